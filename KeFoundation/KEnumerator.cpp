@@ -1,0 +1,3 @@
+#include "KEnumerator.h"
+
+KSmartPtr<KObject> KEnumerator::nextObject() { return nullptr; }

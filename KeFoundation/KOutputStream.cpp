@@ -1,0 +1,29 @@
+#include "KOutputStream.h"
+
+#include "KFileOutputStream.h"
+
+KOutputStream::KOutputStream() : m_cancelled(false), m_bytesWritten(0), m_timeout(60.0) {}
+
+KOutputStream::~KOutputStream() = default;
+
+void KOutputStream::cancel() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_cancelled = true;
+}
+
+void KOutputStream::setTimeout(double seconds) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_timeout = seconds;
+}
+
+uint64_t KOutputStream::bytesWritten() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_bytesWritten;
+}
+
+KSmartPtr<KOutputStream> KOutputStream::outputStreamToFileAtPath(KString* path) {
+    KSmartPtr<KFileOutputStream> stream = kNew<KFileOutputStream>();
+    if (stream->openAtPath(path) < 0)
+        return nullptr;
+    return stream;
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# build.sh [build-dir] [extra cmake args...]: configures (once) and builds with Ninja.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$top/build}
+shift || true
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+elif [ $# -gt 0 ]; then
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+fi
+cmake --build "$dir" -- -j"$(nproc)"

@@ -1,0 +1,56 @@
+// A fresh directory under /tmp for one test, removed with everything in it afterwards.
+#pragma once
+
+#include "KString.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        char pattern[] = "/tmp/velmora-test-XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = pattern;
+    }
+    ~TemporaryDirectory() {
+        if (!m_path.empty()) {
+            std::string command = "rm -rf '" + m_path + "'";
+            if (std::system(command.c_str()) != 0)
+                std::fprintf(stderr, "could not remove %s\n", m_path.c_str());
+        }
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    bool valid() const { return !m_path.empty(); }
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    KSmartPtr<KString> kpath(const std::string& name) const {
+        return KString::stringWithUTF8String(path(name).c_str());
+    }
+
+    // Test set-up helpers; they report failure by their result.
+    bool write(const std::string& name, const std::string& bytes) const {
+        FILE* f = std::fopen(path(name).c_str(), "wb");
+        if (!f)
+            return false;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        return std::fclose(f) == 0 && ok;
+    }
+    std::string read(const std::string& name) const {
+        std::string text;
+        FILE* f = std::fopen(path(name).c_str(), "rb");
+        if (!f)
+            return "<missing>";
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+        return text;
+    }
+
+private:
+    std::string m_path;
+};
