@@ -2,7 +2,26 @@
 
 #include "KResultPosix.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
+
+namespace {
+
+// Longest single poll: a close from another thread is noticed within this time.
+const double kWaitSlice = 0.5;
+
+// The monotonic clock: a wall-clock step during a wait must neither stretch nor cut it.
+double secondsNow() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
 
 KFileHandlePosix::KFileHandlePosix(int32_t descriptor, bool closeOnRelease)
     : m_closeOnRelease(closeOnRelease), m_descriptor(descriptor) {}
@@ -10,6 +29,38 @@ KFileHandlePosix::KFileHandlePosix(int32_t descriptor, bool closeOnRelease)
 KFileHandlePosix::~KFileHandlePosix() {
     if (m_descriptor != -1 && m_closeOnRelease)
         ::close(m_descriptor);
+}
+
+KResult KFileHandlePosix::waitForData(double timeout) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_descriptor == -1)
+        return KResultNotReady;
+    const double start = secondsNow();
+    for (;;) {
+        const double remaining = std::min(kWaitSlice, timeout - (secondsNow() - start));
+        const int milliseconds = remaining > 0 ? int(std::ceil(remaining * 1000.0)) : 0;
+        struct pollfd entry = {m_descriptor, POLLIN, 0};
+        m_mutex.unlock();
+        const int ready = ::poll(&entry, 1, milliseconds);
+        const int pollError = errno;
+        m_mutex.lock();
+        if (m_descriptor == -1)
+            return KResultCancelled;
+        // A signal delivered to this thread cuts the slice short; it is no reason to fail.
+        if (ready < 0 && pollError != EINTR)
+            return resultFromErrno(pollError);
+        if (ready > 0) {
+            if (entry.revents & POLLIN)
+                return KResultOK;
+            if (entry.revents & (POLLERR | POLLNVAL))
+                return KResultFail;
+            if (entry.revents & POLLHUP)
+                return KResultEndOfStream;
+            return KResultOK;
+        }
+        if (secondsNow() - start >= timeout)
+            return KResultNoData;
+    }
 }
 
 KResult KFileHandlePosix::readBytes(void* buffer, uint64_t size, int64_t* count) {
@@ -50,6 +101,13 @@ KResult KFileHandlePosix::seekToFileOffset(uint64_t offset) {
     if (m_descriptor == -1)
         return KResultFail;
     return ::lseek(m_descriptor, off_t(offset), SEEK_SET) == -1 ? KResultFail : KResultOK;
+}
+
+int64_t KFileHandlePosix::offsetInFile() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_descriptor == -1)
+        return -1;
+    return ::lseek(m_descriptor, 0, SEEK_CUR);
 }
 
 KResult KFileHandlePosix::synchronizeFile() {

@@ -13,10 +13,14 @@ public:
     KFileHandlePosix(int32_t descriptor, bool closeOnRelease);
     ~KFileHandlePosix() override;
 
+    // Releases the mutex while it polls, in slices of at most half a second, so that a close
+    // from another thread ends the wait within one slice.
+    KResult waitForData(double timeout) override;
     KResult readBytes(void* buffer, uint64_t size, int64_t* count) override;
     KResult writeBytes(const void* bytes, uint64_t length, int64_t* count) override;
     int64_t seekToEndOfFile() override;
     KResult seekToFileOffset(uint64_t offset) override;
+    int64_t offsetInFile() override;
     KResult synchronizeFile() override;
     KResult closeFile() override;
     int32_t fileDescriptor() override;

@@ -1,6 +1,7 @@
 #include "KMainThread.h"
 
 #include "KLog.h"
+#include "KRunLoop.h"
 #include "KSelector.h"
 
 #include <atomic>
@@ -23,31 +24,39 @@ KMainThreadDelayedHook mainThreadDelayedHook() { return gDelayedHook.load(); }
 void performSelectorOnMainThread(KSelector* selector, bool immediate) {
     if (!selector)
         return;
-    if (KMainThreadPerformHook hook = gPerformHook.load())
+    if (KMainThreadPerformHook hook = gPerformHook.load()) {
         hook(selector, immediate);
+        return;
+    }
+    if (KSmartPtr<KRunLoop> main = KRunLoop::mainRunLoop())
+        main->performSelector(selector, immediate);
+    else
+        logMessage("KRunLoop", nullptr, 1, "no main run loop: a call to the main thread is dropped");
 }
 
 void performSelectorOnMainThreadAfterDelay(KSelector* selector, double seconds) {
     if (!selector)
         return;
-    if (KMainThreadDelayedHook hook = gDelayedHook.load())
+    if (KMainThreadDelayedHook hook = gDelayedHook.load()) {
         hook(selector, seconds);
+        return;
+    }
+    if (KSmartPtr<KRunLoop> main = KRunLoop::mainRunLoop())
+        main->performSelectorAfterDelay(selector, seconds);
+    else
+        logMessage("KRunLoop", nullptr, 1, "no main run loop: a call to the main thread is dropped");
 }
 
 void performSelectorOnRunLoop(KSelector* selector, KRunLoop* runLoop, bool immediate) {
-    if (!runLoop) {
+    if (!runLoop)
         performSelectorOnMainThread(selector, immediate);
-        return;
-    }
-    // No run loop object can exist before the run loop is built; a call that names one is
-    // dropped rather than lost silently.
-    logMessage("KRunLoop", runLoop, 1, "no run loop to perform a selector on");
+    else if (selector)
+        runLoop->performSelector(selector, immediate);
 }
 
 void performSelectorOnRunLoopAfterDelay(KSelector* selector, KRunLoop* runLoop, double seconds) {
-    if (!runLoop) {
+    if (!runLoop)
         performSelectorOnMainThreadAfterDelay(selector, seconds);
-        return;
-    }
-    logMessage("KRunLoop", runLoop, 1, "no run loop to perform a selector on");
+    else if (selector)
+        runLoop->performSelectorAfterDelay(selector, seconds);
 }

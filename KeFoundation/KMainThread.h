@@ -5,8 +5,9 @@
 // releaseTarget after performing or dropping it.
 //
 // The main thread is reached through two process-wide hooks installed by the bridge to the Qt
-// event loop. While they are not installed nothing is queued: the selector is not performed and
-// the caller's references are all there is.
+// event loop (installQtRunLoopHooks). While they are not installed (before the Qt application
+// exists, or in a process without one) the calls go to the shared main run loop
+// (KRunLoop::mainRunLoop), which the main thread of such a process runs.
 #pragma once
 
 class KRunLoop;

@@ -337,7 +337,15 @@ uint64_t KNumber::hash() {
     double value = doubleValue();
     if (value == 0.0)
         value = 0.0; // -0.0 equals 0.0
-    return doubleBits(value);
+    // Whole-number reals have all-zero low bits; collections pick buckets by the low bits, so the
+    // bits are mixed first or 1.0, 2.0, 3.0 ... would all share one chain.
+    uint64_t bits = doubleBits(value);
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    bits *= 0xc4ceb9fe1a85ec53ULL;
+    bits ^= bits >> 33;
+    return bits;
 }
 
 KSmartPtr<KString> KNumber::description() { return stringValue(); }

@@ -1,8 +1,13 @@
 #include "KeFoundationRegistry.h"
 
 #include "KClassFactory.h"
+#include "KCommandLine.h"
 #include "KFileManagerPosix.h"
+#include "KIOLoop.h"
+#include "KMultipleHandleWaitPosix.h"
 #include "KNull.h"
+#include "KRandomStreamApple.h"
+#include "KSocketPollEPoll.h"
 
 #include <initializer_list>
 
@@ -21,7 +26,12 @@ struct Registration {
 // kCreateObject<Impl>, 1}.
 const std::initializer_list<Registration> kRegistrations = {
     {KNull_statics::typeNameVal, nullptr, kCreateObject<KNull>, 1},
+    {KCommandLine_statics::typeNameVal, nullptr, kCreateObject<KCommandLine>, 1},
     {KFileManagerPosix_statics::typeNameVal, KFileManager_statics::typeNameVal, kCreateObject<KFileManagerPosix>, 1},
+    {KMultipleHandleWaitPosix_statics::typeNameVal, KMultipleHandleWait_statics::typeNameVal, kCreateObject<KMultipleHandleWaitPosix>, 1},
+    {KSocketPollEPoll_statics::typeNameVal, KSocketPoll_statics::typeNameVal, kCreateObject<KSocketPollEPoll>, 1},
+    {KIOLoop_statics::typeNameVal, KRunLoop_statics::typeNameVal, kCreateObject<KIOLoop>, 1},
+    {KRandomStreamApple_statics::typeNameVal, KRandomStream_statics::typeNameVal, kCreateObject<KRandomStreamApple>, 1},
 };
 
 } // namespace

@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
   qtbase5-dev
+  zlib1g-dev libssl-dev openssl libexpat1-dev
+  libplist-utils jq libxml2-utils
 )
 
 missing=()

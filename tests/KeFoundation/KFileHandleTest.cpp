@@ -1,5 +1,6 @@
 #include "KFileHandle.h"
 #include "KFileHandlePosix.h"
+#include "KMutableData.h"
 #include "KResultPosix.h"
 #include "KString.h"
 #include "MRunLoopSourceNative.h"
@@ -8,14 +9,33 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 bool descriptorIsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+std::string bytesOf(KData* data) {
+    return data->length() ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string();
+}
+
+// Both ends of a pipe, each closed with its handle.
+struct PipeHandles {
+    PipeHandles() {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) == 0) {
+            reader = KFileHandle::fileHandleWithDescriptor(ends[0], true);
+            writer = KFileHandle::fileHandleWithDescriptor(ends[1], true);
+        }
+    }
+    KSmartPtr<KFileHandle> reader;
+    KSmartPtr<KFileHandle> writer;
+};
 
 class KFileHandleTest : public ::testing::Test {
 protected:
@@ -111,8 +131,13 @@ TEST_F(KFileHandleTest, ReleaseClosesOnlyWhenAsked) {
     EXPECT_FALSE(descriptorIsOpen(owned));
     ::close(kept);
 
+    // The process may run with a standard descriptor closed; whatever was open stays open.
+    const bool standardOpen[] = {descriptorIsOpen(0), descriptorIsOpen(1), descriptorIsOpen(2)};
+    KFileHandle::fileHandleWithStandardInput() = nullptr;
     KFileHandle::fileHandleWithStandardOutput() = nullptr;
-    EXPECT_TRUE(descriptorIsOpen(1));
+    KFileHandle::fileHandleWithStandardError() = nullptr;
+    for (int fd = 0; fd < 3; fd++)
+        EXPECT_EQ(descriptorIsOpen(fd), standardOpen[fd]) << fd;
 }
 
 TEST_F(KFileHandleTest, FailedCloseDoesNotCloseTheNextFileLater) {
@@ -148,6 +173,126 @@ TEST_F(KFileHandleTest, IsANativeRunLoopSource) {
     KSmartPtr<MRunLoopSourceNative> held(native);
     handle = nullptr;
     EXPECT_GE(held->nativeHandle(), 0);
+}
+
+TEST_F(KFileHandleTest, AppendingNeedsAnExistingFileAndWritesAtTheEnd) {
+    KSmartPtr<KFileHandle> handle;
+    EXPECT_TRUE(KFileHandle::fileHandleForAppendingAtPath(m_dir.kpath("missing")).isNull());
+    EXPECT_EQ(KFileHandle::openForAppendingAtPath(m_dir.kpath("missing"), handle), KResultFileNoSuchFile);
+    EXPECT_TRUE(handle.isNull());
+    EXPECT_EQ(m_dir.read("missing"), "<missing>") << "appending creates nothing";
+
+    ASSERT_TRUE(m_dir.write("log", "first\n"));
+    ASSERT_EQ(KFileHandle::openForAppendingAtPath(m_dir.kpath("log"), handle), KResultOK);
+    ASSERT_FALSE(handle.isNull());
+    EXPECT_EQ(handle->seekToFileOffset(0), KResultOK);
+    EXPECT_EQ(handle->writeBytes("second\n", 7, nullptr), KResultOK);
+    KSmartPtr<KFileHandle> other = KFileHandle::fileHandleForAppendingAtPath(m_dir.kpath("log"));
+    ASSERT_FALSE(other.isNull());
+    EXPECT_EQ(other->writeBytes("third\n", 6, nullptr), KResultOK);
+    EXPECT_EQ(m_dir.read("log"), "first\nsecond\nthird\n");
+}
+
+TEST_F(KFileHandleTest, ReadDataToEndOfFile) {
+    ASSERT_TRUE(m_dir.write("f", "0123456789"));
+    ASSERT_TRUE(m_dir.write("empty", ""));
+    const struct {
+        const char* name;
+        const char* file;
+        uint64_t offset;
+        const char* rest;
+    } rows[] = {
+        {"from the start", "f", 0, "0123456789"},
+        {"from the middle", "f", 4, "456789"},
+        {"at the end", "f", 10, ""},
+        {"beyond the end", "f", 20, ""},
+        {"an empty file", "empty", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<KFileHandle> handle = KFileHandle::fileHandleForReadingAtPath(m_dir.kpath(row.file));
+        ASSERT_FALSE(handle.isNull());
+        ASSERT_EQ(handle->seekToFileOffset(row.offset), KResultOK);
+        EXPECT_EQ(handle->offsetInFile(), int64_t(row.offset));
+        KSmartPtr<KMutableData> data = handle->readDataToEndOfFile();
+        ASSERT_FALSE(data.isNull()) << "nothing left is empty data, not a failure";
+        EXPECT_EQ(bytesOf(data), row.rest);
+    }
+
+    KSmartPtr<KFileHandle> closed = KFileHandle::fileHandleForReadingAtPath(m_dir.kpath("f"));
+    ASSERT_EQ(closed->closeFile(), KResultOK);
+    EXPECT_EQ(closed->offsetInFile(), -1);
+    EXPECT_TRUE(closed->readDataToEndOfFile().isNull());
+
+    PipeHandles pipe;
+    ASSERT_FALSE(pipe.reader.isNull());
+    EXPECT_EQ(pipe.reader->offsetInFile(), -1) << "a pipe has no offset";
+    EXPECT_TRUE(pipe.reader->readDataToEndOfFile().isNull());
+}
+
+TEST_F(KFileHandleTest, WaitForData) {
+    ASSERT_TRUE(m_dir.write("f", "abc"));
+    KSmartPtr<KFileHandle> file = KFileHandle::fileHandleForReadingAtPath(m_dir.kpath("f"));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(file->waitForData(0), KResultOK);
+    ASSERT_EQ(file->seekToEndOfFile(), 3);
+    EXPECT_EQ(file->waitForData(0), KResultOK) << "a regular file always polls readable";
+
+    PipeHandles pipe;
+    ASSERT_FALSE(pipe.reader.isNull());
+    EXPECT_EQ(pipe.reader->waitForData(0), KResultNoData);
+    EXPECT_EQ(pipe.reader->waitForData(-1), KResultNoData) << "a negative time-out only asks";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pipe.reader->waitForData(0.2), KResultNoData);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190)) << "it did wait";
+    ASSERT_EQ(pipe.writer->writeBytes("x", 1, nullptr), KResultOK);
+    EXPECT_EQ(pipe.reader->waitForData(5), KResultOK);
+    ASSERT_EQ(pipe.writer->closeFile(), KResultOK);
+    EXPECT_EQ(pipe.reader->waitForData(5), KResultOK) << "data before the hang-up is still data";
+    char byte;
+    ASSERT_EQ(pipe.reader->readBytes(&byte, 1, nullptr), KResultOK);
+    EXPECT_EQ(pipe.reader->waitForData(5), KResultEndOfStream);
+
+    ASSERT_EQ(pipe.reader->closeFile(), KResultOK);
+    EXPECT_EQ(pipe.reader->waitForData(0), KResultNotReady);
+}
+
+TEST_F(KFileHandleTest, ClosingFromAnotherThreadEndsAWait) {
+    PipeHandles pipe;
+    ASSERT_FALSE(pipe.reader.isNull());
+    KSmartPtr<KFileHandle> reader = pipe.reader;
+    std::thread closer([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        reader->closeFile();
+    });
+    // Far longer than the test may take: only the close can end this wait.
+    EXPECT_EQ(reader->waitForData(600), KResultCancelled);
+    closer.join();
+}
+
+TEST_F(KFileHandleTest, StandardHandlesAndWrappedDescriptors) {
+    const struct {
+        KSmartPtr<KFileHandle> handle;
+        int descriptor;
+    } rows[] = {
+        {KFileHandle::fileHandleWithStandardInput(), 0},
+        {KFileHandle::fileHandleWithStandardOutput(), 1},
+        {KFileHandle::fileHandleWithStandardError(), 2},
+    };
+    for (const auto& row : rows) {
+        ASSERT_FALSE(row.handle.isNull());
+        EXPECT_EQ(row.handle->fileDescriptor(), row.descriptor);
+    }
+
+    ASSERT_TRUE(m_dir.write("f", "abc"));
+    const int fd = ::open(m_dir.path("f").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    KSmartPtr<KFileHandle> handle = KFileHandle::fileHandleWithStandardInput();
+    EXPECT_EQ(KFileHandle::openWithDescriptor(fd, handle, true), KResultOK);
+    ASSERT_FALSE(handle.isNull());
+    EXPECT_EQ(handle->fileDescriptor(), fd);
+    handle = nullptr;
+    EXPECT_FALSE(descriptorIsOpen(fd));
 }
 
 TEST(KResultPosix, TranslatesErrno) {

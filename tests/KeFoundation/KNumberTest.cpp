@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -317,3 +319,11 @@ TEST(KNullTest, OneSharedObjectThatEqualsOnlyItself) {
 }
 
 } // namespace
+
+// Collections choose buckets by the low bits of the hash; whole-number reals must not all share one.
+TEST(KNumberHashSpread, WholeNumberRealsSpreadOverLowBits) {
+    std::set<uint64_t> buckets;
+    for (int i = 1; i <= 64; ++i)
+        buckets.insert(KNumber::numberWithDouble(i)->hash() & 63);
+    EXPECT_GE(buckets.size(), 32u);
+}

@@ -1,6 +1,8 @@
 #include "KMainThread.h"
 #include "KResult.h"
+#include "KRunLoop.h"
 #include "KSelector.h"
+#include "KeFoundationRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -281,7 +283,8 @@ TEST(KSelector, PostingRoutesToTheMainThreadHooks) {
     }
 }
 
-TEST(KSelector, WithoutHooksACallIsDroppedAndNothingIsHeld) {
+TEST(KSelector, WithoutHooksACallWaitsInTheMainRunLoop) {
+    registerKeFoundationClasses();
     KMainThreadPerformHook perform = mainThreadPerformHook();
     KMainThreadDelayedHook delayed = mainThreadDelayedHook();
     setMainThreadHooks(nullptr, nullptr);
@@ -296,6 +299,8 @@ TEST(KSelector, WithoutHooksACallIsDroppedAndNothingIsHeld) {
     setMainThreadHooks(perform, delayed);
 
     EXPECT_TRUE(events.empty());
+    // Nobody runs the main run loop here; cancelling the calls there lets everything go.
+    KRunLoop::mainRunLoop()->cancelPerformSelectorsWithTarget(target);
     EXPECT_EQ(closure->retainCount(), 1);
     EXPECT_EQ(target->retainCount(), 1);
     EXPECT_EQ(argument->retainCount(), 2); // the test's and the closure's

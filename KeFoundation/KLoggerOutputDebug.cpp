@@ -1,0 +1,19 @@
+#include "KLoggerOutputDebug.h"
+
+#include "MTextOutput.h"
+
+KLoggerOutputDebug::KLoggerOutputDebug(MTextOutput* textOutput, int32_t level, bool showThread, bool showModule)
+    : KInherits(level, showThread, showModule), m_textObject(textOutput ? textOutput->object() : nullptr),
+      m_textOutput(textOutput) {}
+
+KLoggerOutputDebug::~KLoggerOutputDebug() = default;
+
+void KLoggerOutputDebug::writeRecord(const KLogRecord& record, KString* message) {
+    if (level < record.level || !m_textOutput)
+        return;
+    KLogLine line;
+    composeLine(record, message, line);
+    line.append('\n');
+    // One write: prints of other threads on standard output do not stop at our lock.
+    m_textOutput->writeUTF8Bytes(line.data(), line.length());
+}
