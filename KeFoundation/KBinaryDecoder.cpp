@@ -181,7 +181,9 @@ KResult KBinaryDecoder::readPayload(uint32_t expectedKind, uint64_t field, uint6
 }
 
 template <class T>
-static KResult storeLowBits(KResult r, uint64_t raw, T* value) {
+KResult KBinaryDecoder::decodeLowBits(T* value, uint64_t field, uint64_t index) {
+    uint64_t raw = 0;
+    KResult r = readIntegerField(&raw, field, index);
     if (r < 0)
         return r;
     *value = T(unZigZag(raw));
@@ -189,18 +191,15 @@ static KResult storeLowBits(KResult r, uint64_t raw, T* value) {
 }
 
 KResult KBinaryDecoder::decodeUInt8ForField(uint8_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeUInt16ForField(uint16_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeUInt32ForField(uint32_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeUInt64ForField(uint64_t* value, uint64_t field, uint64_t index) {
@@ -213,23 +212,19 @@ KResult KBinaryDecoder::decodeUInt64ForField(uint64_t* value, uint64_t field, ui
 }
 
 KResult KBinaryDecoder::decodeInt8ForField(int8_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeInt16ForField(int16_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeInt32ForField(int32_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeInt64ForField(int64_t* value, uint64_t field, uint64_t index) {
-    uint64_t raw = 0;
-    return storeLowBits(readIntegerField(&raw, field, index), raw, value);
+    return decodeLowBits(value, field, index);
 }
 
 KResult KBinaryDecoder::decodeIntegerForField(int64_t* value, uint64_t field, uint64_t index) {

@@ -50,6 +50,8 @@ private:
     KResult findOccurrence(uint64_t field, uint64_t index, uint32_t* kind, uint64_t* position);
     // The raw (still zig-zag) 64-bit value of the integer occurrence.
     KResult readIntegerField(uint64_t* raw, uint64_t field, uint64_t index);
+    template <class T>
+    KResult decodeLowBits(T* value, uint64_t field, uint64_t index);
     // Where the payload of a length-prefixed occurrence starts and how long it is.
     KResult readPayload(uint32_t expectedKind, uint64_t field, uint64_t index, uint64_t* start, uint64_t* length);
     bool readVarint(uint64_t* position, uint64_t* value) const;

@@ -142,11 +142,16 @@ KResult KBinaryEncoder::encodeNumber(KNumber* number, uint64_t field) {
     return KResultFail;
 }
 
+// The whole text: a C-string conversion would cut it at its first U+0000 without a word.
 KResult KBinaryEncoder::encodeString(KString* string, uint64_t field) {
-    const char* utf8 = string ? string->UTF8String() : nullptr;
+    if (!string)
+        return KResultFail;
+    if (string->length() == 0)
+        return encodeLengthPrefixed(nullptr, 0, kKindString, field);
+    KSmartPtr<KData> utf8 = string->dataUsingEncoding(KStringEncodingUTF8);
     if (!utf8)
         return KResultFail;
-    return encodeLengthPrefixed(utf8, strlen(utf8), kKindString, field);
+    return encodeLengthPrefixed(utf8->bytes(), utf8->length(), kKindString, field);
 }
 
 KResult KBinaryEncoder::encodeObject(KObject* object, uint64_t field) {

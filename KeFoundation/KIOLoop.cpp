@@ -250,8 +250,13 @@ KResult KIOLoop::runForTimeInterval(double seconds) {
     const int64_t limit = limitMicroseconds(seconds);
     const int64_t start = monotonicMicroseconds();
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || !m_poll)
+    if (m_stopped)
         return KResultOK;
+    if (!m_poll) {
+        // Nothing was registered as a KSocketPoll (registerKeFoundationClasses not called).
+        logMessage(kModule, this, 1, "no readiness poll, the run loop cannot run");
+        return KResultNotReady;
+    }
     KResult result = KResultOK;
     // The first turn only collects what is ready; a turn that delivered native events looks
     // again at once before blocking.

@@ -21,9 +21,10 @@ K_CLASS_STATICS(KJSON);
 class KJSON : public KInherits<KObject, KJSON_statics::typeNameVal> {
 public:
     // Arrays and objects nested deeper are refused by both directions: the reader recurses
-    // once per level, and a container that holds itself must not write forever. The figure
-    // is also the most that jq accepts.
-    static constexpr int32_t kMaximumDepth = 256;
+    // once per level, and a container that holds itself must not write forever. Common
+    // readers stop about here too (jq counts an object twice against its 256), so nothing
+    // written is refused by the other side for its depth.
+    static constexpr int32_t kMaximumDepth = 128;
 
     // One instance serves one parse; use the static operations.
     explicit KJSON(KString* text);

@@ -12,6 +12,7 @@
 #include "KSet.h"
 #include "KString.h"
 #include "KTextToStream.h"
+#include "KThread.h"
 
 #include <atomic>
 #include <cctype>
@@ -35,11 +36,11 @@ struct SharedLoggerRelease {
 
 thread_local int tSignalDepth = 0;
 
+// The outputs cannot be asked from a handler (their list changes under the mutex), so handlers
+// write what the standard-output log writes out of the box.
 const int32_t kSignalMaxLevel = 2;
 
 uint64_t systemThreadIdentifier() { return static_cast<uint64_t>(pthread_self()); }
-
-const char* currentThreadName() { return "Main"; }
 
 // ---- The signal-safe path: fixed buffers, no allocation, no locks, one write(2).
 
@@ -295,7 +296,6 @@ void KLogger::logWithArguments(int32_t level, const char* module, const void* ob
     record.level = level;
     record.module = module;
     record.object = object;
-    record.threadName = currentThreadName();
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_delivering || isMuted(module))
@@ -313,6 +313,8 @@ void KLogger::logWithArguments(int32_t level, const char* module, const void* ob
         record.jsonLines = m_jsonLines;
     }
 
+    // Outside the logger's mutex: the name is the thread object's, under its own lock.
+    record.threadName = KThread::currentThreadName();
     va_list copy;
     va_copy(copy, args);
     KSmartPtr<KString> message = KString::stringWithUTF8FormatArguments(format ? format : "", copy);

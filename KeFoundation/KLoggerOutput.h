@@ -31,16 +31,30 @@ public:
     KLogLine& operator=(const KLogLine&) = delete;
 
     void append(const char* bytes, size_t count);
-    void append(char byte) { append(&byte, 1); }
+    void append(char byte) {
+        if (m_length == m_capacity)
+            grow(1);
+        m_data[m_length++] = byte;
+    }
     void appendText(const char* text);
-    // printf formats; only for the numeric columns, whose texts are short.
-    void appendPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Zero-padded to at least `digits` digits: the fixed columns, without printf's parsing.
+    void appendDecimal(uint64_t value, int digits);
+    void appendHex(uint64_t value, int digits, bool upperCase);
+    // Room for `count` more bytes, to be filled through the pointer; commit what was used.
+    char* reserve(size_t count) {
+        if (count > m_capacity - m_length)
+            grow(count);
+        return m_data + m_length;
+    }
+    void commit(size_t count) { m_length += count; }
     void clear() { m_length = 0; }
 
     const char* data() const { return m_data; }
     size_t length() const { return m_length; }
 
 private:
+    void grow(size_t count);
+
     char m_inline[512];
     char* m_data;
     size_t m_length;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class KMutableData;
 class KString;
 
 K_CLASS_STATICS(KOutputStream);
@@ -28,6 +29,8 @@ public:
     // A file output stream on the file at the path, created or truncated with mode 0644; null
     // when the file cannot be opened.
     static KSmartPtr<KOutputStream> outputStreamToFileAtPath(KString* path);
+    // A KDataOutputStream appending to `data` (defined with that class).
+    static KSmartPtr<KOutputStream> outputStreamToData(KMutableData* data);
 
 protected:
     KRecursiveMutex m_mutex;

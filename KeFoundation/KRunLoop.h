@@ -54,7 +54,6 @@ public:
 
     KRunLoop* runLoop() const { return m_runLoop; }
     int64_t timerId() const { return m_timerId; }
-    bool isValid() const { return m_timerId >= 0; }
 
 private:
     KSmartPtr<KRunLoop> m_runLoop;

@@ -24,11 +24,11 @@ void KTimer::initWithInterval(KTimerSelector* selector, bool repeats, KObject* u
         m_invalidated = false;
         m_userInfo = userInfo;
     }
-    schedule();
+    schedule(interval);
 }
 
-void KTimer::schedule() {
-    performSelectorOnRunLoopAfterDelay(kBind(this, &KTimer::fire), nullptr, m_interval);
+void KTimer::schedule(double interval) {
+    performSelectorOnRunLoopAfterDelay(kBind(this, &KTimer::fire), nullptr, interval);
 }
 
 void KTimer::fire() {
@@ -42,7 +42,7 @@ void KTimer::fire() {
         m_mutex.lock();
     }
     if (m_repeats && !m_invalidated)
-        schedule();
+        schedule(m_interval);
 }
 
 void KTimer::invalidate() {
@@ -50,17 +50,7 @@ void KTimer::invalidate() {
     m_invalidated = true;
 }
 
-bool KTimer::isValid() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return !m_invalidated;
-}
-
 KSmartPtr<KObject> KTimer::userInfo() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_userInfo;
-}
-
-double KTimer::interval() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_interval;
 }

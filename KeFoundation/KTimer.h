@@ -28,13 +28,11 @@ public:
 
     // From any thread: a pending firing then does nothing and the timer does not re-arm.
     void invalidate();
-    bool isValid();
     KSmartPtr<KObject> userInfo();
-    double interval();
 
 private:
     void initWithInterval(KTimerSelector* selector, bool repeats, KObject* userInfo, double interval);
-    void schedule();
+    void schedule(double interval);
     // Runs on the main thread.
     void fire();
 

@@ -31,7 +31,7 @@ public:
     // By the number's type: booleans and signed integers as integers, unsigned ones as
     // unsigned, floats and doubles as themselves. -1 for a null number.
     virtual KResult encodeNumber(KNumber* number, uint64_t field) = 0;
-    // The UTF-8 bytes up to the first zero byte. -1, with nothing written, for a null string
+    // The string's UTF-8 bytes, U+0000 included. -1, with nothing written, for a null string
     // or one that has no UTF-8 form (an unpaired surrogate).
     virtual KResult encodeString(KString* string, uint64_t field) = 0;
     // Null, KString, KNumber, KData or an MDataCoding object (as a nested message); -1 and

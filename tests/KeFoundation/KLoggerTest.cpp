@@ -1,5 +1,6 @@
 #include "DescriptorCapture.h"
 #include "KArray.h"
+#include "KLog.h"
 #include "KFileOutputStream.h"
 #include "KLogger.h"
 #include "KLoggerOutputDebug.h"
@@ -206,6 +207,57 @@ TEST_F(KLoggerTest, MessageIsTheFrameworkFormatExpandedOnce) {
     for (KSmartPtr<KMutableString>& text : texts)
         EXPECT_EQ(utf8(text), "[05:06:07.125] subject 7 1099511627776 [abc]\n");
     EXPECT_EQ(subject->descriptions.load(), 1);
+}
+
+TEST_F(KLoggerTest, OutOfTheBoxLevelTwoGoesToStandardOutput) {
+    KSmartPtr<KLogger> logger = KLogger::newLogger();
+    logger->setClock(fixedClock);
+    DescriptorCapture printed(1);
+    logger->log(3, "Dispatcher", kObject, "detail");
+    logger->log(2, "Dispatcher", kObject, "progress");
+    logger->log(0, "Dispatcher", nullptr, "always");
+    const std::string text = printed.stop();
+    EXPECT_EQ(text, "[05:06:07.125] [5a5a10] progress\n[05:06:07.125] always\n");
+}
+
+// Keeps what the logger hands over, as the records' own fields.
+K_CLASS_STATICS(KLoggerRecordingOutput);
+class KLoggerRecordingOutput : public KInherits<KLoggerOutput, KLoggerRecordingOutput_statics::typeNameVal> {
+public:
+    KLoggerRecordingOutput() : KInherits(3, false, false, false, false, false) {}
+    void writeRecord(const KLogRecord& record, KString* message) override {
+        if (record.level > level)
+            return;
+        lines.push_back(std::to_string(record.level) + " " + (record.module ? record.module : "-") + " " +
+                        record.threadName + " " + utf8(message));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(KLoggerTest, FreeFunctionsLogThroughTheSharedLogger) {
+    KSmartPtr<KLogger> shared = KLogger::sharedLogger();
+    shared->setDebugOutput(nullptr);
+    KSmartPtr<KLoggerRecordingOutput> recording = kNew<KLoggerRecordingOutput>();
+    shared->addOutput(recording);
+
+    KSmartPtr<KString> described = KString::stringWithUTF8String("described");
+    const std::string longFormat = std::string(600, 'f') + " %d";
+    logMessage("Viewer", nullptr, 1, "frame %d of %s", 3, "ten");
+    logAction("Viewer", nullptr, "clicked %s", "connect");
+    logAction("Viewer", nullptr, longFormat.c_str(), 9);
+    logObjectDescription("Viewer", nullptr, 3, described);
+    logObjectDescription("Viewer", nullptr, 3, nullptr);
+
+    // Outputs cannot be taken out again: the next test gets a fresh shared logger.
+    shared = nullptr;
+    KLogger::release();
+    EXPECT_EQ(recording->lines, (std::vector<std::string>{
+                                    "1 Viewer Main frame 3 of ten",
+                                    "2 Viewer Main action: clicked connect",
+                                    "2 Viewer Main action: " + std::string(600, 'f') + " 9",
+                                    "3 Viewer Main described",
+                                    "3 Viewer Main (null)",
+                                }));
 }
 
 // ---- Levels and modules

@@ -173,12 +173,13 @@ TEST_F(KNotificationCenterTest, ObserversMayChangeTheCenterDuringAPost) {
          [&] { center->addObserver(added->selector(), changed, nullptr); },
          {"first SettingsChanged", "second SettingsChanged", "removed SettingsChanged", "third SettingsChanged",
           "added SettingsChanged"}},
-        {"the first posts again (observers after it see the inner post first)",
+        {"the first posts again, and the inner post runs to its end first",
          [&] {
              first->onCall = nullptr;
-             center->postNotificationName(tunnels, nullptr, nullptr);
+             center->postNotificationName(changed, nullptr, nullptr);
          },
-         {"first SettingsChanged", "second SettingsChanged", "removed SettingsChanged", "third SettingsChanged"}},
+         {"first SettingsChanged", "first SettingsChanged", "second SettingsChanged", "removed SettingsChanged",
+          "third SettingsChanged", "second SettingsChanged", "removed SettingsChanged", "third SettingsChanged"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

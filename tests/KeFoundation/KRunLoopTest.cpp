@@ -437,7 +437,7 @@ TEST_F(KRunLoopTimerTest, TimerHandleRemovesItsTimer) {
     LogCapture log;
     {
         KTimerHandle dropped = loop->addTimer(kSelector(probe.get(), &LoopProbe::timerFired), true, nullptr, 1);
-        EXPECT_TRUE(dropped.isValid());
+        EXPECT_EQ(dropped.timerId(), 0);
         EXPECT_EQ(loop->timerCount(), 1u);
         EXPECT_EQ(loop->retainCount(), 2); // the handle holds the loop
     }
@@ -447,13 +447,13 @@ TEST_F(KRunLoopTimerTest, TimerHandleRemovesItsTimer) {
     KTimerHandle once = loop->addTimer(kSelector(probe.get(), &LoopProbe::timerFired), false, nullptr, 1);
     EXPECT_EQ(once.timerId(), 1);
     KTimerHandle moved = std::move(once);
-    EXPECT_FALSE(once.isValid());
+    EXPECT_EQ(once.timerId(), -1);
     advanceTo(2);
     turn();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"timer 1"}));
     moved.invalidate(); // already fired and gone
     EXPECT_TRUE(LogCapture::contains("KIOLoop: timer entry 1 not found"));
-    EXPECT_FALSE(moved.isValid());
+    EXPECT_EQ(moved.timerId(), -1);
     EXPECT_EQ(moved.runLoop(), nullptr);
     EXPECT_EQ(loop->retainCount(), 1);
 }

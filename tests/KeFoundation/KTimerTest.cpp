@@ -91,9 +91,7 @@ TEST_F(KTimerTest, RepeatingTimerFiresOnTheMainThreadUntilItsSelectorInvalidates
 
 TEST_F(KTimerTest, InvalidatedBeforeItsFirstFiringItFiresNothingAndGoes) {
     KSmartPtr<KTimer> timer = KTimer::scheduledTimer(selector(), true, userInfo, 0.005);
-    EXPECT_TRUE(timer->isValid());
     timer->invalidate();
-    EXPECT_FALSE(timer->isValid());
     timer = nullptr;
     ASSERT_TRUE(pumpEventsUntil([&] { return userInfo->retainCount() == 1; }));
     EXPECT_EQ(probe->count(), 0u);
@@ -102,12 +100,10 @@ TEST_F(KTimerTest, InvalidatedBeforeItsFirstFiringItFiresNothingAndGoes) {
 TEST_F(KTimerTest, OneShotTimerFiresOnceAndKeepsItsUserInfo) {
     KSmartPtr<KTimer> timer = KTimer::scheduledTimer(selector(), false, userInfo, 0.01);
     EXPECT_EQ(timer->userInfo(), userInfo);
-    EXPECT_EQ(timer->interval(), 0.01);
     ASSERT_TRUE(pumpEventsUntil([&] { return probe->count() == 1; }));
     pumpEventsFor(40);
     EXPECT_EQ(probe->count(), 1u);
     EXPECT_EQ(probe->firings[0], timer.get());
-    EXPECT_TRUE(timer->isValid()); // firing does not invalidate
     EXPECT_EQ(timer->retainCount(), 1);
 }
 

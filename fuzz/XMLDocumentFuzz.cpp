@@ -1,0 +1,55 @@
+// Parses arbitrary bytes as an XML document, in delegate mode and in tree mode; a tree that
+// parsed is written out again and must parse again.
+#include "KData.h"
+#include "KLog.h"
+#include "KString.h"
+#include "KXMLDocument.h"
+#include "KXMLParser.h"
+#include "MXMLParserDelegate.h"
+#include "KeFoundationRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void quiet(int32_t, const char*, const void*, const char*) {}
+
+K_CLASS_STATICS(CountingDelegate);
+
+class CountingDelegate
+    : public KInheritsImplements1<KObject, MXMLParserDelegate, CountingDelegate_statics::typeNameVal> {
+public:
+    uint64_t events = 0;
+    void parserDidStartElement(KString*, KMutableDictionary*) override { events++; }
+    void parserDidEndElement(KString*) override { events++; }
+    void parserFoundCharacters(KString*) override { events++; }
+    void parserErrorOccurred(KString*) override { events++; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    registerKeFoundationClasses();
+    setLogSink(quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    KSmartPtr<KData> input = KData::dataWithBytes(data, size);
+
+    KSmartPtr<CountingDelegate> delegate = kNew<CountingDelegate>();
+    KXMLParser::parserWithData(input)->parseWithDelegate(delegate);
+
+    KSmartPtr<KXMLParser> parser = KXMLParser::parserWithData(input);
+    KResult r = parser->parse();
+    KSmartPtr<KXMLDocument> root = parser->rootElement();
+    if (r < 0 || !root)
+        return 0;
+    KSmartPtr<KData> written = root->XMLDataWithEncoding(KStringEncodingUTF8);
+    if (!written)
+        __builtin_trap();
+    if (KXMLParser::parserWithData(written)->parse() < 0)
+        __builtin_trap();
+    return 0;
+}
