@@ -9,6 +9,7 @@
 #include "KThread.h"
 #include "MCancellable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -360,14 +361,26 @@ void KClassFactory::keepObjectAlive(KObject* object, double seconds) {
         return;
     if (std::isnan(seconds))
         seconds = 0; // an expiry that compares with nothing would hold shut-down for ever
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_keptObjects.push_back(KeptObject{object, m_clock() + seconds});
-    KSmartPtr<KSelector> expiry = kBind(this, &KClassFactory::expireKeptObjects);
-    performSelectorOnMainThreadAfterDelay(expiry, seconds);
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_keptObjects.push_back(KeptObject{object, m_clock() + seconds});
+    }
+    // Posted without the lock: the main thread's queue takes locks of its own (Qt's, the run
+    // loop's) that must never wait behind ours.
+    performSelectorOnMainThreadAfterDelay(kBind(this, &KClassFactory::expireKeptObjects), seconds);
 }
 
 void KClassFactory::expireKeptObjects() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
+    double delay = 0;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (!releaseExpiredKeptObjects(delay))
+            return;
+    }
+    performSelectorOnMainThreadAfterDelay(kBind(this, &KClassFactory::expireKeptObjects), delay);
+}
+
+bool KClassFactory::releaseExpiredKeptObjects(double& delay) {
     double now = m_clock();
     for (;;) {
         auto expired = m_keptObjects.end();
@@ -385,12 +398,12 @@ void KClassFactory::expireKeptObjects() {
         now = m_clock();
     }
     if (m_keptObjects.empty())
-        return;
+        return false;
     double earliest = m_keptObjects.front().expiry;
     for (const KeptObject& kept : m_keptObjects)
         earliest = std::fmin(earliest, kept.expiry);
-    KSmartPtr<KSelector> expiry = kBind(this, &KClassFactory::expireKeptObjects);
-    performSelectorOnMainThreadAfterDelay(expiry, std::fmax(0.0, earliest - now));
+    delay = std::fmax(0.0, earliest - now);
+    return true;
 }
 
 bool KClassFactory::removeFirstExpired() {
@@ -489,43 +502,88 @@ void KClassFactory::terminate() {
         }
     }
 
-    for (uint64_t i = 0; i < m_threads->count(); i++)
-        if (KThread* thread = kQueryClass<KThread>(m_threads->objectPointerAtIndex(i)))
-            thread->cancel();
+    cancelThreads();
     while (m_threads->count() > 0) {
         KSmartPtr<KObject> first = m_threads->firstObject();
-        KSmartPtr<KThread> thread(kQueryClass<KThread>(first));
-        if (thread) {
-            logMessage(kModule, this, 3, "Waiting for thread %s", thread->name());
+        {
+            // A thread's own mutex comes before ours (start registers under it), so nothing of
+            // the thread is asked while we hold the lock.
             KUnlocker unlocked(m_mutex);
-            thread->join();
+            if (KThread* thread = kQueryClass<KThread>(first)) {
+                logMessage(kModule, this, 3, "Waiting for thread %s", thread->name());
+                thread->join();
+            }
         }
         // A finished body unregisters itself; one that never ran never will, and waiting for
         // it again would never end.
         uint64_t index = m_threads->indexOfObject(first);
         if (index != KNotFound)
             m_threads->removeObjectAtIndex(index);
+        // Possibly the thread's last reference: its destruction takes its mutex.
+        releaseUnlocked(first);
     }
 
-    for (uint64_t i = 0; i < m_singletons->count(); i++)
-        if (MCancellable* cancellable = kQueryClass<MCancellable>(m_singletons->objectPointerAtIndex(i)))
-            cancellable->cancel();
+    {
+        kdetail::Vector<KSmartPtr<KObject>> singletons = singletonsSnapshot();
+        KUnlocker unlocked(m_mutex);
+        for (const KSmartPtr<KObject>& singleton : singletons)
+            if (MCancellable* cancellable = kQueryClass<MCancellable>(singleton))
+                cancellable->cancel();
+        singletons.clear();
+    }
 
     while (releaseUnheldSingletons()) {
     }
 
-    for (uint64_t i = 0; i < m_singletons->count(); i++) {
-        KObject* singleton = m_singletons->objectPointerAtIndex(i);
-        logMessage(kModule, this, 3, "singleton %K is still retained with %d count", singleton,
-                   singleton->retainCount() - 1);
-    }
-
+    // Descriptions are foreign code: they are asked once the lock is let go, of singletons that
+    // stay held by the snapshot meanwhile.
+    kdetail::Vector<KSmartPtr<KObject>> retained = singletonsSnapshot();
+    kdetail::Vector<int32_t> outsideCounts;
+    for (const KSmartPtr<KObject>& singleton : retained)
+        outsideCounts.push_back(singleton->retainCount() - 2);
     KSmartPtr<KMutableArray> singletons = std::move(m_singletons);
     m_singletonKeys.clear();
-    logMessage(kModule, this, 3, "cleaned");
     {
         // Still-retained singletons lose only the factory's reference here.
         KUnlocker unlocked(m_mutex);
+        for (size_t i = 0; i < retained.size(); i++)
+            logMessage(kModule, this, 3, "singleton %K is still retained with %d count", retained[i].get(),
+                       outsideCounts[i]);
+        logMessage(kModule, this, 3, "cleaned");
+        retained.clear();
         singletons = nullptr;
     }
+}
+
+void KClassFactory::cancelThreads() {
+    // Cancelling runs the threads' handlers and stops their loops, so it happens without the
+    // lock; a thread registered meanwhile is cancelled in the next round.
+    kdetail::Vector<KSmartPtr<KObject>> cancelled;
+    for (;;) {
+        kdetail::Vector<KSmartPtr<KObject>> pending;
+        for (uint64_t i = 0; i < m_threads->count(); i++) {
+            KObject* thread = m_threads->objectPointerAtIndex(i);
+            if (std::find(cancelled.begin(), cancelled.end(), thread) == cancelled.end())
+                pending.push_back(thread);
+        }
+        if (pending.empty())
+            break;
+        KUnlocker unlocked(m_mutex);
+        for (const KSmartPtr<KObject>& object : pending) {
+            if (KThread* thread = kQueryClass<KThread>(object))
+                thread->cancel();
+            cancelled.push_back(object);
+        }
+    }
+    KUnlocker unlocked(m_mutex);
+    cancelled.clear();
+}
+
+kdetail::Vector<KSmartPtr<KObject>> KClassFactory::singletonsSnapshot() {
+    kdetail::Vector<KSmartPtr<KObject>> snapshot;
+    uint64_t count = m_singletons ? m_singletons->count() : 0;
+    snapshot.reserve(count);
+    for (uint64_t i = 0; i < count; i++)
+        snapshot.push_back(m_singletons->objectPointerAtIndex(i));
+    return snapshot;
 }

@@ -10,9 +10,10 @@
 // registration function, e.g. registerKeFoundationClasses); the registry is read without a lock
 // afterwards.
 //
-// Lock order: the factory's mutex may be taken while holding nothing of the factory's callers;
-// it is never held while a singleton is being created, a kept object or a singleton is being
-// released, or a thread is being joined.
+// Lock order: a thread's mutex comes before the factory's (KThread::start registers under it).
+// The factory's mutex is never held while foreign code runs or something blocks: creating,
+// cancelling, describing or releasing a singleton, releasing a kept object, posting to the main
+// thread, or cancelling, naming or joining a thread.
 #pragma once
 
 #include "KArray.h"
@@ -143,6 +144,12 @@ private:
 
     void appendEntry(const Entry& entry);
     void expireKeptObjects();
+    // Lets go of the expired kept objects; true, with the delay until the next expiry, when some
+    // remain. Called with the lock held.
+    bool releaseExpiredKeptObjects(double& delay);
+    // Cancels every registered thread, also those registered while it runs. Lock held on entry.
+    void cancelThreads();
+    kdetail::Vector<KSmartPtr<KObject>> singletonsSnapshot();
     bool removeFirstExpired();
     void releaseUnlocked(KSmartPtr<KObject>& object);
     uint64_t singletonPosition(uint64_t key) const;

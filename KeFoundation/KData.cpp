@@ -1,10 +1,12 @@
 #include "KData.h"
 
+#include "KDebug.h"
 #include "KFileHandle.h"
 #include "KInputStream.h"
 #include "KString.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -199,6 +201,11 @@ std::string KData::byteString() {
     if (!source || !length())
         return std::string();
     return std::string(source, length());
+}
+
+void KData::hexDump() {
+    const uint64_t count = length();
+    hexDumpBytes(bytes(), count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
     KSmartPtr<KString> hexString();
     // The bytes as an owned 8-bit string; they may contain zero bytes.
     std::string byteString();
+    // hexDumpBytes of the bytes (KDebug.h); longer data shows its first 2 GiB.
+    void hexDump();
 };
 
 // The implementations, so that including this header is enough to use every factory's result.

@@ -6,6 +6,7 @@
 namespace {
 
 const uint64_t kSourceReadSize = 2048;
+const uint64_t kInputBatch = 16384;
 
 } // namespace
 
@@ -104,8 +105,6 @@ KResult KGUnZipStream::read(void* buffer, uint64_t capacity, uint64_t* length) {
     }
     uint8_t* out = static_cast<uint8_t*>(buffer);
     uint64_t total = 0;
-    uint8_t piece[kSourceReadSize];
-    KResult result = KResultOK;
     for (;;) {
         if (m_pending) {
             uint64_t produced = 0;
@@ -128,33 +127,49 @@ KResult KGUnZipStream::read(void* buffer, uint64_t capacity, uint64_t* length) {
                 break;
             return fail(KResultFail);
         }
-        uint64_t want = kSourceReadSize;
-        if (m_expectedLength >= 0 && uint64_t(m_expectedLength - m_consumed) < want)
-            want = uint64_t(m_expectedLength - m_consumed);
-        uint64_t n = 0;
-        const KResult r = m_source->read(piece, want, &n);
-        if (r == KResultEndOfStream) {
-            m_sourceEnded = true;
-        } else if (r < 0 || n == 0) {
-            // Nothing yet (or a failure of the source): hand over what was inflated; with nothing,
-            // the source's answer. A source that claims success with no bytes counts as nothing yet,
-            // so the loop never spins on it.
-            if (total)
-                break;
-            result = r < 0 ? r : KResultNoData;
-            return result;
-        }
-        if (n > want)
-            n = want;
-        if (n) {
-            m_input->appendBytes(piece, n);
+        // Several source reads go into one inflate call: each call of inflate costs a fixed
+        // amount (among it, copying its output into the window), which pieces of 2048 bytes
+        // alone would pay far too often.
+        uint64_t gathered = 0;
+        KResult sourceResult = KResultOK;
+        while (gathered < kInputBatch && !inputExhausted()) {
+            uint64_t want = kSourceReadSize;
+            if (m_expectedLength >= 0 && uint64_t(m_expectedLength - m_consumed) < want)
+                want = uint64_t(m_expectedLength - m_consumed);
+            const uint64_t before = m_input->length();
+            m_input->setLength(before + want);
+            uint64_t n = 0;
+            sourceResult = m_source->read(static_cast<uint8_t*>(m_input->mutableBytes()) + before, want, &n);
+            if (sourceResult < 0 && sourceResult != KResultEndOfStream)
+                n = 0;
+            if (n > want)
+                n = want;
+            m_input->setLength(before + n);
+            gathered += n;
             m_consumed += int64_t(n);
-            m_pending = true;
+            if (sourceResult == KResultEndOfStream)
+                m_sourceEnded = true;
+            if (sourceResult < 0 || n == 0)
+                break;
         }
+        if (gathered) {
+            m_pending = true;
+            continue;
+        }
+        if (m_sourceEnded)
+            continue; // reported as a cut body above, or inflated to its end
+        // Nothing yet (or a failure of the source): hand over what was inflated; with nothing,
+        // the source's answer. A source that claims success with no bytes counts as nothing yet,
+        // so the loop never spins on it.
+        if (total)
+            break;
+        return sourceResult < 0 ? sourceResult : KResultNoData;
     }
+    if (total == 0 && m_ended)
+        return KResultEndOfStream; // an empty compressed stream
     if (length)
         *length = total;
-    return result;
+    return KResultOK;
 }
 
 KSmartPtr<MRunLoopSource> KGUnZipStream::runLoopSource() {

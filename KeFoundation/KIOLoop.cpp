@@ -3,6 +3,7 @@
 #include "KArray.h"
 #include "KDebug.h"
 #include "KLog.h"
+#include "KSocketAddressResolver.h"
 #include "KSocketPoll.h"
 #include "KString.h"
 #include "MRunLoopSourceNative.h"
@@ -84,24 +85,25 @@ public:
             m_objects.emplace_back(kdetail::fullObject(reference.get()));
         reference = nullptr;
     }
-    void dropWithTarget(KSmartPtr<KSelector>& selector) {
+    template <class T>
+    void dropWithTarget(KSmartPtr<T>& selector) {
         if (selector)
-            m_targets.push_back(std::move(selector));
+            m_targets.emplace_back(selector.get());
         selector = nullptr;
     }
 
     void bury() {
         // Swapped out first: a destructor that runs here may remove more and bury again.
-        std::vector<KSmartPtr<KSelector>> targets;
+        std::vector<KSmartPtr<KSelectorBase>> targets;
         targets.swap(m_targets);
         std::vector<KSmartPtr<KObject>> objects;
         objects.swap(m_objects);
-        for (KSmartPtr<KSelector>& selector : targets)
+        for (KSmartPtr<KSelectorBase>& selector : targets)
             selector->releaseTarget();
     }
 
 private:
-    std::vector<KSmartPtr<KSelector>> m_targets;
+    std::vector<KSmartPtr<KSelectorBase>> m_targets;
     std::vector<KSmartPtr<KObject>> m_objects;
 };
 
@@ -158,6 +160,55 @@ struct KIOLoop::TimerEntry {
     }
 };
 
+struct KIOLoop::ResolveEntry {
+    ResolveEntry* next = nullptr;
+    int64_t id = -1;
+    KSmartPtr<KRunLoopResolveHandler> handler; // its target is retained while the entry lives
+    KSmartPtr<KSocketAddressResolver> resolver;
+    const char* tag = nullptr;
+
+    void clear(Graveyard& graveyard) {
+        if (resolver)
+            resolver->cancel();
+        graveyard.drop(resolver);
+        graveyard.dropWithTarget(handler);
+        id = -1;
+        tag = nullptr;
+    }
+};
+
+// What a resolve request's resolver performs on its own thread: it hands the result to the loop's
+// queue. Neither it nor the closure it queues owns the loop: the loop owns the resolver, so a
+// reference back would keep a loop with a pending request alive for ever. The resolver retains
+// the loop (the target) for as long as the lookup runs, which covers the hand-over, and only the
+// loop itself performs the closure.
+class KIOLoop::ResolveDelivery : public KSelectorWithTarget {
+public:
+    ResolveDelivery(KIOLoop* loop, KSocketAddressResolver* resolver, KString* host, KArray* addresses)
+        : KSelectorWithTarget(resolver), m_loop(loop), m_resolver(resolver), m_host(host), m_addresses(addresses) {}
+    void perform() override { m_loop->resolveCompleted(m_resolver, m_host, m_addresses); }
+
+private:
+    KIOLoop* const m_loop;
+    const KSmartPtr<KSocketAddressResolver> m_resolver;
+    const KSmartPtr<KString> m_host;
+    const KSmartPtr<KArray> m_addresses;
+};
+
+class KIOLoop::ResolveObserver : public KSocketAddressResolverObserver {
+public:
+    explicit ResolveObserver(KIOLoop* loop) : KSocketAddressResolverObserver(loop), m_loop(loop) {}
+    void perform(KSocketAddressResolver* resolver, KString* host, KArray* addresses) override {
+        m_loop->performSelector(bind(resolver, host, addresses), false);
+    }
+    KSmartPtr<KSelector> bind(KSocketAddressResolver* resolver, KString* host, KArray* addresses) override {
+        return kNew<ResolveDelivery>(m_loop, resolver, host, addresses);
+    }
+
+private:
+    KIOLoop* const m_loop;
+};
+
 template <class Entry>
 Entry* KIOLoop::takeEntry(List<Entry>& list) {
     Entry* entry = list.spare;
@@ -207,7 +258,8 @@ KIOLoop::KIOLoop()
       m_poll(KSocketPoll::socketPoll()),
       m_nextTimerId(0),
       m_selectorQueue(KMutableArray::array()),
-      m_clock(nullptr) {}
+      m_clock(nullptr),
+      m_nextResolveId(0) {}
 
 KIOLoop::~KIOLoop() {
     Graveyard graveyard;
@@ -227,11 +279,14 @@ KIOLoop::~KIOLoop() {
         }
         while (m_nativeSources.head)
             recycleEntry(m_nativeSources, m_nativeSources.head, graveyard);
+        while (m_resolveRequests.head)
+            recycleEntry(m_resolveRequests, m_resolveRequests.head, graveyard);
     }
     graveyard.bury();
     freeEntries(m_nativeSources.spare);
     freeEntries(m_pollSources.spare);
     freeEntries(m_timers.spare);
+    freeEntries(m_resolveRequests.spare);
 }
 
 KSmartPtr<KIOLoop> KIOLoop::ioLoop() { return kNew<KIOLoop>(); }
@@ -659,10 +714,68 @@ void KIOLoop::removeTimer(int64_t timerId) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Resolve requests
+
+int64_t KIOLoop::addResolveRequest(KString* host, KRunLoopResolveHandler* handler, const char* tag) {
+    if (!handler)
+        return -1;
+    KSmartPtr<KSocketAddressResolver> resolver = KSocketAddressResolver::create();
+    resolver->addObserver(kNew<ResolveObserver>(this));
+    int64_t id;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        ResolveEntry* entry = takeEntry(m_resolveRequests);
+        id = entry->id = m_nextResolveId++;
+        entry->handler = handler;
+        handler->retainTarget();
+        entry->resolver = resolver;
+        entry->tag = tag;
+    }
+    // Started without the loop's lock: starting a registered thread takes the class factory's
+    // lock, which is taken before the loop's elsewhere. A removal that comes in between has
+    // cancelled the resolver, so its thread delivers nothing.
+    resolver->resolveAsynchronously(host);
+    return id;
+}
+
+void KIOLoop::removeResolveRequest(int64_t requestId) {
+    Graveyard graveyard;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (ResolveEntry* entry = m_resolveRequests.head; entry; entry = entry->next) {
+        if (entry->id == requestId) {
+            recycleEntry(m_resolveRequests, entry, graveyard);
+            return;
+        }
+    }
+}
+
+void KIOLoop::resolveCompleted(KSocketAddressResolver* resolver, KString* host, KArray* addresses) {
+    KSmartPtr<KRunLoopResolveHandler> handler;
+    int64_t id = -1;
+    {
+        // Declared before the lock, so it buries after the lock has gone.
+        Graveyard graveyard;
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        ResolveEntry* entry = m_resolveRequests.head;
+        while (entry && entry->resolver.get() != resolver)
+            entry = entry->next;
+        if (!entry)
+            return; // removed meanwhile
+        handler = entry->handler;
+        handler->retainTarget();
+        id = entry->id;
+        recycleEntry(m_resolveRequests, entry, graveyard);
+    }
+    handler->perform(static_cast<int32_t>(id), host, addresses);
+    handler->releaseTarget();
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void KIOLoop::dumpDebugInfo() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (!m_nativeSources.head && !m_pollSources.head && !m_timers.head && !m_selectorQueue->count())
+    if (!m_nativeSources.head && !m_pollSources.head && !m_timers.head && !m_selectorQueue->count() &&
+        !m_resolveRequests.head)
         return;
     logMessage(kModule, this, 3, "RunLoop %p debug info:", this);
     for (NativeEntry* entry = m_nativeSources.head; entry; entry = entry->next)
@@ -671,6 +784,8 @@ void KIOLoop::dumpDebugInfo() {
         logMessage(kModule, this, 3, "non free poll source %s", entry->tag ? entry->tag : "<notag>");
     for (TimerEntry* entry = m_timers.head; entry; entry = entry->next)
         logMessage(kModule, this, 3, "timer %s", entry->tag ? entry->tag : "<notag>");
+    for (ResolveEntry* entry = m_resolveRequests.head; entry; entry = entry->next)
+        logMessage(kModule, this, 3, "resolve %s", entry->tag ? entry->tag : "<notag>");
     for (uint64_t i = 0; i < m_selectorQueue->count(); ++i)
         logMessage(kModule, this, 3, "selector");
 }

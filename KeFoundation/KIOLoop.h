@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class KMutableArray;
+class KSocketAddressResolver;
 class KSocketPoll;
 class MRunLoopSourceNative;
 class MRunLoopSourcePoll;
@@ -42,6 +43,8 @@ public:
     uint64_t timerCount() override;
     KTimerHandle addTimer(KRunLoopTimerHandler* handler, bool repeats, const char* tag, double interval) override;
     void removeTimer(int64_t timerId) override;
+    int64_t addResolveRequest(KString* host, KRunLoopResolveHandler* handler, const char* tag) override;
+    void removeResolveRequest(int64_t requestId) override;
     void dumpDebugInfo() override;
 
     // The clock of timers and delayed calls; null restores the monotonic clock. Tests drive
@@ -53,6 +56,9 @@ private:
     struct NativeEntry;
     struct PollEntry;
     struct TimerEntry;
+    struct ResolveEntry;
+    class ResolveObserver;
+    class ResolveDelivery;
     // Singly linked, newest first, with a free list of spare entries that are reused before
     // new ones are made: steady-state registrations and timers allocate nothing.
     template <class Entry>
@@ -79,6 +85,8 @@ private:
     template <class Entry>
     void recycleEntry(List<Entry>& list, Entry* entry, Graveyard& graveyard);
     void removeWakeSelector(MRunLoopSourcePoll* source);
+    // On the loop's thread, from the closure a resolver's observer queued.
+    void resolveCompleted(KSocketAddressResolver* resolver, KString* host, KArray* addresses);
     double now();
 
     // Guards everything below (see the lock order above).
@@ -91,4 +99,6 @@ private:
     int64_t m_nextTimerId;
     KSmartPtr<KMutableArray> m_selectorQueue; // closures, oldest first
     KRunLoopClock m_clock;
+    int64_t m_nextResolveId;
+    List<ResolveEntry> m_resolveRequests;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class KMutableData;
+class KString;
 
 K_CLASS_STATICS(KInputStream);
 
@@ -48,6 +49,11 @@ public:
 
     bool isCancelled();
     uint64_t bytesRead();
+
+    // A KFileInputStream on the file (defined with that class): null, or -1 leaving `stream`
+    // untouched, when the file cannot be opened.
+    static KSmartPtr<KInputStream> inputStreamWithFileAtPath(KString* path);
+    static KResult openInputStreamWithFileAtPath(KString* path, KSmartPtr<KInputStream>& stream);
 
 protected:
     KRunLoopWakeList m_wakeList;

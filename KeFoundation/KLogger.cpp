@@ -261,9 +261,7 @@ KSmartPtr<KLogger> KLogger::sharedLogger() {
 
 KSmartPtr<KLogger> KLogger::newLogger() {
     KSmartPtr<KLogger> logger = kNew<KLogger>();
-    KSmartPtr<KTextToStream> standardOutput = kNew<KTextToStream>();
-    standardOutput->setOutputStream(KFileOutputStream::standardOutputStream());
-    logger->setDebugOutput(kNew<KLoggerOutputDebug>(standardOutput.get(), 2, false, false));
+    logger->setDebugOutput(kNew<KLoggerOutputDebug>(debugTextOutput().get(), 2, false, false));
     return logger;
 }
 

@@ -159,11 +159,28 @@ public:
     }
 };
 
-template <class Base, class I1, const char* Name>
-class KInheritsImplements1 : public Base, public I1 {
+namespace kdetail {
+
+template <class Self>
+inline void* queryInterfaces(Self*, const char*) { return nullptr; }
+
+template <class Self, class I, class... Rest>
+inline void* queryInterfaces(Self* self, const char* name) {
+    if (interfaceAnswers<I>(name))
+        return static_cast<I*>(self);
+    return queryInterfaces<Self, Rest...>(self, name);
+}
+
+} // namespace kdetail
+
+// The common form of the two templates below: a base class and the interfaces the class adds,
+// one sub-object each, asked in the order they are named.
+template <class Base, const char* Name, class... Interfaces>
+class KInheritsImplementsN : public Base, public Interfaces... {
 public:
     static constexpr const char* staticTypeName = Name;
     using Base::Base;
+    // The interfaces repeat MObject's operations; these names mean the object's own.
     using Base::retain;
     using Base::release;
     using Base::retainCount;
@@ -183,43 +200,15 @@ public:
             return static_cast<Base*>(this);
         if (void* r = Base::queryClass(name))
             return r;
-        if (kdetail::interfaceAnswers<I1>(name))
-            return static_cast<I1*>(this);
-        return nullptr;
+        return kdetail::queryInterfaces<KInheritsImplementsN, Interfaces...>(this, name);
     }
 };
+
+template <class Base, class I1, const char* Name>
+using KInheritsImplements1 = KInheritsImplementsN<Base, Name, I1>;
 
 template <class Base, class I1, class I2, const char* Name>
-class KInheritsImplements2 : public Base, public I1, public I2 {
-public:
-    static constexpr const char* staticTypeName = Name;
-    using Base::Base;
-    using Base::retain;
-    using Base::release;
-    using Base::retainCount;
-    using Base::isEqual;
-    using Base::hash;
-    using Base::description;
-    using Base::copy;
-    using Base::mutableCopy;
-    using Base::operator new;
-    using Base::operator delete;
-
-    const char* className() const override { return Name; }
-    KObject* object() override { return Base::object(); }
-    void deleteThis() override { Base::deleteThis(); }
-    void* queryClass(const char* name) override {
-        if (name == Name)
-            return static_cast<Base*>(this);
-        if (void* r = Base::queryClass(name))
-            return r;
-        if (kdetail::interfaceAnswers<I1>(name))
-            return static_cast<I1*>(this);
-        if (kdetail::interfaceAnswers<I2>(name))
-            return static_cast<I2*>(this);
-        return nullptr;
-    }
-};
+using KInheritsImplements2 = KInheritsImplementsN<Base, Name, I1, I2>;
 
 // ---------------------------------------------------------------------------------------------
 // KSmartPtr: holds null or one owning reference.

@@ -22,8 +22,16 @@ uint64_t KOutputStream::bytesWritten() {
 }
 
 KSmartPtr<KOutputStream> KOutputStream::outputStreamToFileAtPath(KString* path) {
-    KSmartPtr<KFileOutputStream> stream = kNew<KFileOutputStream>();
-    if (stream->openAtPath(path) < 0)
+    KSmartPtr<KOutputStream> stream;
+    if (openOutputStreamToFileAtPath(path, stream) < 0)
         return nullptr;
     return stream;
+}
+
+KResult KOutputStream::openOutputStreamToFileAtPath(KString* path, KSmartPtr<KOutputStream>& stream) {
+    KSmartPtr<KFileOutputStream> opened = kNew<KFileOutputStream>();
+    KResult result = opened->openAtPath(path);
+    if (result >= 0)
+        stream = opened;
+    return result;
 }

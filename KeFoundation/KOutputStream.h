@@ -29,6 +29,8 @@ public:
     // A file output stream on the file at the path, created or truncated with mode 0644; null
     // when the file cannot be opened.
     static KSmartPtr<KOutputStream> outputStreamToFileAtPath(KString* path);
+    // As above, storing the stream only when the open succeeds; the open's result.
+    static KResult openOutputStreamToFileAtPath(KString* path, KSmartPtr<KOutputStream>& stream);
     // A KDataOutputStream appending to `data` (defined with that class).
     static KSmartPtr<KOutputStream> outputStreamToData(KMutableData* data);
 

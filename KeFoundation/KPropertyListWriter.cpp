@@ -19,62 +19,6 @@ namespace {
 const size_t kBufferSize = 8192;
 const int64_t kMaximumListSize = INT32_MAX;
 
-// The scalar kinds, told apart by the bytes each is written with: values may share one object
-// only when the list then reads back the same for both.
-enum ScalarForm {
-    kNotScalar,
-    kFormString,
-    kFormBool,
-    kFormSignedInteger, // int32, int64 and uint32: the integer encoding of the signed value
-    kFormUnsigned64,    // uint64: the 16-byte form
-    kFormFloat,
-    kFormDouble,
-    kFormDate,
-    kFormData,
-};
-
-ScalarForm scalarForm(KObject* object, uint64_t* bits) {
-    if (kQueryClass<KString>(object))
-        return kFormString;
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        switch (number->type()) {
-        case KNumberTypeBool:
-            *bits = number->boolValue() ? 1 : 0;
-            return kFormBool;
-        case KNumberTypeFloat: {
-            float value = number->floatValue();
-            uint32_t b;
-            std::memcpy(&b, &value, 4);
-            *bits = b;
-            return kFormFloat;
-        }
-        case KNumberTypeDouble: {
-            double value = number->doubleValue();
-            std::memcpy(bits, &value, 8);
-            return kFormDouble;
-        }
-        case KNumberTypeUInt64:
-            *bits = number->unsignedLongLongValue();
-            return kFormUnsigned64;
-        default:
-            *bits = static_cast<uint64_t>(number->longLongValue());
-            return kFormSignedInteger;
-        }
-    }
-    if (KDate* date = kQueryClass<KDate>(object)) {
-        double seconds = date->referenceTimeInterval();
-        std::memcpy(bits, &seconds, 8);
-        return kFormDate;
-    }
-    if (kQueryClass<KData>(object))
-        return kFormData;
-    return kNotScalar;
-}
-
-bool isContainer(KObject* object) {
-    return kQueryClass<KDictionary>(object) || kQueryClass<KArray>(object) || kQueryClass<KSet>(object);
-}
-
 // The width rule: the bound exceeds every value then written in that width.
 unsigned widthForBound(uint64_t bound) {
     if (bound <= 255)
@@ -93,33 +37,79 @@ uint64_t mix(uint64_t bits) {
     return bits;
 }
 
-} // namespace
-
-size_t KPropertyListWriter::ScalarHash::operator()(KObject* object) const {
-    uint64_t bits = 0;
-    ScalarForm form = scalarForm(object, &bits);
-    if (form == kFormString || form == kFormData)
-        return static_cast<size_t>(object->hash() ^ form);
-    return static_cast<size_t>(mix(bits) ^ form);
+// FNV-1a over all the bytes. KData's own hash folds words together with XOR, so runs of
+// repeated words all hash alike and uniquing many such values would go quadratic.
+uint64_t hashBytes(const void* bytes, uint64_t length) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (uint64_t i = 0; i < length; i++)
+        h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
 }
 
-bool KPropertyListWriter::ScalarEqual::operator()(KObject* first, KObject* second) const {
-    if (first == second)
-        return true;
-    uint64_t firstBits = 0, secondBits = 0;
-    ScalarForm form = scalarForm(first, &firstBits);
-    if (form != scalarForm(second, &secondBits))
+} // namespace
+
+KPropertyListWriter::Kind KPropertyListWriter::kindOf(KObject* object, uint64_t* bits) {
+    if (kQueryClass<KString>(object))
+        return kString;
+    if (KNumber* number = kQueryClass<KNumber>(object)) {
+        switch (number->type()) {
+        case KNumberTypeBool:
+            *bits = number->boolValue() ? 1 : 0;
+            return kBool;
+        case KNumberTypeFloat: {
+            float value = number->floatValue();
+            uint32_t b;
+            std::memcpy(&b, &value, 4);
+            *bits = b;
+            return kFloat;
+        }
+        case KNumberTypeDouble: {
+            double value = number->doubleValue();
+            std::memcpy(bits, &value, 8);
+            return kDouble;
+        }
+        case KNumberTypeUInt64:
+            *bits = number->unsignedLongLongValue();
+            return kUnsigned64;
+        default:
+            *bits = static_cast<uint64_t>(number->longLongValue());
+            return kSignedInteger;
+        }
+    }
+    if (KDate* date = kQueryClass<KDate>(object)) {
+        double seconds = date->referenceTimeInterval();
+        std::memcpy(bits, &seconds, 8);
+        return kDate;
+    }
+    if (kQueryClass<KData>(object))
+        return kData;
+    if (kQueryClass<KDictionary>(object))
+        return kDictionary;
+    if (kQueryClass<KArray>(object))
+        return kArray;
+    if (kQueryClass<KSet>(object))
+        return kSet;
+    return kUnsupported;
+}
+
+bool KPropertyListWriter::ScalarKeyEqual::operator()(const ScalarKey& first, const ScalarKey& second) const {
+    if (first.kind != second.kind || first.hash != second.hash)
         return false;
-    if (form == kFormString || form == kFormData)
-        return first->isEqual(second);
-    return firstBits == secondBits;
+    if (first.kind == kString)
+        return first.object->isEqual(second.object);
+    if (first.kind == kData) {
+        KData* a = kQueryClass<KData>(first.object);
+        KData* b = kQueryClass<KData>(second.object);
+        return a->length() == b->length() && (a->length() == 0 || std::memcmp(a->bytes(), b->bytes(), a->length()) == 0);
+    }
+    return first.bits == second.bits;
 }
 
 KPropertyListWriter::KPropertyListWriter(KOutputStream* stream, KMutableData* data)
     : m_stream(stream), m_data(data), m_offset(0), m_referenceSize(1) {
     std::memset(m_trailer, 0, sizeof m_trailer);
-    if (m_stream)
-        m_buffer.reserve(kBufferSize);
+    m_buffer.reserve(kBufferSize);
 }
 
 KPropertyListWriter::~KPropertyListWriter() = default;
@@ -168,8 +158,8 @@ KResult KPropertyListWriter::writePropertyList(KObject* root) {
         result = flatten(root, 0);
     if (result < 0) {
         // What was written so far stays where it went.
-        KResult flushed = flushBuffer();
-        return result < 0 ? result : flushed;
+        flushBuffer();
+        return result;
     }
 
     const uint64_t count = m_objects.size();
@@ -177,9 +167,9 @@ KResult KPropertyListWriter::writePropertyList(KObject* root) {
         return KResultOverflow;
     m_referenceSize = widthForBound(count);
     m_offsets.reserve(count);
-    for (KObject* object : m_objects) {
+    for (const Item& item : m_objects) {
         m_offsets.push_back(static_cast<int32_t>(m_offset));
-        result = writeObject(object);
+        result = writeObject(item);
         if (result < 0) {
             flushBuffer();
             return result;
@@ -209,40 +199,53 @@ KResult KPropertyListWriter::writePropertyList(KObject* root) {
 }
 
 KResult KPropertyListWriter::flatten(KObject* object, int depth) {
+    auto known = m_numbers.find(object);
+    if (known != m_numbers.end()) {
+        if (m_objects[static_cast<size_t>(known->second)].open) {
+            debugPrint("KPropertyListWriter: container holds itself");
+            return KResultFail;
+        }
+        // The same container met again is written once: writing it once per occurrence would
+        // let a tree of shared containers grow exponentially on the way out.
+        return KResultOK;
+    }
     uint64_t bits = 0;
-    if (scalarForm(object, &bits) != kNotScalar) {
-        if (m_scalarNumbers.count(object))
-            return KResultOK;
-        if (m_objects.size() >= static_cast<uint64_t>(kMaximumListSize))
-            return KResultOverflow;
-        m_scalarNumbers.emplace(object, static_cast<int32_t>(m_objects.size()));
-        m_objects.push_back(object);
-        return KResultOK;
-    }
-    if (!isContainer(object)) {
+    const Kind kind = kindOf(object, &bits);
+    if (kind == kUnsupported) {
         debugPrint("KPropertyListWriter: unsupported data type %s", object->className());
-        return KResultFail;
-    }
-    if (m_openContainers.count(object)) {
-        debugPrint("KPropertyListWriter: container holds itself");
-        return KResultFail;
-    }
-    // The same container met again is already numbered; writing it once per occurrence would
-    // let a tree of shared containers grow exponentially on the way out.
-    if (m_containerNumbers.count(object))
-        return KResultOK;
-    if (depth >= KPropertyList::kMaximumNesting) {
-        debugPrint("KPropertyListWriter: nesting too deep");
         return KResultFail;
     }
     if (m_objects.size() >= static_cast<uint64_t>(kMaximumListSize))
         return KResultOverflow;
-    m_containerNumbers.emplace(object, static_cast<int32_t>(m_objects.size()));
-    m_objects.push_back(object);
-    m_openContainers.insert(object);
+    const int32_t number = static_cast<int32_t>(m_objects.size());
+
+    if (kind < kDictionary) {
+        uint64_t hash;
+        if (kind == kString) {
+            hash = object->hash();
+        } else if (kind == kData) {
+            KData* data = kQueryClass<KData>(object);
+            hash = hashBytes(data->bytes(), data->length());
+        } else {
+            hash = mix(bits);
+        }
+        auto stored = m_scalars.emplace(ScalarKey{object, hash ^ kind, bits, kind}, number);
+        m_numbers.emplace(object, stored.first->second);
+        if (stored.second)
+            m_objects.push_back({object, kind, false});
+        return KResultOK;
+    }
+
+    if (depth >= KPropertyList::kMaximumNesting) {
+        debugPrint("KPropertyListWriter: nesting too deep");
+        return KResultFail;
+    }
+    m_numbers.emplace(object, number);
+    m_objects.push_back({object, kind, true});
 
     KResult result = KResultOK;
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
+    if (kind == kDictionary) {
+        KDictionary* dictionary = kQueryClass<KDictionary>(object);
         KDictionaryIterator keys(dictionary, true);
         while (KSmartPtr<KObject> key = keys.next()) {
             if ((result = flatten(key, depth + 1)) < 0)
@@ -253,76 +256,70 @@ KResult KPropertyListWriter::flatten(KObject* object, int depth) {
             if ((result = flatten(value, depth + 1)) < 0)
                 return result;
         }
-    } else if (KArray* array = kQueryClass<KArray>(object)) {
+    } else if (kind == kArray) {
+        KArray* array = kQueryClass<KArray>(object);
         const uint64_t count = array->count();
         for (uint64_t i = 0; i < count; i++) {
             if ((result = flatten(array->objectPointerAtIndex(i), depth + 1)) < 0)
                 return result;
         }
-    } else if (KSet* set = kQueryClass<KSet>(object)) {
-        KSetIterator members(set);
+    } else {
+        KSetIterator members(kQueryClass<KSet>(object));
         while (KSmartPtr<KObject> member = members.next()) {
             if ((result = flatten(member, depth + 1)) < 0)
                 return result;
         }
     }
-    m_openContainers.erase(object);
+    m_objects[static_cast<size_t>(number)].open = false;
     return KResultOK;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-KResult KPropertyListWriter::writeObject(KObject* object) {
+KResult KPropertyListWriter::writeObject(const Item& item) {
+    KObject* object = item.object;
     uint8_t bytes[17];
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        switch (number->type()) {
-        case KNumberTypeBool:
-            return writeByte(number->boolValue() ? 0x09 : 0x08);
-        case KNumberTypeFloat: {
-            float value = number->floatValue();
-            uint32_t bits;
-            std::memcpy(&bits, &value, 4);
-            bytes[0] = 0x22;
-            for (int i = 0; i < 4; i++)
-                bytes[1 + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
-            return writeBytes(bytes, 5);
-        }
-        case KNumberTypeDouble: {
-            double value = number->doubleValue();
-            uint64_t bits;
-            std::memcpy(&bits, &value, 8);
-            bytes[0] = 0x23;
-            for (int i = 0; i < 8; i++)
-                bytes[1 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-            return writeBytes(bytes, 9);
-        }
-        case KNumberTypeUInt64: {
-            uint64_t value = number->unsignedLongLongValue();
-            bytes[0] = 0x14;
-            std::memset(bytes + 1, 0, 8);
-            for (int i = 0; i < 8; i++)
-                bytes[9 + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
-            return writeBytes(bytes, 17);
-        }
-        default:
-            return writeInteger(number->longLongValue());
-        }
+    switch (item.kind) {
+    case kBool:
+        return writeByte(kQueryClass<KNumber>(object)->boolValue() ? 0x09 : 0x08);
+    case kSignedInteger:
+        return writeInteger(kQueryClass<KNumber>(object)->longLongValue());
+    case kFloat: {
+        float value = kQueryClass<KNumber>(object)->floatValue();
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        bytes[0] = 0x22;
+        for (int i = 0; i < 4; i++)
+            bytes[1 + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
+        return writeBytes(bytes, 5);
     }
-    if (KData* data = kQueryClass<KData>(object)) {
-        KResult result = writeMarkerWithCount(0x4, data->length());
-        return result < 0 ? result : writeBytes(data->bytes(), data->length());
-    }
-    if (KDate* date = kQueryClass<KDate>(object)) {
-        double seconds = date->referenceTimeInterval();
+    case kDouble:
+    case kDate: {
+        double value = item.kind == kDate ? kQueryClass<KDate>(object)->referenceTimeInterval()
+                                          : kQueryClass<KNumber>(object)->doubleValue();
         uint64_t bits;
-        std::memcpy(&bits, &seconds, 8);
-        bytes[0] = 0x33;
+        std::memcpy(&bits, &value, 8);
+        bytes[0] = item.kind == kDate ? 0x33 : 0x23;
         for (int i = 0; i < 8; i++)
             bytes[1 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
         return writeBytes(bytes, 9);
     }
-    if (KString* string = kQueryClass<KString>(object)) {
+    case kUnsigned64: {
+        uint64_t value = kQueryClass<KNumber>(object)->unsignedLongLongValue();
+        bytes[0] = 0x14;
+        std::memset(bytes + 1, 0, 8);
+        for (int i = 0; i < 8; i++)
+            bytes[9 + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+        return writeBytes(bytes, 17);
+    }
+    case kData: {
+        KData* data = kQueryClass<KData>(object);
+        KResult result = writeMarkerWithCount(0x4, data->length());
+        return result < 0 ? result : writeBytes(data->bytes(), data->length());
+    }
+    case kString: {
+        KString* string = kQueryClass<KString>(object);
         const uint64_t length = string->length();
         if (length == 0)
             return writeByte(0x50);
@@ -349,7 +346,8 @@ KResult KPropertyListWriter::writeObject(KObject* object) {
             result = writeBytes(chunk, used);
         return result;
     }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
+    case kDictionary: {
+        KDictionary* dictionary = kQueryClass<KDictionary>(object);
         KResult result = writeMarkerWithCount(0xD, dictionary->count());
         KDictionaryIterator keys(dictionary, true);
         while (result >= 0) {
@@ -367,14 +365,16 @@ KResult KPropertyListWriter::writeObject(KObject* object) {
         }
         return result;
     }
-    if (KArray* array = kQueryClass<KArray>(object)) {
+    case kArray: {
+        KArray* array = kQueryClass<KArray>(object);
         const uint64_t count = array->count();
         KResult result = writeMarkerWithCount(0xA, count);
         for (uint64_t i = 0; i < count && result >= 0; i++)
             result = writeReference(array->objectPointerAtIndex(i));
         return result;
     }
-    if (KSet* set = kQueryClass<KSet>(object)) {
+    case kSet: {
+        KSet* set = kQueryClass<KSet>(object);
         KResult result = writeMarkerWithCount(0xC, set->count());
         KSetIterator members(set);
         while (result >= 0) {
@@ -385,25 +385,18 @@ KResult KPropertyListWriter::writeObject(KObject* object) {
         }
         return result;
     }
+    case kUnsupported:
+        break;
+    }
     // Flattening has refused everything else already.
     return KResultFail;
 }
 
 KResult KPropertyListWriter::writeReference(KObject* object) {
-    uint64_t bits = 0;
-    int32_t number;
-    if (scalarForm(object, &bits) != kNotScalar) {
-        auto found = m_scalarNumbers.find(object);
-        if (found == m_scalarNumbers.end())
-            return KResultFail;
-        number = found->second;
-    } else {
-        auto found = m_containerNumbers.find(object);
-        if (found == m_containerNumbers.end())
-            return KResultFail;
-        number = found->second;
-    }
-    return writeUnsigned(static_cast<uint64_t>(number), m_referenceSize);
+    auto found = m_numbers.find(object);
+    if (found == m_numbers.end())
+        return KResultFail;
+    return writeUnsigned(static_cast<uint64_t>(found->second), m_referenceSize);
 }
 
 KResult KPropertyListWriter::writeMarkerWithCount(uint8_t kind, uint64_t count) {
@@ -453,16 +446,17 @@ KResult KPropertyListWriter::writeBytes(const void* bytes, uint64_t length) {
     if (length > static_cast<uint64_t>(kMaximumListSize - m_offset))
         return KResultOverflow;
     m_offset += static_cast<int64_t>(length);
-    if (m_data) {
-        m_data->appendBytes(bytes, length);
-        return KResultOK;
-    }
     if (m_buffer.size() + length > kBufferSize) {
         KResult result = flushBuffer();
         if (result < 0)
             return result;
-        if (length >= kBufferSize)
+        if (length >= kBufferSize) {
+            if (m_data) {
+                m_data->appendBytes(bytes, length);
+                return KResultOK;
+            }
             return m_stream->write(bytes, length);
+        }
     }
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     m_buffer.insert(m_buffer.end(), p, p + length);
@@ -470,9 +464,13 @@ KResult KPropertyListWriter::writeBytes(const void* bytes, uint64_t length) {
 }
 
 KResult KPropertyListWriter::flushBuffer() {
-    if (!m_stream || m_buffer.empty())
+    if (m_buffer.empty())
         return KResultOK;
-    KResult result = m_stream->write(m_buffer.data(), m_buffer.size());
+    KResult result = KResultOK;
+    if (m_data)
+        m_data->appendBytes(m_buffer.data(), m_buffer.size());
+    else
+        result = m_stream->write(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
     return result;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class KData;
@@ -41,16 +40,44 @@ public:
 private:
     KPropertyListWriter(KOutputStream* stream, KMutableData* data);
 
-    struct ScalarHash {
-        size_t operator()(KObject* object) const;
+    // What an object is written as, found once when it is first met.
+    enum Kind : uint8_t {
+        kString,
+        kBool,
+        kSignedInteger, // int32, int64 and uint32: the integer encoding of the signed value
+        kUnsigned64,    // uint64: the 16-byte form
+        kFloat,
+        kDouble,
+        kDate,
+        kData,
+        kDictionary,
+        kArray,
+        kSet,
+        kUnsupported,
     };
-    struct ScalarEqual {
-        bool operator()(KObject* first, KObject* second) const;
+    struct Item {
+        KObject* object;
+        Kind kind;
+        bool open; // a container whose contents are being flattened
+    };
+    // A scalar by the bytes it is written with: number and date bits, or the object's contents.
+    struct ScalarKey {
+        KObject* object;
+        uint64_t hash;
+        uint64_t bits;
+        Kind kind;
+    };
+    struct ScalarKeyHash {
+        size_t operator()(const ScalarKey& key) const { return static_cast<size_t>(key.hash); }
+    };
+    struct ScalarKeyEqual {
+        bool operator()(const ScalarKey& first, const ScalarKey& second) const;
     };
 
+    static Kind kindOf(KObject* object, uint64_t* bits);
     KResult writePropertyList(KObject* root);
     KResult flatten(KObject* object, int depth);
-    KResult writeObject(KObject* object);
+    KResult writeObject(const Item& item);
     KResult writeReference(KObject* object);
     KResult writeMarkerWithCount(uint8_t kind, uint64_t count);
     KResult writeInteger(int64_t value);
@@ -66,10 +93,10 @@ private:
     int64_t m_offset;
     std::vector<int32_t> m_offsets;
     // Borrowed: every object is held by the tree, which the caller keeps alive for the write.
-    std::unordered_map<KObject*, int32_t, ScalarHash, ScalarEqual> m_scalarNumbers;
-    std::unordered_map<KObject*, int32_t> m_containerNumbers;
-    std::unordered_set<KObject*> m_openContainers;
-    std::vector<KObject*> m_objects;
+    // Every object met, by identity, with its number: equal scalars share the first one's.
+    std::unordered_map<KObject*, int32_t> m_numbers;
+    std::unordered_map<ScalarKey, int32_t, ScalarKeyHash, ScalarKeyEqual> m_scalars;
+    std::vector<Item> m_objects;
     unsigned m_referenceSize;
     // Stream writes are gathered so that a file sees a few large writes, not one per object.
     std::vector<uint8_t> m_buffer;

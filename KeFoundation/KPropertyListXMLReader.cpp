@@ -21,16 +21,30 @@ namespace {
 
 const char kModule[] = "KPropertyList";
 
-bool nameIs(KString* name, const char* literal) {
-    const uint64_t length = std::strlen(literal);
-    if (!name || name->length() != length)
-        return false;
+// The vocabulary; every other element is ignored.
+enum Element { kOther, kPlist, kDict, kArray, kKey, kString, kInteger, kReal, kDate, kData, kTrue, kFalse };
+
+Element elementOf(KString* name) {
+    static const struct {
+        const char* name;
+        Element element;
+    } kNames[] = {{"plist", kPlist}, {"dict", kDict},   {"array", kArray}, {"key", kKey},
+                  {"string", kString}, {"integer", kInteger}, {"real", kReal}, {"date", kDate},
+                  {"data", kData},   {"true", kTrue},   {"false", kFalse}};
+    if (!name)
+        return kOther;
+    const uint64_t length = name->length();
+    if (length < 3 || length > 7)
+        return kOther;
     const uint16_t* units = name->characters();
-    for (uint64_t i = 0; i < length; i++) {
-        if (units[i] != static_cast<uint8_t>(literal[i]))
-            return false;
+    for (const auto& entry : kNames) {
+        uint64_t i = 0;
+        while (i < length && entry.name[i] && units[i] == static_cast<uint8_t>(entry.name[i]))
+            i++;
+        if (i == length && entry.name[i] == 0)
+            return entry.element;
     }
-    return true;
+    return kOther;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,11 +124,19 @@ KSmartPtr<KDate> dateFromText(KString* text) {
 KSmartPtr<KData> dataFromText(KString* text) {
     const uint64_t length = text->length();
     const uint16_t* units = text->characters();
-    KSmartPtr<KMutableString> compact = KMutableString::mutableString();
+    auto isSpace = [](uint16_t u) { return u == ' ' || u == '\t' || u == '\n' || u == '\r'; };
+    KSmartPtr<KString> compact = text;
     for (uint64_t i = 0; i < length; i++) {
-        const uint16_t u = units[i];
-        if (u != ' ' && u != '\t' && u != '\n' && u != '\r')
-            compact->appendCharacter(u);
+        if (!isSpace(units[i]))
+            continue;
+        KSmartPtr<KMutableString> stripped = KMutableString::mutableString();
+        stripped->appendCharacters(units, i);
+        for (; i < length; i++) {
+            if (!isSpace(units[i]))
+                stripped->appendCharacter(units[i]);
+        }
+        compact = stripped;
+        break;
     }
     KSmartPtr<KMutableData> data = base64DecodeString(compact);
     if (!data)
@@ -171,7 +193,7 @@ public:
 
 private:
     void element(const char* name, KString* text, bool escaped) {
-        KSmartPtr<KString> tag = KString::stringWithUTF8String(name);
+        KSmartPtr<KString> tag = KString::constantString(name); // names are literals
         m_emitter->writeStartTag(tag, nullptr, false);
         if (escaped)
             m_emitter->appendEscapedString(text);
@@ -242,7 +264,9 @@ bool XMLPlistWriter::write(KObject* object, int depth) {
     }
     if (KDate* date = kQueryClass<KDate>(object)) {
         int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0, weekday = 0;
-        if (date->getComponents(true, &day, &month, &year, &hour, &minute, &second, &weekday) != KResultOK)
+        // A year before 0 has no four-digit form, and its sign would read as a separator.
+        if (date->getComponents(true, &day, &month, &year, &hour, &minute, &second, &weekday) != KResultOK ||
+            year < 0)
             return false;
         element("date",
                 KString::stringWithUTF8Format("%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute,
@@ -328,65 +352,87 @@ void KPropertyListXMLReader::finishTopValue() {
 }
 
 void KPropertyListXMLReader::parserDidStartElement(KString* name, KMutableDictionary*) {
-    if (nameIs(name, "dict")) {
+    switch (elementOf(name)) {
+    case kDict:
         push(KMutableDictionary::mutableDictionary(), kContainer);
-    } else if (nameIs(name, "array")) {
+        break;
+    case kArray:
         push(KMutableArray::array(), kContainer);
-    } else if (nameIs(name, "key")) {
+        break;
+    case kKey:
         // A key that never got its value gives way to the next one.
         if (!m_kinds.empty() && topKind() == kWaitingKey)
             pop();
         push(KMutableString::mutableString(), kKeyText);
         m_collecting = true;
-    } else if (nameIs(name, "string") || nameIs(name, "integer") || nameIs(name, "real") || nameIs(name, "date") ||
-               nameIs(name, "data")) {
+        break;
+    case kString:
+    case kInteger:
+    case kReal:
+    case kDate:
+    case kData:
         push(KMutableString::mutableString(), kValueText);
         m_collecting = true;
-    } else if (nameIs(name, "true") || nameIs(name, "false")) {
-        push(KNumber::numberWithBool(nameIs(name, "true")), kScalar);
+        break;
+    case kTrue:
+    case kFalse:
+        push(KNumber::numberWithBool(elementOf(name) == kTrue), kScalar);
         m_collecting = true;
+        break;
+    case kPlist:
+    case kOther:
+        break;
     }
 }
 
 void KPropertyListXMLReader::parserDidEndElement(KString* name) {
-    if (nameIs(name, "dict") || nameIs(name, "array")) {
+    const Element element = elementOf(name);
+    switch (element) {
+    case kDict:
+    case kArray:
         while (!m_kinds.empty() && topKind() == kWaitingKey)
             pop();
         if (!m_kinds.empty() && topKind() == kContainer)
             finishTopValue();
         return;
-    }
-    if (nameIs(name, "true") || nameIs(name, "false")) {
+    case kTrue:
+    case kFalse:
         if (!m_kinds.empty() && topKind() == kScalar)
             finishTopValue();
         m_collecting = false;
         return;
-    }
-    const bool key = nameIs(name, "key");
-    if (!key && !nameIs(name, "string") && !nameIs(name, "integer") && !nameIs(name, "real") &&
-        !nameIs(name, "date") && !nameIs(name, "data"))
+    case kPlist:
+    case kOther:
         return;
+    default:
+        break;
+    }
     m_collecting = false;
-    if (m_kinds.empty() || topKind() != (key ? kKeyText : kValueText))
+    if (m_kinds.empty() || topKind() != (element == kKey ? kKeyText : kValueText))
         return;
     KMutableString* text = kQueryClass<KMutableString>(top());
     if (!text)
         return;
-    if (key) {
+    switch (element) {
+    case kKey:
         text->trimWhitespace();
         m_kinds.back() = kWaitingKey;
-    } else if (nameIs(name, "string")) {
+        break;
+    case kString:
         text->trimWhitespace();
         finishTopValue();
-    } else if (nameIs(name, "integer")) {
+        break;
+    case kInteger:
         text->trimWhitespace();
         replaceTopText(integerFromText(text));
         finishTopValue();
-    } else if (nameIs(name, "real")) {
+        break;
+    case kReal:
         text->trimWhitespace();
         replaceTopText(KNumber::numberWithDouble(realFromText(text)));
         finishTopValue();
-    } else if (nameIs(name, "date")) {
+        break;
+    case kDate: {
         text->trimWhitespace();
         KSmartPtr<KDate> date = dateFromText(text);
         if (date) {
@@ -399,9 +445,12 @@ void KPropertyListXMLReader::parserDidEndElement(KString* name) {
             if (!m_kinds.empty() && topKind() == kWaitingKey)
                 pop();
         }
-    } else {
+        break;
+    }
+    default: // data
         replaceTopText(dataFromText(text));
         finishTopValue();
+        break;
     }
 }
 

@@ -36,9 +36,9 @@ public:
 
     // The UTF-8 document, or null when something in the tree cannot be written: a class other
     // than dictionary, array, string, number, date or data, a string with characters that
-    // XML 1.0 cannot carry, a date outside the calendar, a container that holds itself, or
-    // nesting deeper than the parser reads back. Dictionary entries whose keys are not strings
-    // are left out.
+    // XML 1.0 cannot carry, a date outside the calendar or before the year 0, a container that
+    // holds itself, or nesting deeper than the parser reads back. Dictionary entries whose keys
+    // are not strings are left out.
     static KSmartPtr<KData> dataWithXMLPropertyList(KObject* object);
     // Through the shared file manager; -1 (and the file left alone) when there is no document.
     static KResult writeXMLPropertyListToFile(KObject* object, KString* path);

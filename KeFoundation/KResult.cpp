@@ -46,6 +46,8 @@ const char* resultDescription(KResult code) {
 
     case KResultHTTPNoInternet: return "HTTP: no internet connection";
 
+    case KResultProxyConnectFailed: return "Proxy: connection failed";
+
     case KResultFBUnsupportedDepth: return "FB: unsupported color depth";
     case KResultFBInvalidMessage: return "FB: invalid message format";
     case KResultFBDecoderError: return "FB: decoder internal error";

@@ -62,6 +62,9 @@ enum : KResult {
     KResultHTTPStatus = -600,
     KResultHTTPNoInternet = -605,
 
+    // The connection through a proxy client could not be made (also: no proxy could be reached).
+    KResultProxyConnectFailed = -700,
+
     KResultFBUnsupportedDepth = -1000,
     KResultFBInvalidMessage = -1001,
     KResultFBDecoderError = -1002,

@@ -18,7 +18,9 @@
 
 #include <cstdint>
 
+class KArray;
 class KRunLoop;
+class KString;
 class MRunLoopSourcePoll;
 
 K_CLASS_STATICS(KRunLoop);
@@ -27,6 +29,8 @@ K_CLASS_STATICS(KRunLoop);
 typedef KSelectorMethod<KObject*, uint32_t> KRunLoopSourceHandler;
 // Performed with (the run loop, the timer's id).
 typedef KSelectorMethod<KRunLoop*, int32_t> KRunLoopTimerHandler;
+// Performed on the loop's thread with (the request's id, the host, its addresses or null).
+typedef KSelectorMethod<int32_t, KString*, KArray*> KRunLoopResolveHandler;
 // What a loop parks in the wake list of a poll source; performing it wakes the loop.
 typedef KSelectorMethod<MRunLoopSourcePoll*> KRunLoopWakeSelector;
 
@@ -95,6 +99,14 @@ public:
     // from the pass that fired it. Keep the handle: its destruction removes the timer.
     virtual KTimerHandle addTimer(KRunLoopTimerHandler* handler, bool repeats, const char* tag, double interval) = 0;
     virtual void removeTimer(int64_t timerId) = 0;
+
+    // Looks the host up on a resolver thread of its own (KSocketAddressResolver); the handler
+    // runs on this loop's thread with the result and the request is forgotten. The handler's
+    // target is retained while the request is pending. Answers the request's id, -1 without a
+    // handler.
+    virtual int64_t addResolveRequest(KString* host, KRunLoopResolveHandler* handler, const char* tag) = 0;
+    // The handler of that request is then never performed; nothing for an unknown id.
+    virtual void removeResolveRequest(int64_t requestId) = 0;
 
     virtual void dumpDebugInfo() = 0;
 

@@ -8,6 +8,11 @@
 #include "KXMLDocument.h"
 #include "MXMLParserDelegate.h"
 
+// The expat the program links is built with DTD support, which the entity-amplification
+// guard belongs to; its public header declares the guard's setters only under this macro.
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
 #include <expat.h>
 
 #include <climits>
@@ -16,11 +21,14 @@ namespace {
 
 const char kModule[] = "KXMLParser";
 
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
+#define K_XML_BOUNDS_AMPLIFICATION 1
 // Expat counts every byte it processes, entity replacement text included; past the threshold
 // the output may be at most this many times the input. Documents without entities stay at
 // factor 1 and never notice.
 const float kMaximumAmplification = 10.0f;
 const unsigned long long kAmplificationThreshold = 1024 * 1024;
+#endif
 
 // XML_Parse takes an int length.
 const uint64_t kLargestChunk = INT_MAX / 2;
@@ -101,7 +109,7 @@ KResult KXMLParser::parse() {
     XML_SetEntityDeclHandler(expat, Handlers::entity);
     // Never read an external DTD or parameter entity (expat's default, stated for the reader).
     XML_SetParamEntityParsing(expat, XML_PARAM_ENTITY_PARSING_NEVER);
-#if defined(XML_DTD) && (XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4))
+#ifdef K_XML_BOUNDS_AMPLIFICATION
     XML_SetBillionLaughsAttackProtectionMaximumAmplification(expat, kMaximumAmplification);
     XML_SetBillionLaughsAttackProtectionActivationThreshold(expat, kAmplificationThreshold);
 #endif
@@ -149,6 +157,7 @@ KResult KXMLParser::parseWithDelegate(MXMLParserDelegate* delegate) {
     m_delegateMode = true;
     m_delegate = delegate;
     KResult result = parse();
+    m_delegateMode = false;
     m_delegate = nullptr;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "KeFoundationRegistry.h"
 
+#include "KAppSettingsGeneric.h"
 #include "KClassFactory.h"
 #include "KCommandLine.h"
 #include "KFileManagerPosix.h"
@@ -32,6 +33,7 @@ const std::initializer_list<Registration> kRegistrations = {
     {KSocketPollEPoll_statics::typeNameVal, KSocketPoll_statics::typeNameVal, kCreateObject<KSocketPollEPoll>, 1},
     {KIOLoop_statics::typeNameVal, KRunLoop_statics::typeNameVal, kCreateObject<KIOLoop>, 1},
     {KRandomStreamApple_statics::typeNameVal, KRandomStream_statics::typeNameVal, kCreateObject<KRandomStreamApple>, 1},
+    {KAppSettingsGeneric_statics::typeNameVal, KAppSettings_statics::typeNameVal, kCreateObject<KAppSettingsGeneric>, 1},
 };
 
 } // namespace

@@ -10,7 +10,7 @@ packages=(
   python3
   qtbase5-dev
   zlib1g-dev libssl-dev openssl libexpat1-dev
-  libplist-utils jq libxml2-utils
+  libplist-utils jq libxml2-utils socat
 )
 
 missing=()

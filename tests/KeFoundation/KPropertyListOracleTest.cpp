@@ -107,33 +107,46 @@ std::string describe(KObject* object) {
     return std::string("?") + object->className();
 }
 
-// Random trees of every kind the forms share. The XML flavour keeps to what the XML form
-// carries: whole-second dates and strings without white space at either end (the reader trims
-// it).
+// What a tree must keep to. The XML form carries whole-second dates, and its reader trims
+// strings; plistutil's XML also turns carriage returns into line feeds and -0.0 into 0.0.
+enum class Flavour { Binary, XML, Plistutil };
+
+// Random trees of every kind the forms share.
 class TreeGenerator {
 public:
-    TreeGenerator(uint64_t seed, bool xml) : m_random(seed), m_xml(xml) {}
+    TreeGenerator(uint64_t seed, Flavour flavour)
+        : m_random(seed), m_xml(flavour != Flavour::Binary), m_plistutil(flavour == Flavour::Plistutil) {}
 
+    // Unfolded, a tree holds at most about kNodes values, shared containers counted each time.
     KSmartPtr<KObject> tree(int depth = 0) {
-        if (!m_containers.empty() && chance(0.1))
-            return m_containers[pick(m_containers.size())];
-        if (depth >= 4 || chance(0.3))
+        if (!m_containers.empty() && chance(0.1)) {
+            const Shared& shared = m_containers[pick(m_containers.size())];
+            if (shared.nodes <= m_budget) {
+                m_budget -= shared.nodes;
+                return shared.container;
+            }
+        }
+        if (depth >= 4 || m_budget == 0 || chance(0.3)) {
+            m_budget -= m_budget > 0 ? 1 : 0;
             return scalar();
+        }
         const uint64_t sizes[] = {0, 1, 2, 5, 16};
         const uint64_t size = chance(0.05) ? 300 : sizes[pick(5)];
+        const uint64_t before = m_budget;
+        m_budget--;
         KSmartPtr<KObject> container;
         if (chance(0.5)) {
             KSmartPtr<KMutableArray> array = KMutableArray::array();
-            for (uint64_t i = 0; i < size; i++)
+            for (uint64_t i = 0; i < size && m_budget > 0; i++)
                 array->addObject(tree(depth + 1));
             container = array;
         } else {
             KSmartPtr<KMutableDictionary> dictionary = KMutableDictionary::mutableDictionary();
-            for (uint64_t i = 0; i < size; i++)
+            for (uint64_t i = 0; i < size && m_budget > 0; i++)
                 dictionary->setObjectForKey(tree(depth + 1), string());
             container = dictionary;
         }
-        m_containers.push_back(container);
+        m_containers.push_back({container, before - m_budget});
         return container;
     }
 
@@ -168,9 +181,10 @@ public:
             "\xc3\xa9", "\xc3\x9f", "\xe2\x82\xac", "\xe4\xb8\xad", "\xef\xbf\xbd", "\xf0\x9d\x84\x9e",
             "\xf0\x9f\x98\x80", "\r"}; // the carriage return last: the XML form keeps it as &#13;
         const uint64_t lengths[] = {0, 1, 3, 8, 20};
+        const uint64_t choices = sizeof kCharacters / sizeof kCharacters[0] - (m_plistutil ? 1 : 0);
         std::string text;
         for (uint64_t i = lengths[pick(5)]; i > 0; i--)
-            text += kCharacters[pick(sizeof kCharacters / sizeof kCharacters[0])];
+            text += kCharacters[pick(choices)];
         if (m_xml) {
             const char* kSpace = " \t\n\r";
             const size_t first = text.find_first_not_of(kSpace);
@@ -206,7 +220,7 @@ private:
             uint64_t bits = m_random();
             double value;
             std::memcpy(&value, &bits, 8);
-            if (!std::isnan(value))
+            if (!std::isnan(value) && !(m_plistutil && value == 0.0))
                 return KNumber::numberWithDouble(value);
             return KNumber::numberWithDouble(1.5);
         }
@@ -214,19 +228,29 @@ private:
             uint32_t bits = static_cast<uint32_t>(m_random());
             float value;
             std::memcpy(&value, &bits, 4);
-            return KNumber::numberWithFloat(std::isnan(value) ? 0.25f : value);
+            return KNumber::numberWithFloat(std::isnan(value) || (m_plistutil && value == 0.0f) ? 0.25f : value);
         }
-        default:
-            return KNumber::numberWithDouble(kValues[pick(sizeof kValues / sizeof kValues[0])]);
+        default: {
+            const double value = kValues[pick(sizeof kValues / sizeof kValues[0])];
+            return KNumber::numberWithDouble(m_plistutil && value == 0.0 ? 0.0 : value);
+        }
         }
     }
 
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     uint64_t pick(uint64_t n) { return m_random() % n; }
 
+    struct Shared {
+        KSmartPtr<KObject> container;
+        uint64_t nodes;
+    };
+    static const uint64_t kNodes = 3000;
+
     std::mt19937_64 m_random;
     bool m_xml;
-    std::vector<KSmartPtr<KObject>> m_containers;
+    bool m_plistutil;
+    uint64_t m_budget = kNodes;
+    std::vector<Shared> m_containers;
 };
 
 std::string scriptPath() {
@@ -267,10 +291,23 @@ KSmartPtr<KData> dataOfFile(const std::string& path) {
     return KData::dataWithBytes(bytes.data(), bytes.size());
 }
 
+// Empty when equal, else the place where they part, with some context: the descriptions of
+// whole trees are too long to print.
+std::string difference(const std::string& expected, const std::string& got) {
+    if (expected == got)
+        return "";
+    size_t at = 0;
+    while (at < expected.size() && at < got.size() && expected[at] == got[at])
+        at++;
+    const size_t from = at > 60 ? at - 60 : 0;
+    return "they part at " + std::to_string(at) + "\n  expected ..." + expected.substr(from, 160) + "\n  got      ..." +
+           got.substr(from, 160);
+}
+
 const int kTrees = 60;
 
 // The roots of the test: mostly random trees, with the cases that once went wrong pinned.
-KSmartPtr<KObject> treeForCase(int index, bool xml) {
+KSmartPtr<KObject> treeForCase(int index, Flavour flavour) {
     if (index == 0) {
         KSmartPtr<KMutableArray> pinned = KMutableArray::array();
         pinned->addObject(KNumber::numberWithUnsignedLongLong(UINT64_MAX));
@@ -285,7 +322,7 @@ KSmartPtr<KObject> treeForCase(int index, bool xml) {
         pinned->addObject(KString::stringWithUTF8String("\xf0\x9f\x98\x80 key"));
         return pinned;
     }
-    TreeGenerator generator(static_cast<uint64_t>(index) * 7919 + (xml ? 1 : 0), xml);
+    TreeGenerator generator(static_cast<uint64_t>(index) * 7919 + static_cast<uint64_t>(flavour), flavour);
     return index % 5 ? generator.tree() : generator.scalar();
 }
 
@@ -300,7 +337,7 @@ TEST(KPropertyListOracle, PlistlibReadsWhatWeWrite) {
     int written = 0;
     for (int i = 0; i < kTrees; i++) {
         for (bool xml : {false, true}) {
-            KSmartPtr<KObject> root = treeForCase(i, xml);
+            KSmartPtr<KObject> root = treeForCase(i, xml ? Flavour::XML : Flavour::Binary);
             KSmartPtr<KData> data = xml ? KPropertyListXMLReader::dataWithXMLPropertyList(root)
                                         : KPropertyListWriter::dataWithPropertyList(root);
             ASSERT_TRUE(data) << i << (xml ? " xml" : " binary");
@@ -328,8 +365,7 @@ TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
             KSmartPtr<KData> data = dataOfFile(name);
             KSmartPtr<KObject> root = xml ? KPropertyListXMLReader::propertyListWithXMLData(data)
                                           : KPropertyList::propertyListWithData(data);
-            std::string expected = fileContents(name + ".desc");
-            EXPECT_EQ(expected, describe(root) + "\n");
+            EXPECT_EQ("", difference(fileContents(name + ".desc"), describe(root) + "\n"));
         }
     }
 }
@@ -341,16 +377,15 @@ TEST(KPropertyListOracle, PlistutilConvertsOurBinaryToXMLAndBack) {
     ASSERT_TRUE(directory.valid());
     for (int i = 0; i < kTrees; i++) {
         SCOPED_TRACE(i);
-        // Whole-second dates: plistutil's XML keeps no fractions.
-        KSmartPtr<KObject> root = treeForCase(i, true);
+        KSmartPtr<KObject> root = treeForCase(i, Flavour::Plistutil);
         const std::string expected = describe(root);
         const std::string ours = directory.path("ours.bin"), xml = directory.path("their.xml"),
                           back = directory.path("back.bin");
         ASSERT_TRUE(writeFile(ours, KPropertyListWriter::dataWithPropertyList(root)->byteString()));
         ASSERT_EQ("", run("plistutil -i '" + ours + "' -o '" + xml + "' -f xml 2>&1"));
         ASSERT_EQ("", run("plistutil -i '" + xml + "' -o '" + back + "' -f bin 2>&1"));
-        EXPECT_EQ(expected, describe(KPropertyListXMLReader::propertyListWithXMLData(dataOfFile(xml))));
-        EXPECT_EQ(expected, describe(KPropertyList::propertyListWithData(dataOfFile(back))));
+        EXPECT_EQ("", difference(expected, describe(KPropertyListXMLReader::propertyListWithXMLData(dataOfFile(xml)))));
+        EXPECT_EQ("", difference(expected, describe(KPropertyList::propertyListWithData(dataOfFile(back)))));
     }
 }
 

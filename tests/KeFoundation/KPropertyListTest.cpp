@@ -163,7 +163,8 @@ TEST(KPropertyListWriterBytes, ScalarEncodings) {
         const char* bytes; // the root object, right after the header
     };
     std::string fifteen(15, 'x');
-    const uint16_t eAcute[] = {'a', 0xE9, 0};
+    const uint16_t eAcute[] = {0xE9, 0};
+    const uint16_t aAndEAcute[] = {'a', 0xE9, 0};
     const uint16_t clef[] = {0xD834, 0xDD1E, 0}; // U+1D11E as a surrogate pair
     const Row rows[] = {
         {"255", KNumber::numberWithInt(255), "10 ff"},
@@ -182,7 +183,8 @@ TEST(KPropertyListWriterBytes, ScalarEncodings) {
          "33 3f f0 00 00 00 00 00 00"},
         {"empty string", KSTR(""), "50"},
         {"ASCII", str("abc"), "53 61 62 63"},
-        {"e acute is UTF-16", KString::stringWithUTF16String(eAcute), "62 00 61 00 e9"},
+        {"e acute is UTF-16", KString::stringWithUTF16String(eAcute), "61 00 e9"},
+        {"one unit above 127 makes it all UTF-16", KString::stringWithUTF16String(aAndEAcute), "62 00 61 00 e9"},
         {"surrogate pair counts two units", KString::stringWithUTF16String(clef), "62 d8 34 dd 1e"},
         {"data of 15 bytes", KData::dataWithBytes(fifteen.data(), 15),
          "4f 10 0f 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78"},

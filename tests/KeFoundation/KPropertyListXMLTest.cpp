@@ -329,6 +329,7 @@ TEST(KPropertyListXMLWrite, WhatCannotBeWritten) {
         {"a control character in a key", KDictionary::dictionaryWithObjectForKey(str("v"), str("\x01"))},
         {"an unpaired surrogate", KString::stringWithUTF16String(loneSurrogate)},
         {"U+FFFF", str("\xef\xbf\xbf")},
+        {"a date before the year 0", KDate::dateWithComponents(10, 1, -1, 0, 0, 0, true)},
         {"no object", nullptr},
     };
     for (const Row& row : rows) {

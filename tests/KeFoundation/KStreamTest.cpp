@@ -452,6 +452,14 @@ TEST_F(KFileOutputStreamTest, WritesCreatesAndTruncates) {
 TEST_F(KFileOutputStreamTest, OpeningFailuresGiveNull) {
     EXPECT_TRUE(KOutputStream::outputStreamToFileAtPath(kpath("missing/dir/out")).isNull());
     EXPECT_TRUE(KOutputStream::outputStreamToFileAtPath(nullptr).isNull());
+    // The out reference keeps what it held unless the open succeeds.
+    KSmartPtr<KOutputStream> held = KOutputStream::outputStreamToFileAtPath(kpath("held"));
+    KOutputStream* before = held.get();
+    ASSERT_TRUE(held);
+    EXPECT_LT(KOutputStream::openOutputStreamToFileAtPath(kpath("missing/dir/out"), held), 0);
+    EXPECT_EQ(held.get(), before);
+    EXPECT_GE(KOutputStream::openOutputStreamToFileAtPath(kpath("other"), held), 0);
+    EXPECT_NE(held.get(), before);
     EXPECT_TRUE(KFileOutputStream::outputStreamWithFileHandle(nullptr).isNull());
     auto stream = kNew<KFileOutputStream>();
     EXPECT_EQ(stream->setFileHandle(nullptr), KResultFail);

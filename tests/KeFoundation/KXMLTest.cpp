@@ -184,6 +184,15 @@ TEST(KXMLParserTest, RefusesHostileDocuments) {
         laughs += "'>";
     }
     laughs += "]><l>&l9;</l>";
+    // Four megabytes out of a few hundred bytes: below expat's own default threshold.
+    std::string megabytes = "<!DOCTYPE l [<!ENTITY l0 '0123456789012345678901234567890123456789'>";
+    for (int i = 1; i <= 5; i++) {
+        megabytes += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int j = 0; j < 10; j++)
+            megabytes += "&l" + std::to_string(i - 1) + ";";
+        megabytes += "'>";
+    }
+    megabytes += "]><l>&l5;</l>";
 
     std::string deep, deepEnough;
     for (int i = 0; i < KXMLParser::kMaximumDepth + 1; i++)
@@ -199,6 +208,7 @@ TEST(KXMLParserTest, RefusesHostileDocuments) {
     };
     const Case cases[] = {
         {"billion laughs", laughs, -1, "amplification"},
+        {"megabytes of entity text", megabytes, -1, "amplification"},
         {"external entity", "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>", -1,
          "external entities are not accepted"},
         {"external parameter entity", "<!DOCTYPE a [<!ENTITY % p SYSTEM 'http://example.invalid/p'> %p;]><a/>", -1,

@@ -81,11 +81,15 @@ CHARACTERS = (list("abcXYZ019 _-<>&\"'") + ["\t", "\n", "\u00e9", "\u00df", "\u2
 BINARY_ONLY = ["\r", "\x00", "\x01", "\x7f"]
 
 
+NODES = 3000
+
+
 class Generator:
     def __init__(self, seed, xml):
         self.r = random.Random(seed)
         self.xml = xml
         self.containers = []
+        self.budget = NODES
 
     def string(self):
         pool = CHARACTERS if self.xml else CHARACTERS + BINARY_ONLY
@@ -104,9 +108,11 @@ class Generator:
         if kind == 2:
             if self.r.random() < 0.5:
                 value = struct.unpack(">d", self.r.getrandbits(64).to_bytes(8, "big"))[0]
-                if value == value:
+                if value == value and (self.xml or value != 0.0):
                     return value
-            return self.r.choice(REALS)
+            value = self.r.choice(REALS)
+            # plistlib's binary writer stores equal values once, and 0.0 == -0.0 in Python.
+            return value if self.xml or value != 0.0 else 0.0
         if kind == 3:
             seconds = self.r.randrange(-3 * 10**9, 3 * 10**9)
             micro = 0 if self.xml else self.r.randrange(10**6)
@@ -117,16 +123,29 @@ class Generator:
         return self.string()
 
     def tree(self, depth=0):
+        # Unfolded, a tree holds at most about NODES values, shared containers counted each time.
         if self.containers and self.r.random() < 0.1:
-            return self.r.choice(self.containers)  # shared: the binary writer stores it once
-        if depth >= 4 or self.r.random() < 0.3:
+            shared, nodes = self.r.choice(self.containers)
+            if nodes <= self.budget:
+                self.budget -= nodes
+                return shared  # the binary writer stores it once
+        if depth >= 4 or self.budget <= 0 or self.r.random() < 0.3:
+            self.budget -= 1
             return self.scalar()
         size = self.r.choice([0, 1, 2, 5, 16]) if self.r.random() > 0.05 else 300
+        before = self.budget
+        self.budget -= 1
         if self.r.random() < 0.5:
-            value = [self.tree(depth + 1) for _ in range(size)]
+            value = []
+            while len(value) < size and self.budget > 0:
+                value.append(self.tree(depth + 1))
         else:
-            value = {self.string(): self.tree(depth + 1) for _ in range(size)}
-        self.containers.append(value)
+            value = {}
+            for _ in range(size):
+                if self.budget <= 0:
+                    break
+                value[self.string()] = self.tree(depth + 1)
+        self.containers.append((value, before - self.budget))
         return value
 
 
