@@ -50,9 +50,11 @@ private:
 // The shared factory. The mutex is held only to read or change the pointer and the user
 // count, never while the factory terminates: threads that end during termination still
 // reach the factory to unregister.
+// Never destroyed: a detached worker (a resolver's lookup thread, say) may still unregister itself
+// while the process runs its exit-time destructors.
 KRecursiveMutex& sharedMutex() {
-    static KRecursiveMutex mutex;
-    return mutex;
+    static KRecursiveMutex* mutex = new KRecursiveMutex;
+    return *mutex;
 }
 KClassFactory* gShared = nullptr; // holds one reference
 int32_t gSharedUsers = 0;

@@ -11,9 +11,10 @@
 namespace {
 
 // A sink must not be swapped out from under a call that is writing through it.
+// Never destroyed, so that threads still logging while the process exits find it.
 KRecursiveMutex& sinkMutex() {
-    static KRecursiveMutex mutex;
-    return mutex;
+    static KRecursiveMutex* mutex = new KRecursiveMutex;
+    return *mutex;
 }
 
 std::atomic<KLogSink> gSink{nullptr};
