@@ -9,9 +9,11 @@
 #include "KOutputStream.h"
 #include "KPropertyList.h"
 #include "KSet.h"
+
 #include "KString.h"
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -228,6 +230,24 @@ KResult KPropertyListWriter::flatten(KObject* object, int depth) {
             hash = hashBytes(data->bytes(), data->length());
         } else {
             hash = mix(bits);
+        }
+        // A NaN is not equal to another NaN, so a set may hold two of them: folding them into one
+        // object would make the set read back with one member fewer.
+        bool nan = false;
+        if (kind == kFloat) {
+            float value;
+            uint32_t b = static_cast<uint32_t>(bits);
+            std::memcpy(&value, &b, 4);
+            nan = std::isnan(value);
+        } else if (kind == kDouble || kind == kDate) {
+            double value;
+            std::memcpy(&value, &bits, 8);
+            nan = std::isnan(value);
+        }
+        if (nan) {
+            m_numbers.emplace(object, number);
+            m_objects.push_back({object, kind, false});
+            return KResultOK;
         }
         auto stored = m_scalars.emplace(ScalarKey{object, hash ^ kind, bits, kind}, number);
         m_numbers.emplace(object, stored.first->second);

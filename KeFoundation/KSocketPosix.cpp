@@ -526,6 +526,20 @@ KResult KSocketPosix::leaveMulticastGroup(uint32_t group, uint32_t interface) {
     return KResultOK;
 }
 
+namespace {
+
+// A buffer size counts as set only when the socket reports back the size asked for: the kernel
+// may adjust it, and the caller must then not rely on it.
+KResult confirmBufferSize(int descriptor, int name, int32_t size) {
+    int value = 0;
+    socklen_t length = sizeof value;
+    if (getsockopt(descriptor, SOL_SOCKET, name, &value, &length) != 0 || value != size)
+        return KResultFail;
+    return KResultOK;
+}
+
+} // namespace
+
 int32_t KSocketPosix::receiveBufferSize() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_descriptor == 0 ? 0 : intOption(SOL_SOCKET, SO_RCVBUF);
@@ -535,11 +549,7 @@ KResult KSocketPosix::setReceiveBufferSize(int32_t size) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (setIntOption(SOL_SOCKET, SO_RCVBUF, size) != KResultOK)
         return KResultFail;
-    int value = 0;
-    socklen_t length = sizeof value;
-    if (getsockopt(m_descriptor, SOL_SOCKET, SO_RCVBUF, &value, &length) != 0 || value != size)
-        return KResultFail;
-    return KResultOK;
+    return confirmBufferSize(m_descriptor, SO_RCVBUF, size);
 }
 
 int32_t KSocketPosix::sendBufferSize() {
@@ -551,11 +561,7 @@ KResult KSocketPosix::setSendBufferSize(int32_t size) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (setIntOption(SOL_SOCKET, SO_SNDBUF, size) != KResultOK)
         return KResultFail;
-    int value = 0;
-    socklen_t length = sizeof value;
-    if (getsockopt(m_descriptor, SOL_SOCKET, SO_SNDBUF, &value, &length) != 0 || value != size)
-        return KResultFail;
-    return KResultOK;
+    return confirmBufferSize(m_descriptor, SO_SNDBUF, size);
 }
 
 bool KSocketPosix::isKeepAlive() { return intOption(SOL_SOCKET, SO_KEEPALIVE) != 0; }

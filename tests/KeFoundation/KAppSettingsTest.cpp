@@ -13,6 +13,7 @@
 #include "KPropertyListWriter.h"
 #include "KString.h"
 #include "TemporaryDirectory.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,55 +36,6 @@
 namespace {
 
 KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(directory.c_str())) {
-        while (struct dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
-
-// Runs `body` in a forked child and returns the text it produced. With `unprivileged`, a child
-// of root becomes the user nobody, since root passes every permission check; "skip" when it
-// cannot. Limits and registrations made in the child never reach the test process.
-std::string inChild(bool unprivileged, const std::function<std::string()>& body) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return "fork failed";
-    if (pid == 0) {
-        ::close(ends[0]);
-        std::string text;
-        if (unprivileged && geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            text = "skip";
-        else
-            text = body();
-        ssize_t ignored = ::write(ends[1], text.data(), text.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(n));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status))
-        return "child died";
-    return text;
-}
 
 class KAppSettingsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "KData.h"
 #include "KString.h"
 #include "TemporaryDirectory.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,6 @@ KSmartPtr<KString> utf16(const std::vector<uint16_t>& units) {
     KSmartPtr<KMutableString> s = KMutableString::mutableString();
     s->appendCharacters(units.data(), units.size());
     return KSmartPtr<KString>(s.get());
-}
-
-std::string run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return "<failed>";
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : "<failed>";
 }
 
 TEST(KBase64Test, EncodingMatchesRFC4648Section10AndDecodesBack) {

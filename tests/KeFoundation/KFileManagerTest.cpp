@@ -14,6 +14,7 @@
 #include "KString.h"
 #include "KeFoundationRegistry.h"
 #include "TemporaryDirectory.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -82,43 +83,6 @@ public:
 private:
     KLogSink m_previous;
 };
-
-// Runs `body` in a forked child and returns the text it produced; "skip" when the child could
-// not become unprivileged. With `unprivileged`, a child of root becomes the user nobody: root
-// passes every permission check, so permission failures exist only for another user. Limits
-// set in the child (file sizes, signals) never touch the test process.
-std::string inChild(bool unprivileged, const std::function<std::string()>& body) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return "fork failed";
-    if (pid == 0) {
-        ::close(ends[0]);
-        std::string text;
-        if (unprivileged && geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            text = "skip";
-        else
-            text = body();
-        ssize_t ignored = ::write(ends[1], text.data(), text.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(n));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status))
-        return "child died";
-    return text;
-}
 
 class KFileManagerTest : public ::testing::Test {
 protected:

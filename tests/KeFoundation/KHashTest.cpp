@@ -4,6 +4,8 @@
 #include "KSHA.h"
 #include "KString.h"
 #include "TemporaryDirectory.h"
+#include "TestBytes.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <openssl/hmac.h>
@@ -16,18 +18,6 @@
 
 namespace {
 
-std::string hexOf(const void* bytes, uint64_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (uint64_t i = 0; i < length; ++i) {
-        const uint8_t b = static_cast<const uint8_t*>(bytes)[i];
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-std::string hexOf(KData* data) { return data ? hexOf(data->bytes(), data->length()) : "(null)"; }
 
 KSmartPtr<KData> dataOf(const std::string& bytes) { return KData::dataWithBytes(bytes.data(), bytes.size()); }
 
@@ -36,19 +26,6 @@ std::string randomBytes(std::mt19937& random, size_t length) {
     for (char& c : bytes)
         c = char(random());
     return bytes;
-}
-
-// Standard output of a shell command, or "<failed>" when it does not exit with 0.
-std::string run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return "<failed>";
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : "<failed>";
 }
 
 bool haveOpenSSLCommand() { return run("openssl version") != "<failed>"; }

@@ -7,6 +7,7 @@
 #include "KNumber.h"
 #include "KString.h"
 #include "TemporaryDirectory.h"
+#include "TestLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,29 +49,6 @@ KSmartPtr<KArray> list(std::initializer_list<KSmartPtr<KObject>> objects) {
 
 KSmartPtr<KObject> num(int32_t v) { return KNumber::numberWithInt(v); }
 KSmartPtr<KObject> real(double v) { return KNumber::numberWithDouble(v); }
-
-struct LogLine {
-    int32_t level;
-    std::string module;
-    std::string message;
-};
-std::vector<LogLine> gLog;
-
-void captureLog(int32_t level, const char* module, const void*, const char* message) {
-    gLog.push_back(LogLine{level, module ? module : "", message ? message : ""});
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) { gLog.clear(); }
-    ~LogCapture() {
-        setLogSink(m_previous);
-        gLog.clear();
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 std::string nested(int depth, const char* open, const char* inner, const char* close) {
     std::string s;

@@ -9,6 +9,7 @@
 #include "KRange.h"
 #include "KString.h"
 #include "MDataCoding.h"
+#include "TestLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,29 +49,6 @@ std::string unhex(const std::string& text) {
     }
     return bytes;
 }
-
-struct LogLine {
-    int32_t level;
-    std::string module;
-    std::string message;
-};
-std::vector<LogLine> gLog;
-
-void captureLog(int32_t level, const char* module, const void*, const char* message) {
-    gLog.push_back(LogLine{level, module ? module : "", message ? message : ""});
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) { gLog.clear(); }
-    ~LogCapture() {
-        setLogSink(m_previous);
-        gLog.clear();
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 // A stream that keeps what it is given and can be told to fail once it has taken a number of
 // bytes.

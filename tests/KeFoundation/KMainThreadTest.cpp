@@ -10,6 +10,7 @@
 #include "KeFoundationRegistry.h"
 #include "QtEventFilter.h"
 #include "QtTestApplication.h"
+#include "TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(int32_t, const char* module, const void*, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(std::string(module ? module : "") + ": " + message);
-}
-
-bool logged(const std::string& line) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    for (const std::string& entry : gLog)
-        if (entry == line)
-            return true;
-    return false;
-}
 
 std::atomic<double> gFakeNow{5000.0};
 double fakeClock() { return gFakeNow.load(); }
@@ -174,7 +159,7 @@ TEST_F(KMainThreadTest, PostsToAGivenRunLoopRunOnItsThread) {
     KLogSink previous = setLogSink(captureLog);
     kThreadSelector(probe.get(), &MainProbe::note, loop.get())->perform(std::string("too late"));
     setLogSink(previous);
-    EXPECT_TRUE(logged("KIOLoop: runloop is stopped, ignoring performselector"));
+    EXPECT_TRUE(LogCapture::contains("KIOLoop: runloop is stopped, ignoring performselector"));
     EXPECT_EQ(probe->count(), 3u);
     EXPECT_EQ(probe->retainCount(), 1);
 }

@@ -6,6 +6,7 @@
 #include "KWaitHandle.h"
 #include "KeFoundationRegistry.h"
 #include "MRunLoopSourceNative.h"
+#include "TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,6 @@
 K_CLASS_STATICS(KSocketPosix);
 
 namespace {
-
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(int32_t, const char* module, const void*, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(std::string(module ? module : "") + ": " + message);
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) { clear(); }
-    ~LogCapture() {
-        setLogSink(m_previous);
-        clear();
-    }
-    static void clear() {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
-    static std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLog;
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 // A source over a descriptor it owns.
 K_CLASS_STATICS(DescriptorSource);

@@ -14,6 +14,7 @@
 #include "KSet.h"
 #include "KString.h"
 #include "TemporaryDirectory.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,6 @@
 
 namespace {
 
-std::string hex(const void* bytes, uint64_t length) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    for (uint64_t i = 0; i < length; i++) {
-        out.push_back(kDigits[p[i] >> 4]);
-        out.push_back(kDigits[p[i] & 15]);
-    }
-    return out;
-}
-
 std::string describe(KObject* object) {
     if (!object)
         return "(null)";
@@ -57,7 +47,7 @@ std::string describe(KObject* object) {
             std::memcpy(&bits, &value, 8);
             for (int i = 0; i < 8; i++)
                 bytes[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-            return "r" + hex(bytes, 8);
+            return "r" + hexOf(bytes, 8);
         }
         case KNumberTypeUInt64:
             return "i" + std::to_string(number->unsignedLongLongValue());
@@ -67,10 +57,10 @@ std::string describe(KObject* object) {
     }
     if (KString* string = kQueryClass<KString>(object)) {
         KSmartPtr<KData> utf8 = string->dataUsingEncoding(KStringEncodingUTF8);
-        return utf8 ? "s" + hex(utf8->bytes(), utf8->length()) : "s(not UTF-8)";
+        return utf8 ? "s" + hexOf(utf8->bytes(), utf8->length()) : "s(not UTF-8)";
     }
     if (KData* data = kQueryClass<KData>(object))
-        return "x" + hex(data->bytes(), data->length());
+        return "x" + hexOf(data->bytes(), data->length());
     if (KDate* date = kQueryClass<KDate>(object))
         return "d" + std::to_string(std::llround(date->referenceTimeInterval() * 1e6));
     if (KArray* array = kQueryClass<KArray>(object)) {

@@ -291,6 +291,16 @@ TEST(KPropertyListWriterUniquing, ValuesThatReadBackDifferentlyStayApart) {
     EXPECT_EQ(hexBytes("a2 01 02 09 10 01"), bytesOf(writeList(kNew<KArray>(truthAndOne, 2))).substr(8, 6));
 }
 
+TEST(KPropertyListWriterUniquing, TwoNaNsInASetStayTwoMembers) {
+    // NaN equals no other NaN, so a set holds both; one shared object would read back as one.
+    KSmartPtr<KObject> members[] = {KNumber::numberWithDouble(std::nan("")), KNumber::numberWithDouble(std::nan(""))};
+    KSmartPtr<KSet> set = kNew<KSet>(members, 2);
+    ASSERT_EQ(2u, set->count());
+    KSmartPtr<KSet> back(kQueryClass<KSet>(KPropertyList::propertyListWithData(writeList(set))));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(2u, back->count());
+}
+
 TEST(KPropertyListWriterUniquing, ContainersAreKeptApartByIdentity) {
     // Two equal arrays holding 2^64-1 and -1: by isEqual they are one, yet they differ.
     KSmartPtr<KObject> big[] = {KNumber::numberWithUnsignedLongLong(UINT64_MAX)};

@@ -8,6 +8,7 @@
 #include "KeFoundationRegistry.h"
 #include "MRunLoopSourceNative.h"
 #include "MRunLoopSourcePoll.h"
+#include "TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +24,6 @@
 #include <vector>
 
 namespace {
-
-// ---- Log capture (the loop logs from whichever thread calls it).
-
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(int32_t, const char* module, const void*, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(std::string(module ? module : "") + ": " + message);
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    static bool contains(const std::string& line) {
-        for (const std::string& logged : lines())
-            if (logged == line)
-                return true;
-        return false;
-    }
-    static std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLog;
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 // ---- A clock that moves only when the test says so.
 

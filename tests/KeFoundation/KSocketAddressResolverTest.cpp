@@ -10,6 +10,7 @@
 #include "KSocketHostResolver.h"
 #include "KString.h"
 #include "KThread.h"
+#include "TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,34 +31,6 @@ namespace {
 // A name that getaddrinfo refuses as malformed before it asks any name server, so that no
 // test sends a query off the machine.
 const char kUnresolvable[] = "bad..host";
-
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(int32_t, const char* module, const void*, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(std::string(module ? module : "") + ": " + message);
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    static std::vector<std::string> linesOf(const std::string& module) {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        std::vector<std::string> lines;
-        for (const std::string& line : gLog)
-            if (line.compare(0, module.size() + 2, module + ": ") == 0)
-                lines.push_back(line.substr(module.size() + 2));
-        return lines;
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 bool waitFor(const std::function<bool()>& done, double seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -6,6 +6,7 @@
 #include "KThread.h"
 #include "KWaitHandle.h"
 #include "MCancellable.h"
+#include "TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,42 +21,6 @@
 #include <vector>
 
 namespace {
-
-// ---- What the threads say, recorded from any thread.
-
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(int32_t, const char* module, const void*, const char* message) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(std::string(module ? module : "") + ": " + message);
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) { clear(); }
-    ~LogCapture() {
-        setLogSink(m_previous);
-        clear();
-    }
-    static void clear() {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
-    static std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLog;
-    }
-    static bool contains(const std::string& line) {
-        for (const std::string& logged : lines())
-            if (logged == line)
-                return true;
-        return false;
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 // ---- A thread body written as a lambda.
 

@@ -9,6 +9,7 @@
 #include "KXMLParser.h"
 #include "MXMLParserDelegate.h"
 #include "TemporaryDirectory.h"
+#include "TestLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +28,6 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 }
 
 KSmartPtr<KData> bytes(const std::string& s) { return KData::dataWithBytes(s.data(), s.size()); }
-
-struct LogLine {
-    int32_t level;
-    std::string module;
-    std::string message;
-};
-std::vector<LogLine> gLog;
-
-void captureLog(int32_t level, const char* module, const void*, const char* message) {
-    gLog.push_back(LogLine{level, module ? module : "", message ? message : ""});
-}
-
-class LogCapture {
-public:
-    LogCapture() : m_previous(setLogSink(captureLog)) { gLog.clear(); }
-    ~LogCapture() {
-        setLogSink(m_previous);
-        gLog.clear();
-    }
-
-private:
-    KLogSink m_previous;
-};
 
 KSmartPtr<KXMLNode> child(KXMLNode* node, uint64_t index) {
     return KSmartPtr<KXMLNode>(kQueryClass<KXMLNode>(node->children()->objectAtIndex(index)));

@@ -3,9 +3,13 @@
 
 #include "KString.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class TemporaryDirectory {
 public:
@@ -54,3 +58,18 @@ public:
 private:
     std::string m_path;
 };
+
+// The entries of a directory, sorted, without "." and "..": what a test expects to be left there.
+inline std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(directory.c_str())) {
+        while (struct dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
