@@ -1,9 +1,9 @@
 #include "KClassFactory.h"
 #include "KLog.h"
-#include "KeFoundationRegistry.h"
+#include "ModelRegistry.h"
 
 int main(int argc, char** argv) {
-    registerKeFoundationClasses();
+    registerModelClasses();
     logMessage("Velmora", nullptr, 2, "Velmora %s", VELMORA_VERSION);
     KClassFactory::releaseShared();
     return 0;

@@ -1,0 +1,7 @@
+#include "KeModulesRegistry.h"
+
+#include "KeFoundationRegistry.h"
+
+void registerKeModulesClasses() {
+    registerKeFoundationClasses();
+}

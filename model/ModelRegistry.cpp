@@ -1,0 +1,7 @@
+#include "ModelRegistry.h"
+
+#include "KeModulesRegistry.h"
+
+void registerModelClasses() {
+    registerKeModulesClasses();
+}
