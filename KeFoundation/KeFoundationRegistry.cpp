@@ -5,6 +5,7 @@
 #include "KCommandLine.h"
 #include "KFileManagerPosix.h"
 #include "KIOLoop.h"
+#include "KInstanceCheckerLinux.h"
 #include "KMultipleHandleWaitPosix.h"
 #include "KNull.h"
 #include "KRandomStreamApple.h"
@@ -34,6 +35,7 @@ const std::initializer_list<Registration> kRegistrations = {
     {KIOLoop_statics::typeNameVal, KRunLoop_statics::typeNameVal, kCreateObject<KIOLoop>, 1},
     {KRandomStreamApple_statics::typeNameVal, KRandomStream_statics::typeNameVal, kCreateObject<KRandomStreamApple>, 1},
     {KAppSettingsGeneric_statics::typeNameVal, KAppSettings_statics::typeNameVal, kCreateObject<KAppSettingsGeneric>, 1},
+    {KInstanceCheckerLinux_statics::typeNameVal, KInstanceChecker_statics::typeNameVal, kCreateObject<KInstanceCheckerLinux>, 1},
 };
 
 } // namespace

@@ -60,7 +60,6 @@ public:
                 KSmartPtr<KObject> key = entries.nextKeyWithValue(value);
                 if (!key)
                     break;
-                // A NaN key finds nothing but its own object.
                 if (!isNaN(key))
                     result = equal(value, y->objectForKey(key));
             }
@@ -82,7 +81,10 @@ public:
     }
 
 private:
+    // Numbers and dates that are not a number equal nothing, so no lookup finds them.
     static bool isNaN(KObject* object) {
+        if (KDate* date = kQueryClass<KDate>(object))
+            return std::isnan(date->timeIntervalSince1970());
         KNumber* number = kQueryClass<KNumber>(object);
         return number && number->isFloatType() && std::isnan(number->doubleValue());
     }

@@ -1,0 +1,47 @@
+// The key-value contract under every settings object: two primitives that subclasses
+// implement, the typed accessors built on them, and the settings editor's hooks.
+#pragma once
+
+#include "KArray.h"
+#include "KData.h"
+#include "KDictionary.h"
+#include "KNumber.h"
+#include "KObject.h"
+#include "KResult.h"
+#include "KString.h"
+
+K_CLASS_STATICS(VLSettingsModel);
+// The common name of settings models and the editor's form providers; no operations.
+K_CLASS_STATICS(VLSettingsModelBuilder);
+
+class VLSettingsModel : public KInherits<KObject, VLSettingsModel_statics::typeNameVal> {
+public:
+    static constexpr const char* builderTypeName = VLSettingsModelBuilder_statics::typeNameVal;
+
+    void* queryClass(const char* name) override;
+
+    // Null for an absent key; a subclass may compute the value instead of reading storage.
+    virtual KSmartPtr<KObject> valueForKey(KString* key) = 0;
+    // A null value removes the key. 0 when taken, -1 from a model that keeps no values.
+    virtual KResult setValueForKey(KObject* value, KString* key) = 0;
+    virtual KSmartPtr<KArray> formModel(KString* kind, KObject* options) = 0;
+    virtual KSmartPtr<KDictionary> formDescription(KString* key);
+    // Validation errors in the order the checks ran; null from a model without checks.
+    virtual KSmartPtr<KArray> validate() = 0;
+
+    // Each goes through the object's own valueForKey / setValueForKey, so a subclass's
+    // computed values and side effects apply; a value of another class is never returned.
+    virtual bool boolForKey(KString* key);
+    virtual KSmartPtr<KString> stringForKey(KString* key);
+    virtual KSmartPtr<KNumber> numberForKey(KString* key);
+    virtual int32_t intForKey(KString* key);
+    virtual double doubleForKey(KString* key);
+    virtual KSmartPtr<KData> dataForKey(KString* key);
+    virtual KSmartPtr<KDictionary> dictionaryForKey(KString* key);
+    virtual KResult setIntForKey(int32_t value, KString* key);
+    virtual KResult setLongLongForKey(int64_t value, KString* key);
+    virtual KResult setBoolForKey(bool value, KString* key);
+
+protected:
+    VLSettingsModel() = default;
+};
