@@ -589,3 +589,16 @@ kdetail::Vector<KSmartPtr<KObject>> KClassFactory::singletonsSnapshot() {
         snapshot.push_back(m_singletons->objectPointerAtIndex(i));
     return snapshot;
 }
+
+void KClassFactory::registerTable(std::initializer_list<KClassRegistration> table) {
+    for (const KClassRegistration& registration : table) {
+        // Already there: the factory would refuse it loudly, and nothing needs doing.
+        if (indexOfName(true, registration.implementation) != KNotFound)
+            continue;
+        if (registration.interface)
+            registerCreatorForInterface(registration.implementation, registration.interface, registration.creator,
+                                        registration.priority);
+        else
+            registerCreator(registration.implementation, registration.creator);
+    }
+}

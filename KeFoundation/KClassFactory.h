@@ -21,6 +21,7 @@
 #include "KRecursiveMutex.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <pthread.h>
 #include <vector>
 
@@ -30,6 +31,14 @@ K_CLASS_STATICS(KClassFactory);
 
 // Makes one new instance with reference count 0.
 typedef KObject* (*KClassCreator)();
+
+// One line of a library's registration table.
+struct KClassRegistration {
+    const char* implementation;
+    const char* interface; // null: registered under its own name only
+    KClassCreator creator;
+    int32_t priority;
+};
 
 template <class T>
 KObject* kCreateObject() {
@@ -77,6 +86,9 @@ public:
     void registerCreator(const char* name, KClassCreator creator);
     // Registers the implementation under its own name and as an implementation of the
     // interface. Lower priorities come first; equal priorities keep registration order.
+    // Registers a library's table in its order, skipping implementations already registered (by
+    // an earlier call), so that calling a registration function twice changes nothing.
+    void registerTable(std::initializer_list<KClassRegistration> table);
     void registerCreatorForInterface(const char* implementation, const char* interface,
                                      KClassCreator creator, int32_t priority);
 

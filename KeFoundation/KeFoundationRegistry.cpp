@@ -15,18 +15,10 @@
 
 namespace {
 
-struct Registration {
-    const char* implementation;
-    // Null: registered under its own name only.
-    const char* interface;
-    KClassCreator creator;
-    int32_t priority;
-};
-
 // In this order; an interface's default is the first of its lowest priority.
 // Add a line per implementation: {Impl_statics::typeNameVal, Interface_statics::typeNameVal,
 // kCreateObject<Impl>, 1}.
-const std::initializer_list<Registration> kRegistrations = {
+const std::initializer_list<KClassRegistration> kRegistrations = {
     {KNull_statics::typeNameVal, nullptr, kCreateObject<KNull>, 1},
     {KCommandLine_statics::typeNameVal, nullptr, kCreateObject<KCommandLine>, 1},
     {KFileManagerPosix_statics::typeNameVal, KFileManager_statics::typeNameVal, kCreateObject<KFileManagerPosix>, 1},
@@ -41,16 +33,5 @@ const std::initializer_list<Registration> kRegistrations = {
 } // namespace
 
 void registerKeFoundationClasses() {
-    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
-    for (const Registration& registration : kRegistrations) {
-        // Already there from an earlier call (or another registration function): the factory
-        // would refuse it loudly, and nothing needs doing.
-        if (factory->indexOfName(true, registration.implementation) != KNotFound)
-            continue;
-        if (registration.interface)
-            factory->registerCreatorForInterface(registration.implementation, registration.interface,
-                                                 registration.creator, registration.priority);
-        else
-            factory->registerCreator(registration.implementation, registration.creator);
-    }
+    KClassFactory::shared()->registerTable(kRegistrations);
 }
