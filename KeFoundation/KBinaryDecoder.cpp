@@ -1,4 +1,5 @@
 #include "KBinaryDecoder.h"
+#include "KBinaryFieldKind.h"
 
 #include "KData.h"
 #include "KLog.h"
@@ -12,17 +13,6 @@
 namespace {
 
 const char kModule[] = "KBinaryCoding";
-
-enum : uint32_t {
-    kKindInteger = 0,
-    kKindFloat = 1,
-    kKindDouble = 2,
-    kKindBytes = 3,
-    kKindString = 4,
-    kKindNull = 5,
-    kKindNested = 6,
-    kKindUnused = 7,
-};
 
 const uint64_t kInitialCapacity = 8;
 

@@ -1,4 +1,5 @@
 #include "KBinaryEncoder.h"
+#include "KBinaryFieldKind.h"
 
 #include "KNumber.h"
 #include "KString.h"
@@ -7,16 +8,6 @@
 #include <cstring>
 
 namespace {
-
-enum : uint32_t {
-    kKindInteger = 0,
-    kKindFloat = 1,
-    kKindDouble = 2,
-    kKindBytes = 3,
-    kKindString = 4,
-    kKindNull = 5,
-    kKindNested = 6,
-};
 
 // Ten bytes hold any 64-bit value.
 const uint32_t kMaximumVarintLength = 10;
