@@ -10,7 +10,9 @@ packages=(
   python3
   qtbase5-dev
   zlib1g-dev libssl-dev openssl libexpat1-dev
+  libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat
+  imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
 )
 
 missing=()
