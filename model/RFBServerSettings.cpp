@@ -109,31 +109,6 @@ bool RFBServerSettings::acceptsConnectionType(KString* type) { return type == nu
 void RFBServerSettings::addPersistentProperties(KMutableArray*) {}
 void RFBServerSettings::addDeviceProperties(KMutableArray*) {}
 KSmartPtr<KObject> RFBServerSettings::defaultValueForKeyInternal(KString*) { return nullptr; }
-void RFBServerSettings::loadCredentialsInternal(KDictionary*) {}
-void RFBServerSettings::saveCredentialsInternal(KMutableDictionary*) {}
-bool RFBServerSettings::needStoreAuth() { return false; }
-void RFBServerSettings::setNeedStoreAuth(bool) {}
-
-KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
-    // The private key's content is a secret like the others: it travels in the keychain item,
-    // never in the per-device file.
-    KSmartPtr<KMutableArray> keys = KMutableArray::array();
-    keys->addObject(KSTR("ssh.tunnelPassword"));
-    keys->addObject(KSTR("ssh.tunnelPublicKeyPassphrase"));
-    keys->addObject(KSTR("ssh.tunnelPrivateKeyPathContent"));
-    return keys;
-}
-
-void RFBServerSettings::clearAuthInfo() {}
-
-void RFBServerSettings::clearUnstoredAuthInfo() {
-    // The tunnel secret stays in memory for this session; marking the flag changed makes the
-    // next save write the item without it.
-    if (!sshTunnelNeedStoreAuth())
-        setSSHTunnelNeedStoreAuth(false);
-}
-
-void RFBServerSettings::applyURLParameters(KDictionary*) {}
 int64_t RFBServerSettings::port() { return 0; }
 void RFBServerSettings::setPort(int64_t) {}
 KSmartPtr<KString> RFBServerSettings::authUsername() { return nullptr; }
@@ -145,8 +120,6 @@ void RFBServerSettings::setActiveDisplayID(uint32_t) {}
 KSmartPtr<KArray> RFBServerSettings::displayNames() { return nullptr; }
 KSmartPtr<KString> RFBServerSettings::protocolName() { return KSTR(""); }
 void RFBServerSettings::normalizeValues() { applyDefaults(); }
-
-KSmartPtr<KArray> RFBServerSettings::validate() { return KMutableArray::array(); }
 
 // ---- Shared keys.
 
@@ -265,26 +238,6 @@ void RFBServerSettings::setAppSpecificSettings(KDictionary* dictionary) {
 
 KSmartPtr<KMutableDictionary> RFBServerSettings::values() { return m_values; }
 
-// ---- Credentials.
-
-void RFBServerSettings::ensureCredentialsLoaded() {
-    // Without a keychain there is no item to read; reading it is wired with the keychain.
-    if (m_credentialsLoaded || !m_keychain)
-        return;
-    m_credentialsLoaded = true;
-}
-
-void RFBServerSettings::fillCredentialsDictionary(KMutableDictionary* credentials) {
-    KSmartPtr<KArray> keys = credentialKeys();
-    for (uint64_t i = 0; i < keys->count(); ++i) {
-        KString* key = kQueryClass<KString>(keys->objectPointerAtIndex(i));
-        KSmartPtr<KObject> value = valueForKey(key);
-        if (value)
-            credentials->setObjectForKey(value, key);
-    }
-    saveCredentialsInternal(credentials);
-}
-
 // ---- Object basics.
 
 KSmartPtr<KString> RFBServerSettings::description() {
@@ -297,6 +250,11 @@ KSmartPtr<KString> RFBServerSettings::description() {
         if (shown->objectForKey(key))
             shown->setObjectForKey(KSTR(kHiddenValue), key);
     }
+    // Secrets that live in memory only and so are no credential keys: a connection URL's kiosk
+    // password and the cloud's connect token and ticket.
+    for (const char* key : {"kiosk.masterPassword", "cloudConnectToken", "cloudConnectTicket"})
+        if (shown->objectForKey(KSTR(key)))
+            shown->setObjectForKey(KSTR(kHiddenValue), KSTR(key));
     return KString::stringWithUTF8Format("RFBServerSettings %p: %K", static_cast<void*>(this), shown.get());
 }
 

@@ -23,8 +23,19 @@ public:
 
     KSmartPtr<KObject> valueForKey(KString* key) override;
     KResult setValueForKey(KObject* value, KString* key) override;
+    // Protocol classes answer their own keys, then call RFBServerSettings::formDescription.
+    KSmartPtr<KDictionary> formDescription(KString* key) override;
+    // Protocol classes call validateCommon first and append their own errors.
     KSmartPtr<KArray> validate() override;
     KSmartPtr<KMutableDictionary> allProperties() override;
+    // Entry descriptions, in RFBServerSettingsDescriptions.cpp.
+    KSmartPtr<KString> displayAddress() override;
+    KSmartPtr<KMutableArray> protocolTags() override;
+    KSmartPtr<KString> hostOS() override;
+    // "windows" for an RDP entry, else the stored "hostOS".
+    KSmartPtr<KString> storedHostOS();
+    KSmartPtr<KString> backToMyMacComputerName();
+    bool isBackToMyMacAddress();
 
     // ---- Operations the protocol classes override.
     // The base takes only entries without a type.
@@ -40,6 +51,7 @@ public:
     virtual KSmartPtr<KArray> credentialKeys();
     virtual void clearAuthInfo();
     virtual void clearUnstoredAuthInfo();
+    // Protocol classes apply their own parameters, then call RFBServerSettings::applyURLParameters.
     virtual void applyURLParameters(KDictionary* parameters);
     virtual int64_t port();
     virtual void setPort(int64_t port);
@@ -118,14 +130,28 @@ public:
     // "address".
     static KSmartPtr<KString> cloudHostSuffix();
 
-    // ---- Credentials. Reading and writing the keychain item are not wired yet.
+    // ---- Credentials: one keychain item per entry, read on the first use of a secret.
     KSmartPtr<KKeychain> keychain();
     void setKeychain(KKeychain* keychain);
     bool credentialsLoaded() const { return m_credentialsLoaded; }
     bool credentialsChanged() const { return m_credentialsChanged; }
     void ensureCredentialsLoaded();
+    void reloadCredentialsIfLoaded();
+    void loadCredentials();
+    // The decoded item of an entry (current form first, then the older "server_" one); null
+    // without a keychain or item.
+    KSmartPtr<KDictionary> loadKeychainCredentials(KString* uid);
+    // Writes the item only once a secret or a store flag changed; an empty item is removed.
+    void saveKeychainCredentials();
+    void removeKeychainItem();
+    void forgetCredentials();
     // The secrets as the keychain item stores them.
     void fillCredentialsDictionary(KMutableDictionary* credentials);
+    static KSmartPtr<KString> keychainItemName(KString* uid);
+    static KSmartPtr<KString> keychainItemLabel(KString* text);
+
+    // ---- Editor form and validation.
+    KSmartPtr<KMutableArray> validateCommon();
 
     // ---- Persistence.
     KSmartPtr<KMutableArray> persistentPropertyKeys();
@@ -150,6 +176,10 @@ public:
     // Null for a connection of a type no entry is made for.
     static KSmartPtr<RFBServerSettings> settingsWithServerInfo(VLServerInfo* info, VLServerInfoConnection* connection,
                                                                bool appendProtocolToName, KKeychain* keychain);
+
+protected:
+    // For the protocol classes' credential setters: the next save writes the keychain item.
+    void markCredentialsChanged() { m_credentialsChanged = true; }
 
 private:
     static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);

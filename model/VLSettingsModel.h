@@ -42,6 +42,24 @@ public:
     virtual KResult setLongLongForKey(int64_t value, KString* key);
     virtual KResult setBoolForKey(bool value, KString* key);
 
+    // Appends a new VLSettingsModelValidateError (VLSettingsModelValidateError.h) to the array.
+    static void addValidateError(KMutableArray* errors, VLSettingsModel* model, KString* key, KString* message);
+
+    // The settings editor's form items (VLSettingsModelForm.cpp), each appended to the array as a
+    // new dictionary; a null text leaves its key out, a false flag its key too.
+    static void addSectionHeader(KMutableArray* form, KString* value, int32_t level, KString* submodel,
+                                 KString* iconID);
+    static void addHintItem(KMutableArray* form, KString* text);
+    static void addStringItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder,
+                              bool disabled);
+    static void addPasswordItem(KMutableArray* form, KString* id, KString* title, KString* prompt,
+                                bool firstResponder);
+    static void addMultilineItem(KMutableArray* form, KString* id, KString* title, KString* prompt,
+                                 bool firstResponder, bool disabled);
+    static void addBoolItem(KMutableArray* form, KString* id, KString* title, bool disabled);
+    static void addIntItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool disabled);
+    static void addPrivateKeyItem(KMutableArray* form, KString* id, KString* title, KString* prompt);
+
 protected:
     VLSettingsModel() = default;
 };

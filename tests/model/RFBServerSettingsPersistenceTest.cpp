@@ -14,8 +14,9 @@ KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(
 
 bool hasKey(KDictionary* dictionary, const char* key) { return !dictionary->objectForKey(KSTR(key)).isNull(); }
 
+// A type no protocol class claims, so the base class itself answers.
 KSmartPtr<RFBServerSettings> freshEntry() {
-    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), str("A"), str("h"), nullptr);
+    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeBaseOnly"), str("A"), str("h"), nullptr);
 }
 
 K_CLASS_STATICS(TestProtocolSettings);
@@ -146,11 +147,16 @@ TEST(RFBServerSettingsPersistenceTest, EqualityIgnoresMemoryOnlyKeys) {
         {"cloudTokenOnly", [](RFBServerSettings* e) { e->setCloudConnectToken(KSTR("t")); }, true},
         {"deviceKey", [](RFBServerSettings* e) { e->setHideLocalCursor(true); }, false},
         {"persistentKey", [](RFBServerSettings* e) { e->setName(KSTR("B")); }, false},
-        {"secret", [](RFBServerSettings* e) { e->setSSHTunnelPassword(KSTR("pw")); }, false},
+        {"storedSecret", [](RFBServerSettings* e) { e->setSSHTunnelPassword(KSTR("pw")); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         KSmartPtr<RFBServerSettings> first = freshEntry();
+        // A tunnel whose password is stored, so that the password is part of the saved entry.
+        first->setUseSSHTunnel(true);
+        first->setSSHTunnelNeedStoreAuth(true);
+        first->setSSHTunnelAuthType(KSTR("ssh.tunnelAuthType.passwordOrInteractive"));
+        first->setSSHTunnelPassword(KSTR("old"));
         KSmartPtr<KObject> copied = first->copy();
         KSmartPtr<RFBServerSettings> second(kQueryClass<RFBServerSettings>(copied));
         ASSERT_FALSE(second.isNull());
@@ -158,6 +164,16 @@ TEST(RFBServerSettingsPersistenceTest, EqualityIgnoresMemoryOnlyKeys) {
         row.change(second);
         EXPECT_EQ(row.equal, first->isEqual(second));
     }
+    // A secret the user chose not to store is no part of what is saved.
+    KSmartPtr<RFBServerSettings> unstored = freshEntry();
+    unstored->setUseSSHTunnel(true);
+    unstored->setSSHTunnelAuthType(KSTR("ssh.tunnelAuthType.passwordOrInteractive"));
+    unstored->setSSHTunnelPassword(KSTR("one"));
+    KSmartPtr<RFBServerSettings> other(kQueryClass<RFBServerSettings>(unstored->copy()));
+    ASSERT_FALSE(other.isNull());
+    other->setSSHTunnelPassword(KSTR("two"));
+    EXPECT_TRUE(unstored->isEqual(other));
+
     EXPECT_FALSE(freshEntry()->isEqual(nullptr));
     EXPECT_FALSE(freshEntry()->isEqual(KSTR("x")));
 }

@@ -64,7 +64,8 @@ TEST(RFBServerSettingsServerInfoTest, EntriesForDiscoveredConnections) {
         EXPECT_TRUE(KString::stringsEqual(host, entry->address()));
         EXPECT_TRUE(KString::stringsEqual(str(row.expectedType), entry->stringForKey(KSTR("connectionType"))));
         EXPECT_TRUE(KString::stringsEqual(str(row.agentKind), entry->useAgentKind()));
-        KSmartPtr<KString> protocol = entry->stringForKey(KSTR("vlp.protocol"));
+        // What the factory wrote, not a protocol class's default.
+        KSmartPtr<KString> protocol = entry->values()->stringForKey(KSTR("vlp.protocol"));
         if (row.vlpProtocol)
             EXPECT_TRUE(KString::stringsEqual(str(row.vlpProtocol), protocol));
         else

@@ -12,8 +12,9 @@ namespace {
 KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 
+// A type no protocol class claims, so the base class itself answers.
 KSmartPtr<RFBServerSettings> freshEntry() {
-    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), str("A"), str("h"), nullptr);
+    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeBaseOnly"), str("A"), str("h"), nullptr);
 }
 
 TEST(RFBServerSettingsTest, DefaultsFillAnEmptyEntry) {
@@ -148,7 +149,7 @@ TEST(RFBServerSettingsTest, ReadingASecretLoadsTheItemFirst) {
         SCOPED_TRACE(row.name);
         KSmartPtr<KKeychain> keychain = row.keychain ? KSmartPtr<KKeychain>(kNew<KKeychainMemory>()) : nullptr;
         KSmartPtr<RFBServerSettings> entry =
-            RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), str("A"), str("h"), keychain);
+            RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeBaseOnly"), str("A"), str("h"), keychain);
         EXPECT_FALSE(entry->credentialsLoaded());
         entry->valueForKey(KSTR(row.key));
         EXPECT_EQ(row.loaded, entry->credentialsLoaded());
