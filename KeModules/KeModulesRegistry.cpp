@@ -1,7 +1,10 @@
 #include "KeModulesRegistry.h"
 
 #include "KClassFactory.h"
+#include "KARPQueryLinux.h"
 #include "KKeychainMemory.h"
+#include "KNetIfaceListPosix.h"
+#include "KNetworkReachabilityLinux.h"
 #include "KeFoundationRegistry.h"
 
 #include <initializer_list>
@@ -13,6 +16,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     // Priority 2: the encrypted keychain file takes over "KKeychain" with priority 1 as soon
     // as it is registered, without this line having to go.
     {KKeychainMemory_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<KKeychainMemory>, 2},
+    {KNetIfaceListPosix_statics::typeNameVal, KNetIfaceList_statics::typeNameVal, kCreateObject<KNetIfaceListPosix>, 1},
+    {KARPQueryLinux_statics::typeNameVal, KARPQuery_statics::typeNameVal, kCreateObject<KARPQueryLinux>, 1},
+    {KNetworkReachabilityLinux_statics::typeNameVal, KNetworkReachability_statics::typeNameVal,
+     kCreateObject<KNetworkReachabilityLinux>, 1},
 };
 
 } // namespace

@@ -1,0 +1,1 @@
+#include "KNetworkReachabilityLinux.h"

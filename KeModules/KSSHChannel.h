@@ -1,0 +1,43 @@
+// One SSH channel of a session (a direct-tcpip connection). The calls never wait: the streams
+// over a channel (KSSHInputStream, KSSHOutputStream) and the socket tunnel do the waiting,
+// through the session's bounded polls. Every library call is made under the session's mutex.
+//
+// Results: 0 done, -101 the channel cannot take bytes now, -102 nothing to read yet, -103 the
+// server closed the channel, -3 the session was cancelled, other negative codes as the
+// session's.
+#pragma once
+
+#include "KObject.h"
+#include "KResult.h"
+
+#include <cstdint>
+
+class KSSHSession;
+
+typedef struct _LIBSSH2_CHANNEL LIBSSH2_CHANNEL;
+
+K_CLASS_STATICS(KSSHChannel);
+
+class KSSHChannel : public KInherits<KObject, KSSHChannel_statics::typeNameVal> {
+public:
+    // Takes over the library channel; made by KSSHSession::openDirectTCPIPChannel.
+    KSSHChannel(KSSHSession* session, LIBSSH2_CHANNEL* channel);
+    ~KSSHChannel() override;
+
+    KSSHSession* session() const { return m_session.get(); }
+
+    // At most `capacity` bytes, their number in `length`.
+    KResult read(void* buffer, uint64_t capacity, uint64_t* length);
+    // May take fewer bytes than given, their number in `sent`.
+    KResult write(const void* bytes, uint64_t length, uint64_t* sent);
+    // Tells the server that nothing more will be written.
+    KResult sendEOF();
+    bool isEOF();
+    // Closes the channel, best effort and without waiting; reads and writes then fail.
+    void close();
+
+private:
+    const KSmartPtr<KSSHSession> m_session;
+    // Under the session's mutex; null once closed.
+    LIBSSH2_CHANNEL* m_channel;
+};

@@ -1,0 +1,184 @@
+// The real OpenSSH server of the SSH tests, started once per test binary run on 127.0.0.1 by the
+// shared peers script, in a private run directory, and stopped (with its directory) when the
+// tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys
+// signed with SHA-1 (the only RSA signature libssh2 1.10 makes), and a socat echo server as the
+// target of the tunnels. Tests skip with `sshPeer().skipReason` when it cannot run.
+#pragma once
+
+#include "../KeFoundation/TestProcess.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct SSHPeer {
+    bool ready = false;
+    std::string skipReason;
+    std::string runDirectory;
+    std::map<std::string, std::string> env;
+    int port = 0;
+    int rsaPort = 0;
+    int echoPort = 0;
+    std::string echoPid;
+
+    std::string value(const std::string& key) const {
+        auto it = env.find(key);
+        return it == env.end() ? std::string() : it->second;
+    }
+    std::string sshDirectory() const { return runDirectory + "/ssh"; }
+};
+
+inline std::string peersScriptDirectory() {
+    const char* dir = std::getenv("VELMORA_PEERS_DIR");
+    return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+}
+
+// A loopback port that was free a moment ago.
+inline int freeLoopbackPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+// Waits at most `seconds` for something to accept on 127.0.0.1:port.
+inline bool waitForLoopbackListener(int port, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool up = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(s);
+        if (up)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+inline void startSSHPeer(SSHPeer& peer) {
+    if (geteuid() != 0) {
+        peer.skipReason = "the SSH tests need root to start sshd with a test user";
+        return;
+    }
+    if (run("command -v socat") == "<failed>") {
+        peer.skipReason = "socat is not installed";
+        return;
+    }
+    char pattern[] = "/tmp/velmora-sshpeer-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        peer.skipReason = "no run directory";
+        return;
+    }
+    peer.runDirectory = pattern;
+    // A base of our own keeps parallel runs from probing the same ports first.
+    const std::string base = std::to_string(30000 + int(::getpid() % 20000));
+    const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
+                              peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
+    if (std::system(start.c_str()) != 0) {
+        peer.skipReason = "sshd did not start, see " + peer.runDirectory + "/start.log";
+        return;
+    }
+    std::ifstream env(peer.runDirectory + "/peers.env");
+    std::string line;
+    while (std::getline(env, line)) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string text = line.substr(equals + 1);
+        if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+            text = text.substr(1, text.size() - 2);
+        peer.env[line.substr(0, equals)] = text;
+    }
+    peer.port = std::atoi(peer.value("SSH_PORT").c_str());
+    if (peer.port <= 0) {
+        peer.skipReason = "peers.env names no SSH_PORT";
+        return;
+    }
+    const std::string dir = peer.sshDirectory();
+    peer.rsaPort = freeLoopbackPort();
+    const std::string rsa = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(peer.rsaPort) +
+                            " -o PidFile='" + dir + "/sshd-rsa.pid' -o PubkeyAcceptedAlgorithms=+ssh-rsa -E '" + dir +
+                            "/sshd-rsa.log'";
+    if (std::system(rsa.c_str()) != 0 || !waitForLoopbackListener(peer.rsaPort, 10))
+        peer.rsaPort = 0;
+    peer.echoPort = freeLoopbackPort();
+    peer.echoPid = run("setsid socat TCP-LISTEN:" + std::to_string(peer.echoPort) +
+                       ",bind=127.0.0.1,reuseaddr,fork PIPE >/dev/null 2>&1 & echo $!");
+    while (!peer.echoPid.empty() && (peer.echoPid.back() == '\n'))
+        peer.echoPid.pop_back();
+    if (!waitForLoopbackListener(peer.echoPort, 10)) {
+        peer.skipReason = "the socat echo server did not start";
+        return;
+    }
+    peer.ready = true;
+}
+
+inline std::mutex& sshPeerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+inline SSHPeer*& sshPeerInstance() {
+    static SSHPeer* instance = nullptr;
+    return instance;
+}
+
+// Started on first use, so a run that selects no SSH test starts nothing.
+inline const SSHPeer& sshPeer() {
+    std::lock_guard<std::mutex> lock(sshPeerMutex());
+    if (!sshPeerInstance()) {
+        sshPeerInstance() = new SSHPeer;
+        startSSHPeer(*sshPeerInstance());
+    }
+    return *sshPeerInstance();
+}
+
+class SSHPeerEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::lock_guard<std::mutex> lock(sshPeerMutex());
+        SSHPeer* peer = sshPeerInstance();
+        if (!peer)
+            return;
+        if (!peer->echoPid.empty() && peer->echoPid != "<failed>")
+            run("kill " + peer->echoPid);
+        if (!peer->runDirectory.empty()) {
+            const std::string dir = peer->sshDirectory();
+            run("test -s '" + dir + "/sshd-rsa.pid' && kill $(cat '" + dir + "/sshd-rsa.pid')");
+            run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer->runDirectory + "'");
+            run("rm -rf '" + peer->runDirectory + "'");
+        }
+        delete peer;
+        sshPeerInstance() = nullptr;
+    }
+};
+
+inline ::testing::Environment* const kSSHPeerEnvironment = ::testing::AddGlobalTestEnvironment(new SSHPeerEnvironment);
+
+#define SKIP_WITHOUT_SSH_PEER()                                \
+    do {                                                       \
+        if (!sshPeer().ready)                                  \
+            GTEST_SKIP() << sshPeer().skipReason;              \
+    } while (0)
