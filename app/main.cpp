@@ -1,9 +1,9 @@
 #include "KClassFactory.h"
 #include "KLog.h"
-#include "ModelRegistry.h"
+#include "VNCRegistry.h"
 
 int main(int argc, char** argv) {
-    registerModelClasses();
+    registerVNCClasses();
     logMessage("Velmora", nullptr, 2, "Velmora %s", VELMORA_VERSION);
     KClassFactory::releaseShared();
     return 0;

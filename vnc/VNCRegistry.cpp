@@ -1,0 +1,7 @@
+#include "VNCRegistry.h"
+
+#include "ModelRegistry.h"
+
+void registerVNCClasses() {
+    registerModelClasses();
+}
