@@ -65,12 +65,15 @@ const char* resultDescription(KResult code) {
     case KResultSSHFailed: return "SSH: failed";
     case KResultSSHNegotiation: return "SSH: negotiation failed";
     case KResultSSHAuthentication: return "SSH: authentication failed";
+    case KResultSSHUnsupportedAuthentication: return "SSH: authentication method not offered";
     case KResultSSHFileNotFound: return "SSH: file not found";
+    case KResultSSHPrivateKeyNotSet: return "SSH: private key not set";
 
     case KResultGSWrongMachine: return "GS: wrong machineuid";
     case KResultGSTargetOffline: return "GS: target is offline";
     case KResultGSNoTunnels: return "GS: no tunnels from server";
     case KResultGSNoTunnelsConnectable: return "GS: no tunnels can be connected";
+    case KResultCloudDisabledByPolicy: return "Cloud connections are disabled by group policy";
     case KResultGSWrongAccessCode: return "GS: wrong access code";
 
     default: return "Unknown";

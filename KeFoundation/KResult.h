@@ -72,23 +72,52 @@ enum : KResult {
     KResultRFBResolveError = -1500,
     KResultRFBConnectTimeout = -1501,
     KResultRFBConnectError = -1502,
+    // An operation that would send while the session reconnects; nothing was sent.
+    KResultRFBReconnecting = -1504, // no text of its own
 
     KResultRFBVersionInvalid = -2000,
     KResultRFBVersionUnsupported = -2001,
     KResultRFBManagementAppOpen = -2002,
     KResultRFBExtendedSecurity = -2003,
+    // The Apple server's local user closed the connection.
+    KResultRFBRemoteUserClosed = -2006, // no text of its own
+    // The server sent a value that cannot be right (a zero screen size, a length past every bound).
+    KResultRFBInvalidServerData = -2007, // no text of its own
     KResultRFBAuthFailed = -2050,
+    // The rest of the SecurityResult words the client knows; the user texts are the error-text table's.
+    KResultRFBTooManyConnections = -2051, // no text of its own
+    KResultRFBRequestDeclined = -2053, // no text of its own
+    KResultRFBConnectingToItself = -2054, // no text of its own
+    KResultRFBAuthResultAll = -2058, // no text of its own
+    // The security negotiation and session start of the VNC connection.
+    KResultRFBSecurityTypeNotOffered = -2052, // the user's answer named no offered type; no text of its own
+    KResultRFBVeNCryptVersion = -2059, // no text of its own
+    KResultRFBVeNCryptNoSubtype = -2060, // no text of its own
+    KResultRFBCredentialNoMatch = -2061, // a common credential fits no offered type; no text of its own
+    KResultRFBCommonCredentialFailed = -2062, // no text of its own
+    KResultRFBRemoteUserTimeout = -2063, // the server's user did not answer; no text of its own
+    KResultRFBAskDuringReconnect = -2070, // the user would have to be asked while reconnecting; no text of its own
+    KResultRFBIdleLimit = -2072, // no text of its own
 
     KResultSSHFailed = -2105,
     KResultSSHNegotiation = -2106,
     KResultSSHAuthentication = -2108,
+    KResultSSHUnsupportedAuthentication = -2110, // the entry's authentication is not among the server's
     KResultSSHFileNotFound = -2111,
+    KResultSSHPrivateKeyNotSet = -2115,
 
     KResultGSWrongMachine = -10001,
     KResultGSTargetOffline = -10002,
     KResultGSNoTunnels = -10003,
     KResultGSWrongAccessCode = -10008,
     KResultGSNoTunnelsConnectable = -10055,
+    // The group policy does not allow cloud connections.
+    KResultCloudDisabledByPolicy = -10145,
+    // The agent cannot reach the VNC service on its computer, as the agent and as the session reports it.
+    KResultGSAgentNoService = -10100, // no text of its own
+    KResultGSAgentNoVNCService = -10147, // no text of its own
+    // The cloud connection cannot be established.
+    KResultGSCloudConnectFailed = -14058, // no text of its own
 };
 
 inline bool kFailed(KResult r) { return r < 0; }

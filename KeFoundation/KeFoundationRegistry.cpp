@@ -1,10 +1,16 @@
 #include "KeFoundationRegistry.h"
 
 #include "KAppSettingsGeneric.h"
+#include "KBitmapQt.h"
 #include "KClassFactory.h"
 #include "KCommandLine.h"
 #include "KFileManagerPosix.h"
+#include "KFontQt.h"
 #include "KIOLoop.h"
+#include "KImageDecoderPNG.h"
+#include "KImageDecoderQt.h"
+#include "KImageEncoderJPEG.h"
+#include "KImageEncoderPNG.h"
 #include "KInstanceCheckerLinux.h"
 #include "KMultipleHandleWaitPosix.h"
 #include "KNull.h"
@@ -28,6 +34,12 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KRandomStreamApple_statics::typeNameVal, KRandomStream_statics::typeNameVal, kCreateObject<KRandomStreamApple>, 1},
     {KAppSettingsGeneric_statics::typeNameVal, KAppSettings_statics::typeNameVal, kCreateObject<KAppSettingsGeneric>, 1},
     {KInstanceCheckerLinux_statics::typeNameVal, KInstanceChecker_statics::typeNameVal, kCreateObject<KInstanceCheckerLinux>, 1},
+    {KImageDecoderPNG_statics::typeNameVal, KImageDecoder_statics::typeNameVal, kCreateObject<KImageDecoderPNG>, 1},
+    {KImageEncoderPNG_statics::typeNameVal, KImageEncoder_statics::typeNameVal, kCreateObject<KImageEncoderPNG>, 1},
+    {KImageEncoderJPEG_statics::typeNameVal, KImageEncoder_statics::typeNameVal, kCreateObject<KImageEncoderJPEG>, 1},
+    {KBitmapQt_statics::typeNameVal, KBitmapPlatform_statics::typeNameVal, kCreateObject<KBitmapQt>, 1},
+    {KImageDecoderQt_statics::typeNameVal, KImageDecoder_statics::typeNameVal, kCreateObject<KImageDecoderQt>, 1},
+    {KFontQt_statics::typeNameVal, KFont_statics::typeNameVal, kCreateObject<KFontQt>, 1},
 };
 
 } // namespace

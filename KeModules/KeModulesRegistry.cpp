@@ -5,6 +5,8 @@
 #include "KKeychainMemory.h"
 #include "KNetIfaceListPosix.h"
 #include "KNetworkReachabilityLinux.h"
+#include "KOpenSSLStream.h"
+#include "KSSLSystemTrustLinux.h"
 #include "KeFoundationRegistry.h"
 
 #include <initializer_list>
@@ -20,6 +22,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KARPQueryLinux_statics::typeNameVal, KARPQuery_statics::typeNameVal, kCreateObject<KARPQueryLinux>, 1},
     {KNetworkReachabilityLinux_statics::typeNameVal, KNetworkReachability_statics::typeNameVal,
      kCreateObject<KNetworkReachabilityLinux>, 1},
+    {KOpenSSLStream_statics::typeNameVal, KSSLStream_statics::typeNameVal, kCreateObject<KOpenSSLStream>, 1},
+    {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal, kCreateObject<KSSLSystemTrustLinux>, 1},
 };
 
 } // namespace

@@ -3,25 +3,33 @@
 #include "KClassFactory.h"
 #include "KeModulesRegistry.h"
 #include "RDPSettings.h"
+#include "RFBKeymapStrings.h"
 #include "RFBSettings.h"
-#include "VLPSettings.h"
+#include "VLConnectorSSHImpl.h"
 #include "VLGlobalPolicyImpl.h"
+#include "VLKeymap.h"
+#include "VLPSettings.h"
+
+#include <initializer_list>
+
+namespace {
+
+// In this order; an interface's default is the first of its lowest priority. An implementation
+// of no interface has nullptr in its place. registerTable skips what an earlier call registered,
+// so the program and each test main may call registerModelClasses.
+const std::initializer_list<KClassRegistration> kRegistrations = {
+    {VLGlobalPolicyImpl_statics::typeNameVal, VLGlobalPolicy_statics::typeNameVal, VLGlobalPolicyImpl::create, 1},
+    {RDPSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal, kCreateObject<RDPSettings>, 1},
+    {RFBSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal, kCreateObject<RFBSettings>, 1},
+    {VLPSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal, kCreateObject<VLPSettings>, 1},
+    {VLConnectorSSHImpl_statics::typeNameVal, VLConnectorSSH_statics::typeNameVal, VLConnectorSSHImpl::create, 1},
+    {VLKeymap_statics::typeNameVal, nullptr, kCreateObject<VLKeymap>, 1},
+    {RFBKeymapStrings_statics::typeNameVal, nullptr, kCreateObject<RFBKeymapStrings>, 1},
+};
+
+} // namespace
 
 void registerModelClasses() {
     registerKeModulesClasses();
-
-    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
-    // Already there from an earlier call: the factory would refuse it loudly.
-    if (factory->indexOfName(true, VLGlobalPolicyImpl_statics::typeNameVal) == KNotFound)
-        factory->registerCreatorForInterface(VLGlobalPolicyImpl_statics::typeNameVal,
-                                             VLGlobalPolicy_statics::typeNameVal, VLGlobalPolicyImpl::create, 1);
-    if (factory->indexOfName(true, RDPSettings_statics::typeNameVal) == KNotFound)
-        factory->registerCreatorForInterface(RDPSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal,
-                                             kCreateObject<RDPSettings>, 1);
-    if (factory->indexOfName(true, RFBSettings_statics::typeNameVal) == KNotFound)
-        factory->registerCreatorForInterface(RFBSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal,
-                                             kCreateObject<RFBSettings>, 1);
-    if (factory->indexOfName(true, VLPSettings_statics::typeNameVal) == KNotFound)
-        factory->registerCreatorForInterface(VLPSettings_statics::typeNameVal, RFBServerSettings_statics::typeNameVal,
-                                             kCreateObject<VLPSettings>, 1);
+    KClassFactory::shared()->registerTable(kRegistrations);
 }

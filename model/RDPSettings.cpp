@@ -10,12 +10,7 @@ bool isEqualText(KString* string, const char* text) {
 }
 
 // What an RDP entry answers for a key it holds no value for.
-struct DefaultValue {
-    const char* key;
-    enum Kind { Flag, Integer, Text } kind;
-    int32_t number;
-    const char* text;
-};
+using DefaultValue = RFBServerSettings::DefaultValue;
 
 const DefaultValue kDefaults[] = {
     {"rdp.needStoreAuth", DefaultValue::Flag, 1, nullptr},
@@ -84,8 +79,6 @@ const CredentialField kGatewayCredentials[] = {
 
 } // namespace
 
-void RDPSettings::storeDirect(KObject* value, const char* key) { m_values->setValueForKey(value, KSTR(key)); }
-
 bool RDPSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeRDP"); }
 
 void RDPSettings::addPersistentProperties(KMutableArray* keys) {
@@ -120,23 +113,7 @@ void RDPSettings::addDeviceProperties(KMutableArray* keys) {
         keys->addObject(KSTR(key));
 }
 
-KSmartPtr<KObject> RDPSettings::defaultValueForKeyInternal(KString* key) {
-    if (!key)
-        return nullptr;
-    for (const DefaultValue& entry : kDefaults) {
-        if (!isEqualText(key, entry.key))
-            continue;
-        switch (entry.kind) {
-        case DefaultValue::Flag:
-            return entry.number ? KNumber::trueNumber() : KNumber::falseNumber();
-        case DefaultValue::Integer:
-            return KNumber::numberWithInt(entry.number);
-        case DefaultValue::Text:
-            return KString::stringWithUTF8String(entry.text);
-        }
-    }
-    return nullptr;
-}
+KSmartPtr<KObject> RDPSettings::defaultValueForKeyInternal(KString* key) { return defaultValueInTable(kDefaults, key); }
 
 // ---- Credentials.
 

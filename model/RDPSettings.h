@@ -58,8 +58,6 @@ public:
     bool applyBoolParameter(KDictionary* parameters, const char* name, const char* key);
 
 private:
-    // Writes straight into the values dictionary: no conversion, no defaults pass, no flag.
-    void storeDirect(KObject* value, const char* key);
     // The parameters that would weaken the connection's security or share local resources
     // when the user has not agreed: dropped with a warning. True when the parameter was taken.
     bool applyGuardedFlag(KDictionary* parameters, const char* name, const char* key, bool unsafeValue);

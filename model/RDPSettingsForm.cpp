@@ -12,18 +12,6 @@ bool isEqualText(KString* string, const char* text) {
 
 bool isEmptyText(KString* string) { return !string || string->length() == 0; }
 
-KSmartPtr<KMutableDictionary> itemOfType(const char* type) {
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
-    item->setObjectForKey(KSTR(type), KSTR("type"));
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> itemWithPrompt(const char* type, KString* prompt) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(type);
-    item->setObjectForKey(prompt, KSTR("promptValue"));
-    return item;
-}
-
 // One choice of a selection: the stored value and its label. A label with a translator's note
 // is translated; one without is shown as it stands.
 struct Choice {
@@ -41,10 +29,7 @@ KSmartPtr<KMutableDictionary> selection(const Choice (&choices)[N]) {
         labels->addObject(choice.note ? klocalize(choice.label, choice.note)
                                       : KString::stringWithUTF8String(choice.label));
     }
-    KSmartPtr<KMutableDictionary> item = itemOfType("select");
-    item->setObjectForKey(values, KSTR("values"));
-    item->setObjectForKey(labels, KSTR("friendlyValues"));
-    return item;
+    return VLSettingsModel::selectFormItem(values, labels);
 }
 
 const Choice kSizeProfiles[] = {
@@ -109,14 +94,7 @@ const char* const kBoolKeys[] = {
     "rdp.disableRAILMultiwindow",
 };
 
-// Keys whose item is a type and a prompt identifier of the editor's title table.
-struct PromptedItem {
-    const char* key;
-    const char* type;
-    const char* prompt;
-};
-
-const PromptedItem kPromptedItems[] = {
+const VLSettingsModel::PromptedKey kPromptedItems[] = {
     {"rdp.port", "int", "promptPortRDP"},
     {"rdp.tsgPort", "int", "promptTSGPort"},
     {"rdp.tsgHost", "string", "promptAddress"},
@@ -135,24 +113,17 @@ const PromptedItem kPromptedItems[] = {
 KSmartPtr<KDictionary> RDPSettings::formDescription(KString* key) {
     if (!key)
         return RFBServerSettings::formDescription(key);
-    for (const PromptedItem& item : kPromptedItems)
-        if (isEqualText(key, item.key))
-            return itemWithPrompt(item.type, KString::stringWithUTF8String(item.prompt));
+    if (KSmartPtr<KMutableDictionary> item = promptedFormItem(kPromptedItems, key))
+        return item;
     for (const char* boolKey : kBoolKeys)
         if (isEqualText(key, boolKey))
-            return itemOfType("bool");
-    if (isEqualText(key, "rdp.keyboardMode")) {
-        KSmartPtr<KMutableArray> values = KMutableArray::array();
-        values->addObject(KSTR("vnc.keyboardModeUnicode"));
-        values->addObject(KSTR("vnc.keyboardModeKeysyms"));
-        KSmartPtr<KMutableDictionary> item = itemOfType("select");
-        item->setObjectForKey(values, KSTR("values"));
-        return item;
-    }
+            return formItemOfType("bool");
+    if (isEqualText(key, "rdp.keyboardMode"))
+        return selectFormItem({"vnc.keyboardModeUnicode", "vnc.keyboardModeKeysyms"});
     if (isEqualText(key, "rdp.alternateShell"))
-        return itemWithPrompt("string", klocalize("For example, c:\\windows\\notepad.exe", "RDP alternate shell"));
+        return formItemWithPrompt("string", klocalize("For example, c:\\windows\\notepad.exe", "RDP alternate shell"));
     if (isEqualText(key, "rdp.shellWorkingDirectory"))
-        return itemWithPrompt("string", klocalize("For example, c:\\windows", "RDP work dir"));
+        return formItemWithPrompt("string", klocalize("For example, c:\\windows", "RDP work dir"));
     if (isEqualText(key, "rdp.desktopSizeProfile"))
         return selection(kSizeProfiles);
     if (isEqualText(key, "rdp.desktopScaleProfile"))
@@ -169,22 +140,17 @@ KSmartPtr<KDictionary> RDPSettings::formDescription(KString* key) {
         KSmartPtr<KMutableArray> values = KMutableArray::array();
         values->addObject(KNumber::numberWithInt(16));
         values->addObject(KNumber::numberWithInt(32));
-        KSmartPtr<KMutableArray> labels = KMutableArray::array();
-        labels->addObject(klocalize("16 bits", "VL settings bpp 16"));
-        labels->addObject(klocalize("32 bits", "VL settings bpp 32"));
-        KSmartPtr<KMutableDictionary> item = itemOfType("select");
-        item->setObjectForKey(values, KSTR("values"));
-        item->setObjectForKey(labels, KSTR("friendlyValues"));
-        return item;
+        return selectFormItem(values,
+                              localizedArray({{"16 bits", "VL settings bpp 16"}, {"32 bits", "VL settings bpp 32"}}));
     }
     if (isEqualText(key, "rdp.redirectDisksCustomFolderBookmark"))
-        return itemOfType("sandboxFolderBookmark");
+        return formItemOfType("sandboxFolderBookmark");
     if (isEqualText(key, "rdp.redirectDisksCustomFolder"))
-        return itemOfType("folderpath");
+        return formItemOfType("folderpath");
     if (isEqualText(key, "rdp.remoteAppProgram") || isEqualText(key, "rdp.remoteAppWorkDir"))
-        return itemOfType("string");
+        return formItemOfType("string");
     if (isEqualText(key, "rdp.remoteAppCmdLine")) {
-        KSmartPtr<KMutableDictionary> item = itemOfType("string");
+        KSmartPtr<KMutableDictionary> item = formItemOfType("string");
         item->setObjectForKey(KNumber::numberWithInt(16000), KSTR("maxLength"));
         return item;
     }

@@ -126,13 +126,7 @@ void RDPSettings::applyURLParameters(KDictionary* parameters) {
             setValueForKey(domain, KSTR("rdp.tsgDomain"));
     }
 
-    KSmartPtr<KObject> portValue = parameters->objectForKey(KSTR("urlPort"));
-    if (!portValue)
-        portValue = parameters->objectForKey(KSTR("port"));
-    if (KNumber* number = kQueryClass<KNumber>(portValue))
-        setIntForKey(number->intValue(), KSTR("rdp.port"));
-    else if (KString* text = kQueryClass<KString>(portValue))
-        setIntForKey(text->intValue(), KSTR("rdp.port"));
+    applyURLPort(parameters, "rdp.port");
 
     // Turning network level authentication on is always fine; turning it off is not a URL's call.
     applyGuardedFlag(parameters, "enableNLA", "rdp.enableNLA", false);

@@ -128,8 +128,31 @@ bool RFBServerSettings::flagValue(const char* key) {
     return number && number->boolValue();
 }
 
-void RFBServerSettings::setFlagValue(bool flag, const char* key) {
+void RFBServerSettings::storeFlag(bool flag, const char* key) {
     m_values->setObjectForKey(flag ? KNumber::trueNumber() : KNumber::falseNumber(), KSTR(key));
+}
+
+void RFBServerSettings::storeDirect(KObject* value, KString* key) { m_values->setValueForKey(value, key); }
+
+KSmartPtr<KObject> RFBServerSettings::defaultValueInTable(const DefaultValue* table, size_t count, KString* key) {
+    if (!key)
+        return nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const DefaultValue& row = table[i];
+        if (!isEqualText(key, row.key))
+            continue;
+        switch (row.kind) {
+        case DefaultValue::Flag:
+            return row.number ? KNumber::trueNumber() : KNumber::falseNumber();
+        case DefaultValue::Integer:
+            return KNumber::numberWithInt(static_cast<int32_t>(row.number));
+        case DefaultValue::Unsigned:
+            return KNumber::numberWithUnsignedInt(static_cast<uint32_t>(row.number));
+        case DefaultValue::Text:
+            return KSTR(row.text);
+        }
+    }
+    return nullptr;
 }
 
 bool RFBServerSettings::isScreenConnectionType() {
@@ -159,19 +182,19 @@ void RFBServerSettings::setAddress(KString* newAddress) {
 KSmartPtr<KData> RFBServerSettings::macAddress() { return m_values->objectOfClassForKey<KData>(KSTR("macAddress")); }
 void RFBServerSettings::setMacAddress(KData* data) { m_values->setValueForKey(data, KSTR("macAddress")); }
 bool RFBServerSettings::hideLocalCursor() { return m_values->boolForKey(KSTR("hideLocalCursor")); }
-void RFBServerSettings::setHideLocalCursor(bool flag) { setFlagValue(flag, "hideLocalCursor"); }
+void RFBServerSettings::setHideLocalCursor(bool flag) { storeFlag(flag, "hideLocalCursor"); }
 bool RFBServerSettings::alwaysShowCursor() { return m_values->boolForKey(KSTR("alwaysShowCursor")); }
-void RFBServerSettings::setAlwaysShowCursor(bool flag) { setFlagValue(flag, "alwaysShowCursor"); }
+void RFBServerSettings::setAlwaysShowCursor(bool flag) { storeFlag(flag, "alwaysShowCursor"); }
 bool RFBServerSettings::isClipboardAutoSyncAvailable() { return flagValue("clipboard.isAutoSyncAvailable"); }
-void RFBServerSettings::setClipboardAutoSyncAvailable(bool flag) { setFlagValue(flag, "clipboard.isAutoSyncAvailable"); }
+void RFBServerSettings::setClipboardAutoSyncAvailable(bool flag) { storeFlag(flag, "clipboard.isAutoSyncAvailable"); }
 bool RFBServerSettings::isClipboardAutoSyncEnabled() { return boolForKey(KSTR("clipboard.isAutoSyncEnabled")); }
-void RFBServerSettings::setClipboardAutoSyncEnabled(bool flag) { setFlagValue(flag, "clipboard.isAutoSyncEnabled"); }
+void RFBServerSettings::setClipboardAutoSyncEnabled(bool flag) { storeFlag(flag, "clipboard.isAutoSyncEnabled"); }
 bool RFBServerSettings::clipboardCanUserRequest() { return flagValue("clipboard.canUserRequest"); }
-void RFBServerSettings::setClipboardCanUserRequest(bool flag) { setFlagValue(flag, "clipboard.canUserRequest"); }
+void RFBServerSettings::setClipboardCanUserRequest(bool flag) { storeFlag(flag, "clipboard.canUserRequest"); }
 bool RFBServerSettings::clipboardCanUserSend() { return flagValue("clipboard.canUserSend"); }
-void RFBServerSettings::setClipboardCanUserSend(bool flag) { setFlagValue(flag, "clipboard.canUserSend"); }
+void RFBServerSettings::setClipboardCanUserSend(bool flag) { storeFlag(flag, "clipboard.canUserSend"); }
 bool RFBServerSettings::clipboardCanSendPromises() { return flagValue("clipboard.canSendPromises"); }
-void RFBServerSettings::setClipboardCanSendPromises(bool flag) { setFlagValue(flag, "clipboard.canSendPromises"); }
+void RFBServerSettings::setClipboardCanSendPromises(bool flag) { storeFlag(flag, "clipboard.canSendPromises"); }
 
 KSmartPtr<KString> RFBServerSettings::serverKeyboardLayout() {
     return m_values->stringForKey(KSTR("serverKeyboardLayout"));
@@ -186,7 +209,7 @@ void RFBServerSettings::setUseAgentKind(KString* kind) { setValueForKey(kind, KS
 int32_t RFBServerSettings::agentPort() { return intForKey(KSTR("agent.port")); }
 KSmartPtr<KString> RFBServerSettings::commonCredentialUID() { return stringForKey(KSTR("commonCredentialUID")); }
 KSmartPtr<KString> RFBServerSettings::sshTunnelUID() { return stringForKey(KSTR("ssh.tunnelUID")); }
-void RFBServerSettings::setUseSSHTunnel(bool flag) { setFlagValue(flag, "ssh.useTunnel"); }
+void RFBServerSettings::setUseSSHTunnel(bool flag) { storeFlag(flag, "ssh.useTunnel"); }
 
 void RFBServerSettings::setSSHTunnelHost(KString* host) {
     if (sshTunnelUID()) {
@@ -219,7 +242,7 @@ bool RFBServerSettings::sshTunnelNeedStoreAuth() { return flagValue("ssh.tunnelN
 
 void RFBServerSettings::setSSHTunnelNeedStoreAuth(bool flag) {
     m_credentialsChanged = true;
-    setFlagValue(flag, "ssh.tunnelNeedStoreAuth");
+    storeFlag(flag, "ssh.tunnelNeedStoreAuth");
 }
 
 KSmartPtr<KString> RFBServerSettings::cloudConnectToken() { return m_values->stringForKey(KSTR("cloudConnectToken")); }

@@ -177,15 +177,36 @@ public:
     static KSmartPtr<RFBServerSettings> settingsWithServerInfo(VLServerInfo* info, VLServerInfoConnection* connection,
                                                                bool appendProtocolToName, KKeychain* keychain);
 
+    // ---- The protocol classes' defaults, one row a key.
+    struct DefaultValue {
+        const char* key;
+        enum Kind { Flag, Integer, Unsigned, Text } kind;
+        int64_t number;
+        const char* text;
+    };
+    // The value of the row that names the key; null when none does.
+    static KSmartPtr<KObject> defaultValueInTable(const DefaultValue* table, size_t count, KString* key);
+    template <size_t N>
+    static KSmartPtr<KObject> defaultValueInTable(const DefaultValue (&table)[N], KString* key) {
+        return defaultValueInTable(table, N, key);
+    }
+
 protected:
     // For the protocol classes' credential setters: the next save writes the keychain item.
     void markCredentialsChanged() { m_credentialsChanged = true; }
+    // Write straight into the values dictionary: no conversion, no defaults pass, no credentials
+    // flag. A null value removes the key.
+    void storeDirect(KObject* value, KString* key);
+    void storeDirect(KObject* value, const char* key) { storeDirect(value, KSTR(key)); }
+    void storeFlag(bool flag, const char* key);
+    // A connection URL's port into the key: "urlPort", else "port", as a number or as decimal
+    // text. Nothing changes when the URL names neither.
+    void applyURLPort(KDictionary* parameters, const char* key);
 
 private:
     static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);
     bool isCredentialKey(KString* key);
     KSmartPtr<KMutableDictionary> dictionaryForKeys(KArray* keys);
-    void setFlagValue(bool flag, const char* key);
     bool flagValue(const char* key);
 
     KSmartPtr<KKeychain> m_keychain;

@@ -14,11 +14,6 @@ namespace {
 
 const char* const kModule = "RFBServerSettings";
 
-struct Localized {
-    const char* text;
-    const char* comment;
-};
-
 bool isEqualText(KString* string, const char* text) {
     return string && KString::stringsEqual(string, KSTR(text));
 }
@@ -32,130 +27,92 @@ bool keyIsOneOf(KString* key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-KSmartPtr<KMutableDictionary> itemOfType(const char* type) {
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
-    item->setObjectForKey(KSTR(type), KSTR(VLFormItem::kType));
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> itemWithPrompt(const char* type, KString* prompt) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(type);
-    item->setValueForKey(prompt, KSTR(VLFormItem::kPromptValue));
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> selectItem(std::initializer_list<const char*> values,
-                                         std::initializer_list<Localized> friendlyValues = {}) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(VLFormItem::kTypeSelect);
-    KSmartPtr<KMutableArray> stored = KMutableArray::array();
-    for (const char* value : values)
-        stored->addObject(KSTR(value));
-    item->setObjectForKey(stored, KSTR(VLFormItem::kValues));
-    if (friendlyValues.size() > 0) {
-        KSmartPtr<KMutableArray> shown = KMutableArray::array();
-        for (const Localized& value : friendlyValues)
-            shown->addObject(klocalize(value.text, value.comment));
-        item->setObjectForKey(shown, KSTR(VLFormItem::kFriendlyValues));
-    }
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> rangeItem(double minimum, double maximum) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(VLFormItem::kTypeRange);
-    item->setObjectForKey(KNumber::numberWithDouble(minimum), KSTR(VLFormItem::kMinValue));
-    item->setObjectForKey(KNumber::numberWithDouble(maximum), KSTR(VLFormItem::kMaxValue));
-    return item;
-}
-
 } // namespace
 
 KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
     using namespace VLFormItem;
     if (isEqualText(key, "address"))
-        return itemWithPrompt(kTypeString, KSTR("promptAddress"));
+        return formItemWithPrompt(kTypeString, KSTR("promptAddress"));
     if (isEqualText(key, "ssh.tunnelHost"))
-        return itemWithPrompt(kTypeString, klocalize("Leave blank if the same", "SSH host prompt"));
+        return formItemWithPrompt(kTypeString, klocalize("Leave blank if the same", "SSH host prompt"));
     if (isEqualText(key, "ssh.tunnelPort"))
-        return itemWithPrompt(kTypeInt, klocalize("22", "SSH port prompt"));
+        return formItemWithPrompt(kTypeInt, klocalize("22", "SSH port prompt"));
     if (isEqualText(key, "agent.port"))
-        return itemWithPrompt(kTypeInt, KSTR("promptAgentPort"));
+        return formItemWithPrompt(kTypeInt, KSTR("promptAgentPort"));
     if (isEqualText(key, "hostOS"))
-        return selectItem({"other", "macosx", "windows", "linux"},
-                          {{"Auto", "VL settings host os - auto"},
-                           {"macOS", "VL settings host os - macOS"},
-                           {"Windows", "VL settings host os - windows"},
-                           {"Linux", "VL settings host os - linux"}});
+        return selectFormItem({"other", "macosx", "windows", "linux"},
+                              {{"Auto", "VL settings host os - auto"},
+                               {"macOS", "VL settings host os - macOS"},
+                               {"Windows", "VL settings host os - windows"},
+                               {"Linux", "VL settings host os - linux"}});
     if (isEqualText(key, "ssh.tunnelUsername"))
-        return itemWithPrompt(kTypeString, klocalize("Enter username", "SSH username prompt"));
+        return formItemWithPrompt(kTypeString, klocalize("Enter username", "SSH username prompt"));
     if (isEqualText(key, "ssh.tunnelPassword"))
-        return itemWithPrompt(kTypePassword, klocalize("Leave blank to ask for a password", "SSH password prompt"));
+        return formItemWithPrompt(kTypePassword, klocalize("Leave blank to ask for a password", "SSH password prompt"));
     if (isEqualText(key, "ssh.tunnelPrivateKeyPathContent"))
-        return itemWithPrompt(kTypePrivateKey, klocalize("Select private key file", "SSH private key content prompt"));
+        return formItemWithPrompt(kTypePrivateKey,
+                                  klocalize("Select private key file", "SSH private key content prompt"));
     if (isEqualText(key, "ssh.tunnelPublicKeyPassphrase"))
-        return itemWithPrompt(kTypePassword,
-                              klocalize("Leave blank to ask for key passphrase", "SSH private key passphrase prompt"));
+        return formItemWithPrompt(
+            kTypePassword, klocalize("Leave blank to ask for key passphrase", "SSH private key passphrase prompt"));
     if (keyIsOneOf(key, {"hideLocalCursor", "alwaysShowCursor", "ssh.useTunnel", "clipboard.isAutoSyncEnabled"}))
-        return itemOfType(kTypeBool);
+        return formItemOfType(kTypeBool);
     if (isEqualText(key, "serverKeyboardLayout"))
-        return selectItem({"ar-AR", "cs-CZ", "da-DK", "en-US", "en-GB", "en-IE", "fi-FI", "fr-FR",
-                           "fr-CH", "fr-CA", "fr-BE", "de-DE", "de-CH", "gr-EL", "he-IL", "hu-HU",
-                           "it-IT", "ko-KO", "nb-NO", "ru-RU", "es-ES", "sv-SE", "tr-TR"});
+        return selectFormItem({"ar-AR", "cs-CZ", "da-DK", "en-US", "en-GB", "en-IE", "fi-FI", "fr-FR",
+                               "fr-CH", "fr-CA", "fr-BE", "de-DE", "de-CH", "gr-EL", "he-IL", "hu-HU",
+                               "it-IT", "ko-KO", "nb-NO", "ru-RU", "es-ES", "sv-SE", "tr-TR"});
     if (isEqualText(key, "droid.keyboardType"))
-        return selectItem({"droid.keyboardType.auto", "droid.keyboardType.software", "droid.keyboardType.hardware"});
+        return selectFormItem(
+            {"droid.keyboardType.auto", "droid.keyboardType.software", "droid.keyboardType.hardware"});
     if (isEqualText(key, "ssh.tunnelAuthType"))
-        return selectItem({"ssh.tunnelAuthType.passwordOrInteractive", "ssh.tunnelAuthType.publickey"});
+        return selectFormItem({"ssh.tunnelAuthType.passwordOrInteractive", "ssh.tunnelAuthType.publickey"});
     if (isEqualText(key, "kiosk.masterPassword"))
-        return itemWithPrompt(kTypePassword, KSTR("promptKioskMasterPassword"));
+        return formItemWithPrompt(kTypePassword, KSTR("promptKioskMasterPassword"));
     if (keyIsOneOf(key, {"kiosk.fitAndLockScreen", "kiosk.lockScreen", "kiosk.fitScreen", "kiosk.longTapForDrag",
                          "kiosk.threeFingerTapExit", "kiosk.dontDimScreen", "kiosk.keepWIFI",
                          "kiosk.visualizeClicks", "kiosk.clickSounds", "kiosk.hideMouseCursor",
                          "kiosk.lowBatteryNotifier", "kiosk.droidImmersiveMode", "kiosk.droidShowToolbar",
                          "kiosk.iOSShowToolbar", "kiosk.askMasterPasswordForToolbar",
                          "kiosk.lineaPassthroughSync", "kiosk.lineaKioskMode", "kiosk.autoReconnect"}))
-        return itemOfType(kTypeBool);
+        return formItemOfType(kTypeBool);
     if (isEqualText(key, "kiosk.magtekMode"))
-        return selectItem({"kiosk.magtekModeRaw", "kiosk.magtekModeDiag"},
-                          {{"Normal", "magtek raw"}, {"Diagnostic", "magtek diagnostic"}});
+        return selectFormItem({"kiosk.magtekModeRaw", "kiosk.magtekModeDiag"},
+                              {{"Normal", "magtek raw"}, {"Diagnostic", "magtek diagnostic"}});
     if (isEqualText(key, "kiosk.lineaBarcodeScanMode"))
-        return selectItem({"kiosk.lineaBarcodeScanSingleScan", "kiosk.lineaBarcodeScanMultiScan",
-                           "kiosk.lineaBarcodeScanMotionDetect", "kiosk.lineaBarcodeScanSingleScanRelease",
-                           "kiosk.lineaBarcodeScanModeNoDuplicates"},
-                          {{"Single scan", "linea barcode single scan"},
-                           {"Multi scan", "linea barcode single scan"},
-                           {"Motion detect", "linea barcode single scan"},
-                           {"Single scan release", "linea barcode single scan release"},
-                           {"Multi scan, no duplicates", "linea barcode no duplicates"}});
+        return selectFormItem({"kiosk.lineaBarcodeScanSingleScan", "kiosk.lineaBarcodeScanMultiScan",
+                               "kiosk.lineaBarcodeScanMotionDetect", "kiosk.lineaBarcodeScanSingleScanRelease",
+                               "kiosk.lineaBarcodeScanModeNoDuplicates"},
+                              {{"Single scan", "linea barcode single scan"},
+                               {"Multi scan", "linea barcode single scan"},
+                               {"Motion detect", "linea barcode single scan"},
+                               {"Single scan release", "linea barcode single scan release"},
+                               {"Multi scan, no duplicates", "linea barcode no duplicates"}});
     if (isEqualText(key, "kiosk.lineaUSBChargeCurrent"))
-        return selectItem({"kiosk.lineaUSBChargeCurrent0_5A", "kiosk.lineaUSBChargeCurrent1_0A",
-                           "kiosk.lineaUSBChargeCurrent2_1A", "kiosk.lineaUSBChargeCurrent2_4A"},
-                          {{"0.5 A", "linea usb charge 0.5 A"},
-                           {"1 A", "linea usb charge 1.0 A"},
-                           {"2.1 A", "linea usb charge 2.1 A"},
-                           {"2.4 A", "linea usb charge 2.4 A"}});
+        return selectFormItem({"kiosk.lineaUSBChargeCurrent0_5A", "kiosk.lineaUSBChargeCurrent1_0A",
+                               "kiosk.lineaUSBChargeCurrent2_1A", "kiosk.lineaUSBChargeCurrent2_4A"},
+                              {{"0.5 A", "linea usb charge 0.5 A"},
+                               {"1 A", "linea usb charge 1.0 A"},
+                               {"2.1 A", "linea usb charge 2.1 A"},
+                               {"2.4 A", "linea usb charge 2.4 A"}});
     if (isEqualText(key, "kiosk.magtekProtocolString"))
-        return itemOfType(kTypeString);
+        return formItemOfType(kTypeString);
     if (keyIsOneOf(key, {"displayOnInViewer", "kVLAppSettingScrollInverted"}))
-        return itemOfType(kTypeBool);
+        return formItemOfType(kTypeBool);
     if (isEqualText(key, "kVLAppSettingCursorScale")) {
-        KSmartPtr<KMutableDictionary> item = itemOfType(kTypeSelect);
         KSmartPtr<KMutableArray> values = KMutableArray::array();
         for (int32_t scale : {1, 2, 3})
             values->addObject(KNumber::numberWithInt(scale));
-        item->setObjectForKey(values, KSTR(kValues));
-        KSmartPtr<KMutableArray> shown = KMutableArray::array();
-        shown->addObject(klocalize("1x", "1x cursor scale"));
-        shown->addObject(klocalize("2x", "2x cursor scale"));
-        shown->addObject(klocalize("3x", "3x cursor scale"));
-        item->setObjectForKey(shown, KSTR(kFriendlyValues));
-        return item;
+        return selectFormItem(values, localizedArray({{"1x", "1x cursor scale"},
+                                                      {"2x", "2x cursor scale"},
+                                                      {"3x", "3x cursor scale"}}));
     }
     if (isEqualText(key, "kVLAppSettingMouseSensitivity"))
-        return rangeItem(1.0, 3.0);
+        return rangeFormItem(1.0, 3.0);
     if (isEqualText(key, "kVLAppSettingMouseScrollSensitivity"))
-        return rangeItem(1.0, 5.0);
+        return rangeFormItem(1.0, 5.0);
     if (isEqualText(key, "agent.useAgentKind"))
-        return selectItem({"agent.useAgentNone", "agent.useCloud"},
-                          {{"No", "Not using agent"}, {"Yes", "Using agent in Cloud"}});
+        return selectFormItem({"agent.useAgentNone", "agent.useCloud"},
+                              {{"No", "Not using agent"}, {"Yes", "Using agent in Cloud"}});
     return VLCommonSettings::formDescription(key);
 }
 
@@ -265,4 +222,16 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
             logMessage(kModule, this, 1,
                        "connection URL parameter %s dropped: a URL may not weaken security or share local files",
                        name);
+}
+
+void RFBServerSettings::applyURLPort(KDictionary* parameters, const char* key) {
+    if (!parameters)
+        return;
+    KSmartPtr<KObject> port = parameters->objectForKey(KSTR("urlPort"));
+    if (!port)
+        port = parameters->objectForKey(KSTR("port"));
+    if (KNumber* number = kQueryClass<KNumber>(port))
+        setIntForKey(number->intValue(), KSTR(key));
+    else if (KString* text = kQueryClass<KString>(port))
+        setIntForKey(text->intValue(), KSTR(key));
 }

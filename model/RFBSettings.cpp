@@ -35,33 +35,25 @@ const uint32_t kNoDisplayChosen = 0xFFFFFFFFu;
 const int32_t kStandardPort = 5900;
 const int64_t kStandardArdPort = 3283;
 
-struct TextDefault {
-    const char* key;
-    const char* value;
-};
+using DefaultValue = RFBServerSettings::DefaultValue;
 
-const TextDefault kTextDefaults[] = {
-    {"serverType", "serverType.auto"},
-    {"vnc.keyboardMode", "vnc.keyboardModeUnicode"},
-    {"vnc.keyboardType", "vnc.keyboardTypeANSI"},
-    {"apple.qualityLevel", "apple.qualityLevelHigh"},
-    {"apple.encryptionMode", "apple.encryptionMode.passwordsAndKeys"},
-    {"apple.displayType", "apple.hardwareDisplay"},
-};
-
-struct FlagDefault {
-    const char* key;
-    bool value;
-};
-
-const FlagDefault kFlagDefaults[] = {
-    {"needStoreAuth", true},
-    {"wantsCursorBitmap", true},
-    {"wantsCursorPosition", true},
-    {"apple.serverScalingEnabled", true},
-    {"apple.autoUpdateFramebuffer", true},
-    {"apple.keyboardModeSendClipboard", false},
-    {"clipboard.isAutoSyncEnabled", true},
+const DefaultValue kDefaults[] = {
+    {"serverType", DefaultValue::Text, 0, "serverType.auto"},
+    {"vnc.keyboardMode", DefaultValue::Text, 0, "vnc.keyboardModeUnicode"},
+    {"vnc.keyboardType", DefaultValue::Text, 0, "vnc.keyboardTypeANSI"},
+    {"apple.qualityLevel", DefaultValue::Text, 0, "apple.qualityLevelHigh"},
+    {"apple.encryptionMode", DefaultValue::Text, 0, "apple.encryptionMode.passwordsAndKeys"},
+    {"apple.displayType", DefaultValue::Text, 0, "apple.hardwareDisplay"},
+    {"needStoreAuth", DefaultValue::Flag, 1, nullptr},
+    {"wantsCursorBitmap", DefaultValue::Flag, 1, nullptr},
+    {"wantsCursorPosition", DefaultValue::Flag, 1, nullptr},
+    {"apple.serverScalingEnabled", DefaultValue::Flag, 1, nullptr},
+    {"apple.autoUpdateFramebuffer", DefaultValue::Flag, 1, nullptr},
+    {"apple.keyboardModeSendClipboard", DefaultValue::Flag, 0, nullptr},
+    {"clipboard.isAutoSyncEnabled", DefaultValue::Flag, 1, nullptr},
+    {"securityType", DefaultValue::Integer, kSecurityAskIfNeeded, nullptr},
+    {"generic.preferredBpp", DefaultValue::Integer, 16, nullptr},
+    {"apple.activeDisplayID", DefaultValue::Unsigned, kNoDisplayChosen, nullptr},
 };
 
 KSmartPtr<KMutableArray> defaultEncodings() {
@@ -176,12 +168,6 @@ void RFBSettings::normalizeValues() {
     RFBServerSettings::normalizeValues();
 }
 
-void RFBSettings::storeDirect(KObject* value, const char* key) { m_values->setValueForKey(value, KSTR(key)); }
-
-void RFBSettings::storeFlag(bool flag, const char* key) {
-    m_values->setObjectForKey(flag ? KNumber::trueNumber() : KNumber::falseNumber(), KSTR(key));
-}
-
 // ---- Operations of the entry base.
 
 bool RFBSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeVNC"); }
@@ -207,18 +193,8 @@ void RFBSettings::addDeviceProperties(KMutableArray* keys) {
 KSmartPtr<KObject> RFBSettings::defaultValueForKeyInternal(KString* key) {
     if (!key)
         return nullptr;
-    for (const TextDefault& entry : kTextDefaults)
-        if (keyIs(key, entry.key))
-            return KSTR(entry.value);
-    for (const FlagDefault& entry : kFlagDefaults)
-        if (keyIs(key, entry.key))
-            return entry.value ? KNumber::trueNumber() : KNumber::falseNumber();
-    if (keyIs(key, "securityType"))
-        return KNumber::numberWithInt(kSecurityAskIfNeeded);
-    if (keyIs(key, "generic.preferredBpp"))
-        return KNumber::numberWithInt(16);
-    if (keyIs(key, "apple.activeDisplayID"))
-        return KNumber::numberWithUnsignedInt(kNoDisplayChosen);
+    if (KSmartPtr<KObject> value = defaultValueInTable(kDefaults, key))
+        return value;
     // A new list on every request: callers may keep or change what they get.
     if (keyIs(key, "generic.preferredEncodings"))
         return defaultEncodings();
@@ -339,13 +315,7 @@ void RFBSettings::clearUnstoredAuthInfo() {
 void RFBSettings::applyURLParameters(KDictionary* parameters) {
     if (!parameters)
         return;
-    KSmartPtr<KObject> port = parameters->objectForKey(KSTR("urlPort"));
-    if (!port)
-        port = parameters->objectForKey(KSTR("port"));
-    if (KNumber* number = kQueryClass<KNumber>(port))
-        setIntForKey(number->intValue(), KSTR("port"));
-    else if (KString* text = kQueryClass<KString>(port))
-        setIntForKey(text->intValue(), KSTR("port"));
+    applyURLPort(parameters, "port");
 
     KSmartPtr<KString> vnc = parameters->stringForKey(KSTR("vncPassword"));
     KSmartPtr<KString> appleUser = parameters->stringForKey(KSTR("appleUsername"));

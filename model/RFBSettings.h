@@ -120,9 +120,6 @@ public:
     void setVncKeyboardMode(KString* mode);
 
 private:
-    // Writes straight into the values dictionary: no conversion, no defaults pass, no flag.
-    void storeDirect(KObject* value, const char* key);
-    void storeFlag(bool flag, const char* key);
     KSmartPtr<KArray> namedEncodings(KArray* stored);
     KSmartPtr<KMutableArray> numberedEncodings(KObject* named);
     KSmartPtr<KDictionary> activeDisplayDescription();

@@ -5,10 +5,7 @@
 
 namespace {
 
-struct Label {
-    const char* text;
-    const char* comment;
-};
+using Label = VLSettingsModel::LocalizedLabel;
 
 // The values are keys of the editor's title table, which gives them their labels.
 struct TitledSelect {
@@ -41,13 +38,7 @@ const LabelledSelect kLabelledSelects[] = {
      {{"US (ANSI)", "VL settings keyb type ANSI"}, {"European (ISO)", "VL settings keyb type ISO"}}},
 };
 
-struct PromptedField {
-    const char* key;
-    const char* type;
-    const char* prompt; // an identifier of the editor's title table
-};
-
-const PromptedField kPromptedFields[] = {
+const VLSettingsModel::PromptedKey kPromptedFields[] = {
     {"port", "int", "promptPort"},
     {"ard.port", "int", "promptARDPort"},
     {"vncPassword", "password", "promptPassword"},
@@ -85,34 +76,6 @@ const DepthChoice kDepthChoices[] = {
 
 bool keyIs(KString* key, const char* name) { return key && KString::stringsEqual(key, KSTR(name)); }
 
-KSmartPtr<KMutableDictionary> itemOfType(const char* type) {
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
-    item->setObjectForKey(KSTR(type), KSTR("type"));
-    return item;
-}
-
-KSmartPtr<KMutableArray> stringsOf(std::initializer_list<const char*> texts) {
-    KSmartPtr<KMutableArray> strings = KMutableArray::array();
-    for (const char* text : texts)
-        strings->addObject(KSTR(text));
-    return strings;
-}
-
-KSmartPtr<KMutableArray> labelsOf(std::initializer_list<Label> labels) {
-    KSmartPtr<KMutableArray> texts = KMutableArray::array();
-    for (const Label& label : labels)
-        texts->addObject(klocalize(label.text, label.comment));
-    return texts;
-}
-
-KSmartPtr<KDictionary> selectItem(KArray* values, KArray* labels) {
-    KSmartPtr<KMutableDictionary> item = itemOfType("select");
-    item->setObjectForKey(values, KSTR("values"));
-    if (labels)
-        item->setObjectForKey(labels, KSTR("friendlyValues"));
-    return item;
-}
-
 KSmartPtr<KDictionary> securityTypeItem() {
     KSmartPtr<KMutableArray> values = KMutableArray::array();
     KSmartPtr<KMutableArray> labels = KMutableArray::array();
@@ -120,7 +83,7 @@ KSmartPtr<KDictionary> securityTypeItem() {
         values->addObject(KNumber::numberWithInt(choice.type));
         labels->addObject(klocalize(choice.label.text, choice.label.comment));
     }
-    return selectItem(values, labels);
+    return VLSettingsModel::selectFormItem(values, labels);
 }
 
 KSmartPtr<KDictionary> depthItem(bool appleServer) {
@@ -133,7 +96,7 @@ KSmartPtr<KDictionary> depthItem(bool appleServer) {
         values->addObject(KNumber::numberWithInt(choice.bits));
         labels->addObject(klocalize(choice.label.text, choice.label.comment));
     }
-    return selectItem(values, labels);
+    return VLSettingsModel::selectFormItem(values, labels);
 }
 
 } // namespace
@@ -161,44 +124,37 @@ KSmartPtr<KDictionary> RFBSettings::activeDisplayDescription() {
         values->addObject(displayID);
         labels->addObject(label);
     }
-    return selectItem(values, labels);
+    return VLSettingsModel::selectFormItem(values, labels);
 }
 
 KSmartPtr<KDictionary> RFBSettings::formDescription(KString* key) {
     if (!key)
         return nullptr;
-    for (const PromptedField& field : kPromptedFields) {
-        if (keyIs(key, field.key)) {
-            KSmartPtr<KMutableDictionary> item = itemOfType(field.type);
-            item->setObjectForKey(KSTR(field.prompt), KSTR("promptValue"));
-            return item;
-        }
-    }
+    if (KSmartPtr<KMutableDictionary> item = promptedFormItem(kPromptedFields, key))
+        return item;
     for (const TitledSelect& select : kTitledSelects)
         if (keyIs(key, select.key))
-            return selectItem(stringsOf(select.values), nullptr);
+            return selectFormItem(select.values);
     for (const LabelledSelect& select : kLabelledSelects)
         if (keyIs(key, select.key))
-            return selectItem(stringsOf(select.values), labelsOf(select.labels));
+            return selectFormItem(select.values, select.labels);
     if (keyIs(key, "securityType"))
         return securityTypeItem();
     if (keyIs(key, "plain.username") || keyIs(key, "plain.password")) {
         bool username = keyIs(key, "plain.username");
-        KSmartPtr<KMutableDictionary> item = itemOfType(username ? "string" : "password");
-        item->setObjectForKey(username ? klocalize("username", "VL settings plain username placeholder")
-                                       : klocalize("password", "VL settings plain password placeholder"),
-                              KSTR("promptValue"));
-        return item;
+        return formItemWithPrompt(username ? "string" : "password",
+                                  username ? klocalize("username", "VL settings plain username placeholder")
+                                           : klocalize("password", "VL settings plain password placeholder"));
     }
     if (keyIs(key, "generic.preferredEncodings"))
-        return itemOfType("multiselect");
+        return formItemOfType("multiselect");
     if (keyIs(key, "generic.preferredBpp"))
         return depthItem(isAppleServer());
     if (keyIs(key, "apple.activeDisplayID"))
         return activeDisplayDescription();
     if (keyIs(key, "apple.autoUpdateFramebuffer") || keyIs(key, "apple.keyboardModeSendClipboard") ||
         keyIs(key, "apple.serverScalingEnabled"))
-        return itemOfType("bool");
+        return formItemOfType("bool");
     return RFBServerSettings::formDescription(key);
 }
 

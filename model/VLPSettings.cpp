@@ -34,12 +34,7 @@ bool isEqualText(KString* string, const char* text) {
 }
 
 // What a VUNE entry answers for a key it holds no value for.
-struct DefaultValue {
-    const char* key;
-    enum Kind { Flag, Integer, Unsigned, Text } kind;
-    int64_t number;
-    const char* text;
-};
+using DefaultValue = RFBServerSettings::DefaultValue;
 
 const DefaultValue kDefaults[] = {
     {"vlp.protocol", DefaultValue::Text, 0, "vlp.protocol.tcp"},
@@ -60,47 +55,6 @@ const DefaultValue kDefaults[] = {
     {"clipboard.isAutoSyncEnabled", DefaultValue::Flag, 1, nullptr},
 };
 
-KSmartPtr<KObject> defaultObject(const DefaultValue& value) {
-    switch (value.kind) {
-    case DefaultValue::Flag:
-        return value.number ? KNumber::trueNumber() : KNumber::falseNumber();
-    case DefaultValue::Integer:
-        return KNumber::numberWithInt(static_cast<int32_t>(value.number));
-    case DefaultValue::Unsigned:
-        return KNumber::numberWithUnsignedInt(static_cast<uint32_t>(value.number));
-    case DefaultValue::Text:
-        return KSTR(value.text);
-    }
-    return nullptr;
-}
-
-KSmartPtr<KMutableDictionary> itemOfType(const char* type) {
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
-    item->setObjectForKey(KSTR(type), KSTR(VLFormItem::kType));
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> itemWithPrompt(const char* type, const char* prompt) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(type);
-    item->setObjectForKey(KSTR(prompt), KSTR(VLFormItem::kPromptValue));
-    return item;
-}
-
-KSmartPtr<KMutableDictionary> selectItem(KArray* values, KArray* friendlyValues) {
-    KSmartPtr<KMutableDictionary> item = itemOfType(VLFormItem::kTypeSelect);
-    item->setObjectForKey(values, KSTR(VLFormItem::kValues));
-    if (friendlyValues)
-        item->setObjectForKey(friendlyValues, KSTR(VLFormItem::kFriendlyValues));
-    return item;
-}
-
-KSmartPtr<KMutableArray> textArray(std::initializer_list<const char*> texts) {
-    KSmartPtr<KMutableArray> array = KMutableArray::array();
-    for (const char* text : texts)
-        array->addObject(KSTR(text));
-    return array;
-}
-
 // The size of a display-list entry; a missing or mistyped size reads as 0.
 void displaySize(KDictionary* display, int32_t* width, int32_t* height) {
     *width = display ? display->intForKey(KSTR("width")) : 0;
@@ -115,8 +69,6 @@ void applyTextFlag(VLSettingsModel* settings, KDictionary* parameters, const cha
 }
 
 } // namespace
-
-void VLPSettings::storeDirect(KObject* value, KString* key) { m_values->setValueForKey(value, key); }
 
 // ---- Keys, lists and defaults.
 
@@ -142,14 +94,7 @@ void VLPSettings::addDeviceProperties(KMutableArray* keys) {
         keys->addObject(KSTR(key));
 }
 
-KSmartPtr<KObject> VLPSettings::defaultValueForKeyInternal(KString* key) {
-    if (!key)
-        return nullptr;
-    for (const DefaultValue& value : kDefaults)
-        if (isEqualText(key, value.key))
-            return defaultObject(value);
-    return nullptr;
-}
+KSmartPtr<KObject> VLPSettings::defaultValueForKeyInternal(KString* key) { return defaultValueInTable(kDefaults, key); }
 
 // ---- Credentials.
 
@@ -241,7 +186,7 @@ void VLPSettings::setPort(int64_t port) { setLongLongForKey(port, KSTR("vlp.port
 
 KSmartPtr<KString> VLPSettings::protocolName() { return KSTR("VUNE"); }
 
-void VLPSettings::setHostOS(KString* os) { storeDirect(os, KSTR("hostOS")); }
+void VLPSettings::setHostOS(KString* os) { storeDirect(os, "hostOS"); }
 
 void VLPSettings::applyURLParameters(KDictionary* parameters) {
     if (!parameters)
@@ -307,7 +252,7 @@ KSmartPtr<KArray> VLPSettings::displayList() {
 
 void VLPSettings::setDisplayList(KArray* list) {
     debugPrintObject(list);
-    storeDirect(list, KSTR("vlp.display.list"));
+    storeDirect(list, "vlp.display.list");
 }
 
 uint32_t VLPSettings::activeDisplayID() {
@@ -316,7 +261,7 @@ uint32_t VLPSettings::activeDisplayID() {
 }
 
 void VLPSettings::setActiveDisplayID(uint32_t displayID) {
-    storeDirect(KNumber::numberWithUnsignedInt(displayID), KSTR("vlp.activeDisplayID"));
+    storeDirect(KNumber::numberWithUnsignedInt(displayID), "vlp.activeDisplayID");
 }
 
 KSmartPtr<KArray> VLPSettings::displayNames() {
@@ -392,33 +337,30 @@ KSmartPtr<KDictionary> VLPSettings::activeDisplayDescription() {
             labels->addObject(KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
                                                         static_cast<int32_t>(i), width, height));
     }
-    return selectItem(values, labels);
+    return selectFormItem(values, labels);
 }
 
 KSmartPtr<KDictionary> VLPSettings::formDescription(KString* key) {
     using namespace VLFormItem;
     if (isEqualText(key, "vlp.port"))
-        return itemWithPrompt(kTypeInt, "promptVLPPort");
+        return formItemWithPrompt(kTypeInt, KSTR("promptVLPPort"));
     if (isEqualText(key, "vlp.username"))
-        return itemWithPrompt(kTypeString, "promptVLPUsername");
+        return formItemWithPrompt(kTypeString, KSTR("promptVLPUsername"));
     if (isEqualText(key, "vlp.authType")) {
         KSmartPtr<KMutableArray> values = KMutableArray::array();
         for (int32_t type : {kAuthTypeAsk, kAuthTypeNone, kAuthTypeAccessCode, kAuthTypeSystemLogon})
             values->addObject(KNumber::numberWithInt(type));
-        KSmartPtr<KMutableArray> labels = KMutableArray::array();
-        labels->addObject(klocalize("Ask if needed", "VLP auth ask if needed"));
-        labels->addObject(klocalize("No authentication", "VLP auth no auth"));
-        labels->addObject(klocalize("Access code", "VLP auth access code"));
-        labels->addObject(klocalize("Remote workload credentials", "VLP auth system logon"));
-        return selectItem(values, labels);
+        return selectFormItem(values, localizedArray({{"Ask if needed", "VLP auth ask if needed"},
+                                                      {"No authentication", "VLP auth no auth"},
+                                                      {"Access code", "VLP auth access code"},
+                                                      {"Remote workload credentials", "VLP auth system logon"}}));
     }
     if (isEqualText(key, "vlp.qualityLevel"))
-        return selectItem(textArray({"vlp.qualityLevel.smooth", "vlp.qualityLevel.balanced", "apple.qualityLevel.sharp"}),
-                          nullptr);
+        return selectFormItem({"vlp.qualityLevel.smooth", "vlp.qualityLevel.balanced", "apple.qualityLevel.sharp"});
     if (isEqualText(key, "vlp.activeDisplayID"))
         return activeDisplayDescription();
     if (isEqualText(key, "vlp.keyboardMode"))
-        return selectItem(textArray({"vlp.keyboardModeUnicode", "vlp.keyboardModeKeysyms"}), nullptr);
+        return selectFormItem({"vlp.keyboardModeUnicode", "vlp.keyboardModeKeysyms"});
     return RFBServerSettings::formDescription(key);
 }
 

@@ -60,7 +60,5 @@ public:
     static bool hasAvailableAuthType(KArray* types);
 
 private:
-    // Writes straight into the values dictionary: no defaults pass, no credentials flag.
-    void storeDirect(KObject* value, KString* key);
     KSmartPtr<KDictionary> activeDisplayDescription();
 };

@@ -10,6 +10,8 @@
 #include "KResult.h"
 #include "KString.h"
 
+#include <initializer_list>
+
 K_CLASS_STATICS(VLSettingsModel);
 // The common name of settings models and the editor's form providers; no operations.
 K_CLASS_STATICS(VLSettingsModelBuilder);
@@ -59,6 +61,36 @@ public:
     static void addBoolItem(KMutableArray* form, KString* id, KString* title, bool disabled);
     static void addIntItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool disabled);
     static void addPrivateKeyItem(KMutableArray* form, KString* id, KString* title, KString* prompt);
+
+    // The description of one key's editor item (formDescription), in VLFormItem's vocabulary;
+    // the form items above start from the same dictionary.
+    static KSmartPtr<KMutableDictionary> formItemOfType(const char* type);
+    // A null prompt leaves its key out.
+    static KSmartPtr<KMutableDictionary> formItemWithPrompt(const char* type, KString* prompt);
+    // A key whose item is a type and a prompt identifier of the editor's title table.
+    struct PromptedKey {
+        const char* key;
+        const char* type;
+        const char* prompt;
+    };
+    // The item of the row that names the key; null when none does.
+    static KSmartPtr<KMutableDictionary> promptedFormItem(const PromptedKey* table, size_t count, KString* key);
+    template <size_t N>
+    static KSmartPtr<KMutableDictionary> promptedFormItem(const PromptedKey (&table)[N], KString* key) {
+        return promptedFormItem(table, N, key);
+    }
+    // A label the editor shows translated: the English text and the translator's note.
+    struct LocalizedLabel {
+        const char* text;
+        const char* comment;
+    };
+    // Without labels the editor titles the stored values from its own table.
+    static KSmartPtr<KMutableDictionary> selectFormItem(KArray* values, KArray* friendlyValues);
+    static KSmartPtr<KMutableDictionary> selectFormItem(std::initializer_list<const char*> values,
+                                                        std::initializer_list<LocalizedLabel> friendlyValues = {});
+    static KSmartPtr<KMutableDictionary> rangeFormItem(double minimum, double maximum);
+    static KSmartPtr<KMutableArray> textArray(std::initializer_list<const char*> texts);
+    static KSmartPtr<KMutableArray> localizedArray(std::initializer_list<LocalizedLabel> labels);
 
 protected:
     VLSettingsModel() = default;

@@ -1,4 +1,4 @@
-// The Qt side of the tests that need the main-thread bridge: one QCoreApplication per process
+// The Qt side of the tests that need the main-thread bridge: one QGuiApplication per process
 // (Qt allows no second one, so an application made by another test is reused), the bridge's
 // event filter installed on it, and a scope that installs the Qt hooks for one test and puts
 // the previous ones back.
@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEventLoop>
 
 #include <functional>
@@ -21,7 +22,11 @@ inline QCoreApplication* testApplication() {
         static int argc = 1;
         static char name[] = "KeFoundationTests";
         static char* argv[] = {name, nullptr};
-        return new QCoreApplication(argc, argv);
+        // A GUI application, so that fonts, painters and image readers work too; the offscreen
+        // platform needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return static_cast<QCoreApplication*>(new QGuiApplication(argc, argv));
     }();
     return application;
 }

@@ -3,6 +3,7 @@
 #include "KKeychainMemory.h"
 #include "KNull.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
 #include "../KeFoundation/PythonPeer.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
-
-std::vector<std::string> errorKeys(KArray* errors) {
-    std::vector<std::string> keys;
-    for (uint64_t i = 0; errors && i < errors->count(); ++i)
-        keys.push_back(text(kQueryClass<VLSettingsModelValidateError>(errors->objectAtIndex(i))->key()));
-    return keys;
-}
 
 // A gateway with credentials of its own.
 KSmartPtr<RDGServerSettings> gateway(KKeychain* keychain) {
@@ -47,7 +40,7 @@ TEST(RDGServerSettingsTest, NewGatewayDefaults) {
     for (const char* key : {"rdp.tsgHost", "rdp.tsgPort", "rdp.tsgDomain", "rdp.tsgUsername", "rdp.tsgPassword"})
         EXPECT_TRUE(entry->valueForKey(KSTR(key)).isNull()) << key;
     EXPECT_EQ("", text(entry->displayTitle()));
-    EXPECT_EQ(std::vector<std::string>{"rdp.tsgHost"}, errorKeys(entry->validate()));
+    EXPECT_EQ(std::vector<std::string>{"rdp.tsgHost"}, validateErrorKeys(entry->validate()));
     EXPECT_EQ("Velmora RD Gateway: " + text(entry->uid()), text(entry->keychainServiceName()));
     EXPECT_EQ(entry.get(), kQueryClass<VLGatewaySettings>(entry));
     EXPECT_EQ(static_cast<void*>(entry.get()), entry->queryClass(VLSettingsModel::builderTypeName));
@@ -81,7 +74,7 @@ TEST(RDGServerSettingsTest, ValidationAndTitle) {
         entry->setValueForKey(row.host ? str(row.host) : nullptr, KSTR("rdp.tsgHost"));
         entry->setValueForKey(row.user ? str(row.user) : nullptr, KSTR("rdp.tsgUsername"));
         entry->setValueForKey(row.port, KSTR("rdp.tsgPort"));
-        EXPECT_EQ(row.errors, errorKeys(entry->validate()));
+        EXPECT_EQ(row.errors, validateErrorKeys(entry->validate()));
         if (row.title) {
             EXPECT_EQ(row.title, text(entry->displayTitle()));
         }

@@ -1,5 +1,6 @@
 #include "RDPSettings.h"
 
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,7 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
-KSmartPtr<RDPSettings> validEntry() {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), str("Office"), str("pc.lan"), nullptr);
-    return KSmartPtr<RDPSettings>(kQueryClass<RDPSettings>(entry));
-}
+KSmartPtr<RDPSettings> validEntry() { return newEntryOfType<RDPSettings>("connectionTypeRDP", "Office", "pc.lan"); }
 
 std::string textOf(KObject* object) {
     KString* text = kQueryClass<KString>(object);

@@ -2,45 +2,18 @@
 
 #include "KKeychainMemory.h"
 #include "KPropertyList.h"
+#include "ModelTestSupport.h"
 #include "RDGServerSettings.h"
-
-#include "../KeFoundation/PythonPeer.h"
-#include "../KeFoundation/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
 KSmartPtr<RDPSettings> newEntry(KKeychain* keychain = nullptr) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), str("Office"), str("pc.lan"), keychain);
-    return KSmartPtr<RDPSettings>(kQueryClass<RDPSettings>(entry));
-}
-
-// The entry read back the way the server storage does it: its file and its device file.
-KSmartPtr<RDPSettings> reread(RDPSettings* entry, KKeychain* keychain) {
-    KSmartPtr<KObject> persistent = KPropertyList::propertyListWithData(entry->persistentData());
-    KSmartPtr<KObject> device = KPropertyList::propertyListWithData(entry->deviceData());
-    KSmartPtr<RFBServerSettings> back = RFBServerSettings::settingsFromDictionary(
-        kQueryClass<KDictionary>(persistent), kQueryClass<KDictionary>(device), false);
-    back->setKeychain(keychain);
-    return KSmartPtr<RDPSettings>(kQueryClass<RDPSettings>(back));
-}
-
-// The decoded keychain item of the entry; null when there is none.
-KSmartPtr<KDictionary> storedItem(KKeychain* keychain, RDPSettings* entry) {
-    KSmartPtr<KData> data = keychain->dataForService(entry->serverUid());
-    if (!data)
-        return nullptr;
-    KSmartPtr<KObject> decoded = KPropertyList::propertyListWithData(data);
-    return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(decoded));
+    return newEntryOfType<RDPSettings>("connectionTypeRDP", "Office", "pc.lan", keychain);
 }
 
 std::vector<std::string> keysOf(KArray* keys) {
@@ -325,13 +298,13 @@ TEST(RDPSettingsTest, CredentialsTravelThroughTheKeychainItem) {
     KSmartPtr<KDictionary> attributes = keychain->attributesForService(entry->serverUid());
     ASSERT_FALSE(attributes.isNull());
     EXPECT_EQ("CORP\\alice", textOf(attributes->objectForKey(KSTR("account"))));
-    KSmartPtr<KDictionary> item = storedItem(keychain, entry);
+    KSmartPtr<KDictionary> item = storedKeychainItem(keychain, entry);
     ASSERT_FALSE(item.isNull());
     EXPECT_EQ("alice-pw", textOf(item->objectForKey(KSTR("rdpPassword"))));
     EXPECT_EQ("gw-pw", textOf(item->objectForKey(KSTR("rdpGatewayPassword"))));
 
     // Read back lazily: nothing is in memory until the first secret is asked for.
-    KSmartPtr<RDPSettings> back = reread(entry, keychain);
+    KSmartPtr<RDPSettings> back = rereadEntry(entry, keychain);
     ASSERT_FALSE(back.isNull());
     EXPECT_TRUE(back->values()->objectForKey(KSTR("rdp.password")).isNull());
     EXPECT_EQ("CORP\\alice", textOf(back->authUsername()));
@@ -389,79 +362,18 @@ TEST(RDPSettingsTest, DontStoreChoiceSurvivesTheDeviceFile) {
     entry->setNeedStoreAuth(false);
     entry->saveKeychainCredentials();
 
-    KSmartPtr<RDPSettings> back = reread(entry, keychain);
+    KSmartPtr<RDPSettings> back = rereadEntry(entry, keychain);
     ASSERT_FALSE(back.isNull());
     EXPECT_FALSE(back->needStoreAuth());
     back->setValueForKey(KSTR("typed-later"), KSTR("rdp.password"));
     back->saveKeychainCredentials();
-    KSmartPtr<KDictionary> item = storedItem(keychain, back);
+    KSmartPtr<KDictionary> item = storedKeychainItem(keychain, back);
     EXPECT_TRUE(item.isNull() || item->objectForKey(KSTR("rdpPassword")).isNull());
 
     // Changing one's mind is kept the same way.
     back->setNeedStoreAuth(true);
-    KSmartPtr<RDPSettings> again = reread(back, keychain);
+    KSmartPtr<RDPSettings> again = rereadEntry(back, keychain);
     EXPECT_TRUE(again->needStoreAuth());
-}
-
-std::string oracleDirectory() {
-    std::string file = __FILE__;
-    std::string here = file.substr(0, file.find_last_of('/'));
-    return here.substr(0, here.find_last_of('/')) + "/KeFoundation";
-}
-
-// The canonical text of the oracle script for the kinds an entry file holds.
-std::string oracleText(KObject* object) {
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        if (number->type() == KNumberTypeBool)
-            return number->boolValue() ? "b1" : "b0";
-        return "i" + std::to_string(number->longLongValue());
-    }
-    auto hex = [](const void* start, uint64_t count) {
-        const uint8_t* bytes = static_cast<const uint8_t*>(start);
-        std::string out;
-        char pair[3];
-        for (uint64_t i = 0; i < count; ++i) {
-            std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
-            out += pair;
-        }
-        return out;
-    };
-    if (KString* text = kQueryClass<KString>(object)) {
-        KSmartPtr<KData> utf8 = text->dataUsingEncoding(KStringEncodingUTF8);
-        return "s" + hex(utf8->bytes(), utf8->length());
-    }
-    if (KData* data = kQueryClass<KData>(object))
-        return "x" + hex(data->bytes(), data->length());
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string out = "[";
-        for (uint64_t i = 0; i < array->count(); ++i)
-            out += (i ? "," : "") + oracleText(array->objectPointerAtIndex(i));
-        return out + "]";
-    }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
-        std::vector<std::string> entries;
-        KSmartPtr<KMutableArray> keys = dictionary->allKeys();
-        for (uint64_t i = 0; i < keys->count(); ++i) {
-            KObject* key = keys->objectPointerAtIndex(i);
-            entries.push_back(oracleText(key) + ":" + oracleText(dictionary->objectForKey(key)));
-        }
-        std::sort(entries.begin(), entries.end());
-        std::string out = "{";
-        for (size_t i = 0; i < entries.size(); ++i)
-            out += (i ? "," : "") + entries[i];
-        return out + "}";
-    }
-    return "?";
-}
-
-bool holdsBytes(KData* data, const std::string& needle) {
-    std::string haystack(reinterpret_cast<const char*>(data->bytes()), data->length());
-    std::string utf16;
-    for (char c : needle) {
-        utf16 += '\0';
-        utf16 += c;
-    }
-    return haystack.find(needle) != std::string::npos || haystack.find(utf16) != std::string::npos;
 }
 
 TEST(RDPSettingsTest, EntryAndDeviceFilesArePlistsWithoutSecrets) {
@@ -486,28 +398,9 @@ TEST(RDPSettingsTest, EntryAndDeviceFilesArePlistsWithoutSecrets) {
 
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
-    struct File {
-        const char* name;
-        KSmartPtr<KData> data;
-        KDictionary* expected;
-    };
-    const File files[] = {{"entry.plist", entry->persistentData(), persistent},
-                          {"device.plist", entry->deviceData(), device}};
-    for (const File& file : files) {
-        SCOPED_TRACE(file.name);
-        ASSERT_FALSE(file.data.isNull());
-        for (const char* secret : {"alice-pw", "gw-pw", "alice", "gwuser", "GWDOM", "s3cr"})
-            EXPECT_FALSE(holdsBytes(file.data, secret)) << secret;
-        std::string bytes(reinterpret_cast<const char*>(file.data->bytes()), file.data->length());
-        ASSERT_TRUE(directory.write(file.name, bytes));
-        PythonPeer reader;
-        ASSERT_TRUE(reader.start("import sys, plistlib\nsys.path.insert(0, sys.argv[1])\nimport plist_oracle\n"
-                                 "raw = open(sys.argv[2], 'rb').read()\n"
-                                 "assert raw.startswith(b'bplist00')\n"
-                                 "print(plist_oracle.describe(plistlib.loads(raw)))\n",
-                                 {oracleDirectory(), directory.path(file.name)}));
-        EXPECT_EQ(oracleText(file.expected), reader.firstLine());
-    }
+    const std::vector<const char*> secrets = {"alice-pw", "gw-pw", "alice", "gwuser", "GWDOM", "s3cr"};
+    expectEntryFile(directory, "entry.plist", entry->persistentData(), persistent, secrets);
+    expectEntryFile(directory, "device.plist", entry->deviceData(), device, secrets);
 }
 
 // ---- The gateway that older entries carry.
@@ -587,7 +480,7 @@ TEST(RDPSettingsTest, MigratedEntryDropsGatewaySecretsFromItsItem) {
     entry->setKeychain(keychain);
     entry->setValueForKey(KSTR("alice-pw"), KSTR("rdp.password"));
     entry->saveKeychainCredentials();
-    KSmartPtr<KDictionary> item = storedItem(keychain, entry);
+    KSmartPtr<KDictionary> item = storedKeychainItem(keychain, entry);
     ASSERT_FALSE(item.isNull());
     EXPECT_EQ("gw-pw", textOf(item->objectForKey(KSTR("rdpGatewayPassword"))));
 
@@ -595,7 +488,7 @@ TEST(RDPSettingsTest, MigratedEntryDropsGatewaySecretsFromItsItem) {
     ASSERT_FALSE(gateway.isNull());
     EXPECT_EQ("gw-pw", textOf(gateway->valueForKey(KSTR("rdp.tsgPassword"))));
     entry->saveKeychainCredentials();
-    item = storedItem(keychain, entry);
+    item = storedKeychainItem(keychain, entry);
     ASSERT_FALSE(item.isNull());
     EXPECT_TRUE(item->objectForKey(KSTR("rdpGatewayPassword")).isNull());
     EXPECT_EQ("alice-pw", textOf(item->objectForKey(KSTR("rdpPassword"))));

@@ -3,6 +3,7 @@
 #include "KKeychainMemory.h"
 #include "KPropertyList.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -14,12 +15,8 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
 KSmartPtr<RDPSettings> urlEntry(KKeychain* keychain = nullptr) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), str("pc"), str("pc.lan"), keychain);
-    return KSmartPtr<RDPSettings>(kQueryClass<RDPSettings>(entry));
+    return newEntryOfType<RDPSettings>("connectionTypeRDP", "pc", "pc.lan", keychain);
 }
 
 KSmartPtr<KMutableDictionary> textParameters(std::initializer_list<std::pair<const char*, const char*>> entries) {

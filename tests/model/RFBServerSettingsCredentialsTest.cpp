@@ -3,6 +3,7 @@
 #include "KKeychainMemory.h"
 #include "KPropertyList.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 bool textIs(KString* string, const char* text) { return string && KString::stringsEqual(string, str(text)); }
 
@@ -46,12 +45,7 @@ struct RFBServerSettingsCredentialsTest : ::testing::Test {
     }
 
     // The entry's stored item, decoded; null when there is none.
-    KSmartPtr<KDictionary> storedItem(RFBServerSettings* entry) {
-        KSmartPtr<KData> data = keychain->dataForService(entry->serverUid());
-        if (!data)
-            return nullptr;
-        return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(KPropertyList::propertyListWithData(data)));
-    }
+    KSmartPtr<KDictionary> storedItem(RFBServerSettings* entry) { return storedKeychainItem(keychain, entry); }
 
     void storeItem(KString* service, KDictionary* credentials) {
         KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::mutableDictionary();

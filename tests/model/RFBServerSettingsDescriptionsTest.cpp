@@ -1,5 +1,6 @@
 #include "RFBServerSettings.h"
 
+#include "ModelTestSupport.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return text ? KString::stringWithUTF8String(text) : nullptr; }
 
 K_CLASS_STATICS(PortedEntry);
 

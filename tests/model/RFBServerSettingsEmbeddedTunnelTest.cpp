@@ -1,6 +1,7 @@
 #include "RFBServerSettings.h"
 
 #include "KKeychain.h"
+#include "ModelTestSupport.h"
 #include "SSHServerSettings.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 KSmartPtr<RFBServerSettings> tunnelEntry() {
     KSmartPtr<RFBServerSettings> entry =

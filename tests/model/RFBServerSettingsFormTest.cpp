@@ -2,6 +2,7 @@
 
 #include "KKeychainMemory.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
 #include "../KeFoundation/TestLogCapture.h"
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 bool textIs(KString* string, const char* text) { return string && KString::stringsEqual(string, str(text)); }
 

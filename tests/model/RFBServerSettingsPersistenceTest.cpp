@@ -2,6 +2,7 @@
 
 #include "KClassFactory.h"
 #include "KPropertyList.h"
+#include "ModelTestSupport.h"
 #include "VLGlobalPolicy.h"
 
 #include "KKeychainMemory.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 bool hasKey(KDictionary* dictionary, const char* key) { return !dictionary->objectForKey(KSTR(key)).isNull(); }
 

@@ -1,13 +1,12 @@
 #include "RFBServerSettings.h"
 
+#include "ModelTestSupport.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 KSmartPtr<VLServerInfo> computer(const char* name, KString* host) {
     KSmartPtr<VLServerInfo> info = kNew<VLServerInfo>();

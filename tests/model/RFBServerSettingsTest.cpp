@@ -2,15 +2,13 @@
 
 #include "KClassFactory.h"
 #include "KPropertyList.h"
+#include "ModelTestSupport.h"
 
 #include "KKeychainMemory.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
 
 // A type no protocol class claims, so the base class itself answers.
 KSmartPtr<RFBServerSettings> freshEntry() {

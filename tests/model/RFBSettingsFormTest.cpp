@@ -1,5 +1,6 @@
 #include "RFBSettings.h"
 
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
 #include <gtest/gtest.h>
@@ -10,65 +11,7 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
-
-// A description as one line: keys sorted, strings quoted, so a row of expectations reads like
-// what the editor receives.
-std::string show(KObject* object) {
-    if (!object)
-        return "null";
-    if (KString* string = kQueryClass<KString>(object))
-        return std::string("\"") + string->UTF8String() + "\"";
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        if (number->type() == KNumberTypeBool)
-            return number->boolValue() ? "true" : "false";
-        if (number->type() == KNumberTypeUInt32 || number->type() == KNumberTypeUInt64)
-            return std::to_string(number->unsignedLongLongValue());
-        return std::to_string(number->longLongValue());
-    }
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string text = "[";
-        for (uint64_t i = 0; i < array->count(); ++i)
-            text += (i ? "," : "") + show(array->objectPointerAtIndex(i));
-        return text + "]";
-    }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
-        std::vector<std::string> entries;
-        KSmartPtr<KMutableArray> keys = dictionary->allKeys();
-        for (uint64_t i = 0; i < keys->count(); ++i) {
-            KObject* key = keys->objectPointerAtIndex(i);
-            entries.push_back(kQueryClass<KString>(key)->UTF8String() + std::string("=") +
-                              show(dictionary->objectForKey(key).get()));
-        }
-        std::sort(entries.begin(), entries.end());
-        std::string text = "{";
-        for (size_t i = 0; i < entries.size(); ++i)
-            text += (i ? " " : "") + entries[i];
-        return text + "}";
-    }
-    return "?";
-}
-
-KSmartPtr<RFBSettings> vncEntry() {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), str("Mac"), str("mac.local"), nullptr);
-    return KSmartPtr<RFBSettings>(kQueryClass<RFBSettings>(entry));
-}
-
-KSmartPtr<KDictionary> display(uint32_t displayID, int32_t width, int32_t height) {
-    KSmartPtr<KMutableDictionary> entry = KMutableDictionary::mutableDictionary();
-    entry->setObjectForKey(KNumber::numberWithUnsignedInt(displayID), KSTR("displayId"));
-    entry->setObjectForKey(KNumber::numberWithInt(width), KSTR("width"));
-    entry->setObjectForKey(KNumber::numberWithInt(height), KSTR("height"));
-    return entry;
-}
-
-KSmartPtr<KArray> list(std::initializer_list<KSmartPtr<KObject>> items) {
-    KSmartPtr<KMutableArray> array = KMutableArray::array();
-    for (const KSmartPtr<KObject>& item : items)
-        array->addObject(item);
-    return array;
-}
+KSmartPtr<RFBSettings> vncEntry() { return newEntryOfType<RFBSettings>("connectionTypeVNC", "Mac", "mac.local"); }
 
 TEST(RFBSettingsFormTest, DescriptionOfEveryVNCKey) {
     struct Row { const char* key; const char* description; };
@@ -153,13 +96,13 @@ TEST(RFBSettingsFormTest, ActiveDisplayChoicesFollowTheDisplayList) {
     withoutSize->setObjectForKey(KNumber::numberWithUnsignedInt(9), KSTR("displayId"));
     const Row rows[] = {
         {"none", nullptr, "[]", "[]"},
-        {"empty", list({}), "[]", "[]"},
-        {"two", list({display(0, 2560, 1440), display(69733378, 2560, 1440)}), "[0,69733378]",
+        {"empty", arr({}), "[]", "[]"},
+        {"two", arr({display(0, 2560, 1440), display(69733378, 2560, 1440)}), "[0,69733378]",
          "[\"Combined (2560x1440)\",\"Display 1 (2560x1440)\"]"},
-        {"three", list({display(0, 3840, 1080), display(1, 1920, 1080), display(4294967294u, 1920, 1080)}),
+        {"three", arr({display(0, 3840, 1080), display(1, 1920, 1080), display(4294967294u, 1920, 1080)}),
          "[0,1,4294967294]", "[\"Combined (3840x1080)\",\"Display 1 (1920x1080)\",\"Display 2 (1920x1080)\"]"},
         // What cannot be chosen is left out; the others keep their place in the list's numbering.
-        {"damaged", list({display(0, 100, 100), withoutID, str("junk"), withoutSize}), "[0,9]",
+        {"damaged", arr({display(0, 100, 100), withoutID, str("junk"), withoutSize}), "[0,9]",
          "[\"Combined (100x100)\",\"Display 3 (0x0)\"]"},
     };
     for (const Row& row : rows) {

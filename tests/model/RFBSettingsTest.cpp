@@ -4,9 +4,8 @@
 #include "KLog.h"
 #include "KPropertyList.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 
-#include "../KeFoundation/PythonPeer.h"
-#include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -17,46 +16,12 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 KSmartPtr<KNumber> num(int32_t value) { return KNumber::numberWithInt(value); }
-
-KSmartPtr<KArray> arr(std::initializer_list<KSmartPtr<KObject>> items) {
-    KSmartPtr<KMutableArray> array = KMutableArray::array();
-    for (const KSmartPtr<KObject>& item : items)
-        array->addObject(item);
-    return array;
-}
 
 KSmartPtr<KObject> flag(bool value) { return value ? KNumber::trueNumber() : KNumber::falseNumber(); }
 
-// A readable form of a value tree for expectations: strings quoted, booleans as words.
-std::string show(KObject* object) {
-    if (!object)
-        return "null";
-    if (KString* string = kQueryClass<KString>(object))
-        return std::string("\"") + string->UTF8String() + "\"";
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        if (number->type() == KNumberTypeBool)
-            return number->boolValue() ? "true" : "false";
-        if (number->type() == KNumberTypeUInt32 || number->type() == KNumberTypeUInt64)
-            return std::to_string(number->unsignedLongLongValue());
-        return std::to_string(number->longLongValue());
-    }
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string text = "[";
-        for (uint64_t i = 0; i < array->count(); ++i)
-            text += (i ? "," : "") + show(array->objectPointerAtIndex(i));
-        return text + "]";
-    }
-    return "?";
-}
-
-std::string show(const KSmartPtr<KObject>& object) { return show(object.get()); }
-
 KSmartPtr<RFBSettings> vncEntry(KKeychain* keychain = nullptr) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), str("Mac"), str("mac.local"), keychain);
-    return KSmartPtr<RFBSettings>(kQueryClass<RFBSettings>(entry));
+    return newEntryOfType<RFBSettings>("connectionTypeVNC", "Mac", "mac.local", keychain);
 }
 
 KSmartPtr<RFBSettings> appleEntry() {
@@ -676,14 +641,6 @@ TEST(RFBSettingsTest, URLLoginReplacesTheStoredOneInTheKeychain) {
 
 // ---- Displays.
 
-KSmartPtr<KDictionary> display(uint32_t displayID, int32_t width, int32_t height) {
-    KSmartPtr<KMutableDictionary> entry = KMutableDictionary::mutableDictionary();
-    entry->setObjectForKey(KNumber::numberWithUnsignedInt(displayID), KSTR("displayId"));
-    entry->setObjectForKey(num(width), KSTR("width"));
-    entry->setObjectForKey(num(height), KSTR("height"));
-    return entry;
-}
-
 TEST(RFBSettingsTest, DisplayNamesAndChoice) {
     KSmartPtr<RFBSettings> entry = vncEntry();
     EXPECT_TRUE(entry->displayNames().isNull());
@@ -711,60 +668,6 @@ TEST(RFBSettingsTest, DisplayNamesAndChoice) {
 }
 
 // ---- Files and logs.
-
-std::string oracleText(KObject* object) {
-    static const char* hex = "0123456789abcdef";
-    if (KString* string = kQueryClass<KString>(object)) {
-        std::string bytes = string->UTF8String(), text = "s";
-        for (unsigned char c : bytes)
-            text += std::string(1, hex[c >> 4]) + hex[c & 15];
-        return text;
-    }
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        if (number->type() == KNumberTypeBool)
-            return number->boolValue() ? "b1" : "b0";
-        if (number->type() == KNumberTypeUInt32 || number->type() == KNumberTypeUInt64)
-            return "i" + std::to_string(number->unsignedLongLongValue());
-        return "i" + std::to_string(number->longLongValue());
-    }
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string text = "[";
-        for (uint64_t i = 0; i < array->count(); ++i)
-            text += (i ? "," : "") + oracleText(array->objectPointerAtIndex(i));
-        return text + "]";
-    }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
-        std::vector<std::string> entries;
-        KSmartPtr<KMutableArray> keys = dictionary->allKeys();
-        for (uint64_t i = 0; i < keys->count(); ++i) {
-            KObject* key = keys->objectPointerAtIndex(i);
-            entries.push_back(oracleText(key) + ":" + oracleText(dictionary->objectForKey(key)));
-        }
-        std::sort(entries.begin(), entries.end());
-        std::string text = "{";
-        for (size_t i = 0; i < entries.size(); ++i)
-            text += (i ? "," : "") + entries[i];
-        return text + "}";
-    }
-    return "?";
-}
-
-std::string oracleDirectory() {
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/') + 1) + "../KeFoundation";
-}
-
-bool containsBytes(KData* data, const std::string& needle) {
-    std::string bytes(static_cast<const char*>(data->bytes()), data->length());
-    return bytes.find(needle) != std::string::npos;
-}
-
-std::string utf16BigEndian(const std::string& ascii) {
-    std::string wide;
-    for (char c : ascii)
-        wide += std::string(1, '\0') + c;
-    return wide;
-}
 
 TEST(RFBSettingsTest, EntryAndDeviceFilesAreReadableAndHoldNoSecret) {
     KSmartPtr<RFBSettings> entry = vncEntry();
@@ -802,26 +705,10 @@ TEST(RFBSettingsTest, EntryAndDeviceFilesAreReadableAndHoldNoSecret) {
 
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
-    struct File { const char* name; KSmartPtr<KData> data; KDictionary* expected; };
-    const File files[] = {{"entry.plist", entry->persistentData(), persistent}, {"device.plist", entry->deviceData(), device}};
-    for (const File& file : files) {
-        SCOPED_TRACE(file.name);
-        ASSERT_FALSE(file.data.isNull());
-        ASSERT_TRUE(directory.write(file.name, std::string(static_cast<const char*>(file.data->bytes()),
-                                                           file.data->length())));
-        for (const char* secret : secrets) {
-            EXPECT_FALSE(containsBytes(file.data, secret)) << secret;
-            EXPECT_FALSE(containsBytes(file.data, utf16BigEndian(secret))) << secret;
-        }
-        EXPECT_FALSE(containsBytes(file.data, "AppleUser"));
-        PythonPeer reader;
-        ASSERT_TRUE(reader.start("import sys, plistlib\nsys.path.insert(0, sys.argv[1])\nimport plist_oracle\n"
-                                 "raw = open(sys.argv[2], 'rb').read()\n"
-                                 "assert raw.startswith(b'bplist00')\n"
-                                 "print(plist_oracle.describe(plistlib.loads(raw)))\n",
-                                 {oracleDirectory(), directory.path(file.name)}));
-        EXPECT_EQ(oracleText(file.expected), reader.firstLine());
-    }
+    std::vector<const char*> absent(std::begin(secrets), std::end(secrets));
+    absent.push_back("AppleUser");
+    expectEntryFile(directory, "entry.plist", entry->persistentData(), persistent, absent);
+    expectEntryFile(directory, "device.plist", entry->deviceData(), device, absent);
 }
 
 TEST(RFBSettingsTest, SecretsAreLoggedOnlyByTheirKey) {

@@ -6,6 +6,7 @@
 #include "KPropertyList.h"
 #include "KPropertyListWriter.h"
 #include "KSHA.h"
+#include "ModelTestSupport.h"
 #include "RDGServerSettings.h"
 #include "VLSettingsModelValidateError.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 KSmartPtr<KData> bytes(const std::string& text) { return KData::dataWithBytes(text.data(), text.size()); }
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
 std::string text(KData* data) {
@@ -40,13 +40,6 @@ KSmartPtr<SSHServerSettings> server(KKeychain* keychain, const char* authType = 
     entry->setTunnelUsername(str("alice"));
     entry->setTunnelAuthType(str(authType));
     return entry;
-}
-
-std::vector<std::string> errorKeys(KArray* errors) {
-    std::vector<std::string> keys;
-    for (uint64_t i = 0; errors && i < errors->count(); ++i)
-        keys.push_back(text(kQueryClass<VLSettingsModelValidateError>(errors->objectAtIndex(i))->key()));
-    return keys;
 }
 
 TEST(SSHServerSettingsTest, NewEntryDefaults) {
@@ -72,7 +65,7 @@ TEST(SSHServerSettingsTest, NewEntryDefaults) {
     EXPECT_TRUE(entry->tunnelPrivateKeyContent().isNull());
     EXPECT_TRUE(entry->tunnelPublicKeyPassphrase().isNull());
     EXPECT_EQ("<empty host>", text(entry->displayTitle()));
-    EXPECT_EQ((std::vector<std::string>{"ssh.tunnelHost", "ssh.tunnelUsername"}), errorKeys(entry->validate()));
+    EXPECT_EQ((std::vector<std::string>{"ssh.tunnelHost", "ssh.tunnelUsername"}), validateErrorKeys(entry->validate()));
     EXPECT_EQ("Velmora SSH Tunnel: " + uidText, text(entry->keychainServiceName()));
 
     EXPECT_EQ(entry.get(), kQueryClass<VLGatewaySettings>(entry));
@@ -129,7 +122,7 @@ TEST(SSHServerSettingsTest, ValidationAndTitle) {
         if (row.key)
             entry->setTunnelPrivateKeyContent(bytes("KEY"));
         KSmartPtr<KArray> errors = entry->validate();
-        EXPECT_EQ(row.errors, errorKeys(errors));
+        EXPECT_EQ(row.errors, validateErrorKeys(errors));
         for (uint64_t i = 0; errors && i < errors->count(); ++i)
             EXPECT_EQ(entry.get(), kQueryClass<VLSettingsModelValidateError>(errors->objectAtIndex(i))->model().get());
         if (row.title) {

@@ -1,5 +1,6 @@
 #include "VLCloudSettings.h"
 
+#include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return text ? KString::stringWithUTF8String(text) : nullptr; }
-
-KSmartPtr<KString> cloudHost(const char* machine) {
-    return str(machine)->stringByAppendingString(RFBServerSettings::cloudHostSuffix());
-}
 
 std::string text(KString* string) { return string ? string->UTF8String() : "<null>"; }
 

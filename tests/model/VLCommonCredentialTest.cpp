@@ -2,6 +2,7 @@
 
 #include "KKeychainMemory.h"
 #include "KPropertyListWriter.h"
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
 #include "../KeFoundation/PythonPeer.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
-
-std::vector<std::string> errorKeys(KArray* errors) {
-    std::vector<std::string> keys;
-    for (uint64_t i = 0; errors && i < errors->count(); ++i)
-        keys.push_back(text(kQueryClass<VLSettingsModelValidateError>(errors->objectAtIndex(i))->key()));
-    return keys;
-}
 
 KSmartPtr<VLCommonCredential> credential(KKeychain* keychain) {
     KSmartPtr<VLCommonCredential> entry = kNew<VLCommonCredential>(keychain);
@@ -65,7 +58,7 @@ TEST(VLCommonCredentialTest, Validation) {
         KSmartPtr<VLCommonCredential> entry = kNew<VLCommonCredential>(nullptr);
         entry->setValueForKey(row.title ? str(row.title) : nullptr, KSTR("name"));
         entry->setValueForKey(row.password ? str(row.password) : nullptr, KSTR("password"));
-        EXPECT_EQ(row.errors, errorKeys(entry->validate()));
+        EXPECT_EQ(row.errors, validateErrorKeys(entry->validate()));
     }
     KSmartPtr<KArray> errors = kNew<VLCommonCredential>(nullptr)->validate();
     EXPECT_EQ("Enter name.", text(kQueryClass<VLSettingsModelValidateError>(errors->objectAtIndex(0))->message()));

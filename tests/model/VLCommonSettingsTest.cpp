@@ -1,5 +1,6 @@
 #include "VLCommonSettings.h"
 
+#include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return text ? KString::stringWithUTF8String(text) : nullptr; }
 
 K_CLASS_STATICS(PlainEntry);
 

@@ -5,10 +5,9 @@
 #include "KJSON.h"
 #include "KKeychainMemory.h"
 #include "KPropertyList.h"
+#include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 
-#include "../KeFoundation/PythonPeer.h"
-#include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 std::string text(KString* string) { return string ? KString::UTF8String(string) : std::string("<null>"); }
 
@@ -32,36 +29,7 @@ std::string text(KObject* object) {
 KSmartPtr<KNumber> num(int64_t value) { return KNumber::numberWithLongLong(value); }
 
 KSmartPtr<VLPSettings> newEntry(KKeychain* keychain = nullptr) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVLP"), str("Office"), str("10.0.0.5"), keychain);
-    return KSmartPtr<VLPSettings>(kQueryClass<VLPSettings>(entry));
-}
-
-// A stored entry read back the way the server storage does it: both files, then the keychain.
-KSmartPtr<VLPSettings> reread(VLPSettings* entry, KKeychain* keychain) {
-    KSmartPtr<KObject> persistent = KPropertyList::propertyListWithData(entry->persistentData());
-    KSmartPtr<KObject> device = KPropertyList::propertyListWithData(entry->deviceData());
-    KSmartPtr<RFBServerSettings> read = RFBServerSettings::settingsFromDictionary(
-        kQueryClass<KDictionary>(persistent), kQueryClass<KDictionary>(device), false);
-    read->setKeychain(keychain);
-    return KSmartPtr<VLPSettings>(kQueryClass<VLPSettings>(read));
-}
-
-// The decoded keychain payload of an entry; null when it has no item.
-KSmartPtr<KDictionary> storedPayload(KKeychain* keychain, VLPSettings* entry) {
-    KSmartPtr<KData> data = keychain->dataForService(entry->serverUid());
-    if (!data)
-        return nullptr;
-    KSmartPtr<KObject> decoded = KPropertyList::propertyListWithData(data);
-    return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(decoded));
-}
-
-KSmartPtr<KDictionary> display(uint32_t displayID, int32_t width, int32_t height) {
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
-    item->setObjectForKey(KNumber::numberWithUnsignedInt(displayID), KSTR("displayId"));
-    item->setObjectForKey(KNumber::numberWithInt(width), KSTR("width"));
-    item->setObjectForKey(KNumber::numberWithInt(height), KSTR("height"));
-    return item;
+    return newEntryOfType<VLPSettings>("connectionTypeVLP", "Office", "10.0.0.5", keychain);
 }
 
 // Two monitors side by side, listed as the server reports them: combined, split, then each.
@@ -295,7 +263,7 @@ TEST(VLPSettingsPersistenceTest, EntryReadBackKeepsItsValues) {
     entry->setNeedStoreAuth(false);
     entry->setDisplayModeID(0, 9);
 
-    KSmartPtr<VLPSettings> read = reread(entry, nullptr);
+    KSmartPtr<VLPSettings> read = rereadEntry(entry, nullptr);
     ASSERT_TRUE(read);
     EXPECT_EQ(5901, read->port());
     EXPECT_EQ(6, read->intForKey(KSTR("vlp.authType")));
@@ -351,7 +319,7 @@ TEST(VLPSettingsCredentialsTest, PayloadPerAuthenticationType) {
         EXPECT_EQ(uint64_t((c.payloadUsername ? 1 : 0) + (c.payloadPassword ? 1 : 0)), payload->count());
 
         entry->saveKeychainCredentials();
-        KSmartPtr<KDictionary> stored = storedPayload(keychain, entry);
+        KSmartPtr<KDictionary> stored = storedKeychainItem(keychain, entry);
         EXPECT_EQ(payload->count() > 0, stored != nullptr) << c.authType;
         if (stored) {
             EXPECT_TRUE(stored->isEqual(payload)) << c.authType;
@@ -370,7 +338,7 @@ TEST(VLPSettingsCredentialsTest, LoadsLazilyFromTheKeychainItem) {
     ASSERT_TRUE(attributes);
     EXPECT_EQ("alice", text(attributes->stringForKey(KSTR("account"))));
 
-    KSmartPtr<VLPSettings> read = reread(entry, keychain);
+    KSmartPtr<VLPSettings> read = rereadEntry(entry, keychain);
     ASSERT_TRUE(read);
     // Nothing of the item is in the files; the first read of a secret fetches it.
     EXPECT_TRUE(read->values()->objectForKey(KSTR("vlp.password")).isNull());
@@ -433,24 +401,24 @@ TEST(VLPSettingsCredentialsTest, DontStoreChoiceSurvivesTheDeviceFile) {
     entry->setIntForKey(5, KSTR("vlp.authType"));
     entry->setValueForKey(str("111-111"), KSTR("vlp.password"));
     entry->saveKeychainCredentials();
-    ASSERT_TRUE(storedPayload(keychain, entry));
+    ASSERT_TRUE(storedKeychainItem(keychain, entry));
 
     entry->setNeedStoreAuth(false);
     entry->saveKeychainCredentials();
-    EXPECT_EQ(nullptr, storedPayload(keychain, entry).get());
+    EXPECT_EQ(nullptr, storedKeychainItem(keychain, entry).get());
     EXPECT_TRUE(entry->deviceDictionary()->objectForKey(KSTR("vlp.needStoreAuth")));
 
-    KSmartPtr<VLPSettings> nextStart = reread(entry, keychain);
+    KSmartPtr<VLPSettings> nextStart = rereadEntry(entry, keychain);
     ASSERT_TRUE(nextStart);
     EXPECT_FALSE(nextStart->needStoreAuth());
     nextStart->setValueForKey(str("222-222"), KSTR("vlp.password"));
     nextStart->saveKeychainCredentials();
-    EXPECT_EQ(nullptr, storedPayload(keychain, nextStart).get());
+    EXPECT_EQ(nullptr, storedKeychainItem(keychain, nextStart).get());
 
     // Turned on again, the code is stored.
     nextStart->setNeedStoreAuth(true);
     nextStart->saveKeychainCredentials();
-    KSmartPtr<KDictionary> stored = storedPayload(keychain, nextStart);
+    KSmartPtr<KDictionary> stored = storedKeychainItem(keychain, nextStart);
     ASSERT_TRUE(stored);
     EXPECT_EQ("222-222", text(stored->stringForKey(KSTR("vlpPassword"))));
 }
@@ -464,7 +432,7 @@ TEST(VLPSettingsCredentialsTest, SecretsAreNeverLoggedOrDescribed) {
     parameters->setObjectForKey(str("Pa55-login"), KSTR("password"));
     entry->applyURLParameters(parameters);
     entry->saveKeychainCredentials();
-    KSmartPtr<VLPSettings> read = reread(entry, keychain);
+    KSmartPtr<VLPSettings> read = rereadEntry(entry, keychain);
     read->authUsername();
     read->removeKeychainItem();
 
@@ -540,7 +508,7 @@ TEST(VLPSettingsURLTest, URLCredentialsReplaceTheStoredOnes) {
     entry->setValueForKey(str("oldpw"), KSTR("vlp.password"));
     entry->saveKeychainCredentials();
 
-    KSmartPtr<VLPSettings> read = reread(entry, keychain);
+    KSmartPtr<VLPSettings> read = rereadEntry(entry, keychain);
     KSmartPtr<KMutableDictionary> parameters = KMutableDictionary::mutableDictionary();
     parameters->setObjectForKey(str("new"), KSTR("username"));
     read->applyURLParameters(parameters);

@@ -1,6 +1,7 @@
 #include "VLServerInfo.h"
 
 #include "KRange.h"
+#include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLServerInfoConnection.h"
 
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return text ? KString::stringWithUTF8String(text) : nullptr; }
-
-KSmartPtr<KString> cloudHost(const char* machine) {
-    return str(machine)->stringByAppendingString(RFBServerSettings::cloudHostSuffix());
-}
 
 // "VNC 5900, RDP 3389" style: the order a reader of a failure can check at a glance.
 std::string order(VLServerInfo* info) {

@@ -2,6 +2,7 @@
 
 #include "KError.h"
 #include "KKeychainMemory.h"
+#include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 
 #include "../KeFoundation/TestLogCapture.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace {
-
-KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
 bool textIs(KString* string, const char* text) { return string && KString::stringsEqual(string, str(text)); }
 

@@ -1,0 +1,122 @@
+// The PNG decoder against libpng's simplified reader decoding the same file into one RGBA
+// buffer (the baseline: no second pass over the header, no widening), and the JPEG encoder
+// against libjpeg compressing the same BGRX rows into its own memory destination.
+#include "KBitmap.h"
+#include "KData.h"
+#include "KImageDecoderPNG.h"
+#include "KImageEncoderJPEG.h"
+#include "KImageEncoderPNG.h"
+#include "KMutableData.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+const int64_t kWidth = 1280, kHeight = 720;
+
+// A screen-like picture: flat areas, gradients and some noise.
+KSmartPtr<KBitmap> samplePicture() {
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
+    bitmap->resize(kWidth, kHeight);
+    uint32_t seed = 1;
+    for (int64_t y = 0; y < kHeight; ++y) {
+        uint8_t* row = bitmap->rowPointer(y);
+        for (int64_t x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            bool flat = (x / 160 + y / 90) % 2 == 0;
+            row[4 * x] = flat ? 200 : uint8_t(x);
+            row[4 * x + 1] = flat ? 200 : uint8_t(y);
+            row[4 * x + 2] = flat ? 210 : uint8_t(seed >> 28);
+            row[4 * x + 3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+KSmartPtr<KMutableData> samplePNG() {
+    KSmartPtr<KMutableData> data = KMutableData::mutableData();
+    kNew<KImageEncoderPNG>()->encodeBitmap(samplePicture(), data);
+    return data;
+}
+
+void BM_PNGDecode_libpngSimplified(benchmark::State& state) {
+    KSmartPtr<KMutableData> file = samplePNG();
+    std::vector<uint8_t> pixels(size_t(kWidth * kHeight * 4));
+    for (auto _ : state) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_memory(&image, file->bytes(), size_t(file->length()));
+        image.format = PNG_FORMAT_BGRA;
+        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_PNGDecode_libpngSimplified);
+
+void BM_PNGDecode_KImageDecoderPNG(benchmark::State& state) {
+    KSmartPtr<KMutableData> file = samplePNG();
+    KSmartPtr<KImageDecoderPNG> decoder = kNew<KImageDecoderPNG>();
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
+    for (auto _ : state) {
+        if (decoder->decodeData(file, bitmap) != KResultOK)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(bitmap->pixels());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_PNGDecode_KImageDecoderPNG);
+
+void BM_JPEGEncode_libjpegMemoryDestination(benchmark::State& state) {
+    KSmartPtr<KBitmap> bitmap = samplePicture();
+    for (auto _ : state) {
+        jpeg_compress_struct info;
+        jpeg_error_mgr error;
+        info.err = jpeg_std_error(&error);
+        jpeg_create_compress(&info);
+        unsigned char* out = nullptr;
+        unsigned long length = 0;
+        jpeg_mem_dest(&info, &out, &length);
+        info.image_width = JDIMENSION(kWidth);
+        info.image_height = JDIMENSION(kHeight);
+        info.input_components = 4;
+        info.in_color_space = JCS_EXT_BGRX;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 70, FALSE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            JSAMPROW row = bitmap->rowPointer(info.next_scanline);
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        benchmark::DoNotOptimize(length);
+        std::free(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_JPEGEncode_libjpegMemoryDestination);
+
+void BM_JPEGEncode_KImageEncoderJPEG(benchmark::State& state) {
+    KSmartPtr<KBitmap> bitmap = samplePicture();
+    KSmartPtr<KImageEncoderJPEG> encoder = kNew<KImageEncoderJPEG>();
+    KSmartPtr<KMutableData> data = KMutableData::mutableData();
+    for (auto _ : state) {
+        if (encoder->encodeBitmap(bitmap, data) != KResultOK)
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(data->length());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_JPEGEncode_KImageEncoderJPEG);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// The server message loop over arbitrary server bytes. A canned handshake (3.8, None, a 64 x 48
+// desktop) comes first; the first input byte picks the client's depth, the rest is what the
+// server sends after ServerInit, read message by message until the engine reports a failure.
+// Every decoder the engine knows is reachable; none may read or write outside its buffers.
+#include "KArray.h"
+#include "KBitmapCanvas.h"
+#include "KDataInputStream.h"
+#include "KDataOutputStream.h"
+#include "KIntRect.h"
+#include "KLog.h"
+#include "KMutableData.h"
+#include "KString.h"
+#include "MVLPFrameBufferLayer.h"
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "VLPLayer.h"
+#include "VNCRegistry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void quiet(int32_t, const char*, const void*, const char*) {}
+
+K_CLASS_STATICS(FuzzLayer);
+
+class FuzzLayer : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, FuzzLayer_statics::typeNameVal> {
+public:
+    FuzzLayer() : m_framebuffer(RFBFramebuffer::framebufferWithFixedFormat(0)) {}
+    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+
+private:
+    KSmartPtr<RFBFramebuffer> m_framebuffer;
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+std::string u16(uint32_t v) { return std::string{char(v >> 8), char(v)}; }
+std::string u32(uint32_t v) { return u16(v >> 16) + u16(v & 0xFFFF); }
+
+std::string cannedHandshake() {
+    std::string s = "RFB 003.008\n";
+    s += std::string(1, '\1') + std::string(1, '\1'); // one security type: None
+    s += u32(0);                                      // SecurityResult OK
+    s += u16(64) + u16(48);
+    s += std::string{32, 24, 0, 1} + u16(255) + u16(255) + u16(255) + std::string{16, 8, 0, 0, 0, 0};
+    s += u32(4) + "fuzz";
+    return s;
+}
+
+const int32_t kDepths[] = {32, 16, 8, 32};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = [] {
+        setLogSink(quiet);
+        registerVNCClasses();
+        return true;
+    }();
+    (void)once;
+    if (size < 1)
+        return 0;
+    const std::string stream = cannedHandshake() + std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
+    KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes(stream.data(), stream.size());
+    KSmartPtr<KMutableData> written = KMutableData::mutableData();
+    KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(written.get());
+    KSmartPtr<FuzzLayer> layer = kNew<FuzzLayer>();
+    // 16 bits per pixel alternate between the two 16-bit bitmap formats.
+    KSmartPtr<RFBClient> client = kNew<RFBClient>((data[0] & 4) ? 1 : 3, 0, layer.get(), nullptr, nullptr);
+    client->setStreams(input.get(), output.get());
+    // Small enough that announced lengths stay within the fuzzer's memory per input.
+    client->setMaximumMessageLength(1 << 20);
+
+    KSmartPtr<KString> version;
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    int32_t auth = 0;
+    KSmartPtr<KString> user;
+    if (client->protocolVersionMessage(version) < 0 || client->securityMessage(types.get(), nullptr, nullptr, nullptr) < 0 ||
+        client->securityResultMessage(&auth) < 0 || client->serverInitMessage(nullptr, user, nullptr) < 0)
+        __builtin_trap(); // the canned part is valid
+    const int32_t depth = kDepths[data[0] & 3];
+    client->setFramebufferBpp(depth);
+    client->sendPixelFormatForBpp(depth);
+    if (data[0] & 8)
+        client->resetInitialUpdate(true);
+
+    for (int messages = 0; messages < 256; ++messages) {
+        bool update = false, info = false;
+        if (client->processServerMessage(&update, &info) < 0)
+            break;
+    }
+    return 0;
+}

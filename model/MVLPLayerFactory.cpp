@@ -1,0 +1,8 @@
+#include "MVLPLayerFactory.h"
+
+#include "KClassFactory.h"
+
+KSmartPtr<MVLPLayerFactory> MVLPLayerFactory::sharedFactory() {
+    KSmartPtr<KObject> object = KClassFactory::shared()->sharedInstance(true, MVLPLayerFactory_statics::typeNameVal);
+    return kQueryClass<MVLPLayerFactory>(object);
+}

@@ -1,0 +1,13 @@
+// A layer that shows decoded video over a frame buffer whose alpha cuts the video's shape.
+#pragma once
+
+#include "KBitmapCanvas.h"
+#include "KObject.h"
+
+K_CLASS_STATICS(MVLPVideoAlphaLayer);
+
+class MVLPVideoAlphaLayer : public MObject {
+    K_INTERFACE(MVLPVideoAlphaLayer, MObject)
+public:
+    virtual KSmartPtr<KBitmapCanvas> frameBuffer() = 0;
+};

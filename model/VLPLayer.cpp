@@ -1,0 +1,5 @@
+#include "VLPLayer.h"
+
+VLPLayer::VLPLayer() = default;
+
+VLPLayer::~VLPLayer() = default;

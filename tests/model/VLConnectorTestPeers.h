@@ -1,0 +1,278 @@
+// Peers of the connector tests beyond the shared sshd (../KeModules/SSHPeer.h): sshds from the
+// same configuration that offer fewer authentication methods, a TigerVNC server, a listener that
+// never answers a connect and one that accepts but never speaks, and a log capture that
+// threads may write to. Everything listens on 127.0.0.1 only and is stopped when the tests end.
+#pragma once
+
+#include "../KeModules/SSHPeer.h"
+
+#include "KLog.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// ---- Restricted sshds
+
+enum class SSHMethods { PublicKeyOnly, KeyboardInteractiveOnly, PasswordOnly };
+
+struct RestrictedSSHDs {
+    std::map<SSHMethods, int> ports;
+    std::vector<std::string> pidFiles;
+};
+
+inline RestrictedSSHDs& restrictedSSHDs() {
+    static RestrictedSSHDs servers;
+    return servers;
+}
+
+inline std::mutex& restrictedSSHDMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The port of an sshd offering only the given methods, started on first use; 0 when it could
+// not start (the shared peer must be ready).
+inline int restrictedSSHDPort(SSHMethods methods) {
+    std::lock_guard<std::mutex> lock(restrictedSSHDMutex());
+    RestrictedSSHDs& servers = restrictedSSHDs();
+    auto found = servers.ports.find(methods);
+    if (found != servers.ports.end())
+        return found->second;
+    const SSHPeer& peer = sshPeer();
+    int port = 0;
+    if (peer.ready) {
+        const char* options = "";
+        const char* name = "";
+        switch (methods) {
+        case SSHMethods::PublicKeyOnly:
+            options = "-o PasswordAuthentication=no -o KbdInteractiveAuthentication=no";
+            name = "pubkey";
+            break;
+        case SSHMethods::KeyboardInteractiveOnly:
+            options = "-o PasswordAuthentication=no -o PubkeyAuthentication=no";
+            name = "kbdint";
+            break;
+        case SSHMethods::PasswordOnly:
+            options = "-o KbdInteractiveAuthentication=no -o PubkeyAuthentication=no";
+            name = "password";
+            break;
+        }
+        const std::string dir = peer.sshDirectory();
+        const std::string pidFile = dir + "/sshd-" + name + ".pid";
+        port = freeLoopbackPort();
+        const std::string command = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(port) +
+                                    " -o ListenAddress=127.0.0.1 -o PidFile='" + pidFile + "' " + options + " -E '" +
+                                    dir + "/sshd-" + name + ".log'";
+        if (std::system(command.c_str()) != 0 || !waitForLoopbackListener(port, 10))
+            port = 0;
+        else
+            servers.pidFiles.push_back(pidFile);
+    }
+    servers.ports[methods] = port;
+    return port;
+}
+
+// ---- TigerVNC, one Xvnc without authentication
+
+struct VNCPeer {
+    bool ready = false;
+    std::string skipReason;
+    std::string runDirectory;
+    int port = 0;
+};
+
+inline VNCPeer*& vncPeerInstance() {
+    static VNCPeer* instance = nullptr;
+    return instance;
+}
+
+inline const VNCPeer& vncPeer() {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (vncPeerInstance())
+        return *vncPeerInstance();
+    VNCPeer* peer = vncPeerInstance() = new VNCPeer;
+    char pattern[] = "/tmp/velmora-vncpeer-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        peer->skipReason = "no run directory";
+        return *peer;
+    }
+    peer->runDirectory = pattern;
+    const std::string base = std::to_string(40000 + int(::getpid() % 20000));
+    const std::string start = "TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + base + " timeout 120 " +
+                              peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peer->runDirectory + "' >'" +
+                              peer->runDirectory + "/start.log' 2>&1";
+    if (std::system(start.c_str()) != 0) {
+        peer->skipReason = "Xvnc did not start, see " + peer->runDirectory + "/start.log";
+        return *peer;
+    }
+    std::ifstream env(peer->runDirectory + "/peers.env");
+    std::string line;
+    while (std::getline(env, line)) {
+        if (line.rfind("TIGERVNC_NONE_PORT=", 0) == 0) {
+            std::string text = line.substr(std::string("TIGERVNC_NONE_PORT=").size());
+            if (text.size() >= 2 && text.front() == '\'')
+                text = text.substr(1, text.size() - 2);
+            peer->port = std::atoi(text.c_str());
+        }
+    }
+    if (peer->port <= 0 || !waitForLoopbackListener(peer->port, 10)) {
+        peer->skipReason = "peers.env names no TIGERVNC_NONE_PORT";
+        return *peer;
+    }
+    peer->ready = true;
+    return *peer;
+}
+
+class ConnectorPeersEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        {
+            std::lock_guard<std::mutex> lock(restrictedSSHDMutex());
+            for (const std::string& pidFile : restrictedSSHDs().pidFiles)
+                run("test -s '" + pidFile + "' && kill $(cat '" + pidFile + "')");
+            restrictedSSHDs() = RestrictedSSHDs();
+        }
+        if (VNCPeer* peer = vncPeerInstance()) {
+            if (!peer->runDirectory.empty()) {
+                run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer->runDirectory + "'");
+                run("rm -rf '" + peer->runDirectory + "'");
+            }
+            delete peer;
+            vncPeerInstance() = nullptr;
+        }
+    }
+};
+
+// Registered after the SSH peer's environment, so torn down before it: the restricted sshds
+// live in its run directory.
+inline ::testing::Environment* const kConnectorPeersEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ConnectorPeersEnvironment);
+
+// ---- Listeners that leave a client waiting
+
+// A listener on 127.0.0.1 whose accept queue is full: a further connect gets no answer (its SYN
+// is dropped) until the client gives up.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        // Fill the queue until a connect stays pending.
+        for (int i = 0; i < 16; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            m_fillers.push_back(s);
+            ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            struct pollfd wait = {s, POLLOUT, 0};
+            if (::poll(&wait, 1, 200) == 0) {
+                ready = true;
+                break;
+            }
+        }
+    }
+    ~UnansweredListener() {
+        for (int s : m_fillers)
+            ::close(s);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    bool ready = false;
+    int port = 0;
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_fillers;
+};
+
+// A listener on 127.0.0.1 that lets clients connect (the kernel accepts for it) and never sends
+// a byte: an SSH handshake with it waits for the server's banner.
+class SilentListener {
+public:
+    SilentListener() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_listener, 8) == 0 &&
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    int port = 0;
+
+private:
+    int m_listener = -1;
+};
+
+// ---- Log capture for several threads
+
+struct ThreadSafeLog {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+inline ThreadSafeLog& threadSafeLog() {
+    static ThreadSafeLog* log = new ThreadSafeLog;
+    return *log;
+}
+
+inline void captureLogLine(int32_t, const char* module, const void*, const char* message) {
+    std::lock_guard<std::mutex> lock(threadSafeLog().mutex);
+    threadSafeLog().lines.push_back(std::string(module ? module : "") + ": " + (message ? message : ""));
+}
+
+class ThreadSafeLogCapture {
+public:
+    ThreadSafeLogCapture() : m_previous(setLogSink(captureLogLine)) {
+        std::lock_guard<std::mutex> lock(threadSafeLog().mutex);
+        threadSafeLog().lines.clear();
+    }
+    ~ThreadSafeLogCapture() { setLogSink(m_previous); }
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(threadSafeLog().mutex);
+        return threadSafeLog().lines;
+    }
+    int count(const std::string& line) {
+        int n = 0;
+        for (const std::string& l : lines())
+            n += l == line;
+        return n;
+    }
+    bool containsText(const std::string& text) {
+        for (const std::string& l : lines())
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    KLogSink m_previous;
+};
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
