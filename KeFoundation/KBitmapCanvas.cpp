@@ -99,26 +99,30 @@ void eachRow(Rows rows, const uint8_t* source, int64_t width, int64_t height, in
     }
 }
 
-void copyRow32(uint8_t* d, const uint8_t* s, int64_t n) { std::memcpy(d, s, size_t(n) * 4); }
-void copyRow16(uint8_t* d, const uint8_t* s, int64_t n) { std::memcpy(d, s, size_t(n) * 2); }
-void swapRow32(uint8_t* d, const uint8_t* s, int64_t n) {
-    for (int64_t j = 0; j < n; ++j)
-        store32(d + 4 * j, swapRedBlue(load32(s + 4 * j)));
+template <class Pixel>
+void copyRow(uint8_t* d, const uint8_t* s, int64_t n) {
+    std::memcpy(d, s, size_t(n) * sizeof(Pixel));
 }
-template <uint16_t (*Convert)(uint32_t)>
-void narrowRow(uint8_t* d, const uint8_t* s, int64_t n) {
+// Words of a 32-bit layout become bitmap pixels, one at a time.
+template <class Pixel, Pixel (*Convert)(uint32_t)>
+void wordRow(uint8_t* d, const uint8_t* s, int64_t n) {
+    constexpr int64_t bpp = sizeof(Pixel);
     for (int64_t j = 0; j < n; ++j)
-        store16(d + 2 * j, Convert(load32(s + 4 * j)));
+        storePixel(d + bpp * j, Convert(load32(s + 4 * j)));
 }
-template <bool Bgra>
-void widen565Row(uint8_t* d, const uint8_t* s, int64_t n) {
+template <uint32_t (*Widen)(uint16_t, bool), bool Bgra>
+void widenRow(uint8_t* d, const uint8_t* s, int64_t n) {
     for (int64_t j = 0; j < n; ++j)
-        store32(d + 4 * j, rgb565To32(load16(s + 2 * j), Bgra));
+        store32(d + 4 * j, Widen(load16(s + 2 * j), Bgra));
 }
-template <bool Bgra>
-void widen555Row(uint8_t* d, const uint8_t* s, int64_t n) {
-    for (int64_t j = 0; j < n; ++j)
-        store32(d + 4 * j, rgb555To32(load16(s + 2 * j), Bgra));
+// A row whose pixel j is pixelAt(source row, j).
+template <class Pixel, class PixelAt>
+auto pixelRow(PixelAt pixelAt) {
+    return [pixelAt](uint8_t* d, const uint8_t* s, int64_t n) {
+        constexpr int64_t bpp = sizeof(Pixel);
+        for (int64_t j = 0; j < n; ++j)
+            storePixel<Pixel>(d + bpp * j, pixelAt(s, j));
+    };
 }
 
 // The numbering of the two-colour and masked transfers: pixel (j, i) is bit i x width + j,
@@ -127,6 +131,9 @@ inline bool maskBit(const uint8_t* mask, int64_t step, int64_t width, int64_t i,
     int64_t k = i * width + j;
     return (mask[i * step + k / 8] >> (k % 8)) & 1;
 }
+
+// Bit j of a row of a monochrome mask, most significant first.
+inline bool rowBit(const uint8_t* bits, int64_t j) { return (bits[j >> 3] >> (7 - (j & 7))) & 1; }
 
 } // namespace
 
@@ -166,24 +173,17 @@ bool KBitmapCanvas::clipRect(KIntRect& rect) {
     return true;
 }
 
-void KBitmapCanvas::fill32(uint32_t pixel, KIntRect rect) {
+template <class Pixel>
+void KBitmapCanvas::fill(Pixel pixel, KIntRect rect) {
     if (!clipRect(rect) || !isInsideBitmap(rect.x, rect.y, rect.width, rect.height))
         return;
-    uint8_t* first = m_bitmap->rowPointer(rect.y) + rect.x * 4;
+    constexpr int64_t bpp = sizeof(Pixel);
+    uint8_t* first = m_bitmap->rowPointer(rect.y) + rect.x * bpp;
     for (int64_t j = 0; j < rect.width; ++j)
-        store32(first + 4 * j, pixel);
+        storePixel(first + bpp * j, pixel);
     for (int64_t i = 1; i < rect.height; ++i)
-        std::memcpy(m_bitmap->rowPointer(rect.y + i) + rect.x * 4, first, size_t(rect.width) * 4);
-}
-
-void KBitmapCanvas::fill16(uint16_t pixel, KIntRect rect) {
-    if (!clipRect(rect) || !isInsideBitmap(rect.x, rect.y, rect.width, rect.height))
-        return;
-    uint8_t* first = m_bitmap->rowPointer(rect.y) + rect.x * 2;
-    for (int64_t j = 0; j < rect.width; ++j)
-        store16(first + 2 * j, pixel);
-    for (int64_t i = 1; i < rect.height; ++i)
-        std::memcpy(m_bitmap->rowPointer(rect.y + i) + rect.x * 2, first, size_t(rect.width) * 2);
+        std::memcpy(m_bitmap->rowPointer(rect.y + i) + rect.x * bpp, first,
+                    size_t(rect.width * bpp));
 }
 
 void KBitmapCanvas::fillRect(uint32_t color, KIntRect rect) {
@@ -191,18 +191,18 @@ void KBitmapCanvas::fillRect(uint32_t color, KIntRect rect) {
         return;
     switch (m_bitmap->format()) {
     case KBitmapFormatBGRA32:
-        fill32(swapRedBlue(color), rect);
+        fill(swapRedBlue(color), rect);
         break;
     case KBitmapFormatRGB555:
-        fill16(colorTo555(color), rect);
+        fill(colorTo555(color), rect);
         break;
     case KBitmapFormatRGB565:
-        fill16(colorTo565(color), rect);
+        fill(colorTo565(color), rect);
         break;
     case KBitmapFormatRGBA32: {
         ReadOnlyCopy copy(m_bitmap);
         if (!copy.active()) {
-            fill32(color, rect);
+            fill(color, rect);
             break;
         }
         if (!clipRect(rect) || !isInsideBitmap(rect.x, rect.y, rect.width, rect.height))
@@ -221,7 +221,7 @@ void KBitmapCanvas::fillRect(uint32_t color, KIntRect rect) {
 
 void KBitmapCanvas::fillRectWithPixel(uint32_t pixel, KIntRect rect) {
     if (m_bitmap && m_bitmap->format() == KBitmapFormatBGRA32)
-        fill32(pixel, rect);
+        fill(pixel, rect);
     else
         fillRect(pixel, rect);
 }
@@ -233,9 +233,9 @@ void KBitmapCanvas::fillRectWithPixel8(uint8_t pixel, KIntRect rect) {
         return;
     int32_t format = m_bitmap->format();
     if (format == KBitmapFormatRGB555)
-        fill16(rgb332To555(pixel), rect);
+        fill(rgb332To555(pixel), rect);
     else if (format == KBitmapFormatRGB565)
-        fill16(rgb332To565(pixel), rect);
+        fill(rgb332To565(pixel), rect);
     else
         fillRect(rgb332To32(pixel, false), rect);
 }
@@ -245,7 +245,7 @@ void KBitmapCanvas::fillRectRGB565(uint16_t pixel, KIntRect rect) {
         return;
     int32_t format = m_bitmap->format();
     if (is16(format))
-        fill16(pixel, rect);
+        fill(pixel, rect);
     else if (is32(format))
         fillRect(rgb565To32(pixel, false), rect);
 }
@@ -255,7 +255,7 @@ void KBitmapCanvas::fillRectRGB555(uint16_t pixel, KIntRect rect) {
         return;
     int32_t format = m_bitmap->format();
     if (is16(format))
-        fill16(pixel, rect);
+        fill(pixel, rect);
     else if (is32(format))
         fillRect(rgb555To32(pixel, false), rect);
 }
@@ -271,6 +271,121 @@ void KBitmapCanvas::clearWithColor(KColor* color) {
 
 // ---- Row transfers.
 
+namespace {
+
+// Words in the RGBA layout, or the BGRA one when Bgra.
+template <bool Bgra>
+KResult putWords(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
+                 bool flipped, int64_t x, int64_t y) {
+    int32_t format = b->format();
+    if (!Bgra && format == KBitmapFormatRGBA32) {
+        ReadOnlyCopy copy(b);
+        if (copy.active()) {
+            eachRow([&copy](int64_t r) { return copy.row(r); }, s, width, height, step, flipped, x,
+                    4, y, copyRow<uint32_t>);
+            return KResultOK;
+        }
+    }
+    auto rows = [b](int64_t r) { return b->rowPointer(r); };
+    switch (format) {
+    case KBitmapFormatRGBA32:
+    case KBitmapFormatBGRA32:
+        if ((format == KBitmapFormatBGRA32) == Bgra)
+            eachRow(rows, s, width, height, step, flipped, x, 4, y, copyRow<uint32_t>);
+        else
+            eachRow(rows, s, width, height, step, flipped, x, 4, y, wordRow<uint32_t, swapRedBlue>);
+        return KResultOK;
+    case KBitmapFormatRGB555:
+        eachRow(rows, s, width, height, step, flipped, x, 2, y,
+                wordRow<uint16_t, Bgra ? bgraTo555 : colorTo555>);
+        return KResultOK;
+    case KBitmapFormatRGB565:
+        eachRow(rows, s, width, height, step, flipped, x, 2, y,
+                wordRow<uint16_t, Bgra ? bgraTo565 : colorTo565>);
+        return KResultOK;
+    default:
+        return KResultNotImplemented;
+    }
+}
+
+// 16-bit values, widened into 32-bit bitmaps by Widen.
+template <uint32_t (*Widen)(uint16_t, bool)>
+KResult putShorts(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
+                  bool flipped, int64_t x, int64_t y) {
+    auto rows = [b](int64_t r) { return b->rowPointer(r); };
+    switch (b->format()) {
+    case KBitmapFormatRGB555:
+    case KBitmapFormatRGB565:
+        eachRow(rows, s, width, height, step, flipped, x, 2, y, copyRow<uint16_t>);
+        return KResultOK;
+    case KBitmapFormatRGBA32:
+        eachRow(rows, s, width, height, step, flipped, x, 4, y, widenRow<Widen, false>);
+        return KResultOK;
+    case KBitmapFormatBGRA32:
+        eachRow(rows, s, width, height, step, flipped, x, 4, y, widenRow<Widen, true>);
+        return KResultOK;
+    default:
+        return KResultNotImplemented;
+    }
+}
+
+// The encodings read pixel by pixel: at gives pixel j of a source buffer, to32 / to555 / to565
+// its value in each bitmap layout.
+struct Rgb332Pixels {
+    static uint8_t at(const uint8_t* p, int64_t j) { return p[j]; }
+    static uint32_t to32(uint8_t v, bool bgra) { return rgb332To32(v, bgra); }
+    static uint16_t to555(uint8_t v) { return rgb332To555(v); }
+    static uint16_t to565(uint8_t v) { return rgb332To565(v); }
+};
+
+// 4-bit grey, high nibble first.
+struct GreyPixels {
+    static uint32_t at(const uint8_t* p, int64_t j) {
+        uint8_t byte = p[j / 2];
+        return (j & 1) ? byte & 0xfu : byte >> 4;
+    }
+    static uint32_t to32(uint32_t n, bool) { return greyTo32(n); }
+    static uint16_t to555(uint32_t n) { return greyTo555(n); }
+    static uint16_t to565(uint32_t n) { return greyTo565(n); }
+};
+
+// Colour values; 32-bit bitmaps take them unchanged whatever their layout.
+struct ColorPixels {
+    static uint32_t at(const uint8_t* p, int64_t j) { return load32(p + 4 * j); }
+    static uint32_t to32(uint32_t v, bool) { return v; }
+    static uint16_t to555(uint32_t v) { return colorTo555(v); }
+    static uint16_t to565(uint32_t v) { return colorTo565(v); }
+};
+
+template <class Encoding>
+KResult putEachPixel(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
+                     int64_t x, int64_t y) {
+    auto rows = [b](int64_t r) { return b->rowPointer(r); };
+    int32_t format = b->format();
+    if (is32(format)) {
+        bool bgra = format == KBitmapFormatBGRA32;
+        eachRow(rows, s, width, height, step, false, x, 4, y,
+                pixelRow<uint32_t>([bgra](const uint8_t* p, int64_t j) {
+                    return Encoding::to32(Encoding::at(p, j), bgra);
+                }));
+    } else if (format == KBitmapFormatRGB555) {
+        eachRow(rows, s, width, height, step, false, x, 2, y,
+                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) {
+                    return Encoding::to555(Encoding::at(p, j));
+                }));
+    } else if (format == KBitmapFormatRGB565) {
+        eachRow(rows, s, width, height, step, false, x, 2, y,
+                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) {
+                    return Encoding::to565(Encoding::at(p, j));
+                }));
+    } else {
+        return KResultNotImplemented;
+    }
+    return KResultOK;
+}
+
+} // namespace
+
 #define K_CHECK_TRANSFER(sourceBytesPerPixel, step)                                             \
     do {                                                                                        \
         if (!isInsideBitmap(x, y, width, height) ||                                             \
@@ -282,56 +397,16 @@ KResult KBitmapCanvas::putPixelsRGBA(const void* source, int64_t width, int64_t 
                                      int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(3);
     K_CHECK_TRANSFER(4, step);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    switch (b->format()) {
-    case KBitmapFormatRGBA32: {
-        ReadOnlyCopy copy(b);
-        if (copy.active())
-            eachRow([&copy](int64_t r) { return copy.row(r); }, s, width, height, step, flipped, x,
-                    4, y, copyRow32);
-        else
-            eachRow(rows, s, width, height, step, flipped, x, 4, y, copyRow32);
-        return KResultOK;
-    }
-    case KBitmapFormatBGRA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, swapRow32);
-        return KResultOK;
-    case KBitmapFormatRGB555:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, narrowRow<colorTo555>);
-        return KResultOK;
-    case KBitmapFormatRGB565:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, narrowRow<colorTo565>);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
+    return putWords<false>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step,
+                           flipped, x, y);
 }
 
 KResult KBitmapCanvas::putPixelsBGRA(const void* source, int64_t width, int64_t height,
                                      int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(3);
     K_CHECK_TRANSFER(4, step);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    switch (b->format()) {
-    case KBitmapFormatBGRA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, copyRow32);
-        return KResultOK;
-    case KBitmapFormatRGBA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, swapRow32);
-        return KResultOK;
-    case KBitmapFormatRGB555:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, narrowRow<bgraTo555>);
-        return KResultOK;
-    case KBitmapFormatRGB565:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, narrowRow<bgraTo565>);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
+    return putWords<true>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step,
+                          flipped, x, y);
 }
 
 KResult KBitmapCanvas::putPixels32bpp(const void* source, int64_t width, int64_t height,
@@ -345,7 +420,7 @@ KResult KBitmapCanvas::putPixels32bpp(const void* source, int64_t width, int64_t
         return KResultNotImplemented;
     KBitmap* b = m_bitmap;
     eachRow([b](int64_t r) { return b->rowPointer(r); }, static_cast<const uint8_t*>(source), width,
-            height, step, false, x, 4, y, copyRow32);
+            height, step, false, x, 4, y, copyRow<uint32_t>);
     return KResultOK;
 }
 
@@ -367,127 +442,110 @@ KResult KBitmapCanvas::putPixels24bpp(const void* source, int64_t width, int64_t
 KResult KBitmapCanvas::putPixels8bpp(const void* source, int64_t width, int64_t height,
                                      int64_t bytesPerRow, bool, int64_t x, int64_t y) {
     K_CHECK_TRANSFER(1, bytesPerRow);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    int32_t format = b->format();
-    if (is32(format)) {
-        bool bgra = format == KBitmapFormatBGRA32;
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 4, y,
-                [bgra](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store32(d + 4 * j, rgb332To32(p[j], bgra));
-                });
-    } else if (format == KBitmapFormatRGB555) {
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 2, y,
-                [](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store16(d + 2 * j, rgb332To555(p[j]));
-                });
-    } else if (format == KBitmapFormatRGB565) {
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 2, y,
-                [](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store16(d + 2 * j, rgb332To565(p[j]));
-                });
-    } else {
-        return KResultNotImplemented;
-    }
-    return KResultOK;
+    return putEachPixel<Rgb332Pixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
+                                      bytesPerRow, x, y);
 }
-
-namespace {
-
-// Pixel j of a row of 4-bit grey: high nibble first.
-inline uint32_t greyNibble(const uint8_t* row, int64_t j) {
-    uint8_t byte = row[j / 2];
-    return (j & 1) ? byte & 0xfu : byte >> 4;
-}
-
-} // namespace
 
 KResult KBitmapCanvas::putPixels4bpp(const void* source, int64_t width, int64_t height,
                                      int64_t bytesPerRow, bool, int64_t x, int64_t y) {
     if (!isInsideBitmap(x, y, width, height) ||
         !bufferRows(source, height, bytesPerRow, (width + 1) / 2))
         return KResultInvalidArguments;
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    int32_t format = b->format();
-    if (is32(format)) {
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 4, y,
-                [](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store32(d + 4 * j, greyTo32(greyNibble(p, j)));
-                });
-    } else if (format == KBitmapFormatRGB555) {
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 2, y,
-                [](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store16(d + 2 * j, greyTo555(greyNibble(p, j)));
-                });
-    } else if (format == KBitmapFormatRGB565) {
-        eachRow(rows, s, width, height, bytesPerRow, false, x, 2, y,
-                [](uint8_t* d, const uint8_t* p, int64_t n) {
-                    for (int64_t j = 0; j < n; ++j)
-                        store16(d + 2 * j, greyTo565(greyNibble(p, j)));
-                });
-    } else {
-        return KResultNotImplemented;
-    }
-    return KResultOK;
+    return putEachPixel<GreyPixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
+                                    bytesPerRow, x, y);
 }
 
 KResult KBitmapCanvas::putPixelsRGB565(const void* source, int64_t width, int64_t height,
                                        int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(1);
     K_CHECK_TRANSFER(2, step);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    switch (b->format()) {
-    case KBitmapFormatRGB555:
-    case KBitmapFormatRGB565:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, copyRow16);
-        return KResultOK;
-    case KBitmapFormatRGBA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, widen565Row<false>);
-        return KResultOK;
-    case KBitmapFormatBGRA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, widen565Row<true>);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
+    return putShorts<rgb565To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
+                                 step, flipped, x, y);
 }
 
 KResult KBitmapCanvas::putPixelsRGB555(const void* source, int64_t width, int64_t height,
                                        int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(1);
     K_CHECK_TRANSFER(2, step);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    KBitmap* b = m_bitmap;
-    auto rows = [b](int64_t r) { return b->rowPointer(r); };
-    switch (b->format()) {
-    case KBitmapFormatRGB555:
-    case KBitmapFormatRGB565:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y, copyRow16);
-        return KResultOK;
-    case KBitmapFormatRGBA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, widen555Row<false>);
-        return KResultOK;
-    case KBitmapFormatBGRA32:
-        eachRow(rows, s, width, height, step, flipped, x, 4, y, widen555Row<true>);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
+    return putShorts<rgb555To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
+                                 step, flipped, x, y);
 }
 
 #undef K_CHECK_TRANSFER
 
 // ---- Bit transfers.
+
+namespace {
+
+template <class Pixel>
+void monochromeRows(KBitmap* b, const uint8_t* mask, int64_t width, int64_t height,
+                    int64_t bytesPerRow, Pixel foreground, Pixel background, bool opaque,
+                    int64_t x, int64_t y) {
+    constexpr int64_t bpp = sizeof(Pixel);
+    for (int64_t i = 0; i < height; ++i) {
+        uint8_t* d = b->rowPointer(y + i) + x * bpp;
+        const uint8_t* bits = mask + i * bytesPerRow;
+        for (int64_t j = 0; j < width; ++j) {
+            if (rowBit(bits, j))
+                storePixel(d + bpp * j, foreground);
+            else if (opaque)
+                storePixel(d + bpp * j, background);
+        }
+    }
+}
+
+template <class Pixel>
+KResult putTwoColorBits(KBitmap* b, const void* mask, Pixel setColor, Pixel clearColor,
+                        int64_t width, int64_t height, int64_t maskStep, int64_t x, int64_t y) {
+    if (!areaInside(b, x, y, width, height) || maskStep < 0 || (width > 0 && height > 0 && !mask))
+        return KResultInvalidArguments;
+    constexpr int64_t bpp = sizeof(Pixel);
+    if (bpp == 4 ? !is32(b->format()) : !is16(b->format()))
+        return KResultNotImplemented;
+    const uint8_t* m = static_cast<const uint8_t*>(mask);
+    for (int64_t i = 0; i < height; ++i) {
+        uint8_t* d = b->rowPointer(y + i) + x * bpp;
+        for (int64_t j = 0; j < width; ++j)
+            storePixel(d + bpp * j, maskBit(m, maskStep, width, i, j) ? setColor : clearColor);
+    }
+    return KResultOK;
+}
+
+template <class Encoding>
+KResult putMaskedPixels(KBitmap* b, const void* mask, const void* pixels, int64_t width,
+                        int64_t height, int64_t maskStep, int64_t x, int64_t y, int64_t* consumed) {
+    if (consumed)
+        *consumed = 0;
+    if (!areaInside(b, x, y, width, height) || maskStep < 0 ||
+        (width > 0 && height > 0 && (!mask || !pixels)))
+        return KResultInvalidArguments;
+    int32_t format = b->format();
+    if (!is32(format) && !is16(format))
+        return KResultNotImplemented;
+    const uint8_t* m = static_cast<const uint8_t*>(mask);
+    const uint8_t* s = static_cast<const uint8_t*>(pixels);
+    int64_t used = 0;
+    bool bgra = format == KBitmapFormatBGRA32;
+    for (int64_t i = 0; i < height; ++i) {
+        uint8_t* row = b->rowPointer(y + i);
+        for (int64_t j = 0; j < width; ++j) {
+            if (!maskBit(m, maskStep, width, i, j))
+                continue;
+            auto v = Encoding::at(s, used++);
+            if (format == KBitmapFormatRGB565)
+                store16(row + (x + j) * 2, Encoding::to565(v));
+            else if (format == KBitmapFormatRGB555)
+                store16(row + (x + j) * 2, Encoding::to555(v));
+            else
+                store32(row + (x + j) * 4, Encoding::to32(v, bgra));
+        }
+    }
+    if (consumed)
+        *consumed = used;
+    return KResultOK;
+}
+
+} // namespace
 
 KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_t height,
                                          int64_t bytesPerRow, uint32_t foreground, int64_t x,
@@ -500,30 +558,13 @@ KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_
     if (is32(format)) {
         if (format == KBitmapFormatBGRA32)
             foreground = swapRedBlue(foreground), background = swapRedBlue(background);
-        for (int64_t i = 0; i < height; ++i) {
-            uint8_t* d = m_bitmap->rowPointer(y + i) + x * 4;
-            const uint8_t* bits = m + i * bytesPerRow;
-            for (int64_t j = 0; j < width; ++j) {
-                if ((bits[j >> 3] >> (7 - (j & 7))) & 1)
-                    store32(d + 4 * j, foreground);
-                else if (opaque)
-                    store32(d + 4 * j, background);
-            }
-        }
+        monochromeRows(m_bitmap, m, width, height, bytesPerRow, foreground, background, opaque, x,
+                       y);
     } else if (is16(format)) {
         bool is555 = format == KBitmapFormatRGB555;
-        uint16_t fg = is555 ? colorTo555(foreground) : colorTo565(foreground);
-        uint16_t bg = is555 ? colorTo555(background) : colorTo565(background);
-        for (int64_t i = 0; i < height; ++i) {
-            uint8_t* d = m_bitmap->rowPointer(y + i) + x * 2;
-            const uint8_t* bits = m + i * bytesPerRow;
-            for (int64_t j = 0; j < width; ++j) {
-                if ((bits[j >> 3] >> (7 - (j & 7))) & 1)
-                    store16(d + 2 * j, fg);
-                else if (opaque)
-                    store16(d + 2 * j, bg);
-            }
-        }
+        monochromeRows(m_bitmap, m, width, height, bytesPerRow,
+                       is555 ? colorTo555(foreground) : colorTo565(foreground),
+                       is555 ? colorTo555(background) : colorTo565(background), opaque, x, y);
     } else {
         return KResultNotImplemented;
     }
@@ -533,100 +574,27 @@ KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_
 KResult KBitmapCanvas::putTwoColorBits32(const void* mask, uint32_t setColor, uint32_t clearColor,
                                          int64_t width, int64_t height, int64_t maskStep,
                                          int64_t x, int64_t y) {
-    if (!isInsideBitmap(x, y, width, height) || maskStep < 0 || (width > 0 && height > 0 && !mask))
-        return KResultInvalidArguments;
-    if (!is32(m_bitmap->format()))
-        return KResultNotImplemented;
-    const uint8_t* m = static_cast<const uint8_t*>(mask);
-    for (int64_t i = 0; i < height; ++i) {
-        uint8_t* d = m_bitmap->rowPointer(y + i) + x * 4;
-        for (int64_t j = 0; j < width; ++j)
-            store32(d + 4 * j, maskBit(m, maskStep, width, i, j) ? setColor : clearColor);
-    }
-    return KResultOK;
+    return putTwoColorBits(m_bitmap, mask, setColor, clearColor, width, height, maskStep, x, y);
 }
 
 KResult KBitmapCanvas::putTwoColorBits16(const void* mask, uint16_t setColor, uint16_t clearColor,
                                          int64_t width, int64_t height, int64_t maskStep,
                                          int64_t x, int64_t y) {
-    if (!isInsideBitmap(x, y, width, height) || maskStep < 0 || (width > 0 && height > 0 && !mask))
-        return KResultInvalidArguments;
-    if (!is16(m_bitmap->format()))
-        return KResultNotImplemented;
-    const uint8_t* m = static_cast<const uint8_t*>(mask);
-    for (int64_t i = 0; i < height; ++i) {
-        uint8_t* d = m_bitmap->rowPointer(y + i) + x * 2;
-        for (int64_t j = 0; j < width; ++j)
-            store16(d + 2 * j, maskBit(m, maskStep, width, i, j) ? setColor : clearColor);
-    }
-    return KResultOK;
+    return putTwoColorBits(m_bitmap, mask, setColor, clearColor, width, height, maskStep, x, y);
 }
 
 KResult KBitmapCanvas::putMaskedPixels8bpp(const void* mask, const void* pixels, int64_t width,
                                            int64_t height, int64_t maskStep, int64_t x, int64_t y,
                                            int64_t* consumed) {
-    if (consumed)
-        *consumed = 0;
-    if (!isInsideBitmap(x, y, width, height) || maskStep < 0 ||
-        (width > 0 && height > 0 && (!mask || !pixels)))
-        return KResultInvalidArguments;
-    int32_t format = m_bitmap->format();
-    if (!is32(format) && !is16(format))
-        return KResultNotImplemented;
-    const uint8_t* m = static_cast<const uint8_t*>(mask);
-    const uint8_t* s = static_cast<const uint8_t*>(pixels);
-    int64_t used = 0;
-    bool bgra = format == KBitmapFormatBGRA32;
-    for (int64_t i = 0; i < height; ++i) {
-        uint8_t* row = m_bitmap->rowPointer(y + i);
-        for (int64_t j = 0; j < width; ++j) {
-            if (!maskBit(m, maskStep, width, i, j))
-                continue;
-            uint8_t v = s[used++];
-            if (format == KBitmapFormatRGB565)
-                store16(row + (x + j) * 2, rgb332To565(v));
-            else if (format == KBitmapFormatRGB555)
-                store16(row + (x + j) * 2, rgb332To555(v));
-            else
-                store32(row + (x + j) * 4, rgb332To32(v, bgra));
-        }
-    }
-    if (consumed)
-        *consumed = used;
-    return KResultOK;
+    return putMaskedPixels<Rgb332Pixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y,
+                                         consumed);
 }
 
 KResult KBitmapCanvas::putMaskedPixels32bpp(const void* mask, const void* pixels, int64_t width,
                                             int64_t height, int64_t maskStep, int64_t x, int64_t y,
                                             int64_t* consumed) {
-    if (consumed)
-        *consumed = 0;
-    if (!isInsideBitmap(x, y, width, height) || maskStep < 0 ||
-        (width > 0 && height > 0 && (!mask || !pixels)))
-        return KResultInvalidArguments;
-    int32_t format = m_bitmap->format();
-    if (!is32(format) && !is16(format))
-        return KResultNotImplemented;
-    const uint8_t* m = static_cast<const uint8_t*>(mask);
-    const uint8_t* s = static_cast<const uint8_t*>(pixels);
-    int64_t used = 0;
-    for (int64_t i = 0; i < height; ++i) {
-        uint8_t* row = m_bitmap->rowPointer(y + i);
-        for (int64_t j = 0; j < width; ++j) {
-            if (!maskBit(m, maskStep, width, i, j))
-                continue;
-            uint32_t v = load32(s + 4 * used++);
-            if (format == KBitmapFormatRGB565)
-                store16(row + (x + j) * 2, colorTo565(v));
-            else if (format == KBitmapFormatRGB555)
-                store16(row + (x + j) * 2, colorTo555(v));
-            else
-                store32(row + (x + j) * 4, v);
-        }
-    }
-    if (consumed)
-        *consumed = used;
-    return KResultOK;
+    return putMaskedPixels<ColorPixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y,
+                                        consumed);
 }
 
 // ---- Read-back.
@@ -640,56 +608,36 @@ void readRows(KBitmap* bitmap, KIntRect rect, int64_t bpp, uint8_t* destination,
         convert(destination + i * step, bitmap->rowPointer(rect.y + i) + rect.x * bpp, rect.width);
 }
 
-} // namespace
-
-KResult KBitmapCanvas::readPixelsRGBA(KIntRect rect, void* destination, int64_t bytesPerRow) {
+// Into words of the RGBA layout, or the BGRA one when Bgra.
+template <bool Bgra>
+KResult readWords(KBitmap* b, KIntRect rect, void* destination, int64_t bytesPerRow) {
     int64_t step = bytesPerRow & ~int64_t(3);
-    if (!isInsideBitmap(rect.x, rect.y, rect.width, rect.height) ||
+    if (!areaInside(b, rect.x, rect.y, rect.width, rect.height) ||
         !bufferRows(destination, rect.height, step, rect.width * 4))
         return KResultInvalidArguments;
     uint8_t* d = static_cast<uint8_t*>(destination);
-    switch (m_bitmap->format()) {
+    switch (b->format()) {
     case KBitmapFormatRGB565:
-        readRows(m_bitmap, rect, 2, d, step, widen565Row<false>);
+        readRows(b, rect, 2, d, step, widenRow<rgb565To32, Bgra>);
         return KResultOK;
     case KBitmapFormatRGB555:
-        readRows(m_bitmap, rect, 2, d, step, widen555Row<false>);
+        readRows(b, rect, 2, d, step, widenRow<rgb555To32, Bgra>);
         return KResultOK;
     case KBitmapFormatRGBA32:
     case KBitmapFormatBGRA32:
-        readRows(m_bitmap, rect, 4, d, step, copyRow32);
+        readRows(b, rect, 4, d, step, copyRow<uint32_t>);
         return KResultOK;
     default:
         return KResultNotImplemented;
     }
 }
 
-KResult KBitmapCanvas::readPixelsBGRA(KIntRect rect, void* destination, int64_t bytesPerRow) {
-    int64_t step = bytesPerRow & ~int64_t(3);
-    if (!isInsideBitmap(rect.x, rect.y, rect.width, rect.height) ||
-        !bufferRows(destination, rect.height, step, rect.width * 4))
+// Into 16-bit values: narrowed from either 32-bit layout, copied from a bitmap of format Same.
+template <int32_t Same, uint16_t (*FromRGBA)(uint32_t), uint16_t (*FromBGRA)(uint32_t)>
+KResult readShorts(KBitmap* b, KIntRect rect, void* destination, int64_t bytesPerRow) {
+    if (!areaInside(b, rect.x, rect.y, rect.width, rect.height))
         return KResultInvalidArguments;
-    uint8_t* d = static_cast<uint8_t*>(destination);
-    switch (m_bitmap->format()) {
-    case KBitmapFormatRGB565:
-        readRows(m_bitmap, rect, 2, d, step, widen565Row<true>);
-        return KResultOK;
-    case KBitmapFormatRGB555:
-        readRows(m_bitmap, rect, 2, d, step, widen555Row<true>);
-        return KResultOK;
-    case KBitmapFormatRGBA32:
-    case KBitmapFormatBGRA32:
-        readRows(m_bitmap, rect, 4, d, step, copyRow32);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
-}
-
-KResult KBitmapCanvas::readPixelsRGB565(KIntRect rect, void* destination, int64_t bytesPerRow) {
-    if (!isInsideBitmap(rect.x, rect.y, rect.width, rect.height))
-        return KResultInvalidArguments;
-    int32_t format = m_bitmap->format();
+    int32_t format = b->format();
     // From a 32-bit bitmap the callers pass the row distance of a 32-bit buffer.
     int64_t step = is32(format) ? bytesPerRow / 4 * 2 : bytesPerRow & ~int64_t(1);
     if (!bufferRows(destination, rect.height, step, rect.width * 2))
@@ -697,40 +645,37 @@ KResult KBitmapCanvas::readPixelsRGB565(KIntRect rect, void* destination, int64_
     uint8_t* d = static_cast<uint8_t*>(destination);
     switch (format) {
     case KBitmapFormatRGBA32:
-        readRows(m_bitmap, rect, 4, d, step, narrowRow<colorTo565>);
+        readRows(b, rect, 4, d, step, wordRow<uint16_t, FromRGBA>);
         return KResultOK;
     case KBitmapFormatBGRA32:
-        readRows(m_bitmap, rect, 4, d, step, narrowRow<bgraTo565>);
+        readRows(b, rect, 4, d, step, wordRow<uint16_t, FromBGRA>);
         return KResultOK;
-    case KBitmapFormatRGB565:
-        readRows(m_bitmap, rect, 2, d, step, copyRow16);
+    case Same:
+        readRows(b, rect, 2, d, step, copyRow<uint16_t>);
         return KResultOK;
     default:
         return KResultNotImplemented;
     }
 }
 
+} // namespace
+
+KResult KBitmapCanvas::readPixelsRGBA(KIntRect rect, void* destination, int64_t bytesPerRow) {
+    return readWords<false>(m_bitmap, rect, destination, bytesPerRow);
+}
+
+KResult KBitmapCanvas::readPixelsBGRA(KIntRect rect, void* destination, int64_t bytesPerRow) {
+    return readWords<true>(m_bitmap, rect, destination, bytesPerRow);
+}
+
+KResult KBitmapCanvas::readPixelsRGB565(KIntRect rect, void* destination, int64_t bytesPerRow) {
+    return readShorts<KBitmapFormatRGB565, colorTo565, bgraTo565>(m_bitmap, rect, destination,
+                                                                  bytesPerRow);
+}
+
 KResult KBitmapCanvas::readPixelsRGB555(KIntRect rect, void* destination, int64_t bytesPerRow) {
-    if (!isInsideBitmap(rect.x, rect.y, rect.width, rect.height))
-        return KResultInvalidArguments;
-    int32_t format = m_bitmap->format();
-    int64_t step = is32(format) ? bytesPerRow / 4 * 2 : bytesPerRow & ~int64_t(1);
-    if (!bufferRows(destination, rect.height, step, rect.width * 2))
-        return KResultInvalidArguments;
-    uint8_t* d = static_cast<uint8_t*>(destination);
-    switch (format) {
-    case KBitmapFormatRGBA32:
-        readRows(m_bitmap, rect, 4, d, step, narrowRow<colorTo555>);
-        return KResultOK;
-    case KBitmapFormatBGRA32:
-        readRows(m_bitmap, rect, 4, d, step, narrowRow<bgraTo555>);
-        return KResultOK;
-    case KBitmapFormatRGB555:
-        readRows(m_bitmap, rect, 2, d, step, copyRow16);
-        return KResultOK;
-    default:
-        return KResultNotImplemented;
-    }
+    return readShorts<KBitmapFormatRGB555, colorTo555, bgraTo555>(m_bitmap, rect, destination,
+                                                                  bytesPerRow);
 }
 
 KSmartPtr<KBitmap> KBitmapCanvas::bitmapWithRect(KIntRect rect) {
@@ -790,7 +735,7 @@ KResult KBitmapCanvas::setAlphaFromMask(const void* mask, int64_t bytesPerRow, i
         uint8_t* d = m_bitmap->rowPointer(i);
         const uint8_t* bits = m + i * bytesPerRow;
         for (int64_t j = 0; j < width; ++j)
-            d[4 * j + 3] = ((bits[j >> 3] >> (7 - (j & 7))) & 1) ? 0xff : 0;
+            d[4 * j + 3] = rowBit(bits, j) ? 0xff : 0;
     }
     return KResultOK;
 }

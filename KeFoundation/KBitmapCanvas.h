@@ -191,8 +191,9 @@ public:
 private:
     // Does the area lie inside the canvas bitmap, whose memory is large enough for its size?
     bool isInsideBitmap(int64_t x, int64_t y, int64_t width, int64_t height);
-    void fill32(uint32_t pixel, KIntRect rect);
-    void fill16(uint16_t pixel, KIntRect rect);
+    // Pixel is the bitmap's own pixel type: uint32_t or uint16_t.
+    template <class Pixel>
+    void fill(Pixel pixel, KIntRect rect);
     // The visible part of a source area drawn at (x, y), converted by the source's format.
     KResult drawPixels(KBitmap* source, KIntRect sourceRect, int64_t x, int64_t y);
     KResult drawScaled(KBitmap* source, KIntRect sourceRect, KIntRect destinationRect);

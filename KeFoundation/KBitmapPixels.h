@@ -8,18 +8,20 @@
 
 namespace kpixel {
 
-inline uint32_t load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
+template <class Pixel>
+inline Pixel loadPixel(const uint8_t* p) {
+    Pixel v;
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline uint16_t load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+template <class Pixel>
+inline void storePixel(uint8_t* p, Pixel v) {
+    std::memcpy(p, &v, sizeof v);
 }
-inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline void store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline uint32_t load32(const uint8_t* p) { return loadPixel<uint32_t>(p); }
+inline uint16_t load16(const uint8_t* p) { return loadPixel<uint16_t>(p); }
+inline void store32(uint8_t* p, uint32_t v) { storePixel(p, v); }
+inline void store16(uint8_t* p, uint16_t v) { storePixel(p, v); }
 
 // Red and blue change places: an RGBA word becomes a BGRA word and back.
 inline uint32_t swapRedBlue(uint32_t c) {

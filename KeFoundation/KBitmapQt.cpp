@@ -31,6 +31,23 @@ KFontQt* qtFontOf(KString* text, KFont* font) {
     return qtFont;
 }
 
+// The bitmap format that takes a Qt image as it is; -1 when the image is converted first.
+int32_t formatHoldingImage(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return KBitmapFormatBGRA32;
+    case QImage::Format_RGB16:
+        return KBitmapFormatRGB565;
+    case QImage::Format_RGB555:
+        return KBitmapFormatRGB555;
+    case QImage::Format_RGBA8888_Premultiplied:
+        return KBitmapFormatRGBA32;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 KBitmapQt::KBitmapQt() : m_fillBrush(Qt::SolidPattern) {}
@@ -82,28 +99,13 @@ void KBitmapQt::setImage(const QImage& image) {
     // The painter lets go of the old image before it is replaced.
     delete m_painter;
     m_painter = nullptr;
-    switch (image.format()) {
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        KBitmap::setFormat(KBitmapFormatBGRA32);
+    int32_t format = formatHoldingImage(image.format());
+    if (format >= 0) {
+        KBitmap::setFormat(format);
         m_image = image;
-        break;
-    case QImage::Format_RGB16:
-        KBitmap::setFormat(KBitmapFormatRGB565);
-        m_image = image;
-        break;
-    case QImage::Format_RGB555:
-        KBitmap::setFormat(KBitmapFormatRGB555);
-        m_image = image;
-        break;
-    case QImage::Format_RGBA8888_Premultiplied:
-        KBitmap::setFormat(KBitmapFormatRGBA32);
-        m_image = image;
-        break;
-    default:
+    } else {
         KBitmap::setFormat(KBitmapFormatRGBA32);
         m_image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        break;
     }
     m_premultiplied = m_image.format() == QImage::Format_ARGB32_Premultiplied ||
                       m_image.format() == QImage::Format_RGBA8888_Premultiplied;

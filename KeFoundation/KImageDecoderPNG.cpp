@@ -54,7 +54,11 @@ bool openPng(PngSource* source, png_structp* png, png_infop* info) {
     return true;
 }
 
-PassResult readHeader(PngSource* source, PngHeader* header) {
+// One pass of libpng over the source: pass(png, info) runs with the jump buffer set here, so an
+// error inside it comes back to this frame, which frees the structures. The pass holds nothing
+// with a destructor.
+template <class Pass>
+PassResult runPass(PngSource* source, Pass pass) {
     png_structp png = nullptr;
     png_infop info = nullptr;
     if (!openPng(source, &png, &info))
@@ -63,46 +67,45 @@ PassResult readHeader(PngSource* source, PngHeader* header) {
         png_destroy_read_struct(&png, &info, nullptr);
         return kPassFailed;
     }
-    png_read_info(png, info);
-    header->width = png_get_image_width(png, info);
-    header->height = png_get_image_height(png, info);
+    pass(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
     return kPassOK;
+}
+
+PassResult readHeader(PngSource* source, PngHeader* header) {
+    return runPass(source, [header](png_structp png, png_infop info) {
+        png_read_info(png, info);
+        header->width = png_get_image_width(png, info);
+        header->height = png_get_image_height(png, info);
+    });
 }
 
 // Reads the picture into the rows (each at least 4 x width bytes) with 16-bit samples cut to
 // 8, sub-byte samples unpacked and palettes and tRNS expanded; the colour type after those
 // transforms goes to colorType.
 PassResult readPixels(PngSource* source, const PngHeader* header, png_bytep* rows, int* colorType) {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    if (!openPng(source, &png, &info))
-        return kPassNoStructures;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return kPassFailed;
-    }
-    // Colours come out in sRGB, as screens show them: a file without gAMA is taken as sRGB and
-    // left alone, one with another gamma is converted. libpng's own premultiplying mode would
-    // make the output linear (far too dark on screen), so widenRow premultiplies instead.
-    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
-    png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_packing(png);
-    png_set_expand(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    // The rows were sized from the first pass; the same bytes must give the same picture, and
-    // no transform above gives more than four bytes a pixel.
-    if (png_get_image_width(png, info) != header->width ||
-        png_get_image_height(png, info) != header->height ||
-        png_get_rowbytes(png, info) > png_size_t(header->width) * 4)
-        png_error(png, "unexpected row layout");
-    *colorType = png_get_color_type(png, info);
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return kPassOK;
+    return runPass(source, [header, rows, colorType](png_structp png, png_infop info) {
+        // Colours come out in sRGB, as screens show them: a file without gAMA is taken as sRGB
+        // and left alone, one with another gamma is converted. libpng's own premultiplying mode
+        // would make the output linear (far too dark on screen), so widenRow premultiplies
+        // instead.
+        png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+        png_read_info(png, info);
+        png_set_strip_16(png);
+        png_set_packing(png);
+        png_set_expand(png);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        // The rows were sized from the first pass; the same bytes must give the same picture,
+        // and no transform above gives more than four bytes a pixel.
+        if (png_get_image_width(png, info) != header->width ||
+            png_get_image_height(png, info) != header->height ||
+            png_get_rowbytes(png, info) > png_size_t(header->width) * 4)
+            png_error(png, "unexpected row layout");
+        *colorType = png_get_color_type(png, info);
+        png_read_image(png, rows);
+        png_read_end(png, nullptr);
+    });
 }
 
 // ---- Widening to four bytes a pixel, from the last pixel towards the first so that no byte

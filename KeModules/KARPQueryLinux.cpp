@@ -1,6 +1,7 @@
 #include "KARPQueryLinux.h"
 
 #include "KData.h"
+#include "KInterfaceRecordsPosix.h"
 #include "KLog.h"
 #include "KSocketAddress.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 const char kModule[] = "KARPQueryLinux";
-const size_t kRecordBufferSize = 4096;
 
 } // namespace
 
@@ -29,23 +29,17 @@ KResult KARPQueryLinux::macAddressForAddress(KSocketAddress* address, KSmartPtr<
         logMessage(kModule, this, 3, "failed to create socket");
         return KResultFail;
     }
-    alignas(struct ifreq) char buffer[kRecordBufferSize];
-    struct ifconf configuration = {};
-    configuration.ifc_len = sizeof buffer;
-    configuration.ifc_buf = buffer;
-    if (::ioctl(s, SIOCGIFCONF, &configuration) < 0) {
+    knetif::InterfaceRecords records;
+    if (!knetif::readInterfaceRecords(s, &records)) {
         logMessage(kModule, this, 2, "ioctl error");
         ::close(s);
         return KResultFail;
     }
-    const size_t count = size_t(configuration.ifc_len) / sizeof(struct ifreq);
-    const struct ifreq* records = reinterpret_cast<const struct ifreq*>(buffer);
     KResult result = KResultFail;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < records.count; ++i) {
         char name[IFNAMSIZ + 1] = {};
         std::memcpy(name, records[i].ifr_name, IFNAMSIZ);
-        struct ifreq query = {};
-        std::memcpy(query.ifr_name, records[i].ifr_name, IFNAMSIZ);
+        struct ifreq query = knetif::requestFor(records[i]);
         if (::ioctl(s, SIOCGIFFLAGS, &query) != 0 || !(query.ifr_flags & IFF_UP) || (query.ifr_flags & IFF_LOOPBACK))
             continue;
         logMessage(kModule, this, 3, "arp querying %s", name);

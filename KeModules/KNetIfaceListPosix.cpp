@@ -2,6 +2,7 @@
 
 #include "KArray.h"
 #include "KDictionary.h"
+#include "KInterfaceRecordsPosix.h"
 #include "KLog.h"
 #include "KNumber.h"
 #include "KSocketAddress.h"
@@ -19,9 +20,6 @@ namespace {
 
 const char kModule[] = "KNetIfaceListPosix";
 
-// SIOCGIFCONF fills at most this much: 102 records of 40 bytes.
-const size_t kRecordBufferSize = 4096;
-
 KSmartPtr<KSocketAddress> ipv4Address(const struct sockaddr& address) {
     return KSocketAddress::addressWithSockaddr(&address, sizeof(struct sockaddr_in), nullptr);
 }
@@ -38,19 +36,14 @@ KSmartPtr<KMutableArray> KNetIfaceListPosix::interfaces(bool includeAll) {
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return result;
-    alignas(struct ifreq) char buffer[kRecordBufferSize];
-    struct ifconf configuration = {};
-    configuration.ifc_len = sizeof buffer;
-    configuration.ifc_buf = buffer;
-    if (::ioctl(s, SIOCGIFCONF, &configuration) < 0) {
+    knetif::InterfaceRecords records;
+    if (!knetif::readInterfaceRecords(s, &records)) {
         logMessage(kModule, this, 2, "ioctl error");
         ::close(s);
         return nullptr;
     }
-    const size_t count = size_t(configuration.ifc_len) / sizeof(struct ifreq);
-    const struct ifreq* records = reinterpret_cast<const struct ifreq*>(buffer);
     int32_t created = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < records.count; ++i) {
         const struct ifreq& record = records[i];
         char nameBytes[IFNAMSIZ + 1] = {};
         std::memcpy(nameBytes, record.ifr_name, IFNAMSIZ);
@@ -82,22 +75,19 @@ KSmartPtr<KMutableArray> KNetIfaceListPosix::interfaces(bool includeAll) {
                 addresses->addObject(address);
                 interface->setObjectForKey(address, KSTR(KNetIfaceAddress));
             }
-            struct ifreq query = {};
-            std::memcpy(query.ifr_name, record.ifr_name, IFNAMSIZ);
+            struct ifreq query = knetif::requestFor(record);
             if (::ioctl(s, SIOCGIFFLAGS, &query) == 0) {
                 const short flags = query.ifr_flags;
                 if (flags & IFF_UP)
                     interface->setObjectForKey(KNumber::numberWithBool(true), KSTR(KNetIfaceUp));
                 if (flags & IFF_LOOPBACK)
                     interface->setObjectForKey(KNumber::numberWithBool(true), KSTR(KNetIfaceLoopback));
-                struct ifreq broadcast = {};
-                std::memcpy(broadcast.ifr_name, record.ifr_name, IFNAMSIZ);
+                struct ifreq broadcast = knetif::requestFor(record);
                 if ((flags & IFF_BROADCAST) && ::ioctl(s, SIOCGIFBRDADDR, &broadcast) == 0)
                     if (KSmartPtr<KSocketAddress> b = ipv4Address(broadcast.ifr_broadaddr))
                         interface->setObjectForKey(b, KSTR(KNetIfaceBroadcast));
             }
-            struct ifreq netmask = {};
-            std::memcpy(netmask.ifr_name, record.ifr_name, IFNAMSIZ);
+            struct ifreq netmask = knetif::requestFor(record);
             if (::ioctl(s, SIOCGIFNETMASK, &netmask) == 0) {
                 // The kernel leaves the family of the mask unset.
                 netmask.ifr_netmask.sa_family = AF_INET;

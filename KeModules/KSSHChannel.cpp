@@ -8,39 +8,8 @@ KSSHChannel::KSSHChannel(KSSHSession* session, LIBSSH2_CHANNEL* channel) : m_ses
 
 KSSHChannel::~KSSHChannel() { close(); }
 
-KResult KSSHChannel::read(void* buffer, uint64_t capacity, uint64_t* length) {
-    if (length)
-        *length = 0;
-    if (!buffer || !length)
-        return KResultInvalidArguments;
-    if (m_session->isCancelled())
-        return KResultCancelled;
-    KLocker<KRecursiveMutex> lock(m_session->mutex());
-    if (!m_channel)
-        return KResultEndOfStream;
-    if (capacity == 0)
-        return KResultOK;
-    m_session->reapClosingChannels();
-    const ssize_t count = libssh2_channel_read(m_channel, static_cast<char*>(buffer), size_t(capacity));
-    if (count > 0) {
-        *length = uint64_t(count);
-        return KResultOK;
-    }
-    if (count == 0 || count == LIBSSH2_ERROR_EAGAIN) {
-        if (libssh2_channel_eof(m_channel))
-            return KResultEndOfStream;
-        return KResultNoData;
-    }
-    if (count == LIBSSH2_ERROR_CHANNEL_CLOSED || count == LIBSSH2_ERROR_CHANNEL_EOF_SENT)
-        return KResultEndOfStream;
-    return m_session->resultFromLibrary(int(count), KResultSSHFailed);
-}
-
-KResult KSSHChannel::write(const void* bytes, uint64_t length, uint64_t* sent) {
-    if (sent)
-        *sent = 0;
-    if ((!bytes && length) || !sent)
-        return KResultInvalidArguments;
+template <class Transfer, class Idle>
+KResult KSSHChannel::transfer(uint64_t length, uint64_t* done, Transfer call, Idle idle) {
     if (m_session->isCancelled())
         return KResultCancelled;
     KLocker<KRecursiveMutex> lock(m_session->mutex());
@@ -49,16 +18,42 @@ KResult KSSHChannel::write(const void* bytes, uint64_t length, uint64_t* sent) {
     if (length == 0)
         return KResultOK;
     m_session->reapClosingChannels();
-    const ssize_t count = libssh2_channel_write(m_channel, static_cast<const char*>(bytes), size_t(length));
+    const ssize_t count = call(m_channel, size_t(length));
     if (count > 0) {
-        *sent = uint64_t(count);
+        *done = uint64_t(count);
         return KResultOK;
     }
     if (count == 0 || count == LIBSSH2_ERROR_EAGAIN)
-        return KResultInProgress;
+        return idle();
     if (count == LIBSSH2_ERROR_CHANNEL_CLOSED || count == LIBSSH2_ERROR_CHANNEL_EOF_SENT)
         return KResultEndOfStream;
     return m_session->resultFromLibrary(int(count), KResultSSHFailed);
+}
+
+KResult KSSHChannel::read(void* buffer, uint64_t capacity, uint64_t* length) {
+    if (length)
+        *length = 0;
+    if (!buffer || !length)
+        return KResultInvalidArguments;
+    return transfer(
+        capacity, length,
+        [buffer](LIBSSH2_CHANNEL* channel, size_t size) {
+            return libssh2_channel_read(channel, static_cast<char*>(buffer), size);
+        },
+        [this] { return libssh2_channel_eof(m_channel) ? KResultEndOfStream : KResultNoData; });
+}
+
+KResult KSSHChannel::write(const void* bytes, uint64_t length, uint64_t* sent) {
+    if (sent)
+        *sent = 0;
+    if ((!bytes && length) || !sent)
+        return KResultInvalidArguments;
+    return transfer(
+        length, sent,
+        [bytes](LIBSSH2_CHANNEL* channel, size_t size) {
+            return libssh2_channel_write(channel, static_cast<const char*>(bytes), size);
+        },
+        [] { return KResultInProgress; });
 }
 
 KResult KSSHChannel::sendEOF() {

@@ -37,6 +37,11 @@ public:
     void close();
 
 private:
+    // One libssh2 read or write of up to length bytes under the session's mutex; idle() answers
+    // when the library moved nothing yet.
+    template <class Transfer, class Idle>
+    KResult transfer(uint64_t length, uint64_t* done, Transfer call, Idle idle);
+
     const KSmartPtr<KSSHSession> m_session;
     // Under the session's mutex; null once closed.
     LIBSSH2_CHANNEL* m_channel;

@@ -38,10 +38,13 @@ void countPixels(benchmark::State& state, int64_t pixels, int64_t bytesPerPixel)
 void BM_Baseline_MemcpyRows(benchmark::State& state) {
     KSmartPtr<KBitmap> bitmap = frame(KBitmapFormatRGBA32);
     std::vector<uint8_t> src = sourceRows(kRectWidth * 4, kRectHeight);
+    // Row addresses are worked out once, as a plain copy loop would: the baseline is the
+    // memory traffic alone.
+    uint8_t* const top = bitmap->rowPointer(100) + 100 * 4;
+    const int64_t stride = bitmap->rowPointer(101) - bitmap->rowPointer(100);
     for (auto _ : state) {
         for (int64_t i = 0; i < kRectHeight; ++i)
-            std::memcpy(bitmap->rowPointer(100 + i) + 100 * 4, src.data() + i * kRectWidth * 4,
-                        size_t(kRectWidth * 4));
+            std::memcpy(top + i * stride, src.data() + i * kRectWidth * 4, size_t(kRectWidth * 4));
         benchmark::ClobberMemory();
     }
     countPixels(state, kRectWidth * kRectHeight, 4);

@@ -11,6 +11,7 @@
 #include "KLog.h"
 #include "KOutputStream.h"
 #include "KProxyInfo.h"
+#include "KProxySettings.h"
 #include "KSocket.h"
 #include "KSocketConnector.h"
 #include "KSocketEndpoint.h"
@@ -22,23 +23,11 @@
 #include "VLConnectorSSH.h"
 #include "VLGlobalPolicy.h"
 
-#include <mutex>
-
 namespace {
 
 const char kModule[] = "RemoteConnector";
 // Per resolved address.
 const double kConnectTimeout = 30;
-
-std::mutex& proxyMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-KSmartPtr<KProxyInfo>& proxyStorage() {
-    static KSmartPtr<KProxyInfo>* proxy = new KSmartPtr<KProxyInfo>();
-    return *proxy;
-}
 
 bool isEmpty(KString* text) { return !text || text->length() == 0; }
 
@@ -99,16 +88,6 @@ KSmartPtr<VLRemoteConnector> VLRemoteConnector::connectorWithSettings(RFBServerS
                                                                       SSHServerSettings* sshTunnelServer,
                                                                       KDictionary* hosts, int32_t options) {
     return kNew<VLRemoteConnector>(settings, sshTunnelServer, hosts, options);
-}
-
-void VLRemoteConnector::setTCPProxy(KProxyInfo* proxy) {
-    std::lock_guard<std::mutex> lock(proxyMutex());
-    proxyStorage() = proxy;
-}
-
-KSmartPtr<KProxyInfo> VLRemoteConnector::tcpProxy() {
-    std::lock_guard<std::mutex> lock(proxyMutex());
-    return proxyStorage();
 }
 
 void VLRemoteConnector::resolveTargetHosts(KSmartPtr<KString>* hostOut, int64_t* portOut) {
@@ -176,6 +155,9 @@ void VLRemoteConnector::updateMacAddress(KSocketConnector* connector) {
 
 KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketFactory) {
     KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
+    // Asked before taking our lock: the settings may be the user's own and read what they like.
+    KSmartPtr<KProxySettings> proxySettings = useProxy ? KProxySettings::current() : nullptr;
+    KSmartPtr<KProxyInfo> proxy = proxySettings ? proxySettings->proxyForProtocol(KSTR("tcp")) : nullptr;
     KSmartPtr<KString> host;
     int64_t port = 0;
     bool proxied = false;
@@ -185,11 +167,9 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
         if (m_cancelled)
             return KResultCancelled;
         m_socketConnector = connector;
-        if (useProxy) {
-            if (KSmartPtr<KProxyInfo> proxy = tcpProxy()) {
-                connector->setProxy(proxy);
-                proxied = true;
-            }
+        if (proxy) {
+            connector->setProxy(proxy);
+            proxied = true;
         }
         resolveTargetHosts(&host, &port);
         m_direct = !m_sshTunnelServer && !(connectionTypeIs(m_settings, "connectionTypeRDP") &&

@@ -18,7 +18,6 @@ class KDictionary;
 class KHostEndpoint;
 class KInputStream;
 class KOutputStream;
-class KProxyInfo;
 class KSocketConnector;
 class KSocketFactory;
 class KString;
@@ -69,11 +68,6 @@ public:
 
     bool isReconnecting();
     void setReconnecting(bool reconnecting);
-
-    // The process-wide proxy for "tcp" connections; null for none. Set by whoever reads the
-    // user's proxy settings; every later direct connection goes through it.
-    static void setTCPProxy(KProxyInfo* proxy);
-    static KSmartPtr<KProxyInfo> tcpProxy();
 
     // ---- Steps, open for tests; each is called with the mutex held.
     // The first-hop host (null when a host alias names none) and port.

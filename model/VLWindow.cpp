@@ -44,30 +44,15 @@ KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, KBitmapCanvas* fram
     return window;
 }
 
-int32_t VLWindow::windowID() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_windowID;
-}
+int32_t VLWindow::windowID() { return guarded(m_windowID); }
 
-KSmartPtr<VLPLayer> VLWindow::layer() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_layer;
-}
+KSmartPtr<VLPLayer> VLWindow::layer() { return guarded(m_layer); }
 
-KSmartPtr<KString> VLWindow::title() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_title;
-}
+KSmartPtr<KString> VLWindow::title() { return guarded(m_title); }
 
-void VLWindow::setTitle(KString* title) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_title = title;
-}
+void VLWindow::setTitle(KString* title) { setGuarded(m_title, title); }
 
-KIntRect VLWindow::frame() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_frame;
-}
+KIntRect VLWindow::frame() { return guarded(m_frame); }
 
 void VLWindow::setFrame(KIntRect frame) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -79,15 +64,9 @@ void VLWindow::setFrame(KIntRect frame) {
     }
 }
 
-KIntRect VLWindow::restoreFrame() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_restoreFrame;
-}
+KIntRect VLWindow::restoreFrame() { return guarded(m_restoreFrame); }
 
-int32_t VLWindow::showState() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_showState;
-}
+int32_t VLWindow::showState() { return guarded(m_showState); }
 
 bool VLWindow::setShowState(int32_t state) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -124,35 +103,17 @@ bool VLWindow::setMoveSizeInProgress(bool start) {
     return true;
 }
 
-int32_t VLWindow::windowKind() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_windowKind;
-}
+int32_t VLWindow::windowKind() { return guarded(m_windowKind); }
 
-void VLWindow::setWindowKind(int32_t kind) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_windowKind = kind;
-}
+void VLWindow::setWindowKind(int32_t kind) { setGuarded(m_windowKind, kind); }
 
-KSmartPtr<KBitmap> VLWindow::icon() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_icon;
-}
+KSmartPtr<KBitmap> VLWindow::icon() { return guarded(m_icon); }
 
-void VLWindow::setIcon(KBitmap* icon) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_icon = icon;
-}
+void VLWindow::setIcon(KBitmap* icon) { setGuarded(m_icon, icon); }
 
-bool VLWindow::ownsFrameBuffer() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_ownsFrameBuffer;
-}
+bool VLWindow::ownsFrameBuffer() { return guarded(m_ownsFrameBuffer); }
 
-float VLWindow::scale() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_scale;
-}
+float VLWindow::scale() { return guarded(m_scale); }
 
 KSmartPtr<KBitmapCanvas> VLWindow::frameBufferLocked() {
     if (MVLPFrameBufferLayer* layer = kQueryClass<MVLPFrameBufferLayer>(m_layer))
@@ -167,20 +128,11 @@ KSmartPtr<KBitmapCanvas> VLWindow::frameBuffer() {
     return frameBufferLocked();
 }
 
-KIntSize VLWindow::frameBufferSize() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_frameBufferSize;
-}
+KIntSize VLWindow::frameBufferSize() { return guarded(m_frameBufferSize); }
 
-void VLWindow::setFrameBufferSize(KIntSize size) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_frameBufferSize = size;
-}
+void VLWindow::setFrameBufferSize(KIntSize size) { setGuarded(m_frameBufferSize, size); }
 
-VLWindowMargins VLWindow::margins() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_margins;
-}
+VLWindowMargins VLWindow::margins() { return guarded(m_margins); }
 
 void VLWindow::setMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -192,10 +144,7 @@ bool VLWindow::hasMargins() {
     return m_margins.left > 0 || m_margins.top > 0 || m_margins.right > 0 || m_margins.bottom > 0;
 }
 
-bool VLWindow::rendererFlag() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_rendererFlag;
-}
+bool VLWindow::rendererFlag() { return guarded(m_rendererFlag); }
 
 void VLWindow::setRendererFlag(bool flag) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -244,15 +193,9 @@ void VLWindow::pushVideoSample(KArray* samples) {
     }
 }
 
-KSmartPtr<KArray> VLWindow::pendingSamples() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_pendingSamples;
-}
+KSmartPtr<KArray> VLWindow::pendingSamples() { return guarded(m_pendingSamples); }
 
-KSmartPtr<MVLPWindowRenderer> VLWindow::windowRenderer() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_windowRenderer;
-}
+KSmartPtr<MVLPWindowRenderer> VLWindow::windowRenderer() { return guarded(m_windowRenderer); }
 
 void VLWindow::setWindowRenderer(MVLPWindowRenderer* renderer) {
     KLocker<KRecursiveMutex> lock(m_mutex);

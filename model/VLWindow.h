@@ -85,6 +85,17 @@ public:
 
 private:
     KSmartPtr<KBitmapCanvas> frameBufferLocked();
+    // The plain accessors: a copy of a member taken under m_mutex, an assignment made under it.
+    template <class T>
+    T guarded(const T& member) {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        return member;
+    }
+    template <class T, class V>
+    void setGuarded(T& member, V value) {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        member = value;
+    }
 
     // Held around the calls into the window renderer and the layer, which take only their own
     // locks and never call back into the window.

@@ -1,7 +1,12 @@
 #include "VNCRegistry.h"
 
+#include "KClassFactory.h"
 #include "ModelRegistry.h"
+#include "RFBConnection.h"
 
 void registerVNCClasses() {
     registerModelClasses();
+    KClassFactory::shared()->registerTable({
+        {RFBConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RFBConnection>, 1},
+    });
 }

@@ -604,6 +604,12 @@ TEST(KBitmapCanvasReadOnly, FillsAndTransfersGoThroughACopy) {
     // Refused rectangles change nothing and hand nothing back.
     EXPECT_EQ(canvas->putPixelsRGBA(row, 2, 1, 8, false, 7, 3), KResultInvalidArguments);
     EXPECT_EQ(b->replacements, 2);
+
+    // Only the RGBA fills and transfers take the copy: BGRA words go into the rows in place.
+    EXPECT_EQ(canvas->putPixelsBGRA(row, 2, 1, 8, false, 0, 0), KResultOK);
+    EXPECT_EQ(b->replacements, 2);
+    std::memcpy(&v, b->rowPointer(0), 4);
+    EXPECT_EQ(v, 0xaaddccbbu);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "KOutputStream.h"
 #include "KProxyClient.h"
 #include "KProxyInfo.h"
+#include "KProxySettings.h"
 #include "KSocket.h"
 #include "KSocketConnector.h"
 #include "KString.h"
@@ -33,6 +34,10 @@
 #include "VLConnectorTestPeers.h"
 
 #include <gtest/gtest.h>
+
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
 
 #include <atomic>
 #include <functional>
@@ -145,22 +150,102 @@ int wakeCatcherIn(const std::string& ns) {
     return result;
 }
 
-// The acceptor's thread takes a connection some time after the client's connect returned.
+// The acceptor's thread takes a connection some time after the client's connect returned. The
+// bound only ends a failing test; a loaded machine may keep the acceptor waiting for a while.
 template <class T>
-bool waitUntil(const std::atomic<T>& value, T expected, double seconds = 5) {
+bool waitUntil(const std::atomic<T>& value, T expected, double seconds = 20) {
     const auto start = std::chrono::steady_clock::now();
     while (value.load() != expected && secondsSince(start) < seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return value.load() == expected;
 }
 
-int pendingDatagrams(int s) {
+// Takes the datagrams that have reached the socket, waiting (bounded) until at least `expected`
+// are there: the sender has sent them all, but their way into the receiver's namespace may lag.
+int receivedDatagrams(int s, int expected) {
     int n = 0;
     uint8_t buffer[512];
-    while (::recv(s, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
-        ++n;
-    return n;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        while (::recv(s, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+            ++n;
+        if (n >= expected || secondsSince(start) > 20)
+            return n;
+        struct pollfd wait = {s, POLLIN, 0};
+        ::poll(&wait, 1, 50);
+    }
 }
+
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
+// What the sender's namespace puts on its end of the veth pair, in the order it goes out. A
+// packet socket gets an outgoing frame while the sending thread transmits it, so the order is
+// the sender's own whatever the receiving side's scheduling does; the time a listener's
+// accept happens to run proves nothing about it.
+class OutgoingFrames {
+public:
+    OutgoingFrames(const std::string& ns, const std::string& link) {
+        inNamespace(ns, [&] {
+            const int s = ::socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, htons(ETH_P_ALL));
+            if (s < 0)
+                return;
+            const int buffer = 1 << 20;
+            ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+            struct sockaddr_ll address = {};
+            address.sll_family = AF_PACKET;
+            address.sll_protocol = htons(ETH_P_ALL);
+            address.sll_ifindex = int(::if_nametoindex(link.c_str()));
+            if (address.sll_ifindex > 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                m_socket = s;
+            else
+                ::close(s);
+        });
+    }
+    ~OutgoingFrames() {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    bool ready() const { return m_socket >= 0; }
+
+    // The frames sent since the last call: "W" for a datagram to the discard port (a magic
+    // packet), "S" for a connection request to `port`; nothing for anything else.
+    std::string take(int port) {
+        std::string sent;
+        uint8_t frame[2048];
+        for (;;) {
+            struct sockaddr_ll from = {};
+            socklen_t length = sizeof from;
+            const ssize_t n =
+                ::recvfrom(m_socket, frame, sizeof frame, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (n < 0)
+                return sent;
+            if (from.sll_pkttype != PACKET_OUTGOING || n < 14 + 20 || frame[12] != 0x08 || frame[13] != 0x00)
+                continue;
+            const uint8_t* ip = frame + 14;
+            const ssize_t headerLength = (ip[0] & 0x0f) * 4;
+            if (n < 14 + headerLength + 14)
+                continue;
+            const uint8_t* transport = ip + headerLength;
+            const int destinationPort = transport[2] << 8 | transport[3];
+            if (ip[9] == IPPROTO_UDP && destinationPort == 9)
+                sent += 'W';
+            else if (ip[9] == IPPROTO_TCP && destinationPort == port && (transport[13] & 0x12) == 0x02)
+                sent += 'S';
+        }
+    }
+
+private:
+    int m_socket = -1;
+};
 
 // ---- A proxy client of the tests' own, for proxies of the type "velmora-test": it sends
 // "CONNECT host:port\n" and wants "OK\n" back.
@@ -218,11 +303,17 @@ void registerLineProxyClient() {
                                              LineProxyClient::create, 1);
 }
 
-// Sets the process-wide proxy for one test.
+// Makes settings with the given proxy (none: settings that name no proxy) the process-wide
+// ones for one test; no settings at all again after it.
 class ProxyScope {
 public:
-    explicit ProxyScope(KProxyInfo* proxy) { VLRemoteConnector::setTCPProxy(proxy); }
-    ~ProxyScope() { VLRemoteConnector::setTCPProxy(nullptr); }
+    explicit ProxyScope(KProxyInfo* proxy) { set(proxy); }
+    ~ProxyScope() { KProxySettings::setCurrent(nullptr); }
+    void set(KProxyInfo* proxy) {
+        KSmartPtr<KProxySettingsCustom> settings = kNew<KProxySettingsCustom>();
+        settings->addProxyInfo(proxy);
+        KProxySettings::setCurrent(settings);
+    }
 };
 
 // ---- A stand-in cloud gateway connector: it reports what the test told it to, from a worker.
@@ -445,19 +536,16 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     registerLineProxyClient();
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
 
-    const int catcher = wakeCatcherIn(namespaces.receiver);
-    ASSERT_GE(catcher, 0);
-    std::atomic<int> wokenBeforeAccept{-1};
+    const Descriptor catcher(wakeCatcherIn(namespaces.receiver));
+    ASSERT_GE(catcher.fd, 0);
+    OutgoingFrames sent(namespaces.sender, namespaces.senderLink);
+    ASSERT_TRUE(sent.ready());
     int entryPort = 0, proxyPort = 0;
     const int entryListener = listenIn(namespaces.receiver, namespaces.receiverAddress, &entryPort);
     const int proxyListener = listenIn(namespaces.receiver, namespaces.receiverAddress, &proxyPort);
     ASSERT_GE(entryListener, 0);
     ASSERT_GE(proxyListener, 0);
-    Acceptor entryAcceptor(entryListener, [&](int fd) {
-        struct pollfd wait = {catcher, POLLIN, 0};
-        wokenBeforeAccept = ::poll(&wait, 1, 0);
-        ::close(fd);
-    });
+    Acceptor entryAcceptor(entryListener, [](int fd) { ::close(fd); });
     std::mutex requestMutex;
     std::string proxyRequest;
     Acceptor proxyAcceptor(proxyListener, [&](int fd) {
@@ -473,8 +561,9 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
         ::close(fd);
     });
     const std::string receiver = namespaces.receiverAddress;
+    const std::string tenWakesThenTheConnect = std::string(10, 'W') + "S";
 
-    // Direct, no MAC yet: connects, learns the receiver's MAC.
+    // Direct, no MAC yet: no magic packet, connects, learns the receiver's MAC.
     KSmartPtr<RFBServerSettings> entry = vncEntry(keychain, receiver, entryPort);
     KResult result = KResultFail;
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
@@ -482,25 +571,27 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     }));
     EXPECT_EQ(result, KResultOK);
     EXPECT_EQ(macText(entry->macAddress()), namespaces.receiverMAC);
+    EXPECT_EQ(sent.take(entryPort), "S");
     EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 1));
-    pendingDatagrams(catcher);
 
-    // With the MAC known: the magic packets are out before the connect arrives.
-    wokenBeforeAccept = -1;
+    // With the MAC known: all ten magic packets are out before the connect, and they reach
+    // the entry's network.
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
         result = VLRemoteConnector::connectorWithSettings(entry, nullptr, nullptr, 0)->openConnection(false);
     }));
     EXPECT_EQ(result, KResultOK);
-    EXPECT_TRUE(waitUntil(wokenBeforeAccept, 1));
-    EXPECT_EQ(pendingDatagrams(catcher), 10);
+    EXPECT_EQ(sent.take(entryPort), tenWakesThenTheConnect);
+    EXPECT_EQ(receivedDatagrams(catcher.fd, 10), 10);
+    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 2));
 
     // connectStreams wakes as well.
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
         result = VLRemoteConnector::connectorWithSettings(entry, nullptr, nullptr, 0)->connectStreams(nullptr);
     }));
     EXPECT_EQ(result, KResultOK);
+    EXPECT_EQ(sent.take(entryPort), tenWakesThenTheConnect);
+    EXPECT_EQ(receivedDatagrams(catcher.fd, 10), 10);
     EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 3));
-    EXPECT_EQ(pendingDatagrams(catcher), 10);
 
     KSmartPtr<KProxyInfo> proxy = kNew<KProxyInfo>(KSTR("velmora-test"), str(receiver), proxyPort, nullptr, nullptr);
     ProxyScope scope(proxy);
@@ -520,12 +611,11 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     EXPECT_FALSE(remote->macAddress());
 
     // connectStreams never takes the proxy.
-    const int entryAccepts = entryAcceptor.accepted.load();
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
         result = VLRemoteConnector::connectorWithSettings(entry, nullptr, nullptr, 0)->connectStreams(nullptr);
     }));
     EXPECT_EQ(result, KResultOK);
-    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, entryAccepts + 1));
+    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 4));
     EXPECT_EQ(proxyAcceptor.accepted.load(), 1);
 
     // Nor does the connection to an SSH server, and the SSH server's MAC is not the entry's.
@@ -537,23 +627,24 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     }));
     EXPECT_LT(result, 0);
     EXPECT_NE(result, KResultCancelled);
-    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, entryAccepts + 2));
+    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 5));
     EXPECT_EQ(proxyAcceptor.accepted.load(), 1);
     EXPECT_FALSE(behind->macAddress());
 
-    // Nor an RD Gateway's.
+    // Nor an RD Gateway's, reached directly when the settings name no proxy.
     KSmartPtr<RFBServerSettings> rdp =
         RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), KSTR("win"), KSTR("far.example"), keychain);
     rdp->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
     rdp->setValueForKey(str(receiver), KSTR("rdp.tsgHost"));
     rdp->setIntForKey(entryPort, KSTR("rdp.tsgPort"));
-    VLRemoteConnector::setTCPProxy(nullptr);
+    scope.set(nullptr);
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
         result = VLRemoteConnector::connectorWithSettings(rdp, nullptr, nullptr, 0)->openConnection(false);
     }));
     EXPECT_EQ(result, KResultOK);
+    EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 6));
+    EXPECT_EQ(proxyAcceptor.accepted.load(), 1);
     EXPECT_FALSE(rdp->macAddress());
-    ::close(catcher);
 }
 
 TEST(VLRemoteConnectorTest, CancelEndsTheTCPConnectAndIsFinal) {

@@ -1,0 +1,273 @@
+// Whole VNC sessions against real servers on 127.0.0.1: the connection opens the transport,
+// negotiates security (anonymous TLS, X.509 with and without a trusted CA), shows the server's
+// known picture pixel for pixel, and reconnects with its back-off after the server was killed.
+#include "RFBConnectionTestRenderer.h"
+#include "VNCPeers.h"
+
+#include "KData.h"
+#include "KNumber.h"
+#include "KOpenSSLCertificate.h"
+#include "VLRemoteConnectionInitArgs.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+
+#include <chrono>
+
+namespace {
+
+K_CLASS_STATICS(PeerTestConnection);
+
+class PeerTestConnection : public RFBConnection {
+public:
+    // The next attempt's connector is made from the entry.
+    void setPortForTest(int64_t port) {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_settings->setPort(port);
+    }
+    void joinThread() {
+        KSmartPtr<KThread> thread;
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            thread = m_thread;
+        }
+        if (thread)
+            thread->join();
+    }
+};
+
+const int32_t kReconnectOption = 0x8;
+
+struct PeerSession {
+    KSmartPtr<PeerTestConnection> connection = kNew<PeerTestConnection>();
+    KSmartPtr<SessionTestRenderer> renderer = kNew<SessionTestRenderer>();
+    KSmartPtr<SessionEventRecorder> recorder = kNew<SessionEventRecorder>();
+
+    void open(RFBSettings* settings, int32_t options = 0) {
+        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+        args->settings = settings;
+        args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
+        args->idleLimit = -1;
+        ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
+        connection->setRenderer(renderer.get());
+        recorder->observe(connection.get());
+        ASSERT_EQ(connection->start(), KResultOK);
+    }
+    ~PeerSession() {
+        connection->cancel();
+        connection->joinThread();
+    }
+};
+
+KSmartPtr<RFBSettings> peerEntry(int port, int32_t securityType) {
+    KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", port);
+    settings->setPreferredBpp(KNumber::numberWithInt(32));
+    settings->setSecurityType(securityType);
+    return settings;
+}
+
+struct Comparison {
+    int64_t mismatches = 0;
+    KIntRect box{0, 0, 0, 0};
+    std::string problem;
+};
+
+// The frame buffer against the picture, pixel by pixel in 32 bits per pixel.
+Comparison compareWithPicture(RFBFramebuffer* framebuffer, const PeerPicture& picture) {
+    Comparison c;
+    if (!framebuffer) {
+        c.problem = "no frame buffer";
+        return c;
+    }
+    KLocker<KRecursiveMutex> lock(framebuffer->mutex());
+    KBitmap* bitmap = framebuffer->bitmap();
+    if (!bitmap || bitmap->size().width != picture.width || bitmap->size().height != picture.height) {
+        c.problem = "frame buffer size differs from the picture";
+        return c;
+    }
+    const int32_t format = bitmap->format();
+    if (format != RFBClient::formatRGBA32 && format != RFBClient::formatBGRA32) {
+        c.problem = "frame buffer is not 32 bits per pixel";
+        return c;
+    }
+    const int red = format == RFBClient::formatRGBA32 ? 0 : 2;
+    const int blue = 2 - red;
+    int64_t minX = picture.width, minY = picture.height, maxX = -1, maxY = -1;
+    for (int64_t y = 0; y < picture.height; ++y) {
+        const uint8_t* row = bitmap->rowPointer(y);
+        for (int64_t x = 0; x < picture.width; ++x) {
+            const uint8_t* expected = &picture.rgb[size_t((y * picture.width + x) * 3)];
+            const uint8_t* actual = row + x * 4;
+            if (actual[red] != expected[0] || actual[1] != expected[1] || actual[blue] != expected[2]) {
+                c.mismatches++;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (c.mismatches)
+        c.box = KIntRect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+    return c;
+}
+
+bool systemUserExists(const std::string& name) { return ::getpwnam(name.c_str()) != nullptr; }
+
+struct ServerCase {
+    const char* name;
+    const char* portKey;
+    const char* patternKey;
+    int32_t securityType;
+    bool password;       // the VNC password
+    bool plain;          // the Plain user and password
+    bool x11vnc;         // paints its pointer into the picture
+};
+
+const ServerCase kServers[] = {
+    {"tigervnc none", "TIGERVNC_NONE_PORT", "TIGERVNC_PATTERN", 1, false, false, false},
+    {"tigervnc vncauth", "TIGERVNC_VNCAUTH_PORT", "TIGERVNC_PATTERN", 2, true, false, false},
+    {"tigervnc plain", "TIGERVNC_PLAIN_PORT", "TIGERVNC_PATTERN", 259, false, true, false},
+    {"tigervnc tlsvnc", "TIGERVNC_TLSVNC_PORT", "TIGERVNC_PATTERN", 2, true, false, false},
+    {"x11vnc nopw", "X11VNC_NOPW_PORT", "X11VNC_PATTERN", 1, false, false, true},
+    {"x11vnc rfbauth", "X11VNC_RFBAUTH_PORT", "X11VNC_PATTERN", 2, true, false, true},
+};
+
+void expectFirstFrameIsThePicture(PeerSession& session, const ServerCase& c) {
+    ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());
+    PeerPicture picture;
+    ASSERT_TRUE(picture.load(vncPeers().value(c.patternKey))) << vncPeers().value(c.patternKey);
+    const Comparison result = compareWithPicture(session.connection->framebuffer(), picture);
+    ASSERT_EQ(result.problem, "");
+    if (c.x11vnc) {
+        // x11vnc paints the pointer into the frame buffer: at most one pointer-sized spot differs.
+        EXPECT_LE(result.box.width, 40);
+        EXPECT_LE(result.box.height, 40);
+    } else {
+        EXPECT_EQ(result.mismatches, 0) << "differing box " << result.box.x << "," << result.box.y << " "
+                                        << result.box.width << "x" << result.box.height;
+    }
+    EXPECT_EQ(session.connection->state(), RFBConnection::stateRunning);
+    EXPECT_EQ(session.renderer->layerCount(), 1u);
+    KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+    ASSERT_TRUE(info);
+    KSmartPtr<KNumber> width = info->numberForKey(KSTR("kRemoteConnectionPhysWidth"));
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->longLongValue(), picture.width);
+}
+
+} // namespace
+
+TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const VNCPeers& peers = vncPeers();
+    for (const ServerCase& c : kServers) {
+        SCOPED_TRACE(c.name);
+        const int port = peers.port(c.portKey);
+        if (port <= 0) {
+            ADD_FAILURE() << c.name << " did not start, see " << peers.runDirectory << "/start.log";
+            continue;
+        }
+        if (c.plain && !systemUserExists(peers.value("PEER_USER").empty() ? "peertest" : peers.value("PEER_USER"))) {
+            std::printf("skipping %s: the Plain user does not exist on this system\n", c.name);
+            continue;
+        }
+        KSmartPtr<RFBSettings> settings = peerEntry(port, c.securityType);
+        if (c.password)
+            settings->setVncPassword(KString::stringWithUTF8String(peers.value("VNC_PASSWORD").c_str()));
+        if (c.plain)
+            settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
+                                          KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
+        PeerSession session;
+        session.open(settings);
+        expectFirstFrameIsThePicture(session, c);
+        EXPECT_EQ(session.recorder->count("error"), 0u);
+    }
+}
+
+TEST(RFBConnectionPeers, X509CertificatesAreVerified) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const VNCPeers& peers = vncPeers();
+    const int port = peers.port("TIGERVNC_X509VNC_PORT");
+    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    const ServerCase c = {"tigervnc x509vnc", "TIGERVNC_X509VNC_PORT", "TIGERVNC_PATTERN", 2, true, false, false};
+    auto entry = [&] {
+        KSmartPtr<RFBSettings> settings = peerEntry(port, 2);
+        settings->setVncPassword(KString::stringWithUTF8String(peers.value("VNC_PASSWORD").c_str()));
+        return settings;
+    };
+    {
+        SCOPED_TRACE("the peers' CA trusted");
+        KSmartPtr<KData> pem = KData::dataWithContentsOfFile(KString::stringWithUTF8String(peers.value("TLS_CERT").c_str()));
+        ASSERT_TRUE(pem);
+        KSmartPtr<KOpenSSLCertificate> ca = KOpenSSLCertificate::certificateWithData(pem);
+        ASSERT_TRUE(ca);
+        PeerSession session;
+        session.recorder->watchCertificates = true;
+        session.connection->addTrustedCertificate(ca.get());
+        session.open(entry());
+        expectFirstFrameIsThePicture(session, c);
+        EXPECT_EQ(session.recorder->count("certificate"), 0u);
+    }
+    {
+        SCOPED_TRACE("untrusted, nobody to ask: refused");
+        PeerSession session;
+        session.open(entry());
+        ASSERT_TRUE(session.recorder->waitFor("error", 20));
+        EXPECT_EQ(session.recorder->count("established"), 0u);
+        EXPECT_EQ(session.connection->framebuffer() ? session.connection->framebuffer()->isComplete() : false, false);
+    }
+    {
+        SCOPED_TRACE("untrusted, the owner refuses");
+        PeerSession session;
+        session.recorder->watchCertificates = true;
+        session.recorder->acceptCertificate = false;
+        session.open(entry());
+        ASSERT_TRUE(session.recorder->waitFor("error", 20));
+        EXPECT_EQ(session.recorder->count("certificate"), 1u);
+        EXPECT_EQ(session.recorder->count("established"), 0u);
+    }
+    {
+        SCOPED_TRACE("untrusted, the owner accepts");
+        PeerSession session;
+        session.recorder->watchCertificates = true;
+        session.recorder->acceptCertificate = true;
+        session.open(entry());
+        expectFirstFrameIsThePicture(session, c);
+        EXPECT_EQ(session.recorder->count("certificate"), 1u);
+    }
+}
+
+TEST(RFBConnectionPeers, AKilledServerIsReconnectedWithBackOff) {
+    SKIP_WITHOUT_VNC_PEERS();
+    VNCPeers& peers = vncPeers();
+    const int port = peers.port("TIGERVNC_NONE_PORT");
+    ASSERT_GT(port, 0);
+    PeerSession session;
+    session.open(peerEntry(port, 1), kReconnectOption);
+    ASSERT_TRUE(session.recorder->waitFor("established", 20));
+    EXPECT_EQ(session.connection->reconnectWait(), 2.0);
+
+    run("timeout 30 " + vncPeersScriptDirectory() + "/stop.sh '" + peers.runDirectory + "' tigervnc-none");
+    ASSERT_TRUE(session.recorder->waitFor("reconnecting", 10)) << testing::PrintToString(session.recorder->lines());
+    const auto down = std::chrono::steady_clock::now();
+    // The first attempt comes after 2 seconds and finds nothing; the wait doubles each time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    EXPECT_GE(session.connection->reconnectWait(), 4.0);
+    // The old port stays blocked for a while by the closed connection, so the server comes back
+    // on another one, which the entry learns as a user's edit would give it.
+    ASSERT_TRUE(startTigerVNC(peers, "none"));
+    ASSERT_GT(peers.port("TIGERVNC_NONE_PORT"), 0);
+    session.connection->setPortForTest(peers.port("TIGERVNC_NONE_PORT"));
+    ASSERT_TRUE(session.recorder->waitFor("reconnected", 30)) << testing::PrintToString(session.recorder->lines());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - down).count();
+    EXPECT_GE(seconds, 2.0 + 4.0 - 0.5);
+    EXPECT_EQ(session.recorder->count("reconnecting"), 1u);
+    EXPECT_EQ(session.recorder->count("established"), 1u);
+    EXPECT_EQ(session.recorder->count("error"), 0u);
+    // A successful reconnect starts the next series at one second.
+    EXPECT_EQ(session.connection->reconnectWait(), 1.0);
+    EXPECT_EQ(session.connection->reconnectCount(), 0);
+    EXPECT_EQ(session.connection->state(), RFBConnection::stateRunning);
+}

@@ -1,0 +1,153 @@
+#include "KBitmap.h"
+#include "RFBFramebuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+uint32_t word32(RFBFramebuffer* fb, int64_t x, int64_t y) {
+    uint32_t v;
+    std::memcpy(&v, fb->bitmap()->rowPointer(y) + 4 * x, 4);
+    return v;
+}
+
+uint16_t word16(RFBFramebuffer* fb, int64_t x, int64_t y) {
+    const uint8_t* p = fb->bitmap()->rowPointer(y) + 2 * x;
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+KSmartPtr<RFBFramebuffer> framebuffer(int32_t format, int64_t w, int64_t h) {
+    KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(0);
+    fb->setInternalFormat(format);
+    EXPECT_EQ(0, fb->setPhysicalSize(w, h));
+    return fb;
+}
+
+TEST(RFBFramebuffer, FormatChangesKeepThePictureAndTheSize) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 4, 3);
+    fb->fillRectWithColor(0xFF0000FF, 0, 0, 4, 3); // red
+    fb->fillRectWithColor(0xFFFF0000, 2, 1, 2, 2); // blue
+    KBitmap* before = fb->bitmap();
+    fb->setInternalFormat(KBitmapFormatRGBA32);
+    EXPECT_EQ(before, fb->bitmap()) << "the same format keeps the bitmap";
+
+    fb->setInternalFormat(KBitmapFormatRGB565);
+    EXPECT_EQ(KBitmapFormatRGB565, fb->internalFormat());
+    EXPECT_EQ(4, fb->size().width);
+    EXPECT_EQ(3, fb->size().height);
+    EXPECT_EQ(0xF800, word16(fb, 0, 0));
+    EXPECT_EQ(0x001F, word16(fb, 3, 2));
+}
+
+TEST(RFBFramebuffer, AFormatBeforeASizeGivesAnEmptyBitmapThatTheSizeFills) {
+    KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(0);
+    fb->setInternalFormat(KBitmapFormatRGB565);
+    ASSERT_NE(nullptr, fb->bitmap());
+    EXPECT_EQ(0, fb->size().width);
+    EXPECT_EQ(0, fb->setPhysicalSize(10, 5));
+    EXPECT_NE(nullptr, fb->bitmap()->pixels());
+    EXPECT_EQ(10, fb->size().width);
+
+    // A size stored before the format sizes the bitmap the format brings.
+    KSmartPtr<RFBFramebuffer> early = kNew<RFBFramebuffer>(0);
+    EXPECT_EQ(0, early->setPhysicalSize(7, 2));
+    early->setInternalFormat(KBitmapFormatRGBA32);
+    EXPECT_EQ(7, early->size().width);
+    EXPECT_EQ(2, early->size().height);
+}
+
+TEST(RFBFramebuffer, AFixedFormatKeepsTheOwnersBitmap) {
+    KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(2);
+    KSmartPtr<KBitmap> own = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
+    own->resize(3, 3);
+    fb->setBitmap(own);
+    fb->setInternalFormat(KBitmapFormatRGB565);
+    EXPECT_EQ(own.get(), fb->bitmap());
+    EXPECT_EQ(KBitmapFormatBGRA32, fb->internalFormat());
+}
+
+TEST(RFBFramebuffer, DirtyRectanglesGrowAndAreCutAtTheEdges) {
+    struct Case {
+        KIntRect first, second, want;
+    } cases[] = {
+        {{-5, 0, 10, 10}, {0, 0, 0, 0}, {0, 0, 10, 10}},
+        {{90, 10, 20, 5}, {0, 0, 0, 0}, {90, 10, 10, 5}},
+        {{0, 0, 2, 2}, {10, 20, 5, 5}, {0, 0, 15, 25}},
+        {{0, 45, 10, 10}, {0, 0, 0, 0}, {0, 45, 10, 5}},
+    };
+    for (const Case& c : cases) {
+        KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 100, 50);
+        fb->addDirtyRect(c.first);
+        if (c.second.width)
+            fb->addDirtyRect(c.second);
+        KIntRect r = fb->dirtyRect();
+        EXPECT_EQ(c.want.x, r.x);
+        EXPECT_EQ(c.want.y, r.y);
+        EXPECT_EQ(c.want.width, r.width);
+        EXPECT_EQ(c.want.height, r.height);
+        fb->clearDirtyRect();
+        EXPECT_EQ(0, fb->dirtyRect().width);
+    }
+}
+
+TEST(RFBFramebuffer, SixteenBitPixelsAreCopiedOrWidened) {
+    const uint16_t words[2] = {0xFFFF, 0x1234};
+    KSmartPtr<RFBFramebuffer> fb16 = framebuffer(KBitmapFormatRGB565, 2, 1);
+    ASSERT_EQ(0, fb16->putPixels16(words, 0, 0, 2, 1));
+    EXPECT_EQ(0xFFFF, word16(fb16, 0, 0));
+    EXPECT_EQ(0x1234, word16(fb16, 1, 0));
+
+    KSmartPtr<RFBFramebuffer> fb32 = framebuffer(KBitmapFormatRGBA32, 2, 1);
+    ASSERT_EQ(0, fb32->putPixels16(words, 0, 0, 2, 1));
+    EXPECT_EQ(0xFFFFFFFFu, word32(fb32, 0, 0));
+}
+
+TEST(RFBFramebuffer, MonochromeBitsPaintBothColours) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 10, 1);
+    fb->fillRectWithPixel(0x12345678, 0, 0, 10, 1);
+    const uint8_t bits[2] = {0x80, 0x40}; // pixels 0 and 9 set
+    ASSERT_EQ(0, fb->putMonochromeBits(bits, 0, 0, 10, 1));
+    EXPECT_EQ(0xFFFFFFFFu, word32(fb, 0, 0));
+    EXPECT_EQ(0xFF000000u, word32(fb, 1, 0));
+    EXPECT_EQ(0xFFFFFFFFu, word32(fb, 9, 0));
+}
+
+TEST(RFBFramebuffer, GreyLevelsAndBGR233Bytes) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 2, 1);
+    const uint8_t grey = 0xF1;
+    ASSERT_EQ(0, fb->putGray4Bits(&grey, 0, 0, 2, 1));
+    EXPECT_EQ(0xFFF0F0F0u, word32(fb, 0, 0));
+    EXPECT_EQ(0xFF101010u, word32(fb, 1, 0));
+
+    KSmartPtr<RFBFramebuffer> fb565 = framebuffer(KBitmapFormatRGB565, 1, 1);
+    const uint8_t bgr233 = 0xFF;
+    ASSERT_EQ(0, fb565->putPixels8(&bgr233, 0, 0, 1, 1));
+    EXPECT_EQ(uint16_t(7 << 13 | 7 << 8 | 3 << 3), word16(fb565, 0, 0));
+}
+
+TEST(RFBFramebuffer, PutsOutsideTheBitmapAreRefused) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 4, 4);
+    fb->fillRectWithPixel(7, 0, 0, 4, 4);
+    const uint32_t pixels[4] = {1, 2, 3, 4};
+    EXPECT_LT(fb->putPixels32(pixels, 3, 3, 2, 2), 0);
+    EXPECT_EQ(7u, word32(fb, 3, 3));
+}
+
+TEST(RFBFramebuffer, BlockCopiesNeedNonNegativeCoordinates) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 16, 16);
+    fb->fillRectWithPixel(1, 0, 0, 16, 16);
+    fb->fillRectWithPixel(2, 0, 0, 8, 8);
+    fb->copyBlockFromAbove8x8(0, 4);
+    EXPECT_EQ(1u, word32(fb, 0, 8)) << "y below 8 copies nothing";
+    EXPECT_EQ(1u, word32(fb, 0, 11));
+    fb->copyBlockFromAbove8x8(0, 8);
+    EXPECT_EQ(2u, word32(fb, 7, 15));
+    fb->copyBlock8x8(0, 0, 8, 0);
+    EXPECT_EQ(2u, word32(fb, 15, 7));
+    fb->copyBlock8x8(0, 0, 0x8000, 0);
+    EXPECT_EQ(1u, word32(fb, 8, 8));
+}
+
+} // namespace

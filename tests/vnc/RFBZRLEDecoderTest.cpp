@@ -1,0 +1,128 @@
+#include "RFBDecoderZRLE.h"
+#include "RFBTestEncoder.h"
+
+using namespace rfbtest;
+
+namespace {
+
+KSmartPtr<RFBDecoderZRLE> attachedZRLE(Screen& screen, RFBNetworkSource* source) {
+    KSmartPtr<RFBDecoderZRLE> decoder = kNew<RFBDecoderZRLE>();
+    decoder->setSourceAndLayer(source, screen.layer);
+    return decoder;
+}
+
+TEST(RFBDecoderZRLE, DecodesEveryTileKindInEveryPixelFormatAcrossRectangles) {
+    for (const Format& f : allFormats()) {
+        Screen screen(f.framebufferFormat, 240, 260);
+        // 65 wide: a 64-pixel and a 1-pixel tile per row.
+        Picture a = makePicture(f, 65, 90);
+        Picture b = makeNoisyPicture(f, 230, 160, 64);
+        Deflater deflater;
+        int tileIndex = 0;
+        Bytes wire = encodeZRLE(f, a, deflater, tileIndex);
+        append(wire, encodeZRLE(f, b, deflater, tileIndex));
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 65, 90)) << f.name;
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 5, 95, 230, 160)) << f.name;
+        EXPECT_TRUE(matches(screen, f, a, 0, 0));
+        EXPECT_TRUE(matches(screen, f, b, 5, 95));
+        EXPECT_EQ(wire.size(), bytesConsumed(source));
+    }
+}
+
+TEST(RFBDecoderZRLE, LongRunsAndPaletteEdgeCases) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 64, 64);
+    Bytes runs = {128};
+    appendCPixel(runs, f, 0x0000FF);
+    runs.insert(runs.end(), {255, 255, 3}); // 1 + 255 + 255 + 3 = 514 pixels
+    appendCPixel(runs, f, 0x00FF00);
+    appendRunLength(runs, 4096 - 514);
+    // A 9-pixel-wide two-colour tile: two index bytes per row.
+    Bytes packed = {2};
+    appendCPixel(packed, f, 0x111111);
+    appendCPixel(packed, f, 0x222222);
+    for (int row = 0; row < 2; ++row)
+        packed.insert(packed.end(), {0x80, 0x80});
+    // Palette RLE with one colour (129).
+    Bytes single = {129};
+    appendCPixel(single, f, 0x333333);
+    single.push_back(0x80);
+    appendRunLength(single, 4);
+    Deflater deflater;
+    Bytes wire;
+    for (const Bytes* tiles : {&runs, &packed, &single}) {
+        Bytes z = deflater.compress(*tiles);
+        appendU32(wire, uint32_t(z.size()));
+        append(wire, z);
+    }
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 64, 64));
+    EXPECT_EQ(0x0000FFu, screen.word(513 % 64, 513 / 64) & 0xFFFFFF);
+    EXPECT_EQ(0x00FF00u, screen.word(514 % 64, 514 / 64) & 0xFFFFFF);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 9, 2));
+    EXPECT_EQ(0x222222u, screen.word(0, 1) & 0xFFFFFF);
+    EXPECT_EQ(0x111111u, screen.word(7, 1) & 0xFFFFFF);
+    EXPECT_EQ(0x222222u, screen.word(8, 1) & 0xFFFFFF);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 10, 10, 2, 2));
+    EXPECT_EQ(0x333333u, screen.word(11, 11) & 0xFFFFFF);
+}
+
+TEST(RFBDecoderZRLE, RawSixteenBitTilesAreCopiedWordForWord) {
+    Format f = format16();
+    Screen screen(f.framebufferFormat, 4, 1);
+    Bytes tiles = {0};
+    for (uint32_t v : {0x0001u, 0x8000u, 0xFFFFu, 0x1234u})
+        appendPixel(tiles, f, v);
+    Deflater deflater;
+    Bytes z = deflater.compress(tiles);
+    Bytes wire;
+    appendU32(wire, uint32_t(z.size()));
+    append(wire, z);
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    ASSERT_EQ(0, attachedZRLE(screen, source)->decode(f.pixelFormat, 0, 0, 4, 1));
+    EXPECT_EQ(0x8000u, screen.word(1, 0));
+    EXPECT_EQ(0x1234u, screen.word(3, 0));
+}
+
+TEST(RFBDecoderZRLE, HostileRectanglesFailCleanly) {
+    Format f = format32();
+    struct Case {
+        const char* what;
+        Bytes tiles;
+        bool garbage;
+        KResult want;
+    } cases[] = {
+        {"raw tile data runs past the inflated bytes", Bytes{0, 1, 2, 3}, false, -1001},
+        {"palette runs past the inflated bytes", Bytes{5, 1, 2, 3}, false, -1001},
+        {"packed indices run past the inflated bytes", Bytes{2, 1, 2, 3, 4, 5, 6}, false, -1001},
+        {"a run length that never ends", Bytes{128, 1, 2, 3, 255, 255}, false, -1001},
+        {"no tile at all", Bytes{}, false, -1001},
+        {"not zlib data", Bytes{1, 2, 3, 4, 5, 6, 7, 8}, true, -130},
+    };
+    for (const Case& c : cases) {
+        Screen screen(f.framebufferFormat, 16, 16);
+        Deflater deflater;
+        Bytes z = c.garbage ? c.tiles : deflater.compress(c.tiles);
+        Bytes wire;
+        appendU32(wire, uint32_t(z.size()));
+        append(wire, z);
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        EXPECT_EQ(c.want, attachedZRLE(screen, source)->decode(f.pixelFormat, 4, 4, 8, 8)) << c.what;
+        EXPECT_TRUE(untouched(screen)) << c.what;
+    }
+}
+
+TEST(RFBDecoderZRLE, AnnouncedLengthsAreCapped) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 16, 16);
+    Bytes wire;
+    appendU32(wire, 0xFFFFFFFF);
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    EXPECT_EQ(-1001, attachedZRLE(screen, source)->decode(f.pixelFormat, 0, 0, 16, 16));
+    EXPECT_EQ(4u, bytesConsumed(source));
+}
+
+} // namespace

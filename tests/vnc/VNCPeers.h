@@ -1,0 +1,155 @@
+// The real VNC servers of the session tests: TigerVNC's Xvnc with the profiles none, vncauth,
+// plain, tlsvnc and x509vnc, and x11vnc's nopw and rfbauth, started once per test binary run on
+// 127.0.0.1 by the shared peers scripts in a private run directory and stopped (with the
+// directory) when the tests end. Tests skip with `vncPeers().skipReason` when they cannot run.
+#pragma once
+
+#include "../KeFoundation/TestProcess.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct VNCPeers {
+    bool ready = false;
+    std::string skipReason;
+    std::string runDirectory;
+    std::string tigervncBase;
+    std::string x11vncBase;
+    std::map<std::string, std::string> env;
+
+    std::string value(const std::string& key) const {
+        auto it = env.find(key);
+        return it == env.end() ? std::string() : it->second;
+    }
+    int port(const std::string& key) const { return std::atoi(value(key).c_str()); }
+
+    void readEnvironment() {
+        env.clear();
+        std::ifstream file(runDirectory + "/peers.env");
+        std::string line;
+        while (std::getline(file, line)) {
+            const size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            std::string text = line.substr(equals + 1);
+            if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+                text = text.substr(1, text.size() - 2);
+            env[line.substr(0, equals)] = text;
+        }
+    }
+};
+
+inline std::string vncPeersScriptDirectory() {
+    const char* dir = std::getenv("VELMORA_PEERS_DIR");
+    return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+}
+
+inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
+
+// Starts the TigerVNC servers of the profiles (the script is idempotent), probing for free ports
+// from the base.
+inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPeerProfiles,
+                          const std::string& base = std::string()) {
+    const std::string command = "TIGERVNC_PROFILES='" + profiles + "' TIGERVNC_PORT_BASE=" +
+                                (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + vncPeersScriptDirectory() +
+                                "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
+                                "/start.log' 2>&1";
+    const bool ok = std::system(command.c_str()) == 0;
+    peers.readEnvironment();
+    return ok;
+}
+
+inline void startVNCPeers(VNCPeers& peers) {
+    char pattern[] = "/tmp/velmora-vncpeers-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        peers.skipReason = "no run directory";
+        return;
+    }
+    peers.runDirectory = pattern;
+    // Bases of our own keep parallel runs from probing the same ports first.
+    const int base = 32000 + int(::getpid() % 10000) * 2;
+    peers.tigervncBase = std::to_string(base);
+    peers.x11vncBase = std::to_string(base + 10);
+    const bool tiger = startTigerVNC(peers);
+    const std::string x11 = "X11VNC_PROFILES='nopw rfbauth' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
+                            vncPeersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
+                            peers.runDirectory + "/start.log' 2>&1";
+    const bool x11vnc = std::system(x11.c_str()) == 0;
+    peers.readEnvironment();
+    if (!tiger && !x11vnc) {
+        peers.skipReason = "no VNC server started, see " + peers.runDirectory + "/start.log";
+        return;
+    }
+    peers.ready = true;
+}
+
+inline std::mutex& vncPeersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+inline VNCPeers*& vncPeersInstance() {
+    static VNCPeers* instance = nullptr;
+    return instance;
+}
+
+// Started on first use, so a run that selects no peer test starts nothing.
+inline VNCPeers& vncPeers() {
+    std::lock_guard<std::mutex> lock(vncPeersMutex());
+    if (!vncPeersInstance()) {
+        vncPeersInstance() = new VNCPeers;
+        startVNCPeers(*vncPeersInstance());
+    }
+    return *vncPeersInstance();
+}
+
+class VNCPeersEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::lock_guard<std::mutex> lock(vncPeersMutex());
+        VNCPeers* peers = vncPeersInstance();
+        if (!peers)
+            return;
+        if (!peers->runDirectory.empty()) {
+            run("timeout 30 " + vncPeersScriptDirectory() + "/stop.sh '" + peers->runDirectory + "'");
+            run("rm -rf '" + peers->runDirectory + "'");
+        }
+        delete peers;
+        vncPeersInstance() = nullptr;
+    }
+};
+
+inline ::testing::Environment* const kVNCPeersEnvironment = ::testing::AddGlobalTestEnvironment(new VNCPeersEnvironment);
+
+// The picture the servers show, from its binary PPM file: RGB rows, top first.
+struct PeerPicture {
+    int64_t width = 0;
+    int64_t height = 0;
+    std::vector<uint8_t> rgb;
+
+    bool load(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::string magic;
+        int maximum = 0;
+        if (!(file >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255)
+            return false;
+        file.get();
+        rgb.resize(size_t(width * height * 3));
+        file.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
+        return bool(file);
+    }
+};
+
+#define SKIP_WITHOUT_VNC_PEERS()                                 \
+    do {                                                         \
+        if (!vncPeers().ready)                                   \
+            GTEST_SKIP() << vncPeers().skipReason;               \
+    } while (0)

@@ -1,0 +1,123 @@
+// The rich-clipboard server messages: pasteboard offers, requests and typed data.
+#include "RFBClient.h"
+
+#include "KArray.h"
+#include "KLog.h"
+#include "KMutableData.h"
+#include "KString.h"
+#include "MRFBClientDelegate.h"
+#include "RFBNetworkSource.h"
+
+#include <cstring>
+
+namespace {
+
+const char kModule[] = "RFBClient";
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// One u32-counted field. A count above `maximum` is read past and reported through `dropped`
+// with no bytes, so one oversized field costs the message, not the session.
+KResult readField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KMutableData>& bytes, bool* dropped) {
+    bytes = nullptr;
+    uint8_t head[4];
+    KResult r = source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    const uint32_t count = be32(head);
+    if (count == 0)
+        return KResultOK;
+    if (count > maximum) {
+        logMessage(kModule, source, 1, "rich clipboard field of %u bytes is beyond the limit, dropped.",
+                   unsigned(count));
+        *dropped = true;
+        return source->skipBytes(count);
+    }
+    KSmartPtr<KMutableData> data = KMutableData::dataWithLength(count);
+    if (!data || !data->mutableBytes()) {
+        // Without the memory the field is still read past, so the next message starts in step.
+        *dropped = true;
+        return source->skipBytes(count);
+    }
+    r = source->readFully(data->mutableBytes(), count);
+    if (r < 0)
+        return r;
+    bytes = data;
+    return KResultOK;
+}
+
+KResult readTextField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KString>& text, bool* dropped) {
+    KSmartPtr<KMutableData> bytes;
+    const KResult r = readField(source, maximum, bytes, dropped);
+    text = bytes ? KString::stringWithData(bytes.get(), KStringEncodingUTF8) : nullptr;
+    return r;
+}
+
+} // namespace
+
+KResult RFBClient::readRichClipboardAvailable() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message.");
+    uint8_t head[7];
+    KResult r = m_source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    // The token goes back to the server as it came, so it stays in wire order.
+    uint32_t token;
+    std::memcpy(&token, head + 3, sizeof token);
+    if (token == 0)
+        return m_delegate ? m_delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
+                          : KResultOK;
+    bool dropped = false;
+    KSmartPtr<KString> name, list;
+    r = readTextField(m_source.get(), m_maximumMessageLength, name, &dropped);
+    if (r >= 0)
+        r = readTextField(m_source.get(), m_maximumMessageLength, list, &dropped);
+    if (r < 0 || dropped)
+        return r;
+    KSmartPtr<KMutableArray> types = list ? list->componentsSeparatedByString(KSTR("\t")) : nullptr;
+    if (m_delegate)
+        m_delegate->rfbClientDidReceiveRichClipboardAvailable(this, token, name.get(), types.get());
+    return KResultOK;
+}
+
+KResult RFBClient::readRichClipboardRequest() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, this, 3, "receiving RichClipboardRequest message.");
+    uint8_t head[7];
+    KResult r = m_source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    bool dropped = false;
+    KSmartPtr<KString> first, second;
+    r = readTextField(m_source.get(), m_maximumMessageLength, first, &dropped);
+    if (r >= 0)
+        r = readTextField(m_source.get(), m_maximumMessageLength, second, &dropped);
+    if (r < 0 || dropped)
+        return r;
+    if (m_delegate)
+        m_delegate->rfbClientDidReceiveRichClipboardRequest(this, be32(head + 3), first.get(), second.get());
+    return KResultOK;
+}
+
+KResult RFBClient::readRichClipboardData() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, this, 3, "receiving RichClipboardData message.");
+    uint8_t head[7];
+    KResult r = m_source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    bool dropped = false;
+    KSmartPtr<KString> first, second;
+    KSmartPtr<KMutableData> data;
+    r = readTextField(m_source.get(), m_maximumMessageLength, first, &dropped);
+    if (r >= 0)
+        r = readTextField(m_source.get(), m_maximumMessageLength, second, &dropped);
+    if (r >= 0)
+        r = readField(m_source.get(), m_maximumMessageLength, data, &dropped);
+    if (r < 0 || dropped)
+        return r;
+    if (m_delegate)
+        m_delegate->rfbClientDidReceiveRichClipboardData(this, first.get(), second.get(), data.get());
+    return KResultOK;
+}

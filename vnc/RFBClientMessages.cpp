@@ -1,0 +1,614 @@
+// The server message loop: one whole server message per call, the FramebufferUpdate walk with
+// its decoders, and the session-time settings the controller sends.
+#include "RFBClient.h"
+
+#include "KArray.h"
+#include "KLog.h"
+#include "KNumber.h"
+#include "KString.h"
+#include "MRFBClientDelegate.h"
+#include "MVLPRenderer.h"
+#include "RFBDecoder.h"
+#include "RFBDecoderCoRRE.h"
+#include "RFBDecoderHextile.h"
+#include "RFBDecoderMVS.h"
+#include "RFBDecoderRRE.h"
+#include "RFBDecoderRaw.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBSettings.h"
+
+#if __has_include("RFBDecoderZlib.h")
+#include "RFBDecoderZlib.h"
+#define RFB_HAVE_ZLIB 1
+#endif
+#if __has_include("RFBDecoderTight.h")
+#include "RFBDecoderTight.h"
+#define RFB_HAVE_TIGHT 1
+#endif
+#if __has_include("RFBDecoderZlibHex.h")
+#include "RFBDecoderZlibHex.h"
+#define RFB_HAVE_ZLIBHEX 1
+#endif
+#if __has_include("RFBDecoderZRLE.h")
+#include "RFBDecoderZRLE.h"
+#define RFB_HAVE_ZRLE 1
+#endif
+
+#if __has_include("RFBDecoderCursor.h") && __has_include("RFBDecoderAppleCursor.h")
+#include "RFBDecoderAppleCursor.h"
+#include "RFBDecoderCursor.h"
+#define RFB_HAVE_CURSORS 1
+#endif
+
+#include "KBitmap.h"
+
+#include <cstring>
+
+static const char* const kModule = "RFBClient";
+
+static inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+static inline uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+namespace {
+
+enum : int32_t {
+    encRaw = 0,
+    encCopyRect = 1,
+    encRRE = 2,
+    encCoRRE = 4,
+    encHextile = 5,
+    encZlib = 6,
+    encTight = 7,
+    encZlibHex = 8,
+    encZRLE = 16,
+    encZlibMode0 = 1000,
+    encZlibMode1 = 1001,
+    encZlibMode2 = 1002,
+    encSolMonoZip = -65528,
+    encAppleMVS = 1011,
+    encRichCursor = -239,
+    encAppleCursor = 1104,
+    encAppleCursorPosition = 1100,
+    encPointerPosition = -232,
+    encDesktopSize = -223,
+    encLastRect = -224,
+    encAppleDisplayInfo = 1101,
+    encAppleDisplayInfo2 = 1105,
+    encAppleUserInfo = 1102,
+    encAppleEncryptionInfo = 1103,
+};
+
+// The slot of each decoder; -1 for encodings without a decoder object.
+int slotOfEncoding(int32_t encoding) {
+    switch (encoding) {
+    case encRaw: return 0;
+    case encRRE: return 1;
+    case encCoRRE: return 2;
+    case encHextile: return 3;
+    case encZlib: return 4;
+    case encZlibMode0: return 5;
+    case encZlibMode1: return 6;
+    case encZlibMode2: return 7;
+    case encSolMonoZip: return 8;
+    case encTight: return 9;
+    case encZlibHex: return 10;
+    case encZRLE: return 11;
+    case encAppleMVS: return 12;
+    case encRichCursor: return 13;
+    case encAppleCursor: return 14;
+    default: return -1;
+    }
+}
+
+const char* failureLineOfEncoding(int32_t encoding) {
+    switch (encoding) {
+    case encZlib: return "fbUpdate: zlib fail";
+    case encTight: return "fbUpdate: tight fail";
+    case encZlibHex: return "fbUpdate: zlibhex fail";
+    case encZRLE: return "fbUpdate: zrle fail";
+    case encZlibMode0: return "zlib1000 fail";
+    case encZlibMode1: return "fbUpdate: zlib1001 fail";
+    case encZlibMode2: return "fbUpdate: zlib1002 fail";
+    case encSolMonoZip: return "fbUpdate: sol mono zip fail";
+    case encAppleMVS: return "fbUpdate: apple codec fail";
+    default: return nullptr;
+    }
+}
+
+bool isPixelEncoding(int32_t encoding) {
+    switch (encoding) {
+    case encRaw: case encCopyRect: case encRRE: case encCoRRE: case encHextile: case encZlib: case encTight:
+    case encZlibHex: case encZRLE: case encZlibMode0: case encZlibMode1: case encZlibMode2: case encSolMonoZip:
+    case encAppleMVS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isKnownEncoding(int32_t encoding) {
+    if (isPixelEncoding(encoding))
+        return true;
+    switch (encoding) {
+    case encRichCursor: case encAppleCursor: case encAppleCursorPosition: case encPointerPosition:
+    case encDesktopSize: case encLastRect: case encAppleDisplayInfo: case encAppleDisplayInfo2:
+    case encAppleUserInfo: case encAppleEncryptionInfo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
+    const int slot = slotOfEncoding(encoding);
+    if (slot < 0)
+        return nullptr;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (m_decoders[slot])
+        return m_decoders[slot];
+    KSmartPtr<RFBDecoder> decoder;
+    switch (encoding) {
+    case encRaw: decoder = kNew<RFBDecoderRaw>(); break;
+    case encRRE: decoder = kNew<RFBDecoderRRE>(); break;
+    case encCoRRE: decoder = kNew<RFBDecoderCoRRE>(); break;
+    case encHextile: decoder = kNew<RFBDecoderHextile>(); break;
+    case encAppleMVS: {
+        KSmartPtr<RFBDecoderMVS> mvs = kNew<RFBDecoderMVS>();
+        mvs->setCodecMode(0);
+        decoder = mvs;
+        break;
+    }
+#ifdef RFB_HAVE_ZLIB
+    case encZlib: decoder = kNew<RFBDecoderZlib>(); break;
+    case encZlibMode0:
+    case encZlibMode1:
+    case encZlibMode2:
+    case encSolMonoZip: {
+        KSmartPtr<RFBDecoderZlib> zlib = kNew<RFBDecoderZlib>();
+        zlib->setMode(encoding == encSolMonoZip ? 3 : encoding - encZlibMode0);
+        decoder = zlib;
+        break;
+    }
+#endif
+#ifdef RFB_HAVE_CURSORS
+    case encRichCursor: decoder = kNew<RFBDecoderCursor>(m_format32); break;
+    case encAppleCursor: decoder = kNew<RFBDecoderAppleCursor>(m_format32); break;
+#endif
+#ifdef RFB_HAVE_TIGHT
+    case encTight: decoder = kNew<RFBDecoderTight>(); break;
+#endif
+#ifdef RFB_HAVE_ZLIBHEX
+    case encZlibHex: decoder = kNew<RFBDecoderZlibHex>(); break;
+#endif
+#ifdef RFB_HAVE_ZRLE
+    case encZRLE: decoder = kNew<RFBDecoderZRLE>(); break;
+#endif
+    default:
+        break;
+    }
+    if (!decoder)
+        return nullptr;
+    decoder->setSourceAndLayer(m_source.get(), m_layer.get());
+    m_decoders[slot] = decoder;
+    return decoder;
+}
+
+bool RFBClient::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_framebuffer)
+        return false;
+    const KIntSize size = m_framebuffer->size();
+    return x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= size.width && y + height <= size.height;
+}
+
+KResult RFBClient::waitForServerData(double timeout) {
+    KSmartPtr<RFBNetworkSource> source = this->source();
+    if (!source)
+        return KResultFail;
+    return source->waitForData(timeout);
+}
+
+KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displayInfoSeen) {
+    KSmartPtr<RFBNetworkSource> source;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        source = m_source;
+        if (wasFramebufferUpdate)
+            *wasFramebufferUpdate = false;
+        if (m_localUserClosed)
+            return KResultRFBRemoteUserClosed;
+    }
+    if (!source)
+        return KResultFail;
+    uint8_t type = 0;
+    KResult r = source->readFully(&type, 1);
+    if (r < 0)
+        return r;
+    switch (type) {
+    case 0:
+        if (wasFramebufferUpdate)
+            *wasFramebufferUpdate = true;
+        r = readFramebufferUpdate(displayInfoSeen);
+        if (r < 0)
+            logMessage(kModule, this, 3, "fb update failed");
+        return r;
+    case 1:
+        logMessage(kModule, this, 2, "unsupported SetColourMapEntries message");
+        return KResultFail;
+    case 2: {
+        logMessage(kModule, this, 3, "Bell message.");
+        MRFBClientDelegate* delegate;
+        {
+            KLocker<KRecursiveMutex> locker(m_lock);
+            delegate = m_delegate;
+        }
+        if (delegate)
+            delegate->rfbClientDidReceiveBell(this);
+        return KResultOK;
+    }
+    case 3:
+        return readServerCutText();
+    case 4: {
+        logMessage(kModule, this, 2, "Ultra ResizeFrameBuffer Message");
+        uint8_t bytes[5];
+        r = source->readFully(bytes, sizeof bytes);
+        if (r < 0)
+            return r;
+        return resizeDesktop(be16(bytes + 1), be16(bytes + 3));
+    }
+    case 15:
+        logMessage(kModule, this, 2, "unsupported ResizeFrameBuffer message");
+        return KResultFail;
+    case 131:
+        return readRichClipboardAvailable();
+    case 132:
+        return readRichClipboardRequest();
+    case 133:
+        return readRichClipboardData();
+    case 20: case 30: case 31: case 32: case 34:
+        // The Apple messages come with their own handlers; until then the stream cannot be kept
+        // in step past one of them.
+        logMessage(kModule, this, 2, "server message %s (%d) is not handled, failing", rfbServerMessageName(type),
+                   int(type));
+        return KResultNotImplemented;
+    default:
+        logMessage(kModule, this, 2, "unknown server message of type %d, failing", int(type));
+        return KResultFail;
+    }
+}
+
+KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
+    KSmartPtr<RFBNetworkSource> source = this->source();
+    uint8_t head[3];
+    KResult r = source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    if (displayInfoSeen)
+        *displayInfoSeen = false;
+    const uint32_t count = be16(head + 1);
+    if (count == 0)
+        return KResultOK;
+    MRFBClientDelegate* delegate;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        delegate = m_delegate;
+    }
+    bool anyPixels = false;
+    bool failed = false;
+    KResult last = KResultOK;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t rect[12];
+        r = source->readFully(rect, sizeof rect);
+        if (r < 0) {
+            last = r;
+            failed = true;
+            break;
+        }
+        const int64_t x = be16(rect);
+        const int64_t y = be16(rect + 2);
+        const int64_t w = be16(rect + 4);
+        const int64_t h = be16(rect + 6);
+        const int32_t encoding = int32_t(be32(rect + 8));
+        if (!isKnownEncoding(encoding)) {
+            logMessage(kModule, this, 2, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
+            return KResultFail;
+        }
+        if (encoding == encLastRect)
+            break;
+        if (encoding == encAppleDisplayInfo || encoding == encAppleDisplayInfo2) {
+            if (displayInfoSeen)
+                *displayInfoSeen = true;
+        }
+        r = decodeRectangle(encoding, x, y, w, h);
+        last = r;
+        if (r < 0) {
+            if (const char* line = failureLineOfEncoding(encoding))
+                logMessage(kModule, this, encoding == encZRLE ? 2 : 3, "%s", line);
+            logMessage(kModule, this, 2, "fbUpdate: decoder fail");
+            failed = true;
+            break;
+        }
+        if (!isPixelEncoding(encoding))
+            continue;
+        KIntRect dirty;
+        if (m_framebuffer) {
+            KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+            m_framebuffer->addDirtyRect(KIntRect{x, y, w, h});
+            dirty = m_framebuffer->dirtyRect();
+        }
+        anyPixels = true;
+        if (!initialUpdateDone() && delegate)
+            delegate->rfbClientDidUpdateFramebuffer(this, false, dirty);
+    }
+
+    if (failed || !anyPixels || !m_framebuffer)
+        return last;
+    KIntRect dirty;
+    KIntSize size;
+    {
+        KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+        dirty = m_framebuffer->dirtyRect();
+        size = m_framebuffer->size();
+    }
+    if (initialUpdateDone()) {
+        if (delegate)
+            delegate->rfbClientDidUpdateFramebuffer(this, true, dirty);
+        return last;
+    }
+    const bool complete =
+        dirty.x == 0 && dirty.y == 0 && dirty.width >= size.width - 2 && dirty.height >= size.height - 2;
+    if (!complete) {
+        logMessage(kModule, this, 3, "initial fbUpdates: partial, %d:%d.", int(dirty.width), int(dirty.height));
+        return last;
+    }
+    logMessage(kModule, this, 3, "initial fbUpdates: FB FULL.");
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        m_initialUpdateDone = true;
+    }
+    {
+        KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+        m_framebuffer->setComplete(true);
+        m_framebuffer->addDirtyRect(KIntRect{0, 0, size.width, size.height});
+    }
+    if (delegate)
+        delegate->rfbClientDidUpdateFramebuffer(this, true, dirty);
+    return last;
+}
+
+KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64_t width, int64_t height) {
+    // A rectangle reaches a decoder only when it lies inside the framebuffer: no decoder has to
+    // trust the server's coordinates. Sol mono zip's header carries counts, not a place; its
+    // decoder checks each sub-rectangle.
+    if (isPixelEncoding(encoding) && encoding != encSolMonoZip && !rectangleInFramebuffer(x, y, width, height)) {
+        logMessage(kModule, this, 2, "fbUpdate: rectangle %d:%d %d:%d outside the framebuffer.", int(x), int(y),
+                   int(width), int(height));
+        return KResultFBInvalidMessage;
+    }
+    switch (encoding) {
+    case encCopyRect:
+        return readCopyRect(x, y, width, height);
+    case encAppleCursorPosition:
+    case encPointerPosition: {
+        MRFBClientDelegate* delegate;
+        {
+            KLocker<KRecursiveMutex> locker(m_lock);
+            delegate = m_delegate;
+        }
+        if (delegate)
+            delegate->rfbClientDidMoveCursor(this, x, y);
+        return KResultOK;
+    }
+    case encDesktopSize:
+        return resizeDesktop(width, height);
+    case encAppleDisplayInfo:
+    case encAppleDisplayInfo2:
+    case encAppleUserInfo:
+    case encAppleEncryptionInfo:
+        logMessage(kModule, this, 2, "fbUpdate: Apple pseudo-encoding %d is not handled.", int(encoding));
+        return KResultNotImplemented;
+    default:
+        break;
+    }
+    KSmartPtr<RFBDecoder> decoder = decoderForEncoding(encoding);
+    if (!decoder) {
+        logMessage(kModule, this, 2, "fbUpdate: no decoder for encoding %d.", int(encoding));
+        return KResultNotImplemented;
+    }
+    const KResult r = decoder->decode(pixelFormat(), x, y, width, height);
+    if (r >= 0 && (encoding == encRichCursor || encoding == encAppleCursor))
+        return reportCursor(encoding);
+    return r;
+}
+
+KResult RFBClient::reportCursor(int32_t encoding) {
+#ifdef RFB_HAVE_CURSORS
+    MRFBClientDelegate* delegate;
+    KSmartPtr<RFBDecoder> decoder;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        delegate = m_delegate;
+        decoder = m_decoders[slotOfEncoding(encoding)];
+    }
+    if (!delegate || !decoder)
+        return KResultOK;
+    if (encoding == encRichCursor) {
+        RFBDecoderCursor* cursor = kQueryClass<RFBDecoderCursor>(decoder);
+        KSmartPtr<KBitmap> bitmap = cursor ? cursor->cursorBitmap() : nullptr;
+        if (!bitmap)
+            return KResultOK;
+        const KIntSize size = bitmap->size();
+        if (size.width > 0 && size.height > 0)
+            delegate->rfbClientDidChangeCursorShape(this, bitmap.get(), cursor->hotspot().x, cursor->hotspot().y, true);
+    } else {
+        RFBDecoderAppleCursor* cursor = kQueryClass<RFBDecoderAppleCursor>(decoder);
+        if (cursor)
+            delegate->rfbClientDidChangeCursorShape(this, cursor->cursorBitmap().get(), cursor->hotspot().x,
+                                                    cursor->hotspot().y, false);
+    }
+#else
+    (void)encoding;
+#endif
+    return KResultOK;
+}
+
+KResult RFBClient::readCopyRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+    KSmartPtr<RFBNetworkSource> source = this->source();
+    uint8_t bytes[4];
+    const KResult r = source->readFully(bytes, sizeof bytes);
+    if (r < 0)
+        return r;
+    const int64_t sourceX = be16(bytes);
+    const int64_t sourceY = be16(bytes + 2);
+    if (!rectangleInFramebuffer(sourceX, sourceY, width, height)) {
+        logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX),
+                   int(sourceY), int(width), int(height));
+        return KResultFBInvalidMessage;
+    }
+    KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+    logMessage(kModule, this, 3, "CopyRect %d:%d:%d:%d to %d:%d", int(sourceX), int(sourceY), int(width),
+               int(height), int(x), int(y));
+    m_framebuffer->copyRect(x, y, KIntRect{sourceX, sourceY, width, height});
+    return r;
+}
+
+KResult RFBClient::resizeDesktop(int64_t width, int64_t height) {
+    logMessage(kModule, this, 3, "DesktopResize message, %d:%d.", int(width), int(height));
+    KIntRect desktop{0, 0, m_width, m_height};
+    if (m_rendererInterface)
+        desktop = m_rendererInterface->desktopRect();
+    if (desktop.width == width && desktop.height == height)
+        return KResultOK;
+    logMessage(kModule, this, 3, "display size changed, notifying");
+    MRFBClientDelegate* delegate;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        delegate = m_delegate;
+        m_width = width;
+        m_height = height;
+    }
+    return delegate ? delegate->rfbClientDidResizeDesktop(this, width, height, width, height) : KResultOK;
+}
+
+KResult RFBClient::readServerCutText() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, this, 2, "receiving ServerCutText message.");
+    uint8_t head[7];
+    KResult r = m_source->readFully(head, sizeof head);
+    if (r < 0)
+        return r;
+    const int32_t length = int32_t(be32(head + 3));
+    if (length >= 0) {
+        const uint64_t n = uint64_t(length);
+        if (n + 1 > m_maximumMessageLength) {
+            // A clipboard too large to take is dropped, not the session.
+            logMessage(kModule, this, 2, "ServerCutText of %u bytes is beyond the limit, dropped.", unsigned(length));
+            return m_source->skipBytes(n);
+        }
+        r = m_source->growNetworkBuffer(n + 1);
+        if (r < 0)
+            return r;
+        uint8_t* text = m_source->networkBuffer();
+        r = m_source->readFully(text, n);
+        if (r < 0)
+            return r;
+        text[n] = 0;
+        KSmartPtr<KString> decoded = KString::stringWithBytes(text, n, KStringEncodingUTF8);
+        if (!decoded) {
+            KSmartPtr<RFBSettings> settings = rfbSettings();
+            KSmartPtr<KString> serverType = settings ? settings->serverType() : nullptr;
+            if (serverType && serverType->compareCString("realvnc", KStringEncodingUTF8) == 0)
+                decoded = KString::stringWithBytes(text, n, KStringEncoding(11));
+            if (!decoded)
+                decoded = KString::stringWithBytes(text, n, KStringEncodingASCII);
+        }
+        if (decoded && m_delegate)
+            m_delegate->rfbClientDidReceiveCutText(this, decoded.get());
+        return r;
+    }
+    if (length >= -3)
+        return KResultOK;
+    uint8_t flagBytes[4];
+    r = m_source->readFully(flagBytes, sizeof flagBytes);
+    if (r < 0)
+        return r;
+    const uint32_t flags = be32(flagBytes);
+    // 64-bit: -4 - INT32_MIN does not fit the message's own width.
+    const int64_t bytesLeft = -4 - int64_t(length);
+    if (flags != 0xFFFFFFFFu && m_delegate && uint64_t(bytesLeft) <= m_maximumMessageLength)
+        return m_delegate->rfbClientDidReceiveUltraClipboard(this, flags, m_source.get(), bytesLeft);
+    // Nobody takes the extended clipboard: its bytes are skipped so the next message is read
+    // from its own start.
+    return m_source->skipBytes(uint64_t(bytesLeft));
+}
+
+KResult RFBClient::requestFramebufferUpdate(bool incremental, KIntRect rect) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_dest)
+        return KResultFail;
+    if (rect.width == 0 && rect.height == 0) {
+        KIntRect desktop{0, 0, m_width, m_height};
+        if (m_rendererInterface)
+            desktop = m_rendererInterface->desktopRect();
+        rect = KIntRect{0, 0, desktop.width, desktop.height};
+    }
+    return m_dest->sendFramebufferUpdateRequest(rect.x, rect.y, rect.width, rect.height, incremental);
+}
+
+void RFBClient::resetInitialUpdate(bool done) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_initialUpdateDone = done;
+    if (m_framebuffer) {
+        KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+        m_framebuffer->setComplete(false);
+        m_framebuffer->clearDirtyRect();
+    }
+}
+
+bool RFBClient::initialUpdateDone() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_initialUpdateDone;
+}
+
+KResult RFBClient::setFramebufferBpp(int32_t bitsPerPixel) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_framebuffer)
+        return KResultOK;
+    const int32_t wanted = bitsPerPixel == 16 ? m_format16 : m_format32;
+    KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
+    if (m_framebuffer->size().width == 0 || m_framebuffer->internalFormat() != wanted)
+        m_framebuffer->setInternalFormat(wanted);
+    return KResultOK;
+}
+
+KResult RFBClient::sendSetEncodingsMessage(KArray* encodings, bool isApple) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_dest)
+        return KResultFail;
+    KSmartPtr<KMutableArray> list = KMutableArray::arrayWithArray(encodings);
+    auto holds = [&list](int32_t value) {
+        const uint64_t count = list->count();
+        for (uint64_t i = 0; i < count; ++i) {
+            KSmartPtr<KObject> element = list->objectAtIndex(i);
+            KNumber* number = kQueryClass<KNumber>(element);
+            if (number && number->intValue() == value)
+                return true;
+        }
+        return false;
+    };
+    if (isApple) {
+        if (!holds(encAppleDisplayInfo))
+            list->addObject(KNumber::numberWithInt(encAppleDisplayInfo).get());
+        if (!holds(encAppleUserInfo))
+            list->addObject(KNumber::numberWithInt(encAppleUserInfo).get());
+    }
+    if (!holds(encDesktopSize))
+        list->addObject(KNumber::numberWithInt(encDesktopSize).get());
+    list->addObject(KNumber::numberWithInt(-23).get());
+    return m_dest->sendSetEncodings(list.get());
+}

@@ -1,0 +1,574 @@
+#include "RFBConnection.h"
+
+#include "KDestStreamingBuffer.h"
+#include "KDictionary.h"
+#include "KInputStream.h"
+#include "KLog.h"
+#include "KNumber.h"
+#include "KOutputStream.h"
+#include "KSSLCertificate.h"
+#include "KSocket.h"
+#include "KThread.h"
+#include "MVLPFrameBufferLayer.h"
+#include "MVLPLayerFactory.h"
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkDest.h"
+#include "RFBSettings.h"
+#include "VLPLayer.h"
+
+namespace {
+
+const char kModule[] = "RFBConn";
+
+const int64_t kMaximumReconnects = 20;
+const double kLongestReconnectWait = 16.0;
+
+double nowSeconds() { return double(monotonicTimeMicroseconds()) / 1e6; }
+
+K_CLASS_STATICS(RFBConnectionLayer);
+
+// The frame-buffer layer used when no session renderer has registered its layer factory (a
+// program without a viewer, the tests): it only keeps the frame buffer and its frame.
+class RFBConnectionLayer
+    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, RFBConnectionLayer_statics::typeNameVal> {
+public:
+    explicit RFBConnectionLayer(RFBFramebuffer* framebuffer) : m_framebuffer(framebuffer) {}
+    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KIntRect frame() override {
+        KLocker<KRecursiveMutex> lock(m_framebuffer->mutex());
+        return m_frame;
+    }
+    void setFrame(KIntRect frame) override {
+        KLocker<KRecursiveMutex> lock(m_framebuffer->mutex());
+        m_frame = frame;
+    }
+
+private:
+    KSmartPtr<RFBFramebuffer> m_framebuffer;
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+} // namespace
+
+RFBConnection::RFBConnection()
+    : authRequestObservers(m_mutex),
+      sessionSelectObservers(m_mutex),
+      sessionSelectFailedObservers(m_mutex),
+      waitingForAcceptanceObservers(m_mutex),
+      dragEventObservers(m_mutex),
+      localUserClosedObservers(m_mutex),
+      displaySleepObservers(m_mutex),
+      userInfoObservers(m_mutex),
+      clipboardDataNeededObservers(m_mutex),
+      clipboardSentObservers(m_mutex),
+      clipboardOfferedObservers(m_mutex),
+      clipboardChangedObservers(m_mutex),
+      clipboardDataReceivedObservers(m_mutex),
+      screenLockObservers(m_mutex),
+      certificateObservers(m_mutex),
+      m_initCondition(kNew<KCondition>()),
+      m_pauseCondition(kNew<KCondition>()),
+      m_layerAdded(false),
+      m_displayId(0),
+      m_serverScaleInProgress(false),
+      m_firstFrameComplete(false),
+      m_state(stateIdle),
+      m_requestOutstanding(false),
+      m_autoUpdatesOn(false),
+      m_fullUpdateWanted(false),
+      m_lastUpdateRequestTime(0),
+      m_serverScalePending(false),
+      m_scaleToSend(1.0),
+      m_lockStateKnown(false),
+      m_locked(false),
+      m_lockChangePending(false),
+      m_pendingLocked(false),
+      m_lastInputEventTime(0),
+      m_serverScale(1.0),
+      m_sessionChoice(-1),
+      m_skipHandshake(false),
+      m_richClipboardSupported(false),
+      m_richFormatsKnown(false),
+      m_offeredClipboardId(-1),
+      m_clipboardRequestPending(false),
+      m_outgoingClipboardCounter(0),
+      m_ultraClipboardEnabled(false),
+      m_ultraCaps(0),
+      m_ultraLimits{0, 0, 0, 0},
+      m_promiseRequestId(0),
+      m_sessionEstablished(false),
+      m_reconnecting(false),
+      m_reconnectCount(0),
+      m_reconnectWait(2.0),
+      m_reconnected(false),
+      m_scrollRemainder(0),
+      m_lastButtonMask(0),
+      m_tlsUsed(false),
+      m_veNCryptUsed(false),
+      m_certificateDecided(false),
+      m_certificateAccepted(false),
+      m_credentialsAnswered(false),
+      m_initContinued(false),
+      m_trustedCertificates(KMutableArray::array()) {
+    logMessage(kModule, this, 3, "ctor.");
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    resetSession();
+}
+
+RFBConnection::~RFBConnection() {
+    logMessage(kModule, this, 3, "dtor.");
+    cancel();
+    logMessage(kModule, this, 3, "destroyed.");
+}
+
+// ---- Base operations.
+
+bool RFBConnection::usesWindowsKeymap() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_settings)
+        return true;
+    KSmartPtr<KString> os = m_settings->storedHostOS();
+    if (KString::stringsEqual(os, KSTR("macosx")))
+        return false;
+    return !isAppleServer();
+}
+
+bool RFBConnection::isCancelled() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_state == stateCancelling || m_state == stateStopped;
+}
+
+void RFBConnection::removeAllObservers() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    authRequestObservers.removeAllObservers();
+    sessionSelectObservers.removeAllObservers();
+    sessionSelectFailedObservers.removeAllObservers();
+    waitingForAcceptanceObservers.removeAllObservers();
+    dragEventObservers.removeAllObservers();
+    localUserClosedObservers.removeAllObservers();
+    displaySleepObservers.removeAllObservers();
+    userInfoObservers.removeAllObservers();
+    clipboardDataNeededObservers.removeAllObservers();
+    clipboardSentObservers.removeAllObservers();
+    clipboardOfferedObservers.removeAllObservers();
+    clipboardChangedObservers.removeAllObservers();
+    clipboardDataReceivedObservers.removeAllObservers();
+    screenLockObservers.removeAllObservers();
+    certificateObservers.removeAllObservers();
+    VLRemoteConnection::removeAllObservers();
+}
+
+bool RFBConnection::supportsSettings(RFBServerSettings* settings) {
+    return settings && kQueryClass<RFBSettings>(static_cast<MObject*>(settings)) != nullptr;
+}
+
+void RFBConnection::cancel() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled()) {
+        logMessage(kModule, this, 3, "already cancelled");
+        return;
+    }
+    if (m_connector)
+        m_connector->cancel();
+    if (m_thread)
+        m_thread->cancel();
+    logMessage(kModule, this, 3, "cancelling...");
+    removeAllObservers();
+    m_state = stateCancelling;
+    m_initCondition->broadcast();
+    m_pauseCondition->broadcast();
+    if (m_inputStream)
+        m_inputStream->cancel();
+    if (m_outputStream)
+        m_outputStream->cancel();
+    if (m_streamingBuffer)
+        m_streamingBuffer->cancel();
+    if (m_client)
+        m_client->cancelStreams();
+    if (m_layerAdded) {
+        if (m_renderer && m_framebufferLayer)
+            m_renderer->removeLayer(m_framebufferLayer.get());
+        m_layerAdded = false;
+    }
+    logMessage(kModule, this, 3, "cancelled");
+}
+
+KResult RFBConnection::start() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_thread)
+        return KResultFail;
+    m_state = stateIdle;
+    m_skipHandshake = (m_options & 0x10) != 0;
+    m_rfbSettings = m_settings ? kQueryClass<RFBSettings>(m_settings) : nullptr;
+    m_thread = KThread::threadWithSelector(kBind(this, &RFBConnection::reconnectAfterWait), "RFBConnection", true);
+    if (!m_thread)
+        return KResultFail;
+    m_thread->start();
+    return KResultOK;
+}
+
+KResult RFBConnection::continueWithInit() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_initContinued = true;
+    m_initCondition->broadcast();
+    return KResultOK;
+}
+
+void RFBConnection::pause() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_state != stateRunning)
+        return;
+    m_state = statePauseRequested;
+    m_paused = true;
+}
+
+void RFBConnection::resume() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    logMessage(kModule, this, 3, "RESUMING");
+    m_paused = false;
+    m_lastActivity = monotonicTimeMicroseconds();
+    if (m_state == statePaused) {
+        m_fullUpdateWanted = true;
+        m_state = stateRunning;
+        m_pauseCondition->broadcast();
+    } else if (m_state == statePauseRequested) {
+        m_state = stateRunning;
+    }
+}
+
+KSmartPtr<RFBServerSettings> RFBConnection::settings() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    RFBServerSettings* source = m_pendingSettings ? m_pendingSettings.get() : m_settings.get();
+    if (!source)
+        return nullptr;
+    KSmartPtr<KObject> copy = source->mutableCopy();
+    if (!copy)
+        copy = source->copy();
+    return KSmartPtr<RFBServerSettings>(kQueryClass<RFBServerSettings>(copy));
+}
+
+KSmartPtr<KObject> RFBConnection::lastError() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_client)
+        return nullptr;
+    KSmartPtr<KString> text = m_client->errorText();
+    return KSmartPtr<KObject>(text.get());
+}
+
+bool RFBConnection::isObserveOnly() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_client ? m_client->isObserveOnly() : false;
+}
+
+bool RFBConnection::isObserveModeForced() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_client && !m_client->mayControl();
+}
+
+bool RFBConnection::supportsHorizontalScroll() {
+    return true;
+}
+
+bool RFBConnection::supportsSmoothScroll() {
+    return false;
+}
+
+bool RFBConnection::canInjectInput() {
+    return true;
+}
+
+KResult RFBConnection::reservedOperation() {
+    return KResultOK;
+}
+
+bool RFBConnection::isFileTransferInProgress() {
+    // The Apple file copy is not part of this build: nothing is ever at work.
+    return false;
+}
+
+bool RFBConnection::usesEncryptedInput() {
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!settings)
+        return false;
+    const int32_t type = settings->securityType();
+    return type == 30 || type == 32;
+}
+
+bool RFBConnection::isAppleServer() {
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    return settings && settings->isAppleServer();
+}
+
+bool RFBConnection::isANSIKeyboardType() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_settings)
+        return false;
+    KSmartPtr<KString> type = m_settings->values()->stringForKey(KSTR("vnc.keyboardType"));
+    return KString::stringsEqual(type, KSTR("vnc.keyboardTypeANSI"));
+}
+
+KSmartPtr<RFBSettings> RFBConnection::rfbSettings() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_rfbSettings)
+        return m_rfbSettings;
+    return KSmartPtr<RFBSettings>(m_settings ? kQueryClass<RFBSettings>(m_settings) : nullptr);
+}
+
+int32_t RFBConnection::state() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_state;
+}
+
+void RFBConnection::setState(int32_t state) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_state = state;
+}
+
+bool RFBConnection::isIdle() {
+    return state() == stateIdle;
+}
+
+KSmartPtr<RFBFramebuffer> RFBConnection::framebuffer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_framebuffer;
+}
+
+KSmartPtr<VLPLayer> RFBConnection::framebufferLayer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_framebufferLayer;
+}
+
+int64_t RFBConnection::reconnectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnectCount;
+}
+
+double RFBConnection::reconnectWait() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnectWait;
+}
+
+void RFBConnection::addTrustedCertificate(KSSLCertificate* certificate) {
+    if (!certificate)
+        return;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_trustedCertificates->addObject(certificate);
+}
+
+KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_state != stateRunning)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
+    if (m_socket) {
+        info->setObjectForKey(KNumber::numberWithLongLong(int64_t(m_socket->bytesRead())),
+                              KSTR("kRemoteConnectionTotalBytesIn"));
+        info->setObjectForKey(KNumber::numberWithLongLong(int64_t(m_socket->bytesWritten())),
+                              KSTR("kRemoteConnectionTotalBytesOut"));
+    }
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    const bool apple = settings && settings->isAppleServer();
+    const bool allData = settings &&
+                         KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
+    const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
+    const char* encryption = "None";
+    if (cloud)
+        encryption = allData && apple ? "AES128, full" : "AES256, full";
+    else if (apple)
+        encryption = allData ? "AES128, full" : "AES128, mouse & keypresses";
+    else if (m_tlsUsed)
+        encryption = "TLS";
+    else if (m_settings && m_settings->sshTunnelUID() && m_settings->sshTunnelUID()->length() > 0)
+        encryption = "SSH";
+    info->setObjectForKey(KString::stringWithUTF8String(encryption), KSTR("kRemoteConnectionEncryption"));
+    if (cloud) {
+        if (KSmartPtr<KString> transport = transportName())
+            info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
+    }
+    if (m_framebufferLayer) {
+        const KIntRect frame = m_framebufferLayer->frame();
+        info->setObjectForKey(KNumber::numberWithLongLong(frame.width), KSTR("kRemoteConnectionPhysWidth"));
+        info->setObjectForKey(KNumber::numberWithLongLong(frame.height), KSTR("kRemoteConnectionPhysHeight"));
+    }
+    return KSmartPtr<KDictionary>(info.get());
+}
+
+// ---- Per-attempt state.
+
+void RFBConnection::resetSession() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_firstFrameComplete = false;
+    m_serverScaleInProgress = false;
+    m_lockChangePending = false;
+    m_requestOutstanding = false;
+    m_autoUpdatesOn = false;
+    m_fullUpdateWanted = false;
+    m_serverScalePending = false;
+    m_state = stateIdle;
+    m_scaleToSend = 1.0;
+    m_lastUpdateRequestTime = 0;
+    m_lastInputEventTime = nowSeconds();
+    m_richClipboardSupported = false;
+    m_richFormatsKnown = false;
+    m_offeredClipboardId = -1;
+    m_clipboardRequestPending = false;
+    m_outgoingClipboardCounter = 0;
+    m_ultraClipboardEnabled = false;
+    m_ultraCaps = 0;
+    for (uint32_t& limit : m_ultraLimits)
+        limit = 0;
+    m_promiseRequestId = 0;
+    if (m_client) {
+        m_client->setDelegate(nullptr);
+        m_client->cancelStreams();
+    }
+    m_client = nullptr;
+    if (m_inputStream)
+        m_inputStream->cancel();
+    m_inputStream = nullptr;
+    if (m_outputStream)
+        m_outputStream->cancel();
+    m_outputStream = nullptr;
+    if (m_streamingBuffer)
+        m_streamingBuffer->cancel();
+    m_streamingBuffer = nullptr;
+    if (m_dest)
+        m_dest->cancel();
+    m_dest = nullptr;
+    m_socket = nullptr;
+    m_scrollRemainder = 0;
+    m_lastButtonMask = 0;
+    m_lockStateKnown = false;
+    m_tlsUsed = false;
+    m_veNCryptUsed = false;
+    m_certificateDecided = false;
+    m_certificateAccepted = false;
+}
+
+void RFBConnection::ensureFramebufferLayer() {
+    if (m_framebuffer && m_framebufferLayer)
+        return;
+    m_framebuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
+        m_framebufferLayer = factory->layerWithFramebuffer(m_framebuffer.get());
+    if (!m_framebufferLayer)
+        m_framebufferLayer = kNew<RFBConnectionLayer>(m_framebuffer.get());
+}
+
+KIntRect RFBConnection::fullFramebufferRect() {
+    if (!m_framebuffer)
+        return KIntRect{0, 0, 0, 0};
+    const KIntSize size = m_framebuffer->size();
+    return KIntRect{0, 0, size.width, size.height};
+}
+
+KResult RFBConnection::waitForContinue() {
+    while (!m_initContinued) {
+        if (waitForInit(-1) == KResultCancelled)
+            return KResultCancelled;
+    }
+    return KResultOK;
+}
+
+KResult RFBConnection::waitForInit(double seconds) {
+    if (isCancelled())
+        return KResultCancelled;
+    KResult result = waitConditionWithTimeout(m_initCondition.get(), m_mutex, seconds);
+    if (isCancelled())
+        return KResultCancelled;
+    return result;
+}
+
+// ---- The thread.
+
+void RFBConnection::reconnectAfterWait() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (;;) {
+        const KResult result = threadMain();
+        if (result >= 0 || result == KResultCancelled || isCancelled())
+            break;
+        const bool mayReconnect = (m_options & 0x8) != 0 && m_sessionEstablished && m_reconnectCount < kMaximumReconnects;
+        if (result == KResultGSTargetOffline || result == KResultRFBIdleLimit || result == KResultGSCloudConnectFailed ||
+            result == KResultRFBAskDuringReconnect || !mayReconnect) {
+            // A stopped connection's lists stay silent, so the error goes out just before.
+            const int32_t reported = result == KResultRFBAskDuringReconnect ? KResultRFBConnectError : result;
+            performSelectorsWithObjectAndCode(errorObservers, this, reported);
+            m_state = stateStopped;
+            break;
+        }
+        logMessage(kModule, this, 2, "attempt ended with %s (%d)", resultDescription(result), int(result));
+        logMessage(kModule, this, 2, "************** RECONNECTING %d **********", int(m_reconnectCount));
+        if (m_reconnecting) {
+            m_reconnectCount++;
+        } else {
+            m_reconnecting = true;
+            performSelectorsWithObject(reconnectStartObservers, this);
+        }
+        if (m_framebuffer) {
+            KLocker<KRecursiveMutex> fbLock(m_framebuffer->mutex());
+            m_framebuffer->setComplete(false);
+            m_framebuffer->setScale(1.0);
+        }
+        logMessage(kModule, this, 2, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", m_reconnectWait);
+        if (!isCancelled())
+            waitConditionWithTimeout(m_initCondition.get(), m_mutex, m_reconnectWait);
+        m_reconnectWait = std::min(m_reconnectWait * 2, kLongestReconnectWait);
+        if (isCancelled())
+            break;
+        resetSession();
+        setServerScale(0, m_serverScale);
+        m_lockChangePending = true;
+        m_pendingLocked = m_locked;
+        KSmartPtr<VLRemoteConnector> connector =
+            VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
+        m_connector = connector;
+    }
+    // A cancel that ended a blocking step leaves the thread here before the loop saw state 6.
+    if (m_state == stateCancelling) {
+        logMessage(kModule, this, 3, "cancelling->cancelled");
+        m_state = stateStopped;
+    }
+}
+
+KResult RFBConnection::threadMain() {
+    const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
+    KSmartPtr<VLRemoteConnector> connector = m_connector;
+    if (!connector)
+        return KResultFail;
+    KResult result;
+    if (cloud) {
+        // The agent route runs the VNC session through the VUNE client's relay, which this
+        // program does not have yet: there is no way to reach the service.
+        logMessage(kModule, this, 1, "cloud agent route without an agent client");
+        result = KResultNotImplemented;
+        m_lastActivity = monotonicTimeMicroseconds();
+    } else {
+        const bool reconnecting = m_reconnecting;
+        m_mutex.unlock();
+        result = connector->openConnection(reconnecting);
+        m_mutex.lock();
+        if (isCancelled())
+            return KResultCancelled;
+        if (result < 0) {
+            m_lastActivity = monotonicTimeMicroseconds();
+        } else {
+            KSmartPtr<KInputStream> input = connector->inputStream();
+            KSmartPtr<KOutputStream> output = connector->outputStream();
+            if (!input || !output) {
+                result = KResultFail;
+            } else {
+                m_socket = socketOfInputStream(input);
+                result = initSession(input, output);
+                m_lastActivity = monotonicTimeMicroseconds();
+                if (result >= 0)
+                    result = runLoop();
+            }
+        }
+    }
+    if (m_connectionInfoReporter)
+        logMessage(kModule, this, 3, "attempt ended");
+    if (result == KResultGSAgentNoService)
+        result = KResultGSAgentNoVNCService;
+    return result;
+}

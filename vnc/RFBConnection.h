@@ -1,0 +1,349 @@
+// One VNC session: the VLRemoteConnection of VNC entries. Its thread, "RFBConnection", opens the
+// transport through the connector, negotiates the version and security and authenticates, reads
+// ServerInit and sets the session up (RFBConnectionStart.cpp, RFBConnectionSecurity.cpp), then
+// runs the message loop (RFBConnectionLoop.cpp) until the session ends; when a session that once
+// showed a full picture breaks and the entry allows it, it waits (2, 4, 8, 16, 16 ... seconds)
+// and reconnects with a fresh connector and engine. The frame buffer and its layer outlive the
+// attempts.
+//
+// Threads: the connection thread holds the connection mutex (the base's recursive m_mutex)
+// while it works and lets go of it around every blocking read or write and inside its
+// condition waits. The viewer, the dispatcher and the multi-viewer call the operations from
+// their threads under the same mutex; they leave work in the pending fields, which the loop
+// sends at the top of its next pass. Observer closures run on the firing thread with the mutex
+// held. Lock order: connection mutex, then the engine's lock, then the framebuffer's mutex.
+#pragma once
+
+#include "KArray.h"
+#include "KBitmap.h"
+#include "KCondition.h"
+#include "KDestStreamingBuffer.h"
+#include "KInputStream.h"
+#include "KIntRect.h"
+#include "KOutputStream.h"
+#include "KSSLCertificate.h"
+#include "KSocket.h"
+#include "KString.h"
+#include "MRFBClientDelegate.h"
+#include "MVLRemoteConnectionRFB.h"
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkDest.h"
+#include "RFBSettings.h"
+#include "VLPLayer.h"
+#include "VLRemoteConnection.h"
+
+#include <cstdint>
+
+K_CLASS_STATICS(RFBConnection);
+
+class RFBConnection;
+
+typedef VLRemoteConnectionObserverList<RFBConnection*> RFBConnectionObserverList;
+typedef VLRemoteConnectionObserverList<RFBConnection*, bool> RFBConnectionFlagObserverList;
+typedef VLRemoteConnectionObserverList<RFBConnection*, KObject*> RFBConnectionObjectObserverList;
+typedef VLRemoteConnectionObserverList<RFBConnection*, KObject*, int32_t> RFBConnectionObjectCodeObserverList;
+// (connection, offered security types).
+typedef VLRemoteConnectionObserverList<RFBConnection*, KArray*> RFBConnectionAuthObserverList;
+// (connection, console user's name, console-only flag, security type is 2).
+typedef VLRemoteConnectionObserverList<RFBConnection*, KString*, bool, bool> RFBConnectionSessionObserverList;
+// (connection, user name, picture).
+typedef VLRemoteConnectionObserverList<RFBConnection*, KString*, KBitmap*> RFBConnectionUserInfoObserverList;
+// (connection, server certificate, why it failed verification).
+typedef VLRemoteConnectionObserverList<RFBConnection*, KSSLCertificate*, KString*> RFBConnectionCertificateObserverList;
+
+// Interfaces in the order queryClass answers them; the input and clipboard interfaces take
+// their places between MVLRemoteConnectionRFB and MRFBClientDelegate and after it.
+class RFBConnection : public KInheritsImplementsN<VLRemoteConnection, RFBConnection_statics::typeNameVal,
+                                                  MVLRemoteConnectionRFB, MRFBClientDelegate> {
+public:
+    // Session states.
+    enum : int32_t {
+        stateIdle = 0,
+        stateRunning = 1,
+        statePauseRequested = 2,
+        statePaused = 3,
+        stateCancelling = 6,
+        stateStopped = 7,
+    };
+
+    RFBConnection();
+    ~RFBConnection() override;
+    RFBConnection(const RFBConnection&) = delete;
+    RFBConnection& operator=(const RFBConnection&) = delete;
+
+    // ---- VLRemoteConnection.
+    bool usesWindowsKeymap() override;
+    bool isCancelled() override;
+    void removeAllObservers() override;
+    bool supportsSettings(RFBServerSettings* settings) override;
+    void cancel() override;
+    KResult start() override;
+    KResult continueWithInit() override;
+    void pause() override;
+    void resume() override;
+    KSmartPtr<RFBServerSettings> settings() override;
+    KSmartPtr<KObject> lastError() override;
+    bool isObserveOnly() override;
+    bool isObserveModeForced() override;
+    bool supportsHorizontalScroll() override;
+    bool supportsSmoothScroll() override;
+    bool canInjectInput() override;
+    KResult reservedOperation() override;
+    bool isFileTransferInProgress() override;
+    KSmartPtr<KDictionary> connectionInfo() override;
+
+    // ---- Input and remote-screen operations (RFBConnectionInput.cpp).
+    KResult sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboardType, uint16_t keyCode) override;
+    void applyLiveSettings(RFBServerSettings* settings) override;
+    KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
+    KResult sendScrollEvent(int64_t x, int64_t y, bool flag, float dx, float dy) override;
+    KResult sendString(KString* text, int32_t reserved1, int32_t reserved2) override;
+    KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
+    KResult changeCapsLockState(bool down, bool active, bool willSendUp) override;
+    KResult setServerScale(int32_t display, double scale) override;
+    // Sends the pending server scale; run by the loop.
+    KResult sendServerScale(double scale);
+    // Applies the queued settings; run by the loop.
+    KResult applySettingsInternal();
+    KResult screenLockDidChange(bool locked);
+
+    // ---- Clipboard exchange (RFBConnectionClipboard.cpp).
+    KResult sendClipboard(KObject* clipboard);
+    KResult sendEmptyPromises();
+    KResult applyClipboardMode(bool notify);
+
+    // ---- Input, screen and clipboard operations of the viewer and the dispatcher
+    // (RFBConnectionInput.cpp, RFBConnectionClipboard.cpp).
+    // The characters are what the local key typed (null for none); `skip` leaves out a key that
+    // servers taking Unicode keysyms get as text.
+    KResult sendKeyEventWithCharacters(uint32_t keysym, KString* characters, bool down, bool skip);
+    // Without a layout the entry's server keyboard layout.
+    KResult sendString(KString* text, KString* layout);
+    // 0xFFFFFFFF combines all displays.
+    KResult setDisplay(uint32_t displayId);
+    bool isScreenLockingSupported();
+    bool isScreenLockStateKnown();
+    KResult setScreenLocked(bool locked, KString* message);
+    bool isScreenLocked();
+    bool areGesturesSupported();
+    KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y);
+    KResult sendGestureLookup(int64_t x, int64_t y);
+    KResult sendGestureMagnify(int64_t x, int64_t y, double zoom);
+    KResult sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1, float f2,
+                                 float f3, float f4, float f5, float f6, int64_t y);
+    KResult sendGestureRotation(int64_t x, int64_t y, double rotation);
+    KResult sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1, float f2,
+                             float f3);
+    KResult sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4, uint16_t s5);
+    KResult sendGestureSmartMagnify(int64_t x, int64_t y);
+    KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y);
+    // Null when the clipboard is not allowed.
+    KSmartPtr<KObject> newClipboard();
+    KSmartPtr<KObject> sendClipboardPromises(KObject* clipboard);
+    KSmartPtr<KObject> sendClipboardData(KObject* clipboard);
+    KResult requestClipboardData(KObject* clipboard);
+
+protected:
+    uint32_t shiftMappedKeysym(uint32_t keysym);
+    // Whole seconds since the previous encrypted input event.
+    uint32_t inputTimeDelta();
+    KResult typeThroughKeymap(KString* text, KString* layout, bool pcKeyboard);
+    template <class Send>
+    KResult sendGesture(Send&& send);
+    KResult queueClipboard(KObject* clipboard, bool needsAutoSync);
+    // Reads the UltraVNC extended-clipboard content and leaves the stream after it.
+    KResult readUltraClipboard(uint32_t flags, RFBNetworkSource* source, int64_t bytesLeft);
+
+public:
+
+    // ---- Session state.
+    int32_t state();
+    void setState(int32_t state);
+    bool isIdle();
+    bool usesEncryptedInput();
+    bool isAppleServer();
+    bool isANSIKeyboardType();
+    KSmartPtr<RFBFramebuffer> framebuffer();
+    KSmartPtr<VLPLayer> framebufferLayer();
+    int64_t reconnectCount();
+    double reconnectWait();
+
+    // ---- MVLRemoteConnectionRFB.
+    void setCredentials(int32_t securityType, KString* username, KString* password, bool save) override;
+    void selectSession(bool virtualSession) override;
+    void setCertificateDecision(bool accept) override;
+
+    // Anchors that the X.509 VeNCrypt types trust besides the system's; before start.
+    void addTrustedCertificate(KSSLCertificate* certificate);
+
+    // ---- MRFBClientDelegate (RFBConnectionLoop.cpp; the clipboard reports with the clipboard).
+    KResult rfbClientDidUpdateFramebuffer(RFBClient* client, bool complete, KIntRect dirtyRect) override;
+    KResult rfbClientDidResizeDesktop(RFBClient* client, int64_t width, int64_t height, int64_t logicalWidth,
+                                      int64_t logicalHeight) override;
+    KResult rfbClientDidMoveCursor(RFBClient* client, int64_t x, int64_t y) override;
+    KResult rfbClientDidChangeCursorShape(RFBClient* client, KBitmap* cursor, int64_t hotspotX, int64_t hotspotY,
+                                          bool richCursor) override;
+    KResult rfbClientDidReceiveDisplayInfo(RFBClient* client, int64_t width, int64_t height, KArray* displays,
+                                           bool secondVersion, int64_t scaledWidth, int64_t scaledHeight,
+                                           uint32_t displayId) override;
+    KResult rfbClientDidReceiveUserInfo(RFBClient* client, KString* userName, KBitmap* picture) override;
+    KResult rfbClientWillReceiveClipboard(RFBClient* client) override;
+    KResult rfbClientDidReceiveClipboard(RFBClient* client, uint32_t requestId, KData* pasteboardData) override;
+    KResult rfbClientDidReceiveDragEvent(RFBClient* client, uint32_t pasteboardSessionId, KData* data) override;
+    KResult rfbClientDidReceiveCutText(RFBClient* client, KString* text) override;
+    KResult rfbClientDidReceiveUltraClipboard(RFBClient* client, uint32_t flags, RFBNetworkSource* source,
+                                              int64_t bytesLeft) override;
+    KResult rfbClientDidReceiveRichClipboardAvailable(RFBClient* client, uint32_t token, KString* text,
+                                                      KArray* types) override;
+    KResult rfbClientDidReceiveRichClipboardRequest(RFBClient* client, uint32_t token, KString* firstText,
+                                                    KString* secondText) override;
+    KResult rfbClientDidReceiveRichClipboardData(RFBClient* client, KString* firstText, KString* secondText,
+                                                 KData* data) override;
+    KResult rfbClientDidReceiveBell(RFBClient* client) override;
+    KResult rfbClientLocalUserDidCloseConnection(RFBClient* client) override;
+    KResult rfbClientDidReceiveTickle(RFBClient* client) override;
+    KResult rfbClientDisplaySleepDidChange(RFBClient* client, bool sleeping) override;
+    KResult rfbClientPasteboardDidChange(RFBClient* client) override;
+    KResult rfbClientPasteboardDataNeeded(RFBClient* client) override;
+    KResult rfbClientCursorVisibilityDidChange(RFBClient* client, bool visible) override;
+    KResult rfbClientScreenLockDidChange(RFBClient* client, bool locked) override;
+    KResult rfbClientDidReceiveFileRequest(RFBClient* client, KString* path) override;
+    KResult rfbClientDidReceiveFileCopy(RFBClient* client, uint32_t sessionId, uint16_t command,
+                                        KData* payload) override;
+
+    // ---- The thread's steps, open for tests; each runs with the mutex held.
+    void reconnectAfterWait();
+    KResult threadMain();
+    void resetSession();
+    KResult initSession(KInputStream* input, KOutputStream* output);
+    KResult serverInitAndSessionSelect(bool* sessionSelectNeeded);
+    KResult negotiateSecurity();
+    KResult runLoop();
+    KResult applyEncodingsChange();
+    KResult applyPixelFormat();
+    KResult desktopSizeChanged(int64_t logicalWidth, int64_t logicalHeight, int64_t physicalWidth,
+                               int64_t physicalHeight, bool fromDisplayInfo, bool secondVersion, KArray* displays,
+                               uint32_t displayId);
+    void checkDisplayId(KArray* displays, uint32_t displayId);
+    void requestFullUpdate();
+
+    // The SetEncodings list for the entry (the engine adds its own pseudo-encodings).
+    static KSmartPtr<KMutableArray> encodingsForSettings(RFBSettings* settings, bool clipboardAllowed);
+    // Whether the engine has a decoder (or a handler) for the encoding.
+    static bool isEncodingDecodable(int32_t encoding);
+    static int32_t serverBppForSettings(RFBSettings* settings);
+    static int32_t framebufferBppForSettings(RFBSettings* settings);
+    // The desktop rectangle an x11vnc server gets for a frame buffer of this size.
+    static KIntRect x11vncDesktopRect(int64_t width, int64_t height);
+
+    // ---- RFBConnection's own observer lists.
+    RFBConnectionAuthObserverList authRequestObservers;
+    RFBConnectionSessionObserverList sessionSelectObservers;
+    RFBConnectionObserverList sessionSelectFailedObservers;
+    RFBConnectionObserverList waitingForAcceptanceObservers;
+    RFBConnectionObjectObserverList dragEventObservers;
+    RFBConnectionObserverList localUserClosedObservers;
+    RFBConnectionFlagObserverList displaySleepObservers;
+    RFBConnectionUserInfoObserverList userInfoObservers;
+    RFBConnectionObjectObserverList clipboardDataNeededObservers;
+    RFBConnectionObjectCodeObserverList clipboardSentObservers;
+    RFBConnectionObjectObserverList clipboardOfferedObservers;
+    RFBConnectionObserverList clipboardChangedObservers;
+    RFBConnectionObjectCodeObserverList clipboardDataReceivedObservers;
+    RFBConnectionFlagObserverList screenLockObservers;
+    // A server certificate of the X.509 types failed verification: the owner answers with
+    // setCertificateDecision; without observers it is refused.
+    RFBConnectionCertificateObserverList certificateObservers;
+
+protected:
+    // Waits on the init condition (negative: without limit). -3 once stopped.
+    KResult waitForInit(double seconds);
+    // Waits until continueWithInit came (since m_initContinued was cleared); -3 once stopped.
+    KResult waitForContinue();
+    // Runs the engine's or writer's call with the mutex let go; -3 when the connection was
+    // stopped meanwhile, else the call's result.
+    template <class Call>
+    KResult unlocked(Call&& call);
+    KResult startTLS(bool anonymous);
+    KResult handleVeNCrypt(KMutableDictionary* offer);
+    KResult handleVeNCryptAuth(int32_t securityType, KDictionary* offer);
+    void reportAuthFailure(KResult code);
+    KSmartPtr<RFBSettings> rfbSettings();
+    KIntRect fullFramebufferRect();
+    void ensureFramebufferLayer();
+
+    KSmartPtr<KCondition> m_initCondition;
+    KSmartPtr<KCondition> m_pauseCondition;
+    KSmartPtr<KInputStream> m_inputStream;
+    KSmartPtr<KOutputStream> m_outputStream;
+    KSmartPtr<KDestStreamingBuffer> m_streamingBuffer;
+    KSmartPtr<RFBFramebuffer> m_framebuffer;
+    KSmartPtr<VLPLayer> m_framebufferLayer;
+    bool m_layerAdded;
+    KSmartPtr<RFBClient> m_client;
+    KSmartPtr<RFBNetworkDest> m_dest;
+    KSmartPtr<KArray> m_displayList;
+    uint32_t m_displayId;
+    KSmartPtr<RFBSettings> m_rfbSettings;
+    bool m_serverScaleInProgress;
+    bool m_firstFrameComplete;
+    int32_t m_state;
+    KSmartPtr<RFBServerSettings> m_pendingSettings;
+    bool m_requestOutstanding;
+    bool m_autoUpdatesOn;
+    bool m_fullUpdateWanted;
+    double m_lastUpdateRequestTime;
+    bool m_serverScalePending;
+    double m_scaleToSend;
+    bool m_lockStateKnown;
+    bool m_locked;
+    bool m_lockChangePending;
+    bool m_pendingLocked;
+    KSmartPtr<KObject> m_lockMessage;
+    double m_lastInputEventTime;
+    double m_serverScale;
+    int32_t m_sessionChoice;
+    bool m_skipHandshake;
+    bool m_richClipboardSupported;
+    bool m_richFormatsKnown;
+    KSmartPtr<KString> m_offeredClipboardName;
+    KSmartPtr<KArray> m_offeredFormats;
+    int32_t m_offeredClipboardId;
+    bool m_clipboardRequestPending;
+    KSmartPtr<KString> m_requestedClipboardName;
+    KSmartPtr<KString> m_requestedClipboardFormat;
+    int32_t m_outgoingClipboardCounter;
+    KSmartPtr<KObject> m_pendingClipboard;
+    bool m_ultraClipboardEnabled;
+    uint32_t m_ultraCaps;
+    uint32_t m_ultraLimits[4];
+    uint32_t m_promiseRequestId;
+    bool m_sessionEstablished;
+    bool m_reconnecting;
+    int64_t m_reconnectCount;
+    double m_reconnectWait;
+    bool m_reconnected;
+    KSmartPtr<KSocket> m_socket;
+    float m_scrollRemainder;
+    uint8_t m_lastButtonMask;
+    // Negotiation of the current attempt.
+    bool m_tlsUsed;
+    bool m_veNCryptUsed;
+    bool m_certificateDecided;
+    bool m_certificateAccepted;
+    // Answers that came since the thread last asked; an observer may answer before the wait.
+    bool m_credentialsAnswered;
+    bool m_initContinued;
+    KSmartPtr<KMutableArray> m_trustedCertificates;
+};
+
+template <class Call>
+KResult RFBConnection::unlocked(Call&& call) {
+    m_mutex.unlock();
+    const KResult result = call();
+    m_mutex.lock();
+    if (isCancelled())
+        return KResultCancelled;
+    return result;
+}

@@ -1,0 +1,458 @@
+// The clipboard exchange of a VNC session, in the four forms servers speak: Apple pasteboard
+// messages, the rich-clipboard messages, UltraVNC's extended clipboard inside the cut-text
+// messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
+#include "RFBConnection.h"
+
+#include "KDataInputStream.h"
+#include "KLog.h"
+#include "KMutableData.h"
+#include "KRandomStream.h"
+#include "RFBClient.h"
+#include "RFBClipboard.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBSettings.h"
+
+namespace {
+
+const char kModule[] = "RFBConn";
+
+const uint32_t kUltraFormats[] = {RFBClipboard::ultraText, RFBClipboard::ultraRTF, RFBClipboard::ultraHTML,
+                                  RFBClipboard::ultraDIB};
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+KSmartPtr<RFBClipboard> asClipboard(KObject* object) {
+    return KSmartPtr<RFBClipboard>(object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr);
+}
+
+} // namespace
+
+// ---- The viewer's and the dispatcher's operations.
+
+KSmartPtr<KObject> RFBConnection::newClipboard() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!isClipboardAllowed())
+        return nullptr;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+    if (m_richFormatsKnown) {
+        KSmartPtr<KArray> types =
+            m_requestedClipboardFormat ? KArray::arrayWithObject(m_requestedClipboardFormat.get()) : nullptr;
+        clipboard->setRichPasteboard(m_requestedClipboardName.get(), types.get());
+    } else if (m_ultraClipboardEnabled) {
+        clipboard->setUltraCaps(m_ultraCaps, m_ultraLimits[0], m_ultraLimits[1], m_ultraLimits[2], m_ultraLimits[3]);
+    }
+    return KSmartPtr<KObject>(clipboard.get());
+}
+
+KResult RFBConnection::queueClipboard(KObject* clipboard, bool needsAutoSync) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!isClipboardAllowed() || isObserveOnly())
+        return KResultNoPermission;
+    if (needsAutoSync && !(m_settings && m_settings->isClipboardAutoSyncEnabled()))
+        return KResultNoPermission;
+    KSmartPtr<RFBClipboard> queued = asClipboard(clipboard);
+    m_pendingClipboard = KSmartPtr<KObject>(queued.get());
+    return KResultOK;
+}
+
+KSmartPtr<KObject> RFBConnection::sendClipboardPromises(KObject* clipboard) {
+    queueClipboard(clipboard, true);
+    return nullptr;
+}
+
+KSmartPtr<KObject> RFBConnection::sendClipboardData(KObject* clipboard) {
+    queueClipboard(clipboard, false);
+    return nullptr;
+}
+
+KResult RFBConnection::requestClipboardData(KObject* object) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnecting)
+        return KResultRFBReconnecting;
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    if (!dest)
+        return KResultNotConnected;
+    KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
+    if (isAppleServer()) {
+        const uint32_t requestId = m_promiseRequestId ? 0 : 0x12345678u;
+        m_promiseRequestId = 0;
+        return dest->sendClipboardRequest(false, requestId);
+    }
+    if (!m_richClipboardSupported && !m_richFormatsKnown) {
+        if (!m_ultraClipboardEnabled)
+            return KResultFail;
+        uint32_t flags = RFBClipboard::ultraRequest;
+        if (!clipboard) {
+            flags |= RFBClipboard::ultraText;
+        } else {
+            if (clipboard->hasString())
+                flags |= RFBClipboard::ultraText;
+            if (clipboard->hasRTF())
+                flags |= RFBClipboard::ultraRTF;
+            if (clipboard->hasHTML())
+                flags |= RFBClipboard::ultraHTML;
+            if (clipboard->hasDIB())
+                flags |= RFBClipboard::ultraDIB;
+        }
+        return dest->sendUltraExtendedClientCutText(flags, nullptr);
+    }
+    if (m_richFormatsKnown) {
+        KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
+        KSmartPtr<KString> type(types && types->count() > 0 ? kQueryClass<KString>(types->objectPointerAtIndex(0))
+                                                             : nullptr);
+        logMessage(kModule, this, 3, "Requesting RichPasteboard with type: [%s].",
+                   type && type->UTF8String() ? type->UTF8String() : "NULL");
+        return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_offeredClipboardName.get(), type.get());
+    }
+    return dest->sendRichClipboardRequest(0xFFFFFFFFu, nullptr, nullptr);
+}
+
+// ---- Loop steps; each runs with the mutex held once and lets go of it around its writes.
+
+KResult RFBConnection::sendClipboard(KObject* object) {
+    KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
+    if (!clipboard || clipboard->isEmpty()) {
+        logMessage(kModule, this, 1, "empty clipboard in sendClipboard.");
+        return KResultFail;
+    }
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    if (!dest)
+        return KResultNotConnected;
+    const bool carriesData = !clipboard->hasNoData();
+    KResult result = KResultOK;
+    if (isAppleServer()) {
+        KSmartPtr<KData> scrap = clipboard->appleScrapFlavors();
+        if (!scrap)
+            return KResultNotImplemented;
+        const bool onlyPromises = !carriesData;
+        result = unlocked([&] { return dest->sendClipboardSend(scrap.get(), onlyPromises); });
+    } else if (!m_richClipboardSupported && !m_richFormatsKnown) {
+        if (m_ultraClipboardEnabled) {
+            uint32_t flags = 0;
+            KSmartPtr<KMutableData> data;
+            result = clipboard->writeUltraProvide(&flags, data);
+            // Servers take provided data only from the client that last announced a clipboard
+            // (TigerVNC drops it otherwise), so the formats are announced first.
+            const uint32_t formats = flags & (RFBClipboard::ultraText | RFBClipboard::ultraRTF |
+                                              RFBClipboard::ultraHTML | RFBClipboard::ultraDIB);
+            if (result >= 0 && formats)
+                result = unlocked(
+                    [&] { return dest->sendUltraExtendedClientCutText(RFBClipboard::ultraNotify | formats, nullptr); });
+            if (result >= 0)
+                result = unlocked([&] { return dest->sendUltraExtendedClientCutText(flags, data.get()); });
+        } else {
+            logMessage(kModule, this, 3, "sending ClientCutText.");
+            KSmartPtr<KString> text = clipboard->string();
+            KSmartPtr<KData> bytes = text && text->length() > 0 ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+            if (!bytes || bytes->length() == 0)
+                return KResultFail;
+            result = unlocked([&] { return dest->sendClientCutText(bytes->bytes(), bytes->length()); });
+        }
+    } else if (!carriesData) {
+        const uint32_t counter = uint32_t(++m_outgoingClipboardCounter);
+        KSmartPtr<KArray> types = clipboard->types();
+        result = unlocked([&] {
+            return dest->sendRichClipboardAvailable(counter, KSTR("Apple CFPasteboard general").get(), types.get());
+        });
+    } else if (m_clipboardRequestPending) {
+        KSmartPtr<KData> data = clipboard->dataForType(m_requestedClipboardFormat.get());
+        KSmartPtr<KString> name = m_requestedClipboardName;
+        KSmartPtr<KString> format = m_requestedClipboardFormat;
+        const uint32_t counter = uint32_t(m_outgoingClipboardCounter);
+        m_clipboardRequestPending = false;
+        if (data)
+            result = unlocked(
+                [&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
+    }
+    if (carriesData && clipboardSentObservers.count() > 0)
+        clipboardSentObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(result));
+    return result;
+}
+
+KResult RFBConnection::sendEmptyPromises() {
+    if (!isAppleServer() || !m_client || !m_client->isCommandSupported(21))
+        return KResultOK;
+    KSmartPtr<RFBClipboard> clipboard = asClipboard(newClipboard().get());
+    KSmartPtr<KData> scrap = clipboard ? clipboard->appleScrapFlavors() : nullptr;
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    if (!scrap || !dest)
+        return KResultNotImplemented;
+    return unlocked([&] { return dest->sendClipboardSend(scrap.get(), true); });
+}
+
+KResult RFBConnection::applyClipboardMode(bool notify) {
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!settings)
+        return KResultFail;
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    const bool autoSyncAllowed = isClipboardAutoSyncEnabled();
+    const bool autoSync = settings->isClipboardAutoSyncEnabled();
+    const bool sendClipboardMode = settings->appleKeyboardModeSendClipboard();
+    KResult result = KResultOK;
+    if (settings->isAppleServer()) {
+        if (m_client && m_client->isCommandSupported(21) && autoSyncAllowed) {
+            uint16_t command;
+            if (sendClipboardMode) {
+                settings->setClipboardAutoSyncAvailable(false);
+                settings->setClipboardCanUserRequest(false);
+                settings->setClipboardCanUserSend(false);
+                command = 2;
+            } else {
+                settings->setClipboardAutoSyncAvailable(true);
+                settings->setClipboardCanUserRequest(!autoSync);
+                settings->setClipboardCanUserSend(!autoSync);
+                settings->setClipboardCanSendPromises(true);
+                command = autoSync ? 1 : 2;
+            }
+            result = dest ? unlocked([&] { return dest->sendAutoPasteboard(command); }) : KResultNotConnected;
+            if (result == KResultCancelled)
+                return result;
+            if (result < 0) {
+                logMessage(kModule, this, 1, "exception in sendAppleAutoPasteboardMessage()");
+                return result;
+            }
+        } else {
+            settings->setClipboardAutoSyncAvailable(false);
+            settings->setClipboardCanSendPromises(false);
+            settings->setClipboardCanUserRequest(!sendClipboardMode);
+            settings->setClipboardCanUserSend(!sendClipboardMode);
+        }
+    } else if (m_ultraClipboardEnabled) {
+        settings->setClipboardCanSendPromises(false);
+        settings->setClipboardAutoSyncAvailable(autoSyncAllowed);
+        settings->setClipboardCanUserRequest(autoSyncAllowed ? !autoSync : true);
+        settings->setClipboardCanUserSend(autoSyncAllowed ? !autoSync : true);
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, false);
+        KSmartPtr<KMutableData> data;
+        const uint32_t flags = clipboard->ultraCapsData(data, autoSync);
+        result = dest ? unlocked([&] { return dest->sendUltraExtendedClientCutText(flags, data.get()); })
+                      : KResultNotConnected;
+        if (result == KResultCancelled)
+            return result;
+        if (result < 0) {
+            logMessage(kModule, this, 1, "exception in sendUltraExtendedClipboardMessage()");
+            return result;
+        }
+    } else if (m_richClipboardSupported) {
+        settings->setClipboardAutoSyncAvailable(autoSyncAllowed);
+        settings->setClipboardCanSendPromises(autoSyncAllowed);
+        settings->setClipboardCanUserRequest(autoSyncAllowed ? !autoSync : true);
+        settings->setClipboardCanUserSend(autoSyncAllowed ? !autoSync : true);
+    }
+    if (notify)
+        settingsObservers.perform(this);
+    return result;
+}
+
+// ---- Server reports.
+
+KResult RFBConnection::rfbClientWillReceiveClipboard(RFBClient*) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultOK;
+    clipboardChangedObservers.perform(this);
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveClipboard(RFBClient*, uint32_t requestId, KData* pasteboardData) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultCancelled;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+    KResult r = clipboard->fillWithAppleScrapData(pasteboardData);
+    if (r < 0)
+        return r;
+    const bool onlyPromises = requestId == m_promiseRequestId;
+    logMessage(kModule, this, 3, "got CB, isOnlyPromises: %d", int(onlyPromises));
+    if (onlyPromises)
+        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+    else
+        clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveCutText(RFBClient*, KString* text) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultOK;
+    logMessage(kModule, this, 3, "rfbClientDidReceiveCutText");
+    if (!text || !isClipboardAllowed() || !(m_settings && m_settings->isClipboardAutoSyncEnabled()))
+        return KResultOK;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+    clipboard->setString(text);
+    if (!clipboard->hasString())
+        return KResultFail;
+    clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveUltraClipboard(RFBClient*, uint32_t flags, RFBNetworkSource* source,
+                                                         int64_t bytesLeft) {
+    return readUltraClipboard(flags, source, bytesLeft);
+}
+
+KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* source, int64_t bytesLeft) {
+    if (!source || bytesLeft < 0)
+        return KResultInvalidArguments;
+    // The whole rest of the message is read before anything is made of it, so whatever its
+    // content, the stream goes on at the next message.
+    if (uint64_t(bytesLeft) > RFBClipboard::maximumUltraRecordLength) {
+        logMessage(kModule, this, 1, "extended clipboard of %lld bytes is beyond the limit, dropped.",
+                   (long long)bytesLeft);
+        return source->skipBytes(uint64_t(bytesLeft));
+    }
+    KSmartPtr<KMutableData> content = KMutableData::dataWithLength(uint64_t(bytesLeft));
+    if (!content || (bytesLeft > 0 && !content->mutableBytes()))
+        return source->skipBytes(uint64_t(bytesLeft));
+    if (bytesLeft > 0) {
+        KResult r = source->readFully(content->mutableBytes(), uint64_t(bytesLeft));
+        if (r < 0)
+            return r;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(content->bytes());
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultOK;
+    if (flags & RFBClipboard::ultraCaps) {
+        m_ultraCaps = flags;
+        int64_t at = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (!(flags & kUltraFormats[i]))
+                continue;
+            if (bytesLeft - at < 4)
+                break;
+            m_ultraLimits[i] = be32(bytes + at);
+            at += 4;
+        }
+        if (!m_ultraClipboardEnabled) {
+            m_ultraClipboardEnabled = true;
+            return applyClipboardMode(true);
+        }
+        return KResultOK;
+    }
+    if (flags & RFBClipboard::ultraRequest) {
+        logMessage(kModule, this, 3, "Ultra: cliprequest");
+        return KResultOK;
+    }
+    if (flags & RFBClipboard::ultraNotify) {
+        logMessage(kModule, this, 3, "Ultra: clipnotify");
+        if (!(m_settings && m_settings->isClipboardAutoSyncEnabled()))
+            return KResultOK;
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+        if (flags & RFBClipboard::ultraText)
+            clipboard->setString(nullptr);
+        if (flags & RFBClipboard::ultraRTF)
+            clipboard->setRTFString(nullptr);
+        if (flags & RFBClipboard::ultraHTML)
+            clipboard->setHTMLData(nullptr);
+        if (flags & RFBClipboard::ultraDIB)
+            clipboard->setDIBData(nullptr);
+        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+        return KResultOK;
+    }
+    if (flags & RFBClipboard::ultraProvide) {
+        logMessage(kModule, this, 3, "Ultra: clipProvide");
+        clipboardChangedObservers.perform(this);
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+        KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithData(content.get());
+        const KResult r = clipboard->readUltraProvide(flags, stream.get(), bytesLeft);
+        if (r < 0) {
+            // A broken clipboard is the server's mistake, not a reason to end the session: the
+            // message has been read whole.
+            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r),
+                       int(r));
+            return KResultOK;
+        }
+        clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    }
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uint32_t token, KString* name,
+                                                                 KArray* types) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultOK;
+    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message %d pb [%K]", int(token),
+               static_cast<KObject*>(name));
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (settings) {
+        settings->setServerType(KSTR("serverType.vine").get());
+        settings->setHostOS(KSTR("macosx").get());
+    }
+    if (!isClipboardAllowed())
+        return KResultOK;
+    if (name && types) {
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
+        if (clipboard->setRichTypes(types) == KResultOK) {
+            m_richFormatsKnown = true;
+            m_offeredClipboardName = name;
+            m_offeredFormats = types;
+            m_offeredClipboardId = int32_t(token);
+        }
+        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+    } else {
+        m_richClipboardSupported = true;
+        return applyClipboardMode(true);
+    }
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint32_t, KString* firstText,
+                                                               KString* secondText) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled() || clipboardDataNeededObservers.count() == 0)
+        return KResultOK;
+    m_clipboardRequestPending = true;
+    m_requestedClipboardName = firstText;
+    m_requestedClipboardFormat = secondText;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
+    KSmartPtr<KArray> types = secondText ? KArray::arrayWithObject(secondText) : nullptr;
+    if (clipboard->setRichTypes(types.get()) == KResultOK)
+        clipboardDataNeededObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientDidReceiveRichClipboardData(RFBClient*, KString* firstText, KString* secondText,
+                                                            KData* data) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled())
+        return KResultOK;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
+    clipboard->setRichPasteboard(firstText, secondText ? KArray::arrayWithObject(secondText).get() : nullptr);
+    if (secondText)
+        clipboard->setRichData(secondText, data);
+    clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientPasteboardDidChange(RFBClient*) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled() || !isClipboardAllowed())
+        return KResultOK;
+    logMessage(kModule, this, 3, "requesting promises.");
+    uint32_t id = 0;
+    KSmartPtr<KRandomStream> random = KRandomStream::defaultStream();
+    for (int attempt = 0; id == 0 && random && attempt < 16; ++attempt)
+        if (random->readFully(&id, sizeof id, nullptr) < 0)
+            break;
+    if (id == 0)
+        id = 1;
+    m_promiseRequestId = id;
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    const KResult r = dest ? dest->sendClipboardRequest(true, id) : KResultNotConnected;
+    if (r < 0)
+        logMessage(kModule, this, 1, "sendAppleClipboardRequestMessage() failed: %s (%d).", resultDescription(r),
+                   int(r));
+    return KResultOK;
+}
+
+KResult RFBConnection::rfbClientPasteboardDataNeeded(RFBClient*) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (isCancelled() || !isClipboardAllowed())
+        return KResultOK;
+    logMessage(kModule, this, 3, "requesting clipboard with data.");
+    clipboardDataNeededObservers.perform(this, static_cast<KObject*>(nullptr));
+    return KResultOK;
+}

@@ -1,0 +1,548 @@
+#include "RFBConnection.h"
+
+#include "KClassFactory.h"
+#include "KDestStreamingBuffer.h"
+#include "KDictionary.h"
+#include "KLog.h"
+#include "KNumber.h"
+#include "KSSLCertificate.h"
+#include "KSSLStream.h"
+#include "RFBClient.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBSettings.h"
+#include "VLCommonCredential.h"
+
+namespace {
+
+const char kModule[] = "RFBConn";
+
+// The VeNCrypt sub-types and the plain type each provides.
+enum : int32_t {
+    kVeNCryptPlain = 256,
+    kTLSNone = 257,
+    kTLSVnc = 258,
+    kTLSPlain = 259,
+    kX509None = 260,
+    kX509Vnc = 261,
+    kX509Plain = 262,
+};
+
+// The options the TLS stream gets from the VNC client, besides the anonymous bit.
+const uint32_t kTLSOptions = 0xD0;
+
+int32_t plainTypeOfSubtype(int32_t subtype) {
+    switch (subtype) {
+    case kTLSNone:
+    case kX509None:
+        return 1;
+    case kTLSVnc:
+    case kX509Vnc:
+        return 2;
+    case kVeNCryptPlain:
+    case kTLSPlain:
+    case kX509Plain:
+        return kTLSPlain;
+    default:
+        return 0;
+    }
+}
+
+bool isPresent(KString* text) { return text && text->length() > 0; }
+
+bool offers(KArray* types, int32_t type) {
+    for (uint64_t i = 0; types && i < types->count(); ++i) {
+        KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
+        if (number && number->intValue() == type)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void RFBConnection::setCredentials(int32_t securityType, KString* username, KString* password, bool save) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_credentialsAnswered = true;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (settings) {
+        settings->setSecurityType(securityType);
+        switch (securityType) {
+        case 2:
+            settings->setVncPassword(password);
+            break;
+        case 30:
+            settings->setAppleUsername(username, password);
+            break;
+        case 113:
+            settings->setUltraUsername(username, password);
+            break;
+        case kTLSPlain:
+            settings->setPlainCredentials(username, password);
+            break;
+        default:
+            break;
+        }
+        KSmartPtr<KString> type = settings->values()->stringForKey(KSTR("connectionType"));
+        if (KString::stringsEqual(type, KSTR("connectionTypeVNC")))
+            settings->setNeedStoreAuth(save);
+    }
+    m_initCondition->broadcast();
+}
+
+void RFBConnection::setCertificateDecision(bool accept) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_certificateDecided = true;
+    m_certificateAccepted = accept;
+    m_initCondition->broadcast();
+}
+
+void RFBConnection::reportAuthFailure(KResult code) {
+    const char* event = "LOGIN_FAILED";
+    if (code == KResultRFBRequestDeclined)
+        event = "DECLINED_BY_REMOTE_USER";
+    else if (code == KResultRFBRemoteUserTimeout)
+        event = "REMOTE_USER_LOGON_TIMEOUT";
+    logMessage(kModule, this, 2, "authentication failed (%d), %s", int(code), event);
+    performSelectorsWithObjectAndCode(authObservers, this, code);
+}
+
+KResult RFBConnection::negotiateSecurity() {
+    KSmartPtr<RFBClient> client = m_client;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!client || !settings)
+        return KResultFail;
+    KSmartPtr<KString> versionText;
+    KResult result = unlocked([&] { return client->protocolVersionMessage(versionText); });
+    if (result < 0) {
+        logMessage(kModule, this, 1, "error: protocolVersionMessage() returns %s(%d).", resultDescription(result),
+                   int(result));
+        return result;
+    }
+    result = unlocked([&] {
+        // An Apple server's own version stays; every other server gets at most 3.8, and an older
+        // server its own version, as the protocol requires.
+        return client->sendProtocolVersion();
+    });
+    if (result < 0) {
+        logMessage(kModule, this, 1, "error: sendProtocolVersionMessage() returns %s(%d)", resultDescription(result),
+                   int(result));
+        return result;
+    }
+
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    bool offered17 = false, offered18 = false, offered19 = false;
+    result = unlocked([&] { return client->securityMessage(types, &offered17, &offered18, &offered19); });
+    if (result < 0) {
+        logMessage(kModule, this, 1, "exception in securityMessage(), %d", int(result));
+        return result;
+    }
+    const bool serverChooses = client->isOldProtocol();
+    KSmartPtr<KMutableDictionary> veNCryptOffer;
+    if (offered19 && !serverChooses) {
+        // The X.509 sub-types authenticate the server; the bare TLS type never does.
+        veNCryptOffer = KMutableDictionary::dictionary();
+        result = handleVeNCrypt(veNCryptOffer);
+        if (result < 0) {
+            logMessage(kModule, this, 1, "exception in handleVeNCrypt %d", int(result));
+            return result;
+        }
+        m_veNCryptUsed = true;
+        types->removeAllObjects();
+        for (int32_t type : {1, 2, int32_t(kTLSPlain)}) {
+            if (veNCryptOffer->objectForKey(KNumber::numberWithInt(type)))
+                types->addObject(KNumber::numberWithInt(type));
+        }
+    } else if (offered18 && !serverChooses) {
+        logMessage(kModule, this, 2, "Vino server detected (rfbTLS) security type, turning on TLS");
+        KSmartPtr<RFBNetworkDest> dest = m_dest;
+        result = unlocked([&] { return dest->sendSecurity(18); });
+        if (result < 0)
+            return result;
+        result = startTLS(true);
+        if (result < 0) {
+            logMessage(kModule, this, 1, "startTLS failed %d", int(result));
+            return result;
+        }
+        m_tlsUsed = true;
+        client = m_client;
+        bool ultraOverTLS = false;
+        result = unlocked([&] { return client->securityMessage(types, &ultraOverTLS, nullptr, nullptr); });
+        if (result < 0) {
+            logMessage(kModule, this, 1, "exception in securityMessage() over TLS, %d", int(result));
+            return result;
+        }
+        offered17 = ultraOverTLS;
+    }
+    if (offered17) {
+        settings->setServerType(KSTR("ultra"));
+        settings->setHostOS(KSTR("windows"));
+    }
+    logMessage(kModule, this, 3, "available security types: %K", types.get());
+    settings->setSupportedSecurityTypes(types);
+
+    // ---- The choice.
+    bool needUser = false;
+    const bool withCommonCredential = m_commonCredential != nullptr;
+    if (withCommonCredential) {
+        KSmartPtr<KString> user = m_commonCredential->username();
+        KSmartPtr<KString> password = m_commonCredential->password();
+        logMessage(kModule, this, 3, "have common credential %K", user.get());
+        bool matched = false;
+        if (isPresent(user)) {
+            for (uint64_t i = 0; i < types->count(); ++i) {
+                KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
+                const int32_t type = number ? number->intValue() : 0;
+                if (type == 113) {
+                    settings->setSecurityType(113);
+                    settings->setUltraUsername(user, password);
+                } else if (type == kTLSPlain) {
+                    settings->setSecurityType(kTLSPlain);
+                    settings->setPlainCredentials(user, password);
+                } else if (type == 30) {
+                    settings->setSecurityType(30);
+                    settings->setAppleUsername(user, password);
+                } else {
+                    continue;
+                }
+                settings->setNeedStoreAuth(false);
+                matched = true;
+                if (type == 30)
+                    break;
+            }
+        } else if (password && offers(types, 2)) {
+            settings->setSecurityType(2);
+            settings->setVncPassword(password);
+            settings->setNeedStoreAuth(false);
+            matched = true;
+        }
+        if (!matched) {
+            logMessage(kModule, this, 1, "Cannot match credential to available auth types");
+            reportAuthFailure(KResultRFBCredentialNoMatch);
+            return KResultCancelled;
+        }
+    } else {
+        const int32_t chosen = settings->hasSecurityType() ? settings->securityType() : -1;
+        if (chosen < 0 || !offers(types, chosen)) {
+            KNumber* only = types->count() == 1 ? kQueryClass<KNumber>(types->objectPointerAtIndex(0)) : nullptr;
+            if (only && (only->intValue() == 1 || only->intValue() == 34))
+                settings->setSecurityType(only->intValue());
+            else
+                needUser = true;
+        } else {
+            switch (chosen) {
+            case 1:
+                break;
+            case 2:
+                needUser = !settings->vncPassword();
+                break;
+            case 30:
+            case 113:
+            case kTLSPlain: {
+                KSmartPtr<KString> user = chosen == 30    ? settings->appleUsername()
+                                          : chosen == 113 ? settings->ultraUsername()
+                                                          : settings->plainUsername();
+                KSmartPtr<KString> password = chosen == 30    ? settings->applePassword()
+                                              : chosen == 113 ? settings->ultraPassword()
+                                                              : settings->plainPassword();
+                needUser = !(isPresent(user) && password && (password->length() > 0 || settings->needStoreAuth()));
+                break;
+            }
+            default:
+                needUser = true;
+                break;
+            }
+        }
+    }
+    logMessage(kModule, this, 3, "need ask user on auth: %d.", needUser ? 1 : 0);
+    if (needUser) {
+        if (m_reconnecting) {
+            logMessage(kModule, this, 1, "we're in reconnect, but need to ask user on auth, failing");
+            return KResultRFBAskDuringReconnect;
+        }
+        // Nobody to ask would leave the thread waiting for ever.
+        if (authRequestObservers.count() == 0) {
+            reportAuthFailure(KResultRFBSecurityTypeNotOffered);
+            return KResultCancelled;
+        }
+        m_credentialsAnswered = false;
+        performSelectorsWithTwoObjects(authRequestObservers, this, static_cast<KArray*>(types.get()));
+        while (!m_credentialsAnswered) {
+            if (waitForInit(-1) < 0)
+                return KResultCancelled;
+        }
+        if (!settings->hasSecurityType() || !offers(types, settings->securityType())) {
+            reportAuthFailure(KResultRFBSecurityTypeNotOffered);
+            return KResultCancelled;
+        }
+    }
+    const int32_t type = settings->securityType();
+
+    if (!m_veNCryptUsed && !serverChooses) {
+        KSmartPtr<RFBNetworkDest> dest = m_dest;
+        result = unlocked([&] { return dest->sendSecurity(uint8_t(type)); });
+        if (result < 0) {
+            logMessage(kModule, this, 1, "exception in sendSecurityMessage(%d)", int(type));
+            return result;
+        }
+    }
+
+    // ---- The exchange.
+    client = m_client;
+    if (m_veNCryptUsed) {
+        result = handleVeNCryptAuth(type, veNCryptOffer);
+        if (result < 0) {
+            logMessage(kModule, this, 1, "exception in handleVeNCryptAuth()");
+            return result;
+        }
+    } else {
+        KSmartPtr<KString> user;
+        KSmartPtr<KString> password;
+        switch (type) {
+        case 2:
+            password = settings->vncPassword();
+            result = unlocked([&] { return client->performVncAuthentication(password); });
+            if (result < 0)
+                logMessage(kModule, this, 1, "exception in performVncAuthentication()");
+            break;
+        case 30:
+            user = settings->appleUsername();
+            password = settings->applePassword();
+            result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
+            if (result < 0)
+                logMessage(kModule, this, 1, "exception in performAppleDHAuthentication():");
+            break;
+        case 31:
+        case 32:
+            user = KSTR("Velmora");
+            password = KSTR("");
+            result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
+            if (result < 0)
+                logMessage(kModule, this, 1, "exception in performAppleAskAuthentication()");
+            break;
+        case 34:
+            result = unlocked([&] { return client->performApplePreAuth(); });
+            if (result < 0)
+                logMessage(kModule, this, 1, "exception in performApplePreAuth()");
+            break;
+        case 113:
+            user = settings->ultraUsername();
+            password = settings->ultraPassword();
+            result = unlocked([&] { return client->performMSLogonIIAuthentication(user, password); });
+            if (result < 0)
+                logMessage(kModule, this, 1, "exception in performMSLogonIIAuthentication():");
+            break;
+        default:
+            result = KResultOK;
+            break;
+        }
+        if (result < 0)
+            return result;
+    }
+
+    // ---- The result. Before 3.8 the None type has no SecurityResult at all, and neither has
+    // None inside the Vino TLS wrapper.
+    if ((m_tlsUsed && !m_veNCryptUsed && type == 1) || !client->securityResultExpected(type))
+        return KResultOK;
+    int32_t code = KResultRFBAuthFailed;
+    result = unlocked([&] { return client->securityResultMessage(&code); });
+    if (result == KResultTimeout && (type == 31 || type == 32)) {
+        reportAuthFailure(KResultRFBRemoteUserTimeout);
+        return KResultCancelled;
+    }
+    if (result < 0) {
+        logMessage(kModule, this, 1, "exception in securityResultMessage()");
+        return result;
+    }
+    if (code == 0)
+        return KResultOK;
+    if (code == KResultRFBAuthFailed && withCommonCredential)
+        code = KResultRFBCommonCredentialFailed;
+    reportAuthFailure(code);
+    return KResultCancelled;
+}
+
+KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    KSmartPtr<RFBNetworkSource> source = m_client->source();
+    KResult result = unlocked([&] { return dest->sendSecurity(19); });
+    if (result < 0)
+        return result;
+    uint8_t version[2];
+    result = unlocked([&] { return source->readFully(version, 2); });
+    if (result < 0)
+        return result;
+    logMessage(kModule, this, 3, "vencrypt: version %d.%d", int(version[0]), int(version[1]));
+    if (version[0] == 0 && version[1] < 2) {
+        logMessage(kModule, this, 1, "unsupported vencrypt version");
+        return KResultRFBVeNCryptVersion;
+    }
+    const uint8_t answer[2] = {0, 2};
+    uint8_t status = 0;
+    result = unlocked([&] {
+        KResult r = dest->writeBytes(answer, 2);
+        return r < 0 ? r : source->readFully(&status, 1);
+    });
+    if (result < 0)
+        return result;
+    if (status != 0) {
+        logMessage(kModule, this, 1, "server refused vencrypt version");
+        return KResultRFBVeNCryptVersion;
+    }
+    uint8_t count = 0;
+    result = unlocked([&] { return source->readFully(&count, 1); });
+    if (result < 0)
+        return result;
+    if (count == 0) {
+        logMessage(kModule, this, 1, "vencrypt: zero security types");
+        return KResultFail;
+    }
+    logMessage(kModule, this, 3, "vencrypt: %d security types", int(count));
+    uint8_t words[255 * 4];
+    result = unlocked([&] { return source->readFully(words, uint64_t(count) * 4); });
+    if (result < 0)
+        return result;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* p = words + 4 * i;
+        const int32_t subtype = int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        logMessage(kModule, this, 3, "vencrypt: read security type %d", int(subtype));
+        const int32_t plain = plainTypeOfSubtype(subtype);
+        if (!plain)
+            continue;
+        KSmartPtr<KNumber> key = KNumber::numberWithInt(plain);
+        KSmartPtr<KMutableArray> list = kQueryClass<KMutableArray>(offer->objectForKey(key));
+        if (!list) {
+            list = KMutableArray::array();
+            offer->setObjectForKey(list, key);
+        }
+        list->addObject(KNumber::numberWithInt(subtype));
+    }
+    if (offer->count() == 0) {
+        logMessage(kModule, this, 1, "vencrypt: unknown authentication scheme");
+        return KResultRFBVeNCryptNoSubtype;
+    }
+    return KResultOK;
+}
+
+KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* offer) {
+    KArray* subtypes = offer ? kQueryClass<KArray>(offer->objectForKey(KNumber::numberWithInt(securityType))) : nullptr;
+    if (!subtypes || subtypes->count() == 0) {
+        logMessage(kModule, this, 2, "no selected VeNCrypt security types");
+        return KResultFail;
+    }
+    int32_t chosen = 0;
+    for (int32_t low : {int32_t(kX509None), int32_t(kTLSNone)}) {
+        for (uint64_t i = 0; i < subtypes->count() && !chosen; ++i) {
+            KNumber* number = kQueryClass<KNumber>(subtypes->objectPointerAtIndex(i));
+            if (number && number->intValue() >= low && number->intValue() <= low + 2)
+                chosen = number->intValue();
+        }
+    }
+    if (!chosen)
+        chosen = kQueryClass<KNumber>(subtypes->objectPointerAtIndex(0))->intValue();
+    logMessage(kModule, this, 3, "vencrypt: selecting security type %d", int(chosen));
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    KSmartPtr<RFBNetworkSource> source = m_client->source();
+    const uint8_t word[4] = {uint8_t(uint32_t(chosen) >> 24), uint8_t(chosen >> 16), uint8_t(chosen >> 8),
+                             uint8_t(chosen)};
+    // Plain without TLS has no acknowledgement: the credentials follow at once.
+    uint8_t accepted = chosen == kVeNCryptPlain ? 1 : 0;
+    KResult result = unlocked([&] {
+        KResult r = dest->writeBytes(word, 4);
+        return r < 0 || chosen == kVeNCryptPlain ? r : source->readFully(&accepted, 1);
+    });
+    if (result < 0)
+        return result;
+    if (accepted != 1) {
+        logMessage(kModule, this, 1, "Server refused VeNCrypt authentication %d (%d).\n", int(chosen), int(accepted));
+        return KResultFail;
+    }
+    // Plain without TLS (256) is what servers speak that offer nothing better; it is taken
+    // only when no TLS sub-type provides the type.
+    if (chosen != kVeNCryptPlain) {
+        result = startTLS(chosen >= kTLSNone && chosen <= kTLSPlain);
+        if (result < 0) {
+            logMessage(kModule, this, 1, "TLS fail");
+            return result;
+        }
+        m_tlsUsed = true;
+    }
+    KSmartPtr<RFBClient> client = m_client;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (securityType == 2) {
+        KSmartPtr<KString> password = settings->vncPassword();
+        return unlocked([&] { return client->performVncAuthentication(password); });
+    }
+    if (securityType == kTLSPlain) {
+        KSmartPtr<KString> user = settings->plainUsername();
+        KSmartPtr<KString> password = settings->plainPassword();
+        return unlocked([&] { return client->sendVeNCryptPlainCredentials(user, password); });
+    }
+    return KResultOK;
+}
+
+KResult RFBConnection::startTLS(bool anonymous) {
+    KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KSSLStream_statics::typeNameVal, 0);
+    KSmartPtr<KSSLStream> tls = kQueryClass<KSSLStream>(object);
+    if (!tls) {
+        logMessage(kModule, this, 1, "tls auth but no SSL stream, failing");
+        return KResultFail;
+    }
+    // A certificate is checked against the name the user gave for the computer.
+    KSmartPtr<KString> peerName = m_settings ? m_settings->address() : nullptr;
+    if (!isPresent(peerName))
+        peerName = KSTR("unknown");
+    KResult result = tls->initialize(m_inputStream, m_outputStream, peerName,
+                                     kTLSOptions | (anonymous ? uint32_t(KSSLStreamOptionAnonymous) : 0u));
+    if (result < 0) {
+        logMessage(kModule, this, 1, "failed to create ssl connection");
+        return result;
+    }
+    if (!anonymous) {
+        for (uint64_t i = 0; i < m_trustedCertificates->count(); ++i) {
+            if (KSSLCertificate* anchor = kQueryClass<KSSLCertificate>(m_trustedCertificates->objectPointerAtIndex(i)))
+                tls->addTrustedCertificate(anchor);
+        }
+    }
+    // Whatever the engine queued in clear goes out before the first TLS record.
+    KSmartPtr<KDestStreamingBuffer> buffer = m_streamingBuffer;
+    result = unlocked([&] {
+        KResult r = buffer->flush();
+        if (r < 0)
+            return r;
+        buffer->setOutputStream(nullptr);
+        return tls->handshake();
+    });
+    if (result < 0 && result != KResultCancelled && !anonymous && tls->trustResult() == KSSLTrustUntrusted) {
+        KSmartPtr<KSSLCertificate> certificate = tls->peerCertificate();
+        KSmartPtr<KString> reason = tls->trustFailureReason();
+        logMessage(kModule, this, 1, "server certificate not trusted: %K", reason.get());
+        m_certificateDecided = false;
+        m_certificateAccepted = false;
+        if (certificateObservers.count() > 0) {
+            certificateObservers.perform(this, certificate.get(), reason.get());
+            while (!m_certificateDecided) {
+                if (waitForInit(-1) < 0)
+                    return KResultCancelled;
+            }
+        }
+        if (m_certificateAccepted && tls->acceptPeerCertificate() == KResultOK) {
+            logMessage(kModule, this, 2, "server certificate accepted by the user");
+            result = KResultOK;
+        } else {
+            logMessage(kModule, this, 1, "server certificate refused");
+            result = KResultFail;
+        }
+    }
+    if (result < 0) {
+        if (result != KResultCancelled)
+            logMessage(kModule, this, 1, "failed to handshake %d", int(result));
+        return result;
+    }
+    m_inputStream = tls->sslInput();
+    m_outputStream = tls->sslOutput();
+    m_streamingBuffer->setOutputStream(m_outputStream);
+    m_client->setStreams(m_inputStream, m_streamingBuffer.get());
+    m_dest = m_client->dest();
+    return KResultOK;
+}

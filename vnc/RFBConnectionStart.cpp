@@ -1,0 +1,436 @@
+#include "RFBConnection.h"
+
+#include "KDestStreamingBuffer.h"
+#include "KInputStream.h"
+#include "KOutputStream.h"
+#include "KLog.h"
+#include "KNumber.h"
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkDest.h"
+#include "RFBSettings.h"
+#include "VLPLayer.h"
+
+namespace {
+
+const char kModule[] = "RFBConn";
+
+const int32_t kExtendedClipboardEncoding = int32_t(0xC0A1E5CE);
+
+bool textIs(KString* text, const char* literal) {
+    return text && text->UTF8String() && std::strcmp(text->UTF8String(), literal) == 0;
+}
+
+void addEncoding(KMutableArray* list, int32_t encoding) {
+    list->addObject(KNumber::numberWithInt(encoding));
+}
+
+bool listHolds(KArray* list, int32_t encoding) {
+    for (uint64_t i = 0; i < list->count(); ++i) {
+        KNumber* number = kQueryClass<KNumber>(list->objectPointerAtIndex(i));
+        if (number && number->intValue() == encoding)
+            return true;
+    }
+    return false;
+}
+
+KResult logFailure(RFBConnection* connection, KResult result, const char* line) {
+    if (result < 0 && result != KResultCancelled)
+        logMessage(kModule, connection, 1, "%s", line);
+    return result;
+}
+
+} // namespace
+
+// ---- Encodings and depth.
+
+bool RFBConnection::isEncodingDecodable(int32_t encoding) {
+    switch (encoding) {
+    case 0:     // Raw
+    case 1:     // CopyRect
+    case 2:     // RRE
+    case 4:     // CoRRE
+    case 5:     // Hextile
+    case 1011:  // Apple MVS
+    case -223:  // DesktopSize
+    case -224:  // LastRect
+    case -232:  // PointerPos
+    case 1100:  // Apple cursor position
+    case kExtendedClipboardEncoding:
+        return true;
+#if __has_include("RFBDecoderZlib.h")
+    case 6:
+    case 1000:
+    case 1001:
+    case 1002:
+        return true;
+#endif
+#if __has_include("RFBDecoderCursor.h") && __has_include("RFBDecoderAppleCursor.h")
+    case -239:
+    case 1104:
+        return true;
+#endif
+#if __has_include("RFBDecoderTight.h")
+    case 7:
+        return true;
+#endif
+#if __has_include("RFBDecoderZlibHex.h")
+    case 8:
+        return true;
+#endif
+#if __has_include("RFBDecoderZRLE.h")
+    case 16:
+        return true;
+#endif
+    default:
+        // Ultra and everything unknown: a server that took up an offer without a decoder would
+        // end the session at its first rectangle.
+        return false;
+    }
+}
+
+KSmartPtr<KMutableArray> RFBConnection::encodingsForSettings(RFBSettings* settings, bool clipboardAllowed) {
+    KSmartPtr<KMutableArray> wanted = KMutableArray::array();
+    if (!settings)
+        return wanted;
+    if (settings->isAppleServer()) {
+        KSmartPtr<KString> level = settings->appleQualityLevel();
+        if (textIs(level, "apple.qualityLevelBlackAndWhite")) {
+            addEncoding(wanted, 1000);
+            addEncoding(wanted, 6);
+        } else if (textIs(level, "apple.qualityLevelGrayscale")) {
+            addEncoding(wanted, 1001);
+            addEncoding(wanted, 6);
+        } else if (textIs(level, "apple.qualityLevelMedium")) {
+            addEncoding(wanted, 6);
+            addEncoding(wanted, 16);
+        } else if (textIs(level, "apple.qualityLevelHigh")) {
+            addEncoding(wanted, 1011);
+            addEncoding(wanted, 1002);
+            addEncoding(wanted, 6);
+            addEncoding(wanted, 16);
+        } else if (textIs(level, "apple.qualityLevelHighest")) {
+            addEncoding(wanted, 6);
+            addEncoding(wanted, 16);
+            addEncoding(wanted, 1011);
+        }
+        addEncoding(wanted, 1);
+        if (settings->wantsCursorBitmap())
+            addEncoding(wanted, 1104);
+        if (settings->wantsCursorPosition())
+            addEncoding(wanted, 1100);
+    } else {
+        KSmartPtr<KArray> preferred = settings->preferredEncodings();
+        for (uint64_t i = 0; preferred && i < preferred->count(); ++i) {
+            KArray* pair = kQueryClass<KArray>(preferred->objectPointerAtIndex(i));
+            if (!pair || pair->count() < 2)
+                continue;
+            KNumber* enabled = kQueryClass<KNumber>(pair->objectPointerAtIndex(1));
+            if (!enabled || !enabled->boolValue())
+                continue;
+            addEncoding(wanted, RFBSettings::encodingName(kQueryClass<KString>(pair->objectPointerAtIndex(0))));
+        }
+        // Moved windows and scrolled areas then cost a few bytes instead of their pixels.
+        addEncoding(wanted, 1);
+        if (settings->wantsCursorPosition())
+            addEncoding(wanted, -232);
+        addEncoding(wanted, -224);
+        addEncoding(wanted, -223);
+    }
+    if (settings->wantsCursorBitmap())
+        addEncoding(wanted, -239);
+    if (clipboardAllowed)
+        addEncoding(wanted, kExtendedClipboardEncoding);
+
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    for (uint64_t i = 0; i < wanted->count(); ++i) {
+        KNumber* number = kQueryClass<KNumber>(wanted->objectPointerAtIndex(i));
+        if (number && isEncodingDecodable(number->intValue()) && !listHolds(list, number->intValue()))
+            list->addObject(number);
+    }
+    return list;
+}
+
+int32_t RFBConnection::serverBppForSettings(RFBSettings* settings) {
+    if (!settings)
+        return 32;
+    if (settings->isAppleServer()) {
+        KSmartPtr<KString> level = settings->appleQualityLevel();
+        if (textIs(level, "apple.qualityLevelHigh") || textIs(level, "apple.qualityLevelHighest"))
+            return 32;
+        if (textIs(level, "apple.qualityLevelGrayscale") || textIs(level, "apple.qualityLevelBlackAndWhite") ||
+            textIs(level, "apple.qualityLevelMedium"))
+            return 16;
+    }
+    return settings->preferredBppValue();
+}
+
+int32_t RFBConnection::framebufferBppForSettings(RFBSettings* settings) {
+    if (settings && settings->isAppleServer())
+        return serverBppForSettings(settings);
+    return settings && settings->preferredBppValue() == 32 ? 32 : 16;
+}
+
+KIntRect RFBConnection::x11vncDesktopRect(int64_t width, int64_t height) {
+    if (height > 2 * width) {
+        static const int64_t table[][2] = {{320, 240},   {400, 300},   {640, 480},   {800, 600},
+                                           {1024, 768},  {1152, 864},  {1280, 1024}, {1440, 900},
+                                           {1600, 1200}, {1680, 1050}, {1920, 1200}};
+        height = width * 3 / 4;
+        for (const auto& row : table) {
+            if (row[0] == width) {
+                height = row[1];
+                break;
+            }
+        }
+    }
+    return KIntRect{0, 0, width, height};
+}
+
+void RFBConnection::requestFullUpdate() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_fullUpdateWanted = true;
+}
+
+KResult RFBConnection::applyEncodingsChange() {
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    KSmartPtr<KMutableArray> list = encodingsForSettings(settings, isClipboardAllowed());
+    logMessage(kModule, this, 3, "applyEncodingsChange(): encodings changed to %K.", list.get());
+    KSmartPtr<RFBClient> client = m_client;
+    if (!client)
+        return KResultFail;
+    const bool apple = settings && settings->isAppleServer();
+    KResult result = unlocked([&] { return client->sendSetEncodingsMessage(list, apple); });
+    if (result < 0)
+        return result;
+    if (apple && !settings->isAppleServer10_4()) {
+        // The display information has to be known before the first update request.
+        bool seen = false;
+        while (!seen) {
+            bool update = false;
+            result = unlocked([&] { return client->processServerMessage(&update, &seen); });
+            if (result < 0)
+                return result;
+        }
+    }
+    requestFullUpdate();
+    return KResultOK;
+}
+
+KResult RFBConnection::applyPixelFormat() {
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    const int32_t bpp = serverBppForSettings(settings);
+    logMessage(kModule, this, 3, "applySettingsInternal(): serverbpp changed to %d.", int(bpp));
+    KSmartPtr<RFBClient> client = m_client;
+    KSmartPtr<RFBNetworkDest> dest = m_dest;
+    if (!client || !dest)
+        return KResultFail;
+    if (m_autoUpdatesOn) {
+        const KIntRect full = fullFramebufferRect();
+        KResult result = unlocked([&] { return dest->sendAutoFramebufferUpdate(false, full); });
+        if (result < 0)
+            return result;
+        m_autoUpdatesOn = false;
+    }
+    KResult result = unlocked([&] { return client->sendPixelFormatForBpp(bpp); });
+    if (result < 0)
+        return result;
+    requestFullUpdate();
+    return KResultOK;
+}
+
+// ---- Session start.
+
+void RFBConnection::selectSession(bool virtualSession) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_sessionChoice = virtualSession ? 2 : 1;
+    logMessage(kModule, this, 3, "ss command %d", int(m_sessionChoice));
+    m_initCondition->broadcast();
+}
+
+KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
+    m_inputStream = input;
+    m_outputStream = output;
+    m_streamingBuffer = KDestStreamingBuffer::bufferWithOutputStream(output, 32768);
+    ensureFramebufferLayer();
+
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    m_client = kNew<RFBClient>(m_bitmapFormat16, m_bitmapFormat32, m_framebufferLayer.get(), m_renderer.get(),
+                               settings.get());
+    m_client->setStreams(input, m_streamingBuffer.get());
+    m_dest = m_client->dest();
+    m_client->setDelegate(static_cast<MRFBClientDelegate*>(this));
+    KSmartPtr<RFBClient> client = m_client;
+    const bool apple = settings && settings->isAppleServer();
+    KResult result;
+
+    if (!m_skipHandshake) {
+        result = negotiateSecurity();
+        if (result < 0)
+            return result;
+        KSmartPtr<RFBNetworkDest> dest = m_dest;
+        result = unlocked([&] { return dest->sendClientInit(apple ? 193 : 1); });
+        if (result < 0)
+            return logFailure(this, result, "exception in sendClientInitMessage()");
+        logMessage(kModule, this, 3, "\n******** client init done. ********\n");
+        bool selectNeeded = false;
+        result = serverInitAndSessionSelect(&selectNeeded);
+        if (result < 0)
+            return result;
+        logMessage(kModule, this, 3, "\n******** server init done. ********\n");
+        dest = m_dest;
+
+        if (apple) {
+            if (client->isCommandSupported(33)) {
+                KSmartPtr<KMutableArray> features = KMutableArray::array();
+                for (int32_t feature : {0, 1, 2, 3, 20})
+                    addEncoding(features, feature);
+                if (isClipboardAllowed())
+                    addEncoding(features, 31);
+                if (isDragAndDropAllowed())
+                    addEncoding(features, 32);
+                if (isFileTransferAllowed()) {
+                    addEncoding(features, 30);
+                    addEncoding(features, 34);
+                }
+                const uint32_t values[7] = {2, 1, 3, 0, 10, 9, 2};
+                result = unlocked([&] { return dest->sendViewerInfo(1, values, features); });
+                if (result < 0)
+                    return logFailure(this, result, "exception in sendAppleViewerInfoMessage()");
+            }
+            if (textIs(settings->appleEncryptionMode(), "apple.encryptionMode.allData")) {
+                logMessage(kModule, this, 3, "setting encryption mode to ENCRYPT_ALL");
+                result = unlocked([&] { return dest->sendSetEncryption(1, 1); });
+                if (result < 0)
+                    return result;
+            }
+            if (client->isCommandSupported(10)) {
+                const uint16_t mode = (m_options & 0x40) ? 2 : 1;
+                result = unlocked([&] { return dest->sendSetMode(mode); });
+                if (result < 0)
+                    return logFailure(this, result, "exception in sendAppleSetModeMessage()");
+            }
+            if (isDragAndDropAllowed() && client->isCommandSupported(14) && client->isCommandSupported(32)) {
+                logMessage(kModule, this, 3, "setting DnD to enabled.");
+                settings->setDraggingAvailable(true);
+            }
+            m_lockStateKnown = false;
+        }
+        if (isClipboardAllowed() && settings) {
+            if (isClipboardAutoSyncEnabled())
+                settings->setClipboardAutoSyncAvailable(true);
+            settings->setClipboardCanSendPromises(false);
+            settings->setClipboardCanUserRequest(false);
+            settings->setClipboardCanUserSend(true);
+            applyClipboardMode(false);
+        }
+        // The Apple file copy is not part of this build.
+        if (isFileTransferAllowed() && settings)
+            settings->setFileTransferAvailable(false);
+    }
+
+    result = applyEncodingsChange();
+    if (result < 0)
+        return logFailure(this, result, "exception in sendSetEncodingsMessage()");
+    logMessage(kModule, this, 3, "setting bpp");
+    result = applyPixelFormat();
+    if (result < 0)
+        return logFailure(this, result, "exception in sendSetPixelFormat()");
+    const int32_t framebufferBpp = framebufferBppForSettings(settings);
+    result = unlocked([&] { return client->setFramebufferBpp(framebufferBpp); });
+    if (result < 0)
+        return logFailure(this, result, "exception in setFramebufferBpp()");
+
+    if (m_renderer && m_framebuffer) {
+        // The renderer learns the desktop from ServerInit; x11vnc's very tall frame buffers
+        // (screens side by side in one column) get a desktop of one screen.
+        const KIntSize size = m_framebuffer->size();
+        if (settings && textIs(settings->serverType(), "x11vnc"))
+            m_renderer->setDesktopRect(x11vncDesktopRect(size.width, size.height));
+        else
+            m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
+    }
+
+    m_state = stateRunning;
+
+    if (!m_skipHandshake && !m_reconnecting && authObservers.count() > 0) {
+        m_initContinued = false;
+        performSelectorsWithObjectAndCode(authObservers, this, 0);
+        result = waitForContinue();
+        if (result < 0)
+            return result;
+    }
+    if (!m_layerAdded && m_renderer && m_framebufferLayer) {
+        m_renderer->addLayer(m_framebufferLayer.get());
+        m_layerAdded = true;
+    }
+    logMessage(kModule, this, 3, "\n******** initialization done. ********\n");
+    return KResultOK;
+}
+
+KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
+    KSmartPtr<RFBClient> client = m_client;
+    bool selectNeeded = false;
+    bool consoleOnly = false;
+    KSmartPtr<KString> consoleUser;
+    KResult result = unlocked([&] { return client->serverInitMessage(&selectNeeded, consoleUser, &consoleOnly); });
+    if (result < 0)
+        return logFailure(this, result, "exception in serverInitMessage()");
+    if (sessionSelectNeeded)
+        *sessionSelectNeeded = selectNeeded;
+    if (!selectNeeded)
+        return KResultOK;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    for (;;) {
+        int32_t choice;
+        if (m_reconnecting) {
+            if (m_sessionChoice < 0) {
+                logMessage(kModule, this, 1, "we're in reconnect, session select missing");
+                return KResultRFBAskDuringReconnect;
+            }
+            choice = m_sessionChoice == 1 && consoleOnly ? 0 : m_sessionChoice;
+        } else if (m_options & 0x100) {
+            logMessage(kModule, this, 3, "SessionSelect: virtual session forced.");
+            choice = 2;
+        } else if (sessionSelectObservers.count() > 0) {
+            m_sessionChoice = -1;
+            const bool type2 = settings && settings->securityType() == 2;
+            sessionSelectObservers.perform(this, consoleUser.get(), consoleOnly, type2);
+            while (m_sessionChoice < 0) {
+                result = waitForInit(-1);
+                if (result < 0)
+                    return KResultCancelled;
+            }
+            choice = m_sessionChoice == 1 && consoleOnly ? 0 : m_sessionChoice;
+        } else {
+            choice = consoleOnly ? 0 : 1;
+        }
+        if (m_sessionChoice < 0)
+            m_sessionChoice = choice;
+        KSmartPtr<RFBNetworkDest> dest = m_dest;
+        result = unlocked([&] { return dest->sendSessionSelect(uint8_t(choice)); });
+        if (result < 0)
+            return result;
+        if (choice == 0 && consoleOnly && waitingForAcceptanceObservers.count() > 0) {
+            if (m_reconnecting)
+                logMessage(kModule, this, 1, "warning: waiting for accept in reconnect");
+            else
+                performSelectorsWithObject(waitingForAcceptanceObservers, this);
+        }
+        int32_t status = 0;
+        result = unlocked([&] { return client->processSessionSelectAckMessage(&status); });
+        if (result < 0)
+            return logFailure(this, result, "exception in processSessionSelectAckMessage()");
+        if (status == 0)
+            return KResultOK;
+        if (m_reconnecting) {
+            logMessage(kModule, this, 1, "reconnect: session select error, failing");
+            return KResultRFBRequestDeclined;
+        }
+        performSelectorsWithObject(sessionSelectFailedObservers, this);
+        m_sessionChoice = -1;
+        result = waitForInit(-1);
+        if (result < 0)
+            return KResultCancelled;
+    }
+}

@@ -1,0 +1,151 @@
+#include "RFBDecoder.h"
+
+#include "KBitmap.h"
+#include "KBitmapCanvas.h"
+#include "MVLPFrameBufferLayer.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkSource.h"
+
+RFBDecoder::RFBDecoder() : m_bytesPerPixel(1), m_swapPixels(false) {}
+
+RFBDecoder::~RFBDecoder() = default;
+
+KResult RFBDecoder::decode8(int64_t, int64_t, int64_t, int64_t) { return KResultFBUnsupportedDepth; }
+
+KResult RFBDecoder::decode16(int64_t, int64_t, int64_t, int64_t) { return KResultFBUnsupportedDepth; }
+
+KResult RFBDecoder::decode32(int64_t, int64_t, int64_t, int64_t) { return KResultFBUnsupportedDepth; }
+
+KResult RFBDecoder::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) {
+    m_source = source;
+    m_framebuffer = nullptr;
+    if (MVLPFrameBufferLayer* fbLayer = layer ? kQueryClass<MVLPFrameBufferLayer>(layer) : nullptr) {
+        KSmartPtr<KBitmapCanvas> canvas = fbLayer->frameBuffer();
+        m_framebuffer = canvas ? kQueryClass<RFBFramebuffer>(canvas.get()) : nullptr;
+    }
+    m_layer = layer;
+    return KResultOK;
+}
+
+void RFBDecoder::beginCall(const RFBPixelFormat& format) {
+    m_format = format;
+    switch (format.bitsPerPixel) {
+    case 16:
+        m_bytesPerPixel = 2;
+        break;
+    case 32:
+        m_bytesPerPixel = 4;
+        break;
+    default:
+        m_bytesPerPixel = 1;
+        break;
+    }
+    m_swapPixels = format.bigEndian && m_bytesPerPixel > 1;
+}
+
+KResult RFBDecoder::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
+    const uint8_t bpp = format.bitsPerPixel;
+    if (bpp != 8 && bpp != 16 && bpp != 32)
+        return KResultFBUnsupportedDepth;
+    beginCall(format);
+    if (writesFramebuffer() && !rectangleInFramebuffer(x, y, width, height))
+        return KResultFBInvalidMessage;
+    if (bpp == 8)
+        return decode8(x, y, width, height);
+    if (bpp == 16)
+        return decode16(x, y, width, height);
+    return decode32(x, y, width, height);
+}
+
+KResult RFBDecoder::readFully(void* buffer, uint64_t length) {
+    if (!m_source)
+        return KResultFail;
+    return m_source->readFully(buffer, length);
+}
+
+uint8_t* RFBDecoder::inputScratch(uint64_t length) {
+    if (!m_source || length > kMaximumPayloadLength || m_source->growNetworkBuffer(length < 1 ? 1 : length) != 0)
+        return nullptr;
+    return m_source->networkBuffer();
+}
+
+uint8_t* RFBDecoder::outputScratch(uint64_t length) {
+    if (!m_source || length > kMaximumPayloadLength || m_source->growZlibBuffer(length < 1 ? 1 : length) != 0)
+        return nullptr;
+    return m_source->zlibBuffer();
+}
+
+bool RFBDecoder::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_framebuffer || x < 0 || y < 0 || width < 0 || height < 0)
+        return false;
+    KIntSize size = m_framebuffer->size();
+    return width <= size.width && height <= size.height && x <= size.width - width && y <= size.height - height;
+}
+
+uint32_t RFBDecoder::pixelValue(const uint8_t* p) const {
+    switch (m_bytesPerPixel) {
+    case 2:
+        return m_swapPixels ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
+    case 4:
+        return m_swapPixels ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                            : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    default:
+        return p[0];
+    }
+}
+
+void RFBDecoder::pixelsToLittleEndian(uint8_t* p, uint64_t count) const {
+    if (!m_swapPixels)
+        return;
+    if (m_bytesPerPixel == 2) {
+        for (uint64_t i = 0; i < count; ++i, p += 2) {
+            uint8_t t = p[0];
+            p[0] = p[1];
+            p[1] = t;
+        }
+    } else if (m_bytesPerPixel == 4) {
+        for (uint64_t i = 0; i < count; ++i, p += 4) {
+            uint8_t t0 = p[0], t1 = p[1];
+            p[0] = p[3];
+            p[1] = p[2];
+            p[2] = t1;
+            p[3] = t0;
+        }
+    }
+}
+
+KResult RFBDecoder::putPixels(const void* pixels, int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_framebuffer)
+        return KResultFail;
+    if (width == 0 || height == 0)
+        return KResultOK;
+    KResult r;
+    switch (m_bytesPerPixel) {
+    case 2:
+        r = m_framebuffer->putPixels16(pixels, x, y, width, height);
+        break;
+    case 4:
+        r = m_framebuffer->putPixels32(pixels, x, y, width, height);
+        break;
+    default:
+        r = m_framebuffer->putPixels8(pixels, x, y, width, height);
+        break;
+    }
+    return r < 0 ? KResultFBInvalidMessage : KResultOK;
+}
+
+void RFBDecoder::fillPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_framebuffer)
+        return;
+    switch (m_bytesPerPixel) {
+    case 2:
+        m_framebuffer->fillRect16(uint16_t(pixel), x, y, width, height);
+        break;
+    case 4:
+        m_framebuffer->fillRectWithPixel(pixel, x, y, width, height);
+        break;
+    default:
+        m_framebuffer->fillRect8(uint8_t(pixel), x, y, width, height);
+        break;
+    }
+}

@@ -1,0 +1,82 @@
+// The base of the VNC rectangle decoders: one object per encoding per protocol engine, attached
+// to the session's input buffer and frame-buffer layer, called once per rectangle with the pixel
+// format in force. A decoder reads exactly its rectangle's payload and writes its pixels through
+// the framebuffer; it answers 0, -1000 (no operation for the bits per pixel), -1001 (malformed
+// payload), -130 (zlib) or the input buffer's read result.
+//
+// Nothing a decoder writes lies outside its rectangle: every sub-rectangle, tile and run is
+// checked against the rectangle before a pixel of it is written, and a rectangle that is not
+// inside the framebuffer is refused before anything is read.
+#pragma once
+
+#include "KObject.h"
+#include "KResult.h"
+#include "RFBPixelFormat.h"
+
+#include <cstdint>
+
+class RFBFramebuffer;
+class RFBNetworkSource;
+
+K_CLASS_STATICS(RFBDecoder);
+
+class RFBDecoder : public KInherits<KObject, RFBDecoder_statics::typeNameVal> {
+public:
+    RFBDecoder();
+    ~RFBDecoder() override;
+
+    virtual KResult decode8(int64_t x, int64_t y, int64_t width, int64_t height);
+    virtual KResult decode16(int64_t x, int64_t y, int64_t width, int64_t height);
+    virtual KResult decode32(int64_t x, int64_t y, int64_t width, int64_t height);
+    // Keeps the source and the layer and takes the framebuffer from the layer's
+    // MVLPFrameBufferLayer interface.
+    virtual KResult setSourceAndLayer(RFBNetworkSource* source, KObject* layer);
+    // Dispatches on the bits per pixel: 8, 16 and 32 to decode8, decode16, decode32.
+    virtual KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height);
+
+    RFBNetworkSource* source() const { return m_source; }
+    RFBFramebuffer* framebuffer() const { return m_framebuffer; }
+    KObject* layer() const { return m_layer; }
+
+    // ---- Helpers of the decoders, valid during a call of decode.
+
+    // The format of the call; multi-byte pixel values honour its big-endian flag.
+    const RFBPixelFormat& pixelFormat() const { return m_format; }
+    // Bytes of one pixel value on the wire: 1, 2 or 4.
+    int64_t bytesPerPixel() const { return m_bytesPerPixel; }
+    KResult readFully(void* buffer, uint64_t length);
+    // The input buffer's network (input) and zlib (output) scratch areas, grown to hold `length`
+    // bytes; null when the length is beyond the buffer's bound or memory ran out.
+    uint8_t* inputScratch(uint64_t length);
+    uint8_t* outputScratch(uint64_t length);
+    // Does the rectangle lie inside the framebuffer's bitmap?
+    bool rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height);
+    // One wire pixel value as a number (the format's byte order).
+    uint32_t pixelValue(const uint8_t* bytes) const;
+    // Puts `count` wire pixels into little-endian order in place (nothing to do for most servers).
+    void pixelsToLittleEndian(uint8_t* bytes, uint64_t count) const;
+    // Writes and fills of wire pixels by the bytes per pixel: BGR233 bytes, 16-bit words in the
+    // framebuffer's 16-bit layout, 32-bit words in its 32-bit layout. `pixels` must be
+    // little-endian already.
+    KResult putPixels(const void* pixels, int64_t x, int64_t y, int64_t width, int64_t height);
+    void fillPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height);
+
+    // Lengths and counts that a server announces are refused above this (in bytes).
+    static constexpr uint64_t kMaximumPayloadLength = 256ull * 1024 * 1024;
+
+protected:
+    // The cursor pseudo-encodings do not write into the framebuffer; their rectangle is a size
+    // and a hotspot.
+    virtual bool writesFramebuffer() const { return true; }
+    // Sets up the helpers for a call: 16 and 32 bits per pixel give 2- and 4-byte values, any
+    // other value one-byte values (the decoders that accept other depths treat them so).
+    void beginCall(const RFBPixelFormat& format);
+
+private:
+    KSmartPtr<RFBNetworkSource> m_source;
+    KSmartPtr<RFBFramebuffer> m_framebuffer;
+    KSmartPtr<KObject> m_layer;
+    RFBPixelFormat m_format;
+    int64_t m_bytesPerPixel;
+    bool m_swapPixels;
+};

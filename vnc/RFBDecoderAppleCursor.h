@@ -1,0 +1,42 @@
+// Apple's cursor pseudo-encoding (1104): a cursor id that names one of six built-in cursors
+// (0-999), a cursor sent compressed (1000 and up, cached under its id), or a cached one (an
+// all-zero rectangle). The rectangle's position is the hotspot; nothing is written into the
+// framebuffer.
+#pragma once
+
+#include "KBitmap.h"
+#include "KBitmapCanvas.h"
+#include "KIntPoint.h"
+#include "KDictionary.h"
+#include "RFBDecoder.h"
+
+K_CLASS_STATICS(RFBDecoderAppleCursor);
+
+class RFBDecoderAppleCursor : public KInherits<RFBDecoder, RFBDecoderAppleCursor_statics::typeNameVal> {
+public:
+    static constexpr int64_t kMaximumCursorSize = 2048;
+    static constexpr uint32_t kFirstCachedId = 1000;
+    static constexpr int32_t kPredefinedCount = 6;
+
+    explicit RFBDecoderAppleCursor(int32_t bitmapFormat = KBitmapFormatRGBA32);
+
+    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
+
+    KSmartPtr<KBitmap> cursorBitmap() const { return m_bitmap; }
+    KIntPoint hotspot() const { return KIntPoint{m_hotspotX, m_hotspotY}; }
+    // A new bitmap holding built-in cursor `id` (0-5; others give the arrow) and its hotspot.
+    KSmartPtr<KBitmap> predefinedCursorBitmap(int32_t id, KIntPoint* hotspot);
+
+private:
+    KResult showPredefined(uint32_t id);
+    // One inflate call of a fresh stream into `output` of exactly `length` bytes.
+    KResult inflateCursor(const uint8_t* data, uint64_t dataLength, uint8_t* output, uint64_t length);
+    KResult showPixels(const uint8_t* rgba, int64_t width, int64_t height);
+
+    int32_t m_format;
+    KSmartPtr<KBitmap> m_bitmap;
+    KSmartPtr<KBitmapCanvas> m_canvas;
+    int64_t m_hotspotX;
+    int64_t m_hotspotY;
+    KSmartPtr<KMutableDictionary> m_cache;
+};

@@ -1,0 +1,103 @@
+#include "RFBDecoderHextile.h"
+
+#include "KLog.h"
+
+#include <algorithm>
+
+uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
+    if (bytes) {
+        if (length > left) {
+            result = KResultFBInvalidMessage;
+            return nullptr;
+        }
+        uint8_t* p = bytes;
+        bytes += length;
+        left -= length;
+        result = KResultOK;
+        return p;
+    }
+    uint8_t* p = decoder->inputScratch(length);
+    if (!p) {
+        result = KResultFBInvalidMessage;
+        return nullptr;
+    }
+    result = decoder->readFully(p, length);
+    return result < 0 ? nullptr : p;
+}
+
+RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
+    logMessage("RFBDecoderHextile", this, 3, "[RFBDecoderHextile] initialized.");
+}
+
+KResult RFBDecoderHextile::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width,
+                                  int64_t height) {
+    beginCall(format);
+    if (!rectangleInFramebuffer(x, y, width, height))
+        return KResultFBInvalidMessage;
+    RFBTileInput input = RFBTileInput::fromSource(this);
+    for (int64_t ty = 0; ty < height; ty += 16) {
+        const int64_t th = std::min<int64_t>(16, height - ty);
+        for (int64_t tx = 0; tx < width; tx += 16) {
+            const int64_t tw = std::min<int64_t>(16, width - tx);
+            uint8_t subencoding;
+            KResult r = readFully(&subencoding, 1);
+            if (r < 0)
+                return r;
+            r = decodeTile(this, input, subencoding, x + tx, y + ty, tw, th, m_background, m_foreground);
+            if (r < 0)
+                return r;
+        }
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_t subencoding, int64_t x,
+                                      int64_t y, int64_t width, int64_t height, uint32_t& background,
+                                      uint32_t& foreground) {
+    const int64_t bpp = d->bytesPerPixel();
+    KResult r;
+    if (subencoding & subencodingRaw) {
+        uint8_t* pixels = input.take(uint64_t(width * height * bpp), r);
+        if (!pixels)
+            return r;
+        d->pixelsToLittleEndian(pixels, uint64_t(width * height));
+        return d->putPixels(pixels, x, y, width, height);
+    }
+    if (subencoding & subencodingBackgroundSpecified) {
+        const uint8_t* p = input.take(uint64_t(bpp), r);
+        if (!p)
+            return r;
+        background = d->pixelValue(p);
+    }
+    d->fillPixel(background, x, y, width, height);
+    if (subencoding & subencodingForegroundSpecified) {
+        const uint8_t* p = input.take(uint64_t(bpp), r);
+        if (!p)
+            return r;
+        foreground = d->pixelValue(p);
+    }
+    if (!(subencoding & subencodingAnySubrects))
+        return KResultOK;
+    const uint8_t* countByte = input.take(1, r);
+    if (!countByte)
+        return r;
+    const uint64_t count = *countByte;
+    const bool coloured = (subencoding & subencodingSubrectsColoured) != 0;
+    const uint64_t recordSize = coloured ? uint64_t(bpp) + 2 : 2;
+    const uint8_t* records = input.take(count * recordSize, r);
+    if (!records && count)
+        return r;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* record = records + i * recordSize;
+        if (coloured) {
+            foreground = d->pixelValue(record);
+            record += bpp;
+        }
+        const int64_t sx = record[0] >> 4, sy = record[0] & 15;
+        const int64_t sw = (record[1] >> 4) + 1, sh = (record[1] & 15) + 1;
+        if (sx + sw > width || sy + sh > height)
+            return KResultFBInvalidMessage;
+        d->fillPixel(foreground, x + sx, y + sy, sw, sh);
+    }
+    return KResultOK;
+}

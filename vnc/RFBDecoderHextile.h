@@ -1,0 +1,48 @@
+// Hextile rectangles (encoding 5): 16 x 16 tiles, each raw or a background with optional solid
+// sub-rectangles. The background and foreground carry over from tile to tile and from rectangle
+// to rectangle for the decoder's life. The tile routine is shared with ZlibHex, which also feeds
+// it tiles inflated into memory.
+#pragma once
+
+#include "RFBDecoder.h"
+
+K_CLASS_STATICS(RFBDecoderHextile);
+
+// Where a tile's bytes come from: the input buffer, or bytes in memory (an inflated ZlibHex
+// tile), which are never read past their end.
+struct RFBTileInput {
+    RFBDecoder* decoder;
+    uint8_t* bytes;
+    uint64_t left;
+
+    static RFBTileInput fromSource(RFBDecoder* decoder) { return RFBTileInput{decoder, nullptr, 0}; }
+    static RFBTileInput fromMemory(RFBDecoder* decoder, uint8_t* bytes, uint64_t length) {
+        return RFBTileInput{decoder, bytes, length};
+    }
+    // The next `length` bytes: read into the input scratch area, or taken from memory. Null with
+    // `result` set (the read's result, or -1001 past the end of the memory).
+    uint8_t* take(uint64_t length, KResult& result);
+};
+
+class RFBDecoderHextile : public KInherits<RFBDecoder, RFBDecoderHextile_statics::typeNameVal> {
+public:
+    enum : uint8_t {
+        subencodingRaw = 1,
+        subencodingBackgroundSpecified = 2,
+        subencodingForegroundSpecified = 4,
+        subencodingAnySubrects = 8,
+        subencodingSubrectsColoured = 16,
+    };
+
+    RFBDecoderHextile();
+
+    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
+
+    // One tile at (x, y) of the given size, after its sub-encoding byte.
+    static KResult decodeTile(RFBDecoder* decoder, RFBTileInput& input, uint8_t subencoding, int64_t x, int64_t y,
+                              int64_t width, int64_t height, uint32_t& background, uint32_t& foreground);
+
+private:
+    uint32_t m_background;
+    uint32_t m_foreground;
+};

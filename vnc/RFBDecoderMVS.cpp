@@ -1,0 +1,28 @@
+#include "RFBDecoderMVS.h"
+
+#include "KLog.h"
+
+RFBDecoderMVS::RFBDecoderMVS() : m_codecMode(0) {}
+
+KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint8_t header[4];
+    KResult r = readFully(header, 4);
+    if (r < 0)
+        return r;
+    const uint32_t length = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+    if (length > kMaximumPacketLength) {
+        logMessage("RFBDecoderMVS", this, 3, "error: packet is too big.");
+        return KResultFBInvalidMessage;
+    }
+    uint8_t* data = inputScratch(length);
+    if (!data)
+        return KResultFBInvalidMessage;
+    r = readFully(data, length);
+    if (r < 0)
+        return r;
+    return decodeCodecPacket(data, length, x, y, width, height);
+}
+
+KResult RFBDecoderMVS::decodeCodecPacket(const uint8_t*, uint64_t, int64_t, int64_t, int64_t, int64_t) {
+    return KResultNotImplemented;
+}

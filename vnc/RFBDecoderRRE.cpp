@@ -1,0 +1,54 @@
+#include "RFBDecoderRRE.h"
+
+KResult RFBDecoderRRE::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeSubrectangles(this, 2, x, y, width, height);
+}
+
+KResult RFBDecoderRRE::decode16(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeSubrectangles(this, 2, x, y, width, height);
+}
+
+KResult RFBDecoderRRE::decode32(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeSubrectangles(this, 2, x, y, width, height);
+}
+
+KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordinateBytes, int64_t x, int64_t y,
+                                           int64_t width, int64_t height) {
+    const int64_t bpp = decoder->bytesPerPixel();
+    uint8_t header[8];
+    KResult r = decoder->readFully(header, uint64_t(4 + bpp));
+    if (r < 0)
+        return r;
+    const uint64_t count = uint64_t(header[0]) << 24 | uint64_t(header[1]) << 16 | uint64_t(header[2]) << 8 | header[3];
+    const uint32_t background = decoder->pixelValue(header + 4);
+    // 64 bits: a count near 2^32 times a record must not wrap into a small block.
+    const uint64_t recordSize = uint64_t(bpp + 4 * coordinateBytes);
+    const uint64_t blockSize = count * recordSize;
+    uint8_t* records = nullptr;
+    if (count) {
+        records = decoder->inputScratch(blockSize);
+        if (!records)
+            return KResultFBInvalidMessage;
+        r = decoder->readFully(records, blockSize);
+        if (r < 0)
+            return r;
+    }
+    auto coordinate = [coordinateBytes](const uint8_t* p) -> int64_t {
+        return coordinateBytes == 2 ? int64_t(p[0]) << 8 | p[1] : int64_t(p[0]);
+    };
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* c = records + i * recordSize + bpp;
+        const int64_t sx = coordinate(c), sy = coordinate(c + coordinateBytes);
+        const int64_t sw = coordinate(c + 2 * coordinateBytes), sh = coordinate(c + 3 * coordinateBytes);
+        if (sx + sw > width || sy + sh > height)
+            return KResultFBInvalidMessage;
+    }
+    decoder->fillPixel(background, x, y, width, height);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* p = records + i * recordSize;
+        const uint8_t* c = p + bpp;
+        decoder->fillPixel(decoder->pixelValue(p), x + coordinate(c), y + coordinate(c + coordinateBytes),
+                           coordinate(c + 2 * coordinateBytes), coordinate(c + 3 * coordinateBytes));
+    }
+    return KResultOK;
+}

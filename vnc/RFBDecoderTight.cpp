@@ -1,0 +1,402 @@
+#include "RFBDecoderTight.h"
+
+#include "KBitmap.h"
+#include "KData.h"
+#include "KImageDecoder.h"
+#include "KLog.h"
+#include "RFBFramebuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kModule[] = "RFBDecoderTight";
+const char kZlibVersion[] = "1.2.8";
+
+uint32_t rgba(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16 | 0xFF000000u; }
+
+uint32_t widen565(uint32_t v) {
+    const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    return rgba(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
+}
+
+uint32_t widen555(uint32_t v) { return rgba(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3); }
+
+uint32_t widenBGR233(uint32_t v) { return rgba((v & 7) << 5, ((v >> 3) & 7) << 5, ((v >> 6) & 3) << 6); }
+
+int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
+
+// zlib's message when it has one, else the code.
+void logZlibError(const void* self, const char* withMessage, const char* withCode, const z_stream& stream, int code) {
+    if (stream.msg)
+        logMessage(kModule, self, 2, withMessage, stream.msg);
+    else
+        logMessage(kModule, self, 2, withCode, code);
+}
+
+} // namespace
+
+RFBDecoderTight::RFBDecoderTight()
+    : m_compressed(static_cast<uint8_t*>(memoryAllocate(kCompressedBufferSize))), m_pixelSize(32), m_paletteCount(0),
+      m_filter(copy32), m_dataBits(32), m_framebuffer555(false), m_jpegSeen(false) {
+    std::memset(m_streamActive, 0, sizeof m_streamActive);
+    std::memset(m_streams, 0, sizeof m_streams);
+    std::memset(m_palette, 0, sizeof m_palette);
+}
+
+RFBDecoderTight::~RFBDecoderTight() {
+    for (int i = 0; i < 4; ++i)
+        if (m_streamActive[i])
+            inflateEnd(&m_streams[i]);
+    memoryFreeIfNotNull(m_compressed);
+}
+
+KResult RFBDecoderTight::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) {
+    KResult r = RFBDecoder::setSourceAndLayer(source, layer);
+    m_jpegSeen = false;
+    logMessage(kModule, this, 3, "initialized.");
+    return r;
+}
+
+int64_t RFBDecoderTight::tpixelBytes() const { return m_pixelSize / 8; }
+
+uint32_t RFBDecoderTight::widenTPixel(const uint8_t* p) const {
+    switch (m_pixelSize) {
+    case 8:
+        return widenBGR233(p[0]);
+    case 16: {
+        const uint32_t v = pixelValue(p);
+        return m_framebuffer555 ? widen555(v) : widen565(v);
+    }
+    default:
+        return rgba(p[0], p[1], p[2]);
+    }
+}
+
+KResult RFBDecoderTight::readTPixel(uint32_t& colour) {
+    uint8_t p[4];
+    KResult r = readFully(p, uint64_t(tpixelBytes()));
+    if (r < 0)
+        return r;
+    colour = widenTPixel(p);
+    return KResultOK;
+}
+
+KResult RFBDecoderTight::readCompactLength(uint64_t& length) {
+    uint8_t b;
+    KResult r = readFully(&b, 1);
+    if (r < 0)
+        return r;
+    length = b & 0x7F;
+    if (b & 0x80) {
+        if ((r = readFully(&b, 1)) < 0)
+            return r;
+        length |= uint64_t(b & 0x7F) << 7;
+        if (b & 0x80) {
+            if ((r = readFully(&b, 1)) < 0)
+                return r;
+            length |= uint64_t(b) << 14;
+        }
+    }
+    if (length < 1) {
+        logMessage(kModule, this, 2, "invalid compact length.");
+        return KResultFBInvalidMessage;
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderTight::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
+    beginCall(format);
+    if (!rectangleInFramebuffer(x, y, width, height) || !m_compressed)
+        return KResultFBInvalidMessage;
+    if (format.depth == 24 && format.redMax == 255 && format.greenMax == 255 && format.blueMax == 255)
+        m_pixelSize = 24;
+    else if (format.bitsPerPixel == 8)
+        m_pixelSize = 8;
+    else if (format.bitsPerPixel == 16)
+        m_pixelSize = 16;
+    else
+        m_pixelSize = 32;
+    m_framebuffer555 = framebuffer()->internalFormat() == KBitmapFormatRGB555;
+
+    uint8_t control;
+    KResult r = readFully(&control, 1);
+    if (r < 0)
+        return r;
+    for (int i = 0; i < 4; ++i) {
+        if (!(control & (1 << i)) || !m_streamActive[i])
+            continue;
+        const int z = inflateEnd(&m_streams[i]);
+        m_streamActive[i] = false;
+        if (z != Z_OK) {
+            logZlibError(this, "inflateEnd() error [%s].", "inflateEnd() error %d.", m_streams[i], z);
+            std::memset(&m_streams[i], 0, sizeof m_streams[i]);
+            return KResultZlibError;
+        }
+        std::memset(&m_streams[i], 0, sizeof m_streams[i]);
+    }
+    const int type = control >> 4;
+    if (type == typeFill)
+        return decodeFill(x, y, width, height);
+    if (type == typeJPEG)
+        return decodeJPEG(x, y, width, height);
+    if (type > typeJPEG) {
+        // Types 10 to 15 carry data of unknown length: the stream cannot be followed past them.
+        logMessage(kModule, this, 2, "max subencoding.");
+        return KResultFBInvalidMessage;
+    }
+    return decodeBasic(control, x, y, width, height);
+}
+
+KResult RFBDecoderTight::decodeFill(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint32_t colour;
+    KResult r = readTPixel(colour);
+    if (r < 0)
+        return r;
+    framebuffer()->fillRectWithColor(colour, x, y, width, height);
+    return KResultOK;
+}
+
+KResult RFBDecoderTight::decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_jpegSeen) {
+        logMessage(kModule, this, 3, "got JPEG-encoded rect from Tight.");
+        m_jpegSeen = true;
+    }
+    uint64_t length;
+    KResult r = readCompactLength(length);
+    if (r < 0)
+        return r;
+    uint8_t* data = inputScratch(length);
+    if (!data)
+        return KResultFBInvalidMessage;
+    if ((r = readFully(data, length)) < 0)
+        return r;
+    KSmartPtr<KData> jpeg = KData::dataWithBytesNoCopy(data, length, false);
+    KSmartPtr<KBitmap> picture = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
+    if (!jpeg || !picture || KImageDecoder::decodeImageData(jpeg, picture) != 0) {
+        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        return KResultFBInvalidMessage;
+    }
+    // The picture's own size decides the area drawn; one larger than the rectangle would spill
+    // over its neighbours.
+    const KIntSize size = picture->size();
+    if (size.width > width || size.height > height) {
+        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        return KResultFBInvalidMessage;
+    }
+    RFBFramebuffer* fb = framebuffer();
+    KLocker<RFBFramebuffer> locker(*fb);
+    fb->drawBitmapAtPoint(picture, x, y);
+    return KResultOK;
+}
+
+void RFBDecoderTight::runFilter(const uint8_t* in, uint32_t* out, int64_t rows, int64_t width) {
+    const int64_t rowBytes = (width * m_dataBits + 7) / 8;
+    for (int64_t j = 0; j < rows; ++j, in += rowBytes, out += width) {
+        switch (m_filter) {
+        case copy8:
+            for (int64_t i = 0; i < width; ++i)
+                out[i] = widenBGR233(in[i]);
+            break;
+        case copy16:
+        case copy24:
+        case copy32: {
+            const int64_t step = m_dataBits / 8;
+            for (int64_t i = 0; i < width; ++i)
+                out[i] = widenTPixel(in + i * step);
+            break;
+        }
+        case palette:
+            if (m_dataBits == 1) {
+                for (int64_t i = 0; i < width; ++i)
+                    out[i] = m_palette[(in[i >> 3] >> (7 - (i & 7))) & 1];
+            } else {
+                for (int64_t i = 0; i < width; ++i)
+                    out[i] = m_palette[in[i]];
+            }
+            break;
+        case gradient24: {
+            uint16_t* above = m_previousRow.data();
+            int32_t left[3] = {0, 0, 0}, aboveLeft[3] = {0, 0, 0};
+            for (int64_t i = 0; i < width; ++i) {
+                int32_t c[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t prediction = clampPrediction(left[k] + above[3 * i + k] - aboveLeft[k], 255);
+                    c[k] = (prediction + in[3 * i + k]) & 255;
+                    aboveLeft[k] = above[3 * i + k];
+                    left[k] = c[k];
+                    above[3 * i + k] = uint16_t(c[k]);
+                }
+                out[i] = rgba(uint32_t(c[0]), uint32_t(c[1]), uint32_t(c[2]));
+            }
+            break;
+        }
+        case gradient16: {
+            uint16_t* above = m_previousRow.data();
+            const int32_t shifts[3] = {m_framebuffer555 ? 10 : 11, 5, 0};
+            const int32_t maxima[3] = {31, m_framebuffer555 ? 31 : 63, 31};
+            int32_t left[3] = {0, 0, 0}, aboveLeft[3] = {0, 0, 0};
+            for (int64_t i = 0; i < width; ++i) {
+                const uint32_t v = pixelValue(in + 2 * i);
+                int32_t c[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t received = int32_t(v >> shifts[k]) & maxima[k];
+                    const int32_t prediction = clampPrediction(left[k] + above[3 * i + k] - aboveLeft[k], maxima[k]);
+                    c[k] = (prediction + received) & maxima[k];
+                    aboveLeft[k] = above[3 * i + k];
+                    left[k] = c[k];
+                    above[3 * i + k] = uint16_t(c[k]);
+                }
+                out[i] = rgba(uint32_t(c[0]) << 3, uint32_t(c[1]) << (maxima[1] == 63 ? 2 : 3), uint32_t(c[2]) << 3);
+            }
+            break;
+        }
+        }
+    }
+}
+
+KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int64_t width, int64_t height) {
+    m_paletteCount = 0;
+    switch (m_pixelSize) {
+    case 8:
+        m_filter = copy8;
+        break;
+    case 16:
+        m_filter = copy16;
+        break;
+    case 24:
+        m_filter = copy24;
+        break;
+    default:
+        m_filter = copy32;
+        break;
+    }
+    m_dataBits = m_pixelSize;
+    KResult r;
+    if (control & 0x40) {
+        uint8_t filterId;
+        if ((r = readFully(&filterId, 1)) < 0)
+            return r;
+        switch (filterId) {
+        case filterCopy:
+            break;
+        case filterPalette: {
+            uint8_t countByte;
+            if ((r = readFully(&countByte, 1)) < 0)
+                return r;
+            // The count goes as count - 1, so a byte of 255 is a full palette of 256 colours.
+            const int32_t count = int32_t(countByte) + 1;
+            if (count < 2) {
+                logMessage(kModule, this, 2, "palette color count < 1.");
+                return KResultFBInvalidMessage;
+            }
+            for (int32_t i = 0; i < count; ++i)
+                if ((r = readTPixel(m_palette[i])) < 0)
+                    return r;
+            m_paletteCount = count;
+            m_filter = palette;
+            m_dataBits = count == 2 ? 1 : 8;
+            break;
+        }
+        case filterGradient:
+            if (m_pixelSize == 16 || m_pixelSize == 24) {
+                m_filter = m_pixelSize == 16 ? gradient16 : gradient24;
+                m_previousRow.assign(size_t(3 * width), 0);
+            }
+            break;
+        default:
+            logMessage(kModule, this, 2, "(tight) unknown filterId received.");
+            return KResultFBInvalidMessage;
+        }
+    }
+
+    const int64_t rowBytes = (width * m_dataBits + 7) / 8;
+    const uint64_t total = uint64_t(rowBytes * height);
+    if (total == 0)
+        return KResultOK;
+    if (total < 12) {
+        uint8_t* in = inputScratch(total);
+        uint32_t* out = reinterpret_cast<uint32_t*>(outputScratch(uint64_t(4 * width * height)));
+        if (!in || !out)
+            return KResultFBInvalidMessage;
+        if ((r = readFully(in, total)) < 0)
+            return r;
+        runFilter(in, out, height, width);
+        return framebuffer()->putPixelsRGBA(out, x, y, width, height) < 0 ? KResultFBInvalidMessage : KResultOK;
+    }
+
+    uint64_t compressedLeft;
+    if ((r = readCompactLength(compressedLeft)) < 0)
+        return r;
+    const int stream = (control >> 4) & 3;
+    z_stream& zs = m_streams[stream];
+    if (!m_streamActive[stream]) {
+        const int z = inflateInit_(&zs, kZlibVersion, int(sizeof(z_stream)));
+        if (z != Z_OK) {
+            logZlibError(this, "inflateInit() error [%s].", "inflateInit() error %d.", zs, z);
+            return KResultZlibError;
+        }
+        m_streamActive[stream] = true;
+    }
+
+    // The budget is shared in proportion to the bytes per pixel on each side, but each side
+    // holds at least one row, however wide.
+    uint64_t inflatedSize = (uint64_t(m_dataBits) * kRowBudget / uint64_t(m_dataBits + 32)) & ~uint64_t(3);
+    uint64_t outputSize = kRowBudget - inflatedSize;
+    inflatedSize = std::max<uint64_t>(inflatedSize, uint64_t(rowBytes));
+    outputSize = std::max<uint64_t>(outputSize, uint64_t(4 * width));
+    uint8_t* inflated = inputScratch(inflatedSize);
+    uint32_t* rgbaRows = reinterpret_cast<uint32_t*>(outputScratch(outputSize));
+    if (!inflated || !rgbaRows)
+        return KResultFBInvalidMessage;
+    const int64_t outputRows = int64_t(outputSize / uint64_t(4 * width));
+
+    RFBFramebuffer* fb = framebuffer();
+    int64_t rowsDone = 0;
+    int64_t rowsSeen = 0;
+    uint64_t carried = 0;
+    while (compressedLeft > 0) {
+        const uint64_t piece = std::min<uint64_t>(compressedLeft, kCompressedBufferSize);
+        if ((r = readFully(m_compressed, piece)) < 0)
+            return r;
+        compressedLeft -= piece;
+        zs.next_in = m_compressed;
+        zs.avail_in = uInt(piece);
+        for (;;) {
+            const uint64_t room = inflatedSize - carried;
+            zs.next_out = inflated + carried;
+            zs.avail_out = uInt(room);
+            const int z = inflate(&zs, Z_SYNC_FLUSH);
+            if (z == Z_BUF_ERROR)
+                break;
+            if (z != Z_OK && z != Z_STREAM_END) {
+                logZlibError(this, "inflate() error [%s].", "inflate() error %d.", zs, z);
+                return KResultZlibError;
+            }
+            const uint64_t available = carried + (room - zs.avail_out);
+            const int64_t rows = int64_t(available / uint64_t(rowBytes));
+            rowsSeen += rows;
+            // Rows past the rectangle's height are counted (the update fails) but not drawn.
+            const int64_t drawable = std::min(rows, height - rowsDone);
+            for (int64_t done = 0; done < drawable;) {
+                const int64_t n = std::min(drawable - done, outputRows);
+                runFilter(inflated + done * rowBytes, rgbaRows, n, width);
+                if (fb->putPixelsRGBA(rgbaRows, x, y + rowsDone, width, n) < 0)
+                    return KResultFBInvalidMessage;
+                rowsDone += n;
+                done += n;
+            }
+            carried = available - uint64_t(rows * rowBytes);
+            std::memmove(inflated, inflated + rows * rowBytes, carried);
+            if (zs.avail_out != 0 || z == Z_STREAM_END)
+                break;
+        }
+    }
+    if (rowsSeen != height || carried != 0) {
+        logMessage(kModule, this, 2, "wrong number of scan lines, processed = %d, rect height = %d.",
+                   int32_t(rowsSeen), int32_t(height));
+        return KResultFBInvalidMessage;
+    }
+    return KResultOK;
+}

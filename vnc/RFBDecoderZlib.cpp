@@ -1,0 +1,362 @@
+#include "RFBDecoderZlib.h"
+
+#include "KBitmap.h"
+#include "KLog.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkSource.h"
+
+#include <cstring>
+
+namespace {
+
+const char kModule[] = "RFBDecoderZlib";
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint32_t bigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+bool is16Bit(int32_t format) { return format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565; }
+
+uint32_t widen(uint32_t r, uint32_t g, uint32_t b, bool bgra) {
+    return bgra ? (b | g << 8 | r << 16 | 0xFF000000u) : (r | g << 8 | b << 16 | 0xFF000000u);
+}
+
+// A wire value of `bytes` bytes (little-endian, the client's formats) in the framebuffer's
+// layout: 8-bit values as BGR233, 16-bit ones as the framebuffer's 16-bit variant, 24- and
+// 32-bit ones as 32-bit words, narrowed from RGBA32 for 16-bit framebuffers.
+uint32_t toFramebufferLayout(uint32_t v, int64_t bytes, int32_t format) {
+    const bool bgra = format == KBitmapFormatBGRA32;
+    if (bytes == 1) {
+        const uint32_t r = v & 7, g = (v >> 3) & 7, b = (v >> 6) & 3;
+        if (format == KBitmapFormatRGB565)
+            return r << 13 | g << 8 | b << 3;
+        if (format == KBitmapFormatRGB555)
+            return r << 12 | g << 7 | b << 3;
+        return widen(r << 5, g << 5, b << 6, bgra);
+    }
+    if (bytes == 2) {
+        if (is16Bit(format))
+            return v & 0xFFFF;
+        const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        return widen(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, bgra);
+    }
+    const uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF;
+    if (format == KBitmapFormatRGB565)
+        return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    if (format == KBitmapFormatRGB555)
+        return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    return v;
+}
+
+uint32_t littleEndianValue(const uint8_t* p, int64_t bytes) {
+    uint32_t v = 0;
+    for (int64_t i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+void storePixel(KBitmap* bitmap, int64_t x, int64_t y, uint32_t v) {
+    uint8_t* row = bitmap->rowPointer(y);
+    if (bitmap->bytesPerPixel() == 2) {
+        row[2 * x] = uint8_t(v);
+        row[2 * x + 1] = uint8_t(v >> 8);
+    } else {
+        std::memcpy(row + 4 * x, &v, 4);
+    }
+}
+
+} // namespace
+
+RFBDecoderZlib::RFBDecoderZlib() : m_mode(modeStandard), m_zlib(kNew<KZLibHelper>()) {}
+
+KResult RFBDecoderZlib::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
+    switch (m_mode) {
+    case modeStandard:
+        return RFBDecoder::decode(format, x, y, width, height);
+    case modeSolMonoZip:
+        beginCall(format);
+        return decodeSolMonoZip(format.bitsPerPixel, x, y, width, height);
+    case modeMono:
+    case modeGray4:
+    case modeRGB555:
+        beginCall(format);
+        if (!rectangleInFramebuffer(x, y, width, height))
+            return KResultFBInvalidMessage;
+        if (m_mode == modeMono)
+            return decodeMono(x, y, width, height);
+        if (m_mode == modeGray4)
+            return decodeGray4(x, y, width, height);
+        return decodeRGB555Rows(x, y, width, height);
+    default:
+        return KResultFail;
+    }
+}
+
+KResult RFBDecoderZlib::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeRows(x, y, width, height);
+}
+
+KResult RFBDecoderZlib::decode16(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeRows(x, y, width, height);
+}
+
+KResult RFBDecoderZlib::decode32(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeRows(x, y, width, height);
+}
+
+KResult RFBDecoderZlib::readPacket(uint8_t*& data, uint64_t& length) {
+    uint8_t header[4];
+    KResult r = readFully(header, 4);
+    if (r < 0)
+        return r;
+    length = bigEndian32(header);
+    data = inputScratch(length);
+    if (!data)
+        return KResultFBInvalidMessage;
+    return readFully(data, length);
+}
+
+KResult RFBDecoderZlib::inflateRow(const uint8_t*& in, uint64_t& inLeft, uint8_t* row, uint64_t length) {
+    uint64_t space = length;
+    while (space > 0) {
+        const KResult r = m_zlib->decompressBufferPart(&in, &inLeft, &row, &space, true, KCompressionFormatZlib);
+        if (r == KResultZlibError)
+            return r;
+        if (r == KResultZlibBufError || r == KResultEndOfStream)
+            break;
+    }
+    // Rows that the packet does not fill would be left as they were while the update passed
+    // for complete.
+    return space == 0 ? KResultOK : KResultFBInvalidMessage;
+}
+
+KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint8_t* data;
+    uint64_t length;
+    KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    const int64_t bpp = bytesPerPixel();
+    const uint64_t rowBytes = uint64_t(width * bpp);
+    uint8_t* scratch = outputScratch(rowBytes);
+    if (!scratch)
+        return KResultFBInvalidMessage;
+    RFBFramebuffer* fb = framebuffer();
+    const uint8_t* in = data;
+    uint64_t inLeft = length;
+    {
+        KLocker<RFBFramebuffer> locker(*fb);
+        KBitmap* bitmap = fb->bitmap();
+        // Rows whose wire layout is the bitmap's own inflate straight into it.
+        const bool direct = bpp > 1 && bitmap->bytesPerPixel() == bpp && !pixelFormat().bigEndian &&
+                            !bitmap->flipped();
+        for (int64_t row = 0; row < height && width > 0; ++row) {
+            uint8_t* target = direct ? bitmap->rowPointer(y + row) + x * bpp : scratch;
+            r = inflateRow(in, inLeft, target, rowBytes);
+            if (r < 0)
+                return r;
+            if (!direct) {
+                pixelsToLittleEndian(scratch, uint64_t(width));
+                r = putPixels(scratch, x, y + row, width, 1);
+                if (r < 0)
+                    return r;
+            }
+        }
+    }
+    // A packet may carry more compressed data than the rows take; inflating the rest keeps the
+    // stream in step for the next rectangle.
+    uint8_t drain[2048];
+    while (inLeft > 0) {
+        logMessage(kModule, this, 3, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
+        uint8_t* out = drain;
+        uint64_t space = sizeof drain;
+        r = m_zlib->decompressBufferPart(&in, &inLeft, &out, &space, true, KCompressionFormatZlib);
+        if (r != KResultOK)
+            return KResultZlibError;
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderZlib::decodeRGB555Rows(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint8_t* data;
+    uint64_t length;
+    KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    const uint64_t rowBytes = uint64_t(2 * width);
+    uint8_t* row = outputScratch(rowBytes);
+    if (!row)
+        return KResultFBInvalidMessage;
+    RFBFramebuffer* fb = framebuffer();
+    KLocker<RFBFramebuffer> locker(*fb);
+    const uint8_t* in = data;
+    uint64_t inLeft = length;
+    for (int64_t j = 0; j < height && width > 0; ++j) {
+        r = inflateRow(in, inLeft, row, rowBytes);
+        if (r < 0)
+            return r;
+        // Big-endian 0RRRRRGG GGGBBBBB into 5-6-5 with the green shifted up one bit.
+        for (int64_t i = 0; i < width; ++i) {
+            const uint32_t v = bigEndian16(row + 2 * i);
+            const uint32_t w = ((v >> 10) & 31) << 11 | ((v >> 5) & 31) << 6 | (v & 31);
+            row[2 * i] = uint8_t(w);
+            row[2 * i + 1] = uint8_t(w >> 8);
+        }
+        if (fb->putPixelsRGB565(row, width, 1, int64_t(rowBytes), false, x, y + j) < 0)
+            return KResultFBInvalidMessage;
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderZlib::decodeMono(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint8_t* data;
+    uint64_t length;
+    KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    const uint64_t size = uint64_t((width + 7) / 8 * height);
+    if (size == 0)
+        return KResultOK;
+    uint8_t* bits = outputScratch(size);
+    if (!bits)
+        return KResultFBInvalidMessage;
+    if (m_zlib->decompressBuffer(data, length, bits, size) < 0)
+        return KResultZlibError;
+    return framebuffer()->putMonochromeBits(bits, x, y, width, height) < 0 ? KResultFBInvalidMessage : KResultOK;
+}
+
+KResult RFBDecoderZlib::decodeGray4(int64_t x, int64_t y, int64_t width, int64_t height) {
+    uint8_t* data;
+    uint64_t length;
+    KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    const uint64_t size = uint64_t((width + 1) / 2 * height);
+    if (size == 0)
+        return KResultOK;
+    uint8_t* levels = outputScratch(size);
+    if (!levels)
+        return KResultFBInvalidMessage;
+    if (m_zlib->decompressBuffer(data, length, levels, size) < 0)
+        return KResultZlibError;
+    return framebuffer()->putGray4Bits(levels, x, y, width, height) < 0 ? KResultFBInvalidMessage : KResultOK;
+}
+
+KResult RFBDecoderZlib::decodeSolMonoZip(int64_t bitsPerPixel, int64_t x, int64_t y, int64_t width, int64_t) {
+    const int64_t pixelBytes = bitsPerPixel / 8;
+    if (bitsPerPixel % 8 != 0 || pixelBytes < 1 || pixelBytes > 4)
+        return KResultFBUnsupportedDepth;
+    uint8_t* data;
+    uint64_t length;
+    KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    const uint64_t size = uint64_t(y) + 65536 * uint64_t(width);
+    uint8_t* out = outputScratch(size + 500);
+    if (!out)
+        return KResultFBInvalidMessage;
+    uint64_t outLength = size + 500;
+    if (length > UINT32_MAX)
+        return KResultFBInvalidMessage;
+    r = m_zlib->uncompressBuffer(data, uint32_t(length), out, &outLength);
+    if (r == KResultZlibBufError) {
+        logMessage(kModule, this, 3, "ultra sol mono zip kostyl active");
+        return KResultOK;
+    }
+    if (r < 0)
+        return r;
+    return decodeSolMonoSubrectangles(pixelBytes, x, out, out + outLength);
+}
+
+KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, const uint8_t* p, const uint8_t* end) {
+    RFBFramebuffer* fb = framebuffer();
+    if (!fb)
+        return KResultFail;
+    auto need = [&p, end](uint64_t n) { return uint64_t(end - p) >= n; };
+    for (int64_t i = 0; i < count; ++i) {
+        if (!need(12))
+            return KResultFBInvalidMessage;
+        const int64_t sx = bigEndian16(p), sy = bigEndian16(p + 2), sw = bigEndian16(p + 4), sh = bigEndian16(p + 6);
+        const uint32_t type = bigEndian32(p + 8);
+        p += 12;
+        const uint64_t pixels = uint64_t(sw * sh);
+        const uint64_t maskBytes = (pixels + 7) & ~uint64_t(7);
+        const bool known = type == solidSubrectangle || type == twoColourSubrectangle ||
+                           type == maskedSubrectangle || type == rawSubrectangle;
+        if (known && !rectangleInFramebuffer(sx, sy, sw, sh))
+            return KResultFBInvalidMessage;
+        KLocker<RFBFramebuffer> locker(*fb);
+        KBitmap* bitmap = fb->bitmap();
+        const int32_t format = bitmap->format();
+        switch (type) {
+        case solidSubrectangle: {
+            if (!need(uint64_t(P)))
+                return KResultFBInvalidMessage;
+            const uint32_t v = littleEndianValue(p, P);
+            if (P == 1)
+                fb->fillRect8(uint8_t(v), sx, sy, sw, sh);
+            else if (P == 2 && format == KBitmapFormatRGB565)
+                fb->fillRectRGB565(uint16_t(v), KIntRect{sx, sy, sw, sh});
+            else if (P == 2)
+                fb->fillRectRGB555(uint16_t(v), KIntRect{sx, sy, sw, sh});
+            else
+                fb->fillRectWithPixel(v, sx, sy, sw, sh);
+            p += P;
+            break;
+        }
+        case twoColourSubrectangle: {
+            if (!need(maskBytes + uint64_t(2 * P)))
+                return KResultFBInvalidMessage;
+            const uint8_t* mask = p;
+            const uint32_t background = toFramebufferLayout(littleEndianValue(p + maskBytes, P), P, format);
+            const uint32_t foreground = toFramebufferLayout(littleEndianValue(p + maskBytes + P, P), P, format);
+            for (uint64_t n = 0; n < pixels; ++n)
+                storePixel(bitmap, sx + int64_t(n) % sw, sy + int64_t(n) / sw,
+                           (mask[n >> 3] >> (n & 7)) & 1 ? foreground : background);
+            p += maskBytes + uint64_t(2 * P);
+            break;
+        }
+        case maskedSubrectangle: {
+            if (!need(maskBytes))
+                return KResultFBInvalidMessage;
+            const uint8_t* mask = p;
+            uint64_t set = 0;
+            for (uint64_t n = 0; n < pixels; ++n)
+                set += (mask[n >> 3] >> (n & 7)) & 1;
+            if (!need(maskBytes + set * uint64_t(P)))
+                return KResultFBInvalidMessage;
+            const uint8_t* values = p + maskBytes;
+            for (uint64_t n = 0; n < pixels; ++n)
+                if ((mask[n >> 3] >> (n & 7)) & 1) {
+                    storePixel(bitmap, sx + int64_t(n) % sw, sy + int64_t(n) / sw,
+                               toFramebufferLayout(littleEndianValue(values, P), P, format));
+                    values += P;
+                }
+            p += maskBytes + set * uint64_t(P);
+            break;
+        }
+        case rawSubrectangle: {
+            if (!need(pixels * uint64_t(P)))
+                return KResultFBInvalidMessage;
+            KResult r;
+            if (P == 1)
+                r = fb->putPixels8(p, sx, sy, sw, sh);
+            else if (P == 2)
+                r = fb->putPixels16(p, sx, sy, sw, sh);
+            else if (P == 3)
+                r = fb->putPixels24(p, sx, sy, sw, sh);
+            else
+                r = fb->putPixels32(p, sx, sy, sw, sh);
+            if (r < 0)
+                return KResultFBInvalidMessage;
+            p += pixels * uint64_t(P);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return KResultOK;
+}

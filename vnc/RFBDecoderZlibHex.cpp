@@ -1,0 +1,89 @@
+#include "RFBDecoderZlibHex.h"
+
+#include "KDebug.h"
+#include "RFBDecoderHextile.h"
+
+#include <algorithm>
+
+RFBDecoderZlibHex::RFBDecoderZlibHex()
+    : m_background(0), m_foreground(0), m_rawZlib(kNew<KZLibHelper>()), m_hextileZlib(kNew<KZLibHelper>()) {
+    debugPrint("[RFBDecoderZlibHex] initialized.");
+}
+
+KResult RFBDecoderZlibHex::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeTiles(x, y, width, height);
+}
+
+KResult RFBDecoderZlibHex::decode16(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeTiles(x, y, width, height);
+}
+
+KResult RFBDecoderZlibHex::decode32(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return decodeTiles(x, y, width, height);
+}
+
+KResult RFBDecoderZlibHex::decodeTiles(int64_t x, int64_t y, int64_t width, int64_t height) {
+    for (int64_t ty = 0; ty < height; ty += 16) {
+        const int64_t th = std::min<int64_t>(16, height - ty);
+        for (int64_t tx = 0; tx < width; tx += 16) {
+            const int64_t tw = std::min<int64_t>(16, width - tx);
+            uint8_t subencoding;
+            KResult r = readFully(&subencoding, 1);
+            if (r < 0)
+                return r;
+            r = decodeTile(subencoding, x + tx, y + ty, tw, th);
+            if (r < 0)
+                return r;
+        }
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (subencoding & RFBDecoderHextile::subencodingRaw || !(subencoding & (subencodingZlibRaw | subencodingZlib))) {
+        RFBTileInput input = RFBTileInput::fromSource(this);
+        return RFBDecoderHextile::decodeTile(this, input, subencoding, x, y, width, height, m_background,
+                                             m_foreground);
+    }
+    uint8_t header[2];
+    KResult r = readFully(header, 2);
+    if (r < 0)
+        return r;
+    const uint64_t length = uint64_t(header[0]) << 8 | header[1];
+    uint8_t* data = inputScratch(length);
+    if (!data)
+        return KResultFBInvalidMessage;
+    r = readFully(data, length);
+    if (r < 0)
+        return r;
+    uint8_t* tile = outputScratch(kTileBufferSize);
+    if (!tile)
+        return KResultFBInvalidMessage;
+
+    if (subencoding & subencodingZlibRaw) {
+        const uint64_t size = uint64_t(width * height * bytesPerPixel());
+        if (m_rawZlib->decompressBuffer(data, length, tile, size) < 0)
+            return KResultZlibError;
+        pixelsToLittleEndian(tile, uint64_t(width * height));
+        return putPixels(tile, x, y, width, height);
+    }
+
+    // The body's size is only known once it is parsed: inflate what the piece holds, then read
+    // the tile from those bytes alone.
+    const uint8_t* in = data;
+    uint64_t inLeft = length;
+    uint8_t* out = tile;
+    uint64_t space = kTileBufferSize;
+    while (inLeft > 0 && space > 0) {
+        r = m_hextileZlib->decompressBufferPart(&in, &inLeft, &out, &space, true, KCompressionFormatZlib);
+        if (r == KResultZlibError)
+            return r;
+        if (r != KResultOK)
+            break;
+    }
+    if (inLeft > 0)
+        return KResultFBInvalidMessage;
+    RFBTileInput input = RFBTileInput::fromMemory(this, tile, kTileBufferSize - space);
+    return RFBDecoderHextile::decodeTile(this, input, uint8_t(subencoding & 0x1E), x, y, width, height, m_background,
+                                         m_foreground);
+}

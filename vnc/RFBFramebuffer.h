@@ -1,0 +1,98 @@
+// The client-side copy of a remote screen: a bitmap canvas over the remote pixels with the few
+// facts the session and the renderer need beside them (physical size, scale, the dirty area and
+// whether a first complete picture has arrived). The VNC decoders write into it, the protocol
+// engine gathers dirty rectangles in it and the renderer's frame-buffer layer uploads from it;
+// the RDP and VUNE clients use it for their screens too.
+//
+// Every operation holds the recursive mutex for its whole duration, so a caller may hold it
+// across several calls (lock/unlock, or KLocker over mutex()). The put operations write exactly
+// the rectangle given and refuse one that does not lie inside the bitmap (-5, nothing written);
+// fills are clipped.
+#pragma once
+
+#include "KBitmapCanvas.h"
+#include "KIntRect.h"
+#include "KIntSize.h"
+#include "KObject.h"
+#include "KRecursiveMutex.h"
+#include "KResult.h"
+
+#include <cstdint>
+
+K_CLASS_STATICS(RFBFramebuffer);
+
+class RFBFramebuffer : public KInherits<KBitmapCanvas, RFBFramebuffer_statics::typeNameVal> {
+public:
+    // A non-zero fixedFormat means the owner supplies the bitmap and setInternalFormat never
+    // replaces it.
+    explicit RFBFramebuffer(int32_t fixedFormat = 0);
+    ~RFBFramebuffer() override;
+
+    static KSmartPtr<RFBFramebuffer> framebufferWithFixedFormat(int32_t fixedFormat);
+
+    KRecursiveMutex& mutex() { return m_mutex; }
+    void lock() { m_mutex.lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+    // ---- State.
+
+    // 0, or -1 when the bitmap could not allocate its pixels (the requested size is kept).
+    KResult setPhysicalSize(int64_t width, int64_t height);
+    KIntSize physicalSize();
+    void setInternalFormat(int32_t format);
+    // The current bitmap's format; KBitmapFormatUnset before there is a bitmap.
+    int32_t internalFormat();
+    // The current bitmap's size, zero before there is a bitmap.
+    KIntSize size();
+    void setScale(double scale);
+    double scale();
+    void setComplete(bool complete);
+    bool isComplete();
+    void addDirtyRect(KIntRect rect);
+    KIntRect dirtyRect();
+    void clearDirtyRect();
+
+    // ---- Pixel writes; rows top-down, tightly packed unless a stride is given.
+
+    using KBitmapCanvas::fillRectWithPixel;
+    using KBitmapCanvas::putMonochromeBits;
+    using KBitmapCanvas::putPixelsRGBA;
+
+    // BGR233 bytes.
+    KResult putPixels8(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    // Little-endian 16-bit words: 5-5-5 into an RGB555 bitmap, 5-6-5 otherwise.
+    KResult putPixels16(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    // 3-byte pixels, first byte lowest, into 32-bit bitmaps; 16-bit bitmaps are left untouched.
+    KResult putPixels24(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    // 32-bit words in the bitmap's own layout; taken as RGBA32 for 16-bit bitmaps.
+    KResult putPixels32(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    // RGBA32 words (red lowest), converted to the bitmap's format.
+    KResult putPixelsRGBA(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    KResult putPixelsRGBAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
+                                    int64_t width, int64_t height);
+    KResult putPixelsBGRAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
+                                    int64_t width, int64_t height);
+    // One bit per pixel, most significant first, rows padded to whole bytes: set bits opaque
+    // white, clear bits opaque black.
+    KResult putMonochromeBits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+    // Two 4-bit grey levels per byte, high nibble first, rows padded to whole bytes.
+    KResult putGray4Bits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
+
+    void fillRect8(uint8_t pixel, int64_t x, int64_t y, int64_t width, int64_t height);
+    void fillRect16(uint16_t pixel, int64_t x, int64_t y, int64_t width, int64_t height);
+    void fillRectWithPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height);
+    void fillRectWithColor(uint32_t color, int64_t x, int64_t y, int64_t width, int64_t height);
+
+    // The coordinates are taken as signed 16-bit values; nothing happens when one is negative.
+    void copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX, int64_t destinationY);
+    void copyBlockFromAbove8x8(int64_t x, int64_t y);
+
+private:
+    KRecursiveMutex m_mutex;
+    int64_t m_width;
+    int64_t m_height;
+    double m_scale;
+    bool m_complete;
+    int32_t m_fixedFormat;
+    KIntRect m_dirtyRect;
+};

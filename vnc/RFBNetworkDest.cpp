@@ -1,0 +1,934 @@
+#include "RFBNetworkDest.h"
+
+#include "KAESCryptorCBC.h"
+#include "KAESCryptorECB.h"
+#include "KArray.h"
+#include "KData.h"
+#include "KDictionary.h"
+#include "KLog.h"
+#include "KNumber.h"
+#include "KOutputStream.h"
+#include "KRandomStream.h"
+#include "KSHA.h"
+#include "KString.h"
+#include "MDestStreamBuffer.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+static const char* const kModule = "RFBNetworkDest";
+
+namespace {
+
+// A message laid out field by field in a stack buffer (or a growing one for the few variable
+// messages).
+class Wire {
+public:
+    void u8(uint32_t v) { m_bytes.push_back(uint8_t(v)); }
+    void u16(uint64_t v) {
+        u8(uint32_t(v >> 8));
+        u8(uint32_t(v));
+    }
+    void u32(uint64_t v) {
+        u16(v >> 16);
+        u16(v);
+    }
+    void u64(uint64_t v) {
+        u32(v >> 32);
+        u32(v);
+    }
+    void f32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    }
+    void f64(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        u64(bits);
+    }
+    void pad(size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
+    void bytes(const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        m_bytes.insert(m_bytes.end(), b, b + n);
+    }
+    const uint8_t* data() const { return m_bytes.data(); }
+    size_t size() const { return m_bytes.size(); }
+    uint8_t* mutableData() { return m_bytes.data(); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+const char* utf8Bytes(KString* text, uint64_t* length) {
+    if (!text) {
+        *length = 0;
+        return "";
+    }
+    const char* s = text->UTF8String();
+    if (!s) {
+        *length = 0;
+        return "";
+    }
+    *length = std::strlen(s);
+    return s;
+}
+
+} // namespace
+
+RFBNetworkDest::RFBNetworkDest(KOutputStream* stream)
+    : m_stream(stream), m_packetBuffer(nullptr), m_sequence(0) {}
+
+RFBNetworkDest::~RFBNetworkDest() { std::free(m_packetBuffer); }
+
+KSmartPtr<RFBNetworkDest> RFBNetworkDest::destWithStream(KOutputStream* stream) {
+    return kNew<RFBNetworkDest>(stream);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer management and the write path.
+
+KResult RFBNetworkDest::setPacketCipher(KAESCryptorCBC* cipher) {
+    if (!cipher)
+        return KResultInvalidArguments;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_packetBuffer) {
+        m_packetBuffer = static_cast<uint8_t*>(std::malloc(packetBufferSize));
+        if (!m_packetBuffer)
+            return KResultFail;
+    }
+    if (!m_random)
+        m_random = KRandomStream::defaultStream();
+    m_digest = KSHA::sha1();
+    m_packetCipher = cipher;
+    m_sequence = 0;
+    return KResultOK;
+}
+
+bool RFBNetworkDest::hasPacketCipher() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_packetCipher.get() != nullptr;
+}
+
+KResult RFBNetworkDest::writePacket(const uint8_t* bytes, uint32_t n) {
+    const uint32_t encryptedLength = ((n + 37) / 16) * 16;
+    const uint32_t padding = encryptedLength - n - 22;
+    uint8_t* p = m_packetBuffer;
+    p[0] = uint8_t(encryptedLength >> 8);
+    p[1] = uint8_t(encryptedLength);
+    p[2] = uint8_t(n >> 8);
+    p[3] = uint8_t(n);
+    if (n)
+        std::memcpy(p + 4, bytes, n);
+    if (padding) {
+        if (!m_random || m_random->readFully(p + 4 + n, padding, nullptr) != KResultOK)
+            return KResultFail;
+    }
+    const uint8_t sequence[4] = {uint8_t(m_sequence >> 24), uint8_t(m_sequence >> 16), uint8_t(m_sequence >> 8),
+                                 uint8_t(m_sequence)};
+    m_digest->reset();
+    m_digest->update(sequence, 4);
+    m_digest->update(p + 2, encryptedLength - 20);
+    ++m_sequence;
+    if (m_digest->finalizeInto(p + 2 + encryptedLength - 20, 20) != KResultOK)
+        return KResultFail;
+    if (m_packetCipher->encryptBytes(p + 2, encryptedLength, nullptr) != KResultOK)
+        return KResultFail;
+    return m_stream->write(p, uint64_t(encryptedLength) + 2);
+}
+
+KResult RFBNetworkDest::write(const void* bytes, uint64_t length) {
+    if (!m_stream)
+        return KResultFail;
+    if (!m_packetCipher)
+        return m_stream->write(bytes, length);
+    // A write longer than the packet buffer goes as several packets rather than being refused:
+    // clipboard texts and file payloads reach this size.
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
+    do {
+        const uint32_t chunk = uint32_t(length < uint64_t(maximumPacketPayload) ? length : uint64_t(maximumPacketPayload));
+        const KResult r = writePacket(b, chunk);
+        if (r != KResultOK)
+            return r;
+        b += chunk;
+        length -= chunk;
+    } while (length > 0);
+    return KResultOK;
+}
+
+KResult RFBNetworkDest::writeBytes(const void* bytes, uint64_t length) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(bytes, length);
+}
+
+void RFBNetworkDest::cancel() {
+    KSmartPtr<KOutputStream> stream;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        stream = m_stream;
+    }
+    if (stream)
+        stream->cancel();
+}
+
+bool RFBNetworkDest::isSendBufferEmpty() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_stream)
+        return true;
+    MDestStreamBuffer* buffer = kQueryClass<MDestStreamBuffer>(m_stream);
+    if (!buffer)
+        return true;
+    return buffer->freeSpace() == buffer->capacity();
+}
+
+KResult RFBNetworkDest::writeLengthAndBytes(const void* bytes, uint64_t length) {
+    if (length > 0xFFFFFFFFull)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u32(length);
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = write(bytes, length);
+    return r;
+}
+
+KResult RFBNetworkDest::writeLengthAndText(KString* text, bool skipEmpty) {
+    uint64_t length;
+    const char* bytes = utf8Bytes(text, &length);
+    if (length > 0xFFFFFFFFull)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u32(length);
+    KResult r = write(w.data(), w.size());
+    // An absent text is the length alone; an empty one still makes its (empty) write unless
+    // the message leaves those out, which shows once writes become packets.
+    if (r == KResultOK && text && (length > 0 || !skipEmpty))
+        r = write(bytes, length);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handshake.
+
+KResult RFBNetworkDest::sendProtocolVersion(uint32_t major, uint32_t minor) {
+    char text[32];
+    std::snprintf(text, sizeof text, "RFB %03u.%03u\n", major % 1000, minor % 1000);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "(INIT) sending ProtocolVersion message %s", text);
+    return write(text, 12);
+}
+
+KResult RFBNetworkDest::sendSecurity(uint8_t securityType) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "(INIT) sending Security message with securityType %d.", int(securityType));
+    return write(&securityType, 1);
+}
+
+KResult RFBNetworkDest::sendClientInit(uint8_t flag) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "(INIT) sending ClientInit message 0x%02x", unsigned(flag));
+    return write(&flag, 1);
+}
+
+KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
+    Wire w;
+    w.u16(72);
+    w.u16(1);
+    w.pad(4);
+    w.u8(choice);
+    w.u8(0);
+    char name[64] = {};
+    std::memcpy(name, "Velmora", 7);
+    w.bytes(name, sizeof name);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple session select message: %d.", int(choice));
+    return write(w.data(), w.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard RFB messages.
+
+KResult RFBNetworkDest::sendSetPixelFormat(const RFBPixelFormat& format) {
+    uint8_t bytes[20] = {0};
+    format.toWire(bytes + 4);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending SetPixelFormat message");
+    return write(bytes, sizeof bytes);
+}
+
+KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
+    if (!encodings)
+        return KResultFail;
+    std::vector<int32_t> numbers;
+    const uint64_t count = encodings->count();
+    for (uint64_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> element = encodings->objectAtIndex(i);
+        if (KNumber* number = kQueryClass<KNumber>(element))
+            numbers.push_back(number->intValue());
+    }
+    if (numbers.empty())
+        return KResultFail;
+    if (numbers.size() > 0xFFFF)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u8(2);
+    w.u8(0);
+    w.u16(numbers.size());
+    for (int32_t n : numbers)
+        w.u32(uint32_t(n));
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending SetEncodings message, count = %d.", int(numbers.size()));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64_t width, int64_t height,
+                                                     bool incremental) {
+    Wire w;
+    w.u8(3);
+    w.u8(incremental ? 1 : 0);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    w.u16(uint64_t(width));
+    w.u16(uint64_t(height));
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
+    Wire w;
+    w.u8(4);
+    w.u8(down ? 1 : 0);
+    w.pad(2);
+    w.u32(key);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendPointerEvent(uint8_t buttonMask, int64_t x, int64_t y) {
+    Wire w;
+    w.u8(5);
+    w.u8(buttonMask);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
+    if (length > 0xFFFFFFFFull || (length > 0 && !text))
+        return KResultInvalidArguments;
+    Wire w;
+    w.u8(6);
+    w.pad(3);
+    w.u32(length);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending ClientCutText message, len %d.", int(length));
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = write(text, length);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Apple Screen Sharing messages.
+
+KResult RFBNetworkDest::sendSetServerScaling(double scale) {
+    Wire w;
+    w.u8(8);
+    w.u8(0);
+    w.f64(scale);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple SetServerScaling message, scale = %f.", scale);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
+    Wire w;
+    w.u8(9);
+    w.u8(0);
+    w.u16(1);
+    w.u32(enable ? 0 : 0xFFFFFFFFu);
+    w.u16(uint64_t(rect.x));
+    w.u16(uint64_t(rect.y));
+    w.u16(uint64_t(rect.width));
+    w.u16(uint64_t(rect.height));
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple AutoFramebufferUpdate message: %d rect %d:%d %d:%d.", int(enable),
+               int(rect.x), int(rect.y), int(rect.width), int(rect.height));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
+    Wire w;
+    w.u8(10);
+    w.u8(0);
+    w.u16(mode);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple SetMode message, mode %d.", int(mode));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendClipboardRequest(bool onlyPromises, uint32_t requestId) {
+    Wire w;
+    w.u8(11);
+    w.u8(onlyPromises ? 1 : 0);
+    w.u16(0);
+    w.u32(requestId);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple ClipboardRequest message, onlyPromises %d, requestId 0x%08X.",
+               int(onlyPromises), requestId);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* text) {
+    uint64_t length;
+    const char* bytes = utf8Bytes(text, &length);
+    if (length > maximumVisibilityText)
+        length = maximumVisibilityText;
+    Wire w;
+    w.u8(12);
+    w.u8(0);
+    w.u16(action);
+    w.u16(length);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple ChangeSessionVisibility message, action %s.",
+               action ? "show" : "hide");
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK && length > 0)
+        r = write(bytes, length);
+    return r;
+}
+
+KResult RFBNetworkDest::sendSetDisplay(uint32_t displayId, bool combineAllDisplays) {
+    Wire w;
+    w.u8(13);
+    w.u8(combineAllDisplays ? 1 : 0);
+    w.u16(0);
+    w.u32(displayId);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple SetDisplay message, combineAllDisplaysFlag = %d, displayId = %8.8X.",
+               int(combineAllDisplays), displayId);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendDragEvent(uint32_t dragSessionId) {
+    Wire w;
+    w.u8(14);
+    w.pad(3);
+    w.u32(dragSessionId);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple DragEvent message with sessionID 0x%x.", dragSessionId);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendEncryptedKeyEvent(KAESCryptorECB* cipher, bool down, uint32_t key, uint16_t keyboardType,
+                                              uint16_t macKeyCode, uint32_t timeDelta) {
+    if (!cipher)
+        return KResultFail;
+    Wire w;
+    w.u8(16);
+    w.u8(keyboardType ? 1 : 0);
+    w.u8(0xFF);
+    w.u8(down ? 1 : 0);
+    w.u32(key);
+    w.u32(timeDelta);
+    w.u16(0);
+    w.u16(keyboardType ? keyboardType : 0);
+    w.u16(keyboardType ? macKeyCode : 0);
+    if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
+        return KResultFail;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendEncryptedPointerEvent(KAESCryptorECB* cipher, uint8_t buttonMask, int64_t x, int64_t y,
+                                                  uint32_t timeDelta) {
+    if (!cipher)
+        return KResultFail;
+    Wire w;
+    w.u8(16);
+    w.u8(0);
+    w.pad(6);
+    w.u32(timeDelta);
+    w.u8(0xFF);
+    w.u8(buttonMask);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
+        return KResultFail;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16_t valueA, uint32_t valueB) {
+    struct Receiver {
+        uint32_t addr;
+        KSmartPtr<KData> mac;
+    };
+    std::vector<Receiver> list;
+    const uint64_t count = receivers ? receivers->count() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> element = receivers->objectAtIndex(i);
+        KDictionary* entry = kQueryClass<KDictionary>(element);
+        if (!entry)
+            continue;
+        KSmartPtr<KObject> addr = entry->objectForKey(KSTR("addr").get());
+        KNumber* number = kQueryClass<KNumber>(addr);
+        if (!number)
+            continue;
+        KSmartPtr<KObject> mac = entry->objectForKey(KSTR("mac").get());
+        list.push_back(Receiver{uint32_t(number->intValue()), KSmartPtr<KData>(kQueryClass<KData>(mac))});
+    }
+    if (list.size() > 0xFFFF)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u8(17);
+    w.u8(0);
+    w.u16(2);
+    w.u16(list.size());
+    w.u16(2);
+    w.u16(1);
+    w.u16(valueA);
+    w.u32(0);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple RedirectFramebufferUpdates message.");
+    if (!list.empty()) {
+        w.u32(valueB);
+        for (const Receiver& receiver : list) {
+            logMessage(kModule, nullptr, 3, "adding receiver.");
+            w.u32(receiver.addr);
+            if (receiver.mac)
+                w.bytes(receiver.mac->bytes(), size_t(receiver.mac->length()));
+        }
+    }
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendSetEncryption(uint16_t command, uint16_t level) {
+    Wire w;
+    w.u8(18);
+    w.u8(0);
+    w.u16(command);
+    w.u16(level);
+    if (command == 1) {
+        w.u16(1);
+        w.u32(1);
+    } else {
+        w.u16(0);
+    }
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple SetEncryption message, level = %d.", int(level));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
+    Wire w;
+    w.u8(20);
+    w.u8(0);
+    w.u16(4);
+    w.u16(0);
+    w.u16(command);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple ChangeSessionVisibility2 message with command %d.", int(command));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
+    Wire w;
+    w.u8(21);
+    w.u8(0);
+    w.u16(command);
+    w.u32(0);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple AutoPasteboard message with command %d.", int(command));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendAssistCursor(uint8_t a, uint16_t b, uint16_t c, uint32_t d) {
+    Wire w;
+    w.u8(22);
+    w.u8(0);
+    w.u16(16);
+    w.u16(1);
+    w.u8(a);
+    w.u8(0);
+    w.u16(b);
+    w.u16(c);
+    w.u32(d);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple AssistCursor message.");
+    return write(w.data(), w.size());
+}
+
+namespace {
+
+// The 8-byte head of Apple_GestureEvent; the length field is patched in once the body is there.
+Wire gestureHead(uint16_t kind) {
+    Wire w;
+    w.u8(23);
+    w.u8(0);
+    w.u16(0);
+    w.u16(1);
+    w.u16(kind);
+    return w;
+}
+
+void finishGesture(Wire& w) {
+    const size_t follows = w.size() - 4;
+    w.mutableData()[2] = uint8_t(follows >> 8);
+    w.mutableData()[3] = uint8_t(follows);
+}
+
+} // namespace
+
+KResult RFBNetworkDest::sendGestureStart(uint32_t subtype, int64_t x, int64_t y) {
+    Wire w = gestureHead(1);
+    w.u32(subtype);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture Start message: subtype %d, x %d, y %d.", int(subtype),
+               int(x), int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) {
+    Wire w = gestureHead(2);
+    w.u32(subtype);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture End message: subtype %d, x %d, y %d.", int(subtype), int(x),
+               int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
+    Wire w = gestureHead(3);
+    w.f64(zoom);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture Magnify message: zoom %lf, x %d, y %d.", zoom, int(x),
+               int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureSmartMagnify(int64_t x, int64_t y) {
+    Wire w = gestureHead(4);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture SmartMagnify message: x %d, y %d.", int(x), int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotation) {
+    Wire w = gestureHead(5);
+    w.f64(rotation);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture Rotation message: rotation %lf, x %d, y %d.", rotation,
+               int(x), int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
+                                             float f2, float f3, float f4, float f5, float f6, int64_t y) {
+    Wire w = gestureHead(6);
+    w.u32(i1);
+    w.u32(i2);
+    w.f32(f1);
+    w.f32(f2);
+    w.f32(f3);
+    w.f32(f4);
+    w.f32(f5);
+    w.f32(f6);
+    w.u32(i3);
+    w.u32(i4);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture Page Swipe message: x %d, y %d.", int(x), int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
+    Wire w = gestureHead(7);
+    w.u16(uint64_t(x));
+    w.u16(uint64_t(y));
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
+                                         float f2, float f3) {
+    Wire w = gestureHead(8);
+    w.f32(f1);
+    w.f32(f2);
+    w.f32(f3);
+    w.u32(i1);
+    w.u32(i2);
+    w.u32(i3);
+    w.u16(s1);
+    w.u16(s2);
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
+                                          uint16_t s5) {
+    if (!i)
+        return KResultInvalidArguments;
+    Wire w = gestureHead(11);
+    w.u16(s1);
+    w.u16(s2);
+    w.u16(s3);
+    for (int n = 0; n < 10; ++n)
+        w.u32(i[n]);
+    w.u16(s4);
+    w.u16(s5);
+    finishGesture(w);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return write(w.data(), w.size());
+}
+
+// Deflated once, zlib wrapper, sync flush and never finished: the server inflates the stream
+// as it stands, without a final block or trailer.
+static KResult deflateScrap(const uint8_t* input, uint64_t length, std::vector<uint8_t>& output) {
+    output.resize(size_t(length + (length / 16384) * 32 + 10006));
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    int rc = deflateInit_(&stream, Z_DEFAULT_COMPRESSION, "1.2.8", int(sizeof(z_stream)));
+    if (rc != Z_OK) {
+        logMessage(kModule, nullptr, 2, "error: deflateInit2() returns %d.", rc);
+        return KResultFail;
+    }
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = uInt(length);
+    stream.next_out = output.data();
+    stream.avail_out = uInt(output.size());
+    rc = deflate(&stream, Z_SYNC_FLUSH);
+    const uint64_t produced = stream.total_out;
+    deflateEnd(&stream);
+    if (rc != Z_OK) {
+        logMessage(kModule, nullptr, 2, "error: deflate() returns %d.", rc);
+        return KResultFail;
+    }
+    output.resize(size_t(produced));
+    return KResultOK;
+}
+
+// zlib counts in 32 bits; past this the output bound itself no longer fits.
+static const uint64_t kMaximumScrap = 0x7F000000ull;
+
+KResult RFBNetworkDest::sendClipboardSend(KData* data, bool onlyPromises) {
+    if (!data)
+        return KResultInvalidArguments;
+    const uint64_t length = data->length();
+    if (length > kMaximumScrap)
+        return KResultInvalidArguments;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple ClipboardSend message, isOnlyPromises %d.", int(onlyPromises));
+    std::vector<uint8_t> compressed;
+    if (deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
+        return KResultFail;
+    Wire w;
+    w.u8(31);
+    w.u8(0);
+    w.u8(onlyPromises ? 1 : 0);
+    w.u8(0);
+    w.u32(0);
+    w.u32(length);
+    w.u32(compressed.size());
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = write(compressed.data(), compressed.size());
+    logMessage(kModule, nullptr, 3, "sent %d (%d uncompressed) bytes of pasteboard scrap data.", int(compressed.size()),
+               int(length));
+    return r;
+}
+
+KResult RFBNetworkDest::sendDropEvent(uint32_t dragSessionId, KData* data) {
+    const uint64_t length = data ? data->length() : 0;
+    if (length > kMaximumScrap)
+        return KResultInvalidArguments;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple DropEvent message with sessionID 0x%x.", dragSessionId);
+    std::vector<uint8_t> compressed;
+    if (length > 0 && deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
+        compressed.clear();
+    Wire w;
+    w.u8(32);
+    w.pad(3);
+    w.u32(dragSessionId);
+    w.u32(length);
+    w.u32(compressed.size());
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK && !compressed.empty())
+        r = write(compressed.data(), compressed.size());
+    if (length > 0)
+        logMessage(kModule, nullptr, 3, "sent %d (%d uncompressed) bytes of pasteboard scrap data.",
+                   int(compressed.size()), int(length));
+    return r;
+}
+
+KResult RFBNetworkDest::sendViewerInfo(uint16_t a, const uint32_t k[7], KArray* features) {
+    if (!k)
+        return KResultInvalidArguments;
+    uint8_t bitmap[32] = {};
+    const uint64_t count = features ? features->count() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> element = features->objectAtIndex(i);
+        KNumber* number = kQueryClass<KNumber>(element);
+        if (!number)
+            continue;
+        const int32_t f = number->intValue();
+        if (f < 0 || f > 255)
+            continue;
+        bitmap[f / 8] |= uint8_t(0x80 >> (f % 8));
+    }
+    Wire w;
+    w.u8(33);
+    w.u8(0);
+    w.u16(62);
+    w.u16(a);
+    for (int n = 0; n < 7; ++n)
+        w.u32(k[n]);
+    w.bytes(bitmap, sizeof bitmap);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Apple ViewerInfo message.");
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint32_t sessionId, KData* payload) {
+    const uint64_t length = payload ? payload->length() : 0;
+    if (length > 0xFFFFFFFFull - 8)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u8(34);
+    w.u8(0);
+    w.u32(8 + length);
+    w.u16(firstValue);
+    w.u16(command);
+    w.u32(sessionId);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK && length > 0)
+        r = write(payload->bytes(), length);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// UltraVNC messages.
+
+KResult RFBNetworkDest::sendUltraSetScaleFactor(uint8_t scale) {
+    Wire w;
+    w.u8(8);
+    w.u8(scale);
+    w.pad(2);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Ultra SetScaleFactor message, scale = %d", int(scale));
+    return write(w.data(), w.size());
+}
+
+KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* data) {
+    const uint64_t length = data ? data->length() : 0;
+    // The length goes negated in a signed 32-bit field.
+    if (length > uint64_t(INT32_MAX) - 4)
+        return KResultInvalidArguments;
+    Wire w;
+    w.u8(6);
+    w.pad(3);
+    w.u32(uint32_t(-int32_t(4 + length)));
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending Ultra extended clipboard ClientCutText message, caps %8.8x, length %d.",
+               caps, data ? int(length) : -1);
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK) {
+        Wire c;
+        c.u32(caps);
+        r = write(c.data(), c.size());
+    }
+    if (r == KResultOK && data && length > 0)
+        r = write(data->bytes(), length);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rich clipboard.
+
+static Wire richHead(uint8_t type, uint32_t id) {
+    Wire w;
+    w.u8(type);
+    w.u8(0);
+    w.u16(0);
+    w.u32(id);
+    return w;
+}
+
+KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pasteboardName, KArray* typeNames) {
+    if (!pasteboardName)
+        return KResultInvalidArguments;
+    std::string joined;
+    const uint64_t count = typeNames ? typeNames->count() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> element = typeNames->objectAtIndex(i);
+        KString* name = kQueryClass<KString>(element);
+        if (i > 0)
+            joined += '\t';
+        if (name && name->UTF8String())
+            joined += name->UTF8String();
+    }
+    Wire w = richHead(131, id);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending RichClipboardAvailable message.");
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = writeLengthAndText(pasteboardName, false);
+    if (r == KResultOK)
+        r = writeLengthAndBytes(joined.data(), joined.size());
+    return r;
+}
+
+KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboardName, KString* type) {
+    Wire w = richHead(132, id);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending RichClipboardRequest message.");
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = writeLengthAndText(pasteboardName, false);
+    if (r == KResultOK)
+        r = writeLengthAndText(type, false);
+    return r;
+}
+
+KResult RFBNetworkDest::sendRichClipboardData(uint32_t id, KString* pasteboardName, KString* type, KData* data) {
+    if (!data)
+        return KResultInvalidArguments;
+    Wire w = richHead(133, id);
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, "sending RichClipboardData message.");
+    KResult r = write(w.data(), w.size());
+    if (r == KResultOK)
+        r = writeLengthAndText(pasteboardName, true);
+    if (r == KResultOK)
+        r = writeLengthAndText(type, true);
+    if (r == KResultOK)
+        r = writeLengthAndBytes(data->bytes(), data->length());
+    return r;
+}
