@@ -240,24 +240,22 @@ void KBitmapCanvas::fillRectWithPixel8(uint8_t pixel, KIntRect rect) {
         fillRect(rgb332To32(pixel, false), rect);
 }
 
-void KBitmapCanvas::fillRectRGB565(uint16_t pixel, KIntRect rect) {
+void KBitmapCanvas::fillRect16(uint16_t pixel, uint32_t widened, KIntRect rect) {
     if (!m_bitmap)
         return;
     int32_t format = m_bitmap->format();
     if (is16(format))
         fill(pixel, rect);
     else if (is32(format))
-        fillRect(rgb565To32(pixel, false), rect);
+        fillRect(widened, rect);
+}
+
+void KBitmapCanvas::fillRectRGB565(uint16_t pixel, KIntRect rect) {
+    fillRect16(pixel, rgb565To32(pixel, false), rect);
 }
 
 void KBitmapCanvas::fillRectRGB555(uint16_t pixel, KIntRect rect) {
-    if (!m_bitmap)
-        return;
-    int32_t format = m_bitmap->format();
-    if (is16(format))
-        fill(pixel, rect);
-    else if (is32(format))
-        fillRect(rgb555To32(pixel, false), rect);
+    fillRect16(pixel, rgb555To32(pixel, false), rect);
 }
 
 void KBitmapCanvas::clearWithColor(KColor* color) {

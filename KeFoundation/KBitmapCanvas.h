@@ -194,6 +194,8 @@ private:
     // Pixel is the bitmap's own pixel type: uint32_t or uint16_t.
     template <class Pixel>
     void fill(Pixel pixel, KIntRect rect);
+    // 16-bit bitmaps take pixel unchanged, 32-bit ones the colour value it widens to.
+    void fillRect16(uint16_t pixel, uint32_t widened, KIntRect rect);
     // The visible part of a source area drawn at (x, y), converted by the source's format.
     KResult drawPixels(KBitmap* source, KIntRect sourceRect, int64_t x, int64_t y);
     KResult drawScaled(KBitmap* source, KIntRect sourceRect, KIntRect destinationRect);

@@ -4,6 +4,7 @@
 
 #include "KArray.h"
 #include "KLog.h"
+#include "KMutableData.h"
 #include "KNumber.h"
 #include "KString.h"
 #include "MRFBClientDelegate.h"
@@ -141,6 +142,19 @@ bool isKnownEncoding(int32_t encoding) {
     default:
         return false;
     }
+}
+
+// Every byte is a Latin-1 character, so nothing is lost; null only when memory runs out.
+KSmartPtr<KString> latin1String(const uint8_t* text, uint64_t length) {
+    KSmartPtr<KMutableData> units = KMutableData::dataWithLength(length * 2);
+    if (!units || (length > 0 && !units->mutableBytes()))
+        return nullptr;
+    uint8_t* out = static_cast<uint8_t*>(units->mutableBytes());
+    for (uint64_t i = 0; i < length; ++i) {
+        out[2 * i] = 0;
+        out[2 * i + 1] = text[i];
+    }
+    return KString::stringWithBytes(out, length * 2, KStringEncodingUTF16BE);
 }
 
 } // namespace
@@ -518,12 +532,15 @@ KResult RFBClient::readServerCutText() {
         if (r < 0)
             return r;
         text[n] = 0;
-        KSmartPtr<KString> decoded = KString::stringWithBytes(text, n, KStringEncodingUTF8);
-        if (!decoded) {
-            KSmartPtr<RFBSettings> settings = rfbSettings();
-            KSmartPtr<KString> serverType = settings ? settings->serverType() : nullptr;
-            if (serverType && serverType->compareCString("realvnc", KStringEncodingUTF8) == 0)
-                decoded = KString::stringWithBytes(text, n, KStringEncoding(11));
+        KSmartPtr<RFBSettings> settings = rfbSettings();
+        KSmartPtr<KString> decoded;
+        // Plain cut text is Latin-1 by the protocol, and the common servers write it so; Apple
+        // servers keep the UTF-8 reading. Without an entry the kind of server is unknown, and
+        // the UTF-8 reading stays too.
+        if (settings && !settings->isAppleServer()) {
+            decoded = latin1String(text, n);
+        } else {
+            decoded = KString::stringWithBytes(text, n, KStringEncodingUTF8);
             if (!decoded)
                 decoded = KString::stringWithBytes(text, n, KStringEncodingASCII);
         }

@@ -26,6 +26,27 @@ KSmartPtr<RFBClipboard> asClipboard(KObject* object) {
     return KSmartPtr<RFBClipboard>(object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr);
 }
 
+// Plain ClientCutText is Latin-1 by the protocol, and servers read it so. A character outside
+// Latin-1 becomes one "?" (a surrogate pair included), so the text keeps its length in
+// characters. Null only when memory runs out.
+KSmartPtr<KData> latin1Bytes(KString* text) {
+    const uint64_t length = text->length();
+    const uint16_t* units = text->characters();
+    KSmartPtr<KMutableData> bytes = KMutableData::dataWithLength(length);
+    if (!units || !bytes || (length > 0 && !bytes->mutableBytes()))
+        return nullptr;
+    uint8_t* out = static_cast<uint8_t*>(bytes->mutableBytes());
+    uint64_t written = 0;
+    for (uint64_t i = 0; i < length; ++i) {
+        const uint16_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+            ++i;
+        out[written++] = unit <= 0xFF ? uint8_t(unit) : uint8_t('?');
+    }
+    bytes->setLength(written);
+    return KSmartPtr<KData>(bytes.get());
+}
+
 } // namespace
 
 // ---- The viewer's and the dispatcher's operations.
@@ -144,7 +165,7 @@ KResult RFBConnection::sendClipboard(KObject* object) {
         } else {
             logMessage(kModule, this, 3, "sending ClientCutText.");
             KSmartPtr<KString> text = clipboard->string();
-            KSmartPtr<KData> bytes = text && text->length() > 0 ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+            KSmartPtr<KData> bytes = text && text->length() > 0 ? latin1Bytes(text.get()) : nullptr;
             if (!bytes || bytes->length() == 0)
                 return KResultFail;
             result = unlocked([&] { return dest->sendClientCutText(bytes->bytes(), bytes->length()); });

@@ -213,10 +213,10 @@ TEST(RFBClipboardExchangeTest, CapsEnableTheExtendedClipboardOnce) {
 TEST(RFBClipboardExchangeTest, QueuedClipboardsGoOutInTheServersForm) {
     {
         Fixture f;
+        // Plain cut text is Latin-1: the euro sign has no place in it.
         f.connection->sendClipboardData(f.clipboardWithText("hello \xe2\x82\xac").get());
         EXPECT_EQ(f.sendQueued(), KResultOK);
-        EXPECT_EQ(hex(f.session.server.receiveAvailable()),
-                  hex(u8(6) + zeros(3) + u32(9) + "hello \xe2\x82\xac"));
+        EXPECT_EQ(hex(f.session.server.receiveAvailable()), hex(u8(6) + zeros(3) + u32(7) + "hello ?"));
         EXPECT_EQ(f.observer->heard, std::vector<std::string>{"sent 0"});
     }
     {
