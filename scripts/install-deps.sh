@@ -13,7 +13,7 @@ packages=(
   libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
-  xkb-data x11proto-dev xdotool xclip x11-xserver-utils
+  xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // The real VNC servers of the session tests: TigerVNC's Xvnc with the profiles none, vncauth,
-// plain, tlsvnc and x509vnc, and x11vnc's nopw and rfbauth, started once per test binary run on
+// plain, tlsvnc and x509vnc, x11vnc's nopw and rfbauth, and TightVNC's Xvnc without and with a
+// VNC password (when the tightvncserver package is installed), started once per test binary run on
 // 127.0.0.1 by the shared peers scripts in a private run directory and stopped (with the
 // directory) when the tests end. Tests skip with `vncPeers().skipReason` when they cannot run.
 #pragma once
@@ -23,6 +24,9 @@ struct VNCPeers {
     std::string runDirectory;
     std::string tigervncBase;
     std::string x11vncBase;
+    std::string tightvncBase;
+    // Why the TightVNC servers are missing; empty when they run.
+    std::string tightvncSkipReason;
     std::map<std::string, std::string> env;
 
     std::string value(const std::string& key) const {
@@ -67,6 +71,58 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
     return ok;
 }
 
+// TightVNC's Xvnc has no -displayfd and no script of the shared peers: two servers (None, and
+// VncAuth over the run's password file) on free display numbers, recorded the scripts' way so
+// that stop.sh ends them, each with a HOME of its own.
+inline const char* kTightVNCScript = R"SCRIPT(
+source "$PEERS_SCRIPTS/lib.sh"
+peers_init "$1"
+BASE="$2"
+W="${PEERS_GEOMETRY%x*}"
+H="${PEERS_GEOMETRY#*x}"
+mkdir -p "$RUN/tightvnc"
+disp=40
+for prof in none vncauth; do
+    name="tightvnc-$prof"
+    key="TIGHTVNC_$(echo "$prof" | tr a-z A-Z)"
+    running "$name" && continue
+    while [ -e "/tmp/.X$disp-lock" ] || [ -e "/tmp/.X11-unix/X$disp" ]; do disp=$((disp + 1)); done
+    port="$(pick_port "$BASE")"
+    home="$RUN/tightvnc/$prof"
+    mkdir -p "$home"
+    auth=()
+    if [ "$prof" = vncauth ]; then
+        install -m 600 "$RUN/vnc/passwd" "$home/passwd"
+        auth=(-rfbauth "$home/passwd")
+    fi
+    HOME="$home" Xtightvnc ":$disp" -geometry "${W}x${H}" -depth 24 -rfbport "$port" -localhost \
+        -interface 127.0.0.1 -nolisten tcp -desktop "peers-$name" -alwaysshared "${auth[@]}" \
+        >"$RUN/logs/$name.log" 2>&1 </dev/null &
+    pid=$!
+    record_pid "$name" "$pid"
+    wait_listen "$port" 10 "$pid" || die "$name not listening on $port, see $RUN/logs/$name.log"
+    show_pattern ":$disp" "$W" "$H"
+    env_set "${key}_PORT" "$port"
+    env_set "${key}_DISPLAY" ":$disp"
+    disp=$((disp + 1))
+done
+env_set TIGHTVNC_PATTERN "$(pattern_file "$W" "$H")"
+)SCRIPT";
+
+inline void startTightVNC(VNCPeers& peers) {
+    if (std::system("command -v Xtightvnc >/dev/null 2>&1") != 0) {
+        peers.tightvncSkipReason = "Xtightvnc is missing (Debian package tightvncserver)";
+        return;
+    }
+    const std::string script = peers.runDirectory + "/start-tightvnc.sh";
+    std::ofstream(script) << kTightVNCScript;
+    const std::string command = "PEERS_SCRIPTS='" + vncPeersScriptDirectory() + "' timeout 60 bash '" + script +
+                                "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
+                                "/start.log' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peers.runDirectory + "/start.log";
+}
+
 inline void startVNCPeers(VNCPeers& peers) {
     char pattern[] = "/tmp/velmora-vncpeers-XXXXXX";
     if (!::mkdtemp(pattern)) {
@@ -78,11 +134,13 @@ inline void startVNCPeers(VNCPeers& peers) {
     const int base = 32000 + int(::getpid() % 10000) * 2;
     peers.tigervncBase = std::to_string(base);
     peers.x11vncBase = std::to_string(base + 10);
+    peers.tightvncBase = std::to_string(base + 16);
     const bool tiger = startTigerVNC(peers);
     const std::string x11 = "X11VNC_PROFILES='nopw rfbauth' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
                             vncPeersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
                             peers.runDirectory + "/start.log' 2>&1";
     const bool x11vnc = std::system(x11.c_str()) == 0;
+    startTightVNC(peers);
     peers.readEnvironment();
     if (!tiger && !x11vnc) {
         peers.skipReason = "no VNC server started, see " + peers.runDirectory + "/start.log";
