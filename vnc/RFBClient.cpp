@@ -57,6 +57,11 @@ KSmartPtr<RFBNetworkSource> RFBClient::source() {
     return m_source;
 }
 
+RFBClient::ReaderState RFBClient::readerState() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return ReaderState{m_source, m_delegate, m_maximumMessageLength};
+}
+
 KSmartPtr<RFBNetworkDest> RFBClient::dest() {
     KLocker<KRecursiveMutex> locker(m_lock);
     return m_dest;

@@ -130,6 +130,15 @@ public:
     static const char* rfbServerMessageName(int32_t type);
 
 private:
+    // What a message reader needs, taken under the engine's lock; the reader then reads and calls
+    // the delegate without it, since the delegate takes the connection's mutex and other threads
+    // hold that one while they ask the engine for its writer.
+    struct ReaderState {
+        KSmartPtr<RFBNetworkSource> source;
+        MRFBClientDelegate* delegate = nullptr;
+        uint64_t maximumLength = 0;
+    };
+    ReaderState readerState();
     KSmartPtr<RFBSettings> rfbSettings();
     // Reads a u32 length and that many bytes into the network buffer, terminated; -2007 above
     // the maximum.

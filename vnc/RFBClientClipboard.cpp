@@ -53,71 +53,74 @@ KResult readTextField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KStr
     return r;
 }
 
+// The pasteboard name and the second text (type list or type) that open the messages.
+KResult readTextFields(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KString>& first,
+                       KSmartPtr<KString>& second, bool* dropped) {
+    KResult r = readTextField(source, maximum, first, dropped);
+    if (r >= 0)
+        r = readTextField(source, maximum, second, dropped);
+    return r;
+}
+
 } // namespace
 
 KResult RFBClient::readRichClipboardAvailable() {
-    KLocker<KRecursiveMutex> locker(m_lock);
+    const ReaderState state = readerState();
     logMessage(kModule, this, 3, "receiving RichClipboardAvailable message.");
     uint8_t head[7];
-    KResult r = m_source->readFully(head, sizeof head);
+    KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
     // The token goes back to the server as it came, so it stays in wire order.
     uint32_t token;
     std::memcpy(&token, head + 3, sizeof token);
     if (token == 0)
-        return m_delegate ? m_delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
+        return state.delegate ? state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
                           : KResultOK;
     bool dropped = false;
     KSmartPtr<KString> name, list;
-    r = readTextField(m_source.get(), m_maximumMessageLength, name, &dropped);
-    if (r >= 0)
-        r = readTextField(m_source.get(), m_maximumMessageLength, list, &dropped);
+    r = readTextFields(state.source.get(), state.maximumLength, name, list, &dropped);
     if (r < 0 || dropped)
         return r;
     KSmartPtr<KMutableArray> types = list ? list->componentsSeparatedByString(KSTR("\t")) : nullptr;
-    if (m_delegate)
-        m_delegate->rfbClientDidReceiveRichClipboardAvailable(this, token, name.get(), types.get());
+    if (state.delegate)
+        state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, token, name.get(), types.get());
     return KResultOK;
 }
 
 KResult RFBClient::readRichClipboardRequest() {
-    KLocker<KRecursiveMutex> locker(m_lock);
+    const ReaderState state = readerState();
     logMessage(kModule, this, 3, "receiving RichClipboardRequest message.");
     uint8_t head[7];
-    KResult r = m_source->readFully(head, sizeof head);
+    KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
     bool dropped = false;
     KSmartPtr<KString> first, second;
-    r = readTextField(m_source.get(), m_maximumMessageLength, first, &dropped);
-    if (r >= 0)
-        r = readTextField(m_source.get(), m_maximumMessageLength, second, &dropped);
+    r = readTextFields(state.source.get(), state.maximumLength, first, second, &dropped);
     if (r < 0 || dropped)
         return r;
-    if (m_delegate)
-        m_delegate->rfbClientDidReceiveRichClipboardRequest(this, be32(head + 3), first.get(), second.get());
+    if (state.delegate)
+        state.delegate->rfbClientDidReceiveRichClipboardRequest(this, be32(head + 3), first.get(), second.get());
     return KResultOK;
 }
 
 KResult RFBClient::readRichClipboardData() {
-    KLocker<KRecursiveMutex> locker(m_lock);
+    const ReaderState state = readerState();
     logMessage(kModule, this, 3, "receiving RichClipboardData message.");
     uint8_t head[7];
-    KResult r = m_source->readFully(head, sizeof head);
+    KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
     bool dropped = false;
     KSmartPtr<KString> first, second;
     KSmartPtr<KMutableData> data;
-    r = readTextField(m_source.get(), m_maximumMessageLength, first, &dropped);
+    r = readTextFields(state.source.get(), state.maximumLength, first, second, &dropped);
     if (r >= 0)
-        r = readTextField(m_source.get(), m_maximumMessageLength, second, &dropped);
-    if (r >= 0)
-        r = readField(m_source.get(), m_maximumMessageLength, data, &dropped);
+        r = readField(state.source.get(), state.maximumLength, data, &dropped);
     if (r < 0 || dropped)
         return r;
-    if (m_delegate)
-        m_delegate->rfbClientDidReceiveRichClipboardData(this, first.get(), second.get(), data.get());
+    if (state.delegate)
+        state.delegate->rfbClientDidReceiveRichClipboardData(this, first.get(), second.get(), data.get());
     return KResultOK;
 }

@@ -510,29 +510,32 @@ KResult RFBClient::resizeDesktop(int64_t width, int64_t height) {
 }
 
 KResult RFBClient::readServerCutText() {
-    KLocker<KRecursiveMutex> locker(m_lock);
+    const ReaderState state = readerState();
+    RFBNetworkSource* const source = state.source.get();
+    MRFBClientDelegate* const delegate = state.delegate;
+    const uint64_t maximumLength = state.maximumLength;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
     logMessage(kModule, this, 2, "receiving ServerCutText message.");
     uint8_t head[7];
-    KResult r = m_source->readFully(head, sizeof head);
+    KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
     const int32_t length = int32_t(be32(head + 3));
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
-        if (n + 1 > m_maximumMessageLength) {
+        if (n + 1 > maximumLength) {
             // A clipboard too large to take is dropped, not the session.
             logMessage(kModule, this, 2, "ServerCutText of %u bytes is beyond the limit, dropped.", unsigned(length));
-            return m_source->skipBytes(n);
+            return source->skipBytes(n);
         }
-        r = m_source->growNetworkBuffer(n + 1);
+        r = source->growNetworkBuffer(n + 1);
         if (r < 0)
             return r;
-        uint8_t* text = m_source->networkBuffer();
-        r = m_source->readFully(text, n);
+        uint8_t* text = source->networkBuffer();
+        r = source->readFully(text, n);
         if (r < 0)
             return r;
         text[n] = 0;
-        KSmartPtr<RFBSettings> settings = rfbSettings();
         KSmartPtr<KString> decoded;
         // Plain cut text is Latin-1 by the protocol, and the common servers write it so; Apple
         // servers keep the UTF-8 reading. Without an entry the kind of server is unknown, and
@@ -544,24 +547,24 @@ KResult RFBClient::readServerCutText() {
             if (!decoded)
                 decoded = KString::stringWithBytes(text, n, KStringEncodingASCII);
         }
-        if (decoded && m_delegate)
-            m_delegate->rfbClientDidReceiveCutText(this, decoded.get());
+        if (decoded && delegate)
+            delegate->rfbClientDidReceiveCutText(this, decoded.get());
         return r;
     }
     if (length >= -3)
         return KResultOK;
     uint8_t flagBytes[4];
-    r = m_source->readFully(flagBytes, sizeof flagBytes);
+    r = source->readFully(flagBytes, sizeof flagBytes);
     if (r < 0)
         return r;
     const uint32_t flags = be32(flagBytes);
     // 64-bit: -4 - INT32_MIN does not fit the message's own width.
     const int64_t bytesLeft = -4 - int64_t(length);
-    if (flags != 0xFFFFFFFFu && m_delegate && uint64_t(bytesLeft) <= m_maximumMessageLength)
-        return m_delegate->rfbClientDidReceiveUltraClipboard(this, flags, m_source.get(), bytesLeft);
+    if (flags != 0xFFFFFFFFu && delegate && uint64_t(bytesLeft) <= maximumLength)
+        return delegate->rfbClientDidReceiveUltraClipboard(this, flags, source, bytesLeft);
     // Nobody takes the extended clipboard: its bytes are skipped so the next message is read
     // from its own start.
-    return m_source->skipBytes(uint64_t(bytesLeft));
+    return source->skipBytes(uint64_t(bytesLeft));
 }
 
 KResult RFBClient::requestFramebufferUpdate(bool incremental, KIntRect rect) {

@@ -315,6 +315,14 @@ KSmartPtr<RFBSettings> RFBConnection::rfbSettings() {
     return KSmartPtr<RFBSettings>(m_settings ? kQueryClass<RFBSettings>(m_settings) : nullptr);
 }
 
+KResult RFBConnection::connectedDest(KSmartPtr<RFBNetworkDest>& dest) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnecting)
+        return KResultRFBReconnecting;
+    dest = m_dest;
+    return dest ? KResultOK : KResultNotConnected;
+}
+
 int32_t RFBConnection::state() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_state;

@@ -270,6 +270,8 @@ protected:
     KResult handleVeNCryptAuth(int32_t securityType, KDictionary* offer);
     void reportAuthFailure(KResult code);
     KSmartPtr<RFBSettings> rfbSettings();
+    // The writer for a call that sends: -1504 while reconnecting, -108 without a connection.
+    KResult connectedDest(KSmartPtr<RFBNetworkDest>& dest);
     KIntRect fullFramebufferRect();
     void ensureFramebufferLayer();
 

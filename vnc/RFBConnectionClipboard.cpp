@@ -89,11 +89,9 @@ KSmartPtr<KObject> RFBConnection::sendClipboardData(KObject* clipboard) {
 
 KResult RFBConnection::requestClipboardData(KObject* object) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
-        return KResultRFBReconnecting;
-    KSmartPtr<RFBNetworkDest> dest = m_dest;
-    if (!dest)
-        return KResultNotConnected;
+    KSmartPtr<RFBNetworkDest> dest;
+    if (const KResult r = connectedDest(dest); r < 0)
+        return r;
     KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
     if (isAppleServer()) {
         const uint32_t requestId = m_promiseRequestId ? 0 : 0x12345678u;

@@ -89,11 +89,9 @@ KResult RFBConnection::typeThroughKeymap(KString* text, KString* layout, bool pc
 KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboardType, uint16_t keyCode) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
-        return KResultRFBReconnecting;
-    KSmartPtr<RFBNetworkDest> dest = m_dest;
-    if (!dest)
-        return KResultNotConnected;
+    KSmartPtr<RFBNetworkDest> dest;
+    if (const KResult r = connectedDest(dest); r < 0)
+        return r;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t securityType = settings ? settings->securityType() : 0;
     if (securityType == 30 || securityType == 31 || securityType == 32) {
@@ -351,11 +349,9 @@ KResult RFBConnection::sendServerScale(double scale) {
 
 KResult RFBConnection::setDisplay(uint32_t displayId) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
-        return KResultRFBReconnecting;
-    KSmartPtr<RFBNetworkDest> dest = m_dest;
-    if (!dest)
-        return KResultNotConnected;
+    KSmartPtr<RFBNetworkDest> dest;
+    if (const KResult r = connectedDest(dest); r < 0)
+        return r;
     if (displayId == 0xFFFFFFFFu)
         return dest->sendSetDisplay(0, true);
     return dest->sendSetDisplay(displayId, false);

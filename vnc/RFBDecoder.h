@@ -49,6 +49,17 @@ public:
     // bytes; null when the length is beyond the buffer's bound or memory ran out.
     uint8_t* inputScratch(uint64_t length);
     uint8_t* outputScratch(uint64_t length);
+    // The next `length` bytes of the input, read into the input scratch area; null with `result`
+    // set (the read's result, or -1001 when the scratch area cannot hold them).
+    uint8_t* readIntoScratch(uint64_t length, KResult& result) {
+        uint8_t* bytes = inputScratch(length);
+        if (!bytes) {
+            result = KResultFBInvalidMessage;
+            return nullptr;
+        }
+        result = readFully(bytes, length);
+        return result < 0 ? nullptr : bytes;
+    }
     // Does the rectangle lie inside the framebuffer's bitmap?
     bool rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height);
     // One wire pixel value as a number (the format's byte order).

@@ -201,10 +201,10 @@ KResult RFBDecoderAppleCursor::decode(const RFBPixelFormat& format, int64_t x, i
     const uint64_t length = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
     if (length == 0)
         return showPredefined(0);
-    uint8_t* data = inputScratch(length);
-    if (!data || length > UINT32_MAX)
+    if (length > UINT32_MAX)
         return KResultFBInvalidMessage;
-    if ((r = readFully(data, length)) < 0)
+    uint8_t* data = readIntoScratch(length, r);
+    if (!data)
         return r;
     const uint64_t count = uint64_t(width * height);
     uint8_t* pixels = outputScratch(5 * count);

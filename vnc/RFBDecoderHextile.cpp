@@ -2,8 +2,6 @@
 
 #include "KLog.h"
 
-#include <algorithm>
-
 uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
     if (bytes) {
         if (length > left) {
@@ -16,13 +14,7 @@ uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
         result = KResultOK;
         return p;
     }
-    uint8_t* p = decoder->inputScratch(length);
-    if (!p) {
-        result = KResultFBInvalidMessage;
-        return nullptr;
-    }
-    result = decoder->readFully(p, length);
-    return result < 0 ? nullptr : p;
+    return decoder->readIntoScratch(length, result);
 }
 
 RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
@@ -35,20 +27,10 @@ KResult RFBDecoderHextile::decode(const RFBPixelFormat& format, int64_t x, int64
     if (!rectangleInFramebuffer(x, y, width, height))
         return KResultFBInvalidMessage;
     RFBTileInput input = RFBTileInput::fromSource(this);
-    for (int64_t ty = 0; ty < height; ty += 16) {
-        const int64_t th = std::min<int64_t>(16, height - ty);
-        for (int64_t tx = 0; tx < width; tx += 16) {
-            const int64_t tw = std::min<int64_t>(16, width - tx);
-            uint8_t subencoding;
-            KResult r = readFully(&subencoding, 1);
-            if (r < 0)
-                return r;
-            r = decodeTile(this, input, subencoding, x + tx, y + ty, tw, th, m_background, m_foreground);
-            if (r < 0)
-                return r;
-        }
-    }
-    return KResultOK;
+    return forEachTile(this, x, y, width, height,
+                       [&](uint8_t subencoding, int64_t tx, int64_t ty, int64_t tw, int64_t th) {
+                           return decodeTile(this, input, subencoding, tx, ty, tw, th, m_background, m_foreground);
+                       });
 }
 
 KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_t subencoding, int64_t x,

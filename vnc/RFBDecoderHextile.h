@@ -6,6 +6,8 @@
 
 #include "RFBDecoder.h"
 
+#include <algorithm>
+
 K_CLASS_STATICS(RFBDecoderHextile);
 
 // Where a tile's bytes come from: the input buffer, or bytes in memory (an inflated ZlibHex
@@ -38,6 +40,25 @@ public:
 
     KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
 
+    // The rectangle's tiles row by row: reads each tile's sub-encoding byte and hands it on as
+    // `tile(subencoding, x, y, width, height)`; stops at the first negative answer.
+    template <typename Tile>
+    static KResult forEachTile(RFBDecoder* decoder, int64_t x, int64_t y, int64_t width, int64_t height, Tile&& tile) {
+        for (int64_t ty = 0; ty < height; ty += 16) {
+            const int64_t th = std::min<int64_t>(16, height - ty);
+            for (int64_t tx = 0; tx < width; tx += 16) {
+                const int64_t tw = std::min<int64_t>(16, width - tx);
+                uint8_t subencoding;
+                KResult r = decoder->readFully(&subencoding, 1);
+                if (r < 0)
+                    return r;
+                r = tile(subencoding, x + tx, y + ty, tw, th);
+                if (r < 0)
+                    return r;
+            }
+        }
+        return KResultOK;
+    }
     // One tile at (x, y) of the given size, after its sub-encoding byte.
     static KResult decodeTile(RFBDecoder* decoder, RFBTileInput& input, uint8_t subencoding, int64_t x, int64_t y,
                               int64_t width, int64_t height, uint32_t& background, uint32_t& foreground);

@@ -14,11 +14,8 @@ KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t hei
         logMessage("RFBDecoderMVS", this, 3, "error: packet is too big.");
         return KResultFBInvalidMessage;
     }
-    uint8_t* data = inputScratch(length);
+    uint8_t* data = readIntoScratch(length, r);
     if (!data)
-        return KResultFBInvalidMessage;
-    r = readFully(data, length);
-    if (r < 0)
         return r;
     return decodeCodecPacket(data, length, x, y, width, height);
 }

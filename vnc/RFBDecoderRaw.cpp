@@ -17,11 +17,9 @@ KResult RFBDecoderRaw::decodeRaw(int64_t x, int64_t y, int64_t width, int64_t he
     if (count == 0)
         return KResultOK;
     const uint64_t length = count * uint64_t(bytesPerPixel());
-    uint8_t* data = inputScratch(length);
+    KResult r;
+    uint8_t* data = readIntoScratch(length, r);
     if (!data)
-        return KResultFBInvalidMessage;
-    KResult r = readFully(data, length);
-    if (r < 0)
         return r;
     pixelsToLittleEndian(data, count);
     return putPixels(data, x, y, width, height);

@@ -167,10 +167,8 @@ KResult RFBDecoderTight::decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t
     KResult r = readCompactLength(length);
     if (r < 0)
         return r;
-    uint8_t* data = inputScratch(length);
+    uint8_t* data = readIntoScratch(length, r);
     if (!data)
-        return KResultFBInvalidMessage;
-    if ((r = readFully(data, length)) < 0)
         return r;
     KSmartPtr<KData> jpeg = KData::dataWithBytesNoCopy(data, length, false);
     KSmartPtr<KBitmap> picture = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);

@@ -112,10 +112,23 @@ KResult RFBDecoderZlib::readPacket(uint8_t*& data, uint64_t& length) {
     if (r < 0)
         return r;
     length = bigEndian32(header);
-    data = inputScratch(length);
-    if (!data)
+    data = readIntoScratch(length, r);
+    return r;
+}
+
+KResult RFBDecoderZlib::inflatePacket(uint64_t size, uint8_t*& out) {
+    out = nullptr;
+    uint8_t* data;
+    uint64_t length;
+    const KResult r = readPacket(data, length);
+    if (r < 0)
+        return r;
+    if (size == 0)
+        return KResultOK;
+    out = outputScratch(size);
+    if (!out)
         return KResultFBInvalidMessage;
-    return readFully(data, length);
+    return m_zlib->decompressBuffer(data, length, out, size) < 0 ? KResultZlibError : KResultOK;
 }
 
 KResult RFBDecoderZlib::inflateRow(const uint8_t*& in, uint64_t& inLeft, uint8_t* row, uint64_t length) {
@@ -211,36 +224,18 @@ KResult RFBDecoderZlib::decodeRGB555Rows(int64_t x, int64_t y, int64_t width, in
 }
 
 KResult RFBDecoderZlib::decodeMono(int64_t x, int64_t y, int64_t width, int64_t height) {
-    uint8_t* data;
-    uint64_t length;
-    KResult r = readPacket(data, length);
-    if (r < 0)
+    uint8_t* bits;
+    const KResult r = inflatePacket(uint64_t((width + 7) / 8 * height), bits);
+    if (r < 0 || !bits)
         return r;
-    const uint64_t size = uint64_t((width + 7) / 8 * height);
-    if (size == 0)
-        return KResultOK;
-    uint8_t* bits = outputScratch(size);
-    if (!bits)
-        return KResultFBInvalidMessage;
-    if (m_zlib->decompressBuffer(data, length, bits, size) < 0)
-        return KResultZlibError;
     return framebuffer()->putMonochromeBits(bits, x, y, width, height) < 0 ? KResultFBInvalidMessage : KResultOK;
 }
 
 KResult RFBDecoderZlib::decodeGray4(int64_t x, int64_t y, int64_t width, int64_t height) {
-    uint8_t* data;
-    uint64_t length;
-    KResult r = readPacket(data, length);
-    if (r < 0)
+    uint8_t* levels;
+    const KResult r = inflatePacket(uint64_t((width + 1) / 2 * height), levels);
+    if (r < 0 || !levels)
         return r;
-    const uint64_t size = uint64_t((width + 1) / 2 * height);
-    if (size == 0)
-        return KResultOK;
-    uint8_t* levels = outputScratch(size);
-    if (!levels)
-        return KResultFBInvalidMessage;
-    if (m_zlib->decompressBuffer(data, length, levels, size) < 0)
-        return KResultZlibError;
     return framebuffer()->putGray4Bits(levels, x, y, width, height) < 0 ? KResultFBInvalidMessage : KResultOK;
 }
 

@@ -38,6 +38,9 @@ public:
 private:
     // The u32 length and the compressed bytes into the input scratch area.
     KResult readPacket(uint8_t*& data, uint64_t& length);
+    // The packet inflated whole into `size` bytes of the output scratch area; `out` stays null
+    // for an empty rectangle, whose packet is still read.
+    KResult inflatePacket(uint64_t size, uint8_t*& out);
     KResult decodeRows(int64_t x, int64_t y, int64_t width, int64_t height);
     KResult decodeRGB555Rows(int64_t x, int64_t y, int64_t width, int64_t height);
     // One row of exactly `length` bytes from the packet; -1001 when the packet runs out first.

@@ -3,8 +3,6 @@
 #include "KDebug.h"
 #include "RFBDecoderHextile.h"
 
-#include <algorithm>
-
 RFBDecoderZlibHex::RFBDecoderZlibHex()
     : m_background(0), m_foreground(0), m_rawZlib(kNew<KZLibHelper>()), m_hextileZlib(kNew<KZLibHelper>()) {
     debugPrint("[RFBDecoderZlibHex] initialized.");
@@ -23,20 +21,10 @@ KResult RFBDecoderZlibHex::decode32(int64_t x, int64_t y, int64_t width, int64_t
 }
 
 KResult RFBDecoderZlibHex::decodeTiles(int64_t x, int64_t y, int64_t width, int64_t height) {
-    for (int64_t ty = 0; ty < height; ty += 16) {
-        const int64_t th = std::min<int64_t>(16, height - ty);
-        for (int64_t tx = 0; tx < width; tx += 16) {
-            const int64_t tw = std::min<int64_t>(16, width - tx);
-            uint8_t subencoding;
-            KResult r = readFully(&subencoding, 1);
-            if (r < 0)
-                return r;
-            r = decodeTile(subencoding, x + tx, y + ty, tw, th);
-            if (r < 0)
-                return r;
-        }
-    }
-    return KResultOK;
+    return RFBDecoderHextile::forEachTile(this, x, y, width, height,
+                                          [this](uint8_t subencoding, int64_t tx, int64_t ty, int64_t tw, int64_t th) {
+                                              return decodeTile(subencoding, tx, ty, tw, th);
+                                          });
 }
 
 KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y, int64_t width, int64_t height) {
@@ -50,11 +38,8 @@ KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y,
     if (r < 0)
         return r;
     const uint64_t length = uint64_t(header[0]) << 8 | header[1];
-    uint8_t* data = inputScratch(length);
+    uint8_t* data = readIntoScratch(length, r);
     if (!data)
-        return KResultFBInvalidMessage;
-    r = readFully(data, length);
-    if (r < 0)
         return r;
     uint8_t* tile = outputScratch(kTileBufferSize);
     if (!tile)

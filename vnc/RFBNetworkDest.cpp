@@ -165,6 +165,15 @@ KResult RFBNetworkDest::writeBytes(const void* bytes, uint64_t length) {
     return write(bytes, length);
 }
 
+// The debug line goes out under the lock too, so the log shows the messages in the order they
+// were written.
+template <typename... Args>
+KResult RFBNetworkDest::writeMessage(const void* bytes, uint64_t length, const char* format, Args... args) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, nullptr, 3, format, args...);
+    return write(bytes, length);
+}
+
 void RFBNetworkDest::cancel() {
     KSmartPtr<KOutputStream> stream;
     {
@@ -217,21 +226,15 @@ KResult RFBNetworkDest::writeLengthAndText(KString* text, bool skipEmpty) {
 KResult RFBNetworkDest::sendProtocolVersion(uint32_t major, uint32_t minor) {
     char text[32];
     std::snprintf(text, sizeof text, "RFB %03u.%03u\n", major % 1000, minor % 1000);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "(INIT) sending ProtocolVersion message %s", text);
-    return write(text, 12);
+    return writeMessage(text, 12, "(INIT) sending ProtocolVersion message %s", text);
 }
 
 KResult RFBNetworkDest::sendSecurity(uint8_t securityType) {
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "(INIT) sending Security message with securityType %d.", int(securityType));
-    return write(&securityType, 1);
+    return writeMessage(&securityType, 1, "(INIT) sending Security message with securityType %d.", int(securityType));
 }
 
 KResult RFBNetworkDest::sendClientInit(uint8_t flag) {
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "(INIT) sending ClientInit message 0x%02x", unsigned(flag));
-    return write(&flag, 1);
+    return writeMessage(&flag, 1, "(INIT) sending ClientInit message 0x%02x", unsigned(flag));
 }
 
 KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
@@ -244,9 +247,7 @@ KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
     char name[64] = {};
     std::memcpy(name, "Velmora", 7);
     w.bytes(name, sizeof name);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple session select message: %d.", int(choice));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple session select message: %d.", int(choice));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,9 +256,7 @@ KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
 KResult RFBNetworkDest::sendSetPixelFormat(const RFBPixelFormat& format) {
     uint8_t bytes[20] = {0};
     format.toWire(bytes + 4);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending SetPixelFormat message");
-    return write(bytes, sizeof bytes);
+    return writeMessage(bytes, sizeof bytes, "sending SetPixelFormat message");
 }
 
 KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
@@ -280,9 +279,7 @@ KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
     w.u16(numbers.size());
     for (int32_t n : numbers)
         w.u32(uint32_t(n));
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending SetEncodings message, count = %d.", int(numbers.size()));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending SetEncodings message, count = %d.", int(numbers.size()));
 }
 
 KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64_t width, int64_t height,
@@ -294,8 +291,7 @@ KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64
     w.u16(uint64_t(y));
     w.u16(uint64_t(width));
     w.u16(uint64_t(height));
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
@@ -304,8 +300,7 @@ KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
     w.u8(down ? 1 : 0);
     w.pad(2);
     w.u32(key);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendPointerEvent(uint8_t buttonMask, int64_t x, int64_t y) {
@@ -314,8 +309,7 @@ KResult RFBNetworkDest::sendPointerEvent(uint8_t buttonMask, int64_t x, int64_t 
     w.u8(buttonMask);
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
@@ -341,9 +335,7 @@ KResult RFBNetworkDest::sendSetServerScaling(double scale) {
     w.u8(8);
     w.u8(0);
     w.f64(scale);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple SetServerScaling message, scale = %f.", scale);
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple SetServerScaling message, scale = %f.", scale);
 }
 
 KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
@@ -356,10 +348,8 @@ KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
     w.u16(uint64_t(rect.y));
     w.u16(uint64_t(rect.width));
     w.u16(uint64_t(rect.height));
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple AutoFramebufferUpdate message: %d rect %d:%d %d:%d.", int(enable),
-               int(rect.x), int(rect.y), int(rect.width), int(rect.height));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple AutoFramebufferUpdate message: %d rect %d:%d %d:%d.",
+                        int(enable), int(rect.x), int(rect.y), int(rect.width), int(rect.height));
 }
 
 KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
@@ -367,9 +357,7 @@ KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
     w.u8(10);
     w.u8(0);
     w.u16(mode);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple SetMode message, mode %d.", int(mode));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple SetMode message, mode %d.", int(mode));
 }
 
 KResult RFBNetworkDest::sendClipboardRequest(bool onlyPromises, uint32_t requestId) {
@@ -378,10 +366,9 @@ KResult RFBNetworkDest::sendClipboardRequest(bool onlyPromises, uint32_t request
     w.u8(onlyPromises ? 1 : 0);
     w.u16(0);
     w.u32(requestId);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple ClipboardRequest message, onlyPromises %d, requestId 0x%08X.",
-               int(onlyPromises), requestId);
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(),
+                        "sending Apple ClipboardRequest message, onlyPromises %d, requestId 0x%08X.", int(onlyPromises),
+                        requestId);
 }
 
 KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* text) {
@@ -409,10 +396,9 @@ KResult RFBNetworkDest::sendSetDisplay(uint32_t displayId, bool combineAllDispla
     w.u8(combineAllDisplays ? 1 : 0);
     w.u16(0);
     w.u32(displayId);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple SetDisplay message, combineAllDisplaysFlag = %d, displayId = %8.8X.",
-               int(combineAllDisplays), displayId);
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(),
+                        "sending Apple SetDisplay message, combineAllDisplaysFlag = %d, displayId = %8.8X.",
+                        int(combineAllDisplays), displayId);
 }
 
 KResult RFBNetworkDest::sendDragEvent(uint32_t dragSessionId) {
@@ -420,9 +406,7 @@ KResult RFBNetworkDest::sendDragEvent(uint32_t dragSessionId) {
     w.u8(14);
     w.pad(3);
     w.u32(dragSessionId);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple DragEvent message with sessionID 0x%x.", dragSessionId);
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple DragEvent message with sessionID 0x%x.", dragSessionId);
 }
 
 KResult RFBNetworkDest::sendEncryptedKeyEvent(KAESCryptorECB* cipher, bool down, uint32_t key, uint16_t keyboardType,
@@ -441,8 +425,7 @@ KResult RFBNetworkDest::sendEncryptedKeyEvent(KAESCryptorECB* cipher, bool down,
     w.u16(keyboardType ? macKeyCode : 0);
     if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
         return KResultFail;
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendEncryptedPointerEvent(KAESCryptorECB* cipher, uint8_t buttonMask, int64_t x, int64_t y,
@@ -460,8 +443,7 @@ KResult RFBNetworkDest::sendEncryptedPointerEvent(KAESCryptorECB* cipher, uint8_
     w.u16(uint64_t(y));
     if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
         return KResultFail;
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16_t valueA, uint32_t valueB) {
@@ -520,9 +502,7 @@ KResult RFBNetworkDest::sendSetEncryption(uint16_t command, uint16_t level) {
     } else {
         w.u16(0);
     }
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple SetEncryption message, level = %d.", int(level));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple SetEncryption message, level = %d.", int(level));
 }
 
 KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
@@ -532,9 +512,8 @@ KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
     w.u16(4);
     w.u16(0);
     w.u16(command);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple ChangeSessionVisibility2 message with command %d.", int(command));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple ChangeSessionVisibility2 message with command %d.",
+                        int(command));
 }
 
 KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
@@ -543,9 +522,7 @@ KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
     w.u8(0);
     w.u16(command);
     w.u32(0);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple AutoPasteboard message with command %d.", int(command));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple AutoPasteboard message with command %d.", int(command));
 }
 
 KResult RFBNetworkDest::sendAssistCursor(uint8_t a, uint16_t b, uint16_t c, uint32_t d) {
@@ -559,9 +536,7 @@ KResult RFBNetworkDest::sendAssistCursor(uint8_t a, uint16_t b, uint16_t c, uint
     w.u16(b);
     w.u16(c);
     w.u32(d);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple AssistCursor message.");
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple AssistCursor message.");
 }
 
 namespace {
@@ -591,10 +566,8 @@ KResult RFBNetworkDest::sendGestureStart(uint32_t subtype, int64_t x, int64_t y)
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture Start message: subtype %d, x %d, y %d.", int(subtype),
-               int(x), int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Start message: subtype %d, x %d, y %d.",
+                        int(subtype), int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) {
@@ -603,10 +576,8 @@ KResult RFBNetworkDest::sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) {
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture End message: subtype %d, x %d, y %d.", int(subtype), int(x),
-               int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture End message: subtype %d, x %d, y %d.", int(subtype),
+                        int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
@@ -615,10 +586,8 @@ KResult RFBNetworkDest::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture Magnify message: zoom %lf, x %d, y %d.", zoom, int(x),
-               int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Magnify message: zoom %lf, x %d, y %d.", zoom,
+                        int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureSmartMagnify(int64_t x, int64_t y) {
@@ -626,9 +595,7 @@ KResult RFBNetworkDest::sendGestureSmartMagnify(int64_t x, int64_t y) {
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture SmartMagnify message: x %d, y %d.", int(x), int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture SmartMagnify message: x %d, y %d.", int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotation) {
@@ -637,10 +604,8 @@ KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotatio
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture Rotation message: rotation %lf, x %d, y %d.", rotation,
-               int(x), int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Rotation message: rotation %lf, x %d, y %d.",
+                        rotation, int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
@@ -659,9 +624,7 @@ KResult RFBNetworkDest::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t 
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture Page Swipe message: x %d, y %d.", int(x), int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
@@ -669,9 +632,7 @@ KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
@@ -686,8 +647,7 @@ KResult RFBNetworkDest::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, 
     w.u16(s1);
     w.u16(s2);
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
@@ -703,8 +663,7 @@ KResult RFBNetworkDest::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3,
     w.u16(s4);
     w.u16(s5);
     finishGesture(w);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    return write(w.data(), w.size());
+    return writeBytes(w.data(), w.size());
 }
 
 // Deflated once, zlib wrapper, sync flush and never finished: the server inflates the stream
@@ -810,9 +769,7 @@ KResult RFBNetworkDest::sendViewerInfo(uint16_t a, const uint32_t k[7], KArray* 
     for (int n = 0; n < 7; ++n)
         w.u32(k[n]);
     w.bytes(bitmap, sizeof bitmap);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple ViewerInfo message.");
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Apple ViewerInfo message.");
 }
 
 KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint32_t sessionId, KData* payload) {
@@ -841,9 +798,7 @@ KResult RFBNetworkDest::sendUltraSetScaleFactor(uint8_t scale) {
     w.u8(8);
     w.u8(scale);
     w.pad(2);
-    KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Ultra SetScaleFactor message, scale = %d", int(scale));
-    return write(w.data(), w.size());
+    return writeMessage(w.data(), w.size(), "sending Ultra SetScaleFactor message, scale = %d", int(scale));
 }
 
 KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* data) {

@@ -122,6 +122,10 @@ private:
     // the write of an empty text.
     KResult writeLengthAndText(KString* text, bool skipEmpty);
     KResult writeLengthAndBytes(const void* bytes, uint64_t length);
+    // One whole message under the lock, after its debug line (`format` and `args`, for the log);
+    // writeBytes is the same for the messages that log nothing.
+    template <typename... Args>
+    KResult writeMessage(const void* bytes, uint64_t length, const char* format, Args... args);
     KResult sendCompressedScrap(const uint8_t head[16], KData* data, bool isDropEvent);
 
     // Guards everything below; innermost: nothing else is locked under it.

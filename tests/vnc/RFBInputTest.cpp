@@ -219,6 +219,18 @@ TEST(RFBInputTest, NothingIsSentWhileReconnecting) {
     EXPECT_EQ(f.server.receiveAvailable(), "");
 }
 
+TEST(RFBInputTest, WithoutAWriterTheSendingCallsAnswerNotConnected) {
+    KSmartPtr<TestConnection> connection = kNew<TestConnection>();
+    EXPECT_EQ(connection->sendKeyEvent('a', true, 0, 0), KResultNotConnected);
+    EXPECT_EQ(connection->setDisplay(1), KResultNotConnected);
+    EXPECT_EQ(connection->requestClipboardData(nullptr), KResultNotConnected);
+    // Reconnecting is answered first, writer or not.
+    connection->setReconnecting(true);
+    EXPECT_EQ(connection->sendKeyEvent('a', true, 0, 0), KResultRFBReconnecting);
+    EXPECT_EQ(connection->requestClipboardData(nullptr), KResultRFBReconnecting);
+    connection->cancel();
+}
+
 TEST(RFBInputTest, ServerScaleChangesAreScheduledOnlyWhenTheyMatter) {
     struct Row {
         double current;
