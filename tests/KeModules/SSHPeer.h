@@ -5,6 +5,7 @@
 // target of the tunnels. Tests skip with `sshPeer().skipReason` when it cannot run.
 #pragma once
 
+#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
 #include <arpa/inet.h>
@@ -22,27 +23,17 @@
 #include <string>
 #include <thread>
 
-struct SSHPeer {
+struct SSHPeer : PeerVariables {
     bool ready = false;
     std::string skipReason;
     std::string runDirectory;
-    std::map<std::string, std::string> env;
     int port = 0;
     int rsaPort = 0;
     int echoPort = 0;
     std::string echoPid;
 
-    std::string value(const std::string& key) const {
-        auto it = env.find(key);
-        return it == env.end() ? std::string() : it->second;
-    }
     std::string sshDirectory() const { return runDirectory + "/ssh"; }
 };
-
-inline std::string peersScriptDirectory() {
-    const char* dir = std::getenv("VELMORA_PEERS_DIR");
-    return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
-}
 
 // A loopback port that was free a moment ago.
 inline int freeLoopbackPort() {
@@ -100,17 +91,7 @@ inline void startSSHPeer(SSHPeer& peer) {
         peer.skipReason = "sshd did not start, see " + peer.runDirectory + "/start.log";
         return;
     }
-    std::ifstream env(peer.runDirectory + "/peers.env");
-    std::string line;
-    while (std::getline(env, line)) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        std::string text = line.substr(equals + 1);
-        if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-            text = text.substr(1, text.size() - 2);
-        peer.env[line.substr(0, equals)] = text;
-    }
+    peer.readFrom(peer.runDirectory);
     peer.port = std::atoi(peer.value("SSH_PORT").c_str());
     if (peer.port <= 0) {
         peer.skipReason = "peers.env names no SSH_PORT";
@@ -135,47 +116,21 @@ inline void startSSHPeer(SSHPeer& peer) {
     peer.ready = true;
 }
 
-inline std::mutex& sshPeerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-inline SSHPeer*& sshPeerInstance() {
-    static SSHPeer* instance = nullptr;
-    return instance;
+inline void stopSSHPeer(SSHPeer& peer) {
+    if (!peer.echoPid.empty() && peer.echoPid != "<failed>")
+        run("kill " + peer.echoPid);
+    if (!peer.runDirectory.empty()) {
+        const std::string dir = peer.sshDirectory();
+        run("test -s '" + dir + "/sshd-rsa.pid' && kill $(cat '" + dir + "/sshd-rsa.pid')");
+        run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer.runDirectory + "'");
+        run("rm -rf '" + peer.runDirectory + "'");
+    }
 }
 
 // Started on first use, so a run that selects no SSH test starts nothing.
-inline const SSHPeer& sshPeer() {
-    std::lock_guard<std::mutex> lock(sshPeerMutex());
-    if (!sshPeerInstance()) {
-        sshPeerInstance() = new SSHPeer;
-        startSSHPeer(*sshPeerInstance());
-    }
-    return *sshPeerInstance();
-}
-
-class SSHPeerEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::lock_guard<std::mutex> lock(sshPeerMutex());
-        SSHPeer* peer = sshPeerInstance();
-        if (!peer)
-            return;
-        if (!peer->echoPid.empty() && peer->echoPid != "<failed>")
-            run("kill " + peer->echoPid);
-        if (!peer->runDirectory.empty()) {
-            const std::string dir = peer->sshDirectory();
-            run("test -s '" + dir + "/sshd-rsa.pid' && kill $(cat '" + dir + "/sshd-rsa.pid')");
-            run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer->runDirectory + "'");
-            run("rm -rf '" + peer->runDirectory + "'");
-        }
-        delete peer;
-        sshPeerInstance() = nullptr;
-    }
-};
-
-inline ::testing::Environment* const kSSHPeerEnvironment = ::testing::AddGlobalTestEnvironment(new SSHPeerEnvironment);
+using SSHPeerRun = SharedPeerRun<SSHPeer, startSSHPeer, stopSSHPeer>;
+inline const SSHPeer& sshPeer() { return SSHPeerRun::get(); }
+inline ::testing::Environment* const kSSHPeerEnvironment = SSHPeerRun::registerEnvironment();
 
 #define SKIP_WITHOUT_SSH_PEER()                                \
     do {                                                       \

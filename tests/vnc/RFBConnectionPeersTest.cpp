@@ -249,7 +249,7 @@ TEST(RFBConnectionPeers, AKilledServerIsReconnectedWithBackOff) {
     ASSERT_TRUE(session.recorder->waitFor("established", 20));
     EXPECT_EQ(session.connection->reconnectWait(), 2.0);
 
-    run("timeout 30 " + vncPeersScriptDirectory() + "/stop.sh '" + peers.runDirectory + "' tigervnc-none");
+    run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peers.runDirectory + "' tigervnc-none");
     ASSERT_TRUE(session.recorder->waitFor("reconnecting", 10)) << testing::PrintToString(session.recorder->lines());
     const auto down = std::chrono::steady_clock::now();
     // The first attempt comes after 2 seconds and finds nothing; the wait doubles each time.

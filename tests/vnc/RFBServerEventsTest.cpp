@@ -82,7 +82,7 @@ protected:
     }
     static void TearDownTestSuite() {
         if (!server->runDirectory.empty()) {
-            run("timeout 30 " + vncPeersScriptDirectory() + "/stop.sh '" + server->runDirectory + "'");
+            run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + server->runDirectory + "'");
             run("rm -rf '" + server->runDirectory + "'");
         }
         delete server;

@@ -5,6 +5,7 @@
 // directory) when the tests end. Tests skip with `vncPeers().skipReason` when they cannot run.
 #pragma once
 
+#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
 #include <unistd.h>
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-struct VNCPeers {
+struct VNCPeers : PeerVariables {
     bool ready = false;
     std::string skipReason;
     std::string runDirectory;
@@ -27,34 +28,7 @@ struct VNCPeers {
     std::string tightvncBase;
     // Why the TightVNC servers are missing; empty when they run.
     std::string tightvncSkipReason;
-    std::map<std::string, std::string> env;
-
-    std::string value(const std::string& key) const {
-        auto it = env.find(key);
-        return it == env.end() ? std::string() : it->second;
-    }
-    int port(const std::string& key) const { return std::atoi(value(key).c_str()); }
-
-    void readEnvironment() {
-        env.clear();
-        std::ifstream file(runDirectory + "/peers.env");
-        std::string line;
-        while (std::getline(file, line)) {
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                continue;
-            std::string text = line.substr(equals + 1);
-            if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-                text = text.substr(1, text.size() - 2);
-            env[line.substr(0, equals)] = text;
-        }
-    }
 };
-
-inline std::string vncPeersScriptDirectory() {
-    const char* dir = std::getenv("VELMORA_PEERS_DIR");
-    return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
-}
 
 inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
 
@@ -63,11 +37,11 @@ inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
 inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPeerProfiles,
                           const std::string& base = std::string()) {
     const std::string command = "TIGERVNC_PROFILES='" + profiles + "' TIGERVNC_PORT_BASE=" +
-                                (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + vncPeersScriptDirectory() +
+                                (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + peersScriptDirectory() +
                                 "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
     const bool ok = std::system(command.c_str()) == 0;
-    peers.readEnvironment();
+    peers.readFrom(peers.runDirectory);
     return ok;
 }
 
@@ -116,7 +90,7 @@ inline void startTightVNC(VNCPeers& peers) {
     }
     const std::string script = peers.runDirectory + "/start-tightvnc.sh";
     std::ofstream(script) << kTightVNCScript;
-    const std::string command = "PEERS_SCRIPTS='" + vncPeersScriptDirectory() + "' timeout 60 bash '" + script +
+    const std::string command = "PEERS_SCRIPTS='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
     if (std::system(command.c_str()) != 0)
@@ -137,11 +111,11 @@ inline void startVNCPeers(VNCPeers& peers) {
     peers.tightvncBase = std::to_string(base + 16);
     const bool tiger = startTigerVNC(peers);
     const std::string x11 = "X11VNC_PROFILES='nopw rfbauth' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
-                            vncPeersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
+                            peersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
                             peers.runDirectory + "/start.log' 2>&1";
     const bool x11vnc = std::system(x11.c_str()) == 0;
     startTightVNC(peers);
-    peers.readEnvironment();
+    peers.readFrom(peers.runDirectory);
     if (!tiger && !x11vnc) {
         peers.skipReason = "no VNC server started, see " + peers.runDirectory + "/start.log";
         return;
@@ -149,43 +123,17 @@ inline void startVNCPeers(VNCPeers& peers) {
     peers.ready = true;
 }
 
-inline std::mutex& vncPeersMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-inline VNCPeers*& vncPeersInstance() {
-    static VNCPeers* instance = nullptr;
-    return instance;
+inline void stopVNCPeers(VNCPeers& peers) {
+    if (!peers.runDirectory.empty()) {
+        run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peers.runDirectory + "'");
+        run("rm -rf '" + peers.runDirectory + "'");
+    }
 }
 
 // Started on first use, so a run that selects no peer test starts nothing.
-inline VNCPeers& vncPeers() {
-    std::lock_guard<std::mutex> lock(vncPeersMutex());
-    if (!vncPeersInstance()) {
-        vncPeersInstance() = new VNCPeers;
-        startVNCPeers(*vncPeersInstance());
-    }
-    return *vncPeersInstance();
-}
-
-class VNCPeersEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::lock_guard<std::mutex> lock(vncPeersMutex());
-        VNCPeers* peers = vncPeersInstance();
-        if (!peers)
-            return;
-        if (!peers->runDirectory.empty()) {
-            run("timeout 30 " + vncPeersScriptDirectory() + "/stop.sh '" + peers->runDirectory + "'");
-            run("rm -rf '" + peers->runDirectory + "'");
-        }
-        delete peers;
-        vncPeersInstance() = nullptr;
-    }
-};
-
-inline ::testing::Environment* const kVNCPeersEnvironment = ::testing::AddGlobalTestEnvironment(new VNCPeersEnvironment);
+using VNCPeersRun = SharedPeerRun<VNCPeers, startVNCPeers, stopVNCPeers>;
+inline VNCPeers& vncPeers() { return VNCPeersRun::get(); }
+inline ::testing::Environment* const kVNCPeersEnvironment = VNCPeersRun::registerEnvironment();
 
 // The picture the servers show, from its binary PPM file: RGB rows, top first.
 struct PeerPicture {
