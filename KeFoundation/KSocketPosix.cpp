@@ -506,24 +506,22 @@ KResult KSocketPosix::setBroadcast(bool enable) { return setIntOption(SOL_SOCKET
 
 KResult KSocketPosix::setMulticastTTL(int32_t ttl) { return setIntOption(IPPROTO_IP, IP_MULTICAST_TTL, ttl); }
 
-KResult KSocketPosix::joinMulticastGroup(uint32_t group, uint32_t interface) {
+KResult KSocketPosix::changeMembership(int option, uint32_t group, uint32_t interface) {
     ip_mreq request;
     request.imr_multiaddr.s_addr = group;
     request.imr_interface.s_addr = interface;
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0)
+    if (setsockopt(m_descriptor, IPPROTO_IP, option, &request, sizeof request) != 0)
         return resultFromLastErrno();
     return KResultOK;
 }
 
+KResult KSocketPosix::joinMulticastGroup(uint32_t group, uint32_t interface) {
+    return changeMembership(IP_ADD_MEMBERSHIP, group, interface);
+}
+
 KResult KSocketPosix::leaveMulticastGroup(uint32_t group, uint32_t interface) {
-    ip_mreq request;
-    request.imr_multiaddr.s_addr = group;
-    request.imr_interface.s_addr = interface;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request) != 0)
-        return resultFromLastErrno();
-    return KResultOK;
+    return changeMembership(IP_DROP_MEMBERSHIP, group, interface);
 }
 
 namespace {
@@ -540,29 +538,22 @@ KResult confirmBufferSize(int descriptor, int name, int32_t size) {
 
 } // namespace
 
-int32_t KSocketPosix::receiveBufferSize() {
+int32_t KSocketPosix::bufferSize(int name) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_descriptor == 0 ? 0 : intOption(SOL_SOCKET, SO_RCVBUF);
+    return m_descriptor == 0 ? 0 : intOption(SOL_SOCKET, name);
 }
 
-KResult KSocketPosix::setReceiveBufferSize(int32_t size) {
+KResult KSocketPosix::setBufferSize(int name, int32_t size) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setIntOption(SOL_SOCKET, SO_RCVBUF, size) != KResultOK)
+    if (setIntOption(SOL_SOCKET, name, size) != KResultOK)
         return KResultFail;
-    return confirmBufferSize(m_descriptor, SO_RCVBUF, size);
+    return confirmBufferSize(m_descriptor, name, size);
 }
 
-int32_t KSocketPosix::sendBufferSize() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_descriptor == 0 ? 0 : intOption(SOL_SOCKET, SO_SNDBUF);
-}
-
-KResult KSocketPosix::setSendBufferSize(int32_t size) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setIntOption(SOL_SOCKET, SO_SNDBUF, size) != KResultOK)
-        return KResultFail;
-    return confirmBufferSize(m_descriptor, SO_SNDBUF, size);
-}
+int32_t KSocketPosix::receiveBufferSize() { return bufferSize(SO_RCVBUF); }
+KResult KSocketPosix::setReceiveBufferSize(int32_t size) { return setBufferSize(SO_RCVBUF, size); }
+int32_t KSocketPosix::sendBufferSize() { return bufferSize(SO_SNDBUF); }
+KResult KSocketPosix::setSendBufferSize(int32_t size) { return setBufferSize(SO_SNDBUF, size); }
 
 bool KSocketPosix::isKeepAlive() { return intOption(SOL_SOCKET, SO_KEEPALIVE) != 0; }
 

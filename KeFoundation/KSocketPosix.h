@@ -85,6 +85,9 @@ private:
     KResult setIntOption(int level, int name, int value);
     // 0 when the query fails.
     int32_t intOption(int level, int name);
+    int32_t bufferSize(int name);
+    KResult setBufferSize(int name, int32_t size);
+    KResult changeMembership(int option, uint32_t group, uint32_t interface);
     void closeDescriptor(int32_t descriptor, bool shutDown);
 
     int32_t m_descriptor;
