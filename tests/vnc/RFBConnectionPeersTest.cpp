@@ -14,6 +14,7 @@
 #include <pwd.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -179,6 +180,21 @@ TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
         if (c.plain)
             settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
                                           KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
+        // x11vnc shows its picture on an Xvfb of its own, which on a loaded machine may reset the
+        // first client or not have painted yet: it gets a few tries, the last one judged.
+        for (int attempt = 1; c.x11vnc && attempt < 3; ++attempt) {
+            PeerSession trial;
+            trial.open(settings);
+            if (trial.recorder->waitFor("established", 20) && trial.recorder->count("error") == 0) {
+                PeerPicture picture;
+                if (picture.load(vncPeers().value(c.patternKey))) {
+                    const Comparison result = compareWithPicture(trial.connection->framebuffer(), picture);
+                    if (result.problem.empty() && result.box.width <= 40 && result.box.height <= 40)
+                        break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
         PeerSession session;
         session.open(settings);
         expectFirstFrameIsThePicture(session, c);
