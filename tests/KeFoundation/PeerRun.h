@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,6 +19,26 @@
 inline std::string peersScriptDirectory() {
     const char* dir = std::getenv("VELMORA_PEERS_DIR");
     return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+}
+
+// Where a test program's servers begin to look for free ports: a block of twenty of its own,
+// below the kernel's ephemeral ports (32768 and up), which clients and bind(0) take at random.
+inline int peerPortBase() { return 20000 + int(::getpid() % 600) * 20; }
+
+// Runs a script that starts servers, one test program at a time across the machine: the scripts
+// take the first port they find free and then wait until something listens on it, so two
+// programs starting at once could both pick a port and the loser would take the winner's server
+// for its own. Under the lock every earlier program's servers already listen. The lock file is
+// not inherited by the servers (close-on-exec), so it is free again when the script returns.
+inline int runPeerStart(const std::string& command) {
+    const int fd = ::open("/tmp/velmora-peer-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    const int status = std::system(command.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    return status;
 }
 
 // The KEY='value' lines of a run directory's peers.env.

@@ -83,11 +83,10 @@ inline void startSSHPeer(SSHPeer& peer) {
         return;
     }
     peer.runDirectory = pattern;
-    // A base of our own keeps parallel runs from probing the same ports first.
-    const std::string base = std::to_string(30000 + int(::getpid() % 20000));
+    const std::string base = std::to_string(peerPortBase());
     const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
                               peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
-    if (std::system(start.c_str()) != 0) {
+    if (runPeerStart(start) != 0) {
         peer.skipReason = "sshd did not start, see " + peer.runDirectory + "/start.log";
         return;
     }

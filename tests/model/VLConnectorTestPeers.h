@@ -109,11 +109,11 @@ inline const VNCPeer& vncPeer() {
         return *peer;
     }
     peer->runDirectory = pattern;
-    const std::string base = std::to_string(40000 + int(::getpid() % 20000));
+    const std::string base = std::to_string(peerPortBase());
     const std::string start = "TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + base + " timeout 120 " +
                               peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peer->runDirectory + "' >'" +
                               peer->runDirectory + "/start.log' 2>&1";
-    if (std::system(start.c_str()) != 0) {
+    if (runPeerStart(start) != 0) {
         peer->skipReason = "Xvnc did not start, see " + peer->runDirectory + "/start.log";
         return *peer;
     }

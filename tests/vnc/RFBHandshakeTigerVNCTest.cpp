@@ -1,6 +1,7 @@
 // The engine against a real TigerVNC Xvnc on 127.0.0.1, started and stopped by the suite.
 #include "RFBFixtureServer.h"
 
+#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
 #include "KArray.h"
@@ -38,11 +39,11 @@ protected:
             return;
         }
         runDirectory = pattern;
-        const std::string base = std::to_string(42000 + int(::getpid() % 15000));
+        const std::string base = std::to_string(peerPortBase());
         const std::string start = "TIGERVNC_PROFILES='none vncauth' TIGERVNC_PORT_BASE=" + base + " timeout 120 " +
                                   scripts() + "/start-vnc-tigervnc.sh '" + runDirectory + "' >'" + runDirectory +
                                   "/start.log' 2>&1";
-        if (std::system(start.c_str()) != 0) {
+        if (runPeerStart(start) != 0) {
             skipReason = "Xvnc did not start, see " + runDirectory + "/start.log";
             return;
         }

@@ -70,7 +70,7 @@ protected:
         server->runDirectory = pattern;
         VNCPeers own;
         own.runDirectory = server->runDirectory;
-        const std::string base = std::to_string(36000 + int(::getpid() % 10000) * 2);
+        const std::string base = std::to_string(peerPortBase());
         if (!startTigerVNC(own, "none", base)) {
             server->skipReason = "TigerVNC did not start, see " + own.runDirectory + "/start.log";
             return;

@@ -40,7 +40,7 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
                                 (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + peersScriptDirectory() +
                                 "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
+    const bool ok = runPeerStart(command) == 0;
     peers.readFrom(peers.runDirectory);
     return ok;
 }
@@ -93,7 +93,7 @@ inline void startTightVNC(VNCPeers& peers) {
     const std::string command = "PEERS_SCRIPTS='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
-    if (std::system(command.c_str()) != 0)
+    if (runPeerStart(command) != 0)
         peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peers.runDirectory + "/start.log";
 }
 
@@ -104,8 +104,7 @@ inline void startVNCPeers(VNCPeers& peers) {
         return;
     }
     peers.runDirectory = pattern;
-    // Bases of our own keep parallel runs from probing the same ports first.
-    const int base = 32000 + int(::getpid() % 10000) * 2;
+    const int base = peerPortBase();
     peers.tigervncBase = std::to_string(base);
     peers.x11vncBase = std::to_string(base + 10);
     peers.tightvncBase = std::to_string(base + 16);
@@ -113,7 +112,7 @@ inline void startVNCPeers(VNCPeers& peers) {
     const std::string x11 = "X11VNC_PROFILES='nopw rfbauth' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
                             peersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
                             peers.runDirectory + "/start.log' 2>&1";
-    const bool x11vnc = std::system(x11.c_str()) == 0;
+    const bool x11vnc = runPeerStart(x11) == 0;
     startTightVNC(peers);
     peers.readFrom(peers.runDirectory);
     if (!tiger && !x11vnc) {
