@@ -51,6 +51,14 @@ KResult KInputStream::waitForDataWithTimeout() {
 }
 
 KResult KInputStream::readFully(void* buffer, uint64_t length, uint64_t* count) {
+    return readFullyWith(buffer, length, count, nullptr);
+}
+
+KResult KInputStream::readFullyHolding(void* buffer, uint64_t length, KRecursiveMutex& guard, uint64_t* count) {
+    return readFullyWith(buffer, length, count, &guard);
+}
+
+KResult KInputStream::readFullyWith(void* buffer, uint64_t length, uint64_t* count, KRecursiveMutex* guard) {
     const double start = monotonicSeconds();
     double timeout;
     {
@@ -72,7 +80,13 @@ KResult KInputStream::readFully(void* buffer, uint64_t length, uint64_t* count) 
     bool waitSaidReady = false;
     for (;;) {
         uint64_t n = 0;
-        KResult r = read(cursor, length, &n);
+        KResult r;
+        if (guard) {
+            KLocker<KRecursiveMutex> held(*guard);
+            r = read(cursor, length, &n);
+        } else {
+            r = read(cursor, length, &n);
+        }
         if (r >= 0) {
             if (n > length)
                 n = length; // a subclass never claims more than it was given room for

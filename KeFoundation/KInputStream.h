@@ -39,6 +39,9 @@ public:
     // call began (-2), it is cancelled (-3, `count` untouched) or `read` fails (its code). `count`
     // (may be null) receives the bytes placed in the buffer in every case but cancellation.
     virtual KResult readFully(void* buffer, uint64_t length, uint64_t* count);
+    // readFully into memory that other threads read under `guard`: each `read` holds it, no wait
+    // does, so they are never kept waiting on the peer.
+    KResult readFullyHolding(void* buffer, uint64_t length, KRecursiveMutex& guard, uint64_t* count = nullptr);
     // One-way: a cancelled stream stays cancelled. Subclasses call this first, then end their own
     // waits.
     void cancel() override;
@@ -64,4 +67,7 @@ protected:
     double m_timeout;
     // Kept by the subclasses that count (socket streams), under m_mutex.
     uint64_t m_bytesRead;
+
+private:
+    KResult readFullyWith(void* buffer, uint64_t length, uint64_t* count, KRecursiveMutex* guard);
 };

@@ -1,10 +1,22 @@
+// The row helpers run for every pixel of a screen update; like the canvas's loops they only
+// vectorise with the full cost model.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
+#endif
 #include "RFBDecoder.h"
 
 #include "KBitmap.h"
 #include "KBitmapCanvas.h"
+#include "MBitmapReadOnly.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 RFBDecoder::RFBDecoder() : m_bytesPerPixel(1), m_swapPixels(false) {}
 
@@ -148,4 +160,78 @@ void RFBDecoder::fillPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, 
         m_framebuffer->fillRect8(uint8_t(pixel), x, y, width, height);
         break;
     }
+}
+
+KBitmap* RFBDecoder::writableBitmap() {
+    KBitmap* bitmap = m_framebuffer ? m_framebuffer->bitmap() : nullptr;
+    if (!bitmap)
+        return nullptr;
+    const int32_t format = bitmap->format();
+    const int64_t bytes = format == KBitmapFormatRGBA32 || format == KBitmapFormatBGRA32   ? 4
+                          : format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565 ? 2
+                                                                                            : 0;
+    if (bytes == 0 || bitmap->flipped() || bitmap->bytesPerPixel() != bytes || !bitmap->rowPointer(0) ||
+        kQueryClass<MBitmapReadOnly>(static_cast<MObject*>(bitmap)))
+        return nullptr;
+    return bitmap;
+}
+
+KBitmap* RFBDecoder::bitmapTakingWirePixels() {
+    if (m_bytesPerPixel == 1 || m_swapPixels)
+        return nullptr;
+    KBitmap* bitmap = writableBitmap();
+    return bitmap && bitmap->bytesPerPixel() == m_bytesPerPixel ? bitmap : nullptr;
+}
+
+namespace {
+
+void widen24Scalar(uint32_t* d, const uint8_t* s, int64_t n) {
+    // One 4-byte load a pixel, but for the last, whose fourth byte may lie past the data.
+    for (int64_t i = 0; i + 1 < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, s + 3 * i, 4);
+        d[i] = (v & 0xFFFFFFu) | 0xFF000000u;
+    }
+    if (n > 0) {
+        const uint8_t* last = s + 3 * (n - 1);
+        d[n - 1] = last[0] | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | 0xFF000000u;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step with one byte shuffle; a 16-byte load must not pass the data's end, so the
+// last few pixels take the scalar loop.
+__attribute__((target("ssse3"))) void widen24Shuffle(uint32_t* d, const uint8_t* s, int64_t n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    int64_t i = 0;
+    for (; n - i >= 6; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha));
+    }
+    widen24Scalar(d + i, s + 3 * i, n - i);
+}
+
+const bool kHaveShuffle = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+#endif
+
+} // namespace
+
+void RFBDecoder::widen24Row(uint32_t* d, const uint8_t* s, int64_t n) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHaveShuffle)
+        return widen24Shuffle(d, s, n);
+#endif
+    widen24Scalar(d, s, n);
+}
+
+void RFBDecoder::paletteBitsRow(uint32_t* d, const uint8_t* bits, int64_t n, const uint32_t* palette) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t byte = *bits++;
+        for (int k = 0; k < 8; ++k)
+            d[i + k] = palette[(byte >> (7 - k)) & 1];
+    }
+    for (int k = 0; i < n; ++i, ++k)
+        d[i] = palette[(*bits >> (7 - k)) & 1];
 }

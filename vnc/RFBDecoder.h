@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class KBitmap;
 class RFBFramebuffer;
 class RFBNetworkSource;
 
@@ -71,6 +72,20 @@ public:
     // little-endian already.
     KResult putPixels(const void* pixels, int64_t x, int64_t y, int64_t width, int64_t height);
     void fillPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height);
+    // The framebuffer's bitmap when the call's wire pixels are already its pixels (2- or 4-byte
+    // values in its layout, little-endian, rows top-down, memory that may be written in place),
+    // so that they can go straight into its rows; null otherwise. The caller holds the
+    // framebuffer's mutex while it writes, and writes only inside a checked rectangle.
+    KBitmap* bitmapTakingWirePixels();
+    // The framebuffer's bitmap when its rows may be written in place (a known format, rows
+    // top-down, memory that is not read-only); null otherwise. Same rules as above.
+    KBitmap* writableBitmap();
+
+    // Row helpers of the decoders that write straight into a 32-bit bitmap. 3-byte pixels,
+    // first byte lowest, as opaque words:
+    static void widen24Row(uint32_t* destination, const uint8_t* source, int64_t count);
+    // One-bit palette indices, most significant bit first:
+    static void paletteBitsRow(uint32_t* destination, const uint8_t* bits, int64_t count, const uint32_t* palette);
 
     // Lengths and counts that a server announces are refused above this (in bytes).
     static constexpr uint64_t kMaximumPayloadLength = 256ull * 1024 * 1024;

@@ -1,3 +1,8 @@
+// The filters run for every pixel of a screen update; like the canvas's loops they only
+// vectorise with the full cost model.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
+#endif
 #include "RFBDecoderTight.h"
 
 #include "KBitmap.h"
@@ -7,7 +12,11 @@
 #include "RFBFramebuffer.h"
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -33,6 +42,74 @@ void logZlibError(const void* self, const char* withMessage, const char* withCod
         logMessage(kModule, self, 2, withMessage, stream.msg);
     else
         logMessage(kModule, self, 2, withCode, code);
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
+// decode call. Warnings (corrupt or truncated data, which libjpeg fills in) stay silent.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void jpegFatal(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
+
+void jpegQuiet(j_common_ptr, int) {}
+
+enum JpegOutcome { jpegDrawn, jpegInvalid, jpegOversized, jpegOtherColours };
+
+// Rows of decoded RGBA32 words handed on, when the picture does not go straight into the bitmap.
+const int kJpegBatchRows = 16;
+
+// The JPEG decoded by libjpeg-turbo into the rectangle at (x, y): straight into the rows of a
+// 32-bit bitmap (`direct`, in `directColours`), or through `scratch` (kJpegBatchRows rows of
+// maxWidth RGBA32 words) and the framebuffer's RGBA put. Pictures larger than maxWidth x maxHeight
+// are refused before a pixel is written, and so are colour spaces other than grey, RGB and
+// YCbCr (CMYK and YCCK, which other decoders handle). Holds no object with a destructor: a fatal
+// libjpeg error jumps out of the calls below.
+JpegOutcome drawJpeg(const uint8_t* data, uint64_t length, int64_t maxWidth, int64_t maxHeight, KBitmap* direct,
+                     J_COLOR_SPACE directColours, uint32_t* scratch, RFBFramebuffer* fb, int64_t x, int64_t y) {
+    jpeg_decompress_struct d;
+    JpegErrors errors;
+    d.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFatal;
+    errors.manager.emit_message = jpegQuiet;
+    jpeg_create_decompress(&d);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&d);
+        return jpegInvalid;
+    }
+    jpeg_mem_src(&d, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&d);
+        return jpegInvalid;
+    }
+    if (d.jpeg_color_space != JCS_GRAYSCALE && d.jpeg_color_space != JCS_RGB && d.jpeg_color_space != JCS_YCbCr) {
+        jpeg_destroy_decompress(&d);
+        return jpegOtherColours;
+    }
+    if (int64_t(d.image_width) > maxWidth || int64_t(d.image_height) > maxHeight) {
+        jpeg_destroy_decompress(&d);
+        return jpegOversized;
+    }
+    d.out_color_space = direct ? directColours : JCS_EXT_RGBA;
+    jpeg_start_decompress(&d);
+    const int64_t width = d.output_width;
+    while (d.output_scanline < d.output_height) {
+        const int64_t first = d.output_scanline;
+        if (direct) {
+            JSAMPROW row = direct->rowPointer(y + first) + 4 * x;
+            jpeg_read_scanlines(&d, &row, 1);
+            continue;
+        }
+        JSAMPROW rows[kJpegBatchRows];
+        for (int i = 0; i < kJpegBatchRows; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(scratch + i * width);
+        const int64_t got = jpeg_read_scanlines(&d, rows, kJpegBatchRows);
+        fb->putPixelsRGBA(scratch, x, y + first, width, got);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return jpegDrawn;
 }
 
 } // namespace
@@ -170,6 +247,31 @@ KResult RFBDecoderTight::decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t
     uint8_t* data = readIntoScratch(length, r);
     if (!data)
         return r;
+    RFBFramebuffer* fb = framebuffer();
+    JpegOutcome outcome;
+    {
+        KLocker<RFBFramebuffer> locker(*fb);
+        KBitmap* bitmap = writableBitmap();
+        const int32_t format = bitmap ? bitmap->format() : int32_t(KBitmapFormatUnset);
+        KBitmap* direct = format == KBitmapFormatRGBA32 || format == KBitmapFormatBGRA32 ? bitmap : nullptr;
+        uint32_t* scratch =
+            direct ? nullptr : reinterpret_cast<uint32_t*>(outputScratch(uint64_t(4 * width * kJpegBatchRows)));
+        if (!direct && !scratch)
+            return KResultFBInvalidMessage;
+        outcome = drawJpeg(data, length, width, height, direct,
+                           format == KBitmapFormatBGRA32 ? JCS_EXT_BGRA : JCS_EXT_RGBA, scratch, fb, x, y);
+    }
+    if (outcome == jpegOtherColours)
+        return drawJPEGPicture(data, length, x, y, width, height);
+    if (outcome != jpegDrawn) {
+        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        return KResultFBInvalidMessage;
+    }
+    return KResultOK;
+}
+
+KResult RFBDecoderTight::drawJPEGPicture(uint8_t* data, uint64_t length, int64_t x, int64_t y, int64_t width,
+                                         int64_t height) {
     KSmartPtr<KData> jpeg = KData::dataWithBytesNoCopy(data, length, false);
     KSmartPtr<KBitmap> picture = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     if (!jpeg || !picture || KImageDecoder::decodeImageData(jpeg, picture) != 0) {
@@ -197,8 +299,10 @@ void RFBDecoderTight::runFilter(const uint8_t* in, uint32_t* out, int64_t rows, 
             for (int64_t i = 0; i < width; ++i)
                 out[i] = widenBGR233(in[i]);
             break;
-        case copy16:
         case copy24:
+            widen24Row(out, in, width);
+            break;
+        case copy16:
         case copy32: {
             const int64_t step = m_dataBits / 8;
             for (int64_t i = 0; i < width; ++i)
@@ -207,10 +311,23 @@ void RFBDecoderTight::runFilter(const uint8_t* in, uint32_t* out, int64_t rows, 
         }
         case palette:
             if (m_dataBits == 1) {
-                for (int64_t i = 0; i < width; ++i)
-                    out[i] = m_palette[(in[i >> 3] >> (7 - (i & 7))) & 1];
+                paletteBitsRow(out, in, width, m_palette);
             } else {
-                for (int64_t i = 0; i < width; ++i)
+                // Screens are mostly runs of one index: eight equal indices are one fill.
+                int64_t i = 0;
+                for (; i + 8 <= width; i += 8) {
+                    uint64_t block;
+                    std::memcpy(&block, in + i, 8);
+                    if (block == (block & 0xFF) * 0x0101010101010101ull) {
+                        const uint32_t colour = m_palette[block & 0xFF];
+                        for (int k = 0; k < 8; ++k)
+                            out[i + k] = colour;
+                    } else {
+                        for (int k = 0; k < 8; ++k)
+                            out[i + k] = m_palette[in[i + k]];
+                    }
+                }
+                for (; i < width; ++i)
                     out[i] = m_palette[in[i]];
             }
             break;
@@ -377,13 +494,26 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             rowsSeen += rows;
             // Rows past the rectangle's height are counted (the update fails) but not drawn.
             const int64_t drawable = std::min(rows, height - rowsDone);
-            for (int64_t done = 0; done < drawable;) {
-                const int64_t n = std::min(drawable - done, outputRows);
-                runFilter(inflated + done * rowBytes, rgbaRows, n, width);
-                if (fb->putPixelsRGBA(rgbaRows, x, y + rowsDone, width, n) < 0)
-                    return KResultFBInvalidMessage;
-                rowsDone += n;
-                done += n;
+            if (drawable > 0) {
+                KLocker<RFBFramebuffer> locker(*fb);
+                // Filtered rows are RGBA32 words: into an RGBA32 bitmap they go straight to its rows.
+                KBitmap* bitmap = writableBitmap();
+                const bool direct = bitmap && bitmap->format() == KBitmapFormatRGBA32;
+                for (int64_t done = 0; done < drawable;) {
+                    if (direct) {
+                        runFilter(inflated + done * rowBytes,
+                                  reinterpret_cast<uint32_t*>(bitmap->rowPointer(y + rowsDone)) + x, 1, width);
+                        ++rowsDone;
+                        ++done;
+                        continue;
+                    }
+                    const int64_t n = std::min(drawable - done, outputRows);
+                    runFilter(inflated + done * rowBytes, rgbaRows, n, width);
+                    if (fb->putPixelsRGBA(rgbaRows, x, y + rowsDone, width, n) < 0)
+                        return KResultFBInvalidMessage;
+                    rowsDone += n;
+                    done += n;
+                }
             }
             carried = available - uint64_t(rows * rowBytes);
             std::memmove(inflated, inflated + rows * rowBytes, carried);

@@ -32,6 +32,8 @@ private:
 
     KResult decodeFill(int64_t x, int64_t y, int64_t width, int64_t height);
     KResult decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t height);
+    // JPEGs in colours that libjpeg does not turn into RGB go through the image decoders.
+    KResult drawJPEGPicture(uint8_t* data, uint64_t length, int64_t x, int64_t y, int64_t width, int64_t height);
     KResult decodeBasic(uint8_t control, int64_t x, int64_t y, int64_t width, int64_t height);
     KResult readCompactLength(uint64_t& length);
     KResult readTPixel(uint32_t& colour);

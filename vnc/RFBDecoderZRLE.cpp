@@ -1,3 +1,8 @@
+// Tiles are drawn pixel by pixel from runs and packed indices; like the canvas's own loops these
+// only vectorise with the full cost model.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
+#endif
 #include "RFBDecoderZRLE.h"
 
 #include "KBitmap.h"
@@ -9,6 +14,8 @@
 namespace {
 
 const int64_t kTileSize = 64;
+// Inflated tiles held at once: well inside a core's cache, and many tiles long.
+const uint64_t kWindowSize = 128 * 1024;
 
 uint32_t widen565(uint32_t v) {
     const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
@@ -23,6 +30,67 @@ uint32_t widen555(uint32_t v) {
 uint32_t widenBGR233(uint32_t v) {
     return (v & 7) << 5 | ((v >> 3) & 7) << 5 << 8 | ((v >> 6) & 3) << 6 << 16 | 0xFF000000u;
 }
+
+void fillWords(uint32_t* d, uint32_t v, int64_t n) {
+    for (int64_t i = 0; i < n; ++i)
+        d[i] = v;
+}
+
+// One row of a packed-palette tile: indices of Bits bits, most significant first, rows padded
+// to whole bytes.
+template <int Bits>
+void unpackRow(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) {
+    constexpr int perByte = 8 / Bits;
+    constexpr uint32_t mask = (1u << Bits) - 1;
+    int64_t i = 0;
+    for (; i + perByte <= w; i += perByte) {
+        const uint32_t byte = *s++;
+        for (int k = 0; k < perByte; ++k)
+            d[i + k] = palette[(byte >> (8 - Bits * (k + 1))) & mask];
+    }
+    if (i < w) {
+        const uint32_t byte = *s;
+        for (int k = 0; i < w; ++k, ++i)
+            d[i] = palette[(byte >> (8 - Bits * (k + 1))) & mask];
+    }
+}
+
+// Runs laid down through a tile row after row; a run never passes the tile's last pixel.
+class TileWriter {
+public:
+    TileWriter(KBitmap* bitmap, int64_t x, int64_t y, int64_t w, int64_t h)
+        : m_bitmap(bitmap), m_x(x), m_y(y), m_w(w), m_h(h), m_column(0), m_row(0), m_pixels(rowAt(0)) {}
+
+    void run(uint32_t v, int64_t n) {
+        // Most runs of text and edges are a few pixels inside one row.
+        if (n < 8 && n < m_w - m_column) {
+            uint32_t* d = m_pixels + m_column;
+            for (int64_t i = 0; i < n; ++i)
+                d[i] = v;
+            m_column += n;
+            return;
+        }
+        while (n > 0) {
+            const int64_t k = std::min(n, m_w - m_column);
+            fillWords(m_pixels + m_column, v, k);
+            m_column += k;
+            n -= k;
+            if (m_column == m_w) {
+                m_column = 0;
+                if (++m_row < m_h)
+                    m_pixels = rowAt(m_row);
+            }
+        }
+    }
+
+private:
+    uint32_t* rowAt(int64_t row) { return reinterpret_cast<uint32_t*>(m_bitmap->rowPointer(m_y + row)) + m_x; }
+
+    KBitmap* m_bitmap;
+    int64_t m_x, m_y, m_w, m_h;
+    int64_t m_column, m_row;
+    uint32_t* m_pixels;
+};
 
 } // namespace
 
@@ -64,60 +132,89 @@ KResult RFBDecoderZRLE::decode(const RFBPixelFormat& format, int64_t x, int64_t 
     r = readFully(data, length);
     if (r < 0)
         return r;
-    // Even an empty rectangle's bytes go through the stream, which must stay in step.
-    uint8_t* tiles = nullptr;
-    uint64_t tilesLength = 0;
-    r = inflateRectangle(data, length, uint64_t(4 * width * height), tiles, tilesLength);
-    if (r < 0)
+    // The tiles are inflated a window at a time and drawn while the window is still in the
+    // cache; a tile cut off at the window's end is drawn again once the window has been refilled.
+    Window window;
+    window.in = data;
+    window.inLeft = length;
+    window.capacity = std::min<uint64_t>(uint64_t(4 * width * height) + 4096, kWindowSize);
+    window.bytes = outputScratch(window.capacity);
+    if (!window.bytes)
+        return KResultFBInvalidMessage;
+    if ((r = inflateMore(window)) < 0)
         return r;
 
     uint32_t tilePixels[kTileSize * kTileSize];
-    const uint8_t* p = tiles;
-    const uint8_t* end = tiles + tilesLength;
+    RFBFramebuffer* fb = framebuffer();
+    // Everything below comes from memory: the framebuffer stays locked for the whole rectangle.
+    KLocker<RFBFramebuffer> locker(*fb);
+    KBitmap* bitmap = m_cpixelBytes == 3 ? bitmapTakingWirePixels() : nullptr;
     for (int64_t ty = 0; ty < height; ty += kTileSize) {
         const int64_t th = std::min(kTileSize, height - ty);
         for (int64_t tx = 0; tx < width; tx += kTileSize) {
             const int64_t tw = std::min(kTileSize, width - tx);
-            r = decodeTile(p, end, x + tx, y + ty, tw, th, tilePixels);
-            if (r < 0)
-                return r;
+            for (;;) {
+                const uint8_t* p = window.bytes + window.used;
+                const uint8_t* end = window.bytes + window.have;
+                r = bitmap ? decodeTileInto(bitmap, p, end, x + tx, y + ty, tw, th)
+                           : decodeTile(p, end, x + tx, y + ty, tw, th, tilePixels);
+                if (r >= 0) {
+                    window.used = uint64_t(p - window.bytes);
+                    break;
+                }
+                // Short of bytes: malformed only once the stream has given all it holds.
+                if (r != KResultFBInvalidMessage || window.ended)
+                    return r;
+                if ((r = inflateMore(window)) < 0)
+                    return r;
+            }
         }
+    }
+    // The rest of the payload is inflated too (an empty rectangle's included): the stream goes on
+    // into the next rectangle and must stay in step.
+    while (!window.ended) {
+        window.used = window.have;
+        if ((r = inflateMore(window)) < 0)
+            return r;
     }
     return KResultOK;
 }
 
-KResult RFBDecoderZRLE::inflateRectangle(const uint8_t* data, uint64_t dataLength, uint64_t expected, uint8_t*& output,
-                                         uint64_t& length) {
-    // The usual worst case is 4 bytes a pixel, but a run-length encoder can spend a little more;
-    // the area grows (up to the payload bound) rather than cut the stream off mid-rectangle.
-    uint64_t capacity = expected + 4096;
-    output = outputScratch(capacity);
-    if (!output)
-        return KResultFBInvalidMessage;
-    length = 0;
-    const uint8_t* in = data;
-    uint64_t inLeft = dataLength;
+KResult RFBDecoderZRLE::inflateMore(Window& w) {
+    if (w.used > 0) {
+        std::memmove(w.bytes, w.bytes + w.used, size_t(w.have - w.used));
+        w.have -= w.used;
+        w.used = 0;
+    }
+    // A tile larger than the window (a run-length encoder can spend more than 4 bytes a pixel)
+    // grows it, up to the payload bound, rather than cut the stream off.
+    if (w.have == w.capacity) {
+        uint8_t* grown = outputScratch(2 * w.capacity);
+        if (!grown)
+            return KResultFBInvalidMessage;
+        w.bytes = grown;
+        w.capacity *= 2;
+    }
     for (;;) {
-        if (length == capacity) {
-            capacity *= 2;
-            output = outputScratch(capacity);
-            if (!output)
-                return KResultFBInvalidMessage;
+        uint8_t* out = w.bytes + w.have;
+        uint64_t space = w.capacity - w.have;
+        const KResult r = m_zlib->decompressBufferPart(&w.in, &w.inLeft, &out, &space, true, KCompressionFormatZlib);
+        w.have = w.capacity - space;
+        if (r == KResultEndOfStream) {
+            w.ended = true;
+            return KResultOK;
         }
-        uint8_t* out = output + length;
-        uint64_t space = capacity - length;
-        const KResult r = m_zlib->decompressBufferPart(&in, &inLeft, &out, &space, true, KCompressionFormatZlib);
-        length = capacity - space;
-        if (r == KResultEndOfStream)
-            break;
         if (r < 0 && r != KResultZlibBufError)
             return KResultZlibError;
-        // Done when the input is used up and zlib had room to give all it held; stuck when it
-        // could give nothing although there was room.
-        if (space > 0 && (inLeft == 0 || r == KResultZlibBufError))
-            break;
+        // All given when the input is used up and zlib had room to give what it held; stuck when
+        // it could give nothing although there was room.
+        if (space > 0 && (w.inLeft == 0 || r == KResultZlibBufError)) {
+            w.ended = true;
+            return KResultOK;
+        }
+        if (space == 0)
+            return KResultOK;
     }
-    return KResultOK;
 }
 
 KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w, int64_t h,
@@ -229,4 +326,106 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
         }
     }
     return fb->putPixels32(pixels, x, y, w, h) < 0 ? KResultFBInvalidMessage : KResultOK;
+}
+
+KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y,
+                                       int64_t w, int64_t h) {
+    const int64_t count = w * h;
+    if (p >= end)
+        return KResultFBInvalidMessage;
+    const uint8_t subencoding = *p++;
+    auto need = [&p, end](uint64_t n) { return uint64_t(end - p) >= n; };
+    auto row = [bitmap, x, y](int64_t j) { return reinterpret_cast<uint32_t*>(bitmap->rowPointer(y + j)) + x; };
+
+    if (subencoding == 0) {
+        if (!need(uint64_t(3 * count)))
+            return KResultFBInvalidMessage;
+        for (int64_t j = 0; j < h; ++j)
+            widen24Row(row(j), p + 3 * w * j, w);
+        p += 3 * count;
+        return KResultOK;
+    }
+    if (subencoding == 1) {
+        if (!need(3))
+            return KResultFBInvalidMessage;
+        const uint32_t v = readCPixel(p);
+        p += 3;
+        for (int64_t j = 0; j < h; ++j)
+            fillWords(row(j), v, w);
+        return KResultOK;
+    }
+
+    int64_t paletteSize = 0;
+    if (subencoding != 128) {
+        paletteSize = subencoding < 128 ? subencoding : subencoding - 128;
+        if (!need(uint64_t(3 * paletteSize)))
+            return KResultFBInvalidMessage;
+        for (int64_t i = 0; i < paletteSize; ++i, p += 3)
+            m_palette[i] = readCPixel(p);
+    }
+
+    if (subencoding < 128) {
+        const int bits = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;
+        const int64_t rowBytes = (w * bits + 7) / 8;
+        if (!need(uint64_t(rowBytes * h)))
+            return KResultFBInvalidMessage;
+        for (int64_t j = 0; j < h; ++j) {
+            const uint8_t* indices = p + j * rowBytes;
+            switch (bits) {
+            case 1:
+                unpackRow<1>(row(j), indices, w, m_palette);
+                break;
+            case 2:
+                unpackRow<2>(row(j), indices, w, m_palette);
+                break;
+            case 4:
+                unpackRow<4>(row(j), indices, w, m_palette);
+                break;
+            default: {
+                uint32_t* d = row(j);
+                for (int64_t i = 0; i < w; ++i)
+                    d[i] = m_palette[indices[i] & 127];
+                break;
+            }
+            }
+        }
+        p += rowBytes * h;
+        return KResultOK;
+    }
+
+    TileWriter writer(bitmap, x, y, w, h);
+    int64_t filled = 0;
+    while (filled < count) {
+        uint32_t pixel;
+        bool run;
+        if (subencoding == 128) {
+            if (!need(3))
+                return KResultFBInvalidMessage;
+            pixel = readCPixel(p);
+            p += 3;
+            run = true;
+        } else {
+            if (!need(1))
+                return KResultFBInvalidMessage;
+            const uint8_t b = *p++;
+            pixel = m_palette[b & 127];
+            run = (b & 128) != 0;
+        }
+        uint64_t length = 1;
+        if (run) {
+            for (;;) {
+                if (!need(1))
+                    return KResultFBInvalidMessage;
+                const uint8_t b = *p++;
+                length += b;
+                if (b != 255)
+                    break;
+            }
+        }
+        // Runs are cut at the end of the tile.
+        const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
+        writer.run(pixel, n);
+        filled += n;
+    }
+    return KResultOK;
 }

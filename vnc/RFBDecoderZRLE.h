@@ -1,11 +1,13 @@
 // ZRLE rectangles (encoding 16): one zlib stream for the session carrying 64 x 64 tiles, each
 // raw, solid, packed-palette, plain run-length or palette run-length. A rectangle's compressed
-// payload is inflated whole before any tile is drawn, and the tiles are read only within the
-// inflated bytes.
+// payload is inflated a window at a time, and the tiles are read only within the inflated
+// bytes.
 #pragma once
 
 #include "KZLibHelper.h"
 #include "RFBDecoder.h"
+
+class KBitmap;
 
 K_CLASS_STATICS(RFBDecoderZRLE);
 
@@ -16,11 +18,25 @@ public:
     KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
 
 private:
-    // The inflated tiles of the rectangle into the output scratch area; the length in `length`.
-    KResult inflateRectangle(const uint8_t* data, uint64_t dataLength, uint64_t expected, uint8_t*& output,
-                             uint64_t& length);
+    // Inflated tiles in the output scratch area: bytes [used, have) are still to be drawn.
+    struct Window {
+        uint8_t* bytes = nullptr;
+        uint64_t capacity = 0;
+        uint64_t have = 0;
+        uint64_t used = 0;
+        bool ended = false;
+        const uint8_t* in = nullptr;
+        uint64_t inLeft = 0;
+    };
+    // Moves the bytes still to be drawn to the front and inflates after them until the window is
+    // full or the payload has given everything (then `ended`); grows a full window first.
+    KResult inflateMore(Window& window);
     KResult decodeTile(const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w, int64_t h,
                        uint32_t* pixels);
+    // The same tile written straight into the rows of a 32-bit bitmap that takes the wire's
+    // pixels (3-byte CPIXELs in its own layout): no tile buffer and no second copy.
+    KResult decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w,
+                           int64_t h);
     uint32_t readCPixel(const uint8_t* p) const;
 
     KSmartPtr<KZLibHelper> m_zlib;

@@ -49,6 +49,13 @@ KResult RFBNetworkSource::readFully(void* buffer, uint64_t length, uint64_t* cou
     return s->readFully(buffer, length, count);
 }
 
+KResult RFBNetworkSource::readFullyGuarded(void* buffer, uint64_t length, KRecursiveMutex& guard) {
+    KSmartPtr<KInputStream> s = stream();
+    if (!s)
+        return length == 0 ? KResultOK : KResultFail;
+    return s->readFullyHolding(buffer, length, guard);
+}
+
 KResult RFBNetworkSource::read(void* buffer, uint64_t capacity, uint64_t* length) {
     KSmartPtr<KInputStream> s = stream();
     if (!s)

@@ -31,6 +31,10 @@ public:
     KResult readFully(void* buffer, uint64_t length);
     // KInputStream's form, so that code holding a plain input stream reads the same way.
     KResult readFully(void* buffer, uint64_t length, uint64_t* count) override;
+    // Exactly `length` bytes straight into memory that another thread reads under `guard` (the
+    // framebuffer's rows): each copy out of the wrapped stream holds the guard, no wait does, so
+    // that thread is never kept waiting on the network. The results of readFully.
+    KResult readFullyGuarded(void* buffer, uint64_t length, KRecursiveMutex& guard);
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     KResult waitForData(double timeout) override;
     void cancel() override;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,61 @@ TEST(RFBNetworkSource, CancelReachesTheWrappedStream) {
     EXPECT_TRUE(source->isCancelled());
     EXPECT_EQ(source->queryClass(RFBNetworkSource_statics::typeNameVal), static_cast<void*>(source.get()));
     EXPECT_NE(kQueryClass<KInputStream>(source), nullptr);
+}
+
+// Reads straight into memory that another thread locks (the framebuffer's rows): pieces are
+// gathered, failures passed up, and no wait holds the guard.
+TEST(RFBNetworkSource, GuardedReadsGatherPiecesAndPassFailuresUp) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<KResult, std::string>> reads;
+        KResult waitAnswer;
+        KResult want;
+    } cases[] = {
+        {"pieces with a wait between", {{KResultOK, "RFB "}, {KResultNoData, ""}, {KResultOK, "003.008\n"}}, KResultOK,
+         KResultOK},
+        {"the connection fails midway", {{KResultOK, "RFB "}, {KResultConnectionReset, ""}}, KResultOK,
+         KResultConnectionReset},
+        {"the stream ends midway", {{KResultOK, "RFB 003"}, {KResultEndOfStream, ""}}, KResultOK, KResultEndOfStream},
+        {"no data within the time-out", {{KResultOK, "RFB "}, {KResultNoData, ""}}, KResultNoData, KResultTimeout},
+        {"the wait sees the end", {{KResultNoData, ""}}, KResultEndOfStream, KResultEndOfStream},
+    };
+    for (const Case& c : cases) {
+        KSmartPtr<ScriptedInputStream> scripted = kNew<ScriptedInputStream>();
+        for (const auto& read : c.reads)
+            scripted->addRead(read.first, read.second);
+        scripted->addWait(c.waitAnswer);
+        // The time-out counts from the call: with none left, one silent wait ends the read.
+        scripted->setTimeout(0);
+        KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(scripted.get());
+        KRecursiveMutex guard;
+        char text[12] = {};
+        EXPECT_EQ(c.want, source->readFullyGuarded(text, 12, guard)) << c.what;
+        if (c.want == KResultOK) {
+            EXPECT_EQ("RFB 003.008\n", std::string(text, 12)) << c.what;
+        }
+    }
+}
+
+TEST(RFBNetworkSource, GuardedReadsWaitWithoutTheGuardAndEndOnCancel) {
+    KSmartPtr<ScriptedInputStream> scripted = kNew<ScriptedInputStream>();
+    scripted->addBytes("RFB ");
+    scripted->addRead(KResultNoData);
+    scripted->blockUntilCancelled = true;
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(scripted.get());
+    KRecursiveMutex guard;
+    KResult result = KResultOK;
+    char text[12];
+    std::thread reader([&] { result = source->readFullyGuarded(text, 12, guard); });
+    for (int i = 0; i < 500 && !scripted->waitStarted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(scripted->waitStarted());
+    // The renderer's side: the guard is free while the reader waits for the network.
+    EXPECT_TRUE(guard.tryLock());
+    guard.unlock();
+    source->cancel();
+    reader.join();
+    EXPECT_EQ(KResultCancelled, result);
 }
 
 } // namespace

@@ -82,4 +82,41 @@ TEST(RFBDecoderMVS, FramesThePacketAndRefusesOversizedOnes) {
     EXPECT_EQ(4u, bytesConsumed(source));
 }
 
+// Full-width rectangles read straight into the framebuffer in one piece, wide ones row by row,
+// narrow ones through the scratch area; all land exactly in their rectangle.
+TEST(RFBDecoderRaw, FullWidthWideAndNarrowRectanglesLandExactly) {
+    struct Case {
+        const char* what;
+        int64_t x, y, w, h;
+    } cases[] = {
+        {"full width", 0, 1, 1104, 3},
+        {"wide", 70, 2, 1030, 3},
+        {"narrow at the right edge", 1101, 9, 3, 2},
+    };
+    for (const Format& f : allFormats())
+        for (const Case& c : cases) {
+            Screen screen(f.framebufferFormat, 1104, 12);
+            Picture p = makePicture(f, c.w, c.h);
+            Bytes wire = encodeRaw(f, p);
+            KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+            KSmartPtr<RFBDecoderRaw> decoder = kNew<RFBDecoderRaw>();
+            decoder->setSourceAndLayer(source, screen.layer);
+            ASSERT_EQ(0, decoder->decode(f.pixelFormat, c.x, c.y, c.w, c.h)) << f.name << " " << c.what;
+            EXPECT_TRUE(matches(screen, f, p, c.x, c.y)) << f.name << " " << c.what;
+            EXPECT_TRUE(untouchedOutside(screen, c.x, c.y, c.w, c.h)) << f.name << " " << c.what;
+            EXPECT_EQ(wire.size(), bytesConsumed(source)) << f.name << " " << c.what;
+        }
+}
+
+TEST(RFBDecoderRaw, TruncatedFullWidthDataFailsAndStaysInItsRectangle) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 16, 8);
+    Bytes wire(16 * 4 * 2 + 6, 0x22);
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderRaw> decoder = kNew<RFBDecoderRaw>();
+    decoder->setSourceAndLayer(source, screen.layer);
+    EXPECT_EQ(KResultEndOfStream, decoder->decode(f.pixelFormat, 0, 2, 16, 4));
+    EXPECT_TRUE(untouchedOutside(screen, 0, 2, 16, 4));
+}
+
 } // namespace

@@ -176,7 +176,7 @@ TEST(RFBDecoderTight, JPEGRectanglesAreDrawnAsTheImageDecodersDecodeThem) {
     KSmartPtr<KData> data = KData::dataWithBytes(jpeg.data(), jpeg.size());
     KSmartPtr<KBitmap> reference = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     ASSERT_EQ(0, KImageDecoder::decodeImageData(data, reference));
-    for (int32_t fbFormat : {KBitmapFormatRGBA32, KBitmapFormatRGB565}) {
+    for (int32_t fbFormat : {KBitmapFormatRGBA32, KBitmapFormatBGRA32, KBitmapFormatRGB565}) {
         Screen screen(fbFormat, 64, 64);
         Bytes wire = {0x90};
         appendCompactLength(wire, jpeg.size());

@@ -125,4 +125,48 @@ TEST(RFBDecoderZRLE, AnnouncedLengthsAreCapped) {
     EXPECT_EQ(4u, bytesConsumed(source));
 }
 
+// A rectangle whose tiles inflate to far more than is held at once, tiles cut at every window
+// edge among them, and the next rectangle on the same stream after it.
+TEST(RFBDecoderZRLE, LargeRectanglesDecodeWindowByWindowAndKeepTheStreamInStep) {
+    for (const Format& f : {format32(), format16()}) {
+        Screen screen(f.framebufferFormat, 1000, 520);
+        Picture a = makeNoisyPicture(f, 1000, 400, 64);
+        Picture b = makePicture(f, 130, 100);
+        Deflater deflater;
+        int tileIndex = 0;
+        int counted = 0;
+        EXPECT_GT(encodeZRLETiles(f, a, counted).size(), 500000u) << f.name;
+        Bytes wire = encodeZRLE(f, a, deflater, tileIndex);
+        append(wire, encodeZRLE(f, b, deflater, tileIndex));
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 1000, 400)) << f.name;
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 7, 410, 130, 100)) << f.name;
+        EXPECT_TRUE(matches(screen, f, a, 0, 0)) << f.name;
+        EXPECT_TRUE(matches(screen, f, b, 7, 410)) << f.name;
+        EXPECT_EQ(wire.size(), bytesConsumed(source)) << f.name;
+    }
+}
+
+// A run whose length bytes alone are larger than the rectangle's pixels: the tile still decodes.
+TEST(RFBDecoderZRLE, ATileLongerThanItsPixelsIsReadWhole) {
+    for (const Format& f : {format32(), format16()}) {
+        Screen screen(f.framebufferFormat, 64, 64);
+        const uint32_t colour = wireValue(f, 0, 255, 0);
+        Bytes tiles = {128};
+        appendCPixel(tiles, f, colour);
+        tiles.insert(tiles.end(), 40000, 255);
+        tiles.push_back(0);
+        Deflater deflater;
+        Bytes wire = lengthPrefixed(deflater.compress(tiles));
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        ASSERT_EQ(0, attachedZRLE(screen, source)->decode(f.pixelFormat, 0, 0, 64, 64)) << f.name;
+        Picture solid;
+        solid.width = solid.height = 64;
+        solid.pixels.assign(64 * 64, colour);
+        EXPECT_TRUE(matches(screen, f, solid, 0, 0)) << f.name;
+        EXPECT_EQ(wire.size(), bytesConsumed(source)) << f.name;
+    }
+}
+
 } // namespace
