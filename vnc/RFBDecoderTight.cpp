@@ -21,7 +21,6 @@
 namespace {
 
 const char kModule[] = "RFBDecoderTight";
-const char kZlibVersion[] = "1.2.8";
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16 | 0xFF000000u; }
 
@@ -37,9 +36,10 @@ uint32_t widenBGR233(uint32_t v) { return rgba((v & 7) << 5, ((v >> 3) & 7) << 5
 int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
 
 // zlib's message when it has one, else the code.
-void logZlibError(const void* self, const char* withMessage, const char* withCode, const z_stream& stream, int code) {
-    if (stream.msg)
-        logMessage(kModule, self, 2, withMessage, stream.msg);
+void logZlibError(const void* self, const char* withMessage, const char* withCode, const RFBZlibStream& stream,
+                  int code) {
+    if (stream.message())
+        logMessage(kModule, self, 2, withMessage, stream.message());
     else
         logMessage(kModule, self, 2, withCode, code);
 }
@@ -117,15 +117,12 @@ JpegOutcome drawJpeg(const uint8_t* data, uint64_t length, int64_t maxWidth, int
 RFBDecoderTight::RFBDecoderTight()
     : m_compressed(static_cast<uint8_t*>(memoryAllocate(kCompressedBufferSize))), m_pixelSize(32), m_paletteCount(0),
       m_filter(copy32), m_dataBits(32), m_framebuffer555(false), m_jpegSeen(false) {
-    std::memset(m_streamActive, 0, sizeof m_streamActive);
-    std::memset(m_streams, 0, sizeof m_streams);
+    for (KSmartPtr<RFBZlibStream>& stream : m_streams)
+        stream = kNew<RFBZlibStream>();
     std::memset(m_palette, 0, sizeof m_palette);
 }
 
 RFBDecoderTight::~RFBDecoderTight() {
-    for (int i = 0; i < 4; ++i)
-        if (m_streamActive[i])
-            inflateEnd(&m_streams[i]);
     memoryFreeIfNotNull(m_compressed);
 }
 
@@ -202,16 +199,13 @@ KResult RFBDecoderTight::decode(const RFBPixelFormat& format, int64_t x, int64_t
     if (r < 0)
         return r;
     for (int i = 0; i < 4; ++i) {
-        if (!(control & (1 << i)) || !m_streamActive[i])
+        if (!(control & (1 << i)))
             continue;
-        const int z = inflateEnd(&m_streams[i]);
-        m_streamActive[i] = false;
+        const int z = m_streams[i]->reset();
         if (z != Z_OK) {
-            logZlibError(this, "inflateEnd() error [%s].", "inflateEnd() error %d.", m_streams[i], z);
-            std::memset(&m_streams[i], 0, sizeof m_streams[i]);
+            logZlibError(this, "inflateEnd() error [%s].", "inflateEnd() error %d.", *m_streams[i], z);
             return KResultZlibError;
         }
-        std::memset(&m_streams[i], 0, sizeof m_streams[i]);
     }
     const int type = control >> 4;
     if (type == typeFill)
@@ -445,15 +439,7 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
     if ((r = readCompactLength(compressedLeft)) < 0)
         return r;
     const int stream = (control >> 4) & 3;
-    z_stream& zs = m_streams[stream];
-    if (!m_streamActive[stream]) {
-        const int z = inflateInit_(&zs, kZlibVersion, int(sizeof(z_stream)));
-        if (z != Z_OK) {
-            logZlibError(this, "inflateInit() error [%s].", "inflateInit() error %d.", zs, z);
-            return KResultZlibError;
-        }
-        m_streamActive[stream] = true;
-    }
+    RFBZlibStream& zs = *m_streams[stream];
 
     // The budget is shared in proportion to the bytes per pixel on each side, but each side
     // holds at least one row, however wide.
@@ -476,20 +462,20 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
         if ((r = readFully(m_compressed, piece)) < 0)
             return r;
         compressedLeft -= piece;
-        zs.next_in = m_compressed;
-        zs.avail_in = uInt(piece);
+        const uint8_t* in = m_compressed;
+        uint64_t inLeft = piece;
         for (;;) {
             const uint64_t room = inflatedSize - carried;
-            zs.next_out = inflated + carried;
-            zs.avail_out = uInt(room);
-            const int z = inflate(&zs, Z_SYNC_FLUSH);
+            uint8_t* out = inflated + carried;
+            uint64_t space = room;
+            const int z = zs.inflate(in, inLeft, out, space);
             if (z == Z_BUF_ERROR)
                 break;
             if (z != Z_OK && z != Z_STREAM_END) {
                 logZlibError(this, "inflate() error [%s].", "inflate() error %d.", zs, z);
                 return KResultZlibError;
             }
-            const uint64_t available = carried + (room - zs.avail_out);
+            const uint64_t available = carried + (room - space);
             const int64_t rows = int64_t(available / uint64_t(rowBytes));
             rowsSeen += rows;
             // Rows past the rectangle's height are counted (the update fails) but not drawn.
@@ -517,7 +503,7 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             }
             carried = available - uint64_t(rows * rowBytes);
             std::memmove(inflated, inflated + rows * rowBytes, carried);
-            if (zs.avail_out != 0 || z == Z_STREAM_END)
+            if (space != 0 || z == Z_STREAM_END)
                 break;
         }
     }

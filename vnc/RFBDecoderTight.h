@@ -5,9 +5,9 @@
 #pragma once
 
 #include "RFBDecoder.h"
+#include "RFBZlibStream.h"
 
 #include <vector>
-#include <zlib.h>
 
 K_CLASS_STATICS(RFBDecoderTight);
 
@@ -42,8 +42,7 @@ private:
     // Turns `rows` rows of inflated data into RGBA32 words.
     void runFilter(const uint8_t* in, uint32_t* out, int64_t rows, int64_t width);
 
-    bool m_streamActive[4];
-    z_stream m_streams[4];
+    KSmartPtr<RFBZlibStream> m_streams[4];
     uint8_t* m_compressed;
     int32_t m_pixelSize;
     int32_t m_paletteCount;

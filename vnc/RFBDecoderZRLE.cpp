@@ -55,18 +55,79 @@ void unpackRow(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette
     }
 }
 
+// The pixels of every nibble of 1- or 2-bit indices, made once a tile: a byte of indices is then
+// two copies rather than four or eight lookups.
+template <int Bits>
+struct NibbleTable {
+    static constexpr int perNibble = 4 / Bits;
+    uint32_t pixels[16][perNibble];
+
+    explicit NibbleTable(const uint32_t* palette) {
+        constexpr uint32_t mask = (1u << Bits) - 1;
+        for (uint32_t n = 0; n < 16; ++n)
+            for (int k = 0; k < perNibble; ++k)
+                pixels[n][k] = palette[(n >> (4 - Bits * (k + 1))) & mask];
+    }
+
+    void row(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) const {
+        constexpr int perByte = 2 * perNibble;
+        int64_t i = 0;
+        for (; i + perByte <= w; i += perByte, ++s) {
+            std::memcpy(d + i, pixels[*s >> 4], sizeof pixels[0]);
+            std::memcpy(d + i + perNibble, pixels[*s & 15], sizeof pixels[0]);
+        }
+        if (i < w)
+            unpackRow<Bits>(d + i, s, w - i, palette);
+    }
+};
+
+// One row of 4-bit indices, high nibble first.
+void unpackRow4(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) {
+    int64_t i = 0;
+    for (; i + 2 <= w; i += 2, ++s) {
+        d[i] = palette[*s >> 4];
+        d[i + 1] = palette[*s & 15];
+    }
+    if (i < w)
+        d[i] = palette[*s >> 4];
+}
+
+// A tile's rows in a top-down bitmap: the first row and the distance between rows, looked up
+// once a tile rather than once a row.
+struct TileRows {
+    uint8_t* first;
+    int64_t stride;
+
+    TileRows(KBitmap* bitmap, int64_t x, int64_t y)
+        : first(bitmap->rowPointer(y) + 4 * x), stride(bitmap->bytesPerRow()) {}
+    uint32_t* operator()(int64_t j) const { return reinterpret_cast<uint32_t*>(first + j * stride); }
+};
+
 // Runs laid down through a tile row after row; a run never passes the tile's last pixel.
 class TileWriter {
 public:
-    TileWriter(KBitmap* bitmap, int64_t x, int64_t y, int64_t w, int64_t h)
-        : m_bitmap(bitmap), m_x(x), m_y(y), m_w(w), m_h(h), m_column(0), m_row(0), m_pixels(rowAt(0)) {}
+    TileWriter(const TileRows& rows, int64_t w, int64_t h)
+        : m_rows(rows), m_w(w), m_h(h), m_column(0), m_row(0), m_pixels(rows(0)) {}
+
+    void one(uint32_t v) {
+        m_pixels[m_column] = v;
+        if (++m_column == m_w)
+            nextRow();
+    }
 
     void run(uint32_t v, int64_t n) {
-        // Most runs of text and edges are a few pixels inside one row.
+        // Most runs of text and edges are a few pixels inside one row. Where the row has room,
+        // eight pixels are stored whatever the run's length: the runs after it write over the
+        // rest, and the store stays inside the tile.
         if (n < 8 && n < m_w - m_column) {
             uint32_t* d = m_pixels + m_column;
-            for (int64_t i = 0; i < n; ++i)
-                d[i] = v;
+            if (m_w - m_column >= 8) {
+                const uint32_t eight[8] = {v, v, v, v, v, v, v, v};
+                std::memcpy(d, eight, sizeof eight);
+            } else {
+                for (int64_t i = 0; i < n; ++i)
+                    d[i] = v;
+            }
             m_column += n;
             return;
         }
@@ -75,26 +136,27 @@ public:
             fillWords(m_pixels + m_column, v, k);
             m_column += k;
             n -= k;
-            if (m_column == m_w) {
-                m_column = 0;
-                if (++m_row < m_h)
-                    m_pixels = rowAt(m_row);
-            }
+            if (m_column == m_w)
+                nextRow();
         }
     }
 
 private:
-    uint32_t* rowAt(int64_t row) { return reinterpret_cast<uint32_t*>(m_bitmap->rowPointer(m_y + row)) + m_x; }
+    void nextRow() {
+        m_column = 0;
+        if (++m_row < m_h)
+            m_pixels = m_rows(m_row);
+    }
 
-    KBitmap* m_bitmap;
-    int64_t m_x, m_y, m_w, m_h;
+    TileRows m_rows;
+    int64_t m_w, m_h;
     int64_t m_column, m_row;
     uint32_t* m_pixels;
 };
 
 } // namespace
 
-RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<KZLibHelper>()), m_cpixelBytes(1), m_framebuffer555(false) {
+RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false) {
     std::memset(m_palette, 0, sizeof m_palette);
 }
 
@@ -198,7 +260,7 @@ KResult RFBDecoderZRLE::inflateMore(Window& w) {
     for (;;) {
         uint8_t* out = w.bytes + w.have;
         uint64_t space = w.capacity - w.have;
-        const KResult r = m_zlib->decompressBufferPart(&w.in, &w.inLeft, &out, &space, true, KCompressionFormatZlib);
+        const KResult r = m_zlib->inflatePart(w.in, w.inLeft, out, space);
         w.have = w.capacity - space;
         if (r == KResultEndOfStream) {
             w.ended = true;
@@ -335,7 +397,7 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
         return KResultFBInvalidMessage;
     const uint8_t subencoding = *p++;
     auto need = [&p, end](uint64_t n) { return uint64_t(end - p) >= n; };
-    auto row = [bitmap, x, y](int64_t j) { return reinterpret_cast<uint32_t*>(bitmap->rowPointer(y + j)) + x; };
+    const TileRows row(bitmap, x, y);
 
     if (subencoding == 0) {
         if (!need(uint64_t(3 * count)))
@@ -369,39 +431,73 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
         const int64_t rowBytes = (w * bits + 7) / 8;
         if (!need(uint64_t(rowBytes * h)))
             return KResultFBInvalidMessage;
-        for (int64_t j = 0; j < h; ++j) {
-            const uint8_t* indices = p + j * rowBytes;
-            switch (bits) {
-            case 1:
-                unpackRow<1>(row(j), indices, w, m_palette);
-                break;
-            case 2:
-                unpackRow<2>(row(j), indices, w, m_palette);
-                break;
-            case 4:
-                unpackRow<4>(row(j), indices, w, m_palette);
-                break;
-            default: {
+        switch (bits) {
+        case 1: {
+            const NibbleTable<1> table(m_palette);
+            for (int64_t j = 0; j < h; ++j)
+                table.row(row(j), p + j * rowBytes, w, m_palette);
+            break;
+        }
+        case 2: {
+            const NibbleTable<2> table(m_palette);
+            for (int64_t j = 0; j < h; ++j)
+                table.row(row(j), p + j * rowBytes, w, m_palette);
+            break;
+        }
+        case 4:
+            for (int64_t j = 0; j < h; ++j)
+                unpackRow4(row(j), p + j * rowBytes, w, m_palette);
+            break;
+        default:
+            for (int64_t j = 0; j < h; ++j) {
+                const uint8_t* indices = p + j * rowBytes;
                 uint32_t* d = row(j);
                 for (int64_t i = 0; i < w; ++i)
                     d[i] = m_palette[indices[i] & 127];
-                break;
             }
-            }
+            break;
         }
         p += rowBytes * h;
         return KResultOK;
     }
 
-    TileWriter writer(bitmap, x, y, w, h);
+    TileWriter writer(row, w, h);
     int64_t filled = 0;
+    if (subencoding > 128) {
+        // Palette runs, the bulk of text and window edges: while two bytes are left an index and
+        // a one-byte length are read unchecked; longer lengths and the last bytes are checked.
+        while (filled < count && end - p >= 2) {
+            const uint8_t b = *p++;
+            const uint32_t pixel = m_palette[b & 127];
+            if (!(b & 128)) {
+                writer.one(pixel);
+                ++filled;
+                continue;
+            }
+            uint64_t length = 1 + uint64_t(*p);
+            if (*p++ == 255) {
+                for (;;) {
+                    if (!need(1))
+                        return KResultFBInvalidMessage;
+                    const uint8_t more = *p++;
+                    length += more;
+                    if (more != 255)
+                        break;
+                }
+            }
+            // Runs are cut at the end of the tile.
+            const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
+            writer.run(pixel, n);
+            filled += n;
+        }
+    }
     while (filled < count) {
         uint32_t pixel;
         bool run;
         if (subencoding == 128) {
             if (!need(3))
                 return KResultFBInvalidMessage;
-            pixel = readCPixel(p);
+            pixel = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
             p += 3;
             run = true;
         } else {
@@ -422,7 +518,6 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
                     break;
             }
         }
-        // Runs are cut at the end of the tile.
         const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
         writer.run(pixel, n);
         filled += n;

@@ -4,8 +4,8 @@
 // bytes.
 #pragma once
 
-#include "KZLibHelper.h"
 #include "RFBDecoder.h"
+#include "RFBZlibStream.h"
 
 class KBitmap;
 
@@ -39,7 +39,7 @@ private:
                            int64_t h);
     uint32_t readCPixel(const uint8_t* p) const;
 
-    KSmartPtr<KZLibHelper> m_zlib;
+    KSmartPtr<RFBZlibStream> m_zlib;
     uint32_t m_palette[128];
     int64_t m_cpixelBytes;
     bool m_framebuffer555;

@@ -69,7 +69,7 @@ void storePixel(KBitmap* bitmap, int64_t x, int64_t y, uint32_t v) {
 
 } // namespace
 
-RFBDecoderZlib::RFBDecoderZlib() : m_mode(modeStandard), m_zlib(kNew<KZLibHelper>()) {}
+RFBDecoderZlib::RFBDecoderZlib() : m_mode(modeStandard), m_zlib(kNew<RFBZlibStream>()), m_wholeZlib(kNew<KZLibHelper>()) {}
 
 KResult RFBDecoderZlib::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
     switch (m_mode) {
@@ -128,13 +128,13 @@ KResult RFBDecoderZlib::inflatePacket(uint64_t size, uint8_t*& out) {
     out = outputScratch(size);
     if (!out)
         return KResultFBInvalidMessage;
-    return m_zlib->decompressBuffer(data, length, out, size) < 0 ? KResultZlibError : KResultOK;
+    return m_zlib->inflateExactly(data, length, out, size) < 0 ? KResultZlibError : KResultOK;
 }
 
 KResult RFBDecoderZlib::inflateRow(const uint8_t*& in, uint64_t& inLeft, uint8_t* row, uint64_t length) {
     uint64_t space = length;
     while (space > 0) {
-        const KResult r = m_zlib->decompressBufferPart(&in, &inLeft, &row, &space, true, KCompressionFormatZlib);
+        const KResult r = m_zlib->inflatePart(in, inLeft, row, space);
         if (r == KResultZlibError)
             return r;
         if (r == KResultZlibBufError || r == KResultEndOfStream)
@@ -185,7 +185,7 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
         logMessage(kModule, this, 3, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
         uint8_t* out = drain;
         uint64_t space = sizeof drain;
-        r = m_zlib->decompressBufferPart(&in, &inLeft, &out, &space, true, KCompressionFormatZlib);
+        r = m_zlib->inflatePart(in, inLeft, out, space);
         if (r != KResultOK)
             return KResultZlibError;
     }
@@ -255,7 +255,7 @@ KResult RFBDecoderZlib::decodeSolMonoZip(int64_t bitsPerPixel, int64_t x, int64_
     uint64_t outLength = size + 500;
     if (length > UINT32_MAX)
         return KResultFBInvalidMessage;
-    r = m_zlib->uncompressBuffer(data, uint32_t(length), out, &outLength);
+    r = m_wholeZlib->uncompressBuffer(data, uint32_t(length), out, &outLength);
     if (r == KResultZlibBufError) {
         logMessage(kModule, this, 3, "ultra sol mono zip kostyl active");
         return KResultOK;

@@ -7,6 +7,7 @@
 
 #include "KZLibHelper.h"
 #include "RFBDecoder.h"
+#include "RFBZlibStream.h"
 
 K_CLASS_STATICS(RFBDecoderZlib);
 
@@ -48,5 +49,7 @@ private:
     KResult decodeSolMonoSubrectangles(int64_t pixelBytes, int64_t count, const uint8_t* p, const uint8_t* end);
 
     int32_t m_mode;
-    KSmartPtr<KZLibHelper> m_zlib;
+    KSmartPtr<RFBZlibStream> m_zlib;
+    // Mode 3's self-contained streams, inflated whole.
+    KSmartPtr<KZLibHelper> m_wholeZlib;
 };

@@ -4,7 +4,7 @@
 #include "RFBDecoderHextile.h"
 
 RFBDecoderZlibHex::RFBDecoderZlibHex()
-    : m_background(0), m_foreground(0), m_rawZlib(kNew<KZLibHelper>()), m_hextileZlib(kNew<KZLibHelper>()) {
+    : m_background(0), m_foreground(0), m_rawZlib(kNew<RFBZlibStream>()), m_hextileZlib(kNew<RFBZlibStream>()) {
     debugPrint("[RFBDecoderZlibHex] initialized.");
 }
 
@@ -47,7 +47,7 @@ KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y,
 
     if (subencoding & subencodingZlibRaw) {
         const uint64_t size = uint64_t(width * height * bytesPerPixel());
-        if (m_rawZlib->decompressBuffer(data, length, tile, size) < 0)
+        if (m_rawZlib->inflateExactly(data, length, tile, size) < 0)
             return KResultZlibError;
         pixelsToLittleEndian(tile, uint64_t(width * height));
         return putPixels(tile, x, y, width, height);
@@ -60,7 +60,7 @@ KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y,
     uint8_t* out = tile;
     uint64_t space = kTileBufferSize;
     while (inLeft > 0 && space > 0) {
-        r = m_hextileZlib->decompressBufferPart(&in, &inLeft, &out, &space, true, KCompressionFormatZlib);
+        r = m_hextileZlib->inflatePart(in, inLeft, out, space);
         if (r == KResultZlibError)
             return r;
         if (r != KResultOK)

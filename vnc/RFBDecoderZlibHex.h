@@ -3,8 +3,8 @@
 // background and foreground carry over as in Hextile.
 #pragma once
 
-#include "KZLibHelper.h"
 #include "RFBDecoder.h"
+#include "RFBZlibStream.h"
 
 K_CLASS_STATICS(RFBDecoderZlibHex);
 
@@ -26,6 +26,6 @@ private:
 
     uint32_t m_background;
     uint32_t m_foreground;
-    KSmartPtr<KZLibHelper> m_rawZlib;
-    KSmartPtr<KZLibHelper> m_hextileZlib;
+    KSmartPtr<RFBZlibStream> m_rawZlib;
+    KSmartPtr<RFBZlibStream> m_hextileZlib;
 };

@@ -155,6 +155,47 @@ TEST(RFBDecoderTight, HostileRectanglesFailWithoutWritingOutside) {
     }
 }
 
+// A reset stream starts again with a header of its own, which is checked like the first.
+TEST(RFBDecoderTight, AResetStreamsHeaderIsCheckedAgain) {
+    Format f = format32();
+    Picture p = makePicture(f, 8, 8);
+    Picture q = makePicture(f, 8, 8, 2);
+    struct Case {
+        const char* what;
+        uint8_t cmf, flg;
+        KResult want;
+    } cases[] = {
+        {"a good header", 0x78, 0x9C, 0},
+        {"a preset dictionary", 0x78, 0x20, -130},
+        {"check bits", 0x78, 0x9D, -130},
+    };
+    for (const Case& c : cases) {
+        Screen screen(f.framebufferFormat, 24, 24);
+        TightStreams streams;
+        Bytes wire = encodeTightBasic(f, p, tightNoFilter, 0, streams);
+        Bytes second = encodeTightBasic(f, q, tightNoFilter, 0, streams, 0x01);
+        // Control byte, a one-byte compact length, then the new stream's header.
+        ASSERT_EQ(0x78, second[2]) << c.what;
+        Bytes body = {c.cmf, c.flg};
+        if (c.flg & 0x20)
+            body.insert(body.end(), {0, 0, 0, 1});
+        body.insert(body.end(), second.begin() + 4, second.end());
+        second.resize(1);
+        appendCompactLength(second, body.size());
+        append(second, body);
+        append(wire, second);
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderTight> decoder = attachedTight(screen, source);
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 8, 8)) << c.what;
+        EXPECT_EQ(c.want, decoder->decode(f.pixelFormat, 8, 8, 8, 8)) << c.what;
+        EXPECT_TRUE(matches(screen, f, p, 0, 0)) << c.what;
+        if (c.want == 0) {
+            EXPECT_TRUE(matches(screen, f, q, 8, 8)) << c.what;
+        }
+        EXPECT_TRUE(untouchedOutside(screen, 0, 0, 16, 16)) << c.what;
+    }
+}
+
 Bytes jpegOf(const Picture& p, float quality) {
     std::vector<uint32_t> rgba;
     for (uint32_t v : p.pixels)

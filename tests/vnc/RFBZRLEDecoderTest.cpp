@@ -115,6 +115,40 @@ TEST(RFBDecoderZRLE, HostileRectanglesFailCleanly) {
     }
 }
 
+// The stream's header split across rectangles, a stream the server finishes (its trailer is
+// taken with it) and a header asking for a preset dictionary, which nothing can supply.
+TEST(RFBDecoderZRLE, StreamHeaderAndTrailerAcrossRectangles) {
+    Format f = format32();
+    Picture a = makePicture(f, 20, 10);
+    int tileIndex = 0;
+    const Bytes tiles = encodeZRLETiles(f, a, tileIndex);
+    {
+        Screen screen(f.framebufferFormat, 32, 32);
+        Deflater deflater;
+        const Bytes z = deflater.compress(tiles, Z_FINISH);
+        Bytes wire = lengthPrefixed(Bytes(z.begin(), z.begin() + 1));
+        append(wire, lengthPrefixed(Bytes(z.begin() + 1, z.end())));
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0));
+        EXPECT_TRUE(untouched(screen));
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 3, 4, 20, 10));
+        EXPECT_TRUE(matches(screen, f, a, 3, 4));
+        EXPECT_EQ(wire.size(), bytesConsumed(source));
+    }
+    {
+        Screen screen(f.framebufferFormat, 32, 32);
+        Deflater deflater;
+        Bytes z = deflater.compress(tiles);
+        z[1] = 0x20; // 0x7820 passes the check bits
+        z.insert(z.begin() + 2, {0, 0, 0, 1});
+        Bytes wire = lengthPrefixed(z);
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        EXPECT_EQ(-130, attachedZRLE(screen, source)->decode(f.pixelFormat, 3, 4, 20, 10));
+        EXPECT_TRUE(untouched(screen));
+    }
+}
+
 TEST(RFBDecoderZRLE, AnnouncedLengthsAreCapped) {
     Format f = format32();
     Screen screen(f.framebufferFormat, 16, 16);

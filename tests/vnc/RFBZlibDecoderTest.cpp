@@ -240,6 +240,71 @@ TEST(RFBDecoderZlib, HostilePacketsFailCleanly) {
     EXPECT_EQ(-1, attachedZlib(screen, source, 9)->decode(f.pixelFormat, 0, 0, 8, 8));
 }
 
+// The session's stream begins with a two-byte zlib header, which may arrive a byte at a time.
+TEST(RFBDecoderZlib, StreamHeaderSplitAcrossRectangles) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 16, 16);
+    Picture a = makePicture(f, 8, 8);
+    Deflater deflater;
+    const Bytes z = deflater.compress(encodeRaw(f, a));
+    // An empty rectangle carries the first byte only; the next one the rest.
+    Bytes wire = lengthPrefixed(Bytes(z.begin(), z.begin() + 1));
+    append(wire, lengthPrefixed(Bytes(z.begin() + 1, z.end())));
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderZlib> decoder = attachedZlib(screen, source, RFBDecoderZlib::modeStandard);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0));
+    EXPECT_TRUE(untouched(screen));
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 4, 4, 8, 8));
+    EXPECT_TRUE(matches(screen, f, a, 4, 4));
+    EXPECT_EQ(wire.size(), bytesConsumed(source));
+}
+
+TEST(RFBDecoderZlib, BadStreamHeadersFailTheRectangle) {
+    Format f = format32();
+    Picture a = makePicture(f, 8, 8);
+    Deflater deflater;
+    const Bytes z = deflater.compress(encodeRaw(f, a));
+    // Each header passes zlib's check bits unless that is the fault shown.
+    struct Case {
+        const char* what;
+        uint8_t cmf, flg;
+    } cases[] = {
+        {"check bits", 0x78, 0x9D},
+        {"compression method 9", 0x79, 0x18},
+        {"window of 64 KiB", 0x88, 0x1C},
+        {"preset dictionary", 0x78, 0x20},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(c.flg != 0x9D, (c.cmf * 256 + c.flg) % 31 == 0) << c.what;
+    for (const Case& c : cases) {
+        Bytes bad = {c.cmf, c.flg};
+        if (c.flg & 0x20)
+            bad.insert(bad.end(), {0, 0, 0, 1}); // the dictionary's id
+        bad.insert(bad.end(), z.begin() + 2, z.end());
+        for (int32_t mode : {RFBDecoderZlib::modeStandard, RFBDecoderZlib::modeMono}) {
+            Screen screen(f.framebufferFormat, 16, 16);
+            Bytes wire;
+            if (mode == RFBDecoderZlib::modeStandard) {
+                // The first byte alone in an empty rectangle, the rest in the next: the fault
+                // shows once the second byte is there.
+                wire = lengthPrefixed(Bytes(bad.begin(), bad.begin() + 1));
+                append(wire, lengthPrefixed(Bytes(bad.begin() + 1, bad.end())));
+            } else {
+                wire = lengthPrefixed(bad);
+            }
+            KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+            KSmartPtr<RFBDecoderZlib> decoder = attachedZlib(screen, source, mode);
+            if (mode == RFBDecoderZlib::modeStandard) {
+                ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0)) << c.what;
+                EXPECT_EQ(-130, decoder->decode(f.pixelFormat, 4, 4, 8, 8)) << c.what;
+            } else {
+                EXPECT_EQ(-130, decoder->decode(f.pixelFormat, 4, 4, 8, 1)) << c.what;
+            }
+            EXPECT_TRUE(untouched(screen)) << c.what;
+        }
+    }
+}
+
 TEST(RFBDecoderZlibHex, DecodesEveryPixelFormatOnBothStreams) {
     for (const Format& f : allFormats()) {
         Screen screen(f.framebufferFormat, 100, 100);
@@ -290,6 +355,25 @@ TEST(RFBDecoderZlibHex, CompressedBodiesAreReadOnlyWithinTheirBytes) {
             EXPECT_EQ(0x1234u, screen.word(18, 18)) << c.what;
         }
     }
+}
+
+// A server that finishes the stream sends its four-byte trailer in the same piece: the piece is
+// taken whole, trailer and all.
+TEST(RFBDecoderZlibHex, AFinishedStreamIsTakenWithItsTrailer) {
+    Format f = format16();
+    Screen screen(f.framebufferFormat, 32, 32);
+    Deflater deflater;
+    Bytes z = deflater.compress({0x34, 0x12}, Z_FINISH); // a background only
+    Bytes wire = {uint8_t(2 | 64)};
+    appendU16(wire, uint32_t(z.size()));
+    append(wire, z);
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderZlibHex> decoder = kNew<RFBDecoderZlibHex>();
+    decoder->setSourceAndLayer(source, screen.layer);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 16, 16, 16, 16));
+    EXPECT_EQ(0x1234u, screen.word(16, 16));
+    EXPECT_EQ(0x1234u, screen.word(31, 31));
+    EXPECT_TRUE(untouchedOutside(screen, 16, 16, 16, 16));
 }
 
 } // namespace
