@@ -3,18 +3,15 @@
 // Diffie-Hellman, MS-Logon II, the Apple pre-authentication, or none), the security result with
 // its reason, and ServerInit with the Apple additions. Each step reads only what the server sent
 // and stops at the first failure; none may read or write outside its buffers or trust a length.
+#include "RFBFuzzLayer.h"
+
 #include "KArray.h"
-#include "KBitmapCanvas.h"
 #include "KDataInputStream.h"
 #include "KDataOutputStream.h"
-#include "KIntRect.h"
 #include "KLog.h"
 #include "KMutableData.h"
 #include "KString.h"
-#include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
-#include "VLPLayer.h"
 #include "VNCRegistry.h"
 
 #include <cstdint>
@@ -22,21 +19,6 @@
 namespace {
 
 void quiet(int32_t, const char*, const void*, const char*) {}
-
-K_CLASS_STATICS(HandshakeFuzzLayer);
-
-class HandshakeFuzzLayer
-    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, HandshakeFuzzLayer_statics::typeNameVal> {
-public:
-    HandshakeFuzzLayer() : m_framebuffer(RFBFramebuffer::framebufferWithFixedFormat(0)) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
-    KIntRect frame() override { return m_frame; }
-    void setFrame(KIntRect frame) override { m_frame = frame; }
-
-private:
-    KSmartPtr<RFBFramebuffer> m_framebuffer;
-    KIntRect m_frame{0, 0, 0, 0};
-};
 
 } // namespace
 
@@ -53,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes(data + 1, size - 1);
     KSmartPtr<KMutableData> written = KMutableData::mutableData();
     KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(written.get());
-    KSmartPtr<HandshakeFuzzLayer> layer = kNew<HandshakeFuzzLayer>();
+    KSmartPtr<RFBFuzzLayer> layer = kNew<RFBFuzzLayer>();
     KSmartPtr<RFBClient> client = kNew<RFBClient>(3, 0, layer.get(), nullptr, nullptr);
     client->setStreams(input.get(), output.get());
     // Small enough that announced lengths stay within the fuzzer's memory per input.

@@ -2,18 +2,15 @@
 // desktop) comes first; the first input byte picks the client's depth, the rest is what the
 // server sends after ServerInit, read message by message until the engine reports a failure.
 // Every decoder the engine knows is reachable; none may read or write outside its buffers.
+#include "RFBFuzzLayer.h"
+
 #include "KArray.h"
-#include "KBitmapCanvas.h"
 #include "KDataInputStream.h"
 #include "KDataOutputStream.h"
-#include "KIntRect.h"
 #include "KLog.h"
 #include "KMutableData.h"
 #include "KString.h"
-#include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
-#include "VLPLayer.h"
 #include "VNCRegistry.h"
 
 #include <cstdint>
@@ -22,20 +19,6 @@
 namespace {
 
 void quiet(int32_t, const char*, const void*, const char*) {}
-
-K_CLASS_STATICS(FuzzLayer);
-
-class FuzzLayer : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, FuzzLayer_statics::typeNameVal> {
-public:
-    FuzzLayer() : m_framebuffer(RFBFramebuffer::framebufferWithFixedFormat(0)) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
-    KIntRect frame() override { return m_frame; }
-    void setFrame(KIntRect frame) override { m_frame = frame; }
-
-private:
-    KSmartPtr<RFBFramebuffer> m_framebuffer;
-    KIntRect m_frame{0, 0, 0, 0};
-};
 
 std::string u16(uint32_t v) { return std::string{char(v >> 8), char(v)}; }
 std::string u32(uint32_t v) { return u16(v >> 16) + u16(v & 0xFFFF); }
@@ -67,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes(stream.data(), stream.size());
     KSmartPtr<KMutableData> written = KMutableData::mutableData();
     KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(written.get());
-    KSmartPtr<FuzzLayer> layer = kNew<FuzzLayer>();
+    KSmartPtr<RFBFuzzLayer> layer = kNew<RFBFuzzLayer>();
     // 16 bits per pixel alternate between the two 16-bit bitmap formats.
     KSmartPtr<RFBClient> client = kNew<RFBClient>((data[0] & 4) ? 1 : 3, 0, layer.get(), nullptr, nullptr);
     client->setStreams(input.get(), output.get());

@@ -154,6 +154,39 @@ private:
     uint32_t* m_pixels;
 };
 
+// A 3-byte little-endian true-colour pixel as RGBA32, opaque.
+uint32_t rgba24(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u; }
+
+// One run of a run-length tile: its pixel (read by `readPixel` from `pixelBytes` bytes in the
+// plain form, else looked up in the palette by an index whose top bit says a length follows) and
+// its length. -1001 when the tile's data ends first.
+template <class ReadPixel>
+KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixelBytes, const uint32_t* palette,
+                ReadPixel readPixel, uint32_t& pixel, uint64_t& length) {
+    bool run = true;
+    if (plain) {
+        if (uint64_t(end - p) < uint64_t(pixelBytes))
+            return KResultFBInvalidMessage;
+        pixel = readPixel(p);
+        p += pixelBytes;
+    } else {
+        if (p >= end)
+            return KResultFBInvalidMessage;
+        const uint8_t b = *p++;
+        pixel = palette[b & 127];
+        run = (b & 128) != 0;
+    }
+    length = 1;
+    while (run) {
+        if (p >= end)
+            return KResultFBInvalidMessage;
+        const uint8_t b = *p++;
+        length += b;
+        run = b == 255;
+    }
+    return KResultOK;
+}
+
 } // namespace
 
 RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false) {
@@ -354,33 +387,13 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
         p += rowBytes * h;
     } else {
         int64_t filled = 0;
+        auto cpixel = [this](const uint8_t* q) { return readCPixel(q); };
         while (filled < count) {
             uint32_t pixel;
-            bool run;
-            if (subencoding == 128) {
-                if (!need(uint64_t(cp)))
-                    return KResultFBInvalidMessage;
-                pixel = readCPixel(p);
-                p += cp;
-                run = true;
-            } else {
-                if (!need(1))
-                    return KResultFBInvalidMessage;
-                const uint8_t b = *p++;
-                pixel = m_palette[b & 127];
-                run = (b & 128) != 0;
-            }
-            uint64_t length = 1;
-            if (run) {
-                for (;;) {
-                    if (!need(1))
-                        return KResultFBInvalidMessage;
-                    const uint8_t b = *p++;
-                    length += b;
-                    if (b != 255)
-                        break;
-                }
-            }
+            uint64_t length;
+            const KResult r = readRun(p, end, subencoding == 128, cp, m_palette, cpixel, pixel, length);
+            if (r < 0)
+                return r;
             // Runs are cut at the end of the tile.
             const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
             std::fill(pixels + filled, pixels + filled + n, pixel);
@@ -493,31 +506,10 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
     }
     while (filled < count) {
         uint32_t pixel;
-        bool run;
-        if (subencoding == 128) {
-            if (!need(3))
-                return KResultFBInvalidMessage;
-            pixel = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
-            p += 3;
-            run = true;
-        } else {
-            if (!need(1))
-                return KResultFBInvalidMessage;
-            const uint8_t b = *p++;
-            pixel = m_palette[b & 127];
-            run = (b & 128) != 0;
-        }
-        uint64_t length = 1;
-        if (run) {
-            for (;;) {
-                if (!need(1))
-                    return KResultFBInvalidMessage;
-                const uint8_t b = *p++;
-                length += b;
-                if (b != 255)
-                    break;
-            }
-        }
+        uint64_t length;
+        const KResult r = readRun(p, end, subencoding == 128, 3, m_palette, rgba24, pixel, length);
+        if (r < 0)
+            return r;
         const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
         writer.run(pixel, n);
         filled += n;
