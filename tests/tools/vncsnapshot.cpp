@@ -1,6 +1,7 @@
 // vncsnapshot: opens one VNC session, waits for the first complete frame and writes it as PNG.
 // A test tool: the password comes from an environment variable or a file, never from the command
 // line, where every user of the machine could read it.
+#include "../vnc/JoinableConnection.h"
 #include "KBitmap.h"
 #include "KImageEncoderPNG.h"
 #include "KArray.h"
@@ -56,21 +57,7 @@ private:
     KSmartPtr<VLPLayer> m_layer;
 };
 
-K_CLASS_STATICS(SnapshotConnection);
-
-class SnapshotConnection : public RFBConnection {
-public:
-    // The session's thread ends before the program does.
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
-    }
-};
+using SnapshotConnection = JoinableConnection;
 
 K_CLASS_STATICS(SnapshotWaiter);
 

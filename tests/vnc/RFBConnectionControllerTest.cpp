@@ -1,6 +1,7 @@
 // The session controller over a scripted server of the tests' own on 127.0.0.1: interfaces,
 // start to first frame, the reconnect policy and cancellation, and the choices of the session
 // start (encodings, depth, the x11vnc desktop).
+#include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 
 #include "KNumber.h"
@@ -116,20 +117,7 @@ void fullSession(int fd, double hold) {
     drain(fd, hold);
 }
 
-K_CLASS_STATICS(ControllerTestConnection);
-
-class ControllerTestConnection : public RFBConnection {
-public:
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
-    }
-};
+using ControllerTestConnection = JoinableConnection;
 
 struct ControllerSession {
     KSmartPtr<ControllerTestConnection> connection = kNew<ControllerTestConnection>();
@@ -139,14 +127,7 @@ struct ControllerSession {
     void open(int port, int32_t options) {
         KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", port);
         settings->setPreferredBpp(KNumber::numberWithInt(32));
-        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-        args->settings = settings;
-        args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
-        args->idleLimit = -1;
-        ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
-        connection->setRenderer(renderer.get());
-        recorder->observe(connection.get());
-        ASSERT_EQ(connection->start(), KResultOK);
+        ASSERT_EQ(startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(), options), KResultOK);
     }
     ~ControllerSession() {
         connection->cancel();

@@ -1,6 +1,7 @@
 // Whole VNC sessions against real servers on 127.0.0.1: the connection opens the transport,
 // negotiates security (anonymous TLS, X.509 with and without a trusted CA), shows the server's
 // known picture pixel for pixel, and reconnects with its back-off after the server was killed.
+#include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
@@ -20,21 +21,12 @@ namespace {
 
 K_CLASS_STATICS(PeerTestConnection);
 
-class PeerTestConnection : public RFBConnection {
+class PeerTestConnection : public JoinableConnection {
 public:
     // The next attempt's connector is made from the entry.
     void setPortForTest(int64_t port) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_settings->setPort(port);
-    }
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
     }
 };
 
@@ -46,14 +38,7 @@ struct PeerSession {
     KSmartPtr<SessionEventRecorder> recorder = kNew<SessionEventRecorder>();
 
     void open(RFBSettings* settings, int32_t options = 0) {
-        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-        args->settings = settings;
-        args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
-        args->idleLimit = -1;
-        ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
-        connection->setRenderer(renderer.get());
-        recorder->observe(connection.get());
-        ASSERT_EQ(connection->start(), KResultOK);
+        ASSERT_EQ(startTestSession(connection.get(), renderer.get(), recorder.get(), settings, options), KResultOK);
     }
     ~PeerSession() {
         connection->cancel();

@@ -11,6 +11,7 @@
 #include "RFBSettings.h"
 #include "VLCommonCredential.h"
 #include "VLPLayer.h"
+#include "VLRemoteConnectionInitArgs.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,22 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_lines;
 };
+
+// Starts `connection` on `settings`, drawing for `renderer` with its events in `recorder`: no idle
+// limit and no connection reporter, besides `options`. The first failing step's result.
+inline KResult startTestSession(RFBConnection* connection, SessionTestRenderer* renderer,
+                                SessionEventRecorder* recorder, RFBSettings* settings, int32_t options = 0) {
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = settings;
+    args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
+    args->idleLimit = -1;
+    const KResult r = connection->initWithInitArgs(args);
+    if (r != KResultOK)
+        return r;
+    connection->setRenderer(renderer);
+    recorder->observe(connection);
+    return connection->start();
+}
 
 K_CLASS_STATICS(NegotiatingConnection);
 

@@ -1,6 +1,7 @@
 // The text encoding of plain cut text: Latin-1 both ways for the common servers, as the protocol
 // defines it, UTF-8 for Apple servers and inside the extended clipboard. Against the fixture
 // server byte for byte, and against real servers whose own X clipboard is read and set with xclip.
+#include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 #include "RFBFixtureServer.h"
 #include "VNCPeers.h"
@@ -23,7 +24,7 @@ using namespace rfbfixture;
 
 namespace {
 
-class CutTextConnection : public RFBConnection {
+class CutTextConnection : public JoinableConnection {
 public:
     void attach(RFBSettings* settings, RFBClient* client) {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -66,15 +67,6 @@ public:
             }
         }
         return client ? client->sendSetEncodingsMessage(encodings.get(), false) : KResultNotConnected;
-    }
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
     }
 };
 
@@ -255,16 +247,10 @@ struct PeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-        args->settings = settings;
-        args->options = VLRemoteConnectionOptionClipboardAllowed | VLRemoteConnectionOptionNoConnectionReporter;
-        args->idleLimit = -1;
-        if (connection->initWithInitArgs(args) != KResultOK)
-            return false;
-        connection->setRenderer(renderer.get());
-        recorder->observe(connection.get());
         connection->clipboardDataReceivedObservers.addObserver(kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
-        return connection->start() == KResultOK && recorder->waitFor("established", 20);
+        return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
+                                VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&
+               recorder->waitFor("established", 20);
     }
     bool waitForExtendedClipboard(double seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));

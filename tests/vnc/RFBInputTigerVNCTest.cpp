@@ -1,5 +1,6 @@
 // Input and clipboard of a whole session against a real TigerVNC Xvnc on 127.0.0.1: what the
 // connection sends is looked at on the server's own display with xdotool, xset and xclip.
+#include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
@@ -14,20 +15,7 @@
 
 namespace {
 
-K_CLASS_STATICS(InputPeerConnection);
-
-class InputPeerConnection : public RFBConnection {
-public:
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
-    }
-};
+using InputPeerConnection = JoinableConnection;
 
 class ClipboardRecorder : public SessionEventRecorder {
 public:
@@ -69,16 +57,10 @@ struct InputPeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-        args->settings = settings;
-        args->options = VLRemoteConnectionOptionClipboardAllowed | VLRemoteConnectionOptionNoConnectionReporter;
-        args->idleLimit = -1;
-        if (connection->initWithInitArgs(args) != KResultOK)
-            return false;
-        connection->setRenderer(renderer.get());
-        recorder->observe(connection.get());
         connection->clipboardDataReceivedObservers.addObserver(kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
-        return connection->start() == KResultOK && recorder->waitFor("established", 20);
+        return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
+                                VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&
+               recorder->waitFor("established", 20);
     }
     ~InputPeerSession() {
         connection->cancel();

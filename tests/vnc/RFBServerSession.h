@@ -3,6 +3,7 @@
 // frame buffer, or a snapshot read back from PNG) with the peers' known picture.
 #pragma once
 
+#include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
@@ -18,20 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-K_CLASS_STATICS(ServerTableConnection);
-
-class ServerTableConnection : public RFBConnection {
-public:
-    void joinThread() {
-        KSmartPtr<KThread> thread;
-        {
-            KLocker<KRecursiveMutex> lock(m_mutex);
-            thread = m_thread;
-        }
-        if (thread)
-            thread->join();
-    }
-};
+using ServerTableConnection = JoinableConnection;
 
 struct ServerSession {
     KSmartPtr<ServerTableConnection> connection = kNew<ServerTableConnection>();
@@ -39,14 +27,7 @@ struct ServerSession {
     KSmartPtr<SessionEventRecorder> recorder = kNew<SessionEventRecorder>();
 
     void open(RFBSettings* settings) {
-        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-        args->settings = settings;
-        args->options = VLRemoteConnectionOptionNoConnectionReporter;
-        args->idleLimit = -1;
-        ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
-        connection->setRenderer(renderer.get());
-        recorder->observe(connection.get());
-        ASSERT_EQ(connection->start(), KResultOK);
+        ASSERT_EQ(startTestSession(connection.get(), renderer.get(), recorder.get(), settings), KResultOK);
     }
     ~ServerSession() {
         connection->cancel();
