@@ -8,7 +8,7 @@
 
 VLKeymap::VLKeymap() : m_layoutKeymaps(KMutableDictionary::dictionary()) {
     for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++)
-        m_layoutKeymaps->setObjectForKey(dictionaryWithTable(layout->entries),
+        m_layoutKeymaps->setObjectForKey(dictionaryWithTable(layout->entries, layout->base),
                                          KString::stringWithUTF8String(layout->name));
     m_commonShortcuts = dictionaryWithTable(kVLKeymapCommonShortcuts);
     m_windowsShortcuts = dictionaryWithTable(kVLKeymapWindowsShortcuts);
@@ -51,6 +51,15 @@ KSmartPtr<KDictionary> VLKeymap::dictionaryWithTable(const VLKeymapTableEntry* t
         }
         dictionary->setObjectForKey(value, KString::stringWithUTF8String(entry->name));
     }
+    return dictionary;
+}
+
+KSmartPtr<KDictionary> VLKeymap::dictionaryWithTable(const VLKeymapTableEntry* table, const VLKeymapTableEntry* base) {
+    if (!base)
+        return dictionaryWithTable(table);
+    KSmartPtr<KMutableDictionary> dictionary = KMutableDictionary::dictionary();
+    dictionary->addEntriesFromDictionary(dictionaryWithTable(base).get());
+    dictionary->addEntriesFromDictionary(dictionaryWithTable(table).get());
     return dictionary;
 }
 

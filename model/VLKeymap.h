@@ -22,9 +22,12 @@ struct VLKeymapTableEntry {
     int32_t codes[10];
 };
 
+// A layout's rows; where it shares most of another layout's, `base` is that layout's table and
+// `entries` holds only the rows that differ or are added (null when the layout stands alone).
 struct VLKeymapLayoutTable {
     const char* name;
     const VLKeymapTableEntry* entries;
+    const VLKeymapTableEntry* base;
 };
 
 // The layout tables in their order, ended by a row without a name (VLKeymapLayouts.cpp).
@@ -41,6 +44,8 @@ public:
     // The keymap the class factory makes; null when none is registered.
     static KSmartPtr<VLKeymap> currentKeymap();
     static KSmartPtr<KDictionary> dictionaryWithTable(const VLKeymapTableEntry* table);
+    // The rows of `base` (may be null), then those of `table`, a later row replacing an earlier one.
+    static KSmartPtr<KDictionary> dictionaryWithTable(const VLKeymapTableEntry* table, const VLKeymapTableEntry* base);
 
     // The remote platform's shortcut table, then the common one.
     KSmartPtr<KArray> keysForName(KString* name, bool usesWindowsKeymap);
