@@ -113,13 +113,15 @@ private:
     bool pump(Connection& connection);
     bool pumpToRemote(Connection& connection);
     bool pumpToLocal(Connection& connection);
+    // The error is reported before the local socket closes, so that whoever sees the forwarded
+    // connection end already finds the failure with the observers.
     void fail(Connection& connection, KResult code) {
         connection.finished = true;
-        connection.local->close();
         if (connection.channel)
             connection.channel->close();
         if (code != KResultOK)
             reportError(code);
+        connection.local->close();
     }
 
     // Guards m_thread, m_started, m_stopping and m_observers; never held while an observer runs.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -25,21 +28,80 @@ inline std::string peersScriptDirectory() {
 // below the kernel's ephemeral ports (32768 and up), which clients and bind(0) take at random.
 inline int peerPortBase() { return 20000 + int(::getpid() % 600) * 20; }
 
-// Runs a script that starts servers, one test program at a time across the machine: the scripts
-// take the first port they find free and then wait until something listens on it, so two
-// programs starting at once could both pick a port and the loser would take the winner's server
-// for its own. Under the lock every earlier program's servers already listen. The lock file is
-// not inherited by the servers (close-on-exec), so it is free again when the script returns.
+// Held while a test program starts servers, one program at a time across the machine: the
+// scripts (and the tests' own extra servers) take the first port they find free and then wait
+// until something listens on it, so two programs starting at once could both pick a port and the
+// loser would take the winner's server for its own. Under the lock every earlier program's
+// servers already listen. The lock file is not inherited by the servers (close-on-exec), so it
+// is free again when the holder lets go.
+class PeerStartLock {
+public:
+    PeerStartLock() : m_fd(::open("/tmp/velmora-peer-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~PeerStartLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PeerStartLock(const PeerStartLock&) = delete;
+    PeerStartLock& operator=(const PeerStartLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Runs a script that starts servers under the start lock.
 inline int runPeerStart(const std::string& command) {
-    const int fd = ::open("/tmp/velmora-peer-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    const int status = std::system(command.c_str());
-    if (fd >= 0)
-        ::close(fd);
-    return status;
+    PeerStartLock lock;
+    return std::system(command.c_str());
 }
+
+// The first port from `from` on that nothing holds on 127.0.0.1, below the ephemeral ports; 0
+// when there is none. Call it under the start lock and start the server before letting go.
+inline int freePeerPort(int from) {
+    for (int port = from; port < 32768; ++port) {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0)
+            return 0;
+        struct sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(port));
+        const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(s);
+        if (free)
+            return port;
+    }
+    return 0;
+}
+
+// A loopback port that refuses every connection for as long as this object lives: it holds a
+// bound socket that never listens, so no other program can take the port meanwhile.
+class ClosedLoopbackPort {
+public:
+    ClosedLoopbackPort() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        struct sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~ClosedLoopbackPort() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+    ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
 
 // The KEY='value' lines of a run directory's peers.env.
 struct PeerVariables {

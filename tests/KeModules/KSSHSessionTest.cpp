@@ -265,7 +265,9 @@ TEST(KSSHSessionTest, ChannelToAClosedPortFails) {
     KSmartPtr<KSSHSession> session = authenticatedSession();
     ASSERT_TRUE(session);
     KSmartPtr<KSSHChannel> channel;
-    EXPECT_EQ(session->openDirectTCPIPChannel(KSTR("127.0.0.1"), freeLoopbackPort(), &channel), KResultSSHFailed);
+    ClosedLoopbackPort closed;
+    ASSERT_GT(closed.port(), 0);
+    EXPECT_EQ(session->openDirectTCPIPChannel(KSTR("127.0.0.1"), closed.port(), &channel), KResultSSHFailed);
     EXPECT_FALSE(channel);
     // The server's PermitOpen refuses other targets the same way.
     EXPECT_EQ(session->openDirectTCPIPChannel(KSTR("192.0.2.1"), 22, &channel), KResultSSHFailed);

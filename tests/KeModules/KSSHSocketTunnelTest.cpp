@@ -136,7 +136,9 @@ TEST(KSSHSocketTunnelTest, AFailedChannelOpenReachesTheErrorObservers) {
     SKIP_WITHOUT_SSH_PEER();
     KSmartPtr<KSSHSession> session = authenticatedSession();
     ASSERT_TRUE(session);
-    KSmartPtr<KSSHSocketTunnel> tunnel = tunnelTo(session, freeLoopbackPort());
+    ClosedLoopbackPort closed;
+    ASSERT_GT(closed.port(), 0);
+    KSmartPtr<KSSHSocketTunnel> tunnel = tunnelTo(session, closed.port());
     ASSERT_TRUE(tunnel);
     KSmartPtr<ErrorRecorder> recorder = kNew<ErrorRecorder>();
     tunnel->addErrorObserver(kSelector(recorder.get(), &ErrorRecorder::errorOccurred));

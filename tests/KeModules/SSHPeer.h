@@ -35,21 +35,6 @@ struct SSHPeer : PeerVariables {
     std::string sshDirectory() const { return runDirectory + "/ssh"; }
 };
 
-// A loopback port that was free a moment ago.
-inline int freeLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
-
 // Waits at most `seconds` for something to accept on 127.0.0.1:port.
 inline bool waitForLoopbackListener(int port, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
@@ -97,13 +82,15 @@ inline void startSSHPeer(SSHPeer& peer) {
         return;
     }
     const std::string dir = peer.sshDirectory();
-    peer.rsaPort = freeLoopbackPort();
+    // The extra servers take their ports under the start lock, as the script did.
+    PeerStartLock lock;
+    peer.rsaPort = freePeerPort(peerPortBase());
     const std::string rsa = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(peer.rsaPort) +
                             " -o PidFile='" + dir + "/sshd-rsa.pid' -o PubkeyAcceptedAlgorithms=+ssh-rsa -E '" + dir +
                             "/sshd-rsa.log'";
     if (std::system(rsa.c_str()) != 0 || !waitForLoopbackListener(peer.rsaPort, 10))
         peer.rsaPort = 0;
-    peer.echoPort = freeLoopbackPort();
+    peer.echoPort = freePeerPort(peerPortBase());
     peer.echoPid = run("setsid socat TCP-LISTEN:" + std::to_string(peer.echoPort) +
                        ",bind=127.0.0.1,reuseaddr,fork PIPE >/dev/null 2>&1 & echo $!");
     while (!peer.echoPid.empty() && (peer.echoPid.back() == '\n'))

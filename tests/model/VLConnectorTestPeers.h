@@ -70,7 +70,8 @@ inline int restrictedSSHDPort(SSHMethods methods) {
         }
         const std::string dir = peer.sshDirectory();
         const std::string pidFile = dir + "/sshd-" + name + ".pid";
-        port = freeLoopbackPort();
+        PeerStartLock lock;
+        port = freePeerPort(peerPortBase());
         const std::string command = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(port) +
                                     " -o ListenAddress=127.0.0.1 -o PidFile='" + pidFile + "' " + options + " -E '" +
                                     dir + "/sshd-" + name + ".log'";
