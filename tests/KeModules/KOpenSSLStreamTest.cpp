@@ -246,13 +246,14 @@ TEST(KOpenSSLStream, HandshakeFailures) {
     ASSERT_TRUE(pki().ready);
     // Not a TLS server at all: it answers and hangs up.
     {
-        int port = freePort();
         const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in in = {};
         in.sin_family = AF_INET;
         in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        in.sin_port = htons(uint16_t(port));
+        socklen_t length = sizeof in;
         ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&in), sizeof in), 0);
+        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&in), &length), 0);
+        const int port = ntohs(in.sin_port);
         ::listen(listener, 1);
         std::thread peer([listener] {
             pollfd entry = {listener, POLLIN, 0};

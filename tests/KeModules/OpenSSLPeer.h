@@ -3,6 +3,7 @@
 // TLS server of our own over the same library for the echo and close cases.
 #pragma once
 
+#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
 
@@ -71,18 +72,6 @@ struct PKI {
     std::string path(const std::string& name) const { return dir.path(name); }
 };
 
-inline int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in = {};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof in;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&in), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length);
-    ::close(fd);
-    return ntohs(in.sin_port);
-}
-
 // `openssl s_server -rev` (each line comes back reversed) with the given extra arguments. Ready
 // once it has printed "ACCEPT".
 struct SServer {
@@ -91,8 +80,12 @@ struct SServer {
     std::string log;
 
     SServer(const TemporaryDirectory& dir, const std::vector<std::string>& extra) {
-        port = freePort();
+        // The port is taken under the start lock, held until the server accepts.
+        PeerStartLock lock;
+        port = freePeerPort(peerPortBase());
         log = dir.path("s_server-" + std::to_string(port) + ".log");
+        // A server before this one may have had the same port: its "ACCEPT" must not count.
+        ::unlink(log.c_str());
         std::vector<std::string> args = {"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-rev"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid = ::fork();
