@@ -3,7 +3,6 @@
 // TLS server of our own over the same library for the echo and close cases.
 #pragma once
 
-#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
 
@@ -22,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,13 +80,11 @@ struct SServer {
     std::string log;
 
     SServer(const TemporaryDirectory& dir, const std::vector<std::string>& extra) {
-        // The port is taken under the start lock, held until the server accepts.
-        PeerStartLock lock;
-        port = freePeerPort(peerPortBase());
-        log = dir.path("s_server-" + std::to_string(port) + ".log");
-        // A server before this one may have had the same port: its "ACCEPT" must not count.
-        ::unlink(log.c_str());
-        std::vector<std::string> args = {"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-rev"};
+        // The server binds a port of the kernel's choosing and names it in its "ACCEPT" line, so
+        // no other program can take the port between choosing and binding.
+        static std::atomic<int> serial{0};
+        log = dir.path("s_server-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".log");
+        std::vector<std::string> args = {"openssl", "s_server", "-accept", "127.0.0.1:0", "-rev"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid = ::fork();
         if (pid == 0) {
@@ -105,7 +103,17 @@ struct SServer {
         for (int i = 0; i < 1000 && !ready(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    bool ready() const { return dir_read(log).find("ACCEPT") != std::string::npos; }
+    // Ready once the server has printed "ACCEPT 127.0.0.1:<port>"; takes the port from it.
+    bool ready() {
+        if (port > 0)
+            return true;
+        const std::string text = dir_read(log);
+        const size_t accept = text.find("ACCEPT 127.0.0.1:");
+        if (accept == std::string::npos || text.find('\n', accept) == std::string::npos)
+            return false;
+        port = std::atoi(text.c_str() + accept + 17);
+        return port > 0;
+    }
     static std::string dir_read(const std::string& path) {
         std::string text;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
