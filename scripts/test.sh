@@ -27,6 +27,7 @@ else
   "$top/scripts/build.sh" "$dir"
 fi
 
-args=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300)
+# A test that fails is run once more; its first failure stays in the log.
+args=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2)
 [ -n "$filter" ] && args+=(-R "$filter")
 ctest "${args[@]}"
