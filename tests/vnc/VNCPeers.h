@@ -75,7 +75,21 @@ for prof in none vncauth; do
     pid=$!
     record_pid "$name" "$pid"
     wait_listen "$port" 10 "$pid" || die "$name not listening on $port, see $RUN/logs/$name.log"
-    show_pattern ":$disp" "$W" "$H"
+    # The RFB port may listen before the X display takes clients, and a busy machine can lose the
+    # first drawing: the picture is drawn until the root window shows it.
+    i=0
+    until xdpyinfo -display ":$disp" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ "$i" -gt 200 ] && die "$name: display :$disp takes no clients, see $RUN/logs/$name.log"
+        sleep 0.05
+    done
+    want="$(convert "$(pattern_file "$W" "$H")" -depth 8 rgb:- | md5sum)"
+    for try in 1 2 3 4 5 6; do
+        show_pattern ":$disp" "$W" "$H"
+        [ "$(DISPLAY=":$disp" import -window root -depth 8 rgb:- 2>/dev/null | md5sum)" = "$want" ] && break
+        [ "$try" = 6 ] && die "$name: the root window does not show the picture"
+        sleep 0.5
+    done
     env_set "${key}_PORT" "$port"
     env_set "${key}_DISPLAY" ":$disp"
     disp=$((disp + 1))
