@@ -309,7 +309,9 @@ KSmartPtr<KMutableDictionary> RFBServerSettings::allProperties() {
 
 KSmartPtr<KMutableArray> RFBServerSettings::persistentPropertyKeys() {
     KSmartPtr<KMutableArray> keys = KMutableArray::array();
-    for (const char* key : {"connectionType", "categories", "serverUid", "name", "address"})
+    // An older entry's single category is written back as it was read: nothing turns it into
+    // "categories", so leaving it out would drop the entry from its group with the next save.
+    for (const char* key : {"connectionType", "categories", "categoryUID", "serverUid", "name", "address"})
         keys->addObject(KSTR(key));
     addPersistentProperties(keys);
     for (const char* key : {"ssh.tunnelNeedStoreAuth", "ssh.useTunnel", "ssh.tunnelHost", "ssh.tunnelPort",

@@ -103,8 +103,13 @@ bool parseURL(KString* text, URLParts& parts) {
         }
     }
     if (portText) {
+        // Digits only and within the 16 bits of a TCP port: a longer number must not wrap
+        // around to some other port.
         int64_t port = 0;
-        if (portText->getLongValue(&port, 10) != 0)
+        for (uint64_t i = 0; i < portText->length(); ++i)
+            if (portText->characterAtIndex(i) < '0' || portText->characterAtIndex(i) > '9')
+                return false;
+        if (portText->getLongValue(&port, 10) != 0 || port > 65535)
             return false;
         parts.port = KNumber::numberWithLongLong(port);
     } else {

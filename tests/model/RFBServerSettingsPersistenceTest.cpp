@@ -202,3 +202,18 @@ TEST(RFBServerSettingsPersistenceTest, CloudFactoryMarksTheAgent) {
 }
 
 } // namespace
+
+TEST(RFBServerSettingsPersistenceTest, OldSingleCategorySurvivesRewritingTheEntryFile) {
+    KSmartPtr<KMutableDictionary> stored = KMutableDictionary::mutableDictionary();
+    stored->setObjectForKey(str("connectionTypeVNC"), str("connectionType"));
+    stored->setObjectForKey(str("h.lan"), str("address"));
+    stored->setObjectForKey(str("CAT-A"), str("categoryUID"));
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsFromDictionary(stored, nullptr, false);
+    entry->setName(str("renamed"));
+    KSmartPtr<KObject> file = KPropertyList::propertyListWithData(entry->persistentData());
+    KSmartPtr<RFBServerSettings> reread =
+        RFBServerSettings::settingsFromDictionary(kQueryClass<KDictionary>(file), nullptr, false);
+    ASSERT_FALSE(reread.isNull());
+    EXPECT_EQ("[\"CAT-A\"]", show(reread->categories()));
+    EXPECT_EQ(std::string("renamed"), KString::UTF8String(reread->name()));
+}

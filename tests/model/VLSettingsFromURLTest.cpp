@@ -194,3 +194,24 @@ TEST(VLSettingsFromURLTest, SecretsOfTheURLAreNotLogged) {
 }
 
 } // namespace
+
+TEST(VLSettingsFromURLTest, PortsOutsideTheTCPRangeAreRejected) {
+    // 4294972196 is 2^32 + 5156: cut to 32 bits it would have connected to port 5156.
+    for (const char* url : {"vnc://h.lan:65536", "vnc://h.lan:99999", "vnc://h.lan:4294972196", "vnc://h.lan:-1",
+                            "vnc://h.lan:+5901", "vnc://[::1]:70000"}) {
+        SCOPED_TRACE(url);
+        KSmartPtr<KError> error;
+        uint32_t flags = 0;
+        EXPECT_TRUE(VLSettingsFromURL::settingsFromURL(str(url), &error, &flags, nullptr).isNull());
+        ASSERT_FALSE(error.isNull());
+        EXPECT_EQ("Invalid URL", text(error->humanReadableDescription()));
+    }
+    for (int port : {1, 5901, 65535}) {
+        std::string url = "vnc://h.lan:" + std::to_string(port);
+        SCOPED_TRACE(url);
+        KSmartPtr<RFBServerSettings> entry =
+            VLSettingsFromURL::settingsFromURL(str(url.c_str()), nullptr, nullptr, nullptr);
+        ASSERT_FALSE(entry.isNull());
+        EXPECT_EQ(port, entry->port());
+    }
+}
