@@ -331,7 +331,9 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(content->bytes());
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (isCancelled())
+    // Without the clipboard allowed the extended clipboard is never asked for; a server that
+    // sends it anyway gets neither our caps nor the local clipboard filled.
+    if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
     if (flags & RFBClipboard::ultraCaps) {
         m_ultraCaps = flags;
@@ -436,7 +438,7 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint3
 KResult RFBConnection::rfbClientDidReceiveRichClipboardData(RFBClient*, KString* firstText, KString* secondText,
                                                             KData* data) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (isCancelled())
+    if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
     clipboard->setRichPasteboard(firstText, secondText ? KArray::arrayWithObject(secondText).get() : nullptr);

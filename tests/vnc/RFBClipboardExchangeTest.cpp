@@ -210,6 +210,21 @@ TEST(RFBClipboardExchangeTest, CapsEnableTheExtendedClipboardOnce) {
     EXPECT_EQ(f.session.server.receiveAvailable(), "");
 }
 
+TEST(RFBClipboardExchangeTest, ServerClipboardsStayOutWhileTheClipboardIsNotAllowed) {
+    // The extended clipboard is not asked for then, but a server may send its messages anyway:
+    // they are read past, answered with nothing and never reach the local clipboard.
+    Fixture f("generic", 0);
+    const std::string provide = zlibCompress(u32(7) + "pushed" + std::string(1, '\0'));
+    f.session.server.send(ultraCutText(0x01000001, u32(0x1000)) + ultraCutText(0x10000001, provide) +
+                          ultraCutText(0x08000001, "") + u8(133) + zeros(3) + u32(0) + u32(7) + "general" + u32(22) +
+                          "public.utf8-plain-text" + u32(6) + "pushed" + u8(2));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(f.readMessage(), KResultOK) << i;
+    EXPECT_EQ(f.observer->heard, std::vector<std::string>{"bell"});
+    EXPECT_FALSE(f.connection->ultraEnabled());
+    EXPECT_EQ(f.session.server.receiveAvailable(), "");
+}
+
 TEST(RFBClipboardExchangeTest, QueuedClipboardsGoOutInTheServersForm) {
     {
         Fixture f;
