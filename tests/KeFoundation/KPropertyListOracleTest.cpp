@@ -13,6 +13,7 @@
 #include "KPropertyListXMLReader.h"
 #include "KSet.h"
 #include "KString.h"
+#include "PlistCanonical.h"
 #include "TemporaryDirectory.h"
 #include "TestBytes.h"
 
@@ -31,71 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string describe(KObject* object) {
-    if (!object)
-        return "(null)";
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        switch (number->type()) {
-        case KNumberTypeBool:
-            return number->boolValue() ? "b1" : "b0";
-        case KNumberTypeFloat:
-        case KNumberTypeDouble: {
-            double value = number->doubleValue();
-            uint8_t bytes[8];
-            uint64_t bits;
-            std::memcpy(&bits, &value, 8);
-            for (int i = 0; i < 8; i++)
-                bytes[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-            return "r" + hexOf(bytes, 8);
-        }
-        case KNumberTypeUInt64:
-            return "i" + std::to_string(number->unsignedLongLongValue());
-        default:
-            return "i" + std::to_string(number->longLongValue());
-        }
-    }
-    if (KString* string = kQueryClass<KString>(object)) {
-        KSmartPtr<KData> utf8 = string->dataUsingEncoding(KStringEncodingUTF8);
-        return utf8 ? "s" + hexOf(utf8->bytes(), utf8->length()) : "s(not UTF-8)";
-    }
-    if (KData* data = kQueryClass<KData>(object))
-        return "x" + hexOf(data->bytes(), data->length());
-    if (KDate* date = kQueryClass<KDate>(object))
-        return "d" + std::to_string(std::llround(date->referenceTimeInterval() * 1e6));
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string out = "[";
-        for (uint64_t i = 0; i < array->count(); i++)
-            out += (i ? "," : "") + describe(array->objectPointerAtIndex(i));
-        return out + "]";
-    }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
-        std::vector<std::string> entries;
-        KDictionaryIterator it(dictionary, true);
-        KSmartPtr<KObject> value;
-        while (KSmartPtr<KObject> key = it.nextKeyWithValue(value))
-            entries.push_back(describe(key) + ":" + describe(value));
-        std::sort(entries.begin(), entries.end());
-        std::string out = "{";
-        for (size_t i = 0; i < entries.size(); i++)
-            out += (i ? "," : "") + entries[i];
-        return out + "}";
-    }
-    if (KSet* set = kQueryClass<KSet>(object)) {
-        std::vector<std::string> members;
-        KSetIterator it(set);
-        while (KSmartPtr<KObject> member = it.next())
-            members.push_back(describe(member));
-        std::sort(members.begin(), members.end());
-        std::string out = "<";
-        for (size_t i = 0; i < members.size(); i++)
-            out += (i ? "," : "") + members[i];
-        return out + ">";
-    }
-    if (kQueryClass<KNull>(object))
-        return "n";
-    return std::string("?") + object->className();
-}
 
 // What a tree must keep to. The XML form carries whole-second dates, and its reader trims
 // strings; plistutil's XML also turns carriage returns into line feeds and -0.0 into 0.0.
@@ -250,19 +186,6 @@ std::string scriptPath() {
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "(could not run " + command + ")";
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 std::string fileContents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -279,19 +202,6 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 KSmartPtr<KData> dataOfFile(const std::string& path) {
     std::string bytes = fileContents(path);
     return KData::dataWithBytes(bytes.data(), bytes.size());
-}
-
-// Empty when equal, else the place where they part, with some context: the descriptions of
-// whole trees are too long to print.
-std::string difference(const std::string& expected, const std::string& got) {
-    if (expected == got)
-        return "";
-    size_t at = 0;
-    while (at < expected.size() && at < got.size() && expected[at] == got[at])
-        at++;
-    const size_t from = at > 60 ? at - 60 : 0;
-    return "they part at " + std::to_string(at) + "\n  expected ..." + expected.substr(from, 160) + "\n  got      ..." +
-           got.substr(from, 160);
 }
 
 const int kTrees = 60;
@@ -338,7 +248,7 @@ TEST(KPropertyListOracle, PlistlibReadsWhatWeWrite) {
         }
     }
     EXPECT_EQ("checked " + std::to_string(written) + "\n",
-              run("python3 '" + scriptPath() + "' check '" + directory.path("") + "' 2>&1"));
+              commandOutput("python3 '" + scriptPath() + "' check '" + directory.path("") + "' 2>&1"));
 }
 
 TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
@@ -346,7 +256,7 @@ TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     ASSERT_EQ("generated " + std::to_string(kTrees) + "\n",
-              run("python3 '" + scriptPath() + "' generate '" + directory.path("") + "' " + std::to_string(kTrees) +
+              commandOutput("python3 '" + scriptPath() + "' generate '" + directory.path("") + "' " + std::to_string(kTrees) +
                   " 17 2>&1"));
     for (int i = 0; i < kTrees; i++) {
         for (bool xml : {false, true}) {
@@ -372,8 +282,8 @@ TEST(KPropertyListOracle, PlistutilConvertsOurBinaryToXMLAndBack) {
         const std::string ours = directory.path("ours.bin"), xml = directory.path("their.xml"),
                           back = directory.path("back.bin");
         ASSERT_TRUE(writeFile(ours, KPropertyListWriter::dataWithPropertyList(root)->byteString()));
-        ASSERT_EQ("", run("plistutil -i '" + ours + "' -o '" + xml + "' -f xml 2>&1"));
-        ASSERT_EQ("", run("plistutil -i '" + xml + "' -o '" + back + "' -f bin 2>&1"));
+        ASSERT_EQ("", commandOutput("plistutil -i '" + ours + "' -o '" + xml + "' -f xml 2>&1"));
+        ASSERT_EQ("", commandOutput("plistutil -i '" + xml + "' -o '" + back + "' -f bin 2>&1"));
         EXPECT_EQ("", difference(expected, describe(KPropertyListXMLReader::propertyListWithXMLData(dataOfFile(xml)))));
         EXPECT_EQ("", difference(expected, describe(KPropertyList::propertyListWithData(dataOfFile(back)))));
     }

@@ -14,6 +14,7 @@
 #include "KSet.h"
 #include "KString.h"
 #include "KXMLEmitter.h"
+#include "PlistCanonical.h"
 #include "TemporaryDirectory.h"
 #include "TestBytes.h"
 
@@ -31,73 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The canonical text of tests/KeFoundation/plist_oracle.py, plus "n" for null and "<...>" for sets.
-std::string describe(KObject* object) {
-    if (!object)
-        return "(null)";
-    if (KNumber* number = kQueryClass<KNumber>(object)) {
-        switch (number->type()) {
-        case KNumberTypeBool:
-            return number->boolValue() ? "b1" : "b0";
-        case KNumberTypeFloat:
-        case KNumberTypeDouble: {
-            double value = number->doubleValue();
-            uint64_t bits;
-            std::memcpy(&bits, &value, 8);
-            uint8_t bytes[8];
-            for (int i = 0; i < 8; i++)
-                bytes[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-            return "r" + hexOf(bytes, 8);
-        }
-        case KNumberTypeUInt32:
-        case KNumberTypeUInt64:
-            return "i" + std::to_string(number->unsignedLongLongValue());
-        default:
-            return "i" + std::to_string(number->longLongValue());
-        }
-    }
-    if (KString* string = kQueryClass<KString>(object)) {
-        KSmartPtr<KData> utf8 = string->dataUsingEncoding(KStringEncodingUTF8);
-        return utf8 ? "s" + hexOf(utf8->bytes(), utf8->length()) : "s(not UTF-8)";
-    }
-    if (KData* data = kQueryClass<KData>(object))
-        return "x" + hexOf(data->bytes(), data->length());
-    if (KDate* date = kQueryClass<KDate>(object))
-        return "d" + std::to_string(std::llround(date->referenceTimeInterval() * 1e6));
-    if (KArray* array = kQueryClass<KArray>(object)) {
-        std::string out = "[";
-        for (uint64_t i = 0; i < array->count(); i++)
-            out += (i ? "," : "") + describe(array->objectPointerAtIndex(i));
-        return out + "]";
-    }
-    if (KDictionary* dictionary = kQueryClass<KDictionary>(object)) {
-        std::vector<std::string> entries;
-        KDictionaryIterator it(dictionary, true);
-        KSmartPtr<KObject> value;
-        while (KSmartPtr<KObject> key = it.nextKeyWithValue(value))
-            entries.push_back(describe(key) + ":" + describe(value));
-        std::sort(entries.begin(), entries.end());
-        std::string out = "{";
-        for (size_t i = 0; i < entries.size(); i++)
-            out += (i ? "," : "") + entries[i];
-        return out + "}";
-    }
-    if (KSet* set = kQueryClass<KSet>(object)) {
-        std::vector<std::string> members;
-        KSetIterator it(set);
-        while (KSmartPtr<KObject> member = it.next())
-            members.push_back(describe(member));
-        std::sort(members.begin(), members.end());
-        std::string out = "<";
-        for (size_t i = 0; i < members.size(); i++)
-            out += (i ? "," : "") + members[i];
-        return out + ">";
-    }
-    if (kQueryClass<KNull>(object))
-        return "n";
-    return std::string("?") + object->className();
-}
 
 // python3 reads the file and prints the same canonical text. Sets have no plistlib form of
 // their own (they read as lists), so trees given here hold none.
@@ -130,19 +64,11 @@ except Exception as e:
 
 bool havePython() { return std::system("python3 -c 'import plistlib, json' >/dev/null 2>&1") == 0; }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "(could not run " + command + ")";
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+// The text without its closing line ends.
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
 }
 
 // What python3 makes of the bytes, read as `form` ("plist" or "json").
@@ -150,19 +76,8 @@ std::string pythonDescription(const std::string& form, const std::string& bytes)
     TemporaryDirectory directory;
     if (!directory.valid() || !directory.write("describe.py", kDescribeScript) || !directory.write("input", bytes))
         return "(no temporary directory)";
-    return run("python3 '" + directory.path("describe.py") + "' " + form + " '" + directory.path("input") + "' 2>&1");
-}
-
-// Empty when equal, else where they part: the descriptions of large trees are too long to print.
-std::string difference(const std::string& expected, const std::string& got) {
-    if (expected == got)
-        return "";
-    size_t at = 0;
-    while (at < expected.size() && at < got.size() && expected[at] == got[at])
-        at++;
-    const size_t from = at > 60 ? at - 60 : 0;
-    return "they part at " + std::to_string(at) + "\n  expected ..." + expected.substr(from, 160) + "\n  got      ..." +
-           got.substr(from, 160);
+    return trimmed(
+        commandOutput("python3 '" + directory.path("describe.py") + "' " + form + " '" + directory.path("input") + "' 2>&1"));
 }
 
 KSmartPtr<KString> fromUnits(const std::u16string& units) {
@@ -258,8 +173,8 @@ KSmartPtr<KMutableArray> plistScalars(bool xml) {
     return values;
 }
 
-KSmartPtr<KObject> plistTree(bool xml) {
-    KSmartPtr<KMutableArray> values = plistScalars(xml);
+// The values in an array, and the same values under the corner strings as keys.
+KSmartPtr<KObject> treeOf(KMutableArray* values) {
     KSmartPtr<KMutableDictionary> byKey = KMutableDictionary::mutableDictionary();
     int i = 0;
     for (auto& key : cornerStrings())
@@ -268,6 +183,11 @@ KSmartPtr<KObject> plistTree(bool xml) {
     root->addObject(values);
     root->addObject(byKey);
     return root;
+}
+
+KSmartPtr<KObject> plistTree(bool xml) {
+    KSmartPtr<KMutableArray> values = plistScalars(xml);
+    return treeOf(values);
 }
 
 // Enough objects for four-byte references and enough bytes for four-byte offsets, with
@@ -387,14 +307,7 @@ KSmartPtr<KObject> jsonTree(bool unsigned64) {
     values->addObject(KNull::null());
     values->addObject(KMutableArray::array());
     values->addObject(KMutableDictionary::mutableDictionary());
-    KSmartPtr<KMutableDictionary> byKey = KMutableDictionary::mutableDictionary();
-    int i = 0;
-    for (auto& key : cornerStrings())
-        byKey->setObjectForKey(values->objectPointerAtIndex(static_cast<uint64_t>(i++)), key);
-    KSmartPtr<KMutableArray> root = KMutableArray::array();
-    root->addObject(values);
-    root->addObject(byKey);
-    return root;
+    return treeOf(values);
 }
 
 TEST(SerialiserRoundTripJSON, CornerValuesReadBackUnchanged) {
@@ -462,8 +375,8 @@ TEST(SerialiserRoundTripXMLEmitter, AttributesAndTextReadBackUnchanged) {
     ASSERT_TRUE(directory.valid());
     ASSERT_TRUE(directory.write("elements.py", kElementScript));
     ASSERT_TRUE(directory.write("document.xml", document->byteString()));
-    EXPECT_EQ(expected, run("python3 '" + directory.path("elements.py") + "' - '" + directory.path("document.xml") +
-                            "' 2>&1"))
+    const std::string script = directory.path("elements.py");
+    EXPECT_EQ(expected, trimmed(commandOutput("python3 '" + script + "' - '" + directory.path("document.xml") + "' 2>&1")))
         << document->byteString();
 }
 
