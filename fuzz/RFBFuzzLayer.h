@@ -1,12 +1,22 @@
-// The frame-buffer layer the RFB fuzz targets give their engine: a frame buffer that takes the
-// server's format, and a frame that nobody shows.
+// What the RFB fuzz targets share: the frame-buffer layer they give their engine (a frame buffer
+// that takes the server's format, and a frame that nobody shows), and the engine itself, reading
+// the server's bytes from memory and writing its answers into memory.
 #pragma once
 
 #include "KBitmapCanvas.h"
+#include "KDataInputStream.h"
+#include "KDataOutputStream.h"
 #include "KIntRect.h"
+#include "KLog.h"
+#include "KMutableData.h"
 #include "MVLPFrameBufferLayer.h"
+#include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "VLPLayer.h"
+#include "VNCRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
 
 K_CLASS_STATICS(RFBFuzzLayer);
 
@@ -20,4 +30,31 @@ public:
 private:
     KSmartPtr<RFBFramebuffer> m_framebuffer;
     KIntRect m_frame{0, 0, 0, 0};
+};
+
+// An engine over `size` server bytes with a frame buffer of the given bitmap format. The first
+// one made silences the log and registers the VNC classes.
+struct RFBFuzzEngine {
+    KSmartPtr<KDataInputStream> input;
+    KSmartPtr<KMutableData> written;
+    KSmartPtr<KDataOutputStream> output;
+    KSmartPtr<RFBFuzzLayer> layer;
+    KSmartPtr<RFBClient> client;
+
+    RFBFuzzEngine(const void* bytes, size_t size, int32_t bitmapFormat) {
+        static const bool once = [] {
+            setLogSink([](int32_t, const char*, const void*, const char*) {});
+            registerVNCClasses();
+            return true;
+        }();
+        (void)once;
+        input = KDataInputStream::inputStreamWithBytes(bytes, size);
+        written = KMutableData::mutableData();
+        output = KDataOutputStream::initWithData(written.get());
+        layer = kNew<RFBFuzzLayer>();
+        client = kNew<RFBClient>(bitmapFormat, 0, layer.get(), nullptr, nullptr);
+        client->setStreams(input.get(), output.get());
+        // Small enough that announced lengths stay within the fuzzer's memory per input.
+        client->setMaximumMessageLength(1 << 20);
+    }
 };

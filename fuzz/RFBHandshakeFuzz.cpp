@@ -6,40 +6,14 @@
 #include "RFBFuzzLayer.h"
 
 #include "KArray.h"
-#include "KDataInputStream.h"
-#include "KDataOutputStream.h"
-#include "KLog.h"
-#include "KMutableData.h"
 #include "KString.h"
-#include "RFBClient.h"
-#include "VNCRegistry.h"
-
-#include <cstdint>
-
-namespace {
-
-void quiet(int32_t, const char*, const void*, const char*) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        setLogSink(quiet);
-        registerVNCClasses();
-        return true;
-    }();
-    (void)once;
     if (size < 1)
         return 0;
     const uint8_t choice = data[0];
-    KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes(data + 1, size - 1);
-    KSmartPtr<KMutableData> written = KMutableData::mutableData();
-    KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(written.get());
-    KSmartPtr<RFBFuzzLayer> layer = kNew<RFBFuzzLayer>();
-    KSmartPtr<RFBClient> client = kNew<RFBClient>(3, 0, layer.get(), nullptr, nullptr);
-    client->setStreams(input.get(), output.get());
-    // Small enough that announced lengths stay within the fuzzer's memory per input.
-    client->setMaximumMessageLength(1 << 20);
+    RFBFuzzEngine engine(data + 1, size - 1, 3);
+    RFBClient* client = engine.client.get();
 
     KSmartPtr<KString> version;
     if (client->protocolVersionMessage(version) < 0 || client->sendProtocolVersion() < 0)

@@ -5,20 +5,12 @@
 #include "RFBFuzzLayer.h"
 
 #include "KArray.h"
-#include "KDataInputStream.h"
-#include "KDataOutputStream.h"
-#include "KLog.h"
-#include "KMutableData.h"
 #include "KString.h"
-#include "RFBClient.h"
-#include "VNCRegistry.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-void quiet(int32_t, const char*, const void*, const char*) {}
 
 std::string u16(uint32_t v) { return std::string{char(v >> 8), char(v)}; }
 std::string u32(uint32_t v) { return u16(v >> 16) + u16(v & 0xFFFF); }
@@ -38,24 +30,12 @@ const int32_t kDepths[] = {32, 16, 8, 32};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        setLogSink(quiet);
-        registerVNCClasses();
-        return true;
-    }();
-    (void)once;
     if (size < 1)
         return 0;
     const std::string stream = cannedHandshake() + std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-    KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes(stream.data(), stream.size());
-    KSmartPtr<KMutableData> written = KMutableData::mutableData();
-    KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(written.get());
-    KSmartPtr<RFBFuzzLayer> layer = kNew<RFBFuzzLayer>();
     // 16 bits per pixel alternate between the two 16-bit bitmap formats.
-    KSmartPtr<RFBClient> client = kNew<RFBClient>((data[0] & 4) ? 1 : 3, 0, layer.get(), nullptr, nullptr);
-    client->setStreams(input.get(), output.get());
-    // Small enough that announced lengths stay within the fuzzer's memory per input.
-    client->setMaximumMessageLength(1 << 20);
+    RFBFuzzEngine engine(stream.data(), stream.size(), (data[0] & 4) ? 1 : 3);
+    RFBClient* client = engine.client.get();
 
     KSmartPtr<KString> version;
     KSmartPtr<KMutableArray> types = KMutableArray::array();

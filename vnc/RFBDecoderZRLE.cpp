@@ -362,13 +362,8 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
     }
 
     int64_t paletteSize = 0;
-    if (subencoding != 128) {
-        paletteSize = subencoding < 128 ? subencoding : subencoding - 128;
-        if (!need(uint64_t(paletteSize * cp)))
-            return KResultFBInvalidMessage;
-        for (int64_t i = 0; i < paletteSize; ++i, p += cp)
-            m_palette[i] = readCPixel(p);
-    }
+    if (readPalette(p, end, subencoding, cp, paletteSize) < 0)
+        return KResultFBInvalidMessage;
 
     if (subencoding < 128) {
         const int bits = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;
@@ -403,6 +398,21 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
     return fb->putPixels32(pixels, x, y, w, h) < 0 ? KResultFBInvalidMessage : KResultOK;
 }
 
+// The palette of a packed-palette or palette run-length tile into m_palette; a plain run-length
+// tile (128) has none and leaves the size at 0.
+KResult RFBDecoderZRLE::readPalette(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t cp,
+                                    int64_t& paletteSize) {
+    paletteSize = 0;
+    if (subencoding == 128)
+        return KResultOK;
+    paletteSize = subencoding < 128 ? subencoding : subencoding - 128;
+    if (uint64_t(end - p) < uint64_t(paletteSize * cp))
+        return KResultFBInvalidMessage;
+    for (int64_t i = 0; i < paletteSize; ++i, p += cp)
+        m_palette[i] = readCPixel(p);
+    return KResultOK;
+}
+
 KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y,
                                        int64_t w, int64_t h) {
     const int64_t count = w * h;
@@ -431,13 +441,8 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
     }
 
     int64_t paletteSize = 0;
-    if (subencoding != 128) {
-        paletteSize = subencoding < 128 ? subencoding : subencoding - 128;
-        if (!need(uint64_t(3 * paletteSize)))
-            return KResultFBInvalidMessage;
-        for (int64_t i = 0; i < paletteSize; ++i, p += 3)
-            m_palette[i] = readCPixel(p);
-    }
+    if (readPalette(p, end, subencoding, 3, paletteSize) < 0)
+        return KResultFBInvalidMessage;
 
     if (subencoding < 128) {
         const int bits = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;

@@ -38,6 +38,7 @@ private:
     KResult decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w,
                            int64_t h);
     uint32_t readCPixel(const uint8_t* p) const;
+    KResult readPalette(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t cp, int64_t& paletteSize);
 
     KSmartPtr<RFBZlibStream> m_zlib;
     uint32_t m_palette[128];
