@@ -200,6 +200,12 @@ TEST(RFBServerTable, EveryCaseShowsThePicture) {
             std::printf("skipping %s: the Plain user does not exist on this system\n", caseName(c).c_str());
             continue;
         }
+        if (server.compare(0, 8, "TIGHTVNC") == 0) {
+            bool redrawn = false;
+            ASSERT_TRUE(showTightVNCPicture(peers, server, &redrawn)) << server << " does not show the picture";
+            if (redrawn)
+                std::printf("%s had lost its picture and was drawn again\n", server.c_str());
+        }
         PeerPicture picture;
         ASSERT_TRUE(picture.load(peers.value(pictureKey(c)))) << pictureKey(c);
         if (c.viaTool)

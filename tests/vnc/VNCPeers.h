@@ -8,6 +8,7 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -75,27 +76,44 @@ for prof in none vncauth; do
     pid=$!
     record_pid "$name" "$pid"
     wait_listen "$port" 10 "$pid" || die "$name not listening on $port, see $RUN/logs/$name.log"
-    # The RFB port may listen before the X display takes clients, and a busy machine can lose the
-    # first drawing: the picture is drawn until the root window shows it.
+    # The RFB port may listen before the X display takes clients.
     i=0
     until xdpyinfo -display ":$disp" >/dev/null 2>&1; do
         i=$((i + 1))
         [ "$i" -gt 200 ] && die "$name: display :$disp takes no clients, see $RUN/logs/$name.log"
         sleep 0.05
     done
-    want="$(convert "$(pattern_file "$W" "$H")" -depth 8 rgb:- | md5sum)"
-    for try in 1 2 3 4 5 6; do
-        show_pattern ":$disp" "$W" "$H"
-        [ "$(DISPLAY=":$disp" import -window root -depth 8 rgb:- 2>/dev/null | md5sum)" = "$want" ] && break
-        [ "$try" = 6 ] && die "$name: the root window does not show the picture"
-        sleep 0.5
-    done
+    show_pattern ":$disp" "$W" "$H"
     env_set "${key}_PORT" "$port"
     env_set "${key}_DISPLAY" ":$disp"
     disp=$((disp + 1))
 done
 env_set TIGHTVNC_PATTERN "$(pattern_file "$W" "$H")"
 )SCRIPT";
+
+// Makes the TightVNC server of `key` (TIGHTVNC_NONE, TIGHTVNC_VNCAUTH) show the run's picture: its
+// root window is read back and drawn again until it does, a few times at most. A busy machine has
+// been seen to lose the drawing (the screen came back blank); `redrawn` tells whether it was needed.
+inline bool showTightVNCPicture(const VNCPeers& peers, const std::string& key, bool* redrawn = nullptr) {
+    const std::string display = peers.value(key + "_DISPLAY");
+    const std::string pattern = peers.value("TIGHTVNC_PATTERN");
+    if (display.empty() || pattern.empty())
+        return false;
+    const std::string script = peers.runDirectory + "/show-" + key + ".sh";
+    std::ofstream(script) << "want=\"$(convert '" << pattern << "' -depth 8 rgb:- | md5sum)\"\n"
+                          << "for try in 1 2 3 4 5 6; do\n"
+                          << "    shown=\"$(DISPLAY='" << display << "' import -window root -depth 8 rgb:- 2>/dev/null | md5sum)\"\n"
+                          << "    [ \"$shown\" = \"$want\" ] && exit $((try > 1))\n"
+                          << "    DISPLAY='" << display << "' display -window root '" << pattern << "' >/dev/null 2>&1\n"
+                          << "    sleep 0.3\n"
+                          << "done\n"
+                          << "exit 2\n";
+    const int status = std::system(("timeout 60 sh '" + script + "'").c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (redrawn)
+        *redrawn = code == 1;
+    return code == 0 || code == 1;
+}
 
 inline void startTightVNC(VNCPeers& peers) {
     if (std::system("command -v Xtightvnc >/dev/null 2>&1") != 0) {
@@ -107,8 +125,16 @@ inline void startTightVNC(VNCPeers& peers) {
     const std::string command = "PEERS_SCRIPTS='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
-    if (runPeerStart(command) != 0)
+    if (runPeerStart(command) != 0) {
         peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peers.runDirectory + "/start.log";
+        return;
+    }
+    peers.readFrom(peers.runDirectory);
+    for (const char* key : {"TIGHTVNC_NONE", "TIGHTVNC_VNCAUTH"})
+        if (!showTightVNCPicture(peers, key)) {
+            peers.tightvncSkipReason = std::string(key) + " does not show the picture";
+            return;
+        }
 }
 
 inline void startVNCPeers(VNCPeers& peers) {
