@@ -202,11 +202,11 @@ TEST(RFBServerTable, EveryCaseShowsThePicture) {
         }
         if (server.compare(0, 8, "TIGHTVNC") == 0) {
             // The old X server of TightVNC has been seen, on a machine loaded by the thread
-            // checker, to lose its picture and then take no more X clients: its row says so and
-            // is skipped, as when the server does not start.
+            // checker, to lose its picture and not take it again: its row says so and is
+            // skipped, as when the server does not start.
             bool redrawn = false;
             if (!showTightVNCPicture(peers, server, &redrawn)) {
-                std::printf("skipping %s: its X display no longer shows the picture nor takes it again\n",
+                std::printf("skipping %s: its X display lost the picture and does not take it again\n",
                             caseName(c).c_str());
                 continue;
             }
