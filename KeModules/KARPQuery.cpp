@@ -1,6 +1,6 @@
 #include "KARPQuery.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 
 KSmartPtr<KARPQuery> KARPQuery::create() {
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KARPQuery_statics::typeNameVal, 0);

@@ -2,8 +2,8 @@
 // talked to recently are there: nothing is sent to find one.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 class KData;
 class KSocketAddress;

@@ -1,9 +1,9 @@
 #include "KARPQueryLinux.h"
 
-#include "KData.h"
+#include "core/KData.h"
 #include "KInterfaceRecordsPosix.h"
-#include "KLog.h"
-#include "KSocketAddress.h"
+#include "core/KLog.h"
+#include "net/KSocketAddress.h"
 
 #include <net/if.h>
 #include <net/if_arp.h>

@@ -1,11 +1,11 @@
 #include "KKeychain.h"
 
-#include "KArray.h"
-#include "KClassFactory.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KLog.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KString.h"
 
 const char kKKeychainAttrClass[] = "class";
 const char kKKeychainAttrService[] = "service";

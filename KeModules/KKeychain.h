@@ -15,10 +15,10 @@
 // each; the convenience operations take no lock of their own. Any thread may call.
 #pragma once
 
-#include "KData.h"
-#include "KDictionary.h"
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 class KArray;
 class KString;

@@ -1,9 +1,9 @@
 #include "KKeychainMemory.h"
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
 
 namespace {
 

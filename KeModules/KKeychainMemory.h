@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KKeychain.h"
-#include "KRecursiveMutex.h"
+#include "core/KRecursiveMutex.h"
 
 class KMutableArray;
 

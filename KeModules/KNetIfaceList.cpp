@@ -1,10 +1,10 @@
 #include "KNetIfaceList.h"
 
-#include "KArray.h"
-#include "KClassFactory.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 KSmartPtr<KNetIfaceList> KNetIfaceList::create() {
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KNetIfaceList_statics::typeNameVal, 0);

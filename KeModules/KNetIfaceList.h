@@ -3,8 +3,8 @@
 // are clear are absent, not false.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 class KDictionary;
 class KMutableArray;

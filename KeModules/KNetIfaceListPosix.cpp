@@ -1,12 +1,12 @@
 #include "KNetIfaceListPosix.h"
 
-#include "KArray.h"
-#include "KDictionary.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "KInterfaceRecordsPosix.h"
-#include "KLog.h"
-#include "KNumber.h"
-#include "KSocketAddress.h"
-#include "KString.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "net/KSocketAddress.h"
+#include "core/KString.h"
 
 #include <net/if.h>
 #include <netinet/in.h>

@@ -2,8 +2,8 @@
 // Linux nothing is watched, so they are never performed.
 #pragma once
 
-#include "KObject.h"
-#include "KSelector.h"
+#include "core/KObject.h"
+#include "core/KSelector.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "KOpenSSLStream.h"
 
-#include "KClassFactory.h"
-#include "KLog.h"
+#include "core/KClassFactory.h"
+#include "core/KLog.h"
 #include "KOpenSSLCertificate.h"
 #include "KSSLInputStream.h"
 #include "KSSLOutputStream.h"
 #include "KSSLSystemTrust.h"
 #include "KSSLSystemTrustLinux.h"
-#include "KThread.h"
+#include "core/KThread.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>

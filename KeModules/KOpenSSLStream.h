@@ -4,9 +4,9 @@
 // stops the reading side from taking what the peer sends (which is what lets the peer go on).
 #pragma once
 
-#include "KMutableData.h"
-#include "KOpenSSLBIO.h"
-#include "KRecursiveMutex.h"
+#include "core/KMutableData.h"
+#include "crypto/KOpenSSLBIO.h"
+#include "core/KRecursiveMutex.h"
 #include "KSSLStream.h"
 
 typedef struct ssl_st SSL;

@@ -1,8 +1,8 @@
 #include "KProxySettings.h"
 
-#include "KArray.h"
-#include "KProxyInfo.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "net/KProxyInfo.h"
+#include "core/KString.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // asks it for the proxy of its protocol or URL scheme.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 class KArray;
 class KMutableArray;

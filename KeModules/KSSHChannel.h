@@ -7,8 +7,8 @@
 // session's.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

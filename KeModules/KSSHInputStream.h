@@ -3,7 +3,7 @@
 // from another thread ends them at once.
 #pragma once
 
-#include "KInputStream.h"
+#include "core/KInputStream.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include "KSSHChannel.h"
 #include "KSSHSession.h"
-#include "KThread.h"
+#include "core/KThread.h"
 
 KSSHOutputStream::KSSHOutputStream(KSSHChannel* channel) : m_channel(channel), m_cancelFlag(false) {}
 

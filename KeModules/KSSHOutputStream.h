@@ -2,7 +2,7 @@
 // channel has taken every byte, at most the stream's time-out (0 or less: without limit).
 #pragma once
 
-#include "KOutputStream.h"
+#include "core/KOutputStream.h"
 
 #include <atomic>
 

@@ -1,14 +1,14 @@
 #include "KSSHSession.h"
 
-#include "KArray.h"
-#include "KBase64.h"
-#include "KData.h"
-#include "KLog.h"
-#include "KSHA.h"
+#include "core/KArray.h"
+#include "crypto/KBase64.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "crypto/KSHA.h"
 #include "KSSHChannel.h"
-#include "KSocket.h"
-#include "KString.h"
-#include "KThread.h"
+#include "net/KSocket.h"
+#include "core/KString.h"
+#include "core/KThread.h"
 
 #include <libssh2.h>
 #include <poll.h>

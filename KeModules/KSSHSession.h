@@ -14,11 +14,11 @@
 // not be used, -5 bad arguments.
 #pragma once
 
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
-#include "KSelector.h"
-#include "MCancellable.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
+#include "core/KSelector.h"
+#include "core/MCancellable.h"
 
 #include <atomic>
 #include <cstdint>

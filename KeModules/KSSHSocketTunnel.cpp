@@ -1,15 +1,15 @@
 #include "KSSHSocketTunnel.h"
 
-#include "KHostEndpoint.h"
-#include "KLog.h"
-#include "KRecursiveMutex.h"
+#include "net/KHostEndpoint.h"
+#include "core/KLog.h"
+#include "core/KRecursiveMutex.h"
 #include "KSSHChannel.h"
 #include "KSSHSession.h"
-#include "KServerSocket.h"
-#include "KSocket.h"
-#include "KSocketEndpoint.h"
-#include "KString.h"
-#include "KThread.h"
+#include "net/KServerSocket.h"
+#include "net/KSocket.h"
+#include "net/KSocketEndpoint.h"
+#include "core/KString.h"
+#include "core/KThread.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -7,9 +7,9 @@
 // leaves before it goes.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
-#include "KSelector.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // for showing it to the user and for remembering it.
 #pragma once
 
-#include "KData.h"
-#include "KObject.h"
-#include "KString.h"
+#include "core/KData.h"
+#include "core/KObject.h"
+#include "core/KString.h"
 
 K_CLASS_STATICS(KSSLCertificate);
 

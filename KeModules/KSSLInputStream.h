@@ -3,7 +3,7 @@
 // the socket is quiet.
 #pragma once
 
-#include "KInputStream.h"
+#include "core/KInputStream.h"
 
 class KOpenSSLStream;
 

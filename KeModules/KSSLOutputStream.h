@@ -2,7 +2,7 @@
 // encrypted and handed to the transport.
 #pragma once
 
-#include "KOutputStream.h"
+#include "core/KOutputStream.h"
 
 class KOpenSSLStream;
 

@@ -10,11 +10,11 @@
 // asked the user, calls `acceptPeerCertificate`. Dropping the stream refuses it.
 #pragma once
 
-#include "KInputStream.h"
-#include "KObject.h"
-#include "KOutputStream.h"
-#include "KResult.h"
-#include "KString.h"
+#include "core/KInputStream.h"
+#include "core/KObject.h"
+#include "core/KOutputStream.h"
+#include "core/KResult.h"
+#include "core/KString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The certificates the system trusts, as the anchors of the TLS streams' verification.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 typedef struct x509_store_st X509_STORE;
 

@@ -1,11 +1,11 @@
 #include "KWakeOnLAN.h"
 
-#include "KMutableData.h"
-#include "KSocket.h"
-#include "KSocketAddress.h"
-#include "KSocketEndpoint.h"
-#include "KString.h"
-#include "KThread.h"
+#include "core/KMutableData.h"
+#include "net/KSocket.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketEndpoint.h"
+#include "core/KString.h"
+#include "core/KThread.h"
 
 namespace {
 

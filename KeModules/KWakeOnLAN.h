@@ -2,8 +2,8 @@
 // times.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 class KData;
 class KMutableData;

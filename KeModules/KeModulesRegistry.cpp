@@ -1,6 +1,6 @@
 #include "KeModulesRegistry.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 #include "KARPQueryLinux.h"
 #include "KKeychainMemory.h"
 #include "KNetIfaceListPosix.h"

@@ -1,5 +1,5 @@
-#include "KClassFactory.h"
-#include "KLog.h"
+#include "core/KClassFactory.h"
+#include "core/KLog.h"
 #include "VNCRegistry.h"
 
 int main(int argc, char** argv) {

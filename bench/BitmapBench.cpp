@@ -1,8 +1,8 @@
 // The canvas's hot paths against the memory primitives they reduce to: a same-format rectangle
 // copy against memcpy of the same rows, a fill against memset, the format conversions, and
 // bilinear scaling (4K to 1080p, 1080p to a 290 x 290 thumbnail). items_per_second is pixels.
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // Baselines: the same key objects in an unordered_map whose functors call hash and isEqual
 // (the same work per key, so the difference is the table), and plain std::u16string or
 // int64_t keys (what a program without framework objects would use).
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <benchmark/benchmark.h>
 

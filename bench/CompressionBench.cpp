@@ -2,12 +2,12 @@
 // into a 64 KiB buffer that is reused. The stream's cost over zlib is its 2048-byte source reads
 // and the copies through its input buffer. Also the whole-buffer inflate of KZLibHelper against a
 // direct inflate into one buffer of the final size.
-#include "KData.h"
-#include "KDataInputStream.h"
-#include "KDataOutputStream.h"
-#include "KGUnZipStream.h"
-#include "KGZipStream.h"
-#include "KZLibHelper.h"
+#include "core/KData.h"
+#include "streams/KDataInputStream.h"
+#include "streams/KDataOutputStream.h"
+#include "streams/KGUnZipStream.h"
+#include "streams/KGZipStream.h"
+#include "streams/KZLibHelper.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,8 +1,8 @@
 // Throughput of the framework's SHA-256 and AES-128-CBC on 16 KiB buffers against OpenSSL's
 // EVP interface driven directly, the baseline: the classes should cost no more than a few
 // percent of call overhead on top of it.
-#include "KAESCryptorCBC.h"
-#include "KSHA.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KSHA.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -2,12 +2,12 @@
 // against OpenSSL's EVP interface driven directly on the same bytes, the baseline. The stream
 // adds a record header, a fill block, random bytes and a copy per record on top of the
 // cipher; the ratios printed at the end say what that costs.
-#include "KCryptInputStream.h"
-#include "KCryptOutputStream.h"
-#include "KData.h"
-#include "KDataOutputStream.h"
-#include "KInputStream.h"
-#include "KOutputStream.h"
+#include "crypto/KCryptInputStream.h"
+#include "crypto/KCryptOutputStream.h"
+#include "core/KData.h"
+#include "streams/KDataOutputStream.h"
+#include "core/KInputStream.h"
+#include "core/KOutputStream.h"
 #include "KeFoundationRegistry.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // and snprintf followed by KString::stringWithUTF8String (what producing a framework string
 // would cost without the engine). Measured: KString::stringWithUTF8Format (a new string per
 // call) and appendUTF8Format into one reused KMutableString (the logger's pattern).
-#include "KString.h"
+#include "core/KString.h"
 
 #include <benchmark/benchmark.h>
 

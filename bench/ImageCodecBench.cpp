@@ -1,12 +1,12 @@
 // The PNG decoder against libpng's simplified reader decoding the same file into one RGBA
 // buffer (the baseline: no second pass over the header, no widening), and the JPEG encoder
 // against libjpeg compressing the same BGRX rows into its own memory destination.
-#include "KBitmap.h"
-#include "KData.h"
-#include "KImageDecoderPNG.h"
-#include "KImageEncoderJPEG.h"
-#include "KImageEncoderPNG.h"
-#include "KMutableData.h"
+#include "imaging/KBitmap.h"
+#include "core/KData.h"
+#include "imaging/KImageDecoderPNG.h"
+#include "imaging/KImageEncoderJPEG.h"
+#include "imaging/KImageEncoderPNG.h"
+#include "core/KMutableData.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

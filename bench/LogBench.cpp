@@ -3,10 +3,10 @@
 // the cheapest possible filter (an inline level test). Written: one line through a file output,
 // beside fprintf of the same line to a FILE* (buffered, the C library's best case) and fprintf
 // with fflush after every line (what the logger does: each line reaches the file at once).
-#include "KLog.h"
-#include "KLogger.h"
-#include "KLoggerOutputStream.h"
-#include "KString.h"
+#include "core/KLog.h"
+#include "core/KLogger.h"
+#include "core/KLoggerOutputStream.h"
+#include "core/KString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The cost of the object model's two hot operations against what the standard library offers:
 // a reference retained and released (std::shared_ptr copies, a bare atomic pair), and the
 // name-based type query (dynamic_cast on the same shape of hierarchy).
-#include "KObject.h"
-#include "MCancellable.h"
+#include "core/KObject.h"
+#include "core/MCancellable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,15 +6,15 @@
 // At start the list is written to $PLISTBENCH_DIR (default /tmp) as plistbench.bin and
 // plistbench.xml, so that other implementations can be timed on the same bytes, e.g.
 //   python3 tests/KeFoundation/plist_oracle.py time /tmp/plistbench.bin 200
-#include "KArray.h"
-#include "KData.h"
-#include "KDate.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
-#include "KPropertyListXMLReader.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDate.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
+#include "serialization/KPropertyListXMLReader.h"
+#include "core/KString.h"
 #include "KeFoundationRegistry.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 // bytes for Raw, plain zlib inflating every compressed chunk of the frame (in stream order, into
 // a scratch area) for Zlib, ZRLE and Tight, and libjpeg-turbo decoding the same JPEG rectangles
 // for Tight JPEG. Counters: MPix/s of screen and MB/s of wire bytes.
-#include "KDataInputStream.h"
+#include "streams/KDataInputStream.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderHextile.h"
 #include "RFBDecoderRaw.h"

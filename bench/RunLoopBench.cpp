@@ -2,10 +2,10 @@
 // thread, against the plainest hand-off there is, a mutex and a condition variable. Each
 // iteration posts one call and waits until it has run, so every sample is the latency of one
 // post into an idle (blocked) receiver; p50 and p99 are reported in microseconds.
-#include "KIOLoop.h"
-#include "KRunLoop.h"
-#include "KSelector.h"
-#include "KThread.h"
+#include "net/KIOLoop.h"
+#include "core/KRunLoop.h"
+#include "core/KSelector.h"
+#include "core/KThread.h"
 #include "KeFoundationRegistry.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // loopback and received again, by the socket (the sender's endpoint reused, so the loop
 // allocates nothing) against sendto/recvfrom on plain descriptors. The difference is the lock,
 // the in-flight count and the address conversion.
-#include "KServerSocket.h"
-#include "KSocket.h"
-#include "KSocketAddress.h"
-#include "KSocketEndpoint.h"
-#include "KSocketInputStream.h"
-#include "KSocketOutputStream.h"
-#include "KString.h"
+#include "net/KServerSocket.h"
+#include "net/KSocket.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketEndpoint.h"
+#include "net/KSocketInputStream.h"
+#include "net/KSocketOutputStream.h"
+#include "core/KString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // String look-ups and conversions. Each conversion runs beside a baseline: a straightforward
 // validating loop into std::u16string / std::string, as code without the framework would write.
-#include "KString.h"
-#include "KStringEncoding.h"
+#include "core/KString.h"
+#include "core/KStringEncoding.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as a binary property list; whatever reads is written back, and what the
 // writer produced must read again as the same tree.
-#include "KData.h"
-#include "KLog.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 #include "KeFoundationRegistry.h"
 #include "PlistTreeCompare.h"
 

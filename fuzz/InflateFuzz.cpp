@@ -2,13 +2,13 @@
 // gzip), whether the stream knows the body's length and the size of its reads; the rest is the
 // compressed body. The whole-buffer and the streaming inflate must agree on every input, and
 // whatever goes through our deflate must come back unchanged.
-#include "KData.h"
-#include "KDataInputStream.h"
-#include "KDataOutputStream.h"
-#include "KGUnZipStream.h"
-#include "KGZipStream.h"
-#include "KLog.h"
-#include "KZLibHelper.h"
+#include "core/KData.h"
+#include "streams/KDataInputStream.h"
+#include "streams/KDataOutputStream.h"
+#include "streams/KGUnZipStream.h"
+#include "streams/KGZipStream.h"
+#include "core/KLog.h"
+#include "streams/KZLibHelper.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as JSON text and writes back whatever was read. The first byte picks
 // how the rest becomes a string: UTF-8, or raw UTF-16 units so that unpaired surrogates and
 // every control character reach the reader and the writer.
-#include "KJSON.h"
-#include "KLog.h"
-#include "KString.h"
+#include "serialization/KJSON.h"
+#include "core/KLog.h"
+#include "core/KString.h"
 #include "KeFoundationRegistry.h"
 
 #include <cstddef>

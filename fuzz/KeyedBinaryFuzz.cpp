@@ -1,12 +1,12 @@
 // Indexes arbitrary bytes as a keyed binary message and asks every getter about every field
 // occurrence, nested messages included; values that decode as objects are encoded again and
 // must decode to an equal object.
-#include "KBinaryDecoder.h"
-#include "KBinaryEncoder.h"
-#include "KData.h"
-#include "KLog.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "serialization/KBinaryDecoder.h"
+#include "serialization/KBinaryEncoder.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "KeFoundationRegistry.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The PNG decoder over arbitrary input. The first byte picks the target bitmap's format; the
 // rest is the file. Whatever the bytes, the decoder must fail or succeed cleanly, and a picture
 // it accepts must decode the same into RGBA32 and BGRA32 (the two differ by red and blue only).
-#include "KBitmap.h"
-#include "KData.h"
-#include "KImageDecoderPNG.h"
-#include "KLog.h"
+#include "imaging/KBitmap.h"
+#include "core/KData.h"
+#include "imaging/KImageDecoderPNG.h"
+#include "core/KLog.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,14 +2,14 @@
 // back as the same tree it was given.
 #pragma once
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDate.h"
-#include "KDictionary.h"
-#include "KNull.h"
-#include "KNumber.h"
-#include "KSet.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDate.h"
+#include "core/KDictionary.h"
+#include "core/KNull.h"
+#include "core/KNumber.h"
+#include "core/KSet.h"
+#include "core/KString.h"
 
 #include <cmath>
 #include <cstdint>

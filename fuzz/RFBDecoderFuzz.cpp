@@ -3,10 +3,10 @@
 // from which the same decoder reads rectangle after rectangle (so zlib streams and remembered
 // colours carry over) until it fails or the bytes run out. Whatever the input, a decoder must not
 // write a pixel outside its rectangle, and the cursor decoders none at all.
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
-#include "KDataInputStream.h"
-#include "KLog.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "streams/KDataInputStream.h"
+#include "core/KLog.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderAppleCursor.h"
 #include "RFBDecoderCoRRE.h"

@@ -3,12 +3,12 @@
 // the server's bytes from memory and writing its answers into memory.
 #pragma once
 
-#include "KBitmapCanvas.h"
-#include "KDataInputStream.h"
-#include "KDataOutputStream.h"
-#include "KIntRect.h"
-#include "KLog.h"
-#include "KMutableData.h"
+#include "imaging/KBitmapCanvas.h"
+#include "streams/KDataInputStream.h"
+#include "streams/KDataOutputStream.h"
+#include "core/KIntRect.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"

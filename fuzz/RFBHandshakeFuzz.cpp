@@ -5,8 +5,8 @@
 // and stops at the first failure; none may read or write outside its buffers or trust a length.
 #include "RFBFuzzLayer.h"
 
-#include "KArray.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KString.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)

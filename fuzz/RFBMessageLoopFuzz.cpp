@@ -4,8 +4,8 @@
 // Every decoder the engine knows is reachable; none may read or write outside its buffers.
 #include "RFBFuzzLayer.h"
 
-#include "KArray.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KString.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // Parses arbitrary bytes as an XML document, in delegate mode and in tree mode; a tree that
 // parsed is written out again and must parse again.
-#include "KData.h"
-#include "KLog.h"
-#include "KString.h"
-#include "KXMLDocument.h"
-#include "KXMLParser.h"
-#include "MXMLParserDelegate.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KString.h"
+#include "serialization/KXMLDocument.h"
+#include "serialization/KXMLParser.h"
+#include "serialization/MXMLParserDelegate.h"
 #include "KeFoundationRegistry.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // Reads arbitrary bytes as an XML property list; whatever reads is written back in both forms,
 // and what each writer produced must read again as the same tree.
-#include "KData.h"
-#include "KLog.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
-#include "KPropertyListXMLReader.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
+#include "serialization/KPropertyListXMLReader.h"
 #include "KeFoundationRegistry.h"
 #include "PlistTreeCompare.h"
 

@@ -2,7 +2,7 @@
 // path object of that layer implements it.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // A layer that shows a frame buffer of its own; the decoders find the frame buffer through it.
 #pragma once
 
-#include "KBitmapCanvas.h"
-#include "KObject.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPFrameBufferLayer);
 

@@ -1,6 +1,6 @@
 #include "MVLPLayerFactory.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 
 KSmartPtr<MVLPLayerFactory> MVLPLayerFactory::sharedFactory() {
     KSmartPtr<KObject> object = KClassFactory::shared()->sharedInstance(true, MVLPLayerFactory_statics::typeNameVal);

@@ -2,8 +2,8 @@
 // implementation with the class factory under this interface's name.
 #pragma once
 
-#include "KBitmapCanvas.h"
-#include "KObject.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KObject.h"
 
 class VLPLayer;
 

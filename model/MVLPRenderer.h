@@ -2,8 +2,8 @@
 // layer implements it; the connection keeps one and draws into its layers.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
 
 class VLPLayer;
 

@@ -1,8 +1,8 @@
 // A layer that shows decoded video over a frame buffer whose alpha cuts the video's shape.
 #pragma once
 
-#include "KBitmapCanvas.h"
-#include "KObject.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPVideoAlphaLayer);
 

@@ -1,8 +1,8 @@
 // A layer that takes decoded video samples.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPVideoLayer);
 

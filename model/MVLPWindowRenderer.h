@@ -1,8 +1,8 @@
 // The renderer a remote window is attached to: it shows the window's layer.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
 
 class VLPLayer;
 

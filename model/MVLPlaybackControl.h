@@ -3,7 +3,7 @@
 // first.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPlaybackControl);
 

@@ -1,8 +1,8 @@
 // A connection's live statistics, as the connection-information texts read them.
 #pragma once
 
-#include "KDictionary.h"
-#include "KObject.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(MVLRemoteConnectionInfo);
 

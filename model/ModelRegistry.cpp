@@ -1,6 +1,6 @@
 #include "ModelRegistry.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 #include "KeModulesRegistry.h"
 #include "RDPSettings.h"
 #include "RFBKeymapStrings.h"

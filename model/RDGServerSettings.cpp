@@ -1,7 +1,7 @@
 #include "RDGServerSettings.h"
 
-#include "KLocalize.h"
-#include "KSHA.h"
+#include "system/KLocalize.h"
+#include "crypto/KSHA.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
 

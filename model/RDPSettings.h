@@ -8,7 +8,7 @@
 // are still read, stored and checked, and turned into a gateway entry on demand.
 #pragma once
 
-#include "KIntSize.h"
+#include "core/KIntSize.h"
 #include "RFBServerSettings.h"
 
 class RDGServerSettings;

@@ -1,7 +1,7 @@
 // How the settings editor edits each RDP key, and the checks it runs before saving an entry.
 #include "RDPSettings.h"
 
-#include "KLocalize.h"
+#include "system/KLocalize.h"
 #include "VLSettingsModel.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The query parameters of an RDP connection URL, taken into a new entry built from the URL.
 #include "RDPSettings.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 namespace {
 

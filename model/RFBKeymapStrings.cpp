@@ -1,8 +1,8 @@
 #include "RFBKeymapStrings.h"
 
-#include "KClassFactory.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KClassFactory.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 namespace {
 

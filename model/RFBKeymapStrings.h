@@ -1,8 +1,8 @@
 // Display names of keys, for the key-mapping editor and the shortcut descriptions.
 #pragma once
 
-#include "KDictionary.h"
-#include "KObject.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "RFBServerSettings.h"
 
-#include "KClassFactory.h"
-#include "KFileManager.h"
+#include "core/KClassFactory.h"
+#include "system/KFileManager.h"
 #include "KKeychain.h"
-#include "KPropertyListWriter.h"
+#include "serialization/KPropertyListWriter.h"
 #include "SSHServerSettings.h"
 #include "VLGlobalPolicy.h"
 #include "VLServerInfo.h"

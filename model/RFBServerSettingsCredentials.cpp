@@ -3,9 +3,9 @@
 #include "RFBServerSettings.h"
 
 #include "KKeychain.h"
-#include "KLog.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
+#include "core/KLog.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and the order, names and menu texts of display modes.
 #include "RFBServerSettings.h"
 
-#include "KArray.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 namespace {
 

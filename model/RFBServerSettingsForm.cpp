@@ -2,8 +2,8 @@
 // saving, and the query parameters of a connection URL.
 #include "RFBServerSettings.h"
 
-#include "KLocalize.h"
-#include "KLog.h"
+#include "system/KLocalize.h"
+#include "core/KLog.h"
 #include "SSHServerSettings.h"
 #include "VLFormItem.h"
 #include "VLSettingsModelValidateError.h"

@@ -1,6 +1,6 @@
 #include "RFBSettings.h"
 
-#include "KLocalize.h"
+#include "system/KLocalize.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // How the settings editor edits a VNC entry's keys, and the checks it runs before saving one.
 #include "RFBSettings.h"
 
-#include "KLocalize.h"
+#include "system/KLocalize.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "SSHServerSettings.h"
 
-#include "KBase64.h"
-#include "KLocalize.h"
-#include "KLog.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
-#include "KSHA.h"
+#include "crypto/KBase64.h"
+#include "system/KLocalize.h"
+#include "core/KLog.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
+#include "crypto/KSHA.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
 

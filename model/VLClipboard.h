@@ -5,12 +5,12 @@
 // Not shared while it is filled; afterwards only read. No lock of its own.
 #pragma once
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KObject.h"
-#include "KResult.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
+#include "core/KString.h"
 
 K_CLASS_STATICS(VLClipboard);
 

@@ -1,8 +1,8 @@
 #include "VLCommonCredential.h"
 
 #include "KKeychain.h"
-#include "KLocalize.h"
-#include "KLog.h"
+#include "system/KLocalize.h"
+#include "core/KLog.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
 

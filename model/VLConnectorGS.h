@@ -5,8 +5,8 @@
 // one cannot make cloud connections.
 #pragma once
 
-#include "KObject.h"
-#include "KSelector.h"
+#include "core/KObject.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "VLConnectorSSH.h"
 
-#include "KRecursiveMutex.h"
+#include "core/KRecursiveMutex.h"
 
 void VLConnectorSSH::addConnectingObserver(VLConnectorSSHObserver* observer) {
     KLocker<KRecursiveMutex> lock(m_mutex);

@@ -5,10 +5,10 @@
 // its password, pass phrase and host-key questions from their own threads.
 #pragma once
 
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
-#include "KSelector.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "VLGlobalPolicy.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 
 KSmartPtr<VLGlobalPolicy> VLGlobalPolicy::sharedInstance() {
     return sharedInstanceInFactory(KClassFactory::shared());

@@ -3,7 +3,7 @@
 // as if every switch had its default.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 class KClassFactory;
 

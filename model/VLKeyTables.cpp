@@ -1,7 +1,7 @@
 #include "VLKeyTables.h"
 
-#include "KDebug.h"
-#include "KLog.h"
+#include "core/KDebug.h"
+#include "core/KLog.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // tables are constant, so the lookups are safe from any thread and allocate nothing.
 #pragma once
 
-#include "KResult.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

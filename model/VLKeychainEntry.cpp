@@ -1,9 +1,9 @@
 #include "VLKeychainEntry.h"
 
 #include "KKeychain.h"
-#include "KNull.h"
-#include "KNumber.h"
-#include "KSHA.h"
+#include "core/KNull.h"
+#include "core/KNumber.h"
+#include "crypto/KSHA.h"
 #include "VLSettingsModel.h"
 
 KSmartPtr<KString> VLKeychainEntry::serviceName(const char* prefix, KString* uid) {

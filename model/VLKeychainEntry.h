@@ -4,11 +4,11 @@
 // identifiers. Only static operations; the entries keep their own state.
 #pragma once
 
-#include "KData.h"
-#include "KDictionary.h"
-#include "KObject.h"
-#include "KResult.h"
-#include "KString.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
+#include "core/KString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "VLKeymap.h"
 
-#include "KArray.h"
-#include "KClassFactory.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "VLKeyTables.h"
 
 VLKeymap::VLKeymap() : m_layoutKeymaps(KMutableDictionary::dictionary()) {

@@ -5,8 +5,8 @@
 // in reverse) or a KArray of such arrays (chords typed one after the other, as for dead keys).
 #pragma once
 
-#include "KDictionary.h"
-#include "KObject.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

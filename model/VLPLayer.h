@@ -2,8 +2,8 @@
 // layers derive from it and add their own operations.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
 
 K_CLASS_STATICS(VLPLayer);
 

@@ -1,7 +1,7 @@
 #include "VLPSettings.h"
 
-#include "KDebug.h"
-#include "KLocalize.h"
+#include "core/KDebug.h"
+#include "system/KLocalize.h"
 #include "VLFormItem.h"
 #include "VLSettingsModelValidateError.h"
 

@@ -1,13 +1,13 @@
 #include "VLRemoteConnection.h"
 
 #include "KARPQuery.h"
-#include "KClassFactory.h"
-#include "KData.h"
-#include "KInputStream.h"
-#include "KLog.h"
-#include "KSocket.h"
-#include "KSocketInputStream.h"
-#include "MSubstreamInfo.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "net/KSocket.h"
+#include "net/KSocketInputStream.h"
+#include "streams/MSubstreamInfo.h"
 #include "MVLHyperConnection.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 // audio figures). The figures themselves come from the connection's connectionInfo dictionary.
 #pragma once
 
-#include "KObject.h"
-#include "KRecursiveMutex.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
 
 #include <cstdint>
 

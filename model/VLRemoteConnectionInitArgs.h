@@ -2,8 +2,8 @@
 // that come with it. The connection copies the settings and retains the rest.
 #pragma once
 
-#include "KDictionary.h"
-#include "KObject.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
 #include "RDGServerSettings.h"
 #include "RFBServerSettings.h"
 #include "SSHServerSettings.h"

@@ -1,8 +1,8 @@
 // The keyboard state of a connection: the modifiers held on the remote computer, Caps Lock, key
 // combinations, shortcuts and Android keys. Everything ends in the protocol's sendKeyEvent or
 // sendXKeysym, so a protocol only sends single keys.
-#include "KLog.h"
-#include "KNumber.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
 #include "VLKeyTables.h"
 #include "VLRemoteConnection.h"
 

@@ -6,10 +6,10 @@
 // the list) or to add further observers (which are called in the same pass).
 #pragma once
 
-#include "KClassFactory.h"
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KSelector.h"
+#include "core/KClassFactory.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 #include <type_traits>

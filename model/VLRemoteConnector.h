@@ -7,9 +7,9 @@
 // any other thread ends whichever step it is in.
 #pragma once
 
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "VLSSHKnownHosts.h"
 
-#include "KAppSettings.h"
-#include "KDictionary.h"
-#include "KString.h"
+#include "application/KAppSettings.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
 
 const char* const VLSSHKnownHosts::kKnownHostKeysKey = "ssh.knownHostKeys";
 const char* const VLSSHKnownHosts::kAcceptNewHostKeysKey = "ssh.acceptNewHostKeys";

@@ -4,8 +4,8 @@
 // differs from the stored one is refused, never replaced on the quiet.
 #pragma once
 
-#include "KObject.h"
-#include "KRecursiveMutex.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
 
 #include <cstdint>
 

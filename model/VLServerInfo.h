@@ -4,9 +4,9 @@
 // newer scan makes a new object.
 #pragma once
 
-#include "KArray.h"
-#include "KDictionary.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
 
 class VLServerInfoConnection;
 

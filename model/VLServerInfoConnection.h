@@ -2,7 +2,7 @@
 // the network the protocol version the server announced.
 #pragma once
 
-#include "KString.h"
+#include "core/KString.h"
 
 K_CLASS_STATICS(VLServerInfoConnection);
 

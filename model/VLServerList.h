@@ -3,7 +3,7 @@
 // here with the storage; until then nothing is stored and every request makes a new entry.
 #pragma once
 
-#include "KString.h"
+#include "core/KString.h"
 
 class KKeychain;
 class RFBServerSettings;

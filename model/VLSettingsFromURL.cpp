@@ -1,11 +1,11 @@
 #include "VLSettingsFromURL.h"
 
-#include "KDictionary.h"
-#include "KError.h"
-#include "KLocalize.h"
-#include "KLog.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KDictionary.h"
+#include "core/KError.h"
+#include "system/KLocalize.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "RFBServerSettings.h"
 
 namespace {

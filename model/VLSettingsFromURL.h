@@ -3,7 +3,7 @@
 // query parameters.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

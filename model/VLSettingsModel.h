@@ -2,13 +2,13 @@
 // implement, the typed accessors built on them, and the settings editor's hooks.
 #pragma once
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KObject.h"
-#include "KResult.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
+#include "core/KString.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 // The form items the settings editor builds its fields from.
 #include "VLSettingsModel.h"
 
-#include "KLocalize.h"
+#include "system/KLocalize.h"
 #include "VLFormItem.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "VLSettingsModelValidateError.h"
 
-#include "KArray.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KString.h"
 #include "VLSettingsModel.h"
 
 VLSettingsModelValidateError::VLSettingsModelValidateError(VLSettingsModel* model, KString* key, KString* message)

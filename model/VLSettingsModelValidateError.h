@@ -3,7 +3,7 @@
 // such as "errorServerPort" that the editor titles through its table).
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 class KString;
 class VLSettingsModel;

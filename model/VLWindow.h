@@ -4,14 +4,14 @@
 // the renderer's thread both reach it, so every operation takes the window's mutex.
 #pragma once
 
-#include "KArray.h"
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
-#include "KIntRect.h"
-#include "KIntSize.h"
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KIntRect.h"
+#include "core/KIntSize.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KString.h"
 #include "MVLPWindowRenderer.h"
 #include "VLPLayer.h"
 

@@ -3,9 +3,9 @@
 // come on the connection thread, outside the frame-buffer locks.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

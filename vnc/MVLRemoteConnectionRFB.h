@@ -3,7 +3,7 @@
 // verification. Each answer wakes the connection thread that waits for it.
 #pragma once
 
-#include "KObject.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

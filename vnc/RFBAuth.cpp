@@ -1,9 +1,9 @@
 #include "RFBAuth.h"
 
-#include "KDES.h"
-#include "KMD5.h"
-#include "KRandomStream.h"
-#include "KString.h"
+#include "crypto/KDES.h"
+#include "crypto/KMD5.h"
+#include "crypto/KRandomStream.h"
+#include "core/KString.h"
 
 #include <openssl/bn.h>
 

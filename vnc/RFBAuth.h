@@ -2,7 +2,7 @@
 // each step can be checked against independent computations.
 #pragma once
 
-#include "KResult.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

@@ -8,10 +8,10 @@
 // lock around dirty-rectangle and format changes.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
 #include "RFBPixelFormat.h"
 
 #include <cstdint>

@@ -2,12 +2,12 @@
 // log line.
 #include "RFBClient.h"
 
-#include "KAESCryptorCBC.h"
-#include "KAESCryptorECB.h"
-#include "KData.h"
-#include "KLog.h"
-#include "KMutableData.h"
-#include "KString.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KString.h"
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"

@@ -1,10 +1,10 @@
 // The rich-clipboard server messages: pasteboard offers, requests and typed data.
 #include "RFBClient.h"
 
-#include "KArray.h"
-#include "KLog.h"
-#include "KMutableData.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "RFBNetworkSource.h"
 

@@ -2,11 +2,11 @@
 // session select and the client's pixel format.
 #include "RFBClient.h"
 
-#include "KArray.h"
-#include "KBitmap.h"
-#include "KLog.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "imaging/KBitmap.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "MVLPRenderer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"

@@ -2,11 +2,11 @@
 // its decoders, and the session-time settings the controller sends.
 #include "RFBClient.h"
 
-#include "KArray.h"
-#include "KLog.h"
-#include "KMutableData.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "MVLPRenderer.h"
 #include "RFBDecoder.h"
@@ -43,7 +43,7 @@
 #define RFB_HAVE_CURSORS 1
 #endif
 
-#include "KBitmap.h"
+#include "imaging/KBitmap.h"
 
 #include <cstring>
 

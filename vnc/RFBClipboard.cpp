@@ -1,12 +1,12 @@
 #include "RFBClipboard.h"
 
-#include "KDataOutputStream.h"
-#include "KGUnZipStream.h"
-#include "KGZipStream.h"
-#include "KInputStream.h"
-#include "KLog.h"
-#include "KMutableData.h"
-#include "KZLibHelper.h"
+#include "streams/KDataOutputStream.h"
+#include "streams/KGUnZipStream.h"
+#include "streams/KGZipStream.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "streams/KZLibHelper.h"
 
 #include <cstring>
 

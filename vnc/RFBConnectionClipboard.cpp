@@ -3,10 +3,10 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
-#include "KDataInputStream.h"
-#include "KLog.h"
-#include "KMutableData.h"
-#include "KRandomStream.h"
+#include "streams/KDataInputStream.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "crypto/KRandomStream.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"

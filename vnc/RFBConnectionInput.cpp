@@ -4,9 +4,9 @@
 // messages whole), or leaves its work in a pending field for the loop.
 #include "RFBConnection.h"
 
-#include "KAESCryptorECB.h"
-#include "KLog.h"
-#include "KNumber.h"
+#include "crypto/KAESCryptorECB.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBFramebuffer.h"

@@ -1,9 +1,9 @@
 #include "RFBConnection.h"
 
-#include "KBitmapCanvas.h"
-#include "KDictionary.h"
-#include "KLog.h"
-#include "KNumber.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"

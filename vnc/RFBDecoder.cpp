@@ -5,9 +5,9 @@
 #endif
 #include "RFBDecoder.h"
 
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
-#include "MBitmapReadOnly.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "imaging/MBitmapReadOnly.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"

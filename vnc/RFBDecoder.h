@@ -9,8 +9,8 @@
 // inside the framebuffer is refused before anything is read.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 #include "RFBPixelFormat.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "RFBDecoderAppleCursor.h"
 
-#include "KData.h"
-#include "KDebug.h"
-#include "KLog.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KData.h"
+#include "core/KDebug.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <cstring>
 #include <vector>

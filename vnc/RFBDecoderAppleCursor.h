@@ -4,10 +4,10 @@
 // framebuffer.
 #pragma once
 
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
-#include "KIntPoint.h"
-#include "KDictionary.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KIntPoint.h"
+#include "core/KDictionary.h"
 #include "RFBDecoder.h"
 
 K_CLASS_STATICS(RFBDecoderAppleCursor);

@@ -3,9 +3,9 @@
 // position is the hotspot. Nothing is written into the framebuffer.
 #pragma once
 
-#include "KBitmap.h"
-#include "KBitmapCanvas.h"
-#include "KIntPoint.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KIntPoint.h"
 #include "RFBDecoder.h"
 
 K_CLASS_STATICS(RFBDecoderCursor);

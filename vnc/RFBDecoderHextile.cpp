@@ -1,6 +1,6 @@
 #include "RFBDecoderHextile.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
     if (bytes) {

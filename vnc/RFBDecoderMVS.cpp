@@ -1,6 +1,6 @@
 #include "RFBDecoderMVS.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 RFBDecoderMVS::RFBDecoderMVS() : m_codecMode(0) {}
 

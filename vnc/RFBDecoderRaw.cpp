@@ -1,6 +1,6 @@
 #include "RFBDecoderRaw.h"
 
-#include "KBitmap.h"
+#include "imaging/KBitmap.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 

@@ -5,10 +5,10 @@
 #endif
 #include "RFBDecoderTight.h"
 
-#include "KBitmap.h"
-#include "KData.h"
-#include "KImageDecoder.h"
-#include "KLog.h"
+#include "imaging/KBitmap.h"
+#include "core/KData.h"
+#include "imaging/KImageDecoder.h"
+#include "core/KLog.h"
 #include "RFBFramebuffer.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #endif
 #include "RFBDecoderZRLE.h"
 
-#include "KBitmap.h"
+#include "imaging/KBitmap.h"
 #include "RFBFramebuffer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "RFBDecoderZlib.h"
 
-#include "KBitmap.h"
-#include "KLog.h"
+#include "imaging/KBitmap.h"
+#include "core/KLog.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 

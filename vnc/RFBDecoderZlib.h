@@ -5,7 +5,7 @@
 // rectangle to rectangle, except mode 3, which inflates each rectangle on its own.
 #pragma once
 
-#include "KZLibHelper.h"
+#include "streams/KZLibHelper.h"
 #include "RFBDecoder.h"
 #include "RFBZlibStream.h"
 

@@ -1,6 +1,6 @@
 #include "RFBDecoderZlibHex.h"
 
-#include "KDebug.h"
+#include "core/KDebug.h"
 #include "RFBDecoderHextile.h"
 
 RFBDecoderZlibHex::RFBDecoderZlibHex()

@@ -1,7 +1,7 @@
 #include "RFBFramebuffer.h"
 
-#include "KBitmap.h"
-#include "KLog.h"
+#include "imaging/KBitmap.h"
+#include "core/KLog.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 // fills are clipped.
 #pragma once
 
-#include "KBitmapCanvas.h"
-#include "KIntRect.h"
-#include "KIntSize.h"
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
+#include "imaging/KBitmapCanvas.h"
+#include "core/KIntRect.h"
+#include "core/KIntSize.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 // anything is written.
 #pragma once
 
-#include "KIntRect.h"
-#include "KObject.h"
-#include "KRecursiveMutex.h"
-#include "KResult.h"
+#include "core/KIntRect.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
 #include "RFBPixelFormat.h"
 
 #include <cstdint>

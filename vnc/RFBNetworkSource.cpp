@@ -1,7 +1,7 @@
 #include "RFBNetworkSource.h"
 
-#include "KAESCryptorCBC.h"
-#include "KLog.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "core/KLog.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // (message bodies and inflated data). Whatever is in them belongs to whoever used them last.
 #pragma once
 
-#include "KInputStream.h"
-#include "KObject.h"
+#include "core/KInputStream.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

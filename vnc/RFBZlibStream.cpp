@@ -1,6 +1,6 @@
 #include "RFBZlibStream.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,8 +9,8 @@
 // Z_DATA_ERROR and a header asking for a preset dictionary Z_NEED_DICT, both for good.
 #pragma once
 
-#include "KObject.h"
-#include "KResult.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 #include <zlib.h>

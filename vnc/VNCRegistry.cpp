@@ -1,6 +1,6 @@
 #include "VNCRegistry.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 #include "ModelRegistry.h"
 #include "RFBConnection.h"
 

@@ -2,9 +2,9 @@
 // decoders, premultiplication as libpng does it, PSNR, and PNG chunks built by hand.
 #pragma once
 
-#include "KBitmap.h"
-#include "KData.h"
-#include "KMutableData.h"
+#include "imaging/KBitmap.h"
+#include "core/KData.h"
+#include "core/KMutableData.h"
 #include "TemporaryDirectory.h"
 #include "TestProcess.h"
 

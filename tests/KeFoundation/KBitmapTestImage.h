@@ -2,7 +2,7 @@
 // written out channel by channel, as simply as possible, to compare the canvas against.
 #pragma once
 
-#include "KBitmap.h"
+#include "imaging/KBitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // descriptor that the test drives as the peer on the other. Every wait is bounded.
 #pragma once
 
-#include "KRunLoop.h"
-#include "KSocket.h"
-#include "KSocketAddress.h"
-#include "KSocketEndpoint.h"
-#include "KString.h"
+#include "core/KRunLoop.h"
+#include "net/KSocket.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketEndpoint.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 

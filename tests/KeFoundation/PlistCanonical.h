@@ -3,14 +3,14 @@
 // long descriptions part, and the output of a command that prints one.
 #pragma once
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDate.h"
-#include "KDictionary.h"
-#include "KNull.h"
-#include "KNumber.h"
-#include "KSet.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDate.h"
+#include "core/KDictionary.h"
+#include "core/KNull.h"
+#include "core/KNumber.h"
+#include "core/KSet.h"
+#include "core/KString.h"
 #include "TestBytes.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // the previous ones back.
 #pragma once
 
-#include "KMainThread.h"
-#include "KQtRunLoop.h"
-#include "QtEventFilter.h"
+#include "core/KMainThread.h"
+#include "system/KQtRunLoop.h"
+#include "system/QtEventFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

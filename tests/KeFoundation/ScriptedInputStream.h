@@ -3,7 +3,7 @@
 // is cancelled, so that time-outs and cancellation are tested against real waits.
 #pragma once
 
-#include "KInputStream.h"
+#include "core/KInputStream.h"
 
 #include <algorithm>
 #include <chrono>

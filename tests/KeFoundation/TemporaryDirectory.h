@@ -1,7 +1,7 @@
 // A fresh directory under /tmp for one test, removed with everything in it afterwards.
 #pragma once
 
-#include "KString.h"
+#include "core/KString.h"
 
 #include <dirent.h>
 

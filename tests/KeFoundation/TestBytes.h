@@ -1,7 +1,7 @@
 // Byte helpers for tests that compare binary results as text.
 #pragma once
 
-#include "KData.h"
+#include "core/KData.h"
 
 #include <cstdint>
 #include <string>

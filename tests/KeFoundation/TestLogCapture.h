@@ -1,7 +1,7 @@
 // Collects what the code under test logs, so a test can assert on the messages.
 #pragma once
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // that logs off the test thread (run loops, threads, the resolver's workers).
 #pragma once
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 #include <cstdint>
 #include <mutex>

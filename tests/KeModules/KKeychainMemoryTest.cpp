@@ -1,12 +1,12 @@
 // The in-memory keychain: matching, ordering and the primitives' results.
 #include "KKeychainMemory.h"
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KMutableData.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "KKeychain.h"
 #include "KKeychainMemory.h"
 
-#include "KArray.h"
-#include "KData.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 

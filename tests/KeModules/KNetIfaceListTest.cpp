@@ -1,15 +1,15 @@
 // Interface lists, ARP queries and the reachability object, inside network namespaces of the
 // test's own where the test needs a known set of interfaces.
 #include "KARPQuery.h"
-#include "KArray.h"
-#include "KClassFactory.h"
-#include "KData.h"
-#include "KDictionary.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
 #include "KNetIfaceList.h"
 #include "KNetworkReachability.h"
-#include "KNumber.h"
-#include "KSocketAddress.h"
-#include "KString.h"
+#include "core/KNumber.h"
+#include "net/KSocketAddress.h"
+#include "core/KString.h"
 
 #include "NetworkNamespaces.h"
 

@@ -3,11 +3,11 @@
 #include "KOpenSSLCertificate.h"
 #include "KOpenSSLStream.h"
 #include "KSSLInputStream.h"
-#include "KClassFactory.h"
-#include "KSocket.h"
-#include "KSocketEndpoint.h"
-#include "KSocketInputStream.h"
-#include "KSocketOutputStream.h"
+#include "core/KClassFactory.h"
+#include "net/KSocket.h"
+#include "net/KSocketEndpoint.h"
+#include "net/KSocketInputStream.h"
+#include "net/KSocketOutputStream.h"
 #include "OpenSSLPeer.h"
 
 #include <gtest/gtest.h>

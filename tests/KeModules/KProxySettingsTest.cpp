@@ -1,6 +1,6 @@
-#include "KProxyInfo.h"
+#include "net/KProxyInfo.h"
 #include "KProxySettings.h"
-#include "KString.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 

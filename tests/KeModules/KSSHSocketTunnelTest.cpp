@@ -1,11 +1,11 @@
 // The local socket tunnel through a real OpenSSH server to a socat echo on 127.0.0.1.
-#include "KData.h"
-#include "KHostEndpoint.h"
+#include "core/KData.h"
+#include "net/KHostEndpoint.h"
 #include "KSSHSession.h"
 #include "KSSHSocketTunnel.h"
-#include "KSocket.h"
-#include "KSocketEndpoint.h"
-#include "KString.h"
+#include "net/KSocket.h"
+#include "net/KSocketEndpoint.h"
+#include "core/KString.h"
 
 #include "SSHPeer.h"
 

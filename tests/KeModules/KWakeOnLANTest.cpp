@@ -1,8 +1,8 @@
 // Wake-on-LAN packets, caught by a listener in a network namespace of the test's own.
-#include "KData.h"
-#include "KMutableData.h"
-#include "KSocketAddress.h"
-#include "KString.h"
+#include "core/KData.h"
+#include "core/KMutableData.h"
+#include "net/KSocketAddress.h"
+#include "core/KString.h"
 #include "KWakeOnLAN.h"
 
 #include "NetworkNamespaces.h"

@@ -3,9 +3,9 @@
 // file is the property list Python reads and holds no secret.
 #pragma once
 
-#include "KData.h"
+#include "core/KData.h"
 #include "KKeychain.h"
-#include "KPropertyList.h"
+#include "serialization/KPropertyList.h"
 #include "RFBServerSettings.h"
 #include "VLSettingsModelValidateError.h"
 

@@ -1,8 +1,8 @@
 #include "RDGServerSettings.h"
 
 #include "KKeychainMemory.h"
-#include "KNull.h"
-#include "KPropertyListWriter.h"
+#include "core/KNull.h"
+#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 

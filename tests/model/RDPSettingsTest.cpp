@@ -1,7 +1,7 @@
 #include "RDPSettings.h"
 
 #include "KKeychainMemory.h"
-#include "KPropertyList.h"
+#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 #include "RDGServerSettings.h"
 

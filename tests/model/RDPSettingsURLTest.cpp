@@ -1,8 +1,8 @@
 #include "RDPSettings.h"
 
 #include "KKeychainMemory.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 
 #include "../KeFoundation/TestLogCapture.h"

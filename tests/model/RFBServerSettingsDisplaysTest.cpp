@@ -1,7 +1,7 @@
-#include "KArray.h"
-#include "KDictionary.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "RFBServerSettings.h"
 
 #include <gtest/gtest.h>

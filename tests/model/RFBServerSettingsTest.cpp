@@ -1,7 +1,7 @@
 #include "RFBServerSettings.h"
 
-#include "KClassFactory.h"
-#include "KPropertyList.h"
+#include "core/KClassFactory.h"
+#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 
 #include "KKeychainMemory.h"

@@ -1,9 +1,9 @@
 #include "RFBSettings.h"
 
 #include "KKeychainMemory.h"
-#include "KLog.h"
-#include "KPropertyList.h"
-#include "KPropertyListWriter.h"
+#include "core/KLog.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 
 #include "../KeFoundation/TestLogCapture.h"

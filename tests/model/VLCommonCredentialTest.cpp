@@ -1,7 +1,7 @@
 #include "VLCommonCredential.h"
 
 #include "KKeychainMemory.h"
-#include "KPropertyListWriter.h"
+#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 

@@ -6,7 +6,7 @@
 
 #include "../KeModules/SSHPeer.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -70,7 +70,7 @@ inline int restrictedSSHDPort(SSHMethods methods) {
         }
         const std::string dir = peer.sshDirectory();
         const std::string pidFile = dir + "/sshd-" + name + ".pid";
-        PeerStartLock lock;
+        PeerStartLock startLock;
         port = freePeerPort(peerPortBase());
         const std::string command = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(port) +
                                     " -o ListenAddress=127.0.0.1 -o PidFile='" + pidFile + "' " + options + " -E '" +

@@ -1,4 +1,4 @@
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 #include "VLGlobalPolicy.h"
 #include "VLGlobalPolicyImpl.h"
 

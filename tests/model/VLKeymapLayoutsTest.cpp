@@ -2,9 +2,9 @@
 // on that layout, and every character the layout has must be reachable through the keymap.
 #include "ModelTestSupport.h"
 
-#include "KArray.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "VLKeymap.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "RFBSettings.h"
 
-#include "KJSON.h"
+#include "serialization/KJSON.h"
 #include "KKeychainMemory.h"
-#include "KPropertyList.h"
+#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
 

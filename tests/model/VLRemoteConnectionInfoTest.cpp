@@ -1,11 +1,11 @@
 // The connection-information texts over a connection whose statistics the test sets.
 #include "VLRemoteConnectionInfo.h"
 
-#include "KArray.h"
-#include "KDictionary.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "KKeychainMemory.h"
-#include "KNumber.h"
-#include "KString.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "MVLPRenderer.h"
 #include "MVLPlaybackControl.h"
 #include "RFBServerSettings.h"

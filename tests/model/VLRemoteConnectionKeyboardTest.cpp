@@ -135,9 +135,9 @@ TEST_P(ModifierSyncTest, SendsTheKeysOfEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VLRemoteConnectionKeyboard, ModifierSyncTest, ::testing::ValuesIn(kModifierCases),
-                         [](const ::testing::TestParamInfo<ModifierCase>& info) {
+                         [](const ::testing::TestParamInfo<ModifierCase>& row) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; c++)
+                             for (const char* c = row.param.name; *c; c++)
                                  name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });

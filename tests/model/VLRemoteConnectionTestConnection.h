@@ -3,7 +3,7 @@
 // (an X keysym from the local keyboard) and "move 10,20". A chosen send can be made to fail.
 #pragma once
 
-#include "KNumber.h"
+#include "core/KNumber.h"
 #include "VLRemoteConnection.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // moves, and video samples that wait for a window renderer.
 #include "ModelTestSupport.h"
 
-#include "KClassFactory.h"
+#include "core/KClassFactory.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPLayerFactory.h"
 #include "MVLPVideoAlphaLayer.h"
@@ -42,7 +42,7 @@ private:
 
 class TestSharedLayer : public KInherits<VLPLayer, TestSharedLayer_statics::typeNameVal> {
 public:
-    explicit TestSharedLayer(VLPLayer* source) : source(source), m_frame{0, 0, 0, 0} {}
+    explicit TestSharedLayer(VLPLayer* layer) : source(layer), m_frame{0, 0, 0, 0} {}
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
     KSmartPtr<VLPLayer> source;

@@ -1,6 +1,6 @@
 #include "VLServerInfo.h"
 
-#include "KRange.h"
+#include "core/KRange.h"
 #include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLServerInfoConnection.h"

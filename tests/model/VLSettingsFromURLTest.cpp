@@ -1,6 +1,6 @@
 #include "VLSettingsFromURL.h"
 
-#include "KError.h"
+#include "core/KError.h"
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
 #include "RFBServerSettings.h"

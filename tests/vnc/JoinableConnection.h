@@ -2,7 +2,7 @@
 // test tool) ends only once the session has.
 #pragma once
 
-#include "KThread.h"
+#include "core/KThread.h"
 #include "RFBConnection.h"
 
 class JoinableConnection : public RFBConnection {

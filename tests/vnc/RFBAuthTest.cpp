@@ -2,8 +2,8 @@
 
 #include "../KeFoundation/TestLogCapture.h"
 
-#include "KAESCryptorCBC.h"
-#include "KAESCryptorECB.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
 

@@ -2,9 +2,9 @@
 // engine's reading of the rich-clipboard server messages, hostile lengths included.
 #include "RFBFixtureServer.h"
 
-#include "KDataInputStream.h"
-#include "KNumber.h"
-#include "KMutableData.h"
+#include "streams/KDataInputStream.h"
+#include "core/KNumber.h"
+#include "core/KMutableData.h"
 #include "RFBClipboard.h"
 
 #include <gtest/gtest.h>

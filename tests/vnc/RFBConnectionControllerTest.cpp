@@ -4,7 +4,7 @@
 #include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 
-#include "KNumber.h"
+#include "core/KNumber.h"
 #include "VLRemoteConnectionInitArgs.h"
 
 #include <gtest/gtest.h>

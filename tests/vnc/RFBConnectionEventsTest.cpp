@@ -2,8 +2,8 @@
 // pointer position, and the first-frame progress.
 #include "RFBConnectionTestRenderer.h"
 
-#include "KDictionary.h"
-#include "KNumber.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "KData.h"
-#include "KNumber.h"
+#include "core/KData.h"
+#include "core/KNumber.h"
 #include "KOpenSSLCertificate.h"
 #include "VLRemoteConnectionInitArgs.h"
 

@@ -2,7 +2,7 @@
 // version and offered list, the type the client picks, what it sends and what it reports.
 #include "RFBConnectionTestRenderer.h"
 
-#include "KLog.h"
+#include "core/KLog.h"
 
 #include <gtest/gtest.h>
 

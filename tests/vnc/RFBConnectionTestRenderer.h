@@ -5,8 +5,8 @@
 
 #include "RFBFixtureServer.h"
 
-#include "KDestStreamingBuffer.h"
-#include "KSelector.h"
+#include "streams/KDestStreamingBuffer.h"
+#include "core/KSelector.h"
 #include "RFBConnection.h"
 #include "RFBSettings.h"
 #include "VLCommonCredential.h"

@@ -6,7 +6,7 @@
 #include "RFBFixtureServer.h"
 #include "VNCPeers.h"
 
-#include "KNumber.h"
+#include "core/KNumber.h"
 #include "RFBClipboard.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"

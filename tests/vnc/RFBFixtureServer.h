@@ -9,12 +9,12 @@
 
 #include "../KeFoundation/LoopbackPair.h"
 
-#include "KBitmap.h"
-#include "KData.h"
-#include "KIntRect.h"
-#include "KSocketInputStream.h"
-#include "KSocketOutputStream.h"
-#include "KString.h"
+#include "imaging/KBitmap.h"
+#include "core/KData.h"
+#include "core/KIntRect.h"
+#include "net/KSocketInputStream.h"
+#include "net/KSocketOutputStream.h"
+#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPRenderer.h"

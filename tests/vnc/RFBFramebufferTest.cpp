@@ -1,4 +1,4 @@
-#include "KBitmap.h"
+#include "imaging/KBitmap.h"
 #include "RFBFramebuffer.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "../KeFoundation/TestLogCapture.h"
 
-#include "KArray.h"
-#include "KNumber.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
 #include "RFBNetworkDest.h"
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"

@@ -4,8 +4,8 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
-#include "KArray.h"
-#include "KNumber.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
 #include "RFBNetworkDest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The connection's input and remote-screen operations, as the bytes a fixture server receives.
 #include "RFBFixtureServer.h"
 
-#include "KNumber.h"
+#include "core/KNumber.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"

@@ -4,7 +4,7 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "KNumber.h"
+#include "core/KNumber.h"
 #include "RFBClipboard.h"
 #include "VLRemoteConnectionInitArgs.h"
 

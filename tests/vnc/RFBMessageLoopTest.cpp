@@ -1,7 +1,7 @@
 #include "RFBFixtureServer.h"
 
-#include "KArray.h"
-#include "KNumber.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
 #include "RFBNetworkDest.h"
 
 #include <gtest/gtest.h>

@@ -2,15 +2,15 @@
 
 #include "../KeFoundation/TestBytes.h"
 
-#include "KAESCryptorCBC.h"
-#include "KAESCryptorECB.h"
-#include "KArray.h"
-#include "KDataOutputStream.h"
-#include "KDictionary.h"
-#include "KMutableData.h"
-#include "KNumber.h"
-#include "KSHA.h"
-#include "KString.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
+#include "core/KArray.h"
+#include "streams/KDataOutputStream.h"
+#include "core/KDictionary.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "crypto/KSHA.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 
 #include "../KeFoundation/ScriptedInputStream.h"
 
-#include "KDataInputStream.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "KBitmap.h"
-#include "KArray.h"
-#include "KNumber.h"
+#include "imaging/KBitmap.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
 #include "VLRemoteConnectionInitArgs.h"
 
 #include <gtest/gtest.h>

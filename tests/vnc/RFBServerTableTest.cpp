@@ -4,8 +4,8 @@
 // vncsnapshot tool, so its PNG output is checked the same way.
 #include "RFBServerSession.h"
 
-#include "KData.h"
-#include "KImageDecoderPNG.h"
+#include "core/KData.h"
+#include "imaging/KImageDecoderPNG.h"
 #include "KOpenSSLCertificate.h"
 
 #include <gtest/gtest.h>

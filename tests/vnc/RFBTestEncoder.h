@@ -3,9 +3,9 @@
 // memory, and pixel-by-pixel comparison with the picture that was encoded.
 #pragma once
 
-#include "KBitmap.h"
-#include "KDataInputStream.h"
-#include "KObject.h"
+#include "imaging/KBitmap.h"
+#include "streams/KDataInputStream.h"
+#include "core/KObject.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoder.h"
 #include "RFBFramebuffer.h"

@@ -1,6 +1,6 @@
-#include "KImageDecoder.h"
-#include "KImageEncoderJPEG.h"
-#include "KMutableData.h"
+#include "imaging/KImageDecoder.h"
+#include "imaging/KImageEncoderJPEG.h"
+#include "core/KMutableData.h"
 #include "RFBDecoderTight.h"
 #include "RFBTestEncoder.h"
 

@@ -1,7 +1,0 @@
-#include "KDLL.h"
-
-#include "KDLLPosix.h"
-
-KResult KDLL::reservedOperation1() { return KResultNotImplemented; }
-
-KSmartPtr<KDLL> KDLL::create() { return kNew<KDLLPosix>(); }

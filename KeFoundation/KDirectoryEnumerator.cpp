@@ -1,1 +1,0 @@
-#include "KDirectoryEnumerator.h"

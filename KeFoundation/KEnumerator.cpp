@@ -1,3 +1,0 @@
-#include "KEnumerator.h"
-
-KSmartPtr<KObject> KEnumerator::nextObject() { return nullptr; }

@@ -1,5 +1,0 @@
-#include "KInstanceCheckerLinux.h"
-
-int32_t KInstanceCheckerLinux::check() {
-    return 1;
-}

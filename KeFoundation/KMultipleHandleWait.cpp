@@ -1,1 +1,0 @@
-#include "KMultipleHandleWait.h"

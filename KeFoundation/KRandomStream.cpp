@@ -1,9 +1,0 @@
-#include "KRandomStream.h"
-
-#include "KClassFactory.h"
-
-KSmartPtr<KRandomStream> KRandomStream::defaultStream() {
-    KSmartPtr<KObject> object =
-        KClassFactory::shared()->createInstance(true, KRandomStream_statics::typeNameVal, 0);
-    return KSmartPtr<KRandomStream>(kQueryClass<KRandomStream>(object));
-}

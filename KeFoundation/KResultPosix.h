@@ -1,8 +1,0 @@
-// The one translation of system error numbers into KResult codes; sockets use it as well.
-#pragma once
-
-#include "KResult.h"
-
-KResult resultFromErrno(int errnoValue);
-// resultFromErrno of the calling thread's errno.
-KResult resultFromLastErrno();

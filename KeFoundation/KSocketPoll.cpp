@@ -1,8 +1,0 @@
-#include "KSocketPoll.h"
-
-#include "KClassFactory.h"
-
-KSmartPtr<KSocketPoll> KSocketPoll::socketPoll() {
-    KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KSocketPoll_statics::typeNameVal, 0);
-    return KSmartPtr<KSocketPoll>(kQueryClass<KSocketPoll>(object));
-}

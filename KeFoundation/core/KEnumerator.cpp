@@ -1,0 +1,3 @@
+#include "core/KEnumerator.h"
+
+KSmartPtr<KObject> KEnumerator::nextObject() { return nullptr; }

@@ -1,0 +1,37 @@
+// An output stream writing a file handle: log files, standard output, property-list files.
+#pragma once
+
+#include "core/KOutputStream.h"
+#include "core/MOutputStreamFlush.h"
+
+class KFileHandle;
+class KString;
+
+K_CLASS_STATICS(KFileOutputStream);
+
+class KFileOutputStream
+    : public KInheritsImplements1<KOutputStream, MOutputStreamFlush, KFileOutputStream_statics::typeNameVal> {
+public:
+    KFileOutputStream();
+    ~KFileOutputStream() override;
+
+    // One write on the handle: its code on failure, -103 when it took fewer bytes, -1 without a
+    // handle. Neither the cancelled flag nor the time-out is consulted.
+    KResult write(const void* bytes, uint64_t length) override;
+    // fsync of the handle.
+    KResult flush() override;
+
+    // -1 for null.
+    KResult setFileHandle(KFileHandle* handle);
+    // Creates or truncates the file, mode 0644; -1 when that fails.
+    KResult openAtPath(KString* path);
+    KSmartPtr<KFileHandle> fileHandle();
+
+    // Null for a null handle.
+    static KSmartPtr<KFileOutputStream> outputStreamWithFileHandle(KFileHandle* handle);
+    // Descriptor 1; the stream never closes it.
+    static KSmartPtr<KFileOutputStream> standardOutputStream();
+
+private:
+    KSmartPtr<KFileHandle> m_fileHandle; // under m_mutex
+};

@@ -1,0 +1,24 @@
+#include "crypto/KAESCryptorCBC.h"
+
+#include "crypto/KAESCryptorCBC_Generic.h"
+#include "crypto/KAES.h"
+#include "crypto/KCryptoAlgorithms.h"
+
+KSmartPtr<KAESCryptorCBC> KAESCryptorCBC::cryptorWithKey(const void* key, int32_t keyBits, const void* iv) {
+    KSmartPtr<KAESCryptorCBC_Generic> cryptor = kNew<KAESCryptorCBC_Generic>();
+    if (!cryptor->initWithKey(key, keyBits, iv))
+        return nullptr;
+    return KSmartPtr<KAESCryptorCBC>(cryptor.get());
+}
+
+KSmartPtr<KMutableData> KAESCryptorCBC::encryptData(KData* data) {
+    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
+        return encryptBytes(in, length, out);
+    });
+}
+
+KSmartPtr<KMutableData> KAESCryptorCBC::decryptData(KData* data) {
+    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
+        return decryptBytes(in, length, out);
+    });
+}

@@ -1,0 +1,38 @@
+// A connected socket as an input stream. Run loops that register the stream's runLoopSource
+// watch the socket's descriptor directly.
+#pragma once
+
+#include "core/KInputStream.h"
+#include "core/KRecursiveMutex.h"
+#include "streams/MStreamSocketInfo.h"
+
+class KSocket;
+
+K_CLASS_STATICS(KSocketInputStream);
+
+class KSocketInputStream
+    : public KInheritsImplements1<KInputStream, MStreamSocketInfo, KSocketInputStream_statics::typeNameVal> {
+public:
+    explicit KSocketInputStream(KSocket* socket);
+    ~KSocketInputStream() override;
+
+    static KSmartPtr<KSocketInputStream> inputStreamWithSocket(KSocket* socket);
+
+    // The socket's wait: 0, -102, -103, -3 when closed meanwhile, -120 when closed before; -1
+    // once the stream is cancelled.
+    KResult waitForData(double timeout) override;
+    // Negative results leave `length` untouched.
+    KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
+    // Closes the socket, so that a reader waiting in waitForData returns -3 at once; every later
+    // call answers -1.
+    void cancel() override;
+    KSmartPtr<MRunLoopSource> runLoopSource() override;
+
+    // MStreamSocketInfo
+    KSmartPtr<KSocket> socket() override;
+
+private:
+    // Guards m_socket. Held around the non-blocking receive, never across a wait.
+    KRecursiveMutex m_socketMutex;
+    KSmartPtr<KSocket> m_socket;
+};

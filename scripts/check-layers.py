@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""check-layers.py BUILD_DIR: the layers of the source tree point downward only.
+
+Reads the link graph of the project's own libraries from CMake (--graphviz) and checks that
+  - the graph has no cycle, and
+  - every quoted #include in a library's folder names a header of the same library or of one it
+    links, directly or through the libraries below it.
+Every folder that holds sources must belong to a library in FOLDERS below. Exits 1 and names each
+offending include when a check fails.
+"""
+import os
+import re
+import subprocess
+import sys
+
+# Folder (relative to the source tree) -> the CMake target built from it. A folder not named here
+# belongs to the nearest named folder above it.
+FOLDERS = {
+    "KeFoundation": "KeFoundation",
+    "KeFoundation/core": "KeCore",
+    "KeFoundation/system": "KeSystem",
+    "KeFoundation/streams": "KeStreams",
+    "KeFoundation/crypto": "KeCrypto",
+    "KeFoundation/serialization": "KeSerialization",
+    "KeFoundation/net": "KeNet",
+    "KeFoundation/imaging": "KeImaging",
+    "KeFoundation/application": "KeApplication",
+    "KeModules": "KeModules",
+    "model": "model",
+    "vnc": "vnc",
+    "app": "velmora",
+}
+
+# Where quoted includes are looked up, after the including file's own folder.
+INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc"]
+
+SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
+
+
+def link_graph(top, build):
+    out = os.path.join(build, "layers")
+    os.makedirs(out, exist_ok=True)
+    dot = os.path.join(out, "deps.dot")
+    subprocess.run(["cmake", "-S", top, "-B", build, "--graphviz=" + dot], check=True,
+                   stdout=subprocess.DEVNULL)
+    names, edges = {}, {}
+    for line in open(dot):
+        m = re.match(r'\s*"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', line)
+        if m:
+            names[m.group(1)] = m.group(2)
+            continue
+        m = re.match(r'\s*"(node\d+)"\s*->\s*"(node\d+)"', line)
+        if m:
+            edges.setdefault(m.group(1), set()).add(m.group(2))
+    ours = set(FOLDERS.values())
+    graph = {t: set() for t in ours}
+    for a, bs in edges.items():
+        if names.get(a) in ours:
+            graph[names[a]] |= {names[b] for b in bs if names.get(b) in ours}
+    return graph
+
+
+def find_cycle(graph):
+    state = {}
+
+    def visit(node, path):
+        state[node] = 1
+        for nxt in sorted(graph[node]):
+            if state.get(nxt) == 1:
+                return path + [node, nxt]
+            if nxt not in state:
+                found = visit(nxt, path + [node])
+                if found:
+                    return found
+        state[node] = 2
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node, [])
+            if found:
+                return found
+    return None
+
+
+def closure(graph, node):
+    seen, todo = set(), [node]
+    while todo:
+        for nxt in graph[todo.pop()]:
+            if nxt not in seen:
+                seen.add(nxt)
+                todo.append(nxt)
+    return seen
+
+
+def owner(rel):
+    parts = rel.split("/")
+    for i in range(len(parts), 0, -1):
+        folder = "/".join(parts[:i])
+        if folder in FOLDERS:
+            return FOLDERS[folder]
+    return None
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build"))
+    graph = link_graph(top, build)
+    problems = []
+    missing = sorted(t for t in FOLDERS.values() if t not in graph or t == "")
+    cycle = find_cycle(graph)
+    if cycle:
+        problems.append("the libraries link in a cycle: " + " -> ".join(cycle))
+    reach = {t: closure(graph, t) | {t} for t in graph}
+    include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+    for dirpath, dirnames, filenames in os.walk(top):
+        rel_dir = os.path.relpath(dirpath, top)
+        if rel_dir.split("/")[0] in SKIP or rel_dir.startswith("build"):
+            dirnames[:] = []
+            continue
+        for name in sorted(filenames):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.normpath(os.path.join(rel_dir, name))
+            target = owner(rel)
+            if target is None:
+                problems.append(f"{rel}: its folder belongs to no library in scripts/check-layers.py")
+                continue
+            text = open(os.path.join(dirpath, name), errors="replace").read()
+            for header in include.findall(text):
+                candidates = [os.path.normpath(os.path.join(rel_dir, header))]
+                candidates += [os.path.normpath(os.path.join(r, header)) for r in INCLUDE_ROOTS]
+                found = next((c for c in candidates if os.path.isfile(os.path.join(top, c))), None)
+                if found is None:
+                    continue
+                other = owner(found)
+                if other and other not in reach[target]:
+                    problems.append(f"{rel}: includes {header} of {other}, which {target} does not link")
+    for p in problems:
+        print("layers: " + p)
+    if problems:
+        return 1
+    order = sorted(graph, key=lambda t: (len(closure(graph, t)), t))
+    print("layers: %d libraries, no cycle, every include points down (%s)" % (len(graph), " < ".join(order)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
