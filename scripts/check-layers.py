@@ -103,6 +103,10 @@ def owner(rel):
 
 
 def main():
+    if sys.argv[1:] == ["--folders"]:
+        # The product's top folders as one regular expression, for tools that walk them.
+        print("|".join(sorted({f.split("/")[0] for f in FOLDERS})))
+        return 0
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build"))
     graph = link_graph(top, build)

@@ -94,7 +94,7 @@ bool parseReal(const std::string& token, double& value) {
             i = j;
         }
     }
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     std::string number = token.substr(0, i);
     errno = 0;
     double result = strtod_l(number.c_str(), nullptr, cLocale);

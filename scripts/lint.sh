@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# lint.sh [build-dir]: the checks that need no test run, over a configured build directory:
+# layers point downward only, every source meets .clang-format, and the product's sources meet
+# .clang-tidy (the tests are left to the compiler's warnings).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$top/build}
+cd "$top"
+status=0
+
+python3 scripts/check-layers.py "$dir" || status=1
+
+mapfile -t sources < <(git ls-files '*.h' '*.cpp')
+if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$dir/clang-format.log"; then
+  grep -E "error:" "$dir/clang-format.log" | head -n 40
+  echo "lint: $(grep -c 'error:' "$dir/clang-format.log") places do not meet .clang-format (clang-format -i FILE mends them)"
+  status=1
+else
+  echo "lint: ${#sources[@]} sources meet .clang-format"
+fi
+
+# Every library folder of the product; tests, benchmarks and fuzz targets are not tidied.
+folders=$(python3 scripts/check-layers.py --folders)
+if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet "$top/($folders)/" >"$dir/clang-tidy.log" 2>&1; then
+  sed 's/\x1b\[[0-9;]*m//g' "$dir/clang-tidy.log" | grep -E "(warning|error):" | sort -u | head -n 40
+  echo "lint: the product's sources do not meet .clang-tidy (see $dir/clang-tidy.log)"
+  status=1
+else
+  echo "lint: the product's sources meet .clang-tidy"
+fi
+exit $status
