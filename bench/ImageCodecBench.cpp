@@ -1,6 +1,8 @@
 // The PNG decoder against libpng's simplified reader decoding the same file into one RGBA
-// buffer (the baseline: no second pass over the header, no widening), and the JPEG encoder
-// against libjpeg compressing the same BGRX rows into its own memory destination.
+// buffer (the baseline: no second pass over the header, no widening), the PNG encoder on a 4K
+// screen against libpng at its default settings writing the same rows (time, and the file's size
+// as the counter "bytes"), and the JPEG encoder against libjpeg compressing the same BGRX rows
+// into its own memory destination.
 #include "imaging/KBitmap.h"
 #include "core/KData.h"
 #include "imaging/KImageDecoderPNG.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -22,13 +25,13 @@ namespace {
 const int64_t kWidth = 1280, kHeight = 720;
 
 // A screen-like picture: flat areas, gradients and some noise.
-KSmartPtr<KBitmap> samplePicture() {
+KSmartPtr<KBitmap> samplePicture(int64_t width = kWidth, int64_t height = kHeight) {
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
-    bitmap->resize(kWidth, kHeight);
+    bitmap->resize(width, height);
     uint32_t seed = 1;
-    for (int64_t y = 0; y < kHeight; ++y) {
+    for (int64_t y = 0; y < height; ++y) {
         uint8_t* row = bitmap->rowPointer(y);
-        for (int64_t x = 0; x < kWidth; ++x) {
+        for (int64_t x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
             bool flat = (x / 160 + y / 90) % 2 == 0;
             row[4 * x] = flat ? 200 : uint8_t(x);
@@ -73,6 +76,55 @@ void BM_PNGDecode_KImageDecoderPNG(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_PNGDecode_KImageDecoderPNG);
+
+const int64_t k4KWidth = 4096, k4KHeight = 2160;
+
+void appendPNGBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + count);
+}
+void flushPNGNothing(png_structp) {}
+
+void BM_PNGEncode4K_libpngDefaults(benchmark::State& state) {
+    KSmartPtr<KBitmap> bitmap = samplePicture(k4KWidth, k4KHeight);
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        out.clear();
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            state.SkipWithError("libpng failed");
+            break;
+        }
+        png_set_write_fn(png, &out, appendPNGBytes, flushPNGNothing);
+        png_set_IHDR(png, info, uint32_t(k4KWidth), uint32_t(k4KHeight), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        png_set_bgr(png);
+        for (int64_t y = 0; y < k4KHeight; ++y)
+            png_write_row(png, bitmap->rowPointer(y));
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(out.size());
+}
+BENCHMARK(BM_PNGEncode4K_libpngDefaults)->Unit(benchmark::kMillisecond);
+
+void BM_PNGEncode4K_KImageEncoderPNG(benchmark::State& state) {
+    KSmartPtr<KBitmap> bitmap = samplePicture(k4KWidth, k4KHeight);
+    KSmartPtr<KImageEncoderPNG> encoder = kNew<KImageEncoderPNG>();
+    KSmartPtr<KMutableData> data = KMutableData::mutableData();
+    for (auto _ : state) {
+        if (encoder->encodeBitmap(bitmap, data) != KResultOK)
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(data->length());
+    }
+    state.counters["bytes"] = double(data->length());
+}
+BENCHMARK(BM_PNGEncode4K_KImageEncoderPNG)->Unit(benchmark::kMillisecond);
 
 void BM_JPEGEncode_libjpegMemoryDestination(benchmark::State& state) {
     KSmartPtr<KBitmap> bitmap = samplePicture();

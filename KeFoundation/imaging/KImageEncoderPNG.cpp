@@ -1,7 +1,8 @@
 #include "imaging/KImageEncoderPNG.h"
 
-#include "imaging/KBitmap.h"
 #include "core/KMutableData.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 
 #include <png.h>
 
@@ -28,8 +29,23 @@ void pngWarned(png_structp, png_const_charp) {}
 
 enum WriteResult { kWriteOK, kWriteNoStructures, kWriteFailed };
 
-WriteResult writePng(KMutableData* data, uint32_t width, uint32_t height, png_bytep* rows,
-                     int transforms) {
+// One row of a 16-bit bitmap as 8-bit RGB, each channel widened as the canvas widens it.
+void widenRow(const uint8_t* source, uint8_t* row, int64_t width, bool is555) {
+    for (int64_t x = 0; x < width; ++x) {
+        const uint16_t pixel = kpixel::load16(source + 2 * x);
+        const uint32_t rgba = is555 ? kpixel::rgb555To32(pixel, false) : kpixel::rgb565To32(pixel, false);
+        row[3 * x] = uint8_t(rgba);
+        row[3 * x + 1] = uint8_t(rgba >> 8);
+        row[3 * x + 2] = uint8_t(rgba >> 16);
+    }
+}
+
+// Rows go to libpng straight from the bitmap (the 32-bit formats need no copy: libpng drops the
+// fourth byte and swaps blue and red as it reads), and are compressed for speed: screenshots and
+// thumbnails of whole screens are written while the user waits, and a 4K screen at the
+// strongest level takes many seconds for a few per cent of size. Level 2 with the Sub filter
+// keeps most of what the adaptive filters gain on screen content at a fraction of their cost.
+WriteResult writePng(KMutableData* data, KBitmap* bitmap, uint32_t width, uint32_t height, uint8_t* scratch) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
     if (!png)
         return kWriteNoStructures;
@@ -42,24 +58,36 @@ WriteResult writePng(KMutableData* data, uint32_t width, uint32_t height, png_by
         png_destroy_write_struct(&png, &info);
         return kWriteFailed;
     }
+    const int32_t format = bitmap->format();
+    const bool wide = format == KBitmapFormatRGBA32 || format == KBitmapFormatBGRA32;
     data->setLength(0);
     png_set_write_fn(png, data, appendToData, flushNothing);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows);
-    png_set_compression_level(png, 9);
-    png_write_png(png, info, transforms, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 2);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    if (wide) {
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        if (format == KBitmapFormatBGRA32)
+            png_set_bgr(png);
+    }
+    const bool flipped = bitmap->flipped();
+    for (uint32_t i = 0; i < height; ++i) {
+        uint8_t* source = bitmap->rowPointer(flipped ? int64_t(height) - 1 - i : int64_t(i));
+        if (wide) {
+            png_write_row(png, source);
+        } else {
+            widenRow(source, scratch, width, format == KBitmapFormatRGB555);
+            png_write_row(png, scratch);
+        }
+    }
+    png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return kWriteOK;
 }
 
-uint16_t wordAt(const uint8_t* row, int64_t x) {
-    uint16_t t;
-    std::memcpy(&t, row + 2 * x, 2);
-    return t;
-}
-
-} // namespace
+}  // namespace
 
 KResult KImageEncoderPNG::encodeBitmap(KBitmap* bitmap, KMutableData* data) {
     if (!bitmap || !data)
@@ -67,60 +95,22 @@ KResult KImageEncoderPNG::encodeBitmap(KBitmap* bitmap, KMutableData* data) {
     const KIntSize size = bitmap->size();
     const int64_t w = size.width, h = size.height;
     // libpng refuses what PNG cannot hold; anything it would refuse fails here already.
-    if (w <= 0 || h <= 0 || w > int64_t(PNG_UINT_31_MAX) / 4 || h > int64_t(PNG_UINT_31_MAX) ||
-        !bitmap->pixels()) {
+    if (w <= 0 || h <= 0 || w > int64_t(PNG_UINT_31_MAX) / 4 || h > int64_t(PNG_UINT_31_MAX) || !bitmap->pixels()) {
         data->setLength(0);
         return KResultFail;
     }
     const int32_t format = bitmap->format();
     const bool wide = format == KBitmapFormatRGBA32 || format == KBitmapFormatBGRA32;
-    const int64_t rowBytes = wide ? 4 * w : 3 * w;
-
-    uint8_t* buffer = static_cast<uint8_t*>(memoryAllocate(size_t(rowBytes) * size_t(h)));
-    png_bytep* rows = static_cast<png_bytep*>(memoryAllocate(size_t(h) * sizeof(png_bytep)));
-    if (!buffer || !rows) {
-        memoryFree(buffer);
-        memoryFree(rows);
+    // The 16-bit formats are widened one row at a time into this row.
+    uint8_t* scratch = wide ? nullptr : static_cast<uint8_t*>(memoryAllocate(size_t(3 * w)));
+    if (!wide && !scratch) {
         data->setLength(0);
         return KResultFail;
     }
     bitmap->lock();
-    for (int64_t i = 0; i < h; ++i) {
-        const uint8_t* source = bitmap->rowPointer(bitmap->flipped() ? h - 1 - i : i);
-        uint8_t* row = buffer + i * rowBytes;
-        rows[i] = row;
-        if (wide) {
-            std::memcpy(row, source, size_t(rowBytes));
-            if (format == KBitmapFormatBGRA32) {
-                for (int64_t x = 0; x < w; ++x) {
-                    uint8_t blue = row[4 * x];
-                    row[4 * x] = row[4 * x + 2];
-                    row[4 * x + 2] = blue;
-                }
-            }
-        } else if (format == KBitmapFormatRGB555) {
-            for (int64_t x = 0; x < w; ++x) {
-                uint16_t t = wordAt(source, x);
-                row[3 * x] = uint8_t(((t >> 10) & 31) << 3);
-                row[3 * x + 1] = uint8_t(((t >> 5) & 31) << 3);
-                row[3 * x + 2] = uint8_t((t & 31) << 3);
-            }
-        } else {
-            for (int64_t x = 0; x < w; ++x) {
-                uint16_t t = wordAt(source, x);
-                unsigned r = t >> 11, g = (t >> 5) & 63, b = t & 31;
-                row[3 * x] = uint8_t((r << 3) | (r >> 2));
-                row[3 * x + 1] = uint8_t((g << 2) | (g >> 4));
-                row[3 * x + 2] = uint8_t((b << 3) | (b >> 2));
-            }
-        }
-    }
+    WriteResult written = writePng(data, bitmap, uint32_t(w), uint32_t(h), scratch);
     bitmap->unlock();
-
-    WriteResult written = writePng(data, uint32_t(w), uint32_t(h), rows,
-                                   wide ? PNG_TRANSFORM_STRIP_FILLER_AFTER : PNG_TRANSFORM_IDENTITY);
-    memoryFree(rows);
-    memoryFree(buffer);
+    memoryFree(scratch);
     if (written == kWriteFailed)
         data->setLength(0);
     return written == kWriteOK ? KResultOK : KResultFail;

@@ -18,6 +18,13 @@ struct Rgba {
     uint32_t r, g, b, a;
 };
 
+// A channel of `bits` bits widened by repeating its bits from the top: the largest value
+// becomes 255. Written the slow way, as v * 255 / max rounded.
+inline uint32_t widened(uint32_t v, int bits) { return (v * 255 * 2 + ((1u << bits) - 1)) / (2 * ((1u << bits) - 1)); }
+// The 8-bit BGR233 pixel and the 4-bit grey level as 8-bit channels.
+inline Rgba rgb332(uint32_t v) { return {widened(v & 7, 3), widened((v >> 3) & 7, 3), widened(v >> 6, 2), 255}; }
+inline Rgba grey4(uint32_t n) { return {widened(n, 4), widened(n, 4), widened(n, 4), 255}; }
+
 inline int64_t bppOf(int32_t format) { return format == 1 || format == 3 ? 2 : 4; }
 
 inline const char* nameOf(int32_t format) {

@@ -87,12 +87,12 @@ void referencePixel(Kind k, const uint8_t* row, int64_t j, RefImage& ref, int64_
     }
     case P8: {
         uint32_t v = row[j];
-        ref.put(x, y, {(v & 7) << 5, ((v >> 3) & 7) << 5, (v >> 6) << 6, 255});
+        ref.put(x, y, rgb332(v));
         break;
     }
     case P4: {
         uint32_t n = (j % 2 == 0) ? row[j / 2] >> 4 : row[j / 2] & 15;
-        ref.put(x, y, {n << 4, n << 4, n << 4, 255});
+        ref.put(x, y, grey4(n));
         break;
     }
     case P565: case P555: {
@@ -192,7 +192,7 @@ TEST(KBitmapCanvasTransfer, RefusesRowDistancesShorterThanARow) {
 
 TEST(KBitmapCanvasTransfer, ValuesNamedForTheEncodings) {
     struct Case { int32_t format; uint32_t expected; } eightBit[] = {
-        {0, 0xffc0e0e0u}, {2, 0xffe0e0c0u}, {1, 0x7398}, {3, 0xe718}};
+        {0, 0xffffffffu}, {2, 0xffffffffu}, {1, 0x7fff}, {3, 0xffff}};
     for (auto c : eightBit) {
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(c.format);
         ASSERT_EQ(b->resize(2, 1), KResultOK);
@@ -207,7 +207,7 @@ TEST(KBitmapCanvasTransfer, ValuesNamedForTheEncodings) {
     ASSERT_EQ(b->resize(2, 1), KResultOK);
     uint8_t grey = 0x1f;
     ASSERT_EQ(KBitmapCanvas::canvasWithBitmap(b)->putPixels4bpp(&grey, 2, 1, 1, false, 0, 0), KResultOK);
-    const uint8_t expected[] = {0x10, 0x10, 0x10, 0xff, 0xf0, 0xf0, 0xf0, 0xff};
+    const uint8_t expected[] = {0x11, 0x11, 0x11, 0xff, 0xff, 0xff, 0xff, 0xff};
     EXPECT_EQ(std::memcmp(b->pixels(), expected, 8), 0);
 }
 
@@ -250,7 +250,7 @@ bool referenceFill(FillOp op, uint32_t v, RefImage& ref, int64_t x, int64_t y) {
     case FillBGRA: ref.put(x, y, {(v >> 16) & 255, (v >> 8) & 255, v & 255, v >> 24}); return true;
     case Fill8: {
         uint32_t b = v & 255;
-        ref.put(x, y, {(b & 7) << 5, ((b >> 3) & 7) << 5, (b >> 6) << 6, 255});
+        ref.put(x, y, rgb332(b));
         return true;
     }
     case Fill565: case Fill555: {
@@ -397,7 +397,7 @@ TEST(KBitmapCanvasBits, TwoColourAndMaskedPixelsNumberBitsThroughTheRows) {
                                 ref.setRaw(x, y, wide ? (bit ? set : clear) : (bit ? set : clear) & 0xffff);
                             } else if (bit && op == 1) {
                                 uint32_t v = pixels[size_t(next++)];
-                                ref.put(x, y, {(v & 7) << 5, ((v >> 3) & 7) << 5, (v >> 6) << 6, 255});
+                                ref.put(x, y, rgb332(v));
                             } else if (bit) {
                                 const uint8_t* p = &pixels[size_t(4 * next++)];
                                 if (wide) std::memcpy(ref.at(x, y), p, 4);
