@@ -189,8 +189,14 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
         direct = m_direct;
     }
     const KResult result = connector->connectSynchronously(endpoint, socketFactory, kConnectTimeout);
-    if (result == KResultOK && direct)
-        updateMacAddress(connector);
+    if (result == KResultOK) {
+        // Sessions send small messages (keys, pointer moves, update requests) and wait for the
+        // answer: without this each one can sit out the peer's delayed acknowledgement.
+        if (KSmartPtr<KSocket> socket = connector->socket())
+            socket->setNoDelay();
+        if (direct)
+            updateMacAddress(connector);
+    }
     return result;
 }
 

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
 #include <net/if.h>
@@ -524,7 +527,12 @@ TEST(VLRemoteConnectorTest, DirectConnectWithoutMACLogsTheSkippedWakeAndConnects
     uint64_t count = 0;
     ASSERT_EQ(connector->inputStream()->readFully(hello, 5, &count), KResultOK);
     EXPECT_EQ(std::string(hello, 5), "hello");
-    EXPECT_TRUE(connector->socketConnector()->socket());
+    KSmartPtr<KSocket> socket = connector->socketConnector()->socket();
+    ASSERT_TRUE(socket);
+    int noDelay = 0;
+    socklen_t length = sizeof noDelay;
+    ASSERT_EQ(::getsockopt(socket->descriptor(), IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    EXPECT_EQ(noDelay, 1) << "small input messages must not wait for the peer's delayed acknowledgement";
 }
 
 // Wake-on-LAN before the connect, the MAC address learnt from a direct connect only, and the
