@@ -3,7 +3,10 @@
 #include "application/KAppSettingsGeneric.h"
 #include "imaging/KBitmapQt.h"
 #include "core/KClassFactory.h"
+#include "system/KCPUInfo.h"
 #include "system/KCommandLine.h"
+#include "system/KLocale.h"
+#include "system/KSystemDirectories.h"
 #include "system/KFileManagerPosix.h"
 #include "imaging/KFontQt.h"
 #include "net/KIOLoop.h"
@@ -40,6 +43,9 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KBitmapQt_statics::typeNameVal, KBitmapPlatform_statics::typeNameVal, kCreateObject<KBitmapQt>, 1},
     {KImageDecoderQt_statics::typeNameVal, KImageDecoder_statics::typeNameVal, kCreateObject<KImageDecoderQt>, 1},
     {KFontQt_statics::typeNameVal, KFont_statics::typeNameVal, kCreateObject<KFontQt>, 1},
+    {KSystemDirectoriesLinux_statics::typeNameVal, KSystemDirectories_statics::typeNameVal, kCreateObject<KSystemDirectoriesLinux>, 1},
+    {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
+    {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
 };
 
 } // namespace
