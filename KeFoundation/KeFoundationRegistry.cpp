@@ -1,6 +1,7 @@
 #include "KeFoundationRegistry.h"
 
 #include "application/KAppSettingsGeneric.h"
+#include "application/KDeviceInfo.h"
 #include "imaging/KBitmapQt.h"
 #include "core/KClassFactory.h"
 #include "system/KCPUInfo.h"
@@ -45,6 +46,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KFontQt_statics::typeNameVal, KFont_statics::typeNameVal, kCreateObject<KFontQt>, 1},
     {KSystemDirectoriesLinux_statics::typeNameVal, KSystemDirectories_statics::typeNameVal, kCreateObject<KSystemDirectoriesLinux>, 1},
     {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
+    {KDeviceInfo_Linux_statics::typeNameVal, KDeviceInfo_statics::typeNameVal, kCreateObject<KDeviceInfo_Linux>, 1},
     {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
 };
 
