@@ -18,6 +18,7 @@
 #include "application/KInstanceCheckerLinux.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
+#include "core/KTimeZone.h"
 #include "crypto/KRandomStreamApple.h"
 #include "net/KSocketPollEPoll.h"
 
@@ -47,6 +48,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KSystemDirectoriesLinux_statics::typeNameVal, KSystemDirectories_statics::typeNameVal, kCreateObject<KSystemDirectoriesLinux>, 1},
     {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
     {KDeviceInfo_Linux_statics::typeNameVal, KDeviceInfo_statics::typeNameVal, kCreateObject<KDeviceInfo_Linux>, 1},
+    {KTimeZonePosix_statics::typeNameVal, KTimeZone_statics::typeNameVal, kCreateObject<KTimeZonePosix>, 1},
     {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
 };
 
