@@ -21,6 +21,8 @@
 #include "core/KTimeZone.h"
 #include "crypto/KRandomStreamApple.h"
 #include "net/KSocketPollEPoll.h"
+#include "widgets/KFileIconExtractor.h"
+#include "widgets/KOpenSavePanelLinux.h"
 
 #include <initializer_list>
 
@@ -49,6 +51,9 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
     {KDeviceInfo_Linux_statics::typeNameVal, KDeviceInfo_statics::typeNameVal, kCreateObject<KDeviceInfo_Linux>, 1},
     {KTimeZonePosix_statics::typeNameVal, KTimeZone_statics::typeNameVal, kCreateObject<KTimeZonePosix>, 1},
+    {KOpenPanel_Linux_statics::typeNameVal, KOpenPanel_statics::typeNameVal, kCreateObject<KOpenPanel_Linux>, 1},
+    {KSavePanel_Linux_statics::typeNameVal, KSavePanel_statics::typeNameVal, kCreateObject<KSavePanel_Linux>, 1},
+    {KFileIconExtractorLinux_statics::typeNameVal, KFileIconExtractor_statics::typeNameVal, kCreateObject<KFileIconExtractorLinux>, 1},
     {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
 };
 
