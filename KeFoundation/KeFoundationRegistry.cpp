@@ -1,9 +1,13 @@
 #include "KeFoundationRegistry.h"
 
 #include "application/KAppSettingsGeneric.h"
+#include "application/KDeviceInfo.h"
 #include "imaging/KBitmapQt.h"
 #include "core/KClassFactory.h"
+#include "system/KCPUInfo.h"
 #include "system/KCommandLine.h"
+#include "system/KLocale.h"
+#include "system/KSystemDirectories.h"
 #include "system/KFileManagerPosix.h"
 #include "imaging/KFontQt.h"
 #include "net/KIOLoop.h"
@@ -14,8 +18,11 @@
 #include "application/KInstanceCheckerLinux.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
+#include "core/KTimeZone.h"
 #include "crypto/KRandomStreamApple.h"
 #include "net/KSocketPollEPoll.h"
+#include "widgets/KFileIconExtractor.h"
+#include "widgets/KOpenSavePanelLinux.h"
 
 #include <initializer_list>
 
@@ -40,6 +47,14 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KBitmapQt_statics::typeNameVal, KBitmapPlatform_statics::typeNameVal, kCreateObject<KBitmapQt>, 1},
     {KImageDecoderQt_statics::typeNameVal, KImageDecoder_statics::typeNameVal, kCreateObject<KImageDecoderQt>, 1},
     {KFontQt_statics::typeNameVal, KFont_statics::typeNameVal, kCreateObject<KFontQt>, 1},
+    {KSystemDirectoriesLinux_statics::typeNameVal, KSystemDirectories_statics::typeNameVal, kCreateObject<KSystemDirectoriesLinux>, 1},
+    {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
+    {KDeviceInfo_Linux_statics::typeNameVal, KDeviceInfo_statics::typeNameVal, kCreateObject<KDeviceInfo_Linux>, 1},
+    {KTimeZonePosix_statics::typeNameVal, KTimeZone_statics::typeNameVal, kCreateObject<KTimeZonePosix>, 1},
+    {KOpenPanel_Linux_statics::typeNameVal, KOpenPanel_statics::typeNameVal, kCreateObject<KOpenPanel_Linux>, 1},
+    {KSavePanel_Linux_statics::typeNameVal, KSavePanel_statics::typeNameVal, kCreateObject<KSavePanel_Linux>, 1},
+    {KFileIconExtractorLinux_statics::typeNameVal, KFileIconExtractor_statics::typeNameVal, kCreateObject<KFileIconExtractorLinux>, 1},
+    {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
 };
 
 } // namespace

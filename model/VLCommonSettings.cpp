@@ -1,9 +1,9 @@
 #include "VLCommonSettings.h"
 
 #include "VLServerInfo.h"
+#include "core/KGUID.h"
 #include "VLServerInfoConnection.h"
 
-#include <random>
 
 namespace {
 
@@ -168,18 +168,4 @@ KSmartPtr<KString> VLCommonSettings::protocolsDescription() {
     return text;
 }
 
-KSmartPtr<KString> VLCommonSettings::newIdentifier() {
-    // Identifiers only have to be unique across the user's devices; the system source serves.
-    std::random_device source;
-    uint8_t bytes[16];
-    for (uint8_t& byte : bytes)
-        byte = static_cast<uint8_t>(source());
-    char text[37];
-    int at = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text[at++] = '-';
-        at += snprintf(text + at, sizeof(text) - at, "%02X", bytes[i]);
-    }
-    return KString::stringWithUTF8String(text);
-}
+KSmartPtr<KString> VLCommonSettings::newIdentifier() { return KGUID::randomGUID()->stringValue(); }

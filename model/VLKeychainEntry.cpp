@@ -1,6 +1,7 @@
 #include "VLKeychainEntry.h"
 
 #include "KKeychain.h"
+#include "core/KGUID.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "crypto/KSHA.h"
@@ -85,17 +86,13 @@ KSmartPtr<KObject> VLKeychainEntry::importedValue(KDictionary* dictionary, const
 }
 
 KSmartPtr<KString> VLKeychainEntry::guidTextWithBytes(const uint8_t* bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    char text[37];
-    int at = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text[at++] = '-';
-        text[at++] = digits[bytes[i] >> 4];
-        text[at++] = digits[bytes[i] & 15];
-    }
-    text[at] = 0;
-    return KString::stringWithUTF8String(text);
+    // The text names the bytes in the order given; a GUID prints its first three parts from
+    // their most significant byte, so those parts are stored reversed.
+    static const int storage[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    uint64_t halves[2] = {0, 0};
+    for (int i = 0; i < 16; ++i)
+        halves[i / 8] |= uint64_t(bytes[storage[i]]) << (8 * (i % 8));
+    return KGUID::GUIDWithHalves(halves[0], halves[1])->stringValue();
 }
 
 KSmartPtr<KString> VLKeychainEntry::guidTextOfDigest(KSHA* sha) {

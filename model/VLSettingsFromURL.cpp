@@ -6,6 +6,7 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "core/KURL.h"
 #include "RFBServerSettings.h"
 
 namespace {
@@ -17,129 +18,6 @@ bool isEqualText(KString* string, const char* text) {
 }
 
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
-
-uint64_t find(KString* text, const char* target, bool backwards) {
-    uint64_t options = backwards ? static_cast<uint64_t>(KStringBackwardsSearch) : 0;
-    return text->rangeOfStringWithOptions(KSTR(target), options).location;
-}
-
-// A URL split into its parts. The user, password, host, query and fragment stay as written;
-// only the path is percent-decoded.
-struct URLParts {
-    KSmartPtr<KString> scheme, host, query, path, user, password, fragment;
-    KSmartPtr<KNumber> port;
-};
-
-KSmartPtr<KNumber> defaultPortForScheme(KString* scheme) {
-    struct Row {
-        const char* scheme;
-        int32_t port;
-    };
-    static const Row rows[] = {{"http", 80}, {"ws", 80}, {"https", 443}, {"wss", 443},
-                               {"vnc", 5900}, {"ssh", 22}, {"rdp", 3389}};
-    for (const Row& row : rows)
-        if (isEqualText(scheme, row.scheme))
-            return KNumber::numberWithInt(row.port);
-    return nullptr;
-}
-
-bool parseURL(KString* text, URLParts& parts) {
-    if (!text)
-        return false;
-    uint64_t colon = find(text, ":", false);
-    if (colon == KNotFound)
-        return false;
-    parts.scheme = text->substringToIndex(colon);
-    KSmartPtr<KString> rest = text->substringFromIndex(colon + 1);
-    uint64_t hash = find(rest, "#", true);
-    if (hash != KNotFound) {
-        parts.fragment = rest->substringFromIndex(hash + 1);
-        rest = rest->substringToIndex(hash);
-    }
-    uint64_t question = find(rest, "?", true);
-    if (question != KNotFound) {
-        parts.query = rest->substringFromIndex(question + 1);
-        rest = rest->substringToIndex(question);
-    }
-    if (rest->length() < 2 || rest->characterAtIndex(0) != '/' || rest->characterAtIndex(1) != '/')
-        return false;
-    KSmartPtr<KString> authority = rest->substringFromIndex(2);
-    uint64_t slash = find(authority, "/", false);
-    if (slash == KNotFound) {
-        parts.path = KSTR("");
-    } else {
-        parts.path = authority->substringFromIndex(slash)->stringByRemovingPercentEscapes(KStringEncodingUTF8);
-        if (!parts.path)
-            return false;
-        authority = authority->substringToIndex(slash);
-    }
-    uint64_t at = find(authority, "@", false);
-    if (at != KNotFound) {
-        KSmartPtr<KString> userInfo = authority->substringToIndex(at);
-        authority = authority->substringFromIndex(at + 1);
-        uint64_t separator = find(userInfo, ":", false);
-        if (separator == KNotFound) {
-            parts.user = userInfo;
-        } else {
-            parts.user = userInfo->substringToIndex(separator);
-            parts.password = userInfo->substringFromIndex(separator + 1);
-        }
-    }
-    KSmartPtr<KString> portText;
-    if (authority->length() > 2 && authority->characterAtIndex(0) == '[') {
-        uint64_t close = find(authority, "]", false);
-        if (close == KNotFound)
-            return false;
-        parts.host = authority->substringToIndex(close + 1);
-        if (close + 1 < authority->length() && authority->characterAtIndex(close + 1) == ':')
-            portText = authority->substringFromIndex(close + 2);
-    } else {
-        uint64_t separator = find(authority, ":", true);
-        if (separator == KNotFound) {
-            parts.host = authority;
-        } else {
-            parts.host = authority->substringToIndex(separator);
-            portText = authority->substringFromIndex(separator + 1);
-        }
-    }
-    if (portText) {
-        // Digits only and within the 16 bits of a TCP port: a longer number must not wrap
-        // around to some other port.
-        int64_t port = 0;
-        for (uint64_t i = 0; i < portText->length(); ++i)
-            if (portText->characterAtIndex(i) < '0' || portText->characterAtIndex(i) > '9')
-                return false;
-        if (portText->getLongValue(&port, 10) != 0 || port > 65535)
-            return false;
-        parts.port = KNumber::numberWithLongLong(port);
-    } else {
-        parts.port = defaultPortForScheme(parts.scheme);
-    }
-    return true;
-}
-
-// "name=value&..." with '+' as a space and percent escapes decoded; a later name wins.
-void addParametersFromQuery(KString* query, KMutableDictionary* parameters) {
-    if (isEmpty(query))
-        return;
-    KSmartPtr<KMutableArray> components = query->componentsSeparatedByString(KSTR("&"));
-    for (uint64_t i = 0; i < components->count(); ++i) {
-        KString* component = kQueryClass<KString>(components->objectPointerAtIndex(i));
-        if (!component)
-            continue;
-        uint64_t equals = find(component, "=", false);
-        if (equals == KNotFound)
-            continue;
-        KSmartPtr<KString> name = component->substringToIndex(equals)
-                                      ->stringByReplacingOccurrencesOfString(KSTR("+"), KSTR(" "))
-                                      ->stringByRemovingPercentEscapes(KStringEncodingUTF8);
-        KSmartPtr<KString> value = component->substringFromIndex(equals + 1)
-                                       ->stringByReplacingOccurrencesOfString(KSTR("+"), KSTR(" "))
-                                       ->stringByRemovingPercentEscapes(KStringEncodingUTF8);
-        if (name && value)
-            parameters->setObjectForKey(value, name);
-    }
-}
 
 // Property names whose values are secrets: a URL may carry passwords, access codes and tokens,
 // and the properties are logged.
@@ -192,26 +70,26 @@ KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromURL(KString* url, KS
 }
 
 KSmartPtr<KMutableDictionary> VLSettingsFromURL::propertiesFromURL(KString* url) {
-    URLParts parts;
-    if (!parseURL(url, parts))
+    KSmartPtr<KURL> parsed = KURL::URLWithString(url);
+    if (!parsed)
         return nullptr;
     KSmartPtr<KMutableDictionary> properties = KMutableDictionary::mutableDictionary();
     // The fragment's parameters follow the query's, so a name in both takes the fragment's value.
-    addParametersFromQuery(parts.query, properties);
-    addParametersFromQuery(parts.fragment, properties);
-    if (parts.scheme)
-        properties->setObjectForKey(parts.scheme, KSTR("urlScheme"));
+    if (KSmartPtr<KDictionary> parameters = parsed->queryParameters())
+        properties->addEntriesFromDictionary(parameters);
+    if (parsed->scheme())
+        properties->setObjectForKey(parsed->scheme(), KSTR("urlScheme"));
     // "vnc://?host=x" has an authority without a host: the "host" parameter is then the host.
-    if (!isEmpty(parts.host))
-        properties->setObjectForKey(parts.host, KSTR("urlHost"));
-    if (parts.user)
-        properties->setObjectForKey(parts.user, KSTR("urlUser"));
-    if (parts.password)
-        properties->setObjectForKey(parts.password, KSTR("urlPassword"));
-    if (parts.port)
-        properties->setObjectForKey(parts.port, KSTR("urlPort"));
-    if (parts.path)
-        properties->setObjectForKey(parts.path, KSTR("urlPath"));
+    if (!isEmpty(parsed->host()))
+        properties->setObjectForKey(parsed->host(), KSTR("urlHost"));
+    if (parsed->user())
+        properties->setObjectForKey(parsed->user(), KSTR("urlUser"));
+    if (parsed->password())
+        properties->setObjectForKey(parsed->password(), KSTR("urlPassword"));
+    if (parsed->port())
+        properties->setObjectForKey(parsed->port(), KSTR("urlPort"));
+    if (parsed->path())
+        properties->setObjectForKey(parsed->path(), KSTR("urlPath"));
     return properties;
 }
 
@@ -265,17 +143,11 @@ KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromProperties(KDictiona
         computerID = machineUID;
         cloud = true;
         // The gateway is the URL's own host, always over https.
-        KSmartPtr<KMutableString> url = KMutableString::mutableStringWithString(KSTR("https://"));
-        KSmartPtr<KString> urlHost = properties->stringForKey(KSTR("urlHost"));
-        if (urlHost)
-            url->appendString(urlHost);
         KSmartPtr<KNumber> port = properties->numberForKey(KSTR("urlPort"));
-        if (port && port->intValue() != 443)
-            url->appendFormat(KSTR(":%d"), port->intValue());
         KSmartPtr<KString> path = properties->stringForKey(KSTR("urlPath"));
-        if (!isEmpty(path))
-            url->appendString(path);
-        gatewayURL = url;
+        gatewayURL = KURL::URLWithComponents(KSTR("https"), properties->stringForKey(KSTR("urlHost")), port,
+                                             isEmpty(path) ? nullptr : path.get(), nullptr, nullptr, nullptr)
+                         ->absoluteString();
     }
 
     KSmartPtr<KString> word;

@@ -25,6 +25,7 @@ FOLDERS = {
     "KeFoundation/net": "KeNet",
     "KeFoundation/imaging": "KeImaging",
     "KeFoundation/application": "KeApplication",
+    "KeFoundation/widgets": "KeWidgets",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+class KAttributedString;
 class KColor;
 
 K_CLASS_STATICS(KBitmapCanvas);
@@ -165,6 +166,9 @@ public:
     void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
                         KRect rect);
     void drawTextAtPoint(KString* text, KFont* font, double x, double y);
+    // Run by run from (x, y) on the baseline: runs with an "NSFont" (a KFont) are drawn in
+    // their "CTForegroundColor" over their "CTBackgroundColor" (KColors); others are skipped.
+    void drawAttributedString(KAttributedString* text, double x, double y);
     // Zero without a drawing interface.
     KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth,
                         double maxHeight);

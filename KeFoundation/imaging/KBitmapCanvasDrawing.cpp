@@ -2,6 +2,16 @@
 // interface, and does nothing over a memory bitmap, which has none.
 #include "imaging/KBitmapCanvas.h"
 
+#include "core/KArray.h"
+#include "core/KAttributedString.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "imaging/KColor.h"
+#include "imaging/KFont.h"
+
+#include <cmath>
+#include <vector>
+
 namespace {
 
 template <class Method, class... Arguments>
@@ -82,6 +92,43 @@ void KBitmapCanvas::drawTextInRect(KString* text, KFont* font, int32_t alignment
 
 void KBitmapCanvas::drawTextAtPoint(KString* text, KFont* font, double x, double y) {
     forward(m_drawing, &MBitmapDrawing::drawTextAtPoint, text, font, x, y);
+}
+
+void KBitmapCanvas::drawAttributedString(KAttributedString* text, double x, double y) {
+    if (!m_drawing || !text)
+        return;
+    KSmartPtr<KString> string = text->string();
+    KSmartPtr<KMutableArray> attributes = text->attributeArray();
+    const std::vector<KAttributedRun>& runs = text->runs();
+    for (size_t k = 0; k < runs.size() && k < attributes->count(); ++k) {
+        KDictionary* run = kQueryClass<KDictionary>(attributes->objectPointerAtIndex(k));
+        KSmartPtr<KFont> font = run ? kQueryClass<KFont>(run->objectForKey(KSTR("NSFont"))) : nullptr;
+        if (!font)
+            continue;
+        KSmartPtr<KString> part = string->substringWithRange(runs[k].location, runs[k].length);
+        double capHeight = std::ceil(font->capHeight());
+        double width = 0;
+        double height;
+        if (font->monospace()) {
+            width = double(runs[k].length) * font->fixedAdvance();
+            height = font->fixedLineHeight();
+        } else {
+            KCharacterAdvances advances;
+            m_drawing->characterAdvances(part, font, &advances);
+            for (double advance : advances.advances)
+                width += advance;
+            height = std::round(capHeight + 2 * font->descent());
+        }
+        if (KColor* background = kQueryClass<KColor>(run->objectForKey(KSTR("CTBackgroundColor")))) {
+            m_drawing->setFillColor(background);
+            m_drawing->fillRect(KRect{std::round(x), std::round(y - capHeight), std::ceil(width), std::round(height)});
+        }
+        if (KColor* foreground = kQueryClass<KColor>(run->objectForKey(KSTR("CTForegroundColor")))) {
+            m_drawing->setTextColor(foreground);
+            m_drawing->drawTextAtPoint(part, font, x, y);
+        }
+        x += width;
+    }
 }
 
 KSize KBitmapCanvas::textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth, double maxHeight) {

@@ -2,7 +2,9 @@
 
 #include "core/KData.h"
 #include "net/KSocketAddressPosix.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
+#include "core/KURL.h"
 
 KSocketEndpoint::KSocketEndpoint(KSocketAddress* address, int64_t port) : m_address(address), m_port(port) {}
 
@@ -26,6 +28,45 @@ KSmartPtr<KSocketEndpoint> KSocketEndpoint::endpointWithString(KString* text, in
 
 KSmartPtr<KSocketEndpoint> KSocketEndpoint::endpointWithUnixPath(KString* path) {
     return endpointWithAddress(KSocketAddress::unixAddressWithPath(path), -1);
+}
+
+KSmartPtr<KSocketEndpoint> KSocketEndpoint::endpointWithURL(KURL* url) {
+    if (!url || !url->scheme())
+        return nullptr;
+    if (url->scheme()->isEqual(KSTR("ip"))) {
+        KSmartPtr<KString> host = url->host();
+        if (!host)
+            return nullptr;
+        // An IPv6 address stands in brackets in a URL but not in the address's own text.
+        if (host->length() > 2 && host->characterAtIndex(0) == '[')
+            host = host->substringWithRange(1, host->length() - 2);
+        KSmartPtr<KNumber> port = url->port();
+        return endpointWithString(host, port ? port->longLongValue() : 0);
+    }
+    if (url->scheme()->isEqual(KSTR("unix")))
+        return endpointWithUnixPath(url->path());
+    return nullptr;
+}
+
+KSmartPtr<KURL> KSocketEndpoint::url() {
+    if (!m_address)
+        return nullptr;
+    switch (m_address->family()) {
+    case KSocketAddressFamilyUnix:
+        return KURL::URLWithComponents(KSTR("unix"), KSTR(""), nullptr, m_address->path(), nullptr, nullptr, nullptr);
+    case KSocketAddressFamilyIPv4:
+    case KSocketAddressFamilyIPv6: {
+        KSmartPtr<KString> host = m_address->string();
+        if (!host)
+            return nullptr;
+        if (m_address->family() == KSocketAddressFamilyIPv6)
+            host = KString::stringWithUTF8Format("[%K]", host.get());
+        return KURL::URLWithComponents(KSTR("ip"), host, KNumber::numberWithLongLong(m_port), nullptr, nullptr,
+                                       nullptr, nullptr);
+    }
+    default:
+        return nullptr;
+    }
 }
 
 KSmartPtr<KSocketEndpoint> KSocketEndpoint::endpointWithSockaddr(const void* bytes, uint64_t length) {

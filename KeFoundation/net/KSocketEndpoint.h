@@ -10,6 +10,7 @@
 
 class KData;
 class KString;
+class KURL;
 
 K_CLASS_STATICS(KSocketEndpoint);
 
@@ -24,6 +25,9 @@ public:
     // Null when the text is not an address (KSocketAddress::addressWithString).
     static KSmartPtr<KSocketEndpoint> endpointWithString(KString* text, int64_t port);
     static KSmartPtr<KSocketEndpoint> endpointWithUnixPath(KString* path);
+    // "ip://address:port" (port 0 when the URL names none; an IPv6 address in brackets) or
+    // "unix:///path" (port -1); null for any other scheme or a host that is no address.
+    static KSmartPtr<KSocketEndpoint> endpointWithURL(KURL* url);
     // From what accept, recvfrom and getsockname hand back; null when it cannot be decoded.
     static KSmartPtr<KSocketEndpoint> endpointWithSockaddr(const void* bytes, uint64_t length);
     static KSmartPtr<KSocketEndpoint> endpointWithSockaddrData(KData* data);
@@ -38,6 +42,9 @@ public:
     int32_t compare(KSocketEndpoint* other);
 
     KSmartPtr<KSocketAddress> address();
+    // The endpoint as an "ip" or "unix" URL that endpointWithURL reads back; null for an
+    // address of family 0.
+    KSmartPtr<KURL> url();
     int64_t port();
     void setPort(int32_t port);
     // Takes address and port from a system socket address. The address object is changed in

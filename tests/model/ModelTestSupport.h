@@ -183,8 +183,9 @@ inline std::string oracleText(KObject* object) {
 }
 
 inline std::string oracleDirectory() {
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/') + 1) + "../KeFoundation";
+    // From the source tree's absolute test-data path: __FILE__ is relative when the build
+    // directory lies inside the source tree, and the tests run in another directory.
+    return std::string(VELMORA_TEST_DATA) + "/../KeFoundation";
 }
 
 // Whether the bytes hold the text as UTF-8 or as UTF-16 big-endian, the form a binary list

@@ -110,6 +110,8 @@ TEST(VLSettingsFromURLTest, CloudComputers) {
          nullptr},
         {"velmora://gw.example.org?type=vnc&machineuid=M-2", "M-2", "https://gw.example.org", nullptr},
         {"velmora://gw.example.org:443?type=vnc&machineuid=M-3", "M-3", "https://gw.example.org", nullptr},
+        // The decoded path is escaped again in the gateway's URL, and a '+' in it stays a '+'.
+        {"rdp://gw.example.org/a%20b+c?machineuid=M-4", "M-4", "https://gw.example.org:3389/a%20b+c", nullptr},
     };
     KSmartPtr<KKeychain> keychain = kNew<KKeychainMemory>();
     for (const Row& row : rows) {
@@ -157,6 +159,12 @@ TEST(VLSettingsFromURLTest, PropertiesSplitTheURL) {
     KSmartPtr<KMutableDictionary> bare = VLSettingsFromURL::propertiesFromURL(str("velmora://h"));
     for (const char* key : {"urlUser", "urlPassword"})
         EXPECT_TRUE(bare->objectForKey(str(key)).isNull()) << key;
+    // Only a form-encoded query reads '+' as a blank; in the path it is a plus sign.
+    EXPECT_EQ("/a+b c", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a+b%20c?x=1+2"))
+                                 ->stringForKey(KSTR("urlPath"))));
+    EXPECT_EQ("1 2", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a+b%20c?x=1+2"))->stringForKey(KSTR("x"))));
+    // A query that holds a redirect target keeps its own '?'.
+    EXPECT_EQ("/b?c", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a?next=/b?c"))->stringForKey(KSTR("next"))));
 }
 
 TEST(VLSettingsFromURLTest, EntryTakesItsOwnParameters) {

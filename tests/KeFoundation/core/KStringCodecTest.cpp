@@ -67,8 +67,8 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 class Oracle {
 public:
     static std::string scriptPath() {
-        std::string file = __FILE__;
-        return file.substr(0, file.find_last_of('/') + 1) + "../unicode_oracle.py";
+        // Not from __FILE__, which is relative when the build directory lies inside the sources.
+        return std::string(VELMORA_TEST_DATA) + "/../KeFoundation/unicode_oracle.py";
     }
     static bool available() {
         static const bool found = std::system("python3 -c 'import codecs' >/dev/null 2>&1") == 0;

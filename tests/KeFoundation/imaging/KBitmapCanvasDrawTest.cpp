@@ -7,6 +7,9 @@
 #include "imaging/KColor.h"
 #include "core/KString.h"
 
+#include "core/KAttributedString.h"
+#include "imaging/KFont.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -319,7 +322,11 @@ public:
     void drawLine(double, double, double, double) override { note("line"); }
     void strokeArc(bool, double, double, double, double, double) override { note("arc"); }
     void strokeRect(KRect) override { note("strokeRect"); }
-    void fillRect(KRect r) override { note("fillRect " + std::to_string(int(r.width))); }
+    void fillRect(KRect r) override {
+        note("fillRect " + std::to_string(int(r.width)));
+        rects.push_back(r);
+    }
+    std::vector<KRect> rects;
     void drawRect(KRect) override { note("drawRect"); }
     void fillRoundedRect(KRect, double) override { note("fillRounded"); }
     void strokeRoundedRect(KRect, double) override { note("strokeRounded"); }
@@ -337,10 +344,17 @@ public:
     void drawTextInRect(KString*, KFont*, int32_t a, int32_t b, KRect) override {
         note("textInRect " + std::to_string(a) + " " + std::to_string(b));
     }
-    void drawTextAtPoint(KString*, KFont*, double, double) override { note("textAt"); }
+    void drawTextAtPoint(KString* t, KFont*, double x, double) override {
+        note(std::string("textAt ") + (t ? t->UTF8String() : "") + "@" + std::to_string(int(x)));
+    }
     KSize textSizeInBox(KString*, KFont*, int32_t, double w, double h) override { return KSize{w, h}; }
     KRect textBounds(KString*, KFont*) override { return KRect{0, 0, 7, 9}; }
-    void characterAdvances(KString*, KFont*, KCharacterAdvances* r) override { r->advances = {1, 2}; }
+    // 1, 2, 1, 2, ... per character.
+    void characterAdvances(KString* t, KFont*, KCharacterAdvances* r) override {
+        r->advances.clear();
+        for (uint64_t i = 0; t && i < t->length(); ++i)
+            r->advances.push_back(i % 2 ? 2.0 : 1.0);
+    }
     void characterHint(uint16_t c) override { note("hint " + std::to_string(c)); }
 };
 
@@ -382,6 +396,57 @@ TEST(KBitmapCanvasForwarding, ReachesTheDrawingInterfaceOrNothing) {
     canvas->characterAdvances(KSTR("xy"), nullptr, &none);
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(platform->log.find("line;", platform->log.find("fillPath")), std::string::npos);
+}
+
+K_CLASS_STATICS(FixedMetricsFont);
+
+// A font with the metrics the test chooses.
+class FixedMetricsFont : public KInherits<KFont, FixedMetricsFont_statics::typeNameVal> {
+public:
+    FixedMetricsFont(bool monospace, float capHeight, float descent) : m_cap(capHeight), m_descent(descent) {
+        setFields(KSTR("Test"), 12, 0, monospace);
+    }
+    KResult initWithName(KString*, uint32_t, bool, float) override { return KResultOK; }
+    KSmartPtr<KString> systemFontName() override { return KSTR("Test"); }
+    KSmartPtr<KString> boldSystemFontName() override { return KSTR("Test"); }
+    float capHeight() override { return m_cap; }
+    float descent() override { return m_descent; }
+
+private:
+    float m_cap, m_descent;
+};
+
+TEST(KBitmapCanvasForwarding, AttributedStringsDrawRunByRun) {
+    KSmartPtr<RecordingBitmap> platform = kNew<RecordingBitmap>();
+    KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(platform.get());
+    KSmartPtr<KFont> proportional = kNew<FixedMetricsFont>(false, 6.2f, 1.5f);
+    KSmartPtr<KFont> fixed = kNew<FixedMetricsFont>(true, 7.0f, 2.0f);
+    static_cast<FixedMetricsFont*>(fixed.get())->setFixedMetrics(4, 11);
+
+    KSmartPtr<KMutableAttributedString> text =
+        KMutableAttributedString::initWithString(KSTR("abcdefgh"), nullptr);
+    text->addAttribute(KSTR("NSFont"), proportional, 0, 3);
+    text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(1), 0, 3);
+    text->addAttribute(KSTR("CTBackgroundColor"), KColor::colorWithValue(2), 0, 3);
+    text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(3), 3, 2); // no font: skipped
+    text->addAttribute(KSTR("NSFont"), fixed, 5, 3);
+    text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(4), 5, 3);
+
+    canvas->drawAttributedString(text, 10.4, 20);
+    // "abc": advances 1 + 2 + 1; cap height 7 (rounded up), height round(7 + 3) = 10. The
+    // skipped run does not move the pen; "fgh" then starts at 10.4 + 4.
+    EXPECT_EQ(platform->log, "fill 2;fillRect 4;text;textAt abc@10;text;textAt fgh@14;");
+    ASSERT_EQ(platform->rects.size(), 1u);
+    EXPECT_EQ(platform->rects[0].x, 10);
+    EXPECT_EQ(platform->rects[0].y, 13);
+    EXPECT_EQ(platform->rects[0].width, 4);
+    EXPECT_EQ(platform->rects[0].height, 10);
+
+    // Without a drawing interface nothing happens.
+    KSmartPtr<KBitmap> memory = KBitmap::bitmapWithFormat(0);
+    canvas->setBitmap(memory);
+    canvas->drawAttributedString(text, 0, 0);
+    canvas->drawAttributedString(nullptr, 0, 0);
 }
 
 } // namespace

@@ -180,8 +180,8 @@ private:
 };
 
 std::string scriptPath() {
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/') + 1) + "../plist_oracle.py";
+    // Not from __FILE__, which is relative when the build directory lies inside the sources.
+    return std::string(VELMORA_TEST_DATA) + "/../KeFoundation/plist_oracle.py";
 }
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }

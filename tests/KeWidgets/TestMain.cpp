@@ -1,0 +1,39 @@
+// The widget tests run in a QApplication on a private Xvfb display, with the library's classes
+// registered as the program registers them.
+#include "KeFoundationRegistry.h"
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+
+std::string gDisplayFailure;
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    registerKeFoundationClasses();
+    // Listing the tests needs no display.
+    bool listing = ::testing::GTEST_FLAG(list_tests);
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<QApplication> application;
+    if (!listing) {
+        server.reset(new XvfbServer());
+        gDisplayFailure = server->failure;
+        if (gDisplayFailure.empty()) {
+            setenv("DISPLAY", server->display.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            unsetenv("QT_QPA_PLATFORMTHEME");
+            static int qtArgc = 1;
+            static char name[] = "KeWidgetsTests";
+            static char* qtArgv[] = {name, nullptr};
+            application.reset(new QApplication(qtArgc, qtArgv));
+        }
+    }
+    int result = RUN_ALL_TESTS();
+    application.reset();
+    server.reset();
+    return result;
+}
