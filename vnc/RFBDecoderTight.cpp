@@ -6,6 +6,7 @@
 #include "RFBDecoderTight.h"
 
 #include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 #include "core/KData.h"
 #include "imaging/KImageDecoder.h"
 #include "core/KLog.h"
@@ -31,7 +32,7 @@ uint32_t widen565(uint32_t v) {
 
 uint32_t widen555(uint32_t v) { return rgba(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3); }
 
-uint32_t widenBGR233(uint32_t v) { return rgba((v & 7) << 5, ((v >> 3) & 7) << 5, ((v >> 6) & 3) << 6); }
+uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
 
 int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
 

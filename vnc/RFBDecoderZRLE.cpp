@@ -6,6 +6,7 @@
 #include "RFBDecoderZRLE.h"
 
 #include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 #include "RFBFramebuffer.h"
 
 #include <algorithm>
@@ -27,9 +28,7 @@ uint32_t widen555(uint32_t v) {
     return r << 3 | g << 3 << 8 | b << 3 << 16 | 0xFF000000u;
 }
 
-uint32_t widenBGR233(uint32_t v) {
-    return (v & 7) << 5 | ((v >> 3) & 7) << 5 << 8 | ((v >> 6) & 3) << 6 << 16 | 0xFF000000u;
-}
+uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
 
 void fillWords(uint32_t* d, uint32_t v, int64_t n) {
     for (int64_t i = 0; i < n; ++i)

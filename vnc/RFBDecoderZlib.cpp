@@ -1,6 +1,7 @@
 #include "RFBDecoderZlib.h"
 
 #include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 #include "core/KLog.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
@@ -29,12 +30,11 @@ uint32_t widen(uint32_t r, uint32_t g, uint32_t b, bool bgra) {
 uint32_t toFramebufferLayout(uint32_t v, int64_t bytes, int32_t format) {
     const bool bgra = format == KBitmapFormatBGRA32;
     if (bytes == 1) {
-        const uint32_t r = v & 7, g = (v >> 3) & 7, b = (v >> 6) & 3;
         if (format == KBitmapFormatRGB565)
-            return r << 13 | g << 8 | b << 3;
+            return kpixel::rgb332To565(uint8_t(v));
         if (format == KBitmapFormatRGB555)
-            return r << 12 | g << 7 | b << 3;
-        return widen(r << 5, g << 5, b << 6, bgra);
+            return kpixel::rgb332To555(uint8_t(v));
+        return kpixel::rgb332To32(uint8_t(v), bgra);
     }
     if (bytes == 2) {
         if (is16Bit(format))

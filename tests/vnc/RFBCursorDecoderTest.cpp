@@ -43,7 +43,9 @@ TEST(RFBDecoderCursor, RichCursorsInEveryPixelFormatWithTheirMask) {
                 const uint32_t v = p.at(x, y);
                 uint32_t want;
                 if (f.pixelFormat.bitsPerPixel == 8) {
-                    want = (v & 7) << 5 | ((v >> 3) & 7) << 13 | (v >> 6) << 22;
+                    // BGR233 widened by repeating each channel's bits.
+                    const uint32_t r = v & 7, g = (v >> 3) & 7, b = v >> 6;
+                    want = (r << 5 | r << 2 | r >> 1) | (g << 5 | g << 2 | g >> 1) << 8 | (b * 0x55) << 16;
                 } else if (f.pixelFormat.bitsPerPixel == 16) {
                     const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
                     want = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16;

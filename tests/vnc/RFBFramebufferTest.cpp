@@ -118,13 +118,13 @@ TEST(RFBFramebuffer, GreyLevelsAndBGR233Bytes) {
     KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 2, 1);
     const uint8_t grey = 0xF1;
     ASSERT_EQ(0, fb->putGray4Bits(&grey, 0, 0, 2, 1));
-    EXPECT_EQ(0xFFF0F0F0u, word32(fb, 0, 0));
-    EXPECT_EQ(0xFF101010u, word32(fb, 1, 0));
+    EXPECT_EQ(0xFFFFFFFFu, word32(fb, 0, 0)) << "grey 15 is white";
+    EXPECT_EQ(0xFF111111u, word32(fb, 1, 0));
 
     KSmartPtr<RFBFramebuffer> fb565 = framebuffer(KBitmapFormatRGB565, 1, 1);
     const uint8_t bgr233 = 0xFF;
     ASSERT_EQ(0, fb565->putPixels8(&bgr233, 0, 0, 1, 1));
-    EXPECT_EQ(uint16_t(7 << 13 | 7 << 8 | 3 << 3), word16(fb565, 0, 0));
+    EXPECT_EQ(uint16_t(0xFFFF), word16(fb565, 0, 0)) << "BGR233 white is white";
 }
 
 TEST(RFBFramebuffer, PutsOutsideTheBitmapAreRefused) {

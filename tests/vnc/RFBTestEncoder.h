@@ -97,8 +97,11 @@ inline uint32_t wireValue(const Format& f, uint8_t r, uint8_t g, uint8_t b) {
 // What the framebuffer word must hold for a wire value (32-bit words compared without alpha).
 inline uint32_t expectedWord(const Format& f, uint32_t v) {
     switch (f.pixelFormat.bitsPerPixel) {
-    case 8:
-        return (v & 7) << 13 | ((v >> 3) & 7) << 8 | (v >> 6) << 3;
+    case 8: {
+        // BGR233 widened to RGB565 by repeating each channel's bits: full scale stays full scale.
+        const uint32_t r = v & 7, g = (v >> 3) & 7, b = v >> 6;
+        return (r << 2 | r >> 1) << 11 | (g << 3 | g) << 5 | (b << 3 | b << 1 | b >> 1);
+    }
     case 16:
         return v;
     default:

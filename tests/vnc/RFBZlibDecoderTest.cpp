@@ -82,12 +82,13 @@ TEST(RFBDecoderZlib, MonochromeAndGreyModes) {
 
     KSmartPtr<RFBNetworkSource> greySource = sourceOver(greyWire);
     ASSERT_EQ(0, attachedZlib(screen, greySource, RFBDecoderZlib::modeGray4)->decode(f.pixelFormat, 0, 8, 3, 2));
-    EXPECT_EQ(0xFFF0F0F0u, screen.word(0, 8));
+    // 4-bit levels widened by repetition: 15 is white.
+    EXPECT_EQ(0xFFFFFFFFu, screen.word(0, 8));
     EXPECT_EQ(0xFF000000u, screen.word(1, 8));
-    EXPECT_EQ(0xFF808080u, screen.word(2, 8));
-    EXPECT_EQ(0xFF101010u, screen.word(0, 9));
-    EXPECT_EQ(0xFF202020u, screen.word(1, 9));
-    EXPECT_EQ(0xFF303030u, screen.word(2, 9));
+    EXPECT_EQ(0xFF888888u, screen.word(2, 8));
+    EXPECT_EQ(0xFF111111u, screen.word(0, 9));
+    EXPECT_EQ(0xFF222222u, screen.word(1, 9));
+    EXPECT_EQ(0xFF333333u, screen.word(2, 9));
 }
 
 TEST(RFBDecoderZlib, BigEndian555WordsBecome565) {
