@@ -25,6 +25,7 @@ FOLDERS = {
     "KeFoundation/net": "KeNet",
     "KeFoundation/imaging": "KeImaging",
     "KeFoundation/application": "KeApplication",
+    "KeFoundation/scene": "KeScene",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",
