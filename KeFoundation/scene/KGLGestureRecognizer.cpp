@@ -4,7 +4,12 @@
 #include "scene/KGLEvent.h"
 #include "scene/KGLSceneObject.h"
 
+#include "scene/KGLRenderManager.h"
+
+#include "core/KDebug.h"
 #include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <cmath>
 
@@ -239,4 +244,247 @@ int32_t KGLPanRecognizer::handleTouches(KGLMultiTouchEvent* event) {
             state = KGLRecognizerPossible;
         return state;
     }
+}
+
+// --- pinch
+
+bool KGLPinchRecognizer::acquireTouches(KGLMultiTouchEvent* event, KPoint* centre, double* distance) {
+    if (!isTouchRelevant(m_touchA))
+        m_touchA = nullptr;
+    if (!isTouchRelevant(m_touchB))
+        m_touchB = nullptr;
+    for (uint64_t i = 0; i < event->count() && !(m_touchA && m_touchB); ++i) {
+        KGLTouch* touch = event->touchAtIndex(i);
+        if (!isTouchRelevant(touch))
+            continue;
+        if (!m_touchA) {
+            if (touch != m_touchB.get())
+                m_touchA = touch;
+        } else if (!m_touchB && touch != m_touchA.get()) {
+            m_touchB = touch;
+        }
+    }
+    if (m_touchA && m_touchB) {
+        KPoint a = m_touchA->location, b = m_touchB->location;
+        *centre = KPoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        *distance = std::hypot(a.x - b.x, a.y - b.y);
+        m_lastCentre = *centre;
+        m_lastDistance = *distance;
+        return true;
+    }
+    *centre = KPoint{0, 0};
+    *distance = 0;
+    return false;
+}
+
+double KGLPinchRecognizer::deflection(KPoint p) const {
+    if (m_lineLength == 0)
+        return 0;
+    return (m_lineA * p.x + m_lineB * p.y + m_lineC) / m_lineLength;
+}
+
+void KGLPinchRecognizer::deliverPair(int32_t eventState, KPoint centre, float scaleNow, float velocity,
+                                     KPoint translation) {
+    deliver(KGLZoomEvent::eventWithState(eventState, 2, centre, scaleNow, velocity));
+    deliver(KGLPanEvent::eventWithState(eventState, 1, centre, translation, KPoint{0, 0}));
+}
+
+int32_t KGLPinchRecognizer::handleTouches(KGLMultiTouchEvent* event) {
+    bool ended = event->allTouchesEnded();
+    KPoint centre{0, 0};
+    double distance = 0;
+    switch (state) {
+    case KGLRecognizerPossible:
+        if (ended)
+            return state;
+        m_touchA = nullptr;
+        m_touchB = nullptr;
+        if (acquireTouches(event, &centre, &distance)) {
+            m_initialDistance = distance;
+            KPoint a = m_touchA->location, b = m_touchB->location;
+            m_lineA = a.y - b.y;
+            m_lineB = b.x - a.x;
+            m_lineC = b.y * a.x - a.y * b.x;
+            m_lineLength = std::sqrt(m_lineA * m_lineA + m_lineB * m_lineB);
+            state = KGLRecognizerTracking;
+        }
+        return state;
+    case KGLRecognizerTracking: {
+        if (ended) {
+            state = KGLRecognizerPossible;
+            return state;
+        }
+        if (!acquireTouches(event, &centre, &distance)) {
+            state = KGLRecognizerFailed;
+            return state;
+        }
+        double d = deflection(centre);
+        debugPrintTimestamped(KString::constantString("PINCH DEFLECTION is %f"), d);
+        if (std::fabs(d) > 20.0) {
+            debugPrintTimestamped(KString::constantString("PINCH DEFLECTION FAIL"));
+            state = KGLRecognizerFailed;
+            return state;
+        }
+        if (std::fabs(distance - m_initialDistance) > 20.0) {
+            m_recognizedDistance = distance;
+            m_scale = 1;
+            m_lastEventTime = kglClockNow();
+            deliverPair(KGLEventBegan, centre, 1.0f, 0.0f, KPoint{0, 0});
+            m_recognizedCentre = centre;
+            debugPrintTimestamped(KString::constantString("PINCH STRIIKE!"));
+            state = KGLRecognizerRecognized;
+        }
+        return state;
+    }
+    case KGLRecognizerRecognized: {
+        if (ended || !acquireTouches(event, &centre, &distance)) {
+            deliverPair(KGLEventEnded, m_lastCentre, float(m_scale), 0.0f,
+                        KPoint{m_lastCentre.x - m_recognizedCentre.x, m_recognizedCentre.y - m_lastCentre.y});
+            state = KGLRecognizerPossible;
+            return state;
+        }
+        double now = kglClockNow();
+        double elapsed = now - m_lastEventTime;
+        // Two events at the same instant have no speed between them.
+        double velocity = elapsed > 0 ? std::fabs(m_initialDistance - distance) / elapsed : 0.0;
+        m_lastEventTime = now;
+        m_scale = m_recognizedDistance > 0 ? distance / m_recognizedDistance : 1.0;
+        deliverPair(KGLEventChanged, centre, float(m_scale), float(velocity),
+                    KPoint{centre.x - m_recognizedCentre.x, m_recognizedCentre.y - centre.y});
+        return state;
+    }
+    default:
+        if (ended)
+            state = KGLRecognizerPossible;
+        return state;
+    }
+}
+
+// --- long press
+
+KGLLongPressRecognizer::KGLLongPressRecognizer()
+    : m_touches(KMutableArray::array()), m_pressTouches(KMutableArray::array()) {}
+
+void KGLLongPressRecognizer::reset() {
+    m_timerArmed = false;
+    m_touches->removeAllObjects();
+    m_pressTouches->removeAllObjects();
+}
+
+void KGLLongPressRecognizer::armTimer() {
+    KGLRenderManager* manager = renderManager();
+    if (!manager)
+        return;
+    manager->addAnimatedPropertyTransaction(this, KNumber::numberWithFloat(0.0f), KNumber::numberWithFloat(1.0f), 1,
+                                            false, 0.7f, 0.0f, false);
+}
+
+void KGLLongPressRecognizer::revertTimer() { revertAnimationForKey(1); }
+
+KPoint KGLLongPressRecognizer::centroid() {
+    uint64_t n = m_touches->count();
+    if (n == 0)
+        return m_centroid;
+    float sx = 0, sy = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        KGLTouch* touch = kQueryClass<KGLTouch>(m_touches->objectPointerAtIndex(i));
+        sx += float(touch->location.x);
+        sy += float(touch->location.y);
+    }
+    m_centroid = KPoint{double(sx / float(n)), double(sy / float(n))};
+    m_centroidTouchCount = int64_t(n);
+    return m_centroid;
+}
+
+bool KGLLongPressRecognizer::pressBroken() const {
+    for (uint64_t i = 0; i < m_pressTouches->count(); ++i) {
+        KGLTouch* touch = kQueryClass<KGLTouch>(m_pressTouches->objectPointerAtIndex(i));
+        if (touch->phase == KGLTouchEnded || !m_touches->containsObject(touch))
+            return true;
+    }
+    return false;
+}
+
+bool KGLLongPressRecognizer::movedTooFar() const {
+    if (pressBroken())
+        return true;
+    for (uint64_t i = 0; i < m_pressTouches->count(); ++i)
+        if (kQueryClass<KGLTouch>(m_pressTouches->objectPointerAtIndex(i))->distance > 20.0f)
+            return true;
+    return false;
+}
+
+void KGLLongPressRecognizer::deliverPress(int32_t eventState) {
+    int64_t n = int64_t(m_touches->count());
+    KPoint where = centroid();
+    deliver(KGLLongPressEvent::eventWithState(eventState, n, where));
+}
+
+bool KGLLongPressRecognizer::setValueForKey(KObject* value, int32_t key) {
+    if (key != 1)
+        return false;
+    KNumber* number = kQueryClass<KNumber>(static_cast<MObject*>(value));
+    if (number && number->floatValue() >= 1.0f) {
+        state = KGLRecognizerRecognized;
+        deliverPress(KGLEventBegan);
+    }
+    return true;
+}
+
+int32_t KGLLongPressRecognizer::handleTouches(KGLMultiTouchEvent* event) {
+    KSmartPtr<KGLLongPressRecognizer> self(this);
+    if (state == KGLRecognizerPossible || state == KGLRecognizerFailed) {
+        state = KGLRecognizerTracking;
+        m_timerArmed = false;
+        m_touches->removeAllObjects();
+        revertTimer();
+    }
+    for (uint64_t i = 0; i < event->count(); ++i) {
+        KGLTouch* touch = event->touchAtIndex(i);
+        if (touch && !m_touches->containsObject(touch))
+            m_touches->addObject(touch);
+    }
+    for (uint64_t i = m_touches->count(); i-- > 0;)
+        if (kQueryClass<KGLTouch>(m_touches->objectPointerAtIndex(i))->phase == KGLTouchEnded)
+            m_touches->removeObjectAtIndex(i);
+    int64_t n = int64_t(m_touches->count());
+    if (n > maximumTouchCount) {
+        state = KGLRecognizerFailed;
+        revertTimer();
+        deliverPress(KGLEventEnded);
+        return state;
+    }
+    if (state == KGLRecognizerTracking) {
+        if (n < minimumTouchCount) {
+            revertTimer();
+            state = KGLRecognizerFailed;
+            return state;
+        }
+        if (m_timerArmed) {
+            if (movedTooFar()) {
+                revertTimer();
+                state = KGLRecognizerFailed;
+                return state;
+            }
+        } else {
+            m_timerArmed = true;
+            m_pressTouches = KMutableArray::arrayWithArray(m_touches);
+            armTimer();
+        }
+    }
+    if (state == KGLRecognizerRecognized) {
+        m_timerArmed = false;
+        if (pressBroken()) {
+            state = KGLRecognizerFailed;
+            deliverPress(KGLEventEnded);
+            return state;
+        }
+        deliverPress(KGLEventChanged);
+    }
+    if (event->allTouchesEnded()) {
+        reset();
+        state = KGLRecognizerPossible;
+        return state;
+    }
+    return state;
 }

@@ -101,3 +101,50 @@ private:
     KPoint m_velocity{0, 0};
     double m_lastSampleTime = 0;
 };
+
+class KGLPinchRecognizer : public KInherits<KGLMultiTouchRecognizer, KGLPinchRecognizer_statics::typeNameVal> {
+public:
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
+
+private:
+    bool acquireTouches(KGLMultiTouchEvent* event, KPoint* centre, double* distance);
+    double deflection(KPoint p) const;
+    void deliverPair(int32_t eventState, KPoint centre, float scale, float velocity, KPoint translation);
+
+    KSmartPtr<KGLTouch> m_touchA;
+    KSmartPtr<KGLTouch> m_touchB;
+    double m_initialDistance = 0;
+    double m_recognizedDistance = 0;
+    double m_scale = 0;
+    double m_lastDistance = 0;
+    double m_lastEventTime = 0;
+    KPoint m_lastCentre{0, 0};
+    KPoint m_recognizedCentre{0, 0};
+    double m_lineA = 0, m_lineB = 0, m_lineC = 0, m_lineLength = 0;
+};
+
+// The press timer is an animation of the recognizer's own key 1 from 0 to 1 over 0.7 s; its end
+// value recognises the press, reverting it (to 0) recognises nothing.
+class KGLLongPressRecognizer
+    : public KInherits<KGLTouchCountedRecognizer, KGLLongPressRecognizer_statics::typeNameVal> {
+public:
+    KGLLongPressRecognizer();
+    bool setValueForKey(KObject* value, int32_t key) override;
+    int32_t priority() override { return 2; }
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
+    void reset();
+
+private:
+    void armTimer();
+    void revertTimer();
+    KPoint centroid();
+    bool pressBroken() const;
+    bool movedTooFar() const;
+    void deliverPress(int32_t eventState);
+
+    KSmartPtr<KMutableArray> m_touches;
+    KSmartPtr<KMutableArray> m_pressTouches;
+    bool m_timerArmed = false;
+    KPoint m_centroid{0, 0};
+    int64_t m_centroidTouchCount = 0;
+};

@@ -14,6 +14,11 @@ public:
     // True when the tree needs another frame.
     virtual bool prepareTree(float frameInterval);
     virtual void renderTree();
+    // A tree covers its whole view; whether an event lands on something is its objects' business.
+    bool hitWithTouch(KGLTouch*) override { return true; }
+    bool hitWithMouseEvent(KGLMouseEvent*) override { return true; }
+    bool hitWithTabletEvent(KGLTabletEvent*) override { return true; }
+    bool hitWithHoverEvent(KGLHiLevelEvent*) override { return true; }
     // Colour picking belongs to the trees that draw with picking colours; the base picks nothing.
     virtual bool useColorPickingNonatomic() { return false; }
     virtual bool pickObjectForEvent(KGLHiLevelEvent* event) { return false; }
