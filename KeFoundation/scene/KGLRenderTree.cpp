@@ -20,6 +20,8 @@ bool KGLRenderTree::prepareTree(float frameInterval) {
 void KGLRenderTree::prepareObject(KGLSceneObject* object, KGLPrepareInfo* info) {
     if (!object->isEffectivelyVisibleNonatomic()) {
         object->preparedThisFrame = false;
+        if (object->preparesWhileHidden())
+            object->prepare(info);
         return;
     }
     KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();

@@ -84,6 +84,9 @@ public:
     virtual void layoutSubObjects();
     virtual KGLReservedSize reservedSize() { return KGLReservedSize(); }
     virtual float squaredDistanceWithMatrix(const KMatrix& matrix);
+    // Objects that decide their own visibility in the prepare pass (projections) are prepared by
+    // their tree also while hidden; their children are not.
+    virtual bool preparesWhileHidden() { return false; }
 
     // Children.
     void addSubObject(KGLSceneObject* child);
