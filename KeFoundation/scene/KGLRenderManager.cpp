@@ -630,18 +630,19 @@ void KGLRenderManager::applyTransactions() {
         bool touched[kGLPropertyKeyCount] = {false};
         // Finished entries stay alive until their rows no longer point at them.
         std::vector<KSmartPtr<KGLStateTransactionEntry>> finished;
+        finished.reserve(m_working.list.size());
         size_t keep = 0;
         // The list is read anew at every index: a step may start animations directly.
         for (size_t i = 0; i < m_working.list.size(); ++i) {
-            KSmartPtr<KGLStateTransactionEntry> entry = m_working.list[i];
+            KSmartPtr<KGLStateTransactionEntry> entry = std::move(m_working.list[i]);
             if (entry->key() != 0)
                 changed = true;
             if (entry->step()) {
                 entry->setInRow(false);
                 touched[entry->key()] = true;
-                finished.push_back(entry);
+                finished.push_back(std::move(entry));
             } else {
-                m_working.list[keep++] = entry;
+                m_working.list[keep++] = std::move(entry);
             }
         }
         m_working.list.resize(keep);

@@ -24,11 +24,16 @@ void KGLRenderTree::prepareObject(KGLSceneObject* object, KGLPrepareInfo* info) 
             object->prepare(info);
         return;
     }
-    KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();
-    level->parentMatrix = object->prepare(info);
+    KMatrix world = object->prepare(info);
     object->preparedThisFrame = true;
+    KSmartPtr<KGLSceneObject> first = object->subObjectForRenderingNonatomic(0);
+    if (!first)
+        return;
+    // Only a level with children needs a record of its own.
+    KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();
+    level->parentMatrix = world;
     for (uint64_t i = 0;; ++i) {
-        KSmartPtr<KGLSceneObject> child = object->subObjectForRenderingNonatomic(i);
+        KSmartPtr<KGLSceneObject> child = i == 0 ? first : object->subObjectForRenderingNonatomic(i);
         if (!child)
             break;
         prepareObject(child, level);

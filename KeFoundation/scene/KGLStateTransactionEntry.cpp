@@ -160,7 +160,6 @@ bool KGLStateTransactionEntry::step() {
         m_state = KGLEntryDone;
         return true;
     }
-    KSmartPtr<KGLStateTransactionEntry> self(this);
     if (m_duration == 0.0f && m_delay == 0.0f) {
         KGLStateTransactionEntry* running = m_target->runningEntryForKey(m_key);
         if (running == this) {
