@@ -6,6 +6,7 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+class KBitmap;
 class KGLStateManager;
 
 K_CLASS_STATICS(KGLPlatformObject);
@@ -29,6 +30,9 @@ private:
 // A texture of the back end; the back end supplies its storage and upload.
 class KGLTexture : public KInherits<KGLPlatformObject, KGLTexture_statics::typeNameVal> {
 public:
+    // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
+    virtual KResult setPixels(KBitmap* bitmap) = 0;
+    int32_t filteringMode = 0;
     bool contentLoaded = false;
 };
 

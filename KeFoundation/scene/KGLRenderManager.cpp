@@ -14,9 +14,14 @@
 #include "core/KMainThread.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "core/KThread.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KFont.h"
+#include "imaging/MBitmapDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -146,6 +151,7 @@ void KGLRenderManager::shutdown() {
         m_pointerTarget = nullptr;
         m_hovered = nullptr;
         m_captures.clear();
+        m_measuringBitmap = nullptr;
         m_commitScheduled = true;
         m_notifier = nullptr;
         m_holder = nullptr;
@@ -250,6 +256,68 @@ void KGLRenderManager::setThirdScale(float scale) {
             tree->setThirdScaleRecursively(scale);
     if (m_notifier)
         m_notifier->setThirdScaleRecursively(scale);
+}
+
+// --- fonts and text
+
+KSmartPtr<KFont> KGLRenderManager::scaledFont(KFont* font, float a, float b) {
+    if (!font)
+        return nullptr;
+    if (a * b == 1.0f)
+        return KSmartPtr<KFont>(font);
+    return KFont::fontWithSize(font, font->size() * a * b);
+}
+
+bool KGLRenderManager::fontsEqualAtScale(KFont* x, KFont* y, float a, float b) {
+    if (!x && !y)
+        return true;
+    if (!x || !y)
+        return false;
+    return KObject::objectsEqual(x->name(), y->name()) && x->style() == y->style() &&
+           std::fabs(x->size() - y->size() * a * b) < 0.1f;
+}
+
+template <class F>
+auto KGLRenderManager::withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr)) {
+    if (bitmap) {
+        MBitmapDrawing* drawing = kQueryClass<MBitmapDrawing>(static_cast<MObject*>(bitmap));
+        if (!drawing)
+            return none;
+        bitmap->lock();
+        auto result = f(drawing);
+        bitmap->unlock();
+        return result;
+    }
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_measuringBitmap) {
+        m_measuringBitmap = KBitmap::platformBitmapWithFormat(0, m_stateManager ? m_stateManager->context() : nullptr);
+        if (m_measuringBitmap)
+            m_measuringBitmap->resize(1, 1);
+    }
+    KBitmap* own = m_measuringBitmap.get();
+    MBitmapDrawing* drawing = own ? kQueryClass<MBitmapDrawing>(static_cast<MObject*>(own)) : nullptr;
+    if (!drawing)
+        return none;
+    own->lock();
+    auto result = f(drawing);
+    own->unlock();
+    return result;
+}
+
+KSize KGLRenderManager::measureTextInBitmap(KString* text, KFont* font, KBitmap* bitmap) {
+    return measureTextWithBoundsInBitmap(text, font, 0, bitmap, 1000000, 1000000);
+}
+
+KSize KGLRenderManager::measureTextWithBoundsInBitmap(KString* text, KFont* font, int32_t flags, KBitmap* bitmap,
+                                                      double maximumWidth, double maximumHeight) {
+    return withDrawing(
+        bitmap, [&](MBitmapDrawing* d) { return d->textSizeInBox(text, font, flags, maximumWidth, maximumHeight); },
+        KSize{0, 0});
+}
+
+KRect KGLRenderManager::textLineRectInBitmap(KString* text, KFont* font, KBitmap* bitmap) {
+    return withDrawing(
+        bitmap, [&](MBitmapDrawing* d) { return d->textBounds(text, font); }, KRect{0, 0, 0, 0});
 }
 
 // --- queueing

@@ -15,11 +15,16 @@
 #include "scene/KGLStateTransactionEntry.h"
 
 #include "core/KArray.h"
+#include "core/KRect.h"
 #include "core/KRecursiveMutex.h"
+#include "core/KSize.h"
 
 #include <utility>
 #include <vector>
 
+class KBitmap;
+class KFont;
+class KString;
 class KGLContext;
 class KGLEvent;
 class KGLHiLevelEvent;
@@ -78,6 +83,17 @@ public:
     void setContentScale(float scale);
     void setGUIScale(float scale);
     void setThirdScale(float scale);
+
+    // --- fonts and text
+    // The font at `a` times `b` its size; the same font when the product is exactly 1.
+    static KSmartPtr<KFont> scaledFont(KFont* font, float a, float b);
+    static bool fontsEqualAtScale(KFont* x, KFont* y, float a, float b);
+    // Sizes from the bitmap's drawing interface (the manager's own 1 x 1 bitmap when none is
+    // given); empty when the bitmap cannot draw.
+    KSize measureTextInBitmap(KString* text, KFont* font, KBitmap* bitmap);
+    KSize measureTextWithBoundsInBitmap(KString* text, KFont* font, int32_t flags, KBitmap* bitmap, double maximumWidth,
+                                        double maximumHeight);
+    KRect textLineRectInBitmap(KString* text, KFont* font, KBitmap* bitmap);
 
     // --- transactions
     void addPropertyTransaction(KGLObject* object, KObject* value, int32_t key);
@@ -163,6 +179,8 @@ private:
     void forEachActiveEntry(KGLObject* object, int32_t key, bool takeOutOfRow, int32_t mode, bool atOnce);
     KSmartPtr<KMutableArray> editableArray(KGLObject* object, int32_t key, KArray* current);
     void addFreeColorRange(uint64_t start, uint64_t length);
+    template <class F>
+    auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
 
     void dispatchMouseLike(KGLEvent* event, bool isMove, double x, double y, bool tablet);
     KGLSceneObject* searchObject(KGLSceneObject* object, KGLEvent* event, int kind, bool& carryOn);
@@ -200,6 +218,7 @@ private:
     KSmartPtr<KGLStateManager> m_stateManager;
     KSmartPtr<KGLRenderersHolder> m_holder;
     KSmartPtr<KGLRenderTree> m_notifier;
+    KSmartPtr<KBitmap> m_measuringBitmap;
     float m_scales[3] = {1.0f, 1.0f, 1.0f};
 
     KSmartPtr<KGLSceneObject> m_pointerTarget;

@@ -13,6 +13,8 @@ KGLStateManager::~KGLStateManager() = default;
 
 KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr; }
 
+KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
+
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
     if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {

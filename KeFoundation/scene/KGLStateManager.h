@@ -13,6 +13,7 @@
 
 class KGLFrameBuffer;
 class KGLPlatformObject;
+class KGLTexture;
 
 K_CLASS_STATICS(KGLStateManager);
 
@@ -33,6 +34,8 @@ public:
     virtual int32_t beginFrame() { return 0; }
     virtual void endFrame(int32_t flags) {}
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
+    // A texture of the back end with the filtering mode, bound to this state manager; null here.
+    virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);

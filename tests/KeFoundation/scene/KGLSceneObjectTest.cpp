@@ -40,6 +40,7 @@ public:
 K_CLASS_STATICS(FakeTexture);
 class FakeTexture : public KInherits<KGLTexture, FakeTexture_statics::typeNameVal> {
 public:
+    KResult setPixels(KBitmap*) override { return 0; }
     void onLostContext() override {}
     void onResetContext() override {}
     void deleteResources() override {}
