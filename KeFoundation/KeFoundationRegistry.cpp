@@ -16,6 +16,7 @@
 #include "core/KNull.h"
 #include "crypto/KRandomStreamApple.h"
 #include "net/KSocketPollEPoll.h"
+#include "scene/KeSceneRegistry.h"
 
 #include <initializer_list>
 
@@ -46,4 +47,5 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 void registerKeFoundationClasses() {
     KClassFactory::shared()->registerTable(kRegistrations);
+    registerKeSceneClasses();
 }

@@ -7,9 +7,11 @@
 #include "scene/KGLRenderTree.h"
 #include "scene/KGLRenderersHolder.h"
 #include "scene/KGLSceneObject.h"
+#include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 
+#include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KMainThread.h"
 #include "core/KNull.h"
@@ -60,6 +62,7 @@ KSmartPtr<KGLRenderManager> KGLRenderManager::create(KGLContext* context) {
     KSmartPtr<KGLRenderManager> manager = kNew<KGLRenderManager>();
     manager->m_holder = kNew<KGLRenderersHolder>();
     manager->m_holder->setRenderManager(manager);
+    manager->m_shaderRepo = kNew<KGLShaderRepo>();
     manager->setContext(context);
     return manager;
 }
@@ -73,6 +76,16 @@ void KGLRenderManager::setContext(KGLContext* context) {
     m_scales[0] = context->parameters.contentScale;
     m_scales[1] = context->parameters.guiScale;
     m_scales[2] = context->parameters.thirdScale;
+    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+    if (!factory || !m_shaderRepo)
+        return;
+    int32_t count = factory->implementationCount(true, KGLShaderCreator_statics::typeNameVal);
+    for (int32_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> made = factory->createInstance(true, KGLShaderCreator_statics::typeNameVal, i);
+        KGLShaderCreator* creator = kQueryClass<KGLShaderCreator>(made);
+        if (creator && creator->backEndType() == context->parameters.backEndKind)
+            creator->install(m_shaderRepo, context);
+    }
 }
 
 bool KGLRenderManager::isShutDown() {
@@ -155,6 +168,7 @@ void KGLRenderManager::shutdown() {
         m_commitScheduled = true;
         m_notifier = nullptr;
         m_holder = nullptr;
+        m_shaderRepo = nullptr;
         m_batchLayoutObjects.clear();
         stateManager = m_stateManager;
         m_stateManager = nullptr;

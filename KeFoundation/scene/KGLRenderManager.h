@@ -33,6 +33,7 @@ class KGLMultiTouchEvent;
 class KGLRenderersHolder;
 class KGLRenderTree;
 class KGLSceneObject;
+class KGLShaderRepo;
 class KGLStateManager;
 class KGLTabletEvent;
 class KGLTouch;
@@ -57,6 +58,7 @@ public:
     KGLContext* context() const { return m_context.get(); }
     KGLStateManager* stateManager() const { return m_stateManager.get(); }
     KGLRenderersHolder* renderersHolder() const { return m_holder.get(); }
+    KGLShaderRepo* shaderRepository() const { return m_shaderRepo.get(); }
 
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }
@@ -216,6 +218,7 @@ private:
 
     KSmartPtr<KGLContext> m_context;
     KSmartPtr<KGLStateManager> m_stateManager;
+    KSmartPtr<KGLShaderRepo> m_shaderRepo;
     KSmartPtr<KGLRenderersHolder> m_holder;
     KSmartPtr<KGLRenderTree> m_notifier;
     KSmartPtr<KBitmap> m_measuringBitmap;
