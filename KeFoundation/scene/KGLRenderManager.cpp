@@ -688,6 +688,11 @@ void KGLRenderManager::layoutAndCommit() {
 }
 
 void KGLRenderManager::commitRequestedTransactions() {
+    if (!KThread::isMainThread()) {
+        KSmartPtr<KSelector> call = kBind(this, &KGLRenderManager::commitRequestedTransactions);
+        performSelectorOnMainThread(call, false);
+        return;
+    }
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_main.list.empty())
         return;
@@ -706,6 +711,12 @@ void KGLRenderManager::commitRequestedTransactions() {
 }
 
 void KGLRenderManager::applyTransactions() {
+    // Values reach objects on the thread that renders, never on a worker.
+    if (!KThread::isMainThread()) {
+        KSmartPtr<KSelector> call = kBind(this, &KGLRenderManager::applyTransactions);
+        performSelectorOnMainThread(call, false);
+        return;
+    }
     KLocker<KRecursiveMutex> lock(m_mutex);
     bool changed = false;
     if (m_workingActive) {

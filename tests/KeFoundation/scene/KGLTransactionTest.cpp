@@ -322,8 +322,10 @@ TEST_F(KGLTransactionTest, BatchesOnAWorkerAreCommittedOnlyOnTheMainThread) {
         KSmartPtr<KObject> seen = manager->valueForKey(n, kKey);
         EXPECT_FLOAT_EQ(kQueryClass<KNumber>(seen)->floatValue(), 2.0f);
         manager->commitTransaction(false);
-        // A commit asked for on the worker is carried to the main thread.
+        // A commit or a pass asked for on the worker is carried to the main thread.
         manager->layoutAndCommit();
+        manager->commitRequestedTransactions();
+        manager->applyTransactions();
     });
     ASSERT_TRUE(onWorker);
     EXPECT_EQ(requested, 1u);
@@ -334,10 +336,9 @@ TEST_F(KGLTransactionTest, BatchesOnAWorkerAreCommittedOnlyOnTheMainThread) {
     EXPECT_EQ(working, 0u) << "no commit ran on the worker";
     for (bool fromMain : queue.postedFromMainThread())
         EXPECT_FALSE(fromMain);
-    queue.drainAll();
+    queue.drainAll();  // the commit, then the pass the worker asked for, both on this thread
     manager->tableCounts(&requested, &main, &working);
-    EXPECT_EQ(working, 2u);
-    manager->renderFrame();
+    EXPECT_EQ(main, 0u);
     EXPECT_EQ(n->applied, 2);
     EXPECT_FLOAT_EQ(valueOf(n), 2.0f);
 }
