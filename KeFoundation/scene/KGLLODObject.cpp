@@ -1,9 +1,17 @@
 #include "scene/KGLLODObject.h"
 
 #include "scene/KGLPrepareInfo.h"
+#include "scene/KGLRenderManager.h"
 
 #include <algorithm>
 #include <cmath>
+
+KGLLODObject::~KGLLODObject() {
+    // The models' last reference goes on the render side, after the changes queued before.
+    if (m_levels)
+        if (KGLRenderManager* manager = renderManager())
+            manager->releaseOnRenderSide(m_levels);
+}
 
 bool KGLLODObject::setValueForKey(KObject* value, int32_t key) {
     if (key == kKeyLevels) {

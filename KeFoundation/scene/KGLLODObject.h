@@ -13,6 +13,8 @@ class KGLLODObject : public KInherits<KGLSceneObject, KGLLODObject_statics::type
 public:
     static constexpr int32_t kKeyLevels = 13;
 
+    ~KGLLODObject() override;
+
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
     void setLevels(KArray* levels, const std::vector<float>& thresholds);

@@ -24,6 +24,13 @@ KGLSceneObject::~KGLSceneObject() {
     for (uint64_t i = 0; i < m_subObjects->count(); ++i)
         if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(m_subObjects->objectPointerAtIndex(i)))
             child->setParent(nullptr);
+    // A recognizer can outlive its view (a pending long-press timer holds it): it must not
+    // deliver to a freed object.
+    if (m_recognizers)
+        for (uint64_t i = 0; i < m_recognizers->count(); ++i)
+            if (KGLGestureRecognizer* r = kQueryClass<KGLGestureRecognizer>(m_recognizers->objectPointerAtIndex(i)))
+                if (r->view() == this)
+                    r->setView(nullptr);
     m_recognizers = nullptr;
     m_layouter = nullptr;
     m_subObjects = nullptr;

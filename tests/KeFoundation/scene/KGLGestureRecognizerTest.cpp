@@ -280,3 +280,14 @@ TEST_F(KGLGestureRecognizerTest, ARecognizedGestureResetsLowerPriorityRecognizer
     EXPECT_EQ(pan->state, KGLRecognizerRecognized);
     EXPECT_EQ(pinch->state, KGLRecognizerPossible) << "dropped by the pan";
 }
+
+TEST_F(KGLGestureRecognizerTest, APressTimerThatOutlivesItsViewDeliversToNobody) {
+    KSmartPtr<KGLLongPressRecognizer> r = attach<KGLLongPressRecognizer>();
+    KSmartPtr<KGLTouch> t = touch(10, 10);
+    r->handleTouches(event({t}));
+    view = nullptr;  // the view goes while the timer runs
+    EXPECT_EQ(r->view(), nullptr);
+    frame();
+    frameAfter(1.0);  // the timer ends: recognised, but there is no view to tell
+    EXPECT_EQ(r->state, KGLRecognizerRecognized);
+}
