@@ -279,6 +279,9 @@ TEST_F(KGLGestureRecognizerTest, ARecognizedGestureResetsLowerPriorityRecognizer
     manager->dispatchEvent(event({a, b}));
     EXPECT_EQ(pan->state, KGLRecognizerRecognized);
     EXPECT_EQ(pinch->state, KGLRecognizerPossible) << "dropped by the pan";
+    a->phase = b->phase = KGLTouchEnded;
+    manager->dispatchEvent(event({a, b}));
+    EXPECT_EQ(a->owner(), nullptr);
 }
 
 TEST_F(KGLGestureRecognizerTest, APressTimerThatOutlivesItsViewDeliversToNobody) {
