@@ -23,6 +23,7 @@
 #include "net/KSocketPollEPoll.h"
 #include "widgets/KFileIconExtractor.h"
 #include "widgets/KOpenSavePanelLinux.h"
+#include "scene/KeSceneRegistry.h"
 
 #include <initializer_list>
 
@@ -61,4 +62,5 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 void registerKeFoundationClasses() {
     KClassFactory::shared()->registerTable(kRegistrations);
+    registerKeSceneClasses();
 }

@@ -26,6 +26,7 @@ FOLDERS = {
     "KeFoundation/imaging": "KeImaging",
     "KeFoundation/application": "KeApplication",
     "KeFoundation/widgets": "KeWidgets",
+    "KeFoundation/scene": "KeScene",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

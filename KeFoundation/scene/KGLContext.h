@@ -1,0 +1,42 @@
+// What a GL context tells the scene graph: its back end, viewport and scales (the display
+// parameters) and its table of GL functions.
+#pragma once
+
+#include "scene/KGLFunctions.h"
+
+#include "core/KObject.h"
+#include "core/KRect.h"
+
+K_CLASS_STATICS(KGLContext);
+
+enum KGLBackEndKind : int32_t {
+    KGLBackEndOpenGL = 0,
+    KGLBackEndDirect3D9 = 1,
+    KGLBackEndDirect3D11 = 2,
+    KGLBackEndMetal = 3
+};
+
+struct KGLDisplayParameters {
+    int32_t backEndKind = KGLBackEndOpenGL;
+    int32_t majorVersion = 0;
+    int32_t minorVersion = 0;
+    int32_t reserved = 0;
+    int32_t displayMode = 1;
+    float contentScale = 1.0f;
+    float guiScale = 1.0f;
+    float thirdScale = 1.0f;
+    KRect viewport{0, 0, 0, 0};
+
+    void reset() { *this = KGLDisplayParameters(); }
+};
+
+class KGLContext : public KInherits<KObject, KGLContext_statics::typeNameVal> {
+public:
+    // The table is borrowed and must outlive the context.
+    explicit KGLContext(const KGLFunctions* functions = nullptr) : m_functions(functions) {}
+    const KGLFunctions* functions() const { return m_functions; }
+    KGLDisplayParameters parameters;
+
+private:
+    const KGLFunctions* m_functions;
+};

@@ -1,0 +1,50 @@
+#include "scene/KGLPlatformObject.h"
+
+#include "scene/KGLFrameBuffer.h"
+#include "scene/KGLStateManager.h"
+
+KGLPlatformObject::KGLPlatformObject() = default;
+KGLPlatformObject::~KGLPlatformObject() = default;
+
+void KGLPlatformObject::setStateManager(KGLStateManager* manager) { m_stateManager = manager; }
+
+KGLStateManager* KGLPlatformObject::stateManager() const { return static_cast<KGLStateManager*>(m_stateManager.get()); }
+
+KGLFrameBuffer::~KGLFrameBuffer() {
+    if (KGLStateManager* manager = stateManager())
+        manager->removeFrameBuffer(this);
+    m_texture = nullptr;
+}
+
+KSmartPtr<KGLFrameBuffer> KGLFrameBuffer::frameBufferWithOptions(KGLStateManager* manager, bool withDepth,
+                                                                 bool withStencil) {
+    if (!manager)
+        return nullptr;
+    KSmartPtr<KGLFrameBuffer> frameBuffer = manager->createFrameBuffer();
+    if (!frameBuffer)
+        return nullptr;
+    frameBuffer->setStateManager(manager);
+    frameBuffer->createWithOptions(withDepth, withStencil);
+    return frameBuffer;
+}
+
+void KGLFrameBuffer::setStateManager(KGLStateManager* manager) {
+    if (KGLStateManager* old = stateManager())
+        old->removeFrameBuffer(this);
+    KGLPlatformObject::setStateManager(manager);
+    if (manager)
+        manager->addFrameBuffer(this);
+}
+
+KResult KGLFrameBuffer::attachTexture(KGLTexture* texture) {
+    KResult detached = 0;
+    if (m_texture) {
+        detached = detachColorTexture(m_texture);
+        if (detached < 0)
+            return detached;
+    }
+    m_texture = texture;
+    if (texture)
+        return attachColorTexture(texture);
+    return detached;
+}

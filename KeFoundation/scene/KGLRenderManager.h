@@ -1,0 +1,237 @@
+// The owner of one GL scene: the render trees of one context (through the renderers holder), the
+// state manager, the property-transaction tables, the frame loop, event routing and the pool of
+// colour identifiers for picking.
+//
+// Threads: property changes may come from any thread and take the manager's recursive mutex.
+// The commit of queued changes (layoutAndCommit) runs only on the main thread; changes queued on
+// a worker are carried there by a posted selector that retains the manager. Frames and event
+// dispatch run on the main thread, which owns the GL context.
+//
+// Lock order: the manager's mutex is taken before the state manager's; observers and animation
+// handlers run with the manager's mutex held and may queue further changes (it is recursive).
+#pragma once
+
+#include "scene/KGLObject.h"
+#include "scene/KGLStateTransactionEntry.h"
+
+#include "core/KArray.h"
+#include "core/KRect.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KSize.h"
+
+#include <utility>
+#include <vector>
+
+class KBitmap;
+class KFont;
+class KString;
+class KGLContext;
+class KGLEvent;
+class KGLHiLevelEvent;
+class KGLMouseEvent;
+class KGLMultiTouchEvent;
+class KGLRenderersHolder;
+class KGLRenderTree;
+class KGLSceneObject;
+class KGLShaderRepo;
+class KGLStateManager;
+class KGLTabletEvent;
+class KGLTouch;
+class KNumber;
+
+K_CLASS_STATICS(KGLRenderManager);
+
+struct KGLColorFloat {
+    float red, green, blue, alpha;
+};
+
+class KGLRenderManager : public KInherits<KObject, KGLRenderManager_statics::typeNameVal> {
+public:
+    typedef KSelectorMethod<KGLSceneObject*, KGLSceneObject*> HoverObserver;
+    typedef KSelectorMethod<KGLHiLevelEvent*> HiLevelFallbackHandler;
+
+    KGLRenderManager();
+    ~KGLRenderManager() override;
+
+    static KSmartPtr<KGLRenderManager> create(KGLContext* context);
+    void setContext(KGLContext* context);
+    KGLContext* context() const { return m_context.get(); }
+    KGLStateManager* stateManager() const { return m_stateManager.get(); }
+    KGLRenderersHolder* renderersHolder() const { return m_holder.get(); }
+    KGLShaderRepo* shaderRepository() const { return m_shaderRepo.get(); }
+
+    void lock() { m_mutex.lock(); }
+    void unlock() { m_mutex.unlock(); }
+    bool isShutDown();
+
+    // --- frame loop
+    virtual void prepareFrame();
+    // 1 when a frame was drawn, 0 when nothing asked for one.
+    virtual int32_t renderFrame();
+    virtual void shutdown();
+    void setNeedsDisplay(bool needs);
+    bool needsDisplay();
+    void setRendersContinuously(bool continuous);
+    bool rendersContinuously();
+    float frameInterval() const { return m_frameInterval; }
+    // The overlay tree drawn after every other tree (the controls' notifier renderer).
+    void setNotifierRenderer(KGLRenderTree* notifier);
+    KGLRenderTree* notifierRenderer() const { return m_notifier.get(); }
+
+    // --- scales
+    float contentScale();
+    float guiScale();
+    float thirdScale();
+    void setContentScale(float scale);
+    void setGUIScale(float scale);
+    void setThirdScale(float scale);
+
+    // --- fonts and text
+    // The font at `a` times `b` its size; the same font when the product is exactly 1.
+    static KSmartPtr<KFont> scaledFont(KFont* font, float a, float b);
+    static bool fontsEqualAtScale(KFont* x, KFont* y, float a, float b);
+    // Sizes from the bitmap's drawing interface (the manager's own 1 x 1 bitmap when none is
+    // given); empty when the bitmap cannot draw.
+    KSize measureTextInBitmap(KString* text, KFont* font, KBitmap* bitmap);
+    KSize measureTextWithBoundsInBitmap(KString* text, KFont* font, int32_t flags, KBitmap* bitmap, double maximumWidth,
+                                        double maximumHeight);
+    KRect textLineRectInBitmap(KString* text, KFont* font, KBitmap* bitmap);
+
+    // --- transactions
+    void addPropertyTransaction(KGLObject* object, KObject* value, int32_t key);
+    void addAnimatedPropertyTransaction(KGLObject* object, KObject* fromValue, KObject* toValue, int32_t key,
+                                        bool continuesFromCurrent, float duration, float delay, bool replacesRunning);
+    // Queues an entry built by the caller (a curve of its own, a release entry) by the setter rule.
+    void queueEntry(KGLStateTransactionEntry* entry);
+    // The entry goes straight into the working table (controls restarting an effect).
+    void startAnimationDirectly(KGLObject* object, KObject* toValue, int32_t key, const KGLAnimationCurve& curve,
+                                float duration, float delay);
+    void releaseOnRenderSide(KObject* object);
+    KSmartPtr<KObject> valueForKey(KGLObject* object, int32_t key);
+    KSmartPtr<KMutableArray> pendingValueForKey(KGLObject* object, int32_t key);
+    // The newest pending value of any class, or null; never the object's own.
+    KSmartPtr<KObject> pendingObjectForKey(KGLObject* object, int32_t key);
+    bool isAnimatingKeyOfObject(KGLObject* object, int32_t key);
+    void stopAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode);
+    void endAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode);
+    void removeTransactionsOfObjectForKey(KGLObject* object, int32_t key);
+    void beginTransaction(bool suspendLayout);
+    void commitTransaction(bool resumeLayout);
+    void setTransactionsEnabled(bool enabled);
+    bool transactionsEnabled();
+    bool isInTransaction();
+    void setNeedsLayoutForObject(KGLSceneObject* object);
+    void scheduleCommit();
+    void layoutAndCommit();
+    void commitRequestedTransactions();
+    void applyTransactions();
+    void setTransactionTracing(bool tracing);
+    // Counts of the three tables' lists (requested, main, working), for tests and diagnostics.
+    void tableCounts(size_t* requested, size_t* main, size_t* working);
+
+    // --- trees and children
+    KSmartPtr<KArray> renderTrees();
+    void addRenderTree(KGLRenderTree* tree);
+    void removeRenderTree(KGLRenderTree* tree);
+    void removeAllRenderTrees();
+    void setDirectTreeChanges(bool direct) { m_directTreeChanges = direct; }
+    void addSubObjectToObject(KGLSceneObject* parent, KGLSceneObject* child);
+    void addSubObjectsToObject(KGLSceneObject* parent, KArray* children);
+    void removeSubObjectFromObject(KGLSceneObject* parent, KGLSceneObject* child);
+    void removeAllSubObjectsOfObject(KGLSceneObject* parent);
+    KSmartPtr<KGLSceneObject> parentOfObject(KGLSceneObject* object);
+
+    // --- events
+    void dispatchEvent(KGLEvent* event);
+    void setPointerTarget(KGLSceneObject* target);
+    KGLSceneObject* pointerTarget() const { return m_pointerTarget.get(); }
+    void setHoveredObject(KGLSceneObject* object);
+    KGLSceneObject* hoveredObject() const { return m_hovered.get(); }
+    KGLSceneObject* capturedObjectForEventClass(const char* className);
+
+    // Observer lists own their selectors, which do not retain their targets; a target that goes
+    // away removes its selectors with removeObserversWithTarget.
+    void addRenderStateResetHandler(KSelector* handler);
+    void addHiLevelFallbackHandler(HiLevelFallbackHandler* handler);
+    void addPointerReleaseObserver(KSelector* observer);
+    void addHoverObserver(HoverObserver* observer);
+    void removeObserversWithTarget(KObject* target);
+    void performRenderStateResetHandlers();
+    void performHiLevelFallbackHandlers(KGLHiLevelEvent* event);
+
+    // --- colour identifiers
+    void allocatePickingColors(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out);
+    void releasePickingColors(const std::vector<uint32_t>& colors);
+    KGLSceneObject* objectForPickingColor(const uint8_t* pixel, uint32_t* colorOut);
+    static KGLColorFloat colorForColorID(uint32_t id);
+    std::vector<std::pair<uint64_t, uint64_t>> freeColorRanges();
+
+private:
+    struct Table {
+        std::vector<KSmartPtr<KGLStateTransactionEntry>> list;
+        std::vector<KGLStateTransactionEntry*> rows[kGLPropertyKeyCount];
+        void append(KGLStateTransactionEntry* entry);
+        void clear();
+    };
+
+    void queueLocked(KGLStateTransactionEntry* entry);
+    static KGLStateTransactionEntry* newestInRow(Table& table, KGLObject* object, int32_t key, bool trace,
+                                                 const char* name);
+    KSmartPtr<KObject> pendingLookup(KGLObject* object, int32_t key, bool* found);
+    void forEachActiveEntry(KGLObject* object, int32_t key, bool takeOutOfRow, int32_t mode, bool atOnce);
+    KSmartPtr<KMutableArray> editableArray(KGLObject* object, int32_t key, KArray* current);
+    void addFreeColorRange(uint64_t start, uint64_t length);
+    template <class F>
+    auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
+
+    void dispatchMouseLike(KGLEvent* event, bool isMove, double x, double y, bool tablet);
+    KGLSceneObject* searchObject(KGLSceneObject* object, KGLEvent* event, int kind, bool& carryOn);
+    KGLSceneObject* searchTrees(KGLEvent* event, int kind);
+    void dispatchHiLevelEvent(KGLHiLevelEvent* event);
+    void dispatchMultiTouchEvent(KGLMultiTouchEvent* event);
+    void dispatchTouchToObject(KGLSceneObject* object, KGLMultiTouchEvent* event, uint64_t index,
+                               std::vector<KSmartPtr<KGLSceneObject>>& receivers, bool& carryOn);
+    bool deliverTouch(KGLSceneObject* object, KGLMultiTouchEvent* event, uint64_t index);
+    void sendHover(KGLSceneObject* object, int32_t state, double x, double y);
+
+    KRecursiveMutex m_mutex;
+    bool m_shutDown = false;
+    bool m_needsDisplay = true;
+    bool m_idleLastFrame = false;
+    bool m_automaticLayout = true;
+    bool m_transactionsEnabled = true;
+    bool m_directTreeChanges = false;
+    bool m_batchOpen = false;
+    bool m_workingActive = false;
+    bool m_commitScheduled = false;
+    bool m_layoutPending = false;
+    bool m_continuous = false;
+    bool m_continuousLatched = false;
+    bool m_tracing = false;
+    double m_lastFrameTime = 0;
+    float m_frameInterval = 0;
+
+    Table m_requested;
+    Table m_main;
+    Table m_working;
+    std::vector<KSmartPtr<KGLSceneObject>> m_batchLayoutObjects;
+
+    KSmartPtr<KGLContext> m_context;
+    KSmartPtr<KGLStateManager> m_stateManager;
+    KSmartPtr<KGLShaderRepo> m_shaderRepo;
+    KSmartPtr<KGLRenderersHolder> m_holder;
+    KSmartPtr<KGLRenderTree> m_notifier;
+    KSmartPtr<KBitmap> m_measuringBitmap;
+    float m_scales[3] = {1.0f, 1.0f, 1.0f};
+
+    KSmartPtr<KGLSceneObject> m_pointerTarget;
+    KSmartPtr<KGLSceneObject> m_hovered;
+    std::vector<std::pair<const char*, KSmartPtr<KGLSceneObject>>> m_captures;
+
+    std::vector<KSmartPtr<KSelector>> m_renderStateResetHandlers;
+    std::vector<KSmartPtr<HiLevelFallbackHandler>> m_fallbackHandlers;
+    std::vector<KSmartPtr<KSelector>> m_pointerReleaseObservers;
+    std::vector<KSmartPtr<HoverObserver>> m_hoverObservers;
+
+    std::vector<std::pair<uint64_t, uint64_t>> m_freeColorRanges;
+};

@@ -1,0 +1,119 @@
+#include "scene/KGLStateManager.h"
+
+#include "scene/KGLFrameBuffer.h"
+#include "scene/KGLPlatformObject.h"
+
+#include "core/KClassFactory.h"
+
+#include <algorithm>
+
+KGLStateManager::KGLStateManager(KGLContext* context) : m_context(context) {}
+
+KGLStateManager::~KGLStateManager() = default;
+
+KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr; }
+
+KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
+
+KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
+    KSmartPtr<KGLStateManager> manager;
+    if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {
+        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, "KGLOpenGLStateManager", 0);
+        if (KGLStateManager* found = kQueryClass<KGLStateManager>(made))
+            manager = found;
+    }
+    if (!manager)
+        manager = kNew<KGLStateManager>();
+    manager->setContext(context);
+    return manager;
+}
+
+void KGLStateManager::setContext(KGLContext* context) { m_context = context; }
+
+const KGLFunctions* KGLStateManager::functions() const { return m_context ? m_context->functions() : nullptr; }
+
+void KGLStateManager::registerPlatformObject(KGLPlatformObject* object) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (std::find(m_objects.begin(), m_objects.end(), object) == m_objects.end())
+        m_objects.push_back(object);
+}
+
+void KGLStateManager::unregisterPlatformObject(KGLPlatformObject* object) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found != m_objects.end())
+        m_objects.erase(found);
+}
+
+void KGLStateManager::addFrameBuffer(KGLFrameBuffer* frameBuffer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer) == m_frameBuffers.end())
+        m_frameBuffers.push_back(frameBuffer);
+}
+
+void KGLStateManager::removeFrameBuffer(KGLFrameBuffer* frameBuffer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    auto found = std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer);
+    if (found != m_frameBuffers.end())
+        m_frameBuffers.erase(found);
+}
+
+size_t KGLStateManager::frameBufferCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_frameBuffers.size();
+}
+
+void KGLStateManager::onLostContext() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->onLostContext();
+    for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
+        frameBuffer->onLostContext();
+}
+
+void KGLStateManager::onResetContext() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->onResetContext();
+    for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
+        frameBuffer->onResetContext();
+}
+
+void KGLStateManager::deleteAllResources() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->deleteResources();
+    for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
+        frameBuffer->deleteResources();
+}
+
+KResult KGLStateManager::setLineWidth(float width) {
+    if (width == m_lineWidth)
+        return 0;
+    m_lineWidth = width;
+    if (const KGLFunctions* gl = functions())
+        if (gl->lineWidth)
+            gl->lineWidth(width);
+    return 0;
+}
+
+KResult KGLStateManager::setPolygonOffsetFillEnabled(bool enabled) {
+    if (enabled == m_polygonOffsetFill)
+        return 0;
+    m_polygonOffsetFill = enabled;
+    const KGLFunctions* gl = functions();
+    if (!gl)
+        return 0;
+    if (enabled) {
+        if (gl->enable)
+            gl->enable(kGLPolygonOffsetFill);
+        if (gl->polygonOffset)
+            gl->polygonOffset(1.0f, 1.0f);
+    } else {
+        if (gl->disable)
+            gl->disable(kGLPolygonOffsetFill);
+        if (gl->polygonOffset)
+            gl->polygonOffset(0.0f, 0.0f);
+    }
+    return 0;
+}

@@ -1,0 +1,80 @@
+// The value boxes of animatable scene-graph properties. Each holds one value, is immutable once
+// handed out and interpolates component by component along a curve (MGLInterpolatable); every
+// interpolation makes a new box of the receiver's class.
+#pragma once
+
+#include "core/KPoint.h"
+#include "core/KRect.h"
+#include "core/KSize.h"
+#include "scene/KGLBBox.h"
+#include "scene/MGLInterpolatable.h"
+
+#include <vector>
+
+K_CLASS_STATICS(KGLNPointValue);
+K_CLASS_STATICS(KGLNSizeValue);
+K_CLASS_STATICS(KGLRectValue);
+K_CLASS_STATICS(KGLBBoxValue);
+K_CLASS_STATICS(KGLVectorValue);
+K_CLASS_STATICS(KGLTransformValue);
+K_CLASS_STATICS(KGLFloatArrayValue);
+
+// Components as doubles, the way the curves see them (narrowed to float per component).
+namespace kglvalues {
+float interpolateProgress(const double* from, const double* current, const double* to, size_t count,
+                          const KGLAnimationCurve& curve, float scale);
+}
+
+#define KGL_DECLARE_VALUE_BOX(Class, Type, getter, count)                                                              \
+    class Class : public KInheritsImplements1<KObject, MGLInterpolatable, Class##_statics::typeNameVal> {              \
+    public:                                                                                                            \
+        explicit Class(const Type& value = Type()) : m_value(value) {}                                                 \
+        static KSmartPtr<Class> valueWith(const Type& value) { return kNew<Class>(value); }                            \
+        const Type& getter() const { return m_value; }                                                                 \
+        KSmartPtr<KObject> interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) override;   \
+        float progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve, float scale) override; \
+        static constexpr size_t kComponents = count;                                                                   \
+        void components(double* out) const;                                                                            \
+        static Type fromComponents(const double* in);                                                                  \
+                                                                                                                       \
+    private:                                                                                                           \
+        Type m_value;                                                                                                  \
+    }
+
+KGL_DECLARE_VALUE_BOX(KGLNPointValue, KPoint, point, 2);
+KGL_DECLARE_VALUE_BOX(KGLNSizeValue, KSize, size, 2);
+KGL_DECLARE_VALUE_BOX(KGLRectValue, KRect, rect, 4);
+KGL_DECLARE_VALUE_BOX(KGLBBoxValue, KGLBBox, box, 6);
+KGL_DECLARE_VALUE_BOX(KGLVectorValue, KVector, vector, 4);
+
+#undef KGL_DECLARE_VALUE_BOX
+
+// The 16 matrix elements are interpolated one by one; no decomposition into translation,
+// rotation and scale.
+class KGLTransformValue
+    : public KInheritsImplements1<KObject, MGLInterpolatable, KGLTransformValue_statics::typeNameVal> {
+public:
+    explicit KGLTransformValue(const KMatrix& value = KMatrix()) : m_value(value) {}
+    static KSmartPtr<KGLTransformValue> valueWith(const KMatrix& value) { return kNew<KGLTransformValue>(value); }
+    const KMatrix& matrix() const { return m_value; }
+    KSmartPtr<KObject> interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) override;
+    float progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve, float scale) override;
+
+private:
+    KMatrix m_value;
+};
+
+class KGLFloatArrayValue
+    : public KInheritsImplements1<KObject, MGLInterpolatable, KGLFloatArrayValue_statics::typeNameVal> {
+public:
+    explicit KGLFloatArrayValue(std::vector<float> values = {}) : m_values(std::move(values)) {}
+    static KSmartPtr<KGLFloatArrayValue> valueWith(std::vector<float> values) {
+        return kNew<KGLFloatArrayValue>(std::move(values));
+    }
+    const std::vector<float>& values() const { return m_values; }
+    KSmartPtr<KObject> interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) override;
+    float progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve, float scale) override;
+
+private:
+    std::vector<float> m_values;
+};

@@ -1,0 +1,3 @@
+#include "scene/KeSceneRegistry.h"
+
+void registerKeSceneClasses() {}

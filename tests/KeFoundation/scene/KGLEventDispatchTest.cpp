@@ -1,0 +1,224 @@
+// Hit testing and event routing from synthetic event sequences: front-to-back search over the
+// trees, declines, visibility and interaction switches, pointer targets, hover, capture of high-
+// level events, touch ownership and the colour-identifier pool.
+#include "SceneTestSupport.h"
+
+#include "scene/KGLGestureRecognizer.h"
+#include "scene/KGLRenderersHolder.h"
+
+using namespace scenetest;
+
+namespace {
+
+class KGLEventDispatchTest : public SceneFixture {
+protected:
+    // Two trees over the same area: the later one is on top.
+    void SetUp() override {
+        SceneFixture::SetUp();
+        back = addTree();
+        front = addTree();
+        backNode = node(0.0, 0.0, 100.0, 100.0, "back");
+        frontNode = node(0.0, 0.0, 50.0, 50.0, "front");
+        child = node(10.0, 10.0, 10.0, 10.0, "child");
+        back->addSubObject(backNode);
+        front->addSubObject(frontNode);
+        frontNode->addSubObject(child);
+        frame();
+    }
+    void mouse(double x, double y, int32_t type = KGLMouseMove) {
+        if (type == KGLMouseMove)
+            manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{x, y}));
+        else
+            manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{x, y}));
+    }
+    static std::string last(TestNode* n) { return n->log.empty() ? "" : n->log.back(); }
+
+    KSmartPtr<KGLRenderTree> back, front;
+    KSmartPtr<TestNode> backNode, frontNode, child;
+};
+
+K_CLASS_STATICS(ReleaseWatcher);
+class ReleaseWatcher : public KInherits<KObject, ReleaseWatcher_statics::typeNameVal> {
+public:
+    void released() { ++count; }
+    int count = 0;
+};
+
+}  // namespace
+
+TEST_F(KGLEventDispatchTest, TheFrontMostDeepestObjectIsAskedFirstAndDeclinesGoBehind) {
+    mouse(15, 15, KGLMouseButton);
+    EXPECT_EQ(child->log.size(), 1u);
+    EXPECT_TRUE(frontNode->log.empty());
+    EXPECT_TRUE(backNode->log.empty());
+
+    child->declines = true;  // climbs to its parent, which keeps it
+    mouse(15, 15, KGLMouseButton);
+    EXPECT_EQ(frontNode->log.size(), 1u);
+
+    frontNode->declines = true;  // the whole front tree declines: the back tree gets it
+    mouse(15, 15, KGLMouseButton);
+    EXPECT_EQ(backNode->log.size(), 1u);
+
+    mouse(80, 80, KGLMouseButton);  // outside the front node
+    EXPECT_EQ(backNode->log.size(), 2u);
+}
+
+TEST_F(KGLEventDispatchTest, InvisibleOrNonInteractiveParentsHideTheirChildren) {
+    frontNode->setVisible(false);
+    mouse(15, 15, KGLMouseButton);
+    EXPECT_TRUE(child->log.empty()) << "hidden before the commit: the search reads queued values";
+    EXPECT_EQ(backNode->log.size(), 1u);
+    frontNode->setVisible(true);
+    frontNode->setUserInteractionsEnabled(false);
+    mouse(15, 15, KGLMouseButton);
+    EXPECT_TRUE(child->log.empty());
+    EXPECT_EQ(backNode->log.size(), 2u);
+}
+
+TEST_F(KGLEventDispatchTest, HoverFollowsThePointerAndEndsOverNothing) {
+    mouse(15, 15);
+    EXPECT_EQ(manager->hoveredObject(), child.get());
+    EXPECT_EQ(last(child), "KGLHoverEvent 0");
+    mouse(16, 16);
+    EXPECT_EQ(last(child), "KGLHoverEvent 1");
+    mouse(30, 30);
+    EXPECT_EQ(last(child), "KGLHoverEvent 2");
+    EXPECT_EQ(last(frontNode), "KGLHoverEvent 0");
+    mouse(500, 500);
+    EXPECT_EQ(last(frontNode), "KGLHoverEvent 2");
+    EXPECT_EQ(manager->hoveredObject(), nullptr);
+}
+
+TEST_F(KGLEventDispatchTest, APointerTargetGetsEveryPointerEvent) {
+    KSmartPtr<ReleaseWatcher> watcher = kNew<ReleaseWatcher>();
+    manager->addPointerReleaseObserver(kBind(watcher, &ReleaseWatcher::released));
+    manager->setPointerTarget(child);
+    mouse(90, 90, KGLMouseButton);
+    EXPECT_EQ(child->log.back(), "mouse 1");
+    EXPECT_TRUE(backNode->log.empty());
+
+    manager->setPointerTarget(child);  // the same target again loses and regains the pointer
+    EXPECT_EQ(child->pointerLosses, 1);
+    child->declines = true;  // lets the scene object's own handling see the event
+    manager->dispatchEvent(KGLMouseOverWindowEvent::exitEventWithLocation(KPoint{-1, -1}));
+    EXPECT_EQ(manager->pointerTarget(), nullptr) << "leaving the window clears the target";
+    EXPECT_EQ(child->pointerLosses, 2);
+    EXPECT_EQ(watcher->count, 1);
+
+    // A released observer target takes its selector out of the list.
+    manager->removeObserversWithTarget(watcher);
+    manager->setPointerTarget(nullptr);
+    EXPECT_EQ(watcher->count, 1);
+}
+
+TEST_F(KGLEventDispatchTest, HighLevelEventsAreCapturedUntilTheyEnd) {
+    KSmartPtr<KGLPanEvent> began = KGLPanEvent::eventWithState(KGLEventBegan, 1, KPoint{15, 15}, {0, 0}, {0, 0});
+    manager->dispatchEvent(began);
+    EXPECT_EQ(manager->capturedObjectForEventClass(KGLPanEvent_statics::typeNameVal), child.get());
+    manager->dispatchEvent(KGLPanEvent::eventWithState(KGLEventChanged, 1, KPoint{90, 90}, {75, -75}, {0, 0}));
+    EXPECT_EQ(last(child), "KGLPanEvent 1") << "outside its area, still to the capturing object";
+    manager->dispatchEvent(KGLPanEvent::eventWithState(KGLEventEnded, 1, KPoint{90, 90}, {75, -75}, {0, 0}));
+    EXPECT_EQ(last(child), "KGLPanEvent 2");
+    EXPECT_EQ(manager->capturedObjectForEventClass(KGLPanEvent_statics::typeNameVal), nullptr);
+    manager->dispatchEvent(KGLPanEvent::eventWithState(KGLEventBegan, 1, KPoint{90, 90}, {0, 0}, {0, 0}));
+    EXPECT_EQ(last(backNode), "KGLPanEvent 0");
+}
+
+TEST_F(KGLEventDispatchTest, TouchesAreOwnedAndInterleavedTouchesFindTheirOwners) {
+    KSmartPtr<KGLTouch> a = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{15, 15});
+    KSmartPtr<KGLTouch> b = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{80, 80});
+    KSmartPtr<KMutableArray> both = KMutableArray::array();
+    both->addObject(a);
+    both->addObject(b);
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(both));
+    EXPECT_EQ(a->owner(), child.get());
+    EXPECT_EQ(b->owner(), backNode.get());
+
+    // The first touch moves out of its owner's area: it stays with its owner.
+    a->moveToLocation(KPoint{85, 85});
+    a->phase = KGLTouchMoved;
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(both));
+    EXPECT_EQ(child->log.size(), 2u);
+    b->phase = KGLTouchEnded;
+    a->phase = KGLTouchEnded;
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(both));
+    EXPECT_EQ(a->owner(), nullptr) << "ended touches lose their owner";
+    EXPECT_EQ(b->owner(), nullptr);
+}
+
+TEST(KGLEventTest, FactoriesAndTouchBookkeeping) {
+    KSmartPtr<KGLTouch> t = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{0, 0});
+    t->moveToLocation(KPoint{3, 4});
+    t->moveToLocation(KPoint{3, 0});
+    EXPECT_FLOAT_EQ(t->distance, 9.0f);
+    EXPECT_EQ(t->lastDelta.y, -4);
+    EXPECT_EQ(t->startLocation.x, 0);
+    EXPECT_TRUE(KGLMultiTouchEvent::eventWithTouches(KMutableArray::array())->allTouchesEnded());
+    EXPECT_EQ(KGLMultiTouchEvent::eventWithTouch(t, 3)->touchCount, 3);
+    EXPECT_EQ(kNew<KGLHoverEvent>()->state, KGLEventEnded);
+    EXPECT_FALSE(KGLMouseEvent::moveEventWithLocation({1, 1})->pressed);
+    EXPECT_FALSE(KGLMouseEvent::verticalWheelEventWithLocation({1, 1}, 120)->pressed);
+    EXPECT_FALSE(KGLMouseEvent::buttonEventWithLocation(1, false, {1, 1})->pressed);
+    EXPECT_TRUE(KGLMouseEvent::buttonEventWithLocation(1, true, {1, 1})->pressed);
+    KGLTabletPointRecord point;
+    point.buttons = 1;
+    KSmartPtr<KGLTabletPointEvent> click = KGLTabletPointEvent::eventWithTabletEvent(point);
+    EXPECT_TRUE(click->isClickEvent());
+    EXPECT_FALSE(click->isMoveEvent());
+    KGLTabletProximityRecord proximity;
+    KSmartPtr<KGLTabletProximityEvent> near = KGLTabletProximityEvent::eventWithTabletEvent(proximity);
+    EXPECT_TRUE(near->isMoveEvent());
+    EXPECT_FALSE(near->isClickEvent());
+    EXPECT_TRUE(kQueryClass<KGLTabletEvent>(near));
+    EXPECT_TRUE(kQueryClass<KGLTouchHiLevelEvent>(KGLPanEvent::eventWithState(0, 1, {0, 0}, {0, 0}, {0, 0})));
+    EXPECT_TRUE(kQueryClass<KGLZoomEvent>(KGLDirectionalZoomEvent::eventWithState(0, 2, {0, 0}, 1, 0, 0)));
+}
+
+TEST_F(KGLEventDispatchTest, ColourIdentifiersComeFromTheTopAndMergeWhenReturned) {
+    std::vector<uint32_t> ids;
+    manager->allocatePickingColors(child, 3, ids);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{16777212, 16777213, 16777214}));
+    frame();
+    uint8_t pixel[3] = {0xFC, 0xFF, 0xFF};
+    uint32_t id = 0;
+    EXPECT_EQ(manager->objectForPickingColor(pixel, &id), child.get());
+    EXPECT_EQ(id, 16777212u);
+    KGLColorFloat c = KGLRenderManager::colorForColorID(0x0000FF01);
+    EXPECT_FLOAT_EQ(c.red, 1.0f / 255.0f);
+    EXPECT_FLOAT_EQ(c.green, 1.0f);
+
+    manager->releasePickingColors(ids);
+    auto ranges = manager->freeColorRanges();
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].second, 16777214u);
+
+    std::vector<uint32_t> all;
+    manager->allocatePickingColors(child, 16777214, all);
+    std::vector<uint32_t> more;
+    manager->allocatePickingColors(child, 2, more);
+    EXPECT_EQ(more, (std::vector<uint32_t>{0, 0})) << "the pool is empty";
+    manager->releasePickingColors({8, 9});
+    manager->releasePickingColors({5, 6, 7});
+    ranges = manager->freeColorRanges();
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], (std::pair<uint64_t, uint64_t>{5, 5}));
+}
+
+TEST_F(KGLEventDispatchTest, TheHolderKeepsTheCommonPrefixOfItsTreeList) {
+    KGLRenderersHolder* holder = manager->renderersHolder();
+    KSmartPtr<KGLRenderTree> a = kNew<KGLRenderTree>(), b = kNew<KGLRenderTree>(), c = kNew<KGLRenderTree>();
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    list->addObject(a);
+    list->addObject(c);
+    holder->setValueForKey(list, KGLHolderKeyRenderTrees);
+    KSmartPtr<KMutableArray> wanted = KMutableArray::array();
+    wanted->addObject(a);
+    wanted->addObject(b);
+    wanted->addObject(c);
+    holder->setValueForKey(wanted, KGLHolderKeyRenderTrees);
+    ASSERT_EQ(holder->renderTreesNonatomic()->count(), 3u);
+    EXPECT_EQ(holder->renderTreesNonatomic()->objectPointerAtIndex(1), static_cast<KObject*>(b.get()));
+    holder->setValueForKey(KMutableArray::array(), KGLHolderKeyRenderTrees);
+    EXPECT_EQ(holder->renderTreesNonatomic()->count(), 0u);
+}

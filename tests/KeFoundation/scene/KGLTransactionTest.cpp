@@ -1,0 +1,446 @@
+// Property transactions and animations, driven by a clock the test moves: curves, timing, hand-
+// over between entries of one key, stop modes, batches and commits from worker threads, targets
+// released while their changes are pending, and the idle frame loop.
+#include "SceneTestSupport.h"
+
+#include "scene/KGLStateTransactionEntry.h"
+#include "scene/KGLValues.h"
+
+#include "core/KNull.h"
+#include "core/KNumber.h"
+#include "core/KThread.h"
+#include "imaging/KColor.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+using namespace scenetest;
+
+namespace {
+
+constexpr int32_t kKey = 50;
+
+KSmartPtr<KNumber> num(float v) { return KNumber::numberWithFloat(v); }
+
+float valueOf(TestNode* node) {
+    KNumber* n = kQueryClass<KNumber>(node->lastValue);
+    return n ? n->floatValue() : NAN;
+}
+
+K_CLASS_STATICS(WorkerBody);
+class WorkerBody : public KInherits<KObject, WorkerBody_statics::typeNameVal> {
+public:
+    explicit WorkerBody(std::function<void()> body) : m_body(std::move(body)) {}
+    void run() {
+        onMainThread = KThread::isMainThread();
+        m_body();
+    }
+    bool onMainThread = true;
+
+private:
+    std::function<void()> m_body;
+};
+
+// Runs the body on a framework worker thread and waits for it.
+bool runOnWorker(std::function<void()> body) {
+    KSmartPtr<WorkerBody> worker = kNew<WorkerBody>(std::move(body));
+    KSmartPtr<KThread> thread = KThread::threadWithSelector(kBind(worker, &WorkerBody::run), "SceneWorker", false);
+    thread->start();
+    thread->join();
+    return !worker->onMainThread;
+}
+
+K_CLASS_STATICS(DyingNode);
+class DyingNode : public KInherits<TestNode, DyingNode_statics::typeNameVal> {
+public:
+    explicit DyingNode(std::atomic<bool>* died) : m_died(died) {}
+    ~DyingNode() override { *m_died = true; }
+
+private:
+    std::atomic<bool>* m_died;
+};
+
+K_CLASS_STATICS(EndWatcher);
+class EndWatcher : public KInherits<KObject, EndWatcher_statics::typeNameVal> {
+public:
+    void ended(KGLObject* object, int32_t key) { keys.push_back(key); }
+    std::vector<int32_t> keys;
+};
+
+class KGLTransactionTest : public SceneFixture {};
+
+}  // namespace
+
+TEST(KGLAnimationCurveTest, EveryCurveAtStartMiddleAndEnd) {
+    struct Row {
+        const char* name;
+        KGLAnimationCurve curve;
+        float a, b;
+        float expected[3];  // at 0, 0.5, 1
+    } rows[] = {
+        {"linear", KGLAnimationCurve::linear(), 0, 10, {0, 5, 10}},
+        {"power 2", KGLAnimationCurve::withType(KGLCurvePower, 2.0f), 0, 10, {0, 2.5f, 10}},
+        {"quadratic through 20", KGLAnimationCurve::withType(KGLCurveQuadratic, 20.0f), 0, 10, {0, 12.5f, 10}},
+        {"ease with overshoot", KGLAnimationCurve::withType(KGLCurveEaseInOut, 1.0f), 0, 1, {0, 0.5555f, 1}},
+        {"pulse 1/4 .. 3/4", KGLAnimationCurve::pulse(16383, 49151), 1, 0, {0, 1, 0}},
+        {"unknown type", KGLAnimationCurve::withType(7, 1.0f), 3, 9, {0, 0, 0}},
+    };
+    KSmartPtr<KGLStateTransactionEntry> entry;
+    for (const Row& row : rows) {
+        entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(nullptr, num(row.a), num(row.b), kKey, false, 1, 0,
+                                                                     false, row.curve);
+        const float t[3] = {0, 0.5f, 1};
+        for (int i = 0; i < 3; ++i) {
+            KSmartPtr<KObject> v = entry->interpolatedValue(num(row.a), num(row.b), t[i]);
+            KNumber* n = kQueryClass<KNumber>(v);
+            ASSERT_TRUE(n) << row.name;
+            EXPECT_NEAR(n->floatValue(), row.expected[i], 1e-3f) << row.name << " at " << t[i];
+        }
+    }
+    KGLAnimationCurve ease = KGLAnimationCurve::withType(KGLCurveEaseInOut, 1);
+    EXPECT_NEAR(ease.evaluate(0, 1, 0.958f), 1.0056f, 1e-4f);
+    KGLAnimationCurve pulse = KGLAnimationCurve::pulse(16383, 49151);
+    EXPECT_NEAR(pulse.evaluate(1, 0, 0.125f), 0.5f, 1e-3f);
+    EXPECT_NEAR(pulse.evaluate(1, 0, 0.875f), 0.5f, 1e-3f);
+}
+
+TEST(KGLAnimationCurveTest, ValueBoxesInterpolateByComponent) {
+    KGLAnimationCurve linear;
+    KSmartPtr<KGLRectValue> from = KGLRectValue::valueWith(KRect{0, 0, 10, 20});
+    KSmartPtr<KGLRectValue> to = KGLRectValue::valueWith(KRect{10, 10, 30, 40});
+    KSmartPtr<KObject> mid = from->interpolateToValue(to, linear, 0.5f);
+    KGLRectValue* rect = kQueryClass<KGLRectValue>(mid);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->rect().x, 5);
+    EXPECT_EQ(rect->rect().width, 20);
+
+    KSmartPtr<KGLFloatArrayValue> six = KGLFloatArrayValue::valueWith({0, 0, 0, 0, 0, 0});
+    KSmartPtr<KGLFloatArrayValue> four = KGLFloatArrayValue::valueWith({4, 4, 4, 4});
+    EXPECT_EQ(kQueryClass<KGLFloatArrayValue>(six->interpolateToValue(four, linear, 0.5f))->values().size(), 4u);
+
+    KSmartPtr<KGLNPointValue> current = KGLNPointValue::valueWith(KPoint{5, 10});
+    EXPECT_FLOAT_EQ(current->progressBetweenValues(KGLNPointValue::valueWith(KPoint{0, 10}),
+                                                   KGLNPointValue::valueWith(KPoint{10, 10}), linear, 2.0f),
+                    1.0f);
+}
+
+TEST(KGLAnimationCurveTest, ColoursTruncateAndStopAtTheEdgeOfTheirRange) {
+    KSmartPtr<KGLStateTransactionEntry> linear =
+        KGLStateTransactionEntry::entryWithAnimation(nullptr, nullptr, nullptr, kKey, false, 1, 0, false);
+    KSmartPtr<KObject> half =
+        linear->interpolatedValue(KColor::colorWithRGBA(0, 0, 0, 0), KColor::colorWithRGBA(0, 0, 0, 255), 0.5f);
+    EXPECT_EQ(kQueryClass<KColor>(half)->alpha(), 127);
+
+    // The ease overshoots its end by about half a percent: a channel going to 255 must stay at
+    // 255 rather than wrap round to a small value, and one going to 0 must stay at 0.
+    KSmartPtr<KGLStateTransactionEntry> ease = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+        nullptr, nullptr, nullptr, kKey, false, 1, 0, false, KGLAnimationCurve::withType(KGLCurveEaseInOut, 1));
+    KSmartPtr<KObject> over =
+        ease->interpolatedValue(KColor::colorWithRGBA(0, 255, 0, 0), KColor::colorWithRGBA(255, 0, 0, 255), 0.958f);
+    KColor* c = kQueryClass<KColor>(over);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->red(), 255);
+    EXPECT_EQ(c->alpha(), 255);
+    EXPECT_EQ(c->green(), 0);
+}
+
+TEST_F(KGLTransactionTest, AnAnimationRunsOnTheClockAndEndsOnTheExactEndValue) {
+    KSmartPtr<TestNode> n = node();
+    KSmartPtr<KNumber> end = num(10);
+    manager->addAnimatedPropertyTransaction(n, num(0), end, kKey, false, 2.0f, 0, false);
+    EXPECT_TRUE(n->isAnimatingKey(kKey));
+    frame();
+    EXPECT_FLOAT_EQ(valueOf(n), 0.0f);
+    frameAfter(1.0);
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f);
+    EXPECT_TRUE(n->hasRunningEntryForKey(kKey));
+    frameAfter(1.0);
+    EXPECT_EQ(n->lastValue.get(), static_cast<KObject*>(end.get())) << "the end value object itself";
+    EXPECT_FALSE(n->hasRunningEntryForKey(kKey));
+    size_t working = 9;
+    manager->tableCounts(nullptr, nullptr, &working);
+    EXPECT_EQ(working, 0u);
+}
+
+TEST_F(KGLTransactionTest, DelaysStartTheClockAtTheFrameAfterTheyRunOut) {
+    KSmartPtr<TestNode> n = node();
+    manager->addAnimatedPropertyTransaction(n, nullptr, num(3), kKey, false, 0.0f, 0.5f, false);
+    frame();
+    frameAfter(0.3);
+    EXPECT_EQ(n->applied, 0);
+    frameAfter(0.3);  // the delay runs out here
+    EXPECT_EQ(n->applied, 0);
+    frameAfter(0.01);
+    EXPECT_FLOAT_EQ(valueOf(n), 3.0f);
+
+    manager->addAnimatedPropertyTransaction(n, num(0), num(1), kKey, false, 1.0f, 1.0f, false);
+    frame();
+    frameAfter(1.0);  // delay over; the animation's clock starts at the next frame
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 0.0f);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 0.5f);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 1.0f);
+}
+
+TEST_F(KGLTransactionTest, APlainChangeWaitsForTheRunningAnimationUnlessItReplacesIt) {
+    KSmartPtr<TestNode> n = node();
+    manager->addAnimatedPropertyTransaction(n, num(0), num(10), kKey, false, 1.0f, 0, false);
+    frame();
+    manager->addPropertyTransaction(n, num(99), kKey);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f) << "the plain change waits";
+    frameAfter(0.5);
+    frameAfter(0.01);
+    EXPECT_FLOAT_EQ(valueOf(n), 99.0f);
+
+    // A replacing animation takes the running one over with its own timing.
+    manager->addAnimatedPropertyTransaction(n, num(0), num(10), kKey, false, 1.0f, 0, false);
+    frame();
+    frameAfter(0.5);
+    manager->addAnimatedPropertyTransaction(n, num(100), num(200), kKey, false, 2.0f, 0, true);
+    frame();
+    EXPECT_FLOAT_EQ(valueOf(n), 100.0f);
+    frameAfter(1.0);
+    EXPECT_FLOAT_EQ(valueOf(n), 150.0f);
+    frameAfter(1.0);
+    EXPECT_FLOAT_EQ(valueOf(n), 200.0f);
+    EXPECT_EQ(n->runningEntryCount(), 0u);
+
+    // A waiting animation without replace runs after the first.
+    manager->addAnimatedPropertyTransaction(n, num(0), num(10), kKey, false, 1.0f, 0, false);
+    frame();
+    manager->addAnimatedPropertyTransaction(n, num(20), num(30), kKey, false, 1.0f, 0, false);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f);
+    frameAfter(0.5);  // the first ends and the waiting one starts in the same pass
+    EXPECT_FLOAT_EQ(valueOf(n), 20.0f);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 25.0f);
+}
+
+TEST_F(KGLTransactionTest, StopModesCancelRevertAndStop) {
+    struct Row {
+        const char* name;
+        std::function<void(TestNode*)> stop;
+        float expected;
+    } rows[] = {
+        {"cancel at the next step", [](TestNode* t) { t->cancelAnimationForKey(kKey); }, 10},
+        {"revert at the next step", [](TestNode* t) { t->revertAnimationForKey(kKey); }, 0},
+        {"stop at the next step", [](TestNode* t) { t->stopAnimationForKey(kKey); }, 4},
+        {"cancel at once", [](TestNode* t) { t->cancelAnimationForKeyImmediately(kKey); }, 10},
+        {"revert every key at once", [](TestNode* t) { t->revertAllAnimations(); }, 0},
+        {"stop every key deferred", [](TestNode* t) { t->stopAllAnimationsDeferred(); }, 4},
+    };
+    for (const Row& row : rows) {
+        KSmartPtr<TestNode> n = node();
+        manager->addAnimatedPropertyTransaction(n, num(0), num(10), kKey, false, 1.0f, 0, false);
+        frame();
+        frameAfter(0.4);
+        ASSERT_FLOAT_EQ(valueOf(n), 4.0f) << row.name;
+        row.stop(n);
+        frameAfter(0.1);
+        EXPECT_FLOAT_EQ(valueOf(n), row.expected) << row.name;
+        EXPECT_FALSE(n->isAnimatingKey(kKey)) << row.name;
+        EXPECT_EQ(n->runningEntryCount(), 0u) << row.name;
+        frameAfter(1.0);
+        EXPECT_FLOAT_EQ(valueOf(n), row.expected) << row.name << ": nothing runs on";
+    }
+}
+
+TEST_F(KGLTransactionTest, CatchingUpStartsWhereTheCurrentValueLies) {
+    KSmartPtr<TestNode> n = node();
+    n->setValueForKey(num(5), kKey);
+    manager->addAnimatedPropertyTransaction(n, num(0), num(10), kKey, true, 2.0f, 0, false);
+    frame();
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 7.5f);
+    frameAfter(0.5);
+    EXPECT_FLOAT_EQ(valueOf(n), 10.0f);
+}
+
+TEST_F(KGLTransactionTest, GettersSeeTheNewestQueuedValue) {
+    KSmartPtr<TestNode> n = node();
+    n->setVisible(false);
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_TRUE(n->isEffectivelyVisibleNonatomic()) << "not applied before the commit";
+    n->setVisible(true);
+    n->setContentScale(2.0f);
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_FLOAT_EQ(n->contentScale(), 2.0f);
+    frame();
+    EXPECT_TRUE(n->isEffectivelyVisibleNonatomic());
+    EXPECT_FLOAT_EQ(n->contentScaleNonatomic(), 2.0f);
+
+    // A stopped newest entry does not hide behind an older entry of the same table.
+    manager->addPropertyTransaction(n, num(1), kKey);
+    frame();
+    manager->addAnimatedPropertyTransaction(n, num(2), num(3), kKey, false, 1, 0, false);
+    n->cancelAnimationForKey(kKey);
+    KSmartPtr<KObject> seen = manager->valueForKey(n, kKey);
+    EXPECT_FLOAT_EQ(kQueryClass<KNumber>(seen)->floatValue(), 1.0f);
+}
+
+TEST_F(KGLTransactionTest, ChildrenChangesAccumulateBeforeTheCommit) {
+    KSmartPtr<TestNode> parent = node(), a = node(), b = node();
+    parent->addSubObject(a);
+    parent->addSubObject(b);
+    EXPECT_EQ(parent->subObjects()->count(), 2u);
+    EXPECT_EQ(a->parent().get(), parent.get());
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 0u);
+    size_t main = 0;
+    manager->tableCounts(nullptr, &main, nullptr);
+    EXPECT_EQ(main, 1u) << "one pending array carries both additions";
+    frame();
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 2u);
+    EXPECT_EQ(a->parentNonatomic(), parent.get());
+
+    KSmartPtr<KMutableArray> swapped = KMutableArray::array();
+    swapped->addObject(b);
+    swapped->addObject(a);
+    parent->setValueForKey(swapped, KGLKeySubObjects);
+    EXPECT_EQ(parent->subObjectsNonatomic()->objectPointerAtIndex(0), static_cast<KObject*>(b.get()));
+    EXPECT_EQ(a->parentNonatomic(), parent.get());
+    parent->removeSubObject(a);
+    EXPECT_FALSE(a->parent());
+    frame();
+    EXPECT_EQ(a->parentNonatomic(), nullptr);
+}
+
+TEST_F(KGLTransactionTest, BatchesOnAWorkerAreCommittedOnlyOnTheMainThread) {
+    KSmartPtr<TestNode> n = node();
+    size_t requested = 0, main = 0, working = 0;
+    bool onWorker = runOnWorker([&] {
+        manager->beginTransaction(false);
+        manager->addPropertyTransaction(n, num(1), kKey);
+        manager->beginTransaction(false);  // nested: closes the first batch into the main table
+        manager->addPropertyTransaction(n, num(2), kKey);
+        manager->tableCounts(&requested, &main, &working);
+        KSmartPtr<KObject> seen = manager->valueForKey(n, kKey);
+        EXPECT_FLOAT_EQ(kQueryClass<KNumber>(seen)->floatValue(), 2.0f);
+        manager->commitTransaction(false);
+        // A commit or a pass asked for on the worker is carried to the main thread.
+        manager->layoutAndCommit();
+        manager->commitRequestedTransactions();
+        manager->applyTransactions();
+    });
+    ASSERT_TRUE(onWorker);
+    EXPECT_EQ(requested, 1u);
+    EXPECT_EQ(main, 1u);
+    EXPECT_EQ(n->applied, 0) << "nothing is applied from the worker";
+    manager->tableCounts(&requested, &main, &working);
+    EXPECT_EQ(main, 2u);
+    EXPECT_EQ(working, 0u) << "no commit ran on the worker";
+    for (bool fromMain : queue.postedFromMainThread())
+        EXPECT_FALSE(fromMain);
+    queue.drainAll();  // the commit, then the pass the worker asked for, both on this thread
+    manager->tableCounts(&requested, &main, &working);
+    EXPECT_EQ(main, 0u);
+    EXPECT_EQ(n->applied, 2);
+    EXPECT_FLOAT_EQ(valueOf(n), 2.0f);
+}
+
+TEST_F(KGLTransactionTest, SwitchingTransactionsOffFromAWorkerAppliesOnTheMainThread) {
+    KSmartPtr<TestNode> n = node();
+    runOnWorker([&] {
+        manager->addPropertyTransaction(n, num(4), kKey);
+        manager->setTransactionsEnabled(false);
+    });
+    EXPECT_EQ(n->applied, 0);
+    EXPECT_TRUE(manager->transactionsEnabled());
+    queue.drainAll();
+    EXPECT_FALSE(manager->transactionsEnabled());
+    EXPECT_FLOAT_EQ(valueOf(n), 4.0f);
+    manager->addPropertyTransaction(n, num(5), kKey);
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f) << "without transactions a setter writes at once";
+}
+
+TEST_F(KGLTransactionTest, ATargetReleasedWithChangesPendingLivesUntilTheyAreApplied) {
+    std::atomic<bool> died{false};
+    {
+        KSmartPtr<DyingNode> n = node<DyingNode>(&died);
+        manager->addAnimatedPropertyTransaction(n, num(0), num(1), kKey, false, 1.0f, 0, false);
+        manager->addPropertyTransaction(n, num(7), KGLKeyVisible);
+    }
+    EXPECT_FALSE(died);
+    frame();
+    EXPECT_FALSE(died) << "the running animation holds it";
+    frameAfter(1.0);
+    EXPECT_TRUE(died);
+}
+
+TEST_F(KGLTransactionTest, AnimationEndHandlersFireAndGoAwayWithTheirTarget) {
+    KSmartPtr<TestNode> n = node();
+    KSmartPtr<EndWatcher> watcher = kNew<EndWatcher>(), gone = kNew<EndWatcher>();
+    n->addAnimationFinishedHandler(kSelector(watcher.get(), &EndWatcher::ended));
+    n->addAnimationFinishedHandler(kSelector(gone.get(), &EndWatcher::ended));
+    EndWatcher* goneRaw = gone.get();
+    n->removeAnimationFinishedHandlersWithTarget(goneRaw);
+    gone = nullptr;  // freed: nothing may be performed on it any more
+    manager->addAnimatedPropertyTransaction(n, num(0), num(1), kKey, false, 1.0f, 0, false);
+    frame();
+    frameAfter(1.0);
+    ASSERT_EQ(watcher->keys.size(), 1u);
+    EXPECT_EQ(watcher->keys[0], kKey);
+    EXPECT_EQ(n->animationFinishedHandlers().size(), 1u);
+}
+
+TEST_F(KGLTransactionTest, RunningEntriesOfAKeyAreReplacedInPlace) {
+    KSmartPtr<TestNode> n = node();
+    KSmartPtr<KGLStateTransactionEntry> a = KGLStateTransactionEntry::entryWithValue(n, num(1), 7);
+    KSmartPtr<KGLStateTransactionEntry> b = KGLStateTransactionEntry::entryWithValue(n, num(2), 7);
+    n->addRunningEntry(a);
+    n->addRunningEntry(b);
+    EXPECT_EQ(n->runningEntryCount(), 1u);
+    EXPECT_EQ(n->runningEntryForKey(7), b.get());
+    n->removeRunningEntryForKey(7);
+    KSmartPtr<KGLObject> plain = kNew<KGLObject>();
+    EXPECT_TRUE(plain->setValueForKey(num(1), 3));
+    EXPECT_FALSE(plain->valueForKey(3));
+}
+
+TEST_F(KGLTransactionTest, ReleaseEntriesDropTheirObjectOnTheRenderSide) {
+    std::atomic<bool> died{false};
+    {
+        KSmartPtr<DyingNode> resource = kNew<DyingNode>(&died);
+        manager->releaseOnRenderSide(resource);
+    }
+    EXPECT_FALSE(died);
+    frame();
+    EXPECT_TRUE(died);
+}
+
+TEST_F(KGLTransactionTest, AnIdleTreeAsksForNoFrame) {
+    KSmartPtr<KGLRenderTree> tree = addTree();
+    EXPECT_EQ(frame(), 1) << "a new manager draws its first frame";
+    EXPECT_EQ(manager->frameInterval(), 0.0f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frameAfter(0.016), 0) << "idle frame " << i;
+    EXPECT_EQ(queue.pending(), 0u) << "and no commit is scheduled";
+
+    KSmartPtr<TestNode> n = node();
+    tree->addSubObject(n);
+    EXPECT_EQ(frameAfter(0.016), 1);
+    EXPECT_EQ(frameAfter(0.016), 0);
+    manager->setNeedsDisplay(true);
+    EXPECT_EQ(frameAfter(0.016), 1);
+    manager->setRendersContinuously(true);
+    EXPECT_EQ(frameAfter(0.016), 1);
+    EXPECT_EQ(frameAfter(0.016), 1);
+    manager->setRendersContinuously(false);
+    frameAfter(0.016);
+    EXPECT_EQ(frameAfter(0.016), 0);
+}
+
+TEST_F(KGLTransactionTest, AShutDownManagerIgnoresSettersAndPostsNoCommit) {
+    KSmartPtr<TestNode> n = node();
+    manager->shutdown();
+    manager->addPropertyTransaction(n, num(1), kKey);
+    n->setVisible(false);
+    EXPECT_EQ(queue.pending(), 0u);
+    EXPECT_EQ(n->applied, 0);
+    EXPECT_TRUE(n->isVisible()) << "reads go to the object";
+}
