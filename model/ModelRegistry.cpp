@@ -7,6 +7,7 @@
 #include "RFBSettings.h"
 #include "VLConnectorSSHImpl.h"
 #include "VLGlobalPolicyImpl.h"
+#include "VLKeyMapper.h"
 #include "VLKeymap.h"
 #include "VLPSettings.h"
 
@@ -25,6 +26,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLConnectorSSHImpl_statics::typeNameVal, VLConnectorSSH_statics::typeNameVal, VLConnectorSSHImpl::create, 1},
     {VLKeymap_statics::typeNameVal, nullptr, kCreateObject<VLKeymap>, 1},
     {RFBKeymapStrings_statics::typeNameVal, nullptr, kCreateObject<RFBKeymapStrings>, 1},
+    {VLKeyMapper_statics::typeNameVal, nullptr, kCreateObject<VLKeyMapper>, 1},
 };
 
 } // namespace
