@@ -8,8 +8,10 @@
 #include "VLConnectorSSHImpl.h"
 #include "VLGlobalPolicyImpl.h"
 #include "VLKeyMapper.h"
+#include "VLKeyboardManagerLinux.h"
 #include "VLKeymap.h"
 #include "VLPSettings.h"
+#include "VLWindowServerInfo.h"
 
 #include <initializer_list>
 
@@ -27,6 +29,9 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLKeymap_statics::typeNameVal, nullptr, kCreateObject<VLKeymap>, 1},
     {RFBKeymapStrings_statics::typeNameVal, nullptr, kCreateObject<RFBKeymapStrings>, 1},
     {VLKeyMapper_statics::typeNameVal, nullptr, kCreateObject<VLKeyMapper>, 1},
+    {VLWindowServerInfo_statics::typeNameVal, nullptr, kCreateObject<VLWindowServerInfo>, 1},
+    {VLKeyboardManagerLinux_statics::typeNameVal, VLKeyboardManager_statics::typeNameVal,
+     kCreateObject<VLKeyboardManagerLinux>, 1},
 };
 
 } // namespace
