@@ -101,8 +101,10 @@ VLKeyboardManagerLinux::VLKeyboardManagerLinux() : m_info(VLWindowServerInfo::sh
         QObject::connect(application, &QCoreApplication::aboutToQuit, m_quitWatcher.get(), [this] { endAllGrabs(); });
     }
     m_xkb.reset(new VLXkbKeyboard(kModule));
-    if (m_xkb->isReady() && m_info && m_info->isQtDisplay())
+    if (m_xkb->isReady() && m_info && m_info->isQtDisplay()) {
         m_xkb->followServerKeyboard(m_info->connection());
+        m_xkb->setKeymapChangedHandler([this] { refreshXlibKeymap(); });
+    }
     installFatalSignalRelease();
 }
 
@@ -140,6 +142,7 @@ void VLKeyboardManagerLinux::beginGrabKeysForWindow(uint64_t window) {
         const KeyCode code = XKeysymToKeycode(display, keysym);
         if (!code)
             continue;
+        m_grabbedKeycodes[keysym] = code;
         const int result = XGrabKey(display, code, AnyModifier, root, False, GrabModeAsync, GrabModeAsync);
         if (result > 1)
             logMessage(kModule, nullptr, 3, "Can not grab key: %d %c XError(%d)", int(keysym), int(code), result);
@@ -157,7 +160,11 @@ void VLKeyboardManagerLinux::ungrabKey(uint32_t keysym) {
     Display* display = m_info ? m_info->display() : nullptr;
     if (!display)
         return;
-    const KeyCode code = XKeysymToKeycode(display, keysym);
+    auto grabbed = m_grabbedKeycodes.find(keysym);
+    const KeyCode code =
+        grabbed != m_grabbedKeycodes.end() ? KeyCode(grabbed->second) : XKeysymToKeycode(display, keysym);
+    if (grabbed != m_grabbedKeycodes.end())
+        m_grabbedKeycodes.erase(grabbed);
     if (!code)
         return;
     const int result = XUngrabKey(display, code, AnyModifier, RootWindow(display, DefaultScreen(display)));
@@ -182,9 +189,27 @@ void VLKeyboardManagerLinux::endGrabKeysForWindow(uint64_t window) {
     for (uint32_t keysym : m_grabbedKeys)
         ungrabKey(keysym);
     m_grabbedKeys.clear();
+    m_grabbedKeycodes.clear();
     if (Display* display = m_info ? m_info->display() : nullptr)
         XFlush(display);
     gGrabConnection.store(-1);
+}
+
+void VLKeyboardManagerLinux::refreshXlibKeymap() {
+    Display* display = m_info ? m_info->display() : nullptr;
+    if (!display)
+        return;
+    int minimum = 0, maximum = 0;
+    XDisplayKeycodes(display, &minimum, &maximum);
+    XEvent refresh;
+    std::memset(&refresh, 0, sizeof refresh);
+    refresh.xmapping.type = MappingNotify;
+    refresh.xmapping.display = display;
+    refresh.xmapping.request = MappingKeyboard;
+    refresh.xmapping.first_keycode = minimum;
+    refresh.xmapping.count = maximum - minimum + 1;
+    if (m_info->refreshKeyboardMapping(&refresh) != 0)
+        logMessage(kModule, nullptr, 3, "can not map keyboard.");
 }
 
 void VLKeyboardManagerLinux::endAllGrabs() {
@@ -234,7 +259,14 @@ void VLKeyboardManagerLinux::handleKeyEvent(const void* message, bool pressed) {
         KSmartPtr<KString> text = m_info && event.xkey.display ? m_info->stringForKeyEvent(&event) : nullptr;
         const uint32_t keysym = keysymForKeyEvent(&event);
         m_keysymOfPressedKeycode[fields->detail] = keysym;
-        handleKey(keysym, true, text ? text->UTF8String() : nullptr);
+        // Outside a UTF-8 locale Xlib has no text for a character beyond Latin-1 (Cyrillic,
+        // Greek ...): the keymap's own text for the key then stands in, so that nothing typed
+        // is lost.
+        std::string fallback;
+        if (!text && m_xkb && m_xkb->isReady())
+            fallback = m_xkb->textForKeycode(fields->detail);
+        const char* typed = text ? text->UTF8String() : (fallback.empty() ? nullptr : fallback.c_str());
+        handleKey(keysym, true, typed);
         return;
     }
     uint32_t keysym = 0;

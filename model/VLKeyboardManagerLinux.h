@@ -57,6 +57,9 @@ public:
 private:
     void handleKeyEvent(const void* event, bool pressed);
     void ungrabKey(uint32_t keysym);
+    // Xlib reads no events here (Qt does), so its own copy of the keymap is brought up to date
+    // by hand after a layout change; it gives the text of key presses.
+    void refreshXlibKeymap();
     // A modifier of the grab table that the focused connection keeps local.
     bool isKeptLocal(uint32_t keysym);
 
@@ -64,6 +67,9 @@ private:
     uint64_t m_grabWindow = 0;
     std::vector<uint32_t> m_grabbedKeys;
     std::unique_ptr<VLXkbKeyboard> m_xkb;
+    // The key code each grabbed keysym had when it was grabbed: a layout change may move the
+    // keysym, and the grab must be released where it was made.
+    std::map<uint32_t, uint32_t> m_grabbedKeycodes;
     // The keysym each key gave when it went down, so that its release names the same keysym
     // even when Shift or the layout changed in between.
     std::map<uint32_t, uint32_t> m_keysymOfPressedKeycode;

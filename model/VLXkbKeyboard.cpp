@@ -30,6 +30,7 @@ struct VLXkbKeyboard::Functions {
     decltype(&xkb_state_update_key) stateUpdateKey = nullptr;
     decltype(&xkb_state_serialize_mods) stateSerializeMods = nullptr;
     decltype(&xkb_keymap_mod_get_index) keymapModGetIndex = nullptr;
+    decltype(&xkb_state_key_get_utf8) stateKeyGetUtf8 = nullptr;
     // libxkbcommon-x11.
     decltype(&xkb_x11_setup_xkb_extension) x11Setup = nullptr;
     decltype(&xkb_x11_get_core_keyboard_device_id) x11CoreDevice = nullptr;
@@ -100,6 +101,7 @@ VLXkbKeyboard::VLXkbKeyboard(const char* module) : m_module(module), m_functions
     lookUp(library, "xkb_state_update_key", f.stateUpdateKey);
     lookUp(library, "xkb_state_serialize_mods", f.stateSerializeMods);
     lookUp(library, "xkb_keymap_mod_get_index", f.keymapModGetIndex);
+    lookUp(library, "xkb_state_key_get_utf8", f.stateKeyGetUtf8);
 
     m_context = f.contextNew(XKB_CONTEXT_NO_FLAGS);
     if (!m_context) {
@@ -237,6 +239,16 @@ std::vector<uint32_t> VLXkbKeyboard::keysymsForKeycode(uint32_t keycode) {
     return keysyms;
 }
 
+std::string VLXkbKeyboard::textForKeycode(uint32_t keycode) {
+    if (!m_ready || !m_functions->stateKeyGetUtf8)
+        return std::string();
+    char buffer[64];
+    const int length = m_functions->stateKeyGetUtf8(static_cast<xkb_state*>(m_state), keycode, buffer, sizeof buffer);
+    if (length <= 0 || size_t(length) >= sizeof buffer)
+        return std::string();
+    return std::string(buffer, size_t(length));
+}
+
 uint32_t VLXkbKeyboard::xkbMaskForCoreMask(uint32_t coreMask) const {
     uint32_t mask = 0;
     for (uint32_t i = 0; i < 8; ++i)
@@ -283,7 +295,8 @@ bool VLXkbKeyboard::handleXkbEvent(const void* message) {
         return true;
     case XCB_XKB_MAP_NOTIFY:
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-        reloadServerKeymap();
+        if (reloadServerKeymap() && m_keymapChanged)
+            m_keymapChanged();
         return true;
     default:
         return false;

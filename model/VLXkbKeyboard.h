@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -31,9 +33,13 @@ public:
     bool followsServer() const { return m_connection != nullptr; }
     // Builds the keymap from the server again: after a layout change.
     bool reloadServerKeymap();
+    // Called after the keymap was taken from the server again.
+    void setKeymapChangedHandler(std::function<void()> handler) { m_keymapChanged = std::move(handler); }
 
     // The keysyms the key gives in the current state; empty for a key without any.
     std::vector<uint32_t> keysymsForKeycode(uint32_t keycode);
+    // The text the key types in the current state, as UTF-8; empty when it types none.
+    std::string textForKeycode(uint32_t keycode);
     // A core event's modifier state (bits 0-7) and group (bits 13-14); the state keeps latched
     // and locked modifiers where the event agrees with them.
     void updateFromCoreState(uint16_t state);
@@ -63,4 +69,5 @@ private:
     // The keymap's indices of the eight core modifiers Shift, Lock, Control, Mod1 ... Mod5.
     uint32_t m_realModifier[8] = {};
     std::unique_ptr<EventFilter> m_filter;
+    std::function<void()> m_keymapChanged;
 };

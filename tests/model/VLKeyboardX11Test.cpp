@@ -196,6 +196,8 @@ TEST_F(KeyboardX11Test, TheQtTranslationsKeysymsAreThoseOfXkbcommonForEveryLayou
     checkLayouts(*probe, "qt");
 }
 
+// In smart mode letters go as text: the text of the layout and state, Latin-1 or not, also
+// after the layout changed under the running program.
 TEST_F(KeyboardX11Test, TheGrabTypesTheTextOfTheLayout) {
     layout("-layout de");
     std::unique_ptr<ChildProcess> probe = startProbe("grab");
@@ -203,11 +205,16 @@ TEST_F(KeyboardX11Test, TheGrabTypesTheTextOfTheLayout) {
     probe->send("smart");
     probe->send("begin");
     sync(*probe);
-    keys("key --delay 0 38 50+38 108+24 29 50+10");
-    EXPECT_EQ(
-        (std::vector<std::string>{"text a", "mod modifier_shift down", "text A", "mod modifier_shift up", "text @",
-                                  "text z", "mod modifier_shift down", "text !", "mod modifier_shift up"}),
-        dispatched(sync(*probe)));
+    keys("key --delay 0 38 50+38 108+24 29 48 50+10");
+    EXPECT_EQ((std::vector<std::string>{"text a", "mod modifier_shift down", "text A", "mod modifier_shift up",
+                                        "text @", "text z", "text \xC3\xA4", "mod modifier_shift down", "text !",
+                                        "mod modifier_shift up"}),
+              dispatched(sync(*probe)));
+    layout("-layout ru");
+    keys("key --delay 0 47 50+47");
+    EXPECT_EQ((std::vector<std::string>{"text \xD0\xB6", "mod modifier_shift down", "text \xD0\x96",
+                                        "mod modifier_shift up"}),
+              dispatched(sync(*probe)));
 }
 
 // ---- The grab: a second client holds the focus and must get every key the grab does not take.

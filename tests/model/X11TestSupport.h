@@ -127,6 +127,8 @@ public:
             for (int fd = 3; fd < 256; ++fd)
                 ::close(fd);
             ::setenv("DISPLAY", display.c_str(), 1);
+            // The same locale wherever the tests run; the keyboard must type its text in any.
+            ::setenv("LC_ALL", "C", 1);
             std::vector<char*> argv;
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
