@@ -73,20 +73,6 @@ void installFatalSignalRelease() {
     }
 }
 
-// The leading fields that every core key and focus event shares with its xcb form.
-struct KeyEventFields {
-    uint8_t responseType;
-    uint8_t detail;
-    uint16_t sequence;
-    uint32_t time;
-    uint32_t root;
-    uint32_t event;
-    uint32_t child;
-    int16_t rootX, rootY, eventX, eventY;
-    uint16_t state;
-    uint8_t sameScreen;
-};
-
 }  // namespace
 
 const std::vector<uint32_t>& VLKeyboardManagerLinux::grabTable() {
@@ -247,7 +233,7 @@ uint32_t VLKeyboardManagerLinux::keysymForKeyEvent(_XEvent* keyEvent) {
 }
 
 void VLKeyboardManagerLinux::handleKeyEvent(const void* message, bool pressed) {
-    const KeyEventFields* fields = static_cast<const KeyEventFields*>(message);
+    const xcb_key_press_event_t* fields = static_cast<const xcb_key_press_event_t*>(message);
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xkey.type = pressed ? KeyPress : KeyRelease;
