@@ -152,6 +152,9 @@ TEST(VLViewerQtKeyManagerTest, WithXkbTheStateFollowsTheKeys) {
                                   {'Z', "z", 29, false},
                                   {Qt::Key_Dead_Acute, nullptr, 21},
                                   {Qt::Key_Dead_Acute, nullptr, 21, false}}));
+    // An event the program made itself has no native key code: the Qt key names it.
+    EXPECT_EQ((std::vector<std::string>{"key 1008ff11 down", "key 1008ff11 up"}),
+              translate(manager, {{Qt::Key_VolumeDown, nullptr, 0}, {Qt::Key_VolumeDown, nullptr, 0, false}}));
 }
 
 }  // namespace
