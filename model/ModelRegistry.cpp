@@ -7,8 +7,11 @@
 #include "RFBSettings.h"
 #include "VLConnectorSSHImpl.h"
 #include "VLGlobalPolicyImpl.h"
+#include "VLKeyMapper.h"
+#include "VLKeyboardManagerLinux.h"
 #include "VLKeymap.h"
 #include "VLPSettings.h"
+#include "VLWindowServerInfo.h"
 
 #include <initializer_list>
 
@@ -25,6 +28,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLConnectorSSHImpl_statics::typeNameVal, VLConnectorSSH_statics::typeNameVal, VLConnectorSSHImpl::create, 1},
     {VLKeymap_statics::typeNameVal, nullptr, kCreateObject<VLKeymap>, 1},
     {RFBKeymapStrings_statics::typeNameVal, nullptr, kCreateObject<RFBKeymapStrings>, 1},
+    {VLKeyMapper_statics::typeNameVal, nullptr, kCreateObject<VLKeyMapper>, 1},
+    {VLWindowServerInfo_statics::typeNameVal, nullptr, kCreateObject<VLWindowServerInfo>, 1},
+    {VLKeyboardManagerLinux_statics::typeNameVal, VLKeyboardManager_statics::typeNameVal,
+     kCreateObject<VLKeyboardManagerLinux>, 1},
 };
 
 } // namespace

@@ -15,6 +15,7 @@ packages=(
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
   xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
   libzxcvbn-dev tzdata unicode-cldr-core xvfb
+  x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
 )
 
 missing=()

@@ -1,0 +1,163 @@
+// The keyboard manager's own logic without an X display: which window holds the grab, what its
+// event filter lets through, and what key events reach the tracker. The grab itself, against a
+// real server, is in VLKeyboardX11Test.
+#include "VLKeyboardManagerLinux.h"
+
+#include "../KeFoundation/TestLogCapture.h"
+#include "RecordingKeyboardDispatcher.h"
+
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VLKeyboardManagerLinuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No X display: the manager must not touch one of the machine's.
+        unsetenv("DISPLAY");
+        setenv("XKB_DEFAULT_RULES", "evdev", 1);
+        setenv("XKB_DEFAULT_LAYOUT", "us", 1);
+        manager = kNew<VLKeyboardManagerLinux>();
+        manager->setKeyboardDispatcher(dispatcher);
+    }
+    void TearDown() override {
+        manager->setKeyboardDispatcher(nullptr);
+        unsetenv("XKB_DEFAULT_RULES");
+        unsetenv("XKB_DEFAULT_LAYOUT");
+    }
+
+    bool filter(const void* event, const char* type = "xcb_generic_event_t") {
+        long result = 0;
+        return manager->nativeEventFilter(QByteArray(type), const_cast<void*>(event), &result);
+    }
+    static xcb_key_press_event_t key(uint8_t type, uint8_t keycode, uint16_t state) {
+        xcb_key_press_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = type;
+        event.detail = keycode;
+        event.state = state;
+        return event;
+    }
+    static xcb_focus_in_event_t focus(uint8_t type, uint8_t mode, uint8_t detail, uint32_t window) {
+        xcb_focus_in_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = type;
+        event.mode = mode;
+        event.detail = detail;
+        event.event = window;
+        return event;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> lines;
+        for (const LogLine& line : gLog)
+            if (line.module == "VLKeyboardManagerLinux")
+                lines.push_back(line.message);
+        return lines;
+    }
+
+    KSmartPtr<RecordingKeyboardDispatcher> dispatcher = kNew<RecordingKeyboardDispatcher>();
+    KSmartPtr<VLKeyboardManagerLinux> manager;
+};
+
+TEST_F(VLKeyboardManagerLinuxTest, BeginAndEndPairByWindow) {
+    LogCapture capture;
+    manager->beginGrabKeysForWindow(5);
+    EXPECT_EQ(5u, manager->grabWindow());
+    manager->beginGrabKeysForWindow(5);
+    manager->beginGrabKeysForWindow(7);
+    EXPECT_EQ(7u, manager->grabWindow());
+    manager->endGrabKeysForWindow(5);
+    EXPECT_EQ(7u, manager->grabWindow());
+    manager->endGrabKeysForWindow(7);
+    EXPECT_EQ(0u, manager->grabWindow());
+    EXPECT_EQ((std::vector<std::string>{"beginGrabKeysForWindow: 5, reset: true", "endGrabKeysForWindow: 5",
+                                        "beginGrabKeysForWindow: 5, reset: true", "endGrabKeysForWindow: 5",
+                                        "beginGrabKeysForWindow: 7, reset: false", "endGrabKeysForWindow: 5",
+                                        "endGrabKeysForWindow: 7"}),
+              messages());
+    EXPECT_FALSE(manager->hasGrabbedKeys());
+    EXPECT_EQ((std::vector<uint32_t>{0xFFE9, 0xFFEA, 0xFFE3, 0xFFE4, 0xFF67, 0xFFEB, 0xFFEC}),
+              VLKeyboardManagerLinux::grabTable());
+    EXPECT_TRUE(kQueryClass<VLKeyboardManager>(manager.get()));
+    EXPECT_FALSE(manager->isCapsLockOn());
+}
+
+TEST_F(VLKeyboardManagerLinuxTest, TheFilterPassesKeysOnAndDropsOnlyWhatTheGrabCauses) {
+    const xcb_key_press_event_t press = key(XCB_KEY_PRESS, 38, 0);
+    // Without a grab nothing is looked at.
+    EXPECT_FALSE(filter(&press));
+    EXPECT_TRUE(dispatcher->calls.empty());
+
+    manager->beginGrabKeysForWindow(5);
+    const xcb_key_press_event_t shifted = key(XCB_KEY_PRESS, 38, XCB_MOD_MASK_SHIFT);
+    const xcb_key_press_event_t release = key(XCB_KEY_RELEASE, 38, 0);
+    const xcb_key_press_event_t sent = key(XCB_KEY_PRESS | 0x80, 39, 0);
+    EXPECT_FALSE(filter(&shifted));                       // Qt gets the key too
+    EXPECT_FALSE(filter(&release));                       // its release names the press's keysym
+    EXPECT_FALSE(filter(&sent));                          // another client's event is not a key
+    EXPECT_FALSE(filter(&press, "windows_generic_MSG"));  // not an X event
+    EXPECT_EQ(std::vector<std::string>{"text A"}, dispatcher->calls);
+    EXPECT_TRUE(manager->pressedKeys().empty());
+
+    const xcb_focus_in_event_t ungrabIn = focus(XCB_FOCUS_IN, XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_NONLINEAR, 5);
+    const xcb_focus_in_event_t normalIn = focus(XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR, 5);
+    const xcb_focus_in_event_t grabOut = focus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR, 5);
+    const xcb_focus_in_event_t childOut = focus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_INFERIOR, 5);
+    const xcb_focus_in_event_t otherOut = focus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR, 9);
+    const xcb_focus_in_event_t lostOut = focus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR, 5);
+    EXPECT_TRUE(filter(&ungrabIn));
+    EXPECT_FALSE(filter(&normalIn));
+    EXPECT_TRUE(filter(&grabOut));
+    EXPECT_EQ(5u, manager->grabWindow());
+    EXPECT_FALSE(filter(&childOut));
+    EXPECT_FALSE(filter(&otherOut));
+    EXPECT_EQ(5u, manager->grabWindow());
+    // The window itself lost the focus: the grab ends, and Qt still hears of it.
+    EXPECT_FALSE(filter(&lostOut));
+    EXPECT_EQ(0u, manager->grabWindow());
+}
+
+TEST_F(VLKeyboardManagerLinuxTest, UnmappingOrDestroyingTheGrabWindowEndsTheGrab) {
+    struct Row {
+        uint8_t type;
+        uint32_t window;
+        uint64_t grabAfter;
+    };
+    const Row rows[] = {
+        {XCB_UNMAP_NOTIFY, 9, 5}, {XCB_UNMAP_NOTIFY, 5, 0}, {XCB_DESTROY_NOTIFY, 9, 5}, {XCB_DESTROY_NOTIFY, 5, 0}};
+    for (const Row& row : rows) {
+        manager->beginGrabKeysForWindow(5);
+        xcb_unmap_notify_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = row.type;
+        event.event = row.window;
+        event.window = row.window;
+        EXPECT_FALSE(filter(&event));
+        EXPECT_EQ(row.grabAfter, manager->grabWindow()) << int(row.type) << " " << row.window;
+        manager->endAllGrabs();
+        EXPECT_EQ(0u, manager->grabWindow());
+    }
+    // Without a display a mapping change has nothing to refresh.
+    manager->beginGrabKeysForWindow(5);
+    xcb_mapping_notify_event_t mapping;
+    std::memset(&mapping, 0, sizeof mapping);
+    mapping.response_type = XCB_MAPPING_NOTIFY;
+    EXPECT_FALSE(filter(&mapping));
+}
+
+TEST_F(VLKeyboardManagerLinuxTest, CapsLockGoesToEveryConnection) {
+    manager->capsLockChanged(true);
+    manager->capsLockChanged(false);
+    EXPECT_EQ((std::vector<std::string>{"caps down inactive pass", "caps up inactive pass"}), dispatcher->calls);
+}
+
+}  // namespace

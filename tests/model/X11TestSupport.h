@@ -1,0 +1,209 @@
+// What the X11 keyboard tests share: an Xvfb server of their own, a test tool run as a child
+// that is spoken to line by line, xdotool and setxkbmap against that server, and libxkbcommon
+// itself as the oracle of which keysyms a key gives.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../KeFoundation/TestProcess.h"
+
+namespace x11test {
+
+inline bool isCI() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+// Stops a child: politely, then for sure, never waiting without bound.
+inline void stopChild(pid_t pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// An Xvfb on a display number the server picks itself (-displayfd), so that it never meets
+// another program's server. -noreset: a server that resets when its last client leaves would
+// forget every layout set by setxkbmap.
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer() { stopChild(m_pid); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool start(std::string* why) {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            const std::string fd = std::to_string(ends[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        std::string number;
+        pollfd fd = {ends[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            char buffer[16];
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            number.append(buffer, size_t(n));
+        }
+        ::close(ends[0]);
+        if (number.find('\n') == std::string::npos) {
+            *why = "Xvfb did not start (is the xvfb package installed?)";
+            stopChild(m_pid);
+            m_pid = -1;
+            return false;
+        }
+        m_display = ":" + number.substr(0, number.find('\n'));
+        return true;
+    }
+    const std::string& display() const { return m_display; }
+
+    // A command run against this server; its standard output, or "<failed>".
+    std::string run(const std::string& command) const { return ::run("DISPLAY=" + m_display + " " + command); }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// A child with its standard input and output on pipes, read line by line with a time limit.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() {
+        if (m_in >= 0)
+            ::close(m_in);
+        if (m_out >= 0)
+            ::close(m_out);
+        stopChild(m_pid);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool start(const std::vector<std::string>& arguments, const std::string& display) {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return false;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(toChild[0], 0);
+            ::dup2(fromChild[1], 1);
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 2);
+            for (int fd = 3; fd < 256; ++fd)
+                ::close(fd);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            // The same locale wherever the tests run; the keyboard must type its text in any.
+            ::setenv("LC_ALL", "C", 1);
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_in = toChild[1];
+        m_out = fromChild[0];
+        return m_pid > 0;
+    }
+
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        ssize_t ignored = ::write(m_in, text.data(), text.size());
+        (void)ignored;
+    }
+
+    // Lines up to and including the first that starts with the prefix; false when the time
+    // ran out or the child ended first. The lines read stay in lines().
+    bool waitFor(const std::string& prefix, int milliseconds = 15000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            size_t end;
+            while ((end = m_buffer.find('\n')) != std::string::npos) {
+                std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                m_lines.push_back(line);
+                if (line.rfind(prefix, 0) == 0)
+                    return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd fd = {m_out, POLLIN, 0};
+            if (::poll(&fd, 1, int(left.count())) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            m_buffer.append(buffer, size_t(n));
+        }
+    }
+    // The lines read so far, and forgets them.
+    std::vector<std::string> takeLines() {
+        std::vector<std::string> lines;
+        lines.swap(m_lines);
+        return lines;
+    }
+    bool isRunning() { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_buffer;
+    std::vector<std::string> m_lines;
+};
+
+inline std::string probePath() {
+    const char* path = std::getenv("VELMORA_KEYBOARDPROBE");
+    return path ? path : VELMORA_KEYBOARDPROBE_DEFAULT;
+}
+
+inline std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> picked;
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0)
+            picked.push_back(line);
+    return picked;
+}
+
+}  // namespace x11test
