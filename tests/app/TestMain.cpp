@@ -1,11 +1,57 @@
-// The test binary registers the program's classes, as the entry does, before any test asks the
-// class factory for them.
+// The test binary starts the way the program does: every class is registered first (the
+// tests' recording stand-ins take the interfaces over), then an X server and the program's Qt
+// application come up, so that windows are tested for real.
 #include "AppRegistry.h"
+#include "AppTestDoubles.h"
+#include "AppTestEnvironment.h"
+#include "VLQApplication.h"
+#include "XvfbServer.h"
+#include "system/KQtRunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string gDisplay;
+VLQApplication* gApplication = nullptr;
+
+}  // namespace
+
+const std::string& testDisplay() { return gDisplay; }
+VLQApplication* testApplication() { return gApplication; }
+bool isCI() {
+    const char* ci = getenv("CI");
+    return ci && strcmp(ci, "true") == 0;
+}
+
 int main(int argc, char** argv) {
+    registerAppTestDoubles();
     registerAppClasses();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    std::unique_ptr<XvfbServer> server(new XvfbServer());
+    if (server->display().empty()) {
+        fprintf(stderr, "appTests: Xvfb could not be started; the window tests need it.\n");
+        return 1;
+    }
+    gDisplay = server->display();
+    setenv("DISPLAY", gDisplay.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    static int qtArgc = 3;
+    static char name[] = "appTests", platform[] = "-platform", xcb[] = "xcb";
+    static char* qtArgv[] = {name, platform, xcb, nullptr};
+    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
+    gApplication = application.get();
+    installQtRunLoopHooks();
+    const int result = RUN_ALL_TESTS();
+    gApplication = nullptr;
+    application = nullptr;
+    return result;
 }
