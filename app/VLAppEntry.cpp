@@ -47,7 +47,10 @@
 #include <ctime>
 #include <sys/time.h>
 
+// Outside any namespace, as Qt's resource macro requires.
 static void initialiseResources() { Q_INIT_RESOURCE(velmora); }
+
+void registerAppResources() { initialiseResources(); }
 
 namespace {
 
@@ -201,7 +204,7 @@ KSmartPtr<KString> instanceSocketPath() {
 }
 
 int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine) {
-    initialiseResources();
+    registerAppResources();
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
 
     // The data folder: the legacy one when it exists, else the current one, made when missing.

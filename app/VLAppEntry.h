@@ -20,6 +20,9 @@ struct VLEGLProbe {
     bool canMakeContext = false;
 };
 
+// The compiled-in Qt resources: icons, interface images and the credits page.
+void registerAppResources();
+
 // The whole process: returns the exit status.
 int velmoraMain(int argc, char** argv);
 

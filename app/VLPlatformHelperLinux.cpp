@@ -330,7 +330,7 @@ KSmartPtr<KBitmap> VLPlatformHelperLinux::loadResourceBitmap(KString* name) {
     KSmartPtr<KData> data = dataWithContentsOfQFile(path);
     if (!data)
         return nullptr;
-    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatUnset);
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     if (!bitmap || KImageDecoder::decodeImageData(data.get(), bitmap.get()) != 0)
         return nullptr;
     return bitmap;

@@ -4,9 +4,12 @@
 #include "AppRegistry.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
+#include "VLAppEntry.h"
 #include "VLQApplication.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {name, platform, xcb, nullptr};
     KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
     gApplication = application.get();
+    // As in the program: closing the last window (a message box) does not end the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerAppResources();
     installQtRunLoopHooks();
     const int result = RUN_ALL_TESTS();
     gApplication = nullptr;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ public:
             return;
         m_pid = fork();
         if (m_pid == 0) {
+            // The server ends with the tests, also when they crash.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(ends[0]);
             // Xvfb reports every display number it finds taken; only its answer matters.
             const int quiet = open("/dev/null", O_WRONLY);
