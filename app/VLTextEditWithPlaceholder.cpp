@@ -1,5 +1,8 @@
 #include "VLTextEditWithPlaceholder.h"
 
+#include <QTextCharFormat>
+#include <QTextCursor>
+
 VLTextEditWithPlaceholder::VLTextEditWithPlaceholder(QWidget* parent)
     : QTextEdit(parent), m_normalTextColor(textColor()), m_showsPlaceholder(true), m_updating(false) {
     connect(this, &QTextEdit::textChanged, this, &VLTextEditWithPlaceholder::textChangedSlot);
@@ -11,11 +14,25 @@ void VLTextEditWithPlaceholder::setPlaceholderText(const QString& text) {
         showPlaceholder();
 }
 
+void VLTextEditWithPlaceholder::setTextInColor(const QString& text, const QColor& color) {
+    setPlainText(text);
+    // Every character in the colour, and the colour for what is typed next.
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.mergeCharFormat(format);
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    setTextColor(color);
+}
+
 void VLTextEditWithPlaceholder::showPlaceholder() {
     m_updating = true;
-    m_normalTextColor = textColor();
-    setTextColor(Qt::gray);
-    setPlainText(m_placeholderText);
+    if (textColor() != QColor(Qt::gray))
+        m_normalTextColor = textColor();
+    setTextInColor(m_placeholderText, Qt::gray);
     m_updating = false;
 }
 
@@ -37,10 +54,8 @@ void VLTextEditWithPlaceholder::textChangedSlot() {
         return;
     }
     // Text put in from outside while unfocused is drawn in the normal colour.
-    setTextColor(m_normalTextColor);
     m_updating = true;
-    const QString text = toPlainText();
-    setPlainText(text);
+    setTextInColor(toPlainText(), m_normalTextColor);
     m_updating = false;
 }
 

@@ -23,6 +23,7 @@ protected:
 private:
     void showPlaceholder();
     void hidePlaceholder();
+    void setTextInColor(const QString& text, const QColor& color);
 
     QColor m_normalTextColor;
     QString m_placeholderText;
