@@ -236,9 +236,12 @@ TEST_F(InstanceManagerTest, ASocketOfAnotherUserNeverGetsTheCommandLine) {
     }
     char signal;
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    static char program[] = "velmora", secret[] = "vnc://user:secret@host";
+    static char* argv[] = {program, secret, nullptr};
+    // The other user's socket is not used: this process starts as the primary instance.
     KSmartPtr<VLInstanceManager> manager =
-        kNew<VLInstanceManager>(KString::stringWithUTF8String(path.c_str()).get(), nullptr, 0);
-    EXPECT_EQ(manager->sendToRunningInstance(std::string("secret\0", 7)), -8);
+        kNew<VLInstanceManager>(KString::stringWithUTF8String(path.c_str()).get(), argv, 2);
+    EXPECT_TRUE(manager->isPrimaryInstance());
     char received = -1;
     ASSERT_EQ(read(got[0], &received, 1), 1);
     EXPECT_EQ(received, 0) << "the other user's socket read the message";
