@@ -78,9 +78,15 @@ protected:
         if (withDisplay)
             entries.push_back("DISPLAY=" + testDisplay());
         // Sanitizer builds report leaks and errors through these.
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+        const char* lsan = getenv("LSAN_OPTIONS");
+        entries.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : std::string()) +
+                          "suppressions=" VELMORA_APP_LSAN_SUPPRESSIONS);
+        for (const char* name : {"UBSAN_OPTIONS", "TSAN_OPTIONS"})
             if (const char* value = getenv(name))
                 entries.push_back(std::string(name) + "=" + value);
+        const char* asan = getenv("ASAN_OPTIONS");
+        entries.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : std::string()) +
+                          "fast_unwind_on_malloc=0:suppressions=" VELMORA_APP_ASAN_SUPPRESSIONS);
         return entries;
     }
 

@@ -18,6 +18,14 @@
 #include <cstring>
 #include <memory>
 
+// Sanitizer builds: the X libraries' known reads go to the suppressions (options given in
+// ASAN_OPTIONS still apply on top of these defaults).
+// Full stacks of allocations, so that the leak suppressions can name the library that made them.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0:suppressions=" VELMORA_APP_ASAN_SUPPRESSIONS;
+}
+extern "C" const char* __lsan_default_options() { return "suppressions=" VELMORA_APP_LSAN_SUPPRESSIONS; }
+
 namespace {
 
 std::string gDisplay;
