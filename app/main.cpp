@@ -1,10 +1,7 @@
-#include "core/KClassFactory.h"
-#include "core/KLog.h"
-#include "VNCRegistry.h"
+#include "AppRegistry.h"
+#include "VLAppEntry.h"
 
 int main(int argc, char** argv) {
-    registerVNCClasses();
-    logMessage("Velmora", nullptr, 2, "Velmora %s", VELMORA_VERSION);
-    KClassFactory::releaseShared();
-    return 0;
+    registerAppClasses();
+    return velmoraMain(argc, argv);
 }

@@ -30,11 +30,11 @@ FOLDERS = {
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",
-    "app": "velmora",
+    "app": "app",
 }
 
 # Where quoted includes are looked up, after the including file's own folder.
-INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc"]
+INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "app"]
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
-  qtbase5-dev
+  qtbase5-dev libqt5x11extras5-dev libx11-dev libegl-dev xvfb
   zlib1g-dev libssl-dev openssl libexpat1-dev
   libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat

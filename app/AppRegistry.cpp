@@ -1,0 +1,55 @@
+#include "AppRegistry.h"
+
+#include "KUpdater.h"
+#include "VLActionsController.h"
+#include "VLAppSettingsControllerStandIn.h"
+#include "VLDispatcherStandIn.h"
+#include "VLEventsHelperQt.h"
+#include "VLFileTransferSupervisorStandIn.h"
+#include "VLMainWindowControllerStandIn.h"
+#include "VLMasterPasswordControllerStandIn.h"
+#include "VLPlatformHelperLinux.h"
+#include "VLQtUpdaterDialogController.h"
+#include "VLServerListStandIn.h"
+#include "VLTheme.h"
+#include "VLWindowServerInfo.h"
+#include "VNCRegistry.h"
+#include "core/KClassFactory.h"
+
+#include <initializer_list>
+
+namespace {
+
+// The stand-ins of the dispatcher, the main window, the preferences, the server list and the
+// file transfers are registered for their interface at priority 1: the real classes take the
+// interface over by registering at priority 0, without these lines having to go.
+const std::initializer_list<KClassRegistration> kRegistrations = {
+    {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
+    {VLDispatcherStandIn_statics::typeNameVal, VLDispatcher_statics::typeNameVal, kCreateObject<VLDispatcherStandIn>,
+     1},
+    {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
+    {VLWindowServerInfo_statics::typeNameVal, nullptr, kCreateObject<VLWindowServerInfo>, 1},
+    {VLAppSettingsControllerStandIn_statics::typeNameVal, VLAppSettingsController_statics::typeNameVal,
+     kCreateObject<VLAppSettingsControllerStandIn>, 1},
+    {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
+     kCreateObject<VLMainWindowControllerStandIn>, 1},
+    {VLMasterPasswordControllerStandIn_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
+     kCreateObject<VLMasterPasswordControllerStandIn>, 1},
+    {VLServerListStandIn_statics::typeNameVal, VLServerList_statics::typeNameVal, kCreateObject<VLServerListStandIn>,
+     1},
+    {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
+    {VLFileTransferSupervisorStandIn_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
+     kCreateObject<VLFileTransferSupervisorStandIn>, 1},
+    {VLQtUpdaterDialogController_statics::typeNameVal, KUpdaterUIController_statics::typeNameVal,
+     kCreateObject<VLQtUpdaterDialogController>, 1},
+    {VLPlatformHelperLinux_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,
+     kCreateObject<VLPlatformHelperLinux>, 1},
+    {VLEventsHelperQt_statics::typeNameVal, VLEventsHelper_statics::typeNameVal, kCreateObject<VLEventsHelperQt>, 1},
+};
+
+}  // namespace
+
+void registerAppClasses() {
+    registerVNCClasses();
+    KClassFactory::shared()->registerTable(kRegistrations);
+}

@@ -1,0 +1,48 @@
+// The program's entry: the process environment for Qt, the framework's crash reporter and
+// logger, the run of the application (data folder, single instance, Qt application, services,
+// event loop) and the shut-down in a fixed order.
+#pragma once
+
+#include "core/KObject.h"
+#include "core/KString.h"
+
+#include <string>
+#include <vector>
+
+class KArray;
+class KCommandLine;
+class KString;
+class VLQApplication;
+
+struct VLEGLProbe {
+    int status = -1;  // 0 when a display and EGL could be opened
+    bool vendorIsNVIDIA = false;
+    bool canMakeContext = false;
+};
+
+// The compiled-in Qt resources: icons, interface images and the credits page.
+void registerAppResources();
+
+// The whole process: returns the exit status.
+int velmoraMain(int argc, char** argv);
+
+// Runs the application; the event loop's result, or 0 when another instance took over. The
+// Qt application object, once made, goes to `application` (the caller releases it).
+int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine);
+
+VLEGLProbe probeEGLIntegration();
+// Before the Qt application exists, as the web engine requires.
+void registerWebEngineScheme(const char* scheme);
+// The value of the last "--appcast?VALUE" argument, or null.
+KSmartPtr<KString> appcastLocationFromArguments(KArray* arguments);
+void setApplicationWindowIcons();
+std::string currentUserName();
+// "-nocrashhandler", the process arguments (program path first), then "-platform" "xcb"
+// unless an argument is exactly "-platform".
+std::vector<std::string> qtArgumentVector(int argc, char** argv);
+// The single-instance socket: "com.kestal.velmoralinux.socket.<user>" in the user's private
+// runtime folder; null when there is none.
+KSmartPtr<KString> instanceSocketPath();
+// The value of QTWEBENGINE_CHROMIUM_FLAGS: the sandbox stays on unless the process runs as
+// root, where the web engine cannot start with it.
+const char* webEngineFlagsForUser(bool isRoot);

@@ -1,0 +1,29 @@
+// The connection dispatcher as the shell sees it: started after the application settings,
+// terminated first at shut-down, handed the command lines of later starts, and asked for the
+// viewer of the focused connection. The real dispatcher replaces the stand-in by registering
+// itself for the interface name "VLDispatcher" with a lower priority number.
+#pragma once
+
+#include "core/KObject.h"
+
+class KArray;
+class KObject;
+
+K_CLASS_STATICS(VLDispatcher);
+
+class VLDispatcher : public KInherits<KObject, VLDispatcher_statics::typeNameVal> {
+public:
+    // The class factory's shared dispatcher, or null.
+    static KSmartPtr<VLDispatcher> sharedDispatcher();
+
+    // Reads the program's arguments from the shared command line; the rest of the start waits
+    // for continueStart (after the master password, when one is set).
+    virtual void start() = 0;
+    virtual void continueStart() = 0;
+    // Closes every multi-viewer and drops every connection.
+    virtual void terminate() = 0;
+    // Arguments of a later start, handled like process arguments.
+    virtual void processArguments(KArray* arguments) = 0;
+    // The viewer of the focused connection, or null.
+    virtual KSmartPtr<KObject> focusedViewer() = 0;
+};

@@ -1,0 +1,9 @@
+#include "VLMainWindowController.h"
+
+#include "core/KClassFactory.h"
+
+KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
+    KSmartPtr<KObject> object =
+        KClassFactory::shared()->sharedInstance(true, VLMainWindowController_statics::typeNameVal);
+    return kQueryClass<VLMainWindowController>(object.get());
+}

@@ -1,0 +1,32 @@
+// The main-window controller as the shell and the actions call it. The main window replaces the
+// stand-in by registering itself for the interface name "VLMainWindowController".
+#pragma once
+
+#include "core/KObject.h"
+
+class KString;
+
+K_CLASS_STATICS(VLMainWindowController);
+
+class VLMainWindowController : public KInherits<KObject, VLMainWindowController_statics::typeNameVal> {
+public:
+    // The class factory's shared instance, or null.
+    static KSmartPtr<VLMainWindowController> sharedController();
+
+    // Creates the main window on first use and brings it to the front.
+    virtual void activate() = 0;
+    // Saves the window sizes and releases the main window.
+    virtual void destroy() = 0;
+    virtual void cloudLogin() = 0;
+    virtual void addGroup() = 0;
+    virtual void importConnectionFiles() = 0;
+    virtual void importLocalStorage() = 0;
+    // "connectionTypeVNC", "connectionTypeRDP", "connectionTypeVLP" or "connectionTypeSSH".
+    virtual void newServer(KString* connectionType) = 0;
+    virtual void openRecording() = 0;
+    virtual void renameSelectedGroup() = 0;
+    virtual void editSelectedServer() = 0;
+    virtual void renameServer() = 0;
+    virtual void focusSearchField() = 0;
+    virtual void showChatWindow() = 0;
+};

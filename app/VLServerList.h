@@ -1,0 +1,21 @@
+// The server list as the actions use it: the cloud account and the stored credentials.
+#pragma once
+
+#include "core/KObject.h"
+
+class VLNetScannerInet;
+
+K_CLASS_STATICS(VLServerList);
+
+class VLServerList : public KInherits<KObject, VLServerList_statics::typeNameVal> {
+public:
+    // The class factory's shared instance, or null.
+    static KSmartPtr<VLServerList> sharedServerList();
+
+    // Logs the cloud connection out.
+    virtual void logOut() = 0;
+    // The cloud machine-list scanner, or null when there is none.
+    virtual KSmartPtr<VLNetScannerInet> cloudScanner() = 0;
+    // Clears the stored authentication of every stored entry and logs out of the cloud.
+    virtual void resetStoredCredentials() = 0;
+};

@@ -1,0 +1,185 @@
+// The program itself: it starts under the tests' X server, shows its window, hands a second
+// start's command line to the first, and shuts down in order when its window is closed.
+#include "AppTestEnvironment.h"
+#include "ProgramRun.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+// After Qt: Xlib's macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+const char kWindowTitle[] = "Torvane Vantor Quellink";
+
+// The top-level window with that title on the display, or 0.
+Window findWindow(Display* display, const char* title) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (strcmp(name, title) == 0)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+Window waitForWindow(Display* display, const char* title, double seconds) {
+    for (int tries = 0; tries < int(seconds * 20); ++tries) {
+        if (Window window = findWindow(display, title))
+            return window;
+        usleep(50000);
+    }
+    return 0;
+}
+
+// What a window manager sends when the user closes the window.
+void closeWindow(Display* display, Window window) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+    }
+
+    std::vector<std::string> environment(bool withDisplay) const {
+        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
+                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C"};
+        if (withDisplay)
+            entries.push_back("DISPLAY=" + testDisplay());
+        // Sanitizer builds report leaks and errors through these.
+        const char* lsan = getenv("LSAN_OPTIONS");
+        entries.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : std::string()) +
+                          "suppressions=" VELMORA_APP_LSAN_SUPPRESSIONS);
+        for (const char* name : {"UBSAN_OPTIONS", "TSAN_OPTIONS"})
+            if (const char* value = getenv(name))
+                entries.push_back(std::string(name) + "=" + value);
+        const char* asan = getenv("ASAN_OPTIONS");
+        entries.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : std::string()) +
+                          "fast_unwind_on_malloc=0:suppressions=" VELMORA_APP_ASAN_SUPPRESSIONS);
+        return entries;
+    }
+
+    TemporaryDirectory m_folder;
+};
+
+// The positions of the lines in the log, in the order given; npos for a missing one.
+std::vector<size_t> positions(const std::string& log, const std::vector<std::string>& lines) {
+    std::vector<size_t> found;
+    for (const std::string& line : lines)
+        found.push_back(log.find(line));
+    return found;
+}
+
+TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(display, nullptr);
+
+    ProgramRun first(VELMORA_EXECUTABLE, {"--klog:stderr=debug"}, environment(true), m_folder.path("first.log"));
+    ASSERT_TRUE(first.waitForOutput("event loop running.", 30)) << first.output();
+    const Window window = waitForWindow(display, kWindowTitle, 15);
+    ASSERT_NE(window, 0u) << first.output();
+
+    // A second start with an argument hands it over and ends at once.
+    ProgramRun second(VELMORA_EXECUTABLE, {"vnc://user:secret@example.invalid"}, environment(true),
+                      m_folder.path("second.log"));
+    EXPECT_EQ(second.wait(30), 0);
+    EXPECT_NE(second.output().find("Velmora already running"), std::string::npos) << second.output();
+    EXPECT_TRUE(first.waitForOutput("processing 1 argument(s).", 10)) << first.output();
+    // A start without arguments brings the window forward.
+    ProgramRun third(VELMORA_EXECUTABLE, {}, environment(true), m_folder.path("third.log"));
+    EXPECT_EQ(third.wait(30), 0);
+
+    closeWindow(display, window);
+    EXPECT_EQ(first.wait(60), 0) << first.output();
+    XCloseDisplay(display);
+
+    const std::string log = first.output();
+    const std::vector<std::string> order = {"Unixsocket connect to: ",
+                                            "******** STARTING 1.2.3 (24903) ********",
+                                            "starting.",
+                                            "start continued.",
+                                            "activating.",
+                                            "event loop running.",
+                                            "processing 1 argument(s).",
+                                            "******** SHUTTING DOWN ********",
+                                            "terminating: no connections.",
+                                            "try cleaning class factory",
+                                            "Main thread terminated"};
+    const std::vector<size_t> found = positions(log, order);
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_NE(found[i], std::string::npos) << "missing \"" << order[i] << "\" in\n" << log;
+        if (i > 0) {
+            EXPECT_LT(found[i - 1], found[i]) << "\"" << order[i - 1] << "\" comes after \"" << order[i] << "\"";
+        }
+    }
+    // The class factory emptied without waiting rounds; nothing of the handed-over URL's secret
+    // reached the log.
+    EXPECT_EQ(log.find("postponing delayed event cleaning ClassFactory"), std::string::npos);
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+TEST_F(AppStartupTest, KeepsTheKeychainKeyPrivateAndTheSameAcrossStarts) {
+    std::string keys[2];
+    for (std::string& key : keys) {
+        ProgramRun run(VELMORA_EXECUTABLE, {"--klog:stderr=debug"}, environment(true), m_folder.path("run.log"));
+        ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
+        Display* display = XOpenDisplay(testDisplay().c_str());
+        ASSERT_NE(display, nullptr);
+        const Window window = waitForWindow(display, kWindowTitle, 15);
+        ASSERT_NE(window, 0u);
+        closeWindow(display, window);
+        XCloseDisplay(display);
+        ASSERT_EQ(run.wait(60), 0) << run.output();
+        const std::string path = m_folder.path("home/.config/Torvane Vantor Quellink/keychain.key");
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_size, 16);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        key = file.readAll().toHex().toStdString();
+        EXPECT_EQ(run.output().find(key), std::string::npos) << "the key reached the log";
+    }
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_NE(keys[0], std::string(32, '0'));
+}
+
+TEST_F(AppStartupTest, WithoutADisplaySaysSoAndEnds) {
+    ProgramRun run(VELMORA_EXECUTABLE, {}, environment(false), m_folder.path("run.log"));
+    EXPECT_EQ(run.wait(30), 0);
+    EXPECT_NE(run.output().find("no display"), std::string::npos) << run.output();
+    EXPECT_NE(run.output().find("Main thread terminated"), std::string::npos) << run.output();
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "AppTestDoubles.h"
+
+#include "VLAppSettingsController.h"
+#include "VLDispatcher.h"
+#include "VLEventsHelper.h"
+#include "VLFileTransferSupervisor.h"
+#include "VLMainWindowController.h"
+#include "VLNetScannerInet.h"
+#include "VLPlatformHelperLinux.h"
+#include "VLServerList.h"
+#include "VLViewerWithActions.h"
+#include "application/KAppSettings.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+
+namespace {
+
+bool gViewerPresent = false;
+bool gControlPressed = false;
+bool gScannerPresent = false;
+
+void record(const std::string& line) { appCalls().push_back(line); }
+
+std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
+
+K_CLASS_STATICS(RecordingMainWindow);
+class RecordingMainWindow : public KInherits<VLMainWindowController, RecordingMainWindow_statics::typeNameVal> {
+public:
+    void activate() override { record("main.activate"); }
+    void destroy() override { record("main.destroy"); }
+    void cloudLogin() override { record("main.cloudLogin"); }
+    void addGroup() override { record("main.addGroup"); }
+    void importConnectionFiles() override { record("main.importConnectionFiles"); }
+    void importLocalStorage() override { record("main.importLocalStorage"); }
+    void newServer(KString* type) override { record("main.newServer " + text(type)); }
+    void openRecording() override { record("main.openRecording"); }
+    void renameSelectedGroup() override { record("main.renameSelectedGroup"); }
+    void editSelectedServer() override { record("main.editSelectedServer"); }
+    void renameServer() override { record("main.renameServer"); }
+    void focusSearchField() override { record("main.focusSearchField"); }
+    void showChatWindow() override { record("main.showChatWindow"); }
+};
+
+K_CLASS_STATICS(RecordingSettings);
+class RecordingSettings : public KInherits<VLAppSettingsController, RecordingSettings_statics::typeNameVal> {
+public:
+    void showPreferences() override { record("settings.showPreferences"); }
+    void showAdvancedPreferences() override { record("settings.showAdvancedPreferences"); }
+    void setBoolSetting(KString* key, bool value) override {
+        KAppSettings::setBoolForKey(KAppSettings::defaultSettings().get(), value, key);
+        record("settings.bool " + text(key) + "=" + (value ? "1" : "0"));
+    }
+    void setIntegerSetting(KString* key, int32_t value) override {
+        KAppSettings::setIntForKey(KAppSettings::defaultSettings().get(), value, key);
+        record("settings.int " + text(key) + "=" + std::to_string(value));
+    }
+};
+
+K_CLASS_STATICS(RecordingViewer);
+class RecordingViewer : public KInherits<VLViewerWithActions, RecordingViewer_statics::typeNameVal> {
+public:
+    void performAction(KString* key, KObject* argument, bool flag) override {
+        std::string shown = "-";
+        if (KString* string = kQueryClass<KString>(argument))
+            shown = "\"" + text(string) + "\"";
+        else if (KNumber* number = kQueryClass<KNumber>(argument))
+            shown = "#" + std::to_string(number->intValue());
+        record("viewer " + text(key) + " " + shown + (flag ? " true" : " false"));
+    }
+};
+
+K_CLASS_STATICS(RecordingDispatcher);
+class RecordingDispatcher : public KInherits<VLDispatcher, RecordingDispatcher_statics::typeNameVal> {
+public:
+    void start() override { record("dispatcher.start"); }
+    void continueStart() override { record("dispatcher.continueStart"); }
+    void terminate() override { record("dispatcher.terminate"); }
+    void processArguments(KArray* arguments) override {
+        std::string line = "dispatcher.processArguments";
+        for (uint64_t i = 0; arguments && i < arguments->count(); ++i)
+            line += " [" + text(kQueryClass<KString>(arguments->objectAtIndex(i))) + "]";
+        record(line);
+    }
+    KSmartPtr<KObject> focusedViewer() override {
+        if (!gViewerPresent)
+            return nullptr;
+        return kNew<RecordingViewer>();
+    }
+};
+
+K_CLASS_STATICS(RecordingScanner);
+class RecordingScanner : public KInherits<VLNetScannerInet, RecordingScanner_statics::typeNameVal> {
+public:
+    KSmartPtr<KString> hubURL(KString* page) override {
+        record("scanner.hubURL " + text(page));
+        return KString::constantString("https://hub.example/?sessionid=1");
+    }
+};
+
+K_CLASS_STATICS(RecordingServerList);
+class RecordingServerList : public KInherits<VLServerList, RecordingServerList_statics::typeNameVal> {
+public:
+    void logOut() override { record("list.logOut"); }
+    KSmartPtr<VLNetScannerInet> cloudScanner() override {
+        if (!gScannerPresent)
+            return nullptr;
+        return kNew<RecordingScanner>();
+    }
+    void resetStoredCredentials() override { record("list.resetStoredCredentials"); }
+};
+
+K_CLASS_STATICS(RecordingTransfers);
+class RecordingTransfers : public KInherits<VLFileTransferSupervisor, RecordingTransfers_statics::typeNameVal> {
+public:
+    void showWindow() override { record("transfers.showWindow"); }
+};
+
+K_CLASS_STATICS(RecordingPlatformHelper);
+class RecordingPlatformHelper : public KInherits<VLPlatformHelperLinux, RecordingPlatformHelper_statics::typeNameVal> {
+public:
+    KResult openURL(KString* url, bool flag) override {
+        record("helper.openURL " + text(url));
+        return url ? -1 : -5;
+    }
+    void showAboutPanel() override { record("helper.showAboutPanel"); }
+    void checkForUpdates() override { record("helper.checkForUpdates"); }
+};
+
+K_CLASS_STATICS(RecordingEventsHelper);
+class RecordingEventsHelper : public KInherits<VLEventsHelper, RecordingEventsHelper_statics::typeNameVal> {
+public:
+    void enableGlobalInputLock() override { record("events.enableGlobalInputLock"); }
+    void disableGlobalInputLock() override { record("events.disableGlobalInputLock"); }
+    bool isAltKeyPressed() override { return false; }
+    bool isControlKeyPressed() override { return gControlPressed; }
+    bool capsLockState() override { return false; }
+};
+
+}  // namespace
+
+std::vector<std::string>& appCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void setFocusedViewerPresent(bool present) { gViewerPresent = present; }
+void setControlKeyPressed(bool pressed) { gControlPressed = pressed; }
+void setCloudScannerPresent(bool present) { gScannerPresent = present; }
+
+void registerAppTestDoubles() {
+    KClassFactory::shared()->registerTable({
+        {RecordingMainWindow_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
+         kCreateObject<RecordingMainWindow>, 0},
+        {RecordingSettings_statics::typeNameVal, VLAppSettingsController_statics::typeNameVal,
+         kCreateObject<RecordingSettings>, 0},
+        {RecordingDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
+         kCreateObject<RecordingDispatcher>, 0},
+        {RecordingServerList_statics::typeNameVal, VLServerList_statics::typeNameVal,
+         kCreateObject<RecordingServerList>, 0},
+        {RecordingTransfers_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
+         kCreateObject<RecordingTransfers>, 0},
+        {RecordingPlatformHelper_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,
+         kCreateObject<RecordingPlatformHelper>, 0},
+        {RecordingEventsHelper_statics::typeNameVal, VLEventsHelper_statics::typeNameVal,
+         kCreateObject<RecordingEventsHelper>, 0},
+    });
+}

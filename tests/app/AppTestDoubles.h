@@ -1,0 +1,20 @@
+// Recording stand-ins of the singletons the shell calls (main window, settings controller,
+// dispatcher with its focused viewer, server list, file transfers, platform helper, events
+// helper). They are registered ahead of the program's own, so the class factory hands them out;
+// each call is written to appCalls() as one line.
+#pragma once
+
+#include "core/KObject.h"
+
+#include <string>
+#include <vector>
+
+std::vector<std::string>& appCalls();
+void registerAppTestDoubles();
+
+// Whether the dispatcher has a focused viewer that takes actions.
+void setFocusedViewerPresent(bool present);
+// What the events helper answers for the Control key.
+void setControlKeyPressed(bool pressed);
+// Whether the server list has a cloud scanner.
+void setCloudScannerPresent(bool present);

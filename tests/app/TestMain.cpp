@@ -1,0 +1,71 @@
+// The test binary starts the way the program does: every class is registered first (the
+// tests' recording stand-ins take the interfaces over), then an X server and the program's Qt
+// application come up, so that windows are tested for real.
+#include "AppRegistry.h"
+#include "AppTestDoubles.h"
+#include "AppTestEnvironment.h"
+#include "VLAppEntry.h"
+#include "VLQApplication.h"
+#include "XvfbServer.h"
+#include "system/KQtRunLoop.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+// Sanitizer builds: the X libraries' known reads go to the suppressions (options given in
+// ASAN_OPTIONS still apply on top of these defaults).
+// Full stacks of allocations, so that the leak suppressions can name the library that made them.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0:suppressions=" VELMORA_APP_ASAN_SUPPRESSIONS;
+}
+extern "C" const char* __lsan_default_options() { return "suppressions=" VELMORA_APP_LSAN_SUPPRESSIONS; }
+
+namespace {
+
+std::string gDisplay;
+VLQApplication* gApplication = nullptr;
+
+}  // namespace
+
+const std::string& testDisplay() { return gDisplay; }
+VLQApplication* testApplication() { return gApplication; }
+bool isCI() {
+    const char* ci = getenv("CI");
+    return ci && strcmp(ci, "true") == 0;
+}
+
+int main(int argc, char** argv) {
+    registerAppTestDoubles();
+    registerAppClasses();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    std::unique_ptr<XvfbServer> server(new XvfbServer());
+    if (server->display().empty()) {
+        fprintf(stderr, "appTests: Xvfb could not be started; the window tests need it.\n");
+        return 1;
+    }
+    gDisplay = server->display();
+    setenv("DISPLAY", gDisplay.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    static int qtArgc = 3;
+    static char name[] = "appTests", platform[] = "-platform", xcb[] = "xcb";
+    static char* qtArgv[] = {name, platform, xcb, nullptr};
+    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
+    gApplication = application.get();
+    // As in the program: closing the last window (a message box) does not end the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerAppResources();
+    installQtRunLoopHooks();
+    const int result = RUN_ALL_TESTS();
+    gApplication = nullptr;
+    application = nullptr;
+    return result;
+}

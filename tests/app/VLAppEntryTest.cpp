@@ -1,0 +1,142 @@
+// The entry's helpers: Qt's argument vector, the appcast argument, the keychain key file, the
+// private runtime folder and the web engine's sandbox.
+#include "VLAppEntry.h"
+#include "VLAppDirectories.h"
+#include "VLKeychainKeyFile.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KString.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> qtVector(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(&argument[0]);
+    return qtArgumentVector(int(argv.size()), argv.data());
+}
+
+TEST(AppEntry, QtArgumentVector) {
+    EXPECT_EQ(qtVector({"/usr/bin/velmora"}),
+              (std::vector<std::string>{"-nocrashhandler", "/usr/bin/velmora", "-platform", "xcb"}));
+    EXPECT_EQ(qtVector({"velmora", "vnc://host", "-platform", "offscreen"}),
+              (std::vector<std::string>{"-nocrashhandler", "velmora", "vnc://host", "-platform", "offscreen"}));
+    EXPECT_EQ(qtVector({"velmora", "-platform"}),
+              (std::vector<std::string>{"-nocrashhandler", "velmora", "-platform"}));
+    EXPECT_EQ(qtVector({"velmora", "-platformx"}),
+              (std::vector<std::string>{"-nocrashhandler", "velmora", "-platformx", "-platform", "xcb"}));
+}
+
+TEST(AppEntry, AppcastArgument) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* value;  // null: none
+    } cases[] = {
+        {{"--appcast=https://a.example/cast.xml"}, "https://a.example/cast.xml"},
+        {{"--appcast="}, nullptr},
+        {{"--appcastX"}, ""},
+        {{"--appcast"}, nullptr},
+        {{"--appcast=first", "other", "--appcast=second"}, "second"},
+        {{"vnc://host"}, nullptr},
+    };
+    for (const auto& entry : cases) {
+        KSmartPtr<KMutableArray> arguments = kNew<KMutableArray>();
+        for (const char* argument : entry.arguments)
+            arguments->addObject(KString::stringWithUTF8String(argument).get());
+        KSmartPtr<KString> value = appcastLocationFromArguments(arguments.get());
+        if (entry.value)
+            EXPECT_STREQ(value ? value->UTF8String() : "(null)", entry.value) << entry.arguments[0];
+        else
+            EXPECT_FALSE(value && value->length() > 0) << entry.arguments[0];
+    }
+    EXPECT_FALSE(appcastLocationFromArguments(nullptr));
+}
+
+TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {
+    EXPECT_STREQ(webEngineFlagsForUser(false), "--disable-gpu");
+    EXPECT_STREQ(webEngineFlagsForUser(true), "--disable-gpu --no-sandbox");
+}
+
+TEST(KeychainKeyFile, MadeOnceRandomAndPrivate) {
+    TemporaryDirectory folder;
+    KSmartPtr<KString> path = folder.kpath("keychain.key");
+    KResult result = -1;
+    KSmartPtr<KData> first = VLKeychainKeyFile::keyAtPath(path.get(), &result);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(first->length(), 16u);
+    struct stat info;
+    ASSERT_EQ(stat(folder.path("keychain.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    KSmartPtr<KData> again = VLKeychainKeyFile::keyAtPath(path.get(), &result);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(first->isEqual(again.get()));
+    TemporaryDirectory other;
+    KSmartPtr<KData> elsewhere = VLKeychainKeyFile::keyAtPath(other.kpath("keychain.key").get(), &result);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_FALSE(first->isEqual(elsewhere.get())) << "two installations share a key";
+}
+
+TEST(KeychainKeyFile, RefusesFilesItCannotTrust) {
+    TemporaryDirectory folder;
+    ASSERT_TRUE(folder.write("open.key", "0123456789abcdef"));
+    ASSERT_EQ(chmod(folder.path("open.key").c_str(), 0644), 0);
+    ASSERT_TRUE(folder.write("short.key", "short"));
+    ASSERT_EQ(chmod(folder.path("short.key").c_str(), 0600), 0);
+    ASSERT_TRUE(folder.write("target.key", "0123456789abcdef"));
+    ASSERT_EQ(chmod(folder.path("target.key").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(folder.path("target.key").c_str(), folder.path("link.key").c_str()), 0);
+    ASSERT_EQ(mkdir(folder.path("folder.key").c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        KResult result;
+    } cases[] = {{"open.key", -8}, {"short.key", -10}, {"link.key", -8}, {"folder.key", -5}};
+    for (const auto& entry : cases) {
+        KResult result = 0;
+        EXPECT_FALSE(VLKeychainKeyFile::keyAtPath(folder.kpath(entry.name).get(), &result)) << entry.name;
+        EXPECT_EQ(result, entry.result) << entry.name;
+    }
+    // Refused files stay as they were: a replaced key would lock the keychain.
+    EXPECT_EQ(folder.read("open.key"), "0123456789abcdef");
+    KResult result = 0;
+    EXPECT_FALSE(VLKeychainKeyFile::keyAtPath(nullptr, &result));
+    EXPECT_EQ(result, -5);
+}
+
+TEST(AppDirectories, TheRuntimeFolderIsPrivate) {
+    TemporaryDirectory folder;
+    ASSERT_EQ(mkdir(folder.path("private").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.path("shared").c_str(), 0777), 0);
+    const char* saved = getenv("XDG_RUNTIME_DIR");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", folder.path("private").c_str(), 1);
+    EXPECT_STREQ(VLAppDirectories::runtimeDirectory()->UTF8String(), folder.path("private").c_str());
+    const std::string fallback = "/tmp/velmora-" + std::to_string(geteuid());
+    for (const std::string& refused : {folder.path("shared"), std::string("relative/dir"), folder.path("missing")}) {
+        setenv("XDG_RUNTIME_DIR", refused.c_str(), 1);
+        KSmartPtr<KString> chosen = VLAppDirectories::runtimeDirectory();
+        ASSERT_TRUE(chosen) << refused;
+        EXPECT_STREQ(chosen->UTF8String(), fallback.c_str()) << refused;
+        struct stat info;
+        ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    KSmartPtr<KString> socket = instanceSocketPath();
+    ASSERT_TRUE(socket);
+    EXPECT_NE(std::string(socket->UTF8String()).find("/com.kestal.velmoralinux.socket." + currentUserName()),
+              std::string::npos);
+}
+
+}  // namespace

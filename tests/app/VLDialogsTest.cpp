@@ -1,0 +1,141 @@
+// The About dialog and the updater's dialogs, answered by the test as a user would.
+#include "AppTestDoubles.h"
+#include "KUpdater.h"
+#include "VLAboutDialog.h"
+#include "VLPlatformHelper.h"
+#include "VLQtUpdaterDialogController.h"
+#include "application/KAppSettings.h"
+#include "core/KClassFactory.h"
+#include "core/KString.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SeenDialog {
+    QSize size;
+    QString title, text;
+    bool hasNotes = false;
+};
+SeenDialog gSeen;
+const char* gPress = nullptr;  // object name of the button to press; null closes the window
+
+void answer(QDialog* dialog) {
+    gSeen = SeenDialog();
+    gSeen.size = dialog->size();
+    gSeen.title = dialog->windowTitle();
+    if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
+        gSeen.text = box->text();
+    if (QLabel* text = dialog->findChild<QLabel*>(QStringLiteral("updaterText")))
+        gSeen.text = text->text();
+    gSeen.hasNotes = dialog->findChild<QTextBrowser*>(QStringLiteral("updaterNotes")) != nullptr;
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (!gPress) {
+            dialog->close();
+            return;
+        }
+        if (QPushButton* button = dialog->findChild<QPushButton*>(QString::fromLatin1(gPress)))
+            button->click();
+    });
+}
+
+KSmartPtr<VLQtUpdaterDialogController> controller() {
+    KSmartPtr<KObject> object =
+        KClassFactory::shared()->sharedInstance(true, KUpdaterUIController_statics::typeNameVal);
+    return kQueryClass<VLQtUpdaterDialogController>(object.get());
+}
+
+class UpdaterDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VLQtUpdaterDialogController::setDialogHook(answer);
+        appCalls().clear();
+        KAppSettings::defaultSettings()->removeObjectForKey(KString::constantString("win.skippedUpdateVersion").get());
+    }
+    void TearDown() override { VLQtUpdaterDialogController::setDialogHook(nullptr); }
+};
+
+TEST_F(UpdaterDialogsTest, TheOfferIsCompactWithoutNotesAndRemindsLater) {
+    KSmartPtr<VLQtUpdaterDialogController> ui = controller();
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(ui->queryClass(KUpdaterDialogController_statics::typeNameVal) != nullptr);
+    ui->updateChangelog(nullptr);
+    gPress = "updaterLater";
+    ui->showNewUpdateSimple(KString::constantString("1.3.0 (25000)").get(),
+                            KString::constantString("1.2.3 (24903)").get());
+    EXPECT_EQ(gSeen.size, QSize(400, 100));
+    EXPECT_EQ(gSeen.text, QStringLiteral("A new version is available: 1.3.0 (25000)"));
+    EXPECT_FALSE(gSeen.hasNotes);
+    EXPECT_TRUE(appCalls().empty());
+
+    ui->updateChangelog(KString::constantString("<p>Fixes</p>").get());
+    gPress = nullptr;  // the window's close button: nothing further
+    ui->showNewUpdateSimple(KString::constantString("1.3.0 (25000)").get(), nullptr);
+    EXPECT_EQ(gSeen.size, QSize(400, 400));
+    EXPECT_TRUE(gSeen.hasNotes);
+    EXPECT_TRUE(appCalls().empty());
+    ui->updateChangelog(nullptr);
+}
+
+TEST_F(UpdaterDialogsTest, DownloadOpensTheDownloadPageAndSkipStoresTheBuild) {
+    KSmartPtr<VLQtUpdaterDialogController> ui = controller();
+    KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater();
+    ASSERT_TRUE(VLPlatformHelper::sharedHelper());  // configures the updater
+    EXPECT_EQ(ui->versionToSkip(), 0);
+    gPress = "updaterDownload";
+    ui->showNewUpdateSimple(KString::constantString("1.3.0 (25000)").get(), nullptr);
+    EXPECT_EQ(appCalls(), std::vector<std::string>{"helper.openURL https://www.torvane.example/velmora/download/"});
+    updater->setOfferedBuild(25000);
+    gPress = "updaterSkip";
+    appCalls().clear();
+    ui->showNewUpdateSimple(KString::constantString("1.3.0 (25000)").get(), nullptr);
+    EXPECT_TRUE(appCalls().empty());
+    EXPECT_EQ(ui->versionToSkip(), 25000);
+}
+
+TEST_F(UpdaterDialogsTest, APreparedPackageEndsInErrorTwoThousandSeven) {
+    gPress = nullptr;
+    VLPlatformHelper::sharedHelper()->updaterDidPrepareUpdate(KString::constantString("/tmp/package").get());
+    EXPECT_EQ(gSeen.title, QStringLiteral("Torvane Vantor Quellink for Linux Error"));
+    EXPECT_EQ(gSeen.text, QStringLiteral("Error: 2007"));
+    controller()->showUpToDateMessage(KString::constantString("1.2.3 (24903)").get());
+    EXPECT_EQ(gSeen.title, QStringLiteral("Updater"));
+    EXPECT_EQ(gSeen.text,
+              QStringLiteral("Torvane Vantor Quellink 1.2.3 (24903) is currently the latest available version."));
+}
+
+TEST(AboutDialog, OneSharedDialogWithVersionCreditsAndEscape) {
+    EXPECT_EQ(VLAboutDialog::sharedDialog(), VLAboutDialog::sharedDialog());
+    unsetenv("APPIMAGE");
+    VLAboutDialog plain;
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("About Torvane Vantor Quellink"));
+    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(),
+              QStringLiteral("Version 1.2.3 (24903) x64"));
+    EXPECT_FALSE(plain.findChild<QLabel*>(QStringLiteral("aboutAppImage")));
+    EXPECT_TRUE(
+        plain.findChild<QTextEdit*>(QStringLiteral("aboutCredits"))->toPlainText().contains(QStringLiteral("Credits")));
+    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("aboutLogo"))->size(), QSize(48, 48));
+    setenv("APPIMAGE", "/opt/app.AppImage", 1);
+    VLAboutDialog path;
+    EXPECT_FALSE(path.findChild<QLabel*>(QStringLiteral("aboutAppImage")));
+    setenv("APPIMAGE", "1", 1);
+    VLAboutDialog bundled;
+    EXPECT_TRUE(bundled.findChild<QLabel*>(QStringLiteral("aboutAppImage")));
+    unsetenv("APPIMAGE");
+
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    QTest::keyRelease(&plain, Qt::Key_Escape);
+    EXPECT_FALSE(plain.isVisible());
+    EXPECT_EQ(plain.result(), int(QDialog::Accepted));
+}
+
+}  // namespace

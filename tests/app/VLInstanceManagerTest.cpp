@@ -1,0 +1,254 @@
+// The single-instance socket: messages in every shape a client may send them, the hand-over
+// from a second process, stale socket files, and peers of another user refused at both ends.
+#include "VLInstanceManager.h"
+#include "AppTestDoubles.h"
+#include "AppTestEnvironment.h"
+#include "VLMainWindowController.h"
+#include "core/KString.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+int connectTo(const std::string& path) {
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Sends the bytes in pieces of `chunk` with a pause between them, then closes.
+bool sendMessage(const std::string& path, const std::string& bytes, size_t chunk) {
+    const int descriptor = connectTo(path);
+    if (descriptor < 0)
+        return false;
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        const size_t n = std::min(chunk, bytes.size() - at);
+        if (write(descriptor, bytes.data() + at, n) != ssize_t(n)) {
+            close(descriptor);
+            return false;
+        }
+        if (chunk < bytes.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(descriptor);
+    return true;
+}
+
+const std::string kShow = "velmora_show_main_window";
+const std::string kApply = "velmora_applay_command_line";
+
+class InstanceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        m_path = m_folder.path("instance.socket");
+        appCalls().clear();
+    }
+
+    // A primary manager on the folder's socket, with the recording main window as delegate.
+    KSmartPtr<VLInstanceManager> primary() {
+        static char program[] = "velmora";
+        static char* argv[] = {program, nullptr};
+        KSmartPtr<VLInstanceManager> manager =
+            kNew<VLInstanceManager>(KString::stringWithUTF8String(m_path.c_str()).get(), argv, 1);
+        if (manager->isPrimaryInstance())
+            manager->setDelegate(VLMainWindowController::sharedController().get());
+        // The listener binds on its own thread.
+        for (int i = 0; i < 200 && access(m_path.c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return manager;
+    }
+
+    TemporaryDirectory m_folder;
+    std::string m_path;
+};
+
+TEST_F(InstanceManagerTest, MessagesInEveryShapeReachTheMainThread) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t chunk;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"show", kShow, 64, {"main.activate"}},
+        {"show twice", kShow + kShow, 64, {"main.activate", "main.activate"}},
+        {"show split over reads", kShow, 5, {"main.activate"}},
+        {"arguments",
+         kApply + std::string("ab\0c\0", 5),
+         64,
+         {"main.activate", "dispatcher.processArguments [ab] [c]"}},
+        {"arguments split",
+         kApply + std::string("one\0two\0", 8),
+         3,
+         {"main.activate", "dispatcher.processArguments [one] [two]"}},
+        {"no argument bytes", kApply, 64, {"main.activate"}},
+        {"last piece without NUL",
+         kApply + std::string("a\0b", 3),
+         64,
+         {"main.activate", "dispatcher.processArguments [a]"}},
+        {"empty argument",
+         kApply + std::string("\0x\0", 3),
+         64,
+         {"main.activate", "dispatcher.processArguments [] [x]"}},
+        {"incomplete name", kShow.substr(0, 20), 64, {}},
+        {"unknown bytes", std::string("hello there, this is not a message"), 64, {}},
+    };
+    KSmartPtr<VLInstanceManager> manager = primary();
+    ASSERT_TRUE(manager->isPrimaryInstance());
+    for (const auto& entry : cases) {
+        appCalls().clear();
+        ASSERT_TRUE(sendMessage(m_path, entry.bytes, entry.chunk)) << entry.name;
+        if (entry.calls.empty())
+            pumpFor(300);
+        else
+            pumpUntil([&] { return appCalls().size() >= entry.calls.size(); }, 5000);
+        pumpFor(50);
+        EXPECT_EQ(appCalls(), entry.calls) << entry.name;
+    }
+    manager->setDelegate(nullptr);
+    manager->stopListener();
+}
+
+TEST_F(InstanceManagerTest, ASecondProcessHandsItsArgumentsOverAndIsNotPrimary) {
+    KSmartPtr<VLInstanceManager> manager = primary();
+    ASSERT_TRUE(manager->isPrimaryInstance());
+    static char program[] = "velmora", first[] = "vnc://host", second[] = "--flag";
+    static char* argv[] = {program, first, second, nullptr};
+    KSmartPtr<VLInstanceManager> later =
+        kNew<VLInstanceManager>(KString::stringWithUTF8String(m_path.c_str()).get(), argv, 3);
+    EXPECT_FALSE(later->isPrimaryInstance());
+    EXPECT_TRUE(pumpUntil([] { return appCalls().size() >= 2; }));
+    EXPECT_EQ(appCalls(),
+              (std::vector<std::string>{"main.activate", "dispatcher.processArguments [vnc://host] [--flag]"}));
+    manager->setDelegate(nullptr);
+    manager->stopListener();
+}
+
+TEST_F(InstanceManagerTest, AStaleSocketFileDoesNotKeepTheNextStartFromListening) {
+    {
+        const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(stale);  // the file stays, nobody listens
+    }
+    KSmartPtr<VLInstanceManager> manager = primary();
+    EXPECT_TRUE(manager->isPrimaryInstance());
+    ASSERT_TRUE(pumpUntil([&] { return sendMessage(m_path, kShow, 64) && (pumpFor(100), !appCalls().empty()); }, 5000));
+    EXPECT_EQ(appCalls().front(), "main.activate");
+    manager->setDelegate(nullptr);
+    manager->stopListener();
+}
+
+TEST_F(InstanceManagerTest, ThePeerCheckTellsUsersApart) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(VLInstanceManager::peerIsSameUser(pair[0]));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(VLInstanceManager::peerIsSameUser(-1));
+}
+
+// Runs `body` as the user nobody in a child; its exit status.
+int asNobody(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(InstanceManagerTest, AnotherUsersConnectionIsRefused) {
+    if (geteuid() != 0) {
+        if (isCI())
+            FAIL() << "CI runs as root: another user is needed for this test";
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    KSmartPtr<VLInstanceManager> manager = primary();
+    ASSERT_TRUE(manager->isPrimaryInstance());
+    // Opened up on purpose, so that the other user's connection reaches the peer check.
+    ASSERT_EQ(chmod(m_folder.path("").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_path.c_str(), 0666), 0);
+    const std::string path = m_path;
+    EXPECT_EQ(asNobody([&] { return sendMessage(path, kShow, 64) ? 0 : 1; }), 0);
+    pumpFor(500);
+    EXPECT_TRUE(appCalls().empty());
+    // The same message from this user still arrives.
+    ASSERT_TRUE(sendMessage(m_path, kShow, 64));
+    EXPECT_TRUE(pumpUntil([] { return !appCalls().empty(); }));
+    manager->setDelegate(nullptr);
+    manager->stopListener();
+}
+
+TEST_F(InstanceManagerTest, ASocketOfAnotherUserNeverGetsTheCommandLine) {
+    if (geteuid() != 0) {
+        if (isCI())
+            FAIL() << "CI runs as root: another user is needed for this test";
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    ASSERT_EQ(chmod(m_folder.path("").c_str(), 0777), 0);
+    int ready[2], got[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(got), 0);
+    const std::string path = m_path;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0)
+            _exit(98);
+        chmod(path.c_str(), 0666);
+        (void)!write(ready[1], "r", 1);
+        const int client = accept(listener, nullptr, nullptr);
+        char buffer[256];
+        ssize_t total = 0, n;
+        while ((n = read(client, buffer, sizeof buffer)) > 0)
+            total += n;
+        const char count = char(total > 127 ? 127 : total);
+        (void)!write(got[1], &count, 1);
+        _exit(0);
+    }
+    char signal;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    static char program[] = "velmora", secret[] = "vnc://user:secret@host";
+    static char* argv[] = {program, secret, nullptr};
+    // The other user's socket is not used: this process starts as the primary instance.
+    KSmartPtr<VLInstanceManager> manager =
+        kNew<VLInstanceManager>(KString::stringWithUTF8String(path.c_str()).get(), argv, 2);
+    EXPECT_TRUE(manager->isPrimaryInstance());
+    char received = -1;
+    ASSERT_EQ(read(got[0], &received, 1), 1);
+    EXPECT_EQ(received, 0) << "the other user's socket read the message";
+    waitpid(pid, nullptr, 0);
+    manager->stopListener();
+    for (int fd : {ready[0], ready[1], got[0], got[1]})
+        close(fd);
+}
+
+}  // namespace
