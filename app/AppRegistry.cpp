@@ -12,7 +12,6 @@
 #include "VLQtUpdaterDialogController.h"
 #include "VLServerListStandIn.h"
 #include "VLTheme.h"
-#include "VLWindowServerInfo.h"
 #include "VNCRegistry.h"
 #include "core/KClassFactory.h"
 
@@ -28,7 +27,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLDispatcherStandIn_statics::typeNameVal, VLDispatcher_statics::typeNameVal, kCreateObject<VLDispatcherStandIn>,
      1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
-    {VLWindowServerInfo_statics::typeNameVal, nullptr, kCreateObject<VLWindowServerInfo>, 1},
     {VLAppSettingsControllerStandIn_statics::typeNameVal, VLAppSettingsController_statics::typeNameVal,
      kCreateObject<VLAppSettingsControllerStandIn>, 1},
     {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QX11Info>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,12 +27,15 @@ VLWindowServerInfo::VLWindowServerInfo() {
     }
     logMessage(kModule, this, 3, "Can not get QX11Info.");
     m_display = XOpenDisplay(nullptr);
+    m_ownsDisplay = m_display != nullptr;
     if (!m_display)
         logMessage(kModule, this, 3, "Can not get X11 display.");
 }
 
+VLWindowServerInfo::VLWindowServerInfo(_XDisplay* display) : m_display(display) {}
+
 VLWindowServerInfo::~VLWindowServerInfo() {
-    if (m_display && !m_isQtDisplay)
+    if (m_display && m_ownsDisplay)
         XCloseDisplay(m_display);
 }
 
@@ -53,6 +57,7 @@ xcb_connection_t* VLWindowServerInfo::connection() const {
 KResult VLWindowServerInfo::refreshKeyboardMapping(_XEvent* mappingEvent) {
     if (!m_display || !mappingEvent)
         return -1;
+    // Xlib answers 1 when it refreshed; any other answer above that is its error.
     const int result = XRefreshKeyboardMapping(&mappingEvent->xmapping);
     if (result > 1) {
         logMessage(kModule, this, 3, "error of refrsh keyboard mapping: XError(%d)", result);
@@ -83,4 +88,25 @@ KSmartPtr<KString> VLWindowServerInfo::stringForKeyEvent(_XEvent* keyEvent) {
         units[i] = uint8_t(buffer[i]);
     units.push_back(0);
     return KString::stringWithUTF16String(units.data());
+}
+
+void VLWindowServerInfo::updateFrameExtents(unsigned long window) {
+    if (!m_display)
+        return;
+    const Atom extents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(m_display, window, extents, 0, 4, False, AnyPropertyType, &type, &format,
+                                          &items, &remaining, &data);
+    if (status == Success && data && format == 32 && items == 4 && remaining == 0) {
+        const long* values = reinterpret_cast<const long*>(data);
+        m_margins.left = int32_t(values[0]);
+        m_margins.right = int32_t(values[1]);
+        m_margins.top = int32_t(values[2]);
+        m_margins.bottom = int32_t(values[3]);
+    }
+    if (data)
+        XFree(data);
 }

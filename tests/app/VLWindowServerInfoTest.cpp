@@ -1,6 +1,8 @@
 // The window-server information against the tests' own X server: Qt's display, frame extents
 // of a real window, and key events without a symbol.
 #include "VLWindowServerInfo.h"
+
+#include "core/KString.h"
 #include "AppTestEnvironment.h"
 
 #include <gtest/gtest.h>
