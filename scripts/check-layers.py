@@ -25,6 +25,7 @@ FOLDERS = {
     "KeFoundation/net": "KeNet",
     "KeFoundation/imaging": "KeImaging",
     "KeFoundation/application": "KeApplication",
+    "KeFoundation/media": "KeMedia",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

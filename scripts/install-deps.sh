@@ -14,6 +14,7 @@ packages=(
   libplist-utils jq libxml2-utils socat
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
   xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
+  libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
 )
 
 missing=()
