@@ -12,6 +12,11 @@
 #include "imaging/KImageEncoderJPEG.h"
 #include "imaging/KImageEncoderPNG.h"
 #include "application/KInstanceCheckerLinux.h"
+#include "media/KAlsaAudioIn.h"
+#include "media/KAlsaAudioOut.h"
+#include "media/KMediaType.h"
+#include "media/KOpusDecoder.h"
+#include "media/KOpusEncoder.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "crypto/KRandomStreamApple.h"
@@ -40,6 +45,11 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KBitmapQt_statics::typeNameVal, KBitmapPlatform_statics::typeNameVal, kCreateObject<KBitmapQt>, 1},
     {KImageDecoderQt_statics::typeNameVal, KImageDecoder_statics::typeNameVal, kCreateObject<KImageDecoderQt>, 1},
     {KFontQt_statics::typeNameVal, KFont_statics::typeNameVal, kCreateObject<KFontQt>, 1},
+    {KMediaType_statics::typeNameVal, nullptr, kCreateObject<KMediaType>, 1},
+    {KAlsaAudioOut_statics::typeNameVal, KAudioOut_statics::typeNameVal, kCreateObject<KAlsaAudioOut>, 1},
+    {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
+    {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
+    {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
 };
 
 } // namespace
