@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-KSampleInfoRects::KSampleInfoRects() : m_rects(nullptr), m_capacity(0), m_count(0), m_growthFlags(0) {}
+KSampleInfoRects::KSampleInfoRects() : m_rects(nullptr), m_capacity(0), m_count(0) {}
 
 KSampleInfoRects::~KSampleInfoRects() { std::free(m_rects); }
 

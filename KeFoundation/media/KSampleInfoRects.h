@@ -39,6 +39,5 @@ public:
 private:
     Rect* m_rects;
     uint64_t m_capacity;
-    uint64_t m_count;
-    uint8_t m_growthFlags;
+    uint64_t m_count;  // sized exactly, in records
 };
