@@ -79,16 +79,20 @@ TEST(KMediaSampleBuffer, ContentSurvivesResizingAndAppending) {
 
 TEST(KMediaSampleBuffer, SizesThatCannotBeHadFailWithoutTouchingTheBuffer) {
     KSmartPtr<KMediaSampleBuffer> b = KMediaSampleBuffer::initWithBytes("abcd", 4);
+    // Past the largest power of two, and past the end of the length's range.
     EXPECT_LT(b->setLength(UINT64_MAX - 3), 0);
     EXPECT_LT(b->appendBytes(nullptr, UINT64_MAX), 0);
+#if !defined(__SANITIZE_ADDRESS__)  // its allocator ends the program on a refused allocation
+    // Sizes the system refuses.
     EXPECT_LT(b->setLength(uint64_t(1) << 62), 0);
-    EXPECT_EQ(b->length(), 4u);
-    EXPECT_EQ(b->capacity(), 8u);
-    EXPECT_EQ(std::memcmp(b->bytes(), "abcd", 4), 0);
     KSmartPtr<KMediaSampleBuffer> exact = kNew<KMediaSampleBuffer>();
     EXPECT_LT(exact->setLength(uint64_t(1) << 62), 0);
     EXPECT_EQ(exact->length(), 0u);
     EXPECT_EQ(KMediaSampleBuffer::initWithBytes(nullptr, uint64_t(1) << 62), nullptr);
+#endif
+    EXPECT_EQ(b->length(), 4u);
+    EXPECT_EQ(b->capacity(), 8u);
+    EXPECT_EQ(std::memcmp(b->bytes(), "abcd", 4), 0);
 }
 
 TEST(KMediaSampleBufferPool, RecyclesLastInFirstOut) {
