@@ -121,13 +121,24 @@ std::string oggFile(const std::vector<std::string>& packets) {
     return out;
 }
 
+// A scratch directory of this run, removed at exit. Its path lives in plain storage, which
+// static destructors do not take away before the exit handler runs.
+char gScratch[64];
+
+void removeScratch() {
+    if (std::system((std::string("rm -rf '") + gScratch + "'").c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", gScratch);
+}
+
 std::string scratch(const std::string& name) {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/velmora-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir + "/" + name;
+    if (!gScratch[0]) {
+        std::snprintf(gScratch, sizeof gScratch, "/tmp/velmora-bench-XXXXXX");
+        if (!mkdtemp(gScratch))
+            std::snprintf(gScratch, sizeof gScratch, "/tmp");
+        else
+            std::atexit(removeScratch);
+    }
+    return std::string(gScratch) + "/" + name;
 }
 
 void writeFile(const std::string& path, const void* bytes, size_t length) {
