@@ -16,6 +16,11 @@
 #include "imaging/KImageEncoderJPEG.h"
 #include "imaging/KImageEncoderPNG.h"
 #include "application/KInstanceCheckerLinux.h"
+#include "media/KAlsaAudioIn.h"
+#include "media/KAlsaAudioOut.h"
+#include "media/KMediaType.h"
+#include "media/KOpusDecoder.h"
+#include "media/KOpusEncoder.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
@@ -56,6 +61,11 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KSavePanel_Linux_statics::typeNameVal, KSavePanel_statics::typeNameVal, kCreateObject<KSavePanel_Linux>, 1},
     {KFileIconExtractorLinux_statics::typeNameVal, KFileIconExtractor_statics::typeNameVal, kCreateObject<KFileIconExtractorLinux>, 1},
     {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
+    {KMediaType_statics::typeNameVal, nullptr, kCreateObject<KMediaType>, 1},
+    {KAlsaAudioOut_statics::typeNameVal, KAudioOut_statics::typeNameVal, kCreateObject<KAlsaAudioOut>, 1},
+    {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
+    {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
+    {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
 };
 
 } // namespace

@@ -27,6 +27,7 @@ FOLDERS = {
     "KeFoundation/application": "KeApplication",
     "KeFoundation/widgets": "KeWidgets",
     "KeFoundation/scene": "KeScene",
+    "KeFoundation/media": "KeMedia",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

@@ -16,6 +16,7 @@ packages=(
   xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
   libzxcvbn-dev tzdata unicode-cldr-core xvfb
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
+  libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
 )
 
 missing=()
