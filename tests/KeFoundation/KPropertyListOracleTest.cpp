@@ -17,6 +17,8 @@
 #include "TemporaryDirectory.h"
 #include "TestBytes.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,7 +230,7 @@ KSmartPtr<KObject> treeForCase(int index, Flavour flavour) {
 
 #define SKIP_WITHOUT_PYTHON()                                                                \
     if (!haveCommand("python3 -c 'import plistlib' >/dev/null 2>&1"))                       \
-    GTEST_SKIP() << "python3 is not installed"
+    SKIP_OR_FAIL_IN_CI() << "python3 is not installed"
 
 TEST(KPropertyListOracle, PlistlibReadsWhatWeWrite) {
     SKIP_WITHOUT_PYTHON();
@@ -272,7 +274,7 @@ TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
 
 TEST(KPropertyListOracle, PlistutilConvertsOurBinaryToXMLAndBack) {
     if (!haveCommand("plistutil --version >/dev/null 2>&1"))
-        GTEST_SKIP() << "plistutil is not installed";
+        SKIP_OR_FAIL_IN_CI() << "plistutil is not installed";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     for (int i = 0; i < kTrees; i++) {

@@ -5,6 +5,8 @@
 #include "KString.h"
 #include "KStringEncoding.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -113,7 +115,7 @@ private:
 #define REQUIRE_ORACLE()                                      \
     do {                                                      \
         if (!Oracle::available())                             \
-            GTEST_SKIP() << "python3 is not installed";       \
+            SKIP_OR_FAIL_IN_CI() << "python3 is not installed"; \
     } while (0)
 
 struct ByteRow {

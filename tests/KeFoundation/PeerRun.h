@@ -1,7 +1,10 @@
-// What the tests against real servers share: where the peer scripts are, the variables a
+// What the tests against real servers share: where the peer scripts are (the project's own, in
+// tests/peers; the variable VELMORA_PEERS_DIR names another place), the variables a
 // script run leaves in its peers.env, and a run started on first use and stopped when the test
 // binary ends.
 #pragma once
+
+#include "TestSkips.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +22,21 @@
 #include <mutex>
 #include <string>
 
+// The one place the tests find the peer scripts: VELMORA_PEERS_DIR when set, else tests/peers of
+// the source tree (VELMORA_PEERS_DEFAULT, set by tests/CMakeLists.txt).
 inline std::string peersScriptDirectory() {
     const char* dir = std::getenv("VELMORA_PEERS_DIR");
     return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+}
+
+// Why the peer script `name` (e.g. "start-ssh.sh") cannot be run; empty when it can.
+inline std::string missingPeerScript(const std::string& name) {
+    const std::string path = peersScriptDirectory() + "/" + name;
+    if (::access(path.c_str(), X_OK) == 0)
+        return std::string();
+    const char* dir = std::getenv("VELMORA_PEERS_DIR");
+    return "the peer script " + path + " is missing or not executable" +
+           (dir && *dir ? " (VELMORA_PEERS_DIR is set)" : "");
 }
 
 // Where a test program's servers begin to look for free ports: a block of twenty of its own,

@@ -1,8 +1,9 @@
 // The real OpenSSH server of the SSH tests, started once per test binary run on 127.0.0.1 by the
-// shared peers script, in a private run directory, and stopped (with its directory) when the
+// project's peer script (tests/peers/start-ssh.sh), in a private run directory, and stopped (with its directory) when the
 // tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys
 // signed with SHA-1 (the only RSA signature libssh2 1.10 makes), and a socat echo server as the
-// target of the tunnels. Tests skip with `sshPeer().skipReason` when it cannot run.
+// target of the tunnels. Tests that cannot run skip with `sshPeer().skipReason`, or fail with it
+// under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -68,6 +69,9 @@ inline void startSSHPeer(SSHPeer& peer) {
         return;
     }
     peer.runDirectory = pattern;
+    peer.skipReason = missingPeerScript("start-ssh.sh");
+    if (!peer.skipReason.empty())
+        return;
     const std::string base = std::to_string(peerPortBase());
     const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
                               peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
@@ -121,5 +125,5 @@ inline ::testing::Environment* const kSSHPeerEnvironment = SSHPeerRun::registerE
 #define SKIP_WITHOUT_SSH_PEER()                                \
     do {                                                       \
         if (!sshPeer().ready)                                  \
-            GTEST_SKIP() << sshPeer().skipReason;              \
+            SKIP_OR_FAIL_IN_CI() << sshPeer().skipReason;      \
     } while (0)

@@ -1,8 +1,9 @@
 // The real VNC servers of the session tests: TigerVNC's Xvnc with the profiles none, vncauth,
 // plain, tlsvnc and x509vnc, x11vnc's nopw and rfbauth, and TightVNC's Xvnc without and with a
 // VNC password (when the tightvncserver package is installed), started once per test binary run on
-// 127.0.0.1 by the shared peers scripts in a private run directory and stopped (with the
-// directory) when the tests end. Tests skip with `vncPeers().skipReason` when they cannot run.
+// 127.0.0.1 by the project's peer scripts (tests/peers) in a private run directory and stopped
+// (with the directory) when the tests end. Tests that cannot run skip with `vncPeers().skipReason`,
+// or fail with it under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -46,11 +47,11 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
     return ok;
 }
 
-// TightVNC's Xvnc has no -displayfd and no script of the shared peers: two servers (None, and
+// TightVNC's Xvnc has no -displayfd and no script of the peer scripts: two servers (None, and
 // VncAuth over the run's password file) on free display numbers, recorded the scripts' way so
 // that stop.sh ends them, each with a HOME of its own.
 inline const char* kTightVNCScript = R"SCRIPT(
-source "$PEERS_SCRIPTS/lib.sh"
+source "$VELMORA_PEERS_DIR/lib.sh"
 peers_init "$1"
 BASE="$2"
 W="${PEERS_GEOMETRY%x*}"
@@ -122,7 +123,7 @@ inline void startTightVNC(VNCPeers& peers) {
     }
     const std::string script = peers.runDirectory + "/start-tightvnc.sh";
     std::ofstream(script) << kTightVNCScript;
-    const std::string command = "PEERS_SCRIPTS='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
+    const std::string command = "VELMORA_PEERS_DIR='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
     if (runPeerStart(command) != 0) {
@@ -144,6 +145,11 @@ inline void startVNCPeers(VNCPeers& peers) {
         return;
     }
     peers.runDirectory = pattern;
+    for (const char* script : {"start-vnc-tigervnc.sh", "start-vnc-x11vnc.sh", "stop.sh", "lib.sh"}) {
+        peers.skipReason = missingPeerScript(script);
+        if (!peers.skipReason.empty())
+            return;
+    }
     const int base = peerPortBase();
     peers.tigervncBase = std::to_string(base);
     peers.x11vncBase = std::to_string(base + 10);
@@ -196,5 +202,5 @@ struct PeerPicture {
 #define SKIP_WITHOUT_VNC_PEERS()                                 \
     do {                                                         \
         if (!vncPeers().ready)                                   \
-            GTEST_SKIP() << vncPeers().skipReason;               \
+            SKIP_OR_FAIL_IN_CI() << vncPeers().skipReason;       \
     } while (0)
