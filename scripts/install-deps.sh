@@ -14,7 +14,8 @@ packages=(
   libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
-  xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
+  xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils
+  tightvncserver xfonts-base  # Xtightvnc does not start without the font "fixed"
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
   xrdp xorgxrdp x11-apps util-linux

@@ -182,8 +182,7 @@ private:
 };
 
 std::string scriptPath() {
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/') + 1) + "plist_oracle.py";
+    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/plist_oracle.py";
 }
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }

@@ -69,8 +69,7 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 class Oracle {
 public:
     static std::string scriptPath() {
-        std::string file = __FILE__;
-        return file.substr(0, file.find_last_of('/') + 1) + "unicode_oracle.py";
+        return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/unicode_oracle.py";
     }
     static bool available() {
         static const bool found = std::system("python3 -c 'import codecs' >/dev/null 2>&1") == 0;

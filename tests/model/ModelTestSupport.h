@@ -183,8 +183,7 @@ inline std::string oracleText(KObject* object) {
 }
 
 inline std::string oracleDirectory() {
-    std::string file = __FILE__;
-    return file.substr(0, file.find_last_of('/') + 1) + "../KeFoundation";
+    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation";
 }
 
 // Whether the bytes hold the text as UTF-8 or as UTF-16 big-endian, the form a binary list

@@ -10,8 +10,9 @@ class SkipLogListener : public ::testing::EmptyTestEventListener {
 public:
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
         std::string message = result.message() ? result.message() : "";
-        if (message.compare(0, 8, "Skipped\n") == 0)
-            message.erase(0, 8);
+        for (const char* head : {"Skipped\n", "Failed\n"})
+            if (message.compare(0, std::strlen(head), head) == 0)
+                message.erase(0, std::strlen(head));
         if (result.skipped())
             appendToSkipLog("skipped: " + (message.empty() ? std::string("(no reason given)") : message));
         else if (result.failed() && message.compare(0, std::strlen(kCannotRunInCI), kCannotRunInCI) == 0)
