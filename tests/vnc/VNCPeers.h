@@ -50,6 +50,13 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
 // TightVNC's Xvnc has no -displayfd and no script of the peer scripts: two servers (None, and
 // VncAuth over the run's password file) on free display numbers, recorded the scripts' way so
 // that stop.sh ends them, each with a HOME of its own.
+//
+// The old X server listens on /tmp/.X11-unix/X<n> only. A newer X server started with -displayfd
+// (TigerVNC's Xvnc, Xvfb: those of the other test programs, or of anyone on the machine) takes
+// the first display whose abstract socket @/tmp/.X11-unix/X<n> is free, lock file or not: it
+// unlinked TightVNC's socket and bound its own, and the TightVNC rows then drew and read the
+// picture on the other server ("lost the picture"). So a socat holds the abstract name of each
+// TightVNC display, passing its clients on to the server's socket.
 inline const char* kTightVNCScript = R"SCRIPT(
 source "$VELMORA_PEERS_DIR/lib.sh"
 peers_init "$1"
@@ -57,12 +64,38 @@ BASE="$2"
 W="${PEERS_GEOMETRY%x*}"
 H="${PEERS_GEOMETRY#*x}"
 mkdir -p "$RUN/tightvnc"
+# holds_abstract PID N: the process holds the abstract socket @/tmp/.X11-unix/X<N>
+holds_abstract() {
+    local inode
+    for inode in $(awk -v n="@/tmp/.X11-unix/X$2" '$NF == n {print $7}' /proc/net/unix); do
+        ls -l "/proc/$1/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+    done
+    return 1
+}
 disp=40
 for prof in none vncauth; do
     name="tightvnc-$prof"
     key="TIGHTVNC_$(echo "$prof" | tr a-z A-Z)"
     running "$name" && continue
-    while [ -e "/tmp/.X$disp-lock" ] || [ -e "/tmp/.X11-unix/X$disp" ]; do disp=$((disp + 1)); done
+    # A display whose names are all free, its abstract one held by our socat before the server starts.
+    while :; do
+        while [ -e "/tmp/.X$disp-lock" ] || [ -e "/tmp/.X11-unix/X$disp" ] ||
+            grep -q "@/tmp/.X11-unix/X$disp\$" /proc/net/unix; do disp=$((disp + 1)); done
+        socat "ABSTRACT-LISTEN:/tmp/.X11-unix/X$disp,fork" "UNIX-CONNECT:/tmp/.X11-unix/X$disp" \
+            >"$RUN/logs/$name-abstract.log" 2>&1 </dev/null &
+        holder=$!
+        i=0
+        until holds_abstract "$holder" "$disp" || ! kill -0 "$holder" 2>/dev/null || [ "$i" -gt 200 ]; do
+            i=$((i + 1))
+            sleep 0.05
+        done
+        if holds_abstract "$holder" "$disp"; then
+            record_pid "$name-abstract" "$holder"
+            break
+        fi
+        kill "$holder" 2>/dev/null || true
+        disp=$((disp + 1))
+    done
     port="$(pick_port "$BASE")"
     home="$RUN/tightvnc/$prof"
     mkdir -p "$home"
