@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -94,13 +95,24 @@ inline void startSSHPeer(SSHPeer& peer) {
                             "/sshd-rsa.log'";
     if (std::system(rsa.c_str()) != 0 || !waitForLoopbackListener(peer.rsaPort, 10))
         peer.rsaPort = 0;
-    peer.echoPort = freePeerPort(peerPortBase());
-    peer.echoPid = run("setsid socat TCP-LISTEN:" + std::to_string(peer.echoPort) +
-                       ",bind=127.0.0.1,reuseaddr,fork PIPE >/dev/null 2>&1 & echo $!");
+    // The echo server binds a port of the kernel's choosing and names it in its log ("listening
+    // on AF=2 127.0.0.1:PORT"), so no other program can take the port between choosing and binding.
+    const std::string echoLog = peer.runDirectory + "/echo.log";
+    peer.echoPid = run("setsid socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork PIPE 2>'" + echoLog +
+                       "' >/dev/null </dev/null & echo $!");
     while (!peer.echoPid.empty() && (peer.echoPid.back() == '\n'))
         peer.echoPid.pop_back();
-    if (!waitForLoopbackListener(peer.echoPort, 10)) {
-        peer.skipReason = "the socat echo server did not start";
+    for (int i = 0; i < 200 && peer.echoPort <= 0; ++i) {
+        std::ifstream log(echoLog);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const size_t at = text.find("listening on AF=2 127.0.0.1:");
+        if (at != std::string::npos)
+            peer.echoPort = std::atoi(text.c_str() + at + 28);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (peer.echoPort <= 0 || !waitForLoopbackListener(peer.echoPort, 10)) {
+        peer.skipReason = "the socat echo server did not start, see " + echoLog;
         return;
     }
     peer.ready = true;
