@@ -8,6 +8,14 @@ namespace {
 
 class SkipLogListener : public ::testing::EmptyTestEventListener {
 public:
+    void OnTestSuiteStart(const ::testing::TestSuite& suite) override { currentTestNameForSkipLog() = suite.name(); }
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        currentTestNameForSkipLog() = std::string(test.test_suite_name()) + "." + test.name();
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override { currentTestNameForSkipLog() = test.test_suite_name(); }
+    void OnEnvironmentsTearDownStart(const ::testing::UnitTest&) override {
+        currentTestNameForSkipLog() = "(tear-down)";
+    }
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
         std::string message = result.message() ? result.message() : "";
         for (const char* head : {"Skipped\n", "Failed\n"})

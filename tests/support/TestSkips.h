@@ -33,16 +33,25 @@ inline const char* kCannotRunInCI = "CI=true, so this test may not skip: it cann
                           testsRunInCI() ? ::testing::TestPartResult::kFatalFailure           \
                                          : ::testing::TestPartResult::kSkip)
 
+// A skip that fails under CI=true only when `mustRun` (e.g. a tool is missing, not root rights).
+#define SKIP_OR_FAIL_IN_CI_WHEN(mustRun)                                                      \
+    return GTEST_MESSAGE_((mustRun) && testsRunInCI() ? kCannotRunInCI : "Skipped",           \
+                          (mustRun) && testsRunInCI() ? ::testing::TestPartResult::kFatalFailure \
+                                                      : ::testing::TestPartResult::kSkip)
+
+// The name of the test (or suite, in its set-up) that runs, kept by the skip log's listener:
+// gtest's own current_test_info() takes the lock that gtest holds while it reports a result.
+inline std::string& currentTestNameForSkipLog() {
+    static std::string name = "(set-up)";
+    return name;
+}
+
 // Appends a line to the skip log (when VELMORA_SKIP_LOG names one): "test: what".
 inline void appendToSkipLog(const std::string& what) {
     const char* path = std::getenv("VELMORA_SKIP_LOG");
     if (!path || !*path)
         return;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name()
-                            : suite ? std::string(suite->name()) : std::string("(set-up)");
-    std::string line = name + ": " + what;
+    std::string line = currentTestNameForSkipLog() + ": " + what;
     for (char& c : line)
         if (c == '\n')
             c = ' ';
