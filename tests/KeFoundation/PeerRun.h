@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -49,13 +50,27 @@ inline int peerPortBase() { return 20000 + int(::getpid() % 600) * 20; }
 // loser would take the winner's server for its own. Under the lock every earlier program's
 // servers already listen. The lock file is not inherited by the servers (close-on-exec), so it
 // is free again when the holder lets go.
+//
+// The wait is bounded (kPeerStartLockSeconds): a holder that hangs makes the start fail, with
+// the reason, instead of the test waiting for ctest's timeout.
+constexpr int kPeerStartLockSeconds = 200;
+
 class PeerStartLock {
 public:
     PeerStartLock() : m_fd(::open("/tmp/velmora-peer-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (m_fd < 0)
+            return;
+        for (int i = 0; i < kPeerStartLockSeconds * 20; ++i) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
             }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(50000);
+        }
     }
+    bool locked() const { return m_locked; }
     ~PeerStartLock() {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -65,11 +80,18 @@ public:
 
 private:
     int m_fd;
+    bool m_locked = false;
 };
 
-// Runs a script that starts servers under the start lock.
+// Runs a script that starts servers under the start lock; -1 when the lock was not had in time
+// (said on standard error).
 inline int runPeerStart(const std::string& command) {
     PeerStartLock lock;
+    if (!lock.locked()) {
+        std::fprintf(stderr, "the peer start lock /tmp/velmora-peer-start.lock was not free within %d s: %s\n",
+                     kPeerStartLockSeconds, command.c_str());
+        return -1;
+    }
     return std::system(command.c_str());
 }
 

@@ -68,6 +68,9 @@ protected:
             return;
         }
         server->runDirectory = pattern;
+        server->skipReason = missingPeerScript("start-vnc-tigervnc.sh");
+        if (!server->skipReason.empty())
+            return;
         VNCPeers own;
         own.runDirectory = server->runDirectory;
         const std::string base = std::to_string(peerPortBase());

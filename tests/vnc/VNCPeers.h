@@ -38,6 +38,11 @@ inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
 // from the base.
 inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPeerProfiles,
                           const std::string& base = std::string()) {
+    const std::string missing = missingPeerScript("start-vnc-tigervnc.sh");
+    if (!missing.empty()) {
+        std::ofstream(peers.runDirectory + "/start.log", std::ios::app) << missing << "\n";
+        return false;
+    }
     const std::string command = "TIGERVNC_PROFILES='" + profiles + "' TIGERVNC_PORT_BASE=" +
                                 (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + peersScriptDirectory() +
                                 "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
@@ -126,8 +131,9 @@ env_set TIGHTVNC_PATTERN "$(pattern_file "$W" "$H")"
 )SCRIPT";
 
 // Makes the TightVNC server of `key` (TIGHTVNC_NONE, TIGHTVNC_VNCAUTH) show the run's picture: its
-// root window is read back and drawn again until it does, a few times at most. A busy machine has
-// been seen to lose the drawing (the screen came back blank); `redrawn` tells whether it was needed.
+// root window is read back and drawn again until it does, a few times at most; `redrawn` tells
+// whether it was needed. The picture "lost" on busy machines was another X server that had taken
+// the display number (see kTightVNCScript); the check stays, to say so should it come back.
 inline bool showTightVNCPicture(const VNCPeers& peers, const std::string& key, bool* redrawn = nullptr) {
     const std::string display = peers.value(key + "_DISPLAY");
     const std::string pattern = peers.value("TIGHTVNC_PATTERN");
