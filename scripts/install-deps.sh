@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
-# Idempotent and quiet: packages already present are not touched.
+# Installs every Debian package the build, the tests and the benchmarks need, the servers of the
+# peer scripts (tests/peers) included: a test that finds one missing fails under CI=true.
+# Idempotent and quiet: packages already present are not touched; no service is started.
 set -euo pipefail
 
 packages=(
@@ -13,8 +14,13 @@ packages=(
   libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
-  xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils tightvncserver
-  libzxcvbn-dev tzdata unicode-cldr-core xvfb
+  xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils
+  tightvncserver xfonts-base  # Xtightvnc does not start without the font "fixed"
+  # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
+  tigervnc-standalone-server tigervnc-tools x11vnc xvfb
+  xrdp xorgxrdp x11-apps util-linux
+  tinyproxy microsocks dante-server
+  libzxcvbn-dev tzdata unicode-cldr-core
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
 )
@@ -28,6 +34,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # The servers' packages must not start their services (sshd, xrdp, tinyproxy, danted): the
+  # tests start their own on ports of their own. policy-rc.d answering 101 forbids it.
+  made_policy=""
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
+    $SUDO chmod 755 /usr/sbin/policy-rc.d
+    made_policy=1
+  fi
+  rc=0
+  $SUDO apt-get update -qq || rc=$?
+  [ "$rc" = 0 ] && { $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || rc=$?; }
+  [ -n "$made_policy" ] && $SUDO rm -f /usr/sbin/policy-rc.d
+  [ "$rc" = 0 ] || { echo "install-deps.sh: apt-get failed for: ${missing[*]}" >&2; exit "$rc"; }
 fi

@@ -27,7 +27,39 @@ else
   "$top/scripts/build.sh" "$dir"
 fi
 
-# A test that fails is run once more; its first failure stays in the log.
-args=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2)
-[ -n "$filter" ] && args+=(-R "$filter")
-ctest "${args[@]}"
+# The tests against real servers (label "peer") that fail are run once more: a loaded machine can
+# make a server slow to start. Every other test runs once. The tests that needed their second run
+# are named at the end (their first failure stays in the log), with the reason of every skip.
+# CI=true makes a test that cannot start its server, or misses a tool of install-deps.sh, fail.
+export VELMORA_SKIP_LOG="$dir/skipped-tests.log"
+rm -f "$VELMORA_SKIP_LOG"
+common=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300)
+[ -n "$filter" ] && common+=(-R "$filter")
+log_plain="$dir/test-plain.log"
+log_peer="$dir/test-peer.log"
+status=0
+ctest "${common[@]}" -LE peer 2>&1 | tee "$log_plain" || status=1
+ctest "${common[@]}" -L peer --repeat until-pass:2 2>&1 | tee "$log_peer" || status=1
+
+# "12/59 Test #12: RFBServerTable.EveryCaseShowsThePicture ....***Failed  3.1 sec", and without
+# the "12/59" for a run again ("***Skipped" is not a failure).
+failed_once=$(sed -n '/\*\*\*Skipped\|\*\*\*Not Run/d; s/^ *\([0-9]*\/[0-9]* \)\{0,1\} *Test *#[0-9]*: \([^ ]*\) \.*\*\*\*.*/\2/p' "$log_peer" | sort -u)
+failed_last=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log_peer" | sort -u)
+retried=$(comm -23 <(printf '%s\n' "$failed_once" | sed '/^$/d') <(printf '%s\n' "$failed_last" | sed '/^$/d'))
+
+echo
+echo "== summary"
+if [ -n "$retried" ]; then
+  echo "Tests against real servers that failed once and passed when run again (see $log_peer):"
+  printf '  %s\n' $retried
+else
+  echo "No test needed its second run."
+fi
+if [ -s "$VELMORA_SKIP_LOG" ]; then
+  echo "Not checked in this run ($(sort -u "$VELMORA_SKIP_LOG" | wc -l)):"
+  sort -u "$VELMORA_SKIP_LOG" | sed 's/^/  /'
+else
+  echo "Nothing was skipped."
+fi
+[ "$status" = 0 ] && echo "All tests passed." || echo "Some tests FAILED (see above)."
+exit "$status"

@@ -1,7 +1,10 @@
-// What the tests against real servers share: where the peer scripts are, the variables a
+// What the tests against real servers share: where the peer scripts are (the project's own, in
+// tests/peers; the variable VELMORA_PEERS_DIR names another place), the variables a
 // script run leaves in its peers.env, and a run started on first use and stopped when the test
 // binary ends.
 #pragma once
+
+#include "TestSkips.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +16,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
 
+// The one place the tests find the peer scripts: VELMORA_PEERS_DIR when set, else tests/peers of
+// the source tree (VELMORA_PEERS_DEFAULT, set by tests/CMakeLists.txt).
 inline std::string peersScriptDirectory() {
     const char* dir = std::getenv("VELMORA_PEERS_DIR");
     return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+}
+
+// Why the peer script `name` (e.g. "start-ssh.sh") cannot be run; empty when it can.
+inline std::string missingPeerScript(const std::string& name) {
+    const std::string path = peersScriptDirectory() + "/" + name;
+    if (::access(path.c_str(), X_OK) == 0)
+        return std::string();
+    const char* dir = std::getenv("VELMORA_PEERS_DIR");
+    return "the peer script " + path + " is missing or not executable" +
+           (dir && *dir ? " (VELMORA_PEERS_DIR is set)" : "");
 }
 
 // Where a test program's servers begin to look for free ports: a block of twenty of its own,
@@ -34,13 +50,28 @@ inline int peerPortBase() { return 20000 + int(::getpid() % 600) * 20; }
 // loser would take the winner's server for its own. Under the lock every earlier program's
 // servers already listen. The lock file is not inherited by the servers (close-on-exec), so it
 // is free again when the holder lets go.
+//
+// The wait is bounded (kPeerStartLockSeconds, below ctest's 300 s): a holder that hangs makes the
+// start fail, with the reason, instead of the test waiting for ctest's timeout. Several full runs
+// at once on one machine (worktrees, CI) queue here for minutes: the lock is one for the machine.
+constexpr int kPeerStartLockSeconds = 240;
+
 class PeerStartLock {
 public:
     PeerStartLock() : m_fd(::open("/tmp/velmora-peer-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (m_fd < 0)
+            return;
+        for (int i = 0; i < kPeerStartLockSeconds * 20; ++i) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
             }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(50000);
+        }
     }
+    bool locked() const { return m_locked; }
     ~PeerStartLock() {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -50,11 +81,18 @@ public:
 
 private:
     int m_fd;
+    bool m_locked = false;
 };
 
-// Runs a script that starts servers under the start lock.
+// Runs a script that starts servers under the start lock; -1 when the lock was not had in time
+// (said on standard error).
 inline int runPeerStart(const std::string& command) {
     PeerStartLock lock;
+    if (!lock.locked()) {
+        std::fprintf(stderr, "the peer start lock /tmp/velmora-peer-start.lock was not free within %d s: %s\n",
+                     kPeerStartLockSeconds, command.c_str());
+        return -1;
+    }
     return std::system(command.c_str());
 }
 

@@ -84,7 +84,7 @@ TEST(KNetIfaceListTest, ThisMachineListsItsLoopback) {
 TEST(KNetIfaceListTest, InterfacesOfAKnownNamespace) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
-        GTEST_SKIP() << namespaces.skipReason;
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
     const std::string link = namespaces.senderLink, alias = link + ":1", down = namespaces.downLink;
 
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
@@ -125,7 +125,7 @@ TEST(KNetIfaceListTest, InterfacesOfAKnownNamespace) {
 TEST(KNetIfaceListTest, OnlyLoopback) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
-        GTEST_SKIP() << namespaces.skipReason;
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
     ASSERT_TRUE(inNamespace(namespaces.loopbackOnly, [&] {
         KSmartPtr<KNetIfaceList> list = KNetIfaceList::create();
         KSmartPtr<KMutableArray> all = list->interfaces(true);
@@ -147,7 +147,7 @@ TEST(KNetIfaceListTest, OnlyLoopback) {
 TEST(KNetIfaceListTest, ARPQueryReadsTheNeighbourTable) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
-        GTEST_SKIP() << namespaces.skipReason;
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
     ASSERT_NE(run("ip -n " + namespaces.sender + " neigh replace " + namespaces.receiverAddress + " lladdr " +
                   namespaces.receiverMAC + " dev " + namespaces.senderLink + " nud permanent"),
               "<failed>");

@@ -43,7 +43,7 @@ TEST(KWakeOnLANTest, MagicPacketIsSixFFsAndTheMACSixteenTimes) {
 TEST(KWakeOnLANTest, PacketsReachTheDestination) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
-        GTEST_SKIP() << namespaces.skipReason;
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
 
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../KeFoundation/TestProcess.h"
+#include "TestSkips.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -24,6 +25,7 @@ public:
         }
         if (run("command -v ip") == "<failed>") {
             skipReason = "iproute2 is not installed";
+            toolMissing = true;
             return;
         }
         const int pid = int(::getpid());
@@ -78,6 +80,8 @@ public:
 
     bool ready = false;
     std::string skipReason;
+    // The reason is a tool of scripts/install-deps.sh that is missing: fails under CI=true.
+    bool toolMissing = false;
     std::string sender, receiver, loopbackOnly;
     std::string senderLink, receiverLink, downLink;
     std::string senderAddress, aliasAddress, receiverAddress, broadcastAddress, downAddress;

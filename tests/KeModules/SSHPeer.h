@@ -1,8 +1,9 @@
 // The real OpenSSH server of the SSH tests, started once per test binary run on 127.0.0.1 by the
-// shared peers script, in a private run directory, and stopped (with its directory) when the
+// project's peer script (tests/peers/start-ssh.sh), in a private run directory, and stopped (with its directory) when the
 // tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys
 // signed with SHA-1 (the only RSA signature libssh2 1.10 makes), and a socat echo server as the
-// target of the tunnels. Tests skip with `sshPeer().skipReason` when it cannot run.
+// target of the tunnels. Tests that cannot run skip with `sshPeer().skipReason`, or fail with it
+// under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -68,6 +70,9 @@ inline void startSSHPeer(SSHPeer& peer) {
         return;
     }
     peer.runDirectory = pattern;
+    peer.skipReason = missingPeerScript("start-ssh.sh");
+    if (!peer.skipReason.empty())
+        return;
     const std::string base = std::to_string(peerPortBase());
     const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
                               peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
@@ -90,13 +95,24 @@ inline void startSSHPeer(SSHPeer& peer) {
                             "/sshd-rsa.log'";
     if (std::system(rsa.c_str()) != 0 || !waitForLoopbackListener(peer.rsaPort, 10))
         peer.rsaPort = 0;
-    peer.echoPort = freePeerPort(peerPortBase());
-    peer.echoPid = run("setsid socat TCP-LISTEN:" + std::to_string(peer.echoPort) +
-                       ",bind=127.0.0.1,reuseaddr,fork PIPE >/dev/null 2>&1 & echo $!");
+    // The echo server binds a port of the kernel's choosing and names it in its log ("listening
+    // on AF=2 127.0.0.1:PORT"), so no other program can take the port between choosing and binding.
+    const std::string echoLog = peer.runDirectory + "/echo.log";
+    peer.echoPid = run("setsid socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork PIPE 2>'" + echoLog +
+                       "' >/dev/null </dev/null & echo $!");
     while (!peer.echoPid.empty() && (peer.echoPid.back() == '\n'))
         peer.echoPid.pop_back();
-    if (!waitForLoopbackListener(peer.echoPort, 10)) {
-        peer.skipReason = "the socat echo server did not start";
+    for (int i = 0; i < 200 && peer.echoPort <= 0; ++i) {
+        std::ifstream log(echoLog);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const size_t at = text.find("listening on AF=2 127.0.0.1:");
+        if (at != std::string::npos)
+            peer.echoPort = std::atoi(text.c_str() + at + 28);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (peer.echoPort <= 0 || !waitForLoopbackListener(peer.echoPort, 10)) {
+        peer.skipReason = "the socat echo server did not start, see " + echoLog;
         return;
     }
     peer.ready = true;
@@ -121,5 +137,5 @@ inline ::testing::Environment* const kSSHPeerEnvironment = SSHPeerRun::registerE
 #define SKIP_WITHOUT_SSH_PEER()                                \
     do {                                                       \
         if (!sshPeer().ready)                                  \
-            GTEST_SKIP() << sshPeer().skipReason;              \
+            SKIP_OR_FAIL_IN_CI() << sshPeer().skipReason;      \
     } while (0)

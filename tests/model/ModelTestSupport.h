@@ -183,9 +183,7 @@ inline std::string oracleText(KObject* object) {
 }
 
 inline std::string oracleDirectory() {
-    // From the source tree's absolute test-data path: __FILE__ is relative when the build
-    // directory lies inside the source tree, and the tests run in another directory.
-    return std::string(VELMORA_TEST_DATA) + "/../KeFoundation";
+    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation";
 }
 
 // Whether the bytes hold the text as UTF-8 or as UTF-16 big-endian, the form a binary list

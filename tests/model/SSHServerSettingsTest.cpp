@@ -14,6 +14,8 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -496,7 +498,7 @@ TEST(SSHServerSettingsTest, ContentUIDIsStableAndFreeOfSecrets) {
         !run("ssh-keygen -q -t rsa -b 2048 -m PEM -N first -f " + directory.path("rsa")) ||
         !run("ssh-keygen -q -t ecdsa -b 384 -m PEM -N first -f " + directory.path("ec")) ||
         !run("ssh-keygen -q -t ed25519 -N '' -f " + directory.path("other")))
-        GTEST_SKIP() << "ssh-keygen is not available";
+        SKIP_OR_FAIL_IN_CI() << "ssh-keygen is not available";
     struct KeyCase {
         const char* name;
         const char* file;

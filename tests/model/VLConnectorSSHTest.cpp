@@ -288,7 +288,7 @@ TEST(VLConnectorSSHTest, ChannelCarriesAVNCServersBanner) {
     SKIP_WITHOUT_SSH_PEER();
     const VNCPeer& vnc = vncPeer();
     if (!vnc.ready)
-        GTEST_SKIP() << vnc.skipReason;
+        SKIP_OR_FAIL_IN_CI() << vnc.skipReason;
     const SSHPeer& peer = sshPeer();
     Stage stage(peer.port, kPasswordAuth, vnc.port);
     stage.server->setTunnelPassword(str(peer.value("SSH_PASSWORD")));

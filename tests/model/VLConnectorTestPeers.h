@@ -110,6 +110,9 @@ inline const VNCPeer& vncPeer() {
         return *peer;
     }
     peer->runDirectory = pattern;
+    peer->skipReason = missingPeerScript("start-vnc-tigervnc.sh");
+    if (!peer->skipReason.empty())
+        return *peer;
     const std::string base = std::to_string(peerPortBase());
     const std::string start = "TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + base + " timeout 120 " +
                               peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peer->runDirectory + "' >'" +

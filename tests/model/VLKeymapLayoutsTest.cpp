@@ -7,6 +7,8 @@
 #include "core/KString.h"
 #include "VLKeymap.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,14 +101,14 @@ int runChecker(const std::string& dump, std::string& output) {
 
 TEST(VLKeymapLayouts, EveryRowTypesItsCharacterOnTheSystemLayout) {
     if (!haveLayoutData())
-        GTEST_SKIP() << "no XKB layout data in /usr/share/X11/xkb (Debian package xkb-data)";
+        SKIP_OR_FAIL_IN_CI() << "no XKB layout data in /usr/share/X11/xkb (Debian package xkb-data)";
     KSmartPtr<VLKeymap> keymap = kNew<VLKeymap>();
     std::string dump = dumpLayouts(keymap);
     ASSERT_FALSE(dump.empty());
     std::string output;
     int status = runChecker(dump, output);
     if (status == 77)
-        GTEST_SKIP() << output;
+        SKIP_OR_FAIL_IN_CI() << output;
     EXPECT_EQ(0, status) << output;
 }
 
@@ -114,7 +116,7 @@ TEST(VLKeymapLayouts, EveryRowTypesItsCharacterOnTheSystemLayout) {
 // and a changed row the keymap's users rely on.
 TEST(VLKeymapLayouts, TheCheckerFindsWrongAndMissingRows) {
     if (!haveLayoutData())
-        GTEST_SKIP() << "no XKB layout data in /usr/share/X11/xkb (Debian package xkb-data)";
+        SKIP_OR_FAIL_IN_CI() << "no XKB layout data in /usr/share/X11/xkb (Debian package xkb-data)";
     KSmartPtr<VLKeymap> keymap = kNew<VLKeymap>();
     const std::string dump = dumpLayouts(keymap);
     struct Case {
@@ -139,7 +141,7 @@ TEST(VLKeymapLayouts, TheCheckerFindsWrongAndMissingRows) {
         std::string output;
         int status = runChecker(changed, output);
         if (status == 77)
-            GTEST_SKIP() << output;
+            SKIP_OR_FAIL_IN_CI() << output;
         EXPECT_EQ(1, status) << output;
         EXPECT_NE(std::string::npos, output.find(c.expected)) << output;
     }

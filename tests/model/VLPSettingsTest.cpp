@@ -10,6 +10,8 @@
 
 #include "../KeFoundation/TestLogCapture.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -759,7 +761,7 @@ TEST(VLPSettingsDisplaysTest, AuthTypeTables) {
 
 TEST(VLPSettingsFilesTest, PlistlibReadsTheFilesAndFindsNoSecret) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not installed";
+        SKIP_OR_FAIL_IN_CI() << "python3 is not installed";
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
     KSmartPtr<VLPSettings> entry = newEntry(keychain);
     entry->setPort(5901);

@@ -540,7 +540,7 @@ TEST(VLRemoteConnectorTest, DirectConnectWithoutMACLogsTheSkippedWakeAndConnects
 TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirectly) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
-        GTEST_SKIP() << namespaces.skipReason;
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
     registerLineProxyClient();
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
 

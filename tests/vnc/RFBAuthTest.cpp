@@ -152,6 +152,28 @@ TEST(RFBAuth, MSLogonIICredentialsDecryptWithTheServersKey) {
     EXPECT_EQ(std::string(msLogonDecrypt(reply.substr(264, 64), key).c_str()), "pw");
 }
 
+// Moduli above 2^32, where the 64-bit products wrap before the reduction as UltraVNC's servers
+// compute them: with the server's value equal to the generator, the key the client encrypts with
+// is the public value it sends, by the same wide arithmetic.
+TEST(RFBAuth, MSLogonIIWithModuliAboveTwoToThe32) {
+    for (uint64_t modulus : {uint64_t(1099511627791ull), uint64_t(0xFFFFFFFFFFFFFFC5ull), uint64_t(4294967311ull)}) {
+        SCOPED_TRACE(modulus);
+        Session s;
+        const uint64_t generator = 0x123456789ull % modulus;
+        s.server.send(be64String(generator) + be64String(modulus) + be64String(generator));
+        ASSERT_EQ(s.client->performMSLogonIIAuthentication(str("ultra user").get(), str("pw").get()), KResultOK);
+        const std::string reply = s.server.receive(8 + 256 + 64);
+        ASSERT_EQ(reply.size(), 328u);
+        const uint64_t clientPublic = be64(reply, 0);
+        EXPECT_LT(clientPublic, modulus);
+        uint8_t key[8];
+        for (int i = 0; i < 8; ++i)
+            key[i] = uint8_t(clientPublic >> (56 - 8 * i));
+        EXPECT_EQ(std::string(msLogonDecrypt(reply.substr(8, 256), key).c_str()), "ultra user");
+        EXPECT_EQ(std::string(msLogonDecrypt(reply.substr(264, 64), key).c_str()), "pw");
+    }
+}
+
 TEST(RFBAuth, MSLogonIIRefusesAModulusWithoutAGroup) {
     for (uint64_t modulus : {uint64_t(0), uint64_t(1)}) {
         Session s;
@@ -168,6 +190,32 @@ TEST(RFBAuth, PowerMod64WrapsItsProductsAsTheServersDo) {
     EXPECT_EQ(RFBAuth::powerMod64(7, 5, 0), 0u);
     // Below 2^32 the wrapped products are exact.
     EXPECT_EQ(RFBAuth::powerMod64(3, 1000003, 4294967291ull), exactPowerMod(3, 1000003, 4294967291ull));
+    // Above 2^32 they wrap as UltraVNC's DH::XpowYmodN does (written here after it, bit by bit
+    // from the top), which is not the exact power: a change to the wide arithmetic shows.
+    const auto ultraVNCPowerMod = [](uint64_t x, uint64_t y, uint64_t n) {
+        uint64_t result = 1;
+        for (int i = 0; i < 64; y <<= 1, ++i) {
+            result = result * result % n;
+            if (y & (uint64_t(1) << 63))
+                result = result * x % n;
+        }
+        return result;
+    };
+    struct Case {
+        uint64_t base, exponent, modulus;
+    } cases[] = {
+        {5, 123456789, 1099511627791ull},
+        {0x123456789ull, 0x7FFFFFFF, 0xFFFFFFFFFFFFFFC5ull},
+        {4294967300ull, 1000003, 4294967311ull},
+        {0xFFFFFFFF00000001ull, 0x55555555, 0xFFFFFFFF00000001ull + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modulus);
+        const uint64_t wrapped = RFBAuth::powerMod64(c.base, c.exponent, c.modulus);
+        EXPECT_EQ(wrapped, ultraVNCPowerMod(c.base, c.exponent, c.modulus));
+        EXPECT_NE(wrapped, exactPowerMod(c.base, c.exponent, c.modulus));
+        EXPECT_LT(wrapped, c.modulus);
+    }
 }
 
 TEST(RFBAuth, VeNCryptPlainSendsLengthsThenTexts) {

@@ -269,11 +269,11 @@ struct PeerSession {
 TEST(RFBCutTextEncoding, PlainCutTextWithXvnc) {
     SKIP_WITHOUT_VNC_PEERS();
     if (!haveTool("xclip"))
-        GTEST_SKIP() << "xclip is needed to look at the server's clipboard";
+        SKIP_OR_FAIL_IN_CI() << "xclip is needed to look at the server's clipboard";
     const int port = vncPeers().port("TIGERVNC_NONE_PORT");
     const std::string display = vncPeers().value("TIGERVNC_NONE_DISPLAY");
     if (port <= 0 || display.empty())
-        GTEST_SKIP() << "no Xvnc without security is running";
+        SKIP_OR_FAIL_IN_CI() << "no Xvnc without security is running";
     PeerSession session;
     ASSERT_TRUE(session.open(port)) << testing::PrintToString(session.recorder->lines());
     ASSERT_TRUE(session.waitForExtendedClipboard(10));

@@ -13,10 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#ifndef VELMORA_PEERS_DEFAULT
-#define VELMORA_PEERS_DEFAULT "/work/shared/peers"
-#endif
-
 using namespace rfbfixture;
 
 namespace {
@@ -27,10 +23,7 @@ protected:
     static std::string skipReason;
     static std::map<std::string, std::string> env;
 
-    static std::string scripts() {
-        const char* dir = std::getenv("PEERS_SCRIPTS");
-        return dir ? dir : VELMORA_PEERS_DEFAULT;
-    }
+    static std::string scripts() { return peersScriptDirectory(); }
 
     static void SetUpTestSuite() {
         char pattern[] = "/tmp/velmora-rfbwire-XXXXXX";
@@ -39,6 +32,9 @@ protected:
             return;
         }
         runDirectory = pattern;
+        skipReason = missingPeerScript("start-vnc-tigervnc.sh");
+        if (!skipReason.empty())
+            return;
         const std::string base = std::to_string(peerPortBase());
         const std::string start = "TIGERVNC_PROFILES='none vncauth' TIGERVNC_PORT_BASE=" + base + " timeout 120 " +
                                   scripts() + "/start-vnc-tigervnc.sh '" + runDirectory + "' >'" + runDirectory +
@@ -71,7 +67,7 @@ protected:
 
     void SetUp() override {
         if (!skipReason.empty())
-            GTEST_SKIP() << "TigerVNC peer unavailable: " << skipReason;
+            SKIP_OR_FAIL_IN_CI() << "TigerVNC peer unavailable: " << skipReason;
     }
 
     struct Connection {

@@ -71,7 +71,7 @@ struct InputPeerSession {
 TEST(RFBInputTigerVNC, PointerAndKeysReachTheServer) {
     SKIP_WITHOUT_VNC_PEERS();
     if (!haveTool("xdotool") || !haveTool("xset"))
-        GTEST_SKIP() << "xdotool and xset are needed to look at the server's display";
+        SKIP_OR_FAIL_IN_CI() << "xdotool and xset are needed to look at the server's display";
     InputPeerSession session;
     ASSERT_TRUE(session.open()) << testing::PrintToString(session.recorder->lines());
 
@@ -99,7 +99,7 @@ TEST(RFBInputTigerVNC, PointerAndKeysReachTheServer) {
 TEST(RFBInputTigerVNC, ClipboardTravelsBothWays) {
     SKIP_WITHOUT_VNC_PEERS();
     if (!haveTool("xclip"))
-        GTEST_SKIP() << "xclip is needed to look at the server's clipboard";
+        SKIP_OR_FAIL_IN_CI() << "xclip is needed to look at the server's clipboard";
     InputPeerSession session;
     ASSERT_TRUE(session.open()) << testing::PrintToString(session.recorder->lines());
 

@@ -68,6 +68,9 @@ protected:
             return;
         }
         server->runDirectory = pattern;
+        server->skipReason = missingPeerScript("start-vnc-tigervnc.sh");
+        if (!server->skipReason.empty())
+            return;
         VNCPeers own;
         own.runDirectory = server->runDirectory;
         const std::string base = std::to_string(peerPortBase());
@@ -90,7 +93,7 @@ protected:
     }
     void SetUp() override {
         if (!server->skipReason.empty())
-            GTEST_SKIP() << server->skipReason;
+            SKIP_OR_FAIL_IN_CI() << server->skipReason;
     }
 
     // Runs an X client on the server's display; false (with the output traced) on failure.
@@ -127,7 +130,7 @@ struct UpdateCase {
 
 TEST_F(RFBServerEvents, RepaintsReachTheFramebuffer) {
     if (!haveTool("xsetroot"))
-        GTEST_SKIP() << "xsetroot is missing (Debian package x11-xserver-utils)";
+        SKIP_OR_FAIL_IN_CI() << "xsetroot is missing (Debian package x11-xserver-utils)";
     const UpdateCase cases[] = {
         {"", 32, 0x3366cc}, {"ZRLE", 32, 0xcc3300}, {"Hextile", 16, 0x00aa55}, {"Tight", 8, 0xffcc00},
         {"RRE", 16, 0x8040c0}, {"Tight", 32, 0x102030},
@@ -155,7 +158,7 @@ TEST_F(RFBServerEvents, RepaintsReachTheFramebuffer) {
 
 TEST_F(RFBServerEvents, ADesktopResizeGivesTheFramebufferTheNewSize) {
     if (!haveTool("xrandr") || !haveTool("xsetroot"))
-        GTEST_SKIP() << "xrandr or xsetroot is missing (Debian package x11-xserver-utils)";
+        SKIP_OR_FAIL_IN_CI() << "xrandr or xsetroot is missing (Debian package x11-xserver-utils)";
     struct Step {
         int64_t width, height;
         uint32_t colour;
@@ -217,7 +220,7 @@ CursorShape cursorShape(RFBConnection* connection) {
 
 TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
     if (!haveTool("xsetroot"))
-        GTEST_SKIP() << "xsetroot is missing (Debian package x11-xserver-utils)";
+        SKIP_OR_FAIL_IN_CI() << "xsetroot is missing (Debian package x11-xserver-utils)";
     ASSERT_TRUE(onDisplay("xsetroot -cursor_name left_ptr"));
     {
         SCOPED_TRACE("offered");
@@ -307,7 +310,7 @@ std::vector<uint8_t> framebufferRegion(RFBConnection* connection, KIntRect rect)
 // TigerVNC sends a moved window as CopyRect when the client offers it (every session does).
 TEST_F(RFBServerEvents, AMovedWindowArrivesAtItsNewPlace) {
     if (!haveTool("xsetroot") || !haveTool("xdotool") || !haveTool("xmessage"))
-        GTEST_SKIP() << "xsetroot, xdotool or xmessage is missing (Debian packages x11-xserver-utils, xdotool, x11-utils)";
+        SKIP_OR_FAIL_IN_CI() << "xsetroot, xdotool or xmessage is missing (Debian packages x11-xserver-utils, xdotool, x11-utils)";
     const uint32_t background = 0x224466;
     ASSERT_TRUE(onDisplay("xsetroot -solid '" + hexColour(background) + "'"));
     for (int bpp : {32, 16}) {

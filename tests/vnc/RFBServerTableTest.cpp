@@ -188,7 +188,7 @@ TEST(RFBServerTable, EveryCaseShowsThePicture) {
         const std::string server = c.server;
         const int port = peers.port(server + "_PORT");
         if (server.compare(0, 8, "TIGHTVNC") == 0 && !peers.tightvncSkipReason.empty()) {
-            std::printf("skipping %s: %s\n", caseName(c).c_str(), peers.tightvncSkipReason.c_str());
+            noteUncheckedPart(caseName(c), peers.tightvncSkipReason);
             continue;
         }
         if (port <= 0) {
@@ -197,17 +197,16 @@ TEST(RFBServerTable, EveryCaseShowsThePicture) {
         }
         if (c.securityType == 259 &&
             !systemUserExists(peers.value("PEER_USER").empty() ? "peertest" : peers.value("PEER_USER"))) {
-            std::printf("skipping %s: the Plain user does not exist on this system\n", caseName(c).c_str());
+            noteUncheckedPart(caseName(c), "the Plain user does not exist on this system");
             continue;
         }
         if (server.compare(0, 8, "TIGHTVNC") == 0) {
             // The old X server of TightVNC has been seen, on a machine loaded by the thread
-            // checker, to lose its picture and not take it again: its row says so and is
-            // skipped, as when the server does not start.
+            // checker, to lose its picture and not take it again: its row says so (and fails in
+            // CI), as when the server does not start.
             bool redrawn = false;
             if (!showTightVNCPicture(peers, server, &redrawn)) {
-                std::printf("skipping %s: its X display lost the picture and does not take it again\n",
-                            caseName(c).c_str());
+                noteUncheckedPart(caseName(c), "its X display lost the picture and does not take it again");
                 continue;
             }
             if (redrawn)

@@ -1,8 +1,9 @@
 // The real VNC servers of the session tests: TigerVNC's Xvnc with the profiles none, vncauth,
 // plain, tlsvnc and x509vnc, x11vnc's nopw and rfbauth, and TightVNC's Xvnc without and with a
 // VNC password (when the tightvncserver package is installed), started once per test binary run on
-// 127.0.0.1 by the shared peers scripts in a private run directory and stopped (with the
-// directory) when the tests end. Tests skip with `vncPeers().skipReason` when they cannot run.
+// 127.0.0.1 by the project's peer scripts (tests/peers) in a private run directory and stopped
+// (with the directory) when the tests end. Tests that cannot run skip with `vncPeers().skipReason`,
+// or fail with it under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -37,6 +38,11 @@ inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
 // from the base.
 inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPeerProfiles,
                           const std::string& base = std::string()) {
+    const std::string missing = missingPeerScript("start-vnc-tigervnc.sh");
+    if (!missing.empty()) {
+        std::ofstream(peers.runDirectory + "/start.log", std::ios::app) << missing << "\n";
+        return false;
+    }
     const std::string command = "TIGERVNC_PROFILES='" + profiles + "' TIGERVNC_PORT_BASE=" +
                                 (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + peersScriptDirectory() +
                                 "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
@@ -46,22 +52,55 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
     return ok;
 }
 
-// TightVNC's Xvnc has no -displayfd and no script of the shared peers: two servers (None, and
+// TightVNC's Xvnc has no -displayfd and no script of the peer scripts: two servers (None, and
 // VncAuth over the run's password file) on free display numbers, recorded the scripts' way so
 // that stop.sh ends them, each with a HOME of its own.
+//
+// The old X server listens on /tmp/.X11-unix/X<n> only. A newer X server started with -displayfd
+// (TigerVNC's Xvnc, Xvfb: those of the other test programs, or of anyone on the machine) takes
+// the first display whose abstract socket @/tmp/.X11-unix/X<n> is free, lock file or not: it
+// unlinked TightVNC's socket and bound its own, and the TightVNC rows then drew and read the
+// picture on the other server ("lost the picture"). So a socat holds the abstract name of each
+// TightVNC display, passing its clients on to the server's socket.
 inline const char* kTightVNCScript = R"SCRIPT(
-source "$PEERS_SCRIPTS/lib.sh"
+source "$VELMORA_PEERS_DIR/lib.sh"
 peers_init "$1"
 BASE="$2"
 W="${PEERS_GEOMETRY%x*}"
 H="${PEERS_GEOMETRY#*x}"
 mkdir -p "$RUN/tightvnc"
+# holds_abstract PID N: the process holds the abstract socket @/tmp/.X11-unix/X<N>
+holds_abstract() {
+    local inode
+    for inode in $(awk -v n="@/tmp/.X11-unix/X$2" '$NF == n {print $7}' /proc/net/unix); do
+        ls -l "/proc/$1/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+    done
+    return 1
+}
 disp=40
 for prof in none vncauth; do
     name="tightvnc-$prof"
     key="TIGHTVNC_$(echo "$prof" | tr a-z A-Z)"
     running "$name" && continue
-    while [ -e "/tmp/.X$disp-lock" ] || [ -e "/tmp/.X11-unix/X$disp" ]; do disp=$((disp + 1)); done
+    # A display whose names are all free, its abstract one held by our socat before the server starts.
+    while :; do
+        while [ -e "/tmp/.X$disp-lock" ] || [ -e "/tmp/.X11-unix/X$disp" ] ||
+            grep -q "@/tmp/.X11-unix/X$disp\$" /proc/net/unix; do disp=$((disp + 1)); done
+        socat "ABSTRACT-LISTEN:/tmp/.X11-unix/X$disp,fork" "UNIX-CONNECT:/tmp/.X11-unix/X$disp" \
+            >"$RUN/logs/$name-abstract.log" 2>&1 </dev/null &
+        holder=$!
+        i=0
+        until holds_abstract "$holder" "$disp" || ! kill -0 "$holder" 2>/dev/null || [ "$i" -gt 200 ]; do
+            i=$((i + 1))
+            sleep 0.05
+        done
+        if holds_abstract "$holder" "$disp"; then
+            record_pid "$name-abstract" "$holder"
+            break
+        fi
+        kill "$holder" 2>/dev/null || true
+        disp=$((disp + 1))
+    done
     port="$(pick_port "$BASE")"
     home="$RUN/tightvnc/$prof"
     mkdir -p "$home"
@@ -92,8 +131,9 @@ env_set TIGHTVNC_PATTERN "$(pattern_file "$W" "$H")"
 )SCRIPT";
 
 // Makes the TightVNC server of `key` (TIGHTVNC_NONE, TIGHTVNC_VNCAUTH) show the run's picture: its
-// root window is read back and drawn again until it does, a few times at most. A busy machine has
-// been seen to lose the drawing (the screen came back blank); `redrawn` tells whether it was needed.
+// root window is read back and drawn again until it does, a few times at most; `redrawn` tells
+// whether it was needed. The picture "lost" on busy machines was another X server that had taken
+// the display number (see kTightVNCScript); the check stays, to say so should it come back.
 inline bool showTightVNCPicture(const VNCPeers& peers, const std::string& key, bool* redrawn = nullptr) {
     const std::string display = peers.value(key + "_DISPLAY");
     const std::string pattern = peers.value("TIGHTVNC_PATTERN");
@@ -122,7 +162,7 @@ inline void startTightVNC(VNCPeers& peers) {
     }
     const std::string script = peers.runDirectory + "/start-tightvnc.sh";
     std::ofstream(script) << kTightVNCScript;
-    const std::string command = "PEERS_SCRIPTS='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
+    const std::string command = "VELMORA_PEERS_DIR='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
                                 "/start.log' 2>&1";
     if (runPeerStart(command) != 0) {
@@ -144,6 +184,11 @@ inline void startVNCPeers(VNCPeers& peers) {
         return;
     }
     peers.runDirectory = pattern;
+    for (const char* script : {"start-vnc-tigervnc.sh", "start-vnc-x11vnc.sh", "stop.sh", "lib.sh"}) {
+        peers.skipReason = missingPeerScript(script);
+        if (!peers.skipReason.empty())
+            return;
+    }
     const int base = peerPortBase();
     peers.tigervncBase = std::to_string(base);
     peers.x11vncBase = std::to_string(base + 10);
@@ -196,5 +241,5 @@ struct PeerPicture {
 #define SKIP_WITHOUT_VNC_PEERS()                                 \
     do {                                                         \
         if (!vncPeers().ready)                                   \
-            GTEST_SKIP() << vncPeers().skipReason;               \
+            SKIP_OR_FAIL_IN_CI() << vncPeers().skipReason;       \
     } while (0)

@@ -5,6 +5,8 @@
 #include "core/KString.h"
 #include "core/KStringEncoding.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,8 +69,7 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 class Oracle {
 public:
     static std::string scriptPath() {
-        // Not from __FILE__, which is relative when the build directory lies inside the sources.
-        return std::string(VELMORA_TEST_DATA) + "/../KeFoundation/unicode_oracle.py";
+        return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/unicode_oracle.py";
     }
     static bool available() {
         static const bool found = std::system("python3 -c 'import codecs' >/dev/null 2>&1") == 0;
@@ -113,7 +114,7 @@ private:
 #define REQUIRE_ORACLE()                                      \
     do {                                                      \
         if (!Oracle::available())                             \
-            GTEST_SKIP() << "python3 is not installed";       \
+            SKIP_OR_FAIL_IN_CI() << "python3 is not installed"; \
     } while (0)
 
 struct ByteRow {

@@ -7,6 +7,8 @@
 #include "../TestBytes.h"
 #include "../TestProcess.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -264,7 +266,7 @@ TEST(KCipherTest, UnsupportedKeySizesAreRefusedAtCreation) {
 
 TEST(KCipherTest, AESAgreesWithTheOpenSSLCommandOnRandomData) {
     if (!haveOpenSSLCommand())
-        GTEST_SKIP() << "no openssl command";
+        SKIP_OR_FAIL_IN_CI() << "no openssl command";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     std::mt19937 random(77);
@@ -383,7 +385,7 @@ TEST(KCipherTest, VNCDESIgnoresTheHighBitOfEachKeyByteAndDecryptsWithMode1) {
 
 TEST(KCipherTest, VNCDESAgreesWithTheOpenSSLCommandKeyedWithReversedBytes) {
     if (!haveOpenSSLCommand())
-        GTEST_SKIP() << "no openssl command";
+        SKIP_OR_FAIL_IN_CI() << "no openssl command";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     std::mt19937 random(31);

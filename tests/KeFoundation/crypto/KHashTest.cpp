@@ -7,6 +7,8 @@
 #include "../TestBytes.h"
 #include "../TestProcess.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 #include <openssl/hmac.h>
 
@@ -227,7 +229,7 @@ TEST(KHashTest, ContextsOfUnsupportedSizesComputeNothing) {
 
 TEST(KHashTest, DigestsAgreeWithTheOpenSSLCommandOnRandomData) {
     if (!haveOpenSSLCommand())
-        GTEST_SKIP() << "no openssl command";
+        SKIP_OR_FAIL_IN_CI() << "no openssl command";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     std::mt19937 random(99);
@@ -293,7 +295,7 @@ TEST(KHashTest, PBKDF2OfOneIterationIsTheFirstHMACBlock) {
 
 TEST(KHashTest, PBKDF2AgreesWithTheOpenSSLCommandOnRandomInputs) {
     if (!haveOpenSSLCommand())
-        GTEST_SKIP() << "no openssl command";
+        SKIP_OR_FAIL_IN_CI() << "no openssl command";
     std::mt19937 random(11);
     struct Case {
         size_t passwordLength, saltLength;

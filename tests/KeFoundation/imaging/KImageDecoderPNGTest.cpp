@@ -6,6 +6,8 @@
 #include "imaging/KImageDecoderPNG.h"
 #include "../TestLogCapture.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,7 +62,7 @@ class KImageDecoderPNGTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveTool(kConvert))
-            GTEST_SKIP() << "ImageMagick is not installed";
+            SKIP_OR_FAIL_IN_CI() << "ImageMagick is not installed";
     }
     KSmartPtr<KImageDecoderPNG> decoder = kNew<KImageDecoderPNG>();
 };

@@ -7,6 +7,8 @@
 #include "imaging/KImageEncoderJPEG.h"
 #include "../QtTestApplication.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +18,7 @@ protected:
     void SetUp() override {
         testApplication();
         if (!haveTool(kConvert))
-            GTEST_SKIP() << "ImageMagick is not installed";
+            SKIP_OR_FAIL_IN_CI() << "ImageMagick is not installed";
         ASSERT_TRUE(dir.valid());
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 14; ++x)

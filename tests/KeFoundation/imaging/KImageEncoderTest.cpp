@@ -7,6 +7,8 @@
 #include "imaging/KImageEncoderPNG.h"
 #include "core/KMutableData.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,7 +85,7 @@ class KImageEncoderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveTool(kConvert) || !haveTool(kDjpeg))
-            GTEST_SKIP() << "ImageMagick or djpeg is not installed";
+            SKIP_OR_FAIL_IN_CI() << "ImageMagick or djpeg is not installed";
         ASSERT_TRUE(dir.valid());
     }
     std::string save(KData* data, const char* name) {

@@ -9,6 +9,8 @@
 #include "../TemporaryDirectory.h"
 #include "../TestLogCapture.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -376,7 +378,7 @@ sys.exit(status)
 // Text written by the writer is JSON to both readers, whatever the strings hold.
 TEST(KJSONTest, WriterOutputParsesInPythonAndJq) {
     if (!haveTool("python3 -c 'import json' >/dev/null 2>&1") || !haveTool("jq --version >/dev/null 2>&1"))
-        GTEST_SKIP() << "python3 or jq is missing";
+        SKIP_OR_FAIL_IN_CI() << "python3 or jq is missing";
     std::u16string everyASCII;
     for (char16_t u = 0; u < 128; u++)
         everyASCII += u;
@@ -425,7 +427,7 @@ TEST(KJSONTest, WriterOutputParsesInPythonAndJq) {
 // included) and for jq.
 TEST(KJSONTest, CorpusReadsTheSameAsPythonAndJq) {
     if (!haveTool("python3 -c 'import json' >/dev/null 2>&1") || !haveTool("jq --version >/dev/null 2>&1"))
-        GTEST_SKIP() << "python3 or jq is missing";
+        SKIP_OR_FAIL_IN_CI() << "python3 or jq is missing";
     const std::string corpus[] = {
         R"({"name":"Velmora","port":5900,"ratio":0.75,"on":true,"off":false,"none":null})",
         R"([1,-2,3000000000,-9223372036854775808,9223372036854775807,1.5,-0.0,1e-7,6.02214076e23,5e-324,1.7976931348623157e308])",

@@ -17,6 +17,8 @@
 #include "../TemporaryDirectory.h"
 #include "../TestBytes.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,8 +182,7 @@ private:
 };
 
 std::string scriptPath() {
-    // Not from __FILE__, which is relative when the build directory lies inside the sources.
-    return std::string(VELMORA_TEST_DATA) + "/../KeFoundation/plist_oracle.py";
+    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/plist_oracle.py";
 }
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }
@@ -228,7 +229,7 @@ KSmartPtr<KObject> treeForCase(int index, Flavour flavour) {
 
 #define SKIP_WITHOUT_PYTHON()                                                                \
     if (!haveCommand("python3 -c 'import plistlib' >/dev/null 2>&1"))                       \
-    GTEST_SKIP() << "python3 is not installed"
+    SKIP_OR_FAIL_IN_CI() << "python3 is not installed"
 
 TEST(KPropertyListOracle, PlistlibReadsWhatWeWrite) {
     SKIP_WITHOUT_PYTHON();
@@ -272,7 +273,7 @@ TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
 
 TEST(KPropertyListOracle, PlistutilConvertsOurBinaryToXMLAndBack) {
     if (!haveCommand("plistutil --version >/dev/null 2>&1"))
-        GTEST_SKIP() << "plistutil is not installed";
+        SKIP_OR_FAIL_IN_CI() << "plistutil is not installed";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     for (int i = 0; i < kTrees; i++) {

@@ -11,6 +11,8 @@
 #include "../TemporaryDirectory.h"
 #include "../TestLogCapture.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -391,7 +393,7 @@ TEST(KXMLEmitterTest, DocumentSharesTheElementsParts) {
 // and reads back to the same values, except for the characters XML cannot carry.
 TEST(KXMLEmitterTest, WrittenDocumentsAreWellFormedAndReadBack) {
     if (!haveXmllint())
-        GTEST_SKIP() << "xmllint is not installed";
+        SKIP_OR_FAIL_IN_CI() << "xmllint is not installed";
     const std::u16string values[] = {
         u"plain",
         u"<tag> & &amp; ]]> \"double\" 'single'",

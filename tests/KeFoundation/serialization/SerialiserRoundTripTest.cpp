@@ -18,6 +18,8 @@
 #include "../TemporaryDirectory.h"
 #include "../TestBytes.h"
 
+#include "TestSkips.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,7 +372,7 @@ TEST(SerialiserRoundTripXMLEmitter, AttributesAndTextReadBackUnchanged) {
     KSmartPtr<KData> document = emitter->data();
     ASSERT_TRUE(document);
     if (!havePython())
-        GTEST_SKIP() << "python3 is not installed";
+        SKIP_OR_FAIL_IN_CI() << "python3 is not installed";
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     ASSERT_TRUE(directory.write("elements.py", kElementScript));
