@@ -4,6 +4,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$top/build}
 shift || true
+# VELMORA_WERROR=ON (CI sets it) makes warnings of our own code errors.
+[ -n "${VELMORA_WERROR:-}" ] && set -- "$@" -DVELMORA_WERROR="$VELMORA_WERROR"
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
 elif [ $# -gt 0 ]; then
