@@ -10,16 +10,6 @@
 // thread with it held.
 #pragma once
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KCondition.h"
-#include "core/KDictionary.h"
-#include "core/KIntPoint.h"
-#include "core/KObject.h"
-#include "core/KRecursiveMutex.h"
-#include "core/KResult.h"
-#include "core/KString.h"
-#include "core/KThread.h"
 #include "MVLPRenderer.h"
 #include "MVLRemoteConnectionInfo.h"
 #include "RDGServerSettings.h"
@@ -30,6 +20,16 @@
 #include "VLRemoteConnectionInitArgs.h"
 #include "VLRemoteConnectionObserverList.h"
 #include "VLRemoteConnector.h"
+#include "core/KArray.h"
+#include "core/KCondition.h"
+#include "core/KDictionary.h"
+#include "core/KIntPoint.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "imaging/KBitmap.h"
 
 #include <cstdint>
 #include <pthread.h>
@@ -46,7 +46,14 @@ enum VLRemoteConnectionOption : int32_t {
     VLRemoteConnectionOptionClipboardAllowed = 0x1,
     VLRemoteConnectionOptionDragAndDropAllowed = 0x2,
     VLRemoteConnectionOptionFileTransferAllowed = 0x4,
+    // The entry allows reconnecting after a session that was once established broke.
+    VLRemoteConnectionOptionAutoReconnect = 0x8,
+    VLRemoteConnectionOptionSkipHandshake = 0x10,
+    // Apple servers: SetMode 2 instead of 1.
+    VLRemoteConnectionOptionAppleSetMode2 = 0x40,
     VLRemoteConnectionOptionClipboardAutoSyncOff = 0x80,
+    // Apple servers: the virtual session is chosen without asking.
+    VLRemoteConnectionOptionAppleVirtualSession = 0x100,
     VLRemoteConnectionOptionSleepNotificationOff = 0x200,
     VLRemoteConnectionOptionNoConnectionReporter = 0x80000,
 };

@@ -2,15 +2,16 @@
 // log line.
 #include "RFBClient.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
+#include "RFBAuth.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
-#include "RFBAuth.h"
-#include "RFBNetworkDest.h"
-#include "RFBNetworkSource.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <cstring>
 #include <vector>
@@ -217,7 +218,7 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
     const uint32_t word = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
     logMessage(kModule, this, 3, "SecurityResult = %8.8X.", word);
     m_errorText = nullptr;
-    if (word == 1 && m_reasonInSecurityResult) {
+    if (word == RFBSecurityResultFailed && m_reasonInSecurityResult) {
         uint32_t length = 0;
         r = readLengthAndText(&length);
         if (r < 0)
@@ -236,12 +237,18 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
 
 KResult RFBClient::codeFromVNCCode(uint32_t word) {
     switch (word) {
-    case 0: return KResultOK;
-    case 1: return KResultRFBAuthFailed;
-    case 2: return KResultRFBTooManyConnections;
-    case 0x00170040u: return KResultRFBConnectingToItself;
-    case 0x01000000u: return KResultRFBRequestDeclined;
-    case 0xFFFFFFFFu: return KResultRFBAuthResultAll;
+    case RFBSecurityResultOK:
+        return KResultOK;
+    case RFBSecurityResultFailed:
+        return KResultRFBAuthFailed;
+    case RFBSecurityResultTooManyConnections:
+        return KResultRFBTooManyConnections;
+    case RFBSecurityResultConnectingToItself:
+        return KResultRFBConnectingToItself;
+    case RFBSecurityResultRequestDeclined:
+        return KResultRFBRequestDeclined;
+    case RFBSecurityResultAll:
+        return KResultRFBAuthResultAll;
     default:
         logMessage("RFBAuthResult", nullptr, 2, "codeFromVNCCode fail");
         return KResultRFBAuthFailed;

@@ -2,17 +2,18 @@
 // session select and the client's pixel format.
 #include "RFBClient.h"
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
-#include "core/KString.h"
 #include "MVLPRenderer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,7 +57,7 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
         if (settings) {
             settings->setServerType(KSTR("apple"));
             settings->setHostOS(KSTR("macosx"));
-            settings->setSupportedEncodings(numberArray({1011, 6, 16}));
+            settings->setSupportedEncodings(numberArray({RFBEncodingAppleMVS, RFBEncodingZlib, RFBEncodingZRLE}));
         }
         m_answeredMajor = 3;
         m_answeredMinor = 889;
@@ -66,7 +67,9 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
                 settings->setServerType(KSTR("realvnc"));
             else if (settings->isAppleServer())
                 settings->setServerType(KSTR("serverType.auto"));
-            settings->setSupportedEncodings(numberArray({7, 16, 6, 8, 5, 4, 2, 1}));
+            settings->setSupportedEncodings(
+                numberArray({RFBEncodingTight, RFBEncodingZRLE, RFBEncodingZlib, RFBEncodingZlibHex, RFBEncodingHextile,
+                             RFBEncodingCoRRE, RFBEncodingRRE, RFBEncodingCopyRect}));
         }
         // Never above what the server offered and never above 3.8, the last version whose
         // security steps we speak; 3.4 to 3.6 are 3.3 by the protocol's own rule.
@@ -95,7 +98,7 @@ KResult RFBClient::sendProtocolVersion() {
 bool RFBClient::isOldProtocol() const { return m_answeredMajor == 3 && m_answeredMinor < 7; }
 
 bool RFBClient::securityResultExpected(int32_t securityType) const {
-    if (securityType == 1)
+    if (securityType == RFBSecurityNone)
         return !(m_answeredMajor == 3 && m_answeredMinor < 8);
     return true;
 }
@@ -160,17 +163,17 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
             return r;
         const uint32_t type = be32(bytes);
         logMessage(kModule, this, 3, "(INIT) old server version, security type %x.", type);
-        if (type == 1 || type == 2) {
+        if (type == RFBSecurityNone || type == RFBSecurityVncAuth) {
             types->addObject(KNumber::numberWithInt(int32_t(type)).get());
             return KResultOK;
         }
-        if (type == 0xFFFFFFFAu) {
-            types->addObject(KNumber::numberWithInt(113).get());
+        if (type == kRFBSecurityUltraMSLogonOld) {
+            types->addObject(KNumber::numberWithInt(RFBSecurityUltraMSLogonII).get());
             if (offered17)
                 *offered17 = true;
             return KResultOK;
         }
-        if (type != 0)
+        if (type != RFBSecurityInvalid)
             return KResultFail;
     } else {
         uint8_t count = 0;
@@ -191,17 +194,24 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
                 const int type = list[i];
                 logMessage(kModule, this, 3, "(INIT) securityType[%d] = %d.", i, type);
                 switch (type) {
-                case 1: case 2: case 19: case 30: case 31: case 32: case 34: case 113:
+                case RFBSecurityNone:
+                case RFBSecurityVncAuth:
+                case RFBSecurityVeNCrypt:
+                case RFBSecurityAppleDH:
+                case RFBSecurityAppleAskUser:
+                case RFBSecurityAppleAskUserEncrypted:
+                case RFBSecurityApplePreAuth:
+                case RFBSecurityUltraMSLogonII:
                     types->addObject(KNumber::numberWithInt(type).get());
                     break;
                 default:
                     break;
                 }
-                if (type == 17 && offered17)
+                if (type == RFBSecurityUltra && offered17)
                     *offered17 = true;
-                if (type == 18 && offered18)
+                if (type == RFBSecurityTLS && offered18)
                     *offered18 = true;
-                if (type == 19 && offered19)
+                if (type == RFBSecurityVeNCrypt && offered19)
                     *offered19 = true;
             }
             return KResultOK;
@@ -272,8 +282,8 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     // too, so only a name long enough to hold the Apple fields is taken as one.
     if (length < 22 || name[0] != 0) {
         logMessage(kModule, this, 3, "(INIT) server name \"%s\"", reinterpret_cast<const char*>(name));
-        m_desktopName = KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)),
-                                                 KStringEncodingUTF8);
+        m_desktopName =
+            KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)), KStringEncodingUTF8);
         return KResultOK;
     }
 
@@ -292,9 +302,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         std::memcpy(m_supportedCommands, commands, 16);
         m_observeOnly = observe;
         m_mayControl = control;
-        if (isCommandSupported(20))
+        if (isCommandSupported(RFBClientAppleChangeSessionVisibility2))
             settings->setAppleDisplayTypeSupported(true);
-        if (!isCommandSupported(11) && !isCommandSupported(12) && !isCommandSupported(13))
+        if (!isCommandSupported(RFBClientAppleClipboardRequest) &&
+            !isCommandSupported(RFBClientAppleChangeSessionVisibility) && !isCommandSupported(RFBClientAppleSetDisplay))
             settings->setAppleServer10_4(true);
     }
     const char* desktop = reinterpret_cast<const char*>(name + 22);
@@ -353,7 +364,8 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     logMessage(kModule, this, 3, "(SS) status %d.", int(record[2]));
     logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(be16(info + 2)));
     logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(be32(info + 4)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.", reinterpret_cast<const char*>(info + 12));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
+               reinterpret_cast<const char*>(info + 12));
     if (status)
         *status = record[2];
     return KResultOK;

@@ -1,14 +1,6 @@
 #include "RFBConnection.h"
 
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KDictionary.h"
-#include "core/KInputStream.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
-#include "core/KOutputStream.h"
 #include "KSSLCertificate.h"
-#include "net/KSocket.h"
-#include "core/KThread.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPLayerFactory.h"
 #include "RFBClient.h"
@@ -16,6 +8,14 @@
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KDictionary.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KOutputStream.h"
+#include "core/KThread.h"
+#include "net/KSocket.h"
+#include "streams/KDestStreamingBuffer.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-} // namespace
+}  // namespace
 
 RFBConnection::RFBConnection()
     : authRequestObservers(m_mutex),
@@ -199,7 +199,7 @@ KResult RFBConnection::start() {
     if (m_thread)
         return KResultFail;
     m_state = stateIdle;
-    m_skipHandshake = (m_options & 0x10) != 0;
+    m_skipHandshake = (m_options & VLRemoteConnectionOptionSkipHandshake) != 0;
     m_rfbSettings = m_settings ? kQueryClass<RFBSettings>(m_settings) : nullptr;
     m_thread = KThread::threadWithSelector(kBind(this, &RFBConnection::reconnectAfterWait), "RFBConnection", true);
     if (!m_thread)
@@ -266,21 +266,13 @@ bool RFBConnection::isObserveModeForced() {
     return m_client && !m_client->mayControl();
 }
 
-bool RFBConnection::supportsHorizontalScroll() {
-    return true;
-}
+bool RFBConnection::supportsHorizontalScroll() { return true; }
 
-bool RFBConnection::supportsSmoothScroll() {
-    return false;
-}
+bool RFBConnection::supportsSmoothScroll() { return false; }
 
-bool RFBConnection::canInjectInput() {
-    return true;
-}
+bool RFBConnection::canInjectInput() { return true; }
 
-KResult RFBConnection::reservedOperation() {
-    return KResultOK;
-}
+KResult RFBConnection::reservedOperation() { return KResultOK; }
 
 bool RFBConnection::isFileTransferInProgress() {
     // The Apple file copy is not part of this build: nothing is ever at work.
@@ -333,9 +325,7 @@ void RFBConnection::setState(int32_t state) {
     m_state = state;
 }
 
-bool RFBConnection::isIdle() {
-    return state() == stateIdle;
-}
+bool RFBConnection::isIdle() { return state() == stateIdle; }
 
 KSmartPtr<RFBFramebuffer> RFBConnection::framebuffer() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -377,8 +367,8 @@ KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
     }
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const bool apple = settings && settings->isAppleServer();
-    const bool allData = settings &&
-                         KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
+    const bool allData =
+        settings && KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
     const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
     const char* encryption = "None";
     if (cloud)
@@ -496,9 +486,10 @@ void RFBConnection::reconnectAfterWait() {
         const KResult result = threadMain();
         if (result >= 0 || result == KResultCancelled || isCancelled())
             break;
-        const bool mayReconnect = (m_options & 0x8) != 0 && m_sessionEstablished && m_reconnectCount < kMaximumReconnects;
-        if (result == KResultGSTargetOffline || result == KResultRFBIdleLimit || result == KResultGSCloudConnectFailed ||
-            result == KResultRFBAskDuringReconnect || !mayReconnect) {
+        const bool mayReconnect = (m_options & VLRemoteConnectionOptionAutoReconnect) != 0 && m_sessionEstablished &&
+                                  m_reconnectCount < kMaximumReconnects;
+        if (result == KResultGSTargetOffline || result == KResultRFBIdleLimit ||
+            result == KResultGSCloudConnectFailed || result == KResultRFBAskDuringReconnect || !mayReconnect) {
             // A stopped connection's lists stay silent, so the error goes out just before.
             const int32_t reported = result == KResultRFBAskDuringReconnect ? KResultRFBConnectError : result;
             performSelectorsWithObjectAndCode(errorObservers, this, reported);

@@ -3,22 +3,23 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
-#include "streams/KDataInputStream.h"
-#include "core/KLog.h"
-#include "core/KMutableData.h"
-#include "crypto/KRandomStream.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "crypto/KRandomStream.h"
+#include "streams/KDataInputStream.h"
 
 namespace {
 
 const char kModule[] = "RFBConn";
 
-const uint32_t kUltraFormats[] = {RFBClipboard::ultraText, RFBClipboard::ultraRTF, RFBClipboard::ultraHTML,
-                                  RFBClipboard::ultraDIB};
+const uint32_t kUltraFormats[] = {RFBExtendedClipboardText, RFBExtendedClipboardRTF, RFBExtendedClipboardHTML,
+                                  RFBExtendedClipboardDIB};
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -47,7 +48,7 @@ KSmartPtr<KData> latin1Bytes(KString* text) {
     return KSmartPtr<KData>(bytes.get());
 }
 
-} // namespace
+}  // namespace
 
 // ---- The viewer's and the dispatcher's operations.
 
@@ -101,25 +102,25 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
     if (!m_richClipboardSupported && !m_richFormatsKnown) {
         if (!m_ultraClipboardEnabled)
             return KResultFail;
-        uint32_t flags = RFBClipboard::ultraRequest;
+        uint32_t flags = RFBExtendedClipboardRequest;
         if (!clipboard) {
-            flags |= RFBClipboard::ultraText;
+            flags |= RFBExtendedClipboardText;
         } else {
             if (clipboard->hasString())
-                flags |= RFBClipboard::ultraText;
+                flags |= RFBExtendedClipboardText;
             if (clipboard->hasRTF())
-                flags |= RFBClipboard::ultraRTF;
+                flags |= RFBExtendedClipboardRTF;
             if (clipboard->hasHTML())
-                flags |= RFBClipboard::ultraHTML;
+                flags |= RFBExtendedClipboardHTML;
             if (clipboard->hasDIB())
-                flags |= RFBClipboard::ultraDIB;
+                flags |= RFBExtendedClipboardDIB;
         }
         return dest->sendUltraExtendedClientCutText(flags, nullptr);
     }
     if (m_richFormatsKnown) {
         KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
         KSmartPtr<KString> type(types && types->count() > 0 ? kQueryClass<KString>(types->objectPointerAtIndex(0))
-                                                             : nullptr);
+                                                            : nullptr);
         logMessage(kModule, this, 3, "Requesting RichPasteboard with type: [%s].",
                    type && type->UTF8String() ? type->UTF8String() : "NULL");
         return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_offeredClipboardName.get(), type.get());
@@ -153,11 +154,12 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             result = clipboard->writeUltraProvide(&flags, data);
             // Servers take provided data only from the client that last announced a clipboard
             // (TigerVNC drops it otherwise), so the formats are announced first.
-            const uint32_t formats = flags & (RFBClipboard::ultraText | RFBClipboard::ultraRTF |
-                                              RFBClipboard::ultraHTML | RFBClipboard::ultraDIB);
+            const uint32_t formats = flags & (RFBExtendedClipboardText | RFBExtendedClipboardRTF |
+                                              RFBExtendedClipboardHTML | RFBExtendedClipboardDIB);
             if (result >= 0 && formats)
-                result = unlocked(
-                    [&] { return dest->sendUltraExtendedClientCutText(RFBClipboard::ultraNotify | formats, nullptr); });
+                result = unlocked([&] {
+                    return dest->sendUltraExtendedClientCutText(RFBExtendedClipboardNotify | formats, nullptr);
+                });
             if (result >= 0)
                 result = unlocked([&] { return dest->sendUltraExtendedClientCutText(flags, data.get()); });
         } else {
@@ -181,8 +183,8 @@ KResult RFBConnection::sendClipboard(KObject* object) {
         const uint32_t counter = uint32_t(m_outgoingClipboardCounter);
         m_clipboardRequestPending = false;
         if (data)
-            result = unlocked(
-                [&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
+            result =
+                unlocked([&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
     }
     if (carriesData && clipboardSentObservers.count() > 0)
         clipboardSentObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(result));
@@ -190,7 +192,7 @@ KResult RFBConnection::sendClipboard(KObject* object) {
 }
 
 KResult RFBConnection::sendEmptyPromises() {
-    if (!isAppleServer() || !m_client || !m_client->isCommandSupported(21))
+    if (!isAppleServer() || !m_client || !m_client->isCommandSupported(RFBClientAppleAutoPasteboard))
         return KResultOK;
     KSmartPtr<RFBClipboard> clipboard = asClipboard(newClipboard().get());
     KSmartPtr<KData> scrap = clipboard ? clipboard->appleScrapFlavors() : nullptr;
@@ -210,7 +212,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
     const bool sendClipboardMode = settings->appleKeyboardModeSendClipboard();
     KResult result = KResultOK;
     if (settings->isAppleServer()) {
-        if (m_client && m_client->isCommandSupported(21) && autoSyncAllowed) {
+        if (m_client && m_client->isCommandSupported(RFBClientAppleAutoPasteboard) && autoSyncAllowed) {
             uint16_t command;
             if (sendClipboardMode) {
                 settings->setClipboardAutoSyncAvailable(false);
@@ -335,7 +337,7 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
     // sends it anyway gets neither our caps nor the local clipboard filled.
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
-    if (flags & RFBClipboard::ultraCaps) {
+    if (flags & RFBExtendedClipboardCaps) {
         m_ultraCaps = flags;
         int64_t at = 0;
         for (int i = 0; i < 4; ++i) {
@@ -352,27 +354,27 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         }
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraRequest) {
+    if (flags & RFBExtendedClipboardRequest) {
         logMessage(kModule, this, 3, "Ultra: cliprequest");
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraNotify) {
+    if (flags & RFBExtendedClipboardNotify) {
         logMessage(kModule, this, 3, "Ultra: clipnotify");
         if (!(m_settings && m_settings->isClipboardAutoSyncEnabled()))
             return KResultOK;
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
-        if (flags & RFBClipboard::ultraText)
+        if (flags & RFBExtendedClipboardText)
             clipboard->setString(nullptr);
-        if (flags & RFBClipboard::ultraRTF)
+        if (flags & RFBExtendedClipboardRTF)
             clipboard->setRTFString(nullptr);
-        if (flags & RFBClipboard::ultraHTML)
+        if (flags & RFBExtendedClipboardHTML)
             clipboard->setHTMLData(nullptr);
-        if (flags & RFBClipboard::ultraDIB)
+        if (flags & RFBExtendedClipboardDIB)
             clipboard->setDIBData(nullptr);
         clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraProvide) {
+    if (flags & RFBExtendedClipboardProvide) {
         logMessage(kModule, this, 3, "Ultra: clipProvide");
         clipboardChangedObservers.perform(this);
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
@@ -381,8 +383,7 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         if (r < 0) {
             // A broken clipboard is the server's mistake, not a reason to end the session: the
             // message has been read whole.
-            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r),
-                       int(r));
+            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r), int(r));
             return KResultOK;
         }
         clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));

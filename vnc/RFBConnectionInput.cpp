@@ -4,15 +4,16 @@
 // messages whole), or leaves its work in a pending field for the loop.
 #include "RFBConnection.h"
 
-#include "crypto/KAESCryptorECB.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "VLKeyTables.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ bool sameObjects(KObject* a, KObject* b) {
     return a->isEqual(b);
 }
 
-} // namespace
+}  // namespace
 
 // ---- Helpers.
 
@@ -94,7 +95,8 @@ KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboar
         return r;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t securityType = settings ? settings->securityType() : 0;
-    if (securityType == 30 || securityType == 31 || securityType == 32) {
+    if (securityType == RFBSecurityAppleDH || securityType == RFBSecurityAppleAskUser ||
+        securityType == RFBSecurityAppleAskUserEncrypted) {
         const uint32_t timeDelta = inputTimeDelta();
         uint16_t kbd = keyboardType;
         uint16_t code = keyCode;
@@ -254,7 +256,7 @@ KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, b
         return KResultNotConnected;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t securityType = settings ? settings->securityType() : 0;
-    if (securityType == 30 || securityType == 32) {
+    if (securityType == RFBSecurityAppleDH || securityType == RFBSecurityAppleAskUserEncrypted) {
         const uint32_t timeDelta = inputTimeDelta();
         KSmartPtr<KAESCryptorECB> cipher = m_client ? m_client->cipher() : nullptr;
         return dest->sendEncryptedPointerEvent(cipher.get(), mask, x, y, timeDelta);
@@ -362,8 +364,8 @@ KResult RFBConnection::applySettingsInternal() {
     m_pendingSettings = nullptr;
     KSmartPtr<RFBSettings> newRFB(newer ? kQueryClass<RFBSettings>(newer) : nullptr);
     KSmartPtr<RFBSettings> active = rfbSettings();
-    logMessage(kModule, this, 3, "applySettingsInternal(): active {0x%x}, new {0x%x}.", unsigned(uintptr_t(active.get())),
-               unsigned(uintptr_t(newer.get())));
+    logMessage(kModule, this, 3, "applySettingsInternal(): active {0x%x}, new {0x%x}.",
+               unsigned(uintptr_t(active.get())), unsigned(uintptr_t(newer.get())));
     if (!newRFB || !active)
         return KResultOK;
     auto copyKey = [&](const char* key) { active->setValueForKey(newRFB->valueForKey(KSTR(key)).get(), KSTR(key)); };
@@ -472,7 +474,7 @@ KResult RFBConnection::applySettingsInternal() {
 
 bool RFBConnection::isScreenLockingSupported() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_client && m_client->isCommandSupported(12);
+    return m_client && m_client->isCommandSupported(RFBClientAppleChangeSessionVisibility);
 }
 
 bool RFBConnection::isScreenLockStateKnown() {
@@ -487,7 +489,7 @@ bool RFBConnection::isScreenLocked() {
 
 KResult RFBConnection::setScreenLocked(bool locked, KString* message) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_client && !m_client->isCommandSupported(12))
+    if (m_client && !m_client->isCommandSupported(RFBClientAppleChangeSessionVisibility))
         return KResultFail;
     if (locked == m_locked) {
         logMessage(kModule, this, 3, "screen is already locked or unlocked");
@@ -533,7 +535,7 @@ KResult RFBConnection::screenLockDidChange(bool locked) {
 
 bool RFBConnection::areGesturesSupported() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_client && m_client->isCommandSupported(23);
+    return m_client && m_client->isCommandSupported(RFBClientAppleGestureEvent);
 }
 
 template <class Send>
@@ -542,7 +544,7 @@ KResult RFBConnection::sendGesture(Send&& send) {
     if (m_reconnecting)
         return KResultRFBReconnecting;
     KSmartPtr<RFBNetworkDest> dest = m_dest;
-    if (!m_client || !m_client->isCommandSupported(23) || !dest)
+    if (!m_client || !m_client->isCommandSupported(RFBClientAppleGestureEvent) || !dest)
         return KResultFail;
     return send(dest.get());
 }
