@@ -2,6 +2,8 @@
 // session select and the client's pixel format.
 #include "RFBClient.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "MVLPRenderer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
@@ -19,11 +21,6 @@
 #include <cstring>
 
 static const char* const kModule = "RFBClient";
-
-static inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-static inline uint32_t be32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 
 static KSmartPtr<KArray> numberArray(std::initializer_list<int32_t> values) {
     KSmartPtr<KMutableArray> array = KMutableArray::array();
@@ -114,7 +111,7 @@ KResult RFBClient::readLengthAndText(uint32_t* lengthOut) {
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
-    const uint32_t length = be32(bytes);
+    const uint32_t length = RFBBigEndianReader(bytes).u32();
     // The text and its terminating zero both live inside the buffer.
     if (uint64_t(length) + 1 > m_maximumMessageLength) {
         logMessage(kModule, this, 2, "announced length %u is beyond the limit.", length);
@@ -161,7 +158,7 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
         r = m_source->readFully(bytes, 4);
         if (r < 0)
             return r;
-        const uint32_t type = be32(bytes);
+        const uint32_t type = RFBBigEndianReader(bytes).u32();
         logMessage(kModule, this, 3, "(INIT) old server version, security type %x.", type);
         if (type == RFBSecurityNone || type == RFBSecurityVncAuth) {
             types->addObject(KNumber::numberWithInt(int32_t(type)).get());
@@ -233,8 +230,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     KResult r = m_source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const int64_t width = be16(head);
-    const int64_t height = be16(head + 2);
+    const RFBBigEndianReader headIn(head);
+    const int64_t width = headIn.u16At(0);
+    const int64_t height = headIn.u16At(2);
     m_width = width;
     m_height = height;
     logMessage(kModule, this, 3, "(INIT) server FB size %d:%d", int(width), int(height));
@@ -261,7 +259,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     }
     m_pixelFormat = format;
 
-    const uint32_t nameLength = be32(head + 20);
+    const uint32_t nameLength = headIn.u32At(20);
     uint32_t length = 0;
     // readLengthAndText reads the length itself; ServerInit's came with the head.
     if (uint64_t(nameLength) + 1 > m_maximumMessageLength) {
@@ -287,7 +285,8 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         return KResultOK;
     }
 
-    const uint32_t flags = be32(name + 2);
+    const RFBBigEndianReader nameIn(name, length);
+    const uint32_t flags = nameIn.u32At(2);
     const bool observe = flags & 1;
     const bool control = (flags >> 1) & 1;
     const bool select = (flags >> 2) & 1;
@@ -320,9 +319,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         if (r < 0)
             return r;
         info[76] = 0;
-        const uint32_t allowed = be32(info + 4);
+        const RFBBigEndianReader infoIn(info);
+        const uint32_t allowed = infoIn.u32At(4);
         const char* user = reinterpret_cast<const char*>(info + 12);
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(be16(info + 2)));
+        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16At(2)));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", user);
         if (!(allowed & 3))
@@ -342,7 +342,7 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     KResult r = source->readFully(lengthBytes, 2);
     if (r < 0)
         return r;
-    const uint16_t length = be16(lengthBytes);
+    const uint16_t length = RFBBigEndianReader(lengthBytes).u16();
     logMessage(kModule, this, 3, "(SS) payload len %d.", int(length));
     if (length != 80)
         logMessage(kModule, this, 3, "warning! message size mismatch.");
@@ -360,10 +360,12 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
         return r;
     record[80] = 0;
     const uint8_t* info = record + 4;
-    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(be16(record)));
+    const RFBBigEndianReader recordIn(record);
+    const RFBBigEndianReader infoIn(info, sizeof record - 4);
+    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(recordIn.u16At(0)));
     logMessage(kModule, this, 3, "(SS) status %d.", int(record[2]));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(be16(info + 2)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(be32(info + 4)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16At(2)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32At(4)));
     logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
                reinterpret_cast<const char*>(info + 12));
     if (status)

@@ -2,6 +2,8 @@
 // its decoders, and the session-time settings the controller sends.
 #include "RFBClient.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "MRFBClientDelegate.h"
 #include "MVLPRenderer.h"
 #include "RFBDecoder.h"
@@ -32,11 +34,6 @@
 #include <cstring>
 
 static const char* const kModule = "RFBClient";
-
-static inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-static inline uint32_t be32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 
 namespace {
 
@@ -226,10 +223,7 @@ KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
 }
 
 bool RFBClient::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
-    if (!m_framebuffer)
-        return false;
-    const KIntSize size = m_framebuffer->size();
-    return x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= size.width && y + height <= size.height;
+    return m_framebuffer && m_framebuffer->containsRect(x, y, width, height);
 }
 
 KResult RFBClient::waitForServerData(double timeout) {
@@ -285,7 +279,8 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
         r = source->readFully(bytes, sizeof bytes);
         if (r < 0)
             return r;
-        return resizeDesktop(be16(bytes + 1), be16(bytes + 3));
+        const RFBBigEndianReader in(bytes);
+        return resizeDesktop(in.u16At(1), in.u16At(3));
     }
     case RFBServerResizeFrameBuffer:
         logMessage(kModule, this, 2, "unsupported ResizeFrameBuffer message");
@@ -320,7 +315,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         return r;
     if (displayInfoSeen)
         *displayInfoSeen = false;
-    const uint32_t count = be16(head + 1);
+    const uint32_t count = RFBBigEndianReader(head).u16At(1);
     if (count == 0)
         return KResultOK;
     MRFBClientDelegate* delegate;
@@ -339,11 +334,12 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
             failed = true;
             break;
         }
-        const int64_t x = be16(rect);
-        const int64_t y = be16(rect + 2);
-        const int64_t w = be16(rect + 4);
-        const int64_t h = be16(rect + 6);
-        const int32_t encoding = int32_t(be32(rect + 8));
+        RFBBigEndianReader in(rect);
+        const int64_t x = in.u16();
+        const int64_t y = in.u16();
+        const int64_t w = in.u16();
+        const int64_t h = in.u16();
+        const int32_t encoding = int32_t(in.u32());
         if (!isKnownEncoding(encoding)) {
             logMessage(kModule, this, 2, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
             return KResultFail;
@@ -490,8 +486,9 @@ KResult RFBClient::readCopyRect(int64_t x, int64_t y, int64_t width, int64_t hei
     const KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    const int64_t sourceX = be16(bytes);
-    const int64_t sourceY = be16(bytes + 2);
+    RFBBigEndianReader in(bytes);
+    const int64_t sourceX = in.u16();
+    const int64_t sourceY = in.u16();
     if (!rectangleInFramebuffer(sourceX, sourceY, width, height)) {
         logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX), int(sourceY),
                    int(width), int(height));
@@ -533,7 +530,7 @@ KResult RFBClient::readServerCutText() {
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const int32_t length = int32_t(be32(head + 3));
+    const int32_t length = int32_t(RFBBigEndianReader(head).u32At(3));
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
         if (n + 1 > maximumLength) {
@@ -570,7 +567,7 @@ KResult RFBClient::readServerCutText() {
     r = source->readFully(flagBytes, sizeof flagBytes);
     if (r < 0)
         return r;
-    const uint32_t flags = be32(flagBytes);
+    const uint32_t flags = RFBBigEndianReader(flagBytes).u32();
     // 64-bit: -4 - INT32_MIN does not fit the message's own width.
     const int64_t bytesLeft = -4 - int64_t(length);
     if (flags != RFBExtendedClipboardIgnored && delegate && uint64_t(bytesLeft) <= maximumLength)

@@ -1,5 +1,7 @@
 #include "RFBClipboard.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
@@ -16,8 +18,6 @@ const char kModule[] = "RFBClipboard";
 
 const char* const kAcceptedRichTypes[] = {"public.utf8-plain-text", "public.png", "public.jpeg", "public.tiff",
                                           "public.rtf"};
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 void putBE32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v >> 24);
@@ -137,7 +137,7 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
         KResult r = inflater->readFully(head, sizeof head, nullptr);
         if (r < 0)
             return r;
-        const uint32_t length = be32(head);
+        const uint32_t length = RFBBigEndianReader(head).u32();
         if (length > maximumUltraRecordLength) {
             logMessage(kModule, this, 1, "extended clipboard record of %u bytes is beyond the limit.",
                        unsigned(length));

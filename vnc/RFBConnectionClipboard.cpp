@@ -3,6 +3,8 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"
@@ -20,8 +22,6 @@ const char kModule[] = "RFBConn";
 
 const uint32_t kUltraFormats[] = {RFBExtendedClipboardText, RFBExtendedClipboardRTF, RFBExtendedClipboardHTML,
                                   RFBExtendedClipboardDIB};
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 KSmartPtr<RFBClipboard> asClipboard(KObject* object) {
     return KSmartPtr<RFBClipboard>(object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr);
@@ -339,14 +339,13 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         return KResultOK;
     if (flags & RFBExtendedClipboardCaps) {
         m_ultraCaps = flags;
-        int64_t at = 0;
+        RFBBigEndianReader limits(bytes, uint64_t(bytesLeft));
         for (int i = 0; i < 4; ++i) {
             if (!(flags & kUltraFormats[i]))
                 continue;
-            if (bytesLeft - at < 4)
+            if (limits.remaining() < 4)
                 break;
-            m_ultraLimits[i] = be32(bytes + at);
-            at += 4;
+            m_ultraLimits[i] = limits.u32();
         }
         if (!m_ultraClipboardEnabled) {
             m_ultraClipboardEnabled = true;

@@ -1,5 +1,7 @@
 #include "RFBConnection.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "KSSLCertificate.h"
 #include "KSSLStream.h"
 #include "RFBClient.h"
@@ -393,8 +395,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     if (result < 0)
         return result;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = words + 4 * i;
-        const int32_t subtype = int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        const int32_t subtype = int32_t(RFBBigEndianReader(words).u32At(4 * i));
         logMessage(kModule, this, 3, "vencrypt: read security type %d", int(subtype));
         const int32_t plain = plainTypeOfSubtype(subtype);
         if (!plain)

@@ -9,9 +9,9 @@
 // inside the framebuffer is refused before anything is read.
 #pragma once
 
+#include "RFBPixelFormat.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
-#include "RFBPixelFormat.h"
 
 #include <cstdint>
 
@@ -32,8 +32,10 @@ public:
     // Keeps the source and the layer and takes the framebuffer from the layer's
     // MVLPFrameBufferLayer interface.
     virtual KResult setSourceAndLayer(RFBNetworkSource* source, KObject* layer);
-    // Dispatches on the bits per pixel: 8, 16 and 32 to decode8, decode16, decode32.
-    virtual KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height);
+    // The one entry of every decoder: sets up the helpers for the format, refuses a depth the
+    // decoder does not take (-1000) and, for a decoder that writes the framebuffer, a rectangle
+    // that does not lie inside it (-1001) before a byte is read, then runs decodeRectangle.
+    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height);
 
     RFBNetworkSource* source() const { return m_source; }
     RFBFramebuffer* framebuffer() const { return m_framebuffer; }
@@ -91,6 +93,14 @@ public:
     static constexpr uint64_t kMaximumPayloadLength = 256ull * 1024 * 1024;
 
 protected:
+    // The decoder's own work on a checked rectangle. This one dispatches on the bits per pixel:
+    // 8, 16 and 32 to decode8, decode16, decode32.
+    virtual KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height);
+    // The depths the decoder takes; 8, 16 and 32 here. A decoder that takes any other depth
+    // reads it as one-byte values.
+    virtual bool acceptsBitsPerPixel(int64_t bitsPerPixel) const {
+        return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32;
+    }
     // The cursor pseudo-encodings do not write into the framebuffer; their rectangle is a size
     // and a hotspot.
     virtual bool writesFramebuffer() const { return true; }

@@ -5,8 +5,10 @@
 #endif
 #include "RFBDecoderZRLE.h"
 
-#include "imaging/KBitmap.h"
+#include "RFBBigEndianReader.h"
+
 #include "RFBFramebuffer.h"
+#include "imaging/KBitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,7 +189,7 @@ KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixel
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
 RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false) {
     std::memset(m_palette, 0, sizeof m_palette);
@@ -209,10 +211,8 @@ uint32_t RFBDecoderZRLE::readCPixel(const uint8_t* p) const {
     }
 }
 
-KResult RFBDecoderZRLE::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
-    beginCall(format);
-    if (!rectangleInFramebuffer(x, y, width, height))
-        return KResultFBInvalidMessage;
+KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
+    const RFBPixelFormat& format = pixelFormat();
     m_cpixelBytes = format.bitsPerPixel == 32 ? 3 : format.bitsPerPixel == 16 ? 2 : 1;
     m_framebuffer555 = framebuffer()->internalFormat() == KBitmapFormatRGB555;
 
@@ -220,7 +220,7 @@ KResult RFBDecoderZRLE::decode(const RFBPixelFormat& format, int64_t x, int64_t 
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint64_t length = uint64_t(header[0]) << 24 | uint64_t(header[1]) << 16 | uint64_t(header[2]) << 8 | header[3];
+    const uint64_t length = RFBBigEndianReader(header).u32();
     uint8_t* data = inputScratch(std::max<uint64_t>(length, 16384));
     if (!data)
         return KResultFBInvalidMessage;
