@@ -45,8 +45,7 @@ RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRen
     std::memset(m_applePreAuthKey, 0, sizeof m_applePreAuthKey);
     if (MVLPFrameBufferLayer* fbLayer =
             layer ? kQueryClass<MVLPFrameBufferLayer>(static_cast<MObject*>(layer)) : nullptr) {
-        KSmartPtr<KBitmapCanvas> canvas = fbLayer->frameBuffer();
-        m_framebuffer = kQueryClass<RFBFramebuffer>(canvas);
+        m_framebuffer = fbLayer->frameBuffer();
     }
 }
 

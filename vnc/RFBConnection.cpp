@@ -34,7 +34,7 @@ class RFBConnectionLayer
     : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, RFBConnectionLayer_statics::typeNameVal> {
 public:
     explicit RFBConnectionLayer(RFBFramebuffer* framebuffer) : m_framebuffer(framebuffer) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_framebuffer; }
     KIntRect frame() override {
         KLocker<KRecursiveMutex> lock(m_framebuffer->mutex());
         return m_frame;

@@ -32,8 +32,7 @@ KResult RFBDecoder::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) 
     m_source = source;
     m_framebuffer = nullptr;
     if (MVLPFrameBufferLayer* fbLayer = layer ? kQueryClass<MVLPFrameBufferLayer>(layer) : nullptr) {
-        KSmartPtr<KBitmapCanvas> canvas = fbLayer->frameBuffer();
-        m_framebuffer = canvas ? kQueryClass<RFBFramebuffer>(canvas.get()) : nullptr;
+        m_framebuffer = fbLayer->frameBuffer();
     }
     m_layer = layer;
     return KResultOK;
