@@ -14,24 +14,26 @@
 // held. Lock order: connection mutex, then the engine's lock, then the framebuffer's mutex.
 #pragma once
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KCondition.h"
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KInputStream.h"
-#include "core/KIntRect.h"
-#include "core/KOutputStream.h"
 #include "KSSLCertificate.h"
-#include "net/KSocket.h"
-#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "MVLRemoteConnectionRFB.h"
 #include "RFBClient.h"
+#include "RFBClipboardExchange.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
+#include "RFBReconnectPolicy.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
 #include "VLRemoteConnection.h"
+#include "core/KArray.h"
+#include "core/KCondition.h"
+#include "core/KInputStream.h"
+#include "core/KIntRect.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
+#include "net/KSocket.h"
+#include "streams/KDestStreamingBuffer.h"
 
 #include <cstdint>
 
@@ -156,7 +158,6 @@ protected:
     KResult readUltraClipboard(uint32_t flags, RFBNetworkSource* source, int64_t bytesLeft);
 
 public:
-
     // ---- Session state.
     int32_t state();
     void setState(int32_t state);
@@ -307,24 +308,10 @@ protected:
     double m_serverScale;
     int32_t m_sessionChoice;
     bool m_skipHandshake;
-    bool m_richClipboardSupported;
-    bool m_richFormatsKnown;
-    KSmartPtr<KString> m_offeredClipboardName;
-    KSmartPtr<KArray> m_offeredFormats;
-    int32_t m_offeredClipboardId;
-    bool m_clipboardRequestPending;
-    KSmartPtr<KString> m_requestedClipboardName;
-    KSmartPtr<KString> m_requestedClipboardFormat;
-    int32_t m_outgoingClipboardCounter;
+    RFBClipboardExchange m_clipboardExchange;
     KSmartPtr<KObject> m_pendingClipboard;
-    bool m_ultraClipboardEnabled;
-    uint32_t m_ultraCaps;
-    uint32_t m_ultraLimits[4];
-    uint32_t m_promiseRequestId;
     bool m_sessionEstablished;
-    bool m_reconnecting;
-    int64_t m_reconnectCount;
-    double m_reconnectWait;
+    RFBReconnectPolicy m_reconnect;
     bool m_reconnected;
     KSmartPtr<KSocket> m_socket;
     float m_scrollRemainder;

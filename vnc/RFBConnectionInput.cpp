@@ -122,7 +122,7 @@ KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboar
 
 KResult RFBConnection::sendKeyEventWithCharacters(uint32_t keysym, KString* characters, bool down, bool skip) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     KSmartPtr<KString> serverType = settings ? settings->serverType() : nullptr;
@@ -154,7 +154,7 @@ KResult RFBConnection::sendXKeysym(uint16_t keysym, KObject* object, bool down, 
 
 KResult RFBConnection::changeCapsLockState(bool down, bool active, bool) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     if (isAppleServer()) {
         // Apple servers take Caps Lock as a state, not as a key that toggles.
@@ -177,7 +177,7 @@ KResult RFBConnection::sendString(KString* text, int32_t, int32_t) { return send
 KResult RFBConnection::sendString(KString* text, KString* layout) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     if (!text)
         return KResultInvalidArguments;
@@ -189,7 +189,7 @@ KResult RFBConnection::sendString(KString* text, KString* layout) {
         layout = entryLayout.get();
     if (isAppleServer()) {
         if (settings && settings->appleKeyboardModeSendClipboard() && !modifierKeysDown()) {
-            KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(true, m_richClipboardSupported);
+            KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(true, m_clipboardExchange.isRichSupported());
             clipboard->setString(text);
             KSmartPtr<KData> scrap = clipboard->appleScrapFlavors();
             KSmartPtr<RFBNetworkDest> dest = m_dest;
@@ -234,7 +234,7 @@ KResult RFBConnection::sendString(KString* text, KString* layout) {
 KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     m_reconnected = false;
     KIntRect desktop{0, 0, 0, 0};
@@ -267,7 +267,7 @@ KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, b
 KResult RFBConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, float, float delta) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     const uint8_t plain = m_lastButtonMask;
     const uint8_t up = uint8_t(plain | 0x08);
@@ -541,7 +541,7 @@ bool RFBConnection::areGesturesSupported() {
 template <class Send>
 KResult RFBConnection::sendGesture(Send&& send) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     if (!m_client || !m_client->isCommandSupported(RFBClientAppleGestureEvent) || !dest)

@@ -8,13 +8,16 @@
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
 #include "RFBProtocol.h"
+#include "RFBSecurityChooser.h"
 #include "RFBSettings.h"
 #include "VLCommonCredential.h"
+
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "streams/KDestStreamingBuffer.h"
+#include <vector>
 
 namespace {
 
@@ -174,81 +177,88 @@ KResult RFBConnection::negotiateSecurity() {
     settings->setSupportedSecurityTypes(types);
 
     // ---- The choice.
-    bool needUser = false;
+    std::vector<int32_t> offered;
+    for (uint64_t i = 0; i < types->count(); ++i) {
+        KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
+        offered.push_back(number ? number->intValue() : 0);
+    }
     const bool withCommonCredential = m_commonCredential != nullptr;
+    RFBSecurityChooser::Choice choice;
     if (withCommonCredential) {
         KSmartPtr<KString> user = m_commonCredential->username();
         KSmartPtr<KString> password = m_commonCredential->password();
         logMessage(kModule, this, 3, "have common credential %K", user.get());
-        bool matched = false;
-        if (isPresent(user)) {
-            for (uint64_t i = 0; i < types->count(); ++i) {
-                KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
-                const int32_t type = number ? number->intValue() : 0;
-                if (type == RFBSecurityUltraMSLogonII) {
-                    settings->setSecurityType(RFBSecurityUltraMSLogonII);
-                    settings->setUltraUsername(user, password);
-                } else if (type == RFBSecurityTLSPlain) {
-                    settings->setSecurityType(RFBSecurityTLSPlain);
-                    settings->setPlainCredentials(user, password);
-                } else if (type == RFBSecurityAppleDH) {
-                    settings->setSecurityType(RFBSecurityAppleDH);
-                    settings->setAppleUsername(user, password);
-                } else {
-                    continue;
-                }
-                settings->setNeedStoreAuth(false);
-                matched = true;
-                if (type == RFBSecurityAppleDH)
-                    break;
-            }
-        } else if (password && offers(types, RFBSecurityVncAuth)) {
-            settings->setSecurityType(RFBSecurityVncAuth);
-            settings->setVncPassword(password);
-            settings->setNeedStoreAuth(false);
-            matched = true;
-        }
-        if (!matched) {
+        RFBSecurityChooser::Common common;
+        common.userPresent = isPresent(user);
+        common.passwordPresent = password != nullptr;
+        choice = RFBSecurityChooser::choose(offered, RFBSecurityChooser::Stored(), &common);
+        if (choice.outcome == RFBSecurityChooser::noMatch) {
             logMessage(kModule, this, 1, "Cannot match credential to available auth types");
             reportAuthFailure(KResultRFBCredentialNoMatch);
             return KResultCancelled;
         }
-    } else {
-        const int32_t chosen = settings->hasSecurityType() ? settings->securityType() : -1;
-        if (chosen < 0 || !offers(types, chosen)) {
-            KNumber* only = types->count() == 1 ? kQueryClass<KNumber>(types->objectPointerAtIndex(0)) : nullptr;
-            if (only && (only->intValue() == RFBSecurityNone || only->intValue() == RFBSecurityApplePreAuth))
-                settings->setSecurityType(only->intValue());
-            else
-                needUser = true;
-        } else {
-            switch (chosen) {
-            case RFBSecurityNone:
+        for (int32_t type : choice.commonCredentialTypes) {
+            settings->setSecurityType(type);
+            switch (type) {
+            case RFBSecurityUltraMSLogonII:
+                settings->setUltraUsername(user, password);
                 break;
-            case RFBSecurityVncAuth:
-                needUser = !settings->vncPassword();
+            case RFBSecurityTLSPlain:
+                settings->setPlainCredentials(user, password);
                 break;
             case RFBSecurityAppleDH:
-            case RFBSecurityUltraMSLogonII:
-            case RFBSecurityTLSPlain: {
-                KSmartPtr<KString> user = chosen == RFBSecurityAppleDH          ? settings->appleUsername()
-                                          : chosen == RFBSecurityUltraMSLogonII ? settings->ultraUsername()
-                                                                                : settings->plainUsername();
-                KSmartPtr<KString> password = chosen == RFBSecurityAppleDH          ? settings->applePassword()
-                                              : chosen == RFBSecurityUltraMSLogonII ? settings->ultraPassword()
-                                                                                    : settings->plainPassword();
-                needUser = !(isPresent(user) && password && (password->length() > 0 || settings->needStoreAuth()));
+                settings->setAppleUsername(user, password);
+                break;
+            default:
+                settings->setVncPassword(password);
                 break;
             }
-            default:
-                needUser = true;
+            settings->setNeedStoreAuth(false);
+        }
+    } else {
+        // Only the chosen type's credentials are read: each read may go to the keychain.
+        RFBSecurityChooser::Stored stored;
+        stored.type = settings->hasSecurityType() ? settings->securityType() : -1;
+        if (offers(types, stored.type)) {
+            RFBSecurityChooser::Login* login = nullptr;
+            KSmartPtr<KString> user, password;
+            switch (stored.type) {
+            case RFBSecurityVncAuth:
+                stored.vncPassword = settings->vncPassword() != nullptr;
                 break;
+            case RFBSecurityAppleDH:
+                login = &stored.apple;
+                user = settings->appleUsername();
+                password = settings->applePassword();
+                break;
+            case RFBSecurityUltraMSLogonII:
+                login = &stored.ultra;
+                user = settings->ultraUsername();
+                password = settings->ultraPassword();
+                break;
+            case RFBSecurityTLSPlain:
+                login = &stored.plain;
+                user = settings->plainUsername();
+                password = settings->plainPassword();
+                break;
+            default:
+                break;
+            }
+            if (login) {
+                login->userPresent = isPresent(user);
+                login->passwordPresent = password != nullptr;
+                login->passwordEmpty = !password || password->length() == 0;
+                stored.needStoreAuth = settings->needStoreAuth();
             }
         }
+        choice = RFBSecurityChooser::choose(offered, stored, nullptr);
+        if (choice.outcome == RFBSecurityChooser::proceed && choice.type != stored.type)
+            settings->setSecurityType(choice.type);
     }
+    const bool needUser = choice.outcome == RFBSecurityChooser::askUser;
     logMessage(kModule, this, 3, "need ask user on auth: %d.", needUser ? 1 : 0);
     if (needUser) {
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             logMessage(kModule, this, 1, "we're in reconnect, but need to ask user on auth, failing");
             return KResultRFBAskDuringReconnect;
         }

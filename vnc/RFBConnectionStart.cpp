@@ -337,7 +337,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
 
     m_state = stateRunning;
 
-    if (!m_skipHandshake && !m_reconnecting && authObservers.count() > 0) {
+    if (!m_skipHandshake && !m_reconnect.isReconnecting() && authObservers.count() > 0) {
         m_initContinued = false;
         performSelectorsWithObjectAndCode(authObservers, this, 0);
         result = waitForContinue();
@@ -367,7 +367,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
     KSmartPtr<RFBSettings> settings = rfbSettings();
     for (;;) {
         int32_t choice;
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             if (m_sessionChoice < 0) {
                 logMessage(kModule, this, 1, "we're in reconnect, session select missing");
                 return KResultRFBAskDuringReconnect;
@@ -396,7 +396,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         if (result < 0)
             return result;
         if (choice == 0 && consoleOnly && waitingForAcceptanceObservers.count() > 0) {
-            if (m_reconnecting)
+            if (m_reconnect.isReconnecting())
                 logMessage(kModule, this, 1, "warning: waiting for accept in reconnect");
             else
                 performSelectorsWithObject(waitingForAcceptanceObservers, this);
@@ -407,7 +407,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
             return logFailure(this, result, "exception in processSessionSelectAckMessage()");
         if (status == 0)
             return KResultOK;
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             logMessage(kModule, this, 1, "reconnect: session select error, failing");
             return KResultRFBRequestDeclined;
         }
