@@ -6,7 +6,7 @@
 //
 // Every operation holds the recursive mutex for its whole duration, so a caller may hold it
 // across several calls (lock/unlock, or KLocker over mutex()). The put operations write exactly
-// the rectangle given and refuse one that does not lie inside the bitmap (-5, nothing written);
+// the rectangle given and refuse one that does not lie inside the bitmap (KResultInvalidArguments, nothing written);
 // fills are clipped.
 #pragma once
 

@@ -219,6 +219,6 @@ protected:
 };
 
 // Waits on a condition whose mutex the caller holds (locked once). A negative time waits
-// without limit; 0 when woken, -2 when the time passed, -1 on any other failure.
+// without limit; 0 when woken, KResultTimeout when the time passed, KResultFail on any other failure.
 KResult waitConditionWithTimeout(KCondition* condition, pthread_mutex_t* mutex, double seconds);
 KResult waitConditionWithTimeout(KCondition* condition, KRecursiveMutex& mutex, double seconds);

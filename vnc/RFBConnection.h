@@ -258,11 +258,11 @@ public:
     RFBConnectionCertificateObserverList certificateObservers;
 
 protected:
-    // Waits on the init condition (negative: without limit). -3 once stopped.
+    // Waits on the init condition (negative: without limit). KResultCancelled once stopped.
     KResult waitForInit(double seconds);
-    // Waits until continueWithInit came (since m_initContinued was cleared); -3 once stopped.
+    // Waits until continueWithInit came (since m_initContinued was cleared); KResultCancelled once stopped.
     KResult waitForContinue();
-    // Runs the engine's or writer's call with the mutex let go; -3 when the connection was
+    // Runs the engine's or writer's call with the mutex let go; KResultCancelled when the connection was
     // stopped meanwhile, else the call's result.
     template <class Call>
     KResult unlocked(Call&& call);
@@ -271,7 +271,8 @@ protected:
     KResult handleVeNCryptAuth(int32_t securityType, KDictionary* offer);
     void reportAuthFailure(KResult code);
     KSmartPtr<RFBSettings> rfbSettings();
-    // The writer for a call that sends: -1504 while reconnecting, -108 without a connection.
+    // The writer for a call that sends: KResultRFBReconnecting while reconnecting, KResultNotConnected without a
+    // connection.
     KResult connectedDest(KSmartPtr<RFBNetworkDest>& dest);
     KIntRect fullFramebufferRect();
     void ensureFramebufferLayer();

@@ -22,7 +22,7 @@ struct RFBTileInput {
         return RFBTileInput{decoder, bytes, length};
     }
     // The next `length` bytes: read into the input scratch area, or taken from memory. Null with
-    // `result` set (the read's result, or -1001 past the end of the memory).
+    // `result` set (the read's result, or KResultFBInvalidMessage past the end of the memory).
     uint8_t* take(uint64_t length, KResult& result);
 };
 

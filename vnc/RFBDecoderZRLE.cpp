@@ -161,7 +161,7 @@ uint32_t rgba24(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t
 
 // One run of a run-length tile: its pixel (read by `readPixel` from `pixelBytes` bytes in the
 // plain form, else looked up in the palette by an index whose top bit says a length follows) and
-// its length. -1001 when the tile's data ends first.
+// its length. KResultFBInvalidMessage when the tile's data ends first.
 template <class ReadPixel>
 KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixelBytes, const uint32_t* palette,
                 ReadPixel readPixel, uint32_t& pixel, uint64_t& length) {

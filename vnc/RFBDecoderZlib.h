@@ -52,7 +52,7 @@ private:
     KResult inflatePacket(uint64_t size, uint8_t*& out);
     KResult decodeRows(int64_t x, int64_t y, int64_t width, int64_t height);
     KResult decodeRGB555Rows(int64_t x, int64_t y, int64_t width, int64_t height);
-    // One row of exactly `length` bytes from the packet; -1001 when the packet runs out first.
+    // One row of exactly `length` bytes from the packet; KResultFBInvalidMessage when the packet runs out first.
     KResult inflateRow(const uint8_t*& in, uint64_t& inLeft, uint8_t* row, uint64_t length);
     KResult decodeSolMonoSubrectangles(int64_t pixelBytes, int64_t count, const uint8_t* p, const uint8_t* end);
 

@@ -3,15 +3,15 @@
 // writer's lock, so whole messages never interleave whichever thread sends them.
 //
 // Integers are big-endian; values wider than their field are cut to it (a coordinate above
-// 65,535 arrives modulo 65,536). Lengths that the wire cannot carry are refused with -5 before
+// 65,535 arrives modulo 65,536). Lengths that the wire cannot carry are refused with KResultInvalidArguments before
 // anything is written.
 #pragma once
 
+#include "RFBPixelFormat.h"
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
-#include "RFBPixelFormat.h"
 
 #include <cstdint>
 
@@ -98,7 +98,7 @@ public:
                              float f3);
     // `i` holds i1 to i10.
     KResult sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4, uint16_t s5);
-    // -5 for null data; -1 when compression fails, nothing written.
+    // KResultInvalidArguments for null data; KResultFail when compression fails, nothing written.
     KResult sendClipboardSend(KData* data, bool onlyPromises);
     KResult sendDropEvent(uint32_t dragSessionId, KData* data);
     // `k` holds k1 to k7; features outside 0-255 and non-numbers are skipped.
