@@ -110,8 +110,9 @@ public:
     // A copy: the dispatcher changes it and hands it to applyLiveSettings.
     virtual KSmartPtr<RFBServerSettings> settings() = 0;
     virtual KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) = 0;
-    virtual KResult sendScrollEvent(int64_t x, int64_t y, bool flag, float dx, float dy) = 0;
-    virtual KResult sendString(KString* text, int32_t reserved1, int32_t reserved2) = 0;
+    virtual KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) = 0;
+    // The two numbers are unused; callers pass 0.
+    virtual KResult sendString(KString* text, int32_t, int32_t) = 0;
     virtual KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) = 0;
     virtual KSmartPtr<KObject> lastError() = 0;
     virtual bool isObserveOnly() = 0;

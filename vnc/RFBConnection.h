@@ -99,8 +99,8 @@ public:
     KResult sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboardType, uint16_t keyCode) override;
     void applyLiveSettings(RFBServerSettings* settings) override;
     KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
-    KResult sendScrollEvent(int64_t x, int64_t y, bool flag, float dx, float dy) override;
-    KResult sendString(KString* text, int32_t reserved1, int32_t reserved2) override;
+    KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
+    KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult changeCapsLockState(bool down, bool active, bool willSendUp) override;
     KResult setServerScale(int32_t display, double scale) override;
@@ -132,12 +132,10 @@ public:
     KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y);
     KResult sendGestureLookup(int64_t x, int64_t y);
     KResult sendGestureMagnify(int64_t x, int64_t y, double zoom);
-    KResult sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1, float f2,
-                                 float f3, float f4, float f5, float f6, int64_t y);
+    KResult sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture);
     KResult sendGestureRotation(int64_t x, int64_t y, double rotation);
-    KResult sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1, float f2,
-                             float f3);
-    KResult sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4, uint16_t s5);
+    KResult sendGestureKind8(const RFBAppleGestureKind8& gesture);
+    KResult sendGestureKind11(const RFBAppleGestureKind11& gesture);
     KResult sendGestureSmartMagnify(int64_t x, int64_t y);
     KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y);
     // Null when the clipboard is not allowed.

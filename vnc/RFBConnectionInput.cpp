@@ -561,24 +561,20 @@ KResult RFBConnection::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
     return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureMagnify(x, y, zoom); });
 }
 
-KResult RFBConnection::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
-                                            float f2, float f3, float f4, float f5, float f6, int64_t y) {
-    return sendGesture(
-        [&](RFBNetworkDest* d) { return d->sendGesturePageSwipe(i1, i2, i3, i4, x, f1, f2, f3, f4, f5, f6, y); });
+KResult RFBConnection::sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGesturePageSwipe(gesture); });
 }
 
 KResult RFBConnection::sendGestureRotation(int64_t x, int64_t y, double rotation) {
     return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureRotation(x, y, rotation); });
 }
 
-KResult RFBConnection::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
-                                        float f2, float f3) {
-    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind8(i1, i2, i3, s1, s2, f1, f2, f3); });
+KResult RFBConnection::sendGestureKind8(const RFBAppleGestureKind8& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind8(gesture); });
 }
 
-KResult RFBConnection::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
-                                         uint16_t s5) {
-    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind11(s1, s2, s3, i, s4, s5); });
+KResult RFBConnection::sendGestureKind11(const RFBAppleGestureKind11& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind11(gesture); });
 }
 
 KResult RFBConnection::sendGestureSmartMagnify(int64_t x, int64_t y) {

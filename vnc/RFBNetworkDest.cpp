@@ -233,8 +233,8 @@ KResult RFBNetworkDest::sendSecurity(uint8_t securityType) {
     return writeMessage(&securityType, 1, "(INIT) sending Security message with securityType %d.", int(securityType));
 }
 
-KResult RFBNetworkDest::sendClientInit(uint8_t flag) {
-    return writeMessage(&flag, 1, "(INIT) sending ClientInit message 0x%02x", unsigned(flag));
+KResult RFBNetworkDest::sendClientInit(uint8_t sharedFlag) {
+    return writeMessage(&sharedFlag, 1, "(INIT) sending ClientInit message 0x%02x", unsigned(sharedFlag));
 }
 
 KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
@@ -608,23 +608,19 @@ KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotatio
                         rotation, int(x), int(y));
 }
 
-KResult RFBNetworkDest::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
-                                             float f2, float f3, float f4, float f5, float f6, int64_t y) {
+KResult RFBNetworkDest::sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) {
     Wire w = gestureHead(6);
-    w.u32(i1);
-    w.u32(i2);
-    w.f32(f1);
-    w.f32(f2);
-    w.f32(f3);
-    w.f32(f4);
-    w.f32(f5);
-    w.f32(f6);
-    w.u32(i3);
-    w.u32(i4);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    for (uint32_t word : gesture.leadingWords)
+        w.u32(word);
+    for (float value : gesture.values)
+        w.f32(value);
+    for (uint32_t word : gesture.trailingWords)
+        w.u32(word);
+    w.u16(uint64_t(gesture.x));
+    w.u16(uint64_t(gesture.y));
     finishGesture(w);
-    return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(x), int(y));
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(gesture.x),
+                        int(gesture.y));
 }
 
 KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
@@ -635,33 +631,26 @@ KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
 }
 
-KResult RFBNetworkDest::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
-                                         float f2, float f3) {
+KResult RFBNetworkDest::sendGestureKind8(const RFBAppleGestureKind8& gesture) {
     Wire w = gestureHead(8);
-    w.f32(f1);
-    w.f32(f2);
-    w.f32(f3);
-    w.u32(i1);
-    w.u32(i2);
-    w.u32(i3);
-    w.u16(s1);
-    w.u16(s2);
+    for (float value : gesture.values)
+        w.f32(value);
+    for (uint32_t word : gesture.words)
+        w.u32(word);
+    for (uint16_t halfWord : gesture.halfWords)
+        w.u16(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }
 
-KResult RFBNetworkDest::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
-                                          uint16_t s5) {
-    if (!i)
-        return KResultInvalidArguments;
+KResult RFBNetworkDest::sendGestureKind11(const RFBAppleGestureKind11& gesture) {
     Wire w = gestureHead(11);
-    w.u16(s1);
-    w.u16(s2);
-    w.u16(s3);
-    for (int n = 0; n < 10; ++n)
-        w.u32(i[n]);
-    w.u16(s4);
-    w.u16(s5);
+    for (uint16_t halfWord : gesture.leadingHalfWords)
+        w.u16(halfWord);
+    for (uint32_t word : gesture.words)
+        w.u32(word);
+    for (uint16_t halfWord : gesture.trailingHalfWords)
+        w.u16(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }

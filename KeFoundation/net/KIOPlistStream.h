@@ -1,5 +1,5 @@
 // Whole property lists as messages over a connected stream pair, on a run loop: the message
-// layer of the product protocol's control streams. A frame is a 4-byte body length in this
+// layer of VUNE's control streams. A frame is a 4-byte body length in this
 // machine's byte order and one binary property list; frames follow each other directly.
 //
 // Everything runs on the run loop's thread and the operations are called there. No lock. The
