@@ -39,7 +39,7 @@ class KKeychain : public KInherits<KObject, KKeychain_statics::typeNameVal> {
 public:
     // ---- Convenience operations, built on the primitives; every query and attribute set
     // carries "class" = "genericPassword". A null name or service would widen the query to
-    // every item, so it is refused: -5 from setters and deleters, null from getters.
+    // every item, so it is refused: KResultInvalidArguments from setters and deleters, null from getters.
 
     // deleteItems of {account}.
     virtual KResult deleteGenericPasswordForAccount(KString* account);
@@ -51,17 +51,16 @@ public:
     virtual KSmartPtr<KData> genericPasswordForService(KString* service);
     // The caller's dictionary is completed in place with "class", "data" and "service"; its
     // other keys ("account", "label") stay and are stored with the item.
-    virtual KResult setGenericPasswordForService(KString* service, KMutableDictionary* attributes,
-                                                 KData* data);
+    virtual KResult setGenericPasswordForService(KString* service, KMutableDictionary* attributes, KData* data);
     virtual KResult deleteGenericPasswordForService(KString* service);
 
     // ---- Primitives.
 
-    // The first match without "data"; -9 when nothing matches.
+    // The first match without "data"; KResultNotFound when nothing matches.
     virtual KResult copyItemAttributes(KDictionary* query, KSmartPtr<KDictionary>& attributes) = 0;
     // Every match without "data", in item order; 0 with an empty array when nothing matches.
     virtual KResult copyAllItemAttributes(KDictionary* query, KSmartPtr<KArray>& items) = 0;
-    // The first match's payload; -9 when nothing matches; null data with 0 for an item stored
+    // The first match's payload; KResultNotFound when nothing matches; null data with 0 for an item stored
     // without payload.
     virtual KResult copyItemData(KDictionary* query, KSmartPtr<KData>& data) = 0;
     // Removes every match; 0 when nothing matched.

@@ -1,8 +1,9 @@
 #include "KProxySettings.h"
 
 #include "core/KArray.h"
-#include "net/KProxyInfo.h"
 #include "core/KString.h"
+#include "core/KStringCharacters.h"
+#include "net/KProxyInfo.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -23,15 +24,7 @@ KSmartPtr<KProxySettings>& currentSettings() {
     return settings;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+int hexValue(char c) { return hexDigitValue(uint8_t(c)); }
 
 // User names and passwords in the variables are percent-encoded.
 bool percentDecoded(const std::string& text, std::string& decoded) {
@@ -69,7 +62,7 @@ KSmartPtr<KProxyInfo> proxyFromVariables(std::initializer_list<const char*> name
     return KSmartPtr<KProxyInfo>();
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KProxySettings> KProxySettings::current() {
     std::lock_guard<std::mutex> lock(currentMutex());

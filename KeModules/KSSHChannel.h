@@ -2,9 +2,9 @@
 // over a channel (KSSHInputStream, KSSHOutputStream) and the socket tunnel do the waiting,
 // through the session's bounded polls. Every library call is made under the session's mutex.
 //
-// Results: 0 done, -101 the channel cannot take bytes now, -102 nothing to read yet, -103 the
-// server closed the channel, -3 the session was cancelled, other negative codes as the
-// session's.
+// Results: 0 done, KResultInProgress the channel cannot take bytes now, KResultNoData nothing to read yet,
+// KResultEndOfStream the server closed the channel, KResultCancelled the session was cancelled, other negative codes as
+// the session's.
 #pragma once
 
 #include "core/KObject.h"

@@ -8,10 +8,11 @@
 // mutex, so that the channels of one session can be served from several threads and `cancel`
 // from any thread ends every wait within one poll slice.
 //
-// Results: 0 done, -2 the session's time-out passed, -3 cancelled, -101 in progress (only while
-// the session is non-blocking), -103 the server closed the connection, -2105 an SSH failure the
-// library reports, -2106 the handshake failed, -2108 authentication was refused or the key could
-// not be used, -5 bad arguments.
+// Results: 0 done, KResultTimeout the session's time-out passed, KResultCancelled cancelled, KResultInProgress in
+// progress (only while the session is non-blocking), KResultEndOfStream the server closed the connection,
+// KResultSSHFailed an SSH failure the library reports, KResultSSHNegotiation the handshake failed,
+// KResultSSHAuthentication authentication was refused or the key could not be used, KResultInvalidArguments bad
+// arguments.
 #pragma once
 
 #include "core/KObject.h"
@@ -49,7 +50,7 @@ public:
     // descriptor or the library cannot make a session.
     static KSmartPtr<KSSHSession> sessionWithSocket(KSocket* socket);
 
-    // Blocking (the default) or non-blocking library calls: non-blocking calls answer -101
+    // Blocking (the default) or non-blocking library calls: non-blocking calls answer KResultInProgress
     // instead of waiting, and the caller repeats the same call.
     void setBlocking(bool blocking);
     bool isBlocking();
@@ -82,15 +83,15 @@ public:
     // is derived from the private key; the pass phrase may be null for an unencrypted key.
     KResult authenticateWithPublicKey(KString* user, KData* publicKey, KData* privateKey, KString* passphrase);
 
-    // A channel to host:port as the server resolves it. Non-blocking: -101 while the open is in
+    // A channel to host:port as the server resolves it. Non-blocking: KResultInProgress while the open is in
     // progress; the caller repeats the call with the same arguments.
     KResult openDirectTCPIPChannel(KString* host, int64_t port, KSmartPtr<KSSHChannel>* channel);
     // The same, never waiting, whatever setBlocking says (the socket tunnel's thread). The
     // library opens one channel at a time per session: while another thread's open is in
-    // progress, the call answers -101 without starting its own.
+    // progress, the call answers KResultInProgress without starting its own.
     KResult openDirectTCPIPChannelWithoutWaiting(KString* host, int64_t port, KSmartPtr<KSSHChannel>* channel);
 
-    // From any thread, final: every wait of the session and its channels ends with -3, and so
+    // From any thread, final: every wait of the session and its channels ends with KResultCancelled, and so
     // does every later call. The socket stays open until the session goes.
     void cancel() override;
     bool isCancelled();
@@ -102,8 +103,8 @@ public:
     int descriptor() const { return m_descriptor; }
     // Waits, without the mutex, until the socket can move what the library last waited for, at
     // most `timeout` seconds (negative: one poll slice) and never past `deadline` (monotonic
-    // microseconds, 0 for none). 0 to try again, -2 past the deadline, -3 cancelled (the session
-    // or `cancelled`).
+    // microseconds, 0 for none). 0 to try again, KResultTimeout past the deadline, KResultCancelled cancelled (the
+    // session or `cancelled`).
     KResult waitForSocket(int64_t deadline, const std::atomic<bool>* cancelled);
     // Under the mutex: frees a library channel, now or, when it still waits for the server's
     // close, on a later call of the session (reapClosingChannels).

@@ -40,10 +40,10 @@ K_CLASS_STATICS(KSSLStream);
 
 class KSSLStream : public KInherits<KObject, KSSLStream_statics::typeNameVal> {
 public:
-    // Once per object: -5 for a missing stream, -1 when called again or when the TLS library
-    // refuses the configuration. Bits other than the anonymous one are accepted and not used.
+    // Once per object: KResultInvalidArguments for a missing stream, KResultFail when called again or when the TLS
+    // library refuses the configuration. Bits other than the anonymous one are accepted and not used.
     virtual KResult initialize(KInputStream* input, KOutputStream* output, KString* peerName, uint32_t options) = 0;
-    // Before the handshake: trust this certificate as an anchor besides the system's. -5 for
+    // Before the handshake: trust this certificate as an anchor besides the system's. KResultInvalidArguments for
     // null, -1 after the handshake has begun.
     virtual KResult addTrustedCertificate(KSSLCertificate* certificate) = 0;
     // Blocks on the transport (within its time-outs). 0 when the connection is up and trusted

@@ -9,7 +9,6 @@
 // bytes for Raw, plain zlib inflating every compressed chunk of the frame (in stream order, into
 // a scratch area) for Zlib, ZRLE and Tight, and libjpeg-turbo decoding the same JPEG rectangles
 // for Tight JPEG. Counters: MPix/s of screen and MB/s of wire bytes.
-#include "streams/KDataInputStream.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderHextile.h"
 #include "RFBDecoderRaw.h"
@@ -19,6 +18,7 @@
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 #include "VNCRegistry.h"
+#include "streams/KDataInputStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ K_CLASS_STATICS(BenchLayer);
 class BenchLayer : public KInheritsImplements1<KObject, MVLPFrameBufferLayer, BenchLayer_statics::typeNameVal> {
 public:
     explicit BenchLayer(RFBFramebuffer* fb) : m_fb(fb) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_fb.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_fb; }
 
 private:
     KSmartPtr<RFBFramebuffer> m_fb;
@@ -79,7 +79,7 @@ void fill(Pixels& p, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t v) {
 // of anti-aliasing at stroke ends.
 void glyph(Pixels& p, int64_t x, int64_t y, uint32_t c, uint32_t ink, uint32_t edge) {
     if (c % 7 == 0)
-        return; // a space
+        return;  // a space
     Random r(c);
     for (int64_t j = 0; j < 9; ++j) {
         const uint32_t bits = r.next();
@@ -107,7 +107,8 @@ Pixels desktop() {
         textLine(p, 10 + 80 * k, 7, 70, uint32_t(900 + k), rgb(230, 230, 230), rgb(120, 120, 120));
     fill(p, 0, kHeight - 44, kWidth, 44, rgb(32, 32, 36));
     for (int64_t k = 0; k < 10; ++k)
-        fill(p, 60 + 52 * k, kHeight - 38, 32, 32, rgb(uint32_t(60 + 19 * k), uint32_t(200 - 13 * k), uint32_t(90 + 15 * k)));
+        fill(p, 60 + 52 * k, kHeight - 38, 32, 32,
+             rgb(uint32_t(60 + 19 * k), uint32_t(200 - 13 * k), uint32_t(90 + 15 * k)));
     struct Window {
         int64_t x, y, w, h;
     };
@@ -746,7 +747,8 @@ void baselineInflate(benchmark::State& state, Encoding encoding, int which) {
             zs.next_out = scratch.data();
             zs.avail_out = uInt(scratch.size());
             const int z = inflate(&zs, Z_SYNC_FLUSH);
-            failed = failed || (z != Z_OK && z != Z_STREAM_END) || uint64_t(scratch.size() - zs.avail_out) != c.inflated;
+            failed =
+                failed || (z != Z_OK && z != Z_STREAM_END) || uint64_t(scratch.size() - zs.avail_out) != c.inflated;
         }
         for (int i = 0; i < 4; ++i)
             if (started[i])
@@ -831,7 +833,7 @@ void registerAll() {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     registerVNCClasses();

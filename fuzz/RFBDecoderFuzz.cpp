@@ -3,10 +3,6 @@
 // from which the same decoder reads rectangle after rectangle (so zlib streams and remembered
 // colours carry over) until it fails or the bytes run out. Whatever the input, a decoder must not
 // write a pixel outside its rectangle, and the cursor decoders none at all.
-#include "imaging/KBitmap.h"
-#include "imaging/KBitmapCanvas.h"
-#include "streams/KDataInputStream.h"
-#include "core/KLog.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderAppleCursor.h"
 #include "RFBDecoderCoRRE.h"
@@ -21,6 +17,10 @@
 #include "RFBDecoderZlibHex.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "core/KLog.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "streams/KDataInputStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +31,7 @@ K_CLASS_STATICS(FuzzLayer);
 class FuzzLayer : public KInheritsImplements1<KObject, MVLPFrameBufferLayer, FuzzLayer_statics::typeNameVal> {
 public:
     explicit FuzzLayer(RFBFramebuffer* fb) : m_fb(fb) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_fb.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_fb; }
 
 private:
     KSmartPtr<RFBFramebuffer> m_fb;
@@ -69,14 +69,22 @@ KSmartPtr<RFBDecoder> decoderFor(uint8_t choice, bool& writesOutside, bool& writ
     writesOutside = false;
     writesNothing = false;
     switch (choice % 15) {
-    case 0: return kNew<RFBDecoderRaw>();
-    case 1: return kNew<RFBDecoderRRE>();
-    case 2: return kNew<RFBDecoderCoRRE>();
-    case 3: return kNew<RFBDecoderHextile>();
-    case 4: return kNew<RFBDecoderZlibHex>();
-    case 5: return kNew<RFBDecoderTight>();
-    case 6: return kNew<RFBDecoderZRLE>();
-    case 7: return kNew<RFBDecoderMVS>();
+    case 0:
+        return kNew<RFBDecoderRaw>();
+    case 1:
+        return kNew<RFBDecoderRRE>();
+    case 2:
+        return kNew<RFBDecoderCoRRE>();
+    case 3:
+        return kNew<RFBDecoderHextile>();
+    case 4:
+        return kNew<RFBDecoderZlibHex>();
+    case 5:
+        return kNew<RFBDecoderTight>();
+    case 6:
+        return kNew<RFBDecoderZRLE>();
+    case 7:
+        return kNew<RFBDecoderMVS>();
     case 8:
         writesNothing = true;
         return kNew<RFBDecoderCursor>(KBitmapFormatRGBA32);
@@ -85,7 +93,7 @@ KSmartPtr<RFBDecoder> decoderFor(uint8_t choice, bool& writesOutside, bool& writ
         return kNew<RFBDecoderAppleCursor>(KBitmapFormatRGBA32);
     default: {
         KSmartPtr<RFBDecoderZlib> zlib = kNew<RFBDecoderZlib>();
-        const int32_t mode = int32_t(choice % 15) - 10; // 0 ... 4
+        const int32_t mode = int32_t(choice % 15) - 10;  // 0 ... 4
         zlib->setMode(mode);
         // Sol mono zip places its sub-rectangles anywhere on the screen.
         writesOutside = mode == RFBDecoderZlib::modeSolMonoZip;
@@ -109,7 +117,7 @@ bool untouchedOutside(RFBFramebuffer* fb, uint32_t sentinel, int64_t x, int64_t 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
@@ -143,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 8; ++i) {
         const KResult r = decoder->decode(format, x, y, w, h);
         if (!writesOutside && !untouchedOutside(fb, sentinel, writesNothing ? 0 : x, writesNothing ? 0 : y,
-                                                 writesNothing ? 0 : w, writesNothing ? 0 : h))
+                                                writesNothing ? 0 : w, writesNothing ? 0 : h))
             abort();
         if (r < 0)
             break;

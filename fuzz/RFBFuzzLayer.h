@@ -3,17 +3,17 @@
 // the server's bytes from memory and writing its answers into memory.
 #pragma once
 
-#include "imaging/KBitmapCanvas.h"
-#include "streams/KDataInputStream.h"
-#include "streams/KDataOutputStream.h"
-#include "core/KIntRect.h"
-#include "core/KLog.h"
-#include "core/KMutableData.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "VLPLayer.h"
 #include "VNCRegistry.h"
+#include "core/KIntRect.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "imaging/KBitmapCanvas.h"
+#include "streams/KDataInputStream.h"
+#include "streams/KDataOutputStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ K_CLASS_STATICS(RFBFuzzLayer);
 class RFBFuzzLayer : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, RFBFuzzLayer_statics::typeNameVal> {
 public:
     RFBFuzzLayer() : m_framebuffer(RFBFramebuffer::framebufferWithFixedFormat(0)) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_framebuffer; }
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
 

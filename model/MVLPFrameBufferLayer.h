@@ -1,7 +1,8 @@
-// A layer that shows a frame buffer of its own; the decoders find the frame buffer through it.
+// A layer that shows a frame buffer of its own; the protocol clients find the frame buffer they
+// draw into through it.
 #pragma once
 
-#include "imaging/KBitmapCanvas.h"
+#include "RFBFramebuffer.h"
 #include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPFrameBufferLayer);
@@ -9,5 +10,5 @@ K_CLASS_STATICS(MVLPFrameBufferLayer);
 class MVLPFrameBufferLayer : public MObject {
     K_INTERFACE(MVLPFrameBufferLayer, MObject)
 public:
-    virtual KSmartPtr<KBitmapCanvas> frameBuffer() = 0;
+    virtual KSmartPtr<RFBFramebuffer> frameBuffer() = 0;
 };

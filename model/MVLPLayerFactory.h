@@ -2,7 +2,7 @@
 // implementation with the class factory under this interface's name.
 #pragma once
 
-#include "imaging/KBitmapCanvas.h"
+#include "RFBFramebuffer.h"
 #include "core/KObject.h"
 
 class VLPLayer;
@@ -15,8 +15,8 @@ public:
     // The registered factory, or null.
     static KSmartPtr<MVLPLayerFactory> sharedFactory();
 
-    virtual KSmartPtr<VLPLayer> layerWithFramebuffer(KBitmapCanvas* frameBuffer) = 0;
+    virtual KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) = 0;
     // A layer that shows another frame-buffer layer's content.
     virtual KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) = 0;
-    virtual KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(KBitmapCanvas* frameBuffer) = 0;
+    virtual KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) = 0;
 };

@@ -1,7 +1,7 @@
 // A layer that shows decoded video over a frame buffer whose alpha cuts the video's shape.
 #pragma once
 
-#include "imaging/KBitmapCanvas.h"
+#include "RFBFramebuffer.h"
 #include "core/KObject.h"
 
 K_CLASS_STATICS(MVLPVideoAlphaLayer);
@@ -9,5 +9,5 @@ K_CLASS_STATICS(MVLPVideoAlphaLayer);
 class MVLPVideoAlphaLayer : public MObject {
     K_INTERFACE(MVLPVideoAlphaLayer, MObject)
 public:
-    virtual KSmartPtr<KBitmapCanvas> frameBuffer() = 0;
+    virtual KSmartPtr<RFBFramebuffer> frameBuffer() = 0;
 };

@@ -1,35 +1,30 @@
 #include "RFBSettings.h"
 
+#include "RFBProtocol.h"
 #include "system/KLocalize.h"
 
 namespace {
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 bool keyIs(KString* key, const char* name) { return isEqualText(key, name); }
 
-struct Encoding {
-    int32_t number;
-    const char* name;
-};
+// The encodings a user may choose, by their stored names. Ultra is UltraVNC's own encoding, so
+// the default list does not ask every server for it.
+const int32_t kChoosableEncodings[] = {RFBEncodingRRE,   RFBEncodingCoRRE,   RFBEncodingHextile, RFBEncodingZlib,
+                                       RFBEncodingTight, RFBEncodingZlibHex, RFBEncodingUltra,   RFBEncodingZRLE};
+const int32_t kDefaultEncodings[] = {RFBEncodingZlib,    RFBEncodingZRLE,  RFBEncodingZlibHex, RFBEncodingTight,
+                                     RFBEncodingHextile, RFBEncodingCoRRE, RFBEncodingRRE};
 
-const Encoding kEncodings[] = {
-    {2, "RRE"}, {4, "CoRRE"}, {5, "Hextile"}, {6, "Zlib"}, {7, "Tight"}, {8, "ZlibHex"}, {9, "Ultra"}, {16, "ZRLE"},
-};
+bool isChoosableEncoding(int32_t number) {
+    for (int32_t choosable : kChoosableEncodings)
+        if (choosable == number)
+            return true;
+    return false;
+}
 
-// Ultra is UltraVNC's own encoding, so the default list does not ask every server for it.
-const int32_t kDefaultEncodings[] = {6, 16, 8, 7, 5, 4, 2};
-
+// No type chosen yet: the session asks when it needs one.
 const int32_t kSecurityAskIfNeeded = -1;
-const int32_t kSecurityVncPassword = 2;
-const int32_t kSecurityAppleLogin = 30;
-const int32_t kSecurityNeverStored1 = 31;
-const int32_t kSecurityNeverStored2 = 32;
-const int32_t kSecurityUltraLogon = 113;
-const int32_t kSecurityPlainLogin = 259;
-const int32_t kSecurityPlainLoginAlternate = 262;
 
 const uint32_t kNoDisplayChosen = 0xFFFFFFFFu;
 const int32_t kStandardPort = 5900;
@@ -74,7 +69,7 @@ KSmartPtr<KArray> pairOf(KObject* first, KObject* second) {
     return pair;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Reading and writing.
 
@@ -180,9 +175,9 @@ void RFBSettings::addPersistentProperties(KMutableArray* keys) {
 }
 
 void RFBSettings::addDeviceProperties(KMutableArray* keys) {
-    for (const char* key : {"generic.preferredEncodings", "generic.preferredBpp", "apple.qualityLevel",
-                            "apple.serverScalingEnabled", "apple.encryptionMode", "vnc.keyboardType",
-                            "apple.activeDisplayID"})
+    for (const char* key :
+         {"generic.preferredEncodings", "generic.preferredBpp", "apple.qualityLevel", "apple.serverScalingEnabled",
+          "apple.encryptionMode", "vnc.keyboardType", "apple.activeDisplayID"})
         keys->addObject(KSTR(key));
     // The user's "don't store my password" has to outlive the session, or the next password
     // typed for this computer would land in the keychain against that choice. It stays on the
@@ -205,26 +200,26 @@ void RFBSettings::loadCredentialsInternal(KDictionary* credentials) {
     if (!credentials)
         return;
     switch (securityType()) {
-    case kSecurityVncPassword: {
+    case RFBSecurityVncAuth: {
         KSmartPtr<KString> password = credentials->stringForKey(KSTR("vncPassword"));
         if (password)
             setVncPassword(password);
         break;
     }
-    case kSecurityAppleLogin: {
+    case RFBSecurityAppleDH: {
         KSmartPtr<KString> username = credentials->stringForKey(KSTR("appleUsername"));
         if (username)
             setAppleUsername(username, credentials->stringForKey(KSTR("applePassword")));
         break;
     }
-    case kSecurityUltraLogon: {
+    case RFBSecurityUltraMSLogonII: {
         KSmartPtr<KString> username = credentials->stringForKey(KSTR("ultraUsername"));
         if (username)
             setUltraUsername(username, credentials->stringForKey(KSTR("ultraPassword")));
         break;
     }
-    case kSecurityPlainLogin:
-    case kSecurityPlainLoginAlternate: {
+    case RFBSecurityTLSPlain:
+    case RFBSecurityX509Plain: {
         KSmartPtr<KString> username = credentials->stringForKey(KSTR("plainUsername"));
         if (username)
             setPlainCredentials(username, credentials->stringForKey(KSTR("plainPassword")));
@@ -243,19 +238,19 @@ void RFBSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
     const char* usernameKey = nullptr;
     const char* passwordKey = nullptr;
     switch (securityType()) {
-    case kSecurityVncPassword: {
+    case RFBSecurityVncAuth: {
         KSmartPtr<KString> vnc = vncPassword();
         if (vnc)
             credentials->setObjectForKey(vnc, KSTR("vncPassword"));
         return;
     }
-    case kSecurityAppleLogin:
+    case RFBSecurityAppleDH:
         username = appleUsername();
         password = applePassword();
         usernameKey = "appleUsername";
         passwordKey = "applePassword";
         break;
-    case kSecurityUltraLogon:
+    case RFBSecurityUltraMSLogonII:
         username = ultraUsername();
         password = ultraPassword();
         usernameKey = "ultraUsername";
@@ -263,8 +258,8 @@ void RFBSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
         break;
     // The alternate plain type loads this login, so it has to save it too, or the login typed
     // for such a server would be gone after the next start.
-    case kSecurityPlainLogin:
-    case kSecurityPlainLoginAlternate:
+    case RFBSecurityTLSPlain:
+    case RFBSecurityX509Plain:
         username = plainUsername();
         password = plainPassword();
         usernameKey = "plainUsername";
@@ -281,7 +276,8 @@ void RFBSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
 
 bool RFBSettings::needStoreAuth() {
     int32_t type = securityType();
-    return boolForKey(KSTR("needStoreAuth")) && type != kSecurityNeverStored1 && type != kSecurityNeverStored2;
+    return boolForKey(KSTR("needStoreAuth")) && type != RFBSecurityAppleAskUser &&
+           type != RFBSecurityAppleAskUserEncrypted;
 }
 
 void RFBSettings::setNeedStoreAuth(bool flag) {
@@ -328,19 +324,19 @@ void RFBSettings::applyURLParameters(KDictionary* parameters) {
     // URL brought.
     if (vnc) {
         ensureCredentialsLoaded();
-        setSecurityType(kSecurityVncPassword);
+        setSecurityType(RFBSecurityVncAuth);
         setVncPassword(vnc);
     } else if (appleUser) {
         ensureCredentialsLoaded();
-        setSecurityType(kSecurityAppleLogin);
+        setSecurityType(RFBSecurityAppleDH);
         setAppleUsername(appleUser, applePass);
     } else if (ultraUser) {
         ensureCredentialsLoaded();
-        setSecurityType(kSecurityUltraLogon);
+        setSecurityType(RFBSecurityUltraMSLogonII);
         setUltraUsername(ultraUser, ultraPass);
     } else if (unixUser) {
         ensureCredentialsLoaded();
-        setSecurityType(kSecurityPlainLogin);
+        setSecurityType(RFBSecurityTLSPlain);
         setPlainCredentials(unixUser, unixPass);
     }
     RFBServerSettings::applyURLParameters(parameters);
@@ -355,11 +351,11 @@ void RFBSettings::setPort(int64_t port) { storeDirect(KNumber::numberWithLongLon
 
 KSmartPtr<KString> RFBSettings::authUsername() {
     switch (securityType()) {
-    case kSecurityAppleLogin:
+    case RFBSecurityAppleDH:
         return appleUsername();
-    case kSecurityUltraLogon:
+    case RFBSecurityUltraMSLogonII:
         return ultraUsername();
-    case kSecurityPlainLogin:
+    case RFBSecurityTLSPlain:
         return plainUsername();
     default:
         return nullptr;
@@ -575,17 +571,16 @@ int32_t RFBSettings::preferredBppValue() {
 void RFBSettings::setPreferredBpp(KNumber* bpp) { setValueForKey(bpp, KSTR("generic.preferredBpp")); }
 
 KSmartPtr<KString> RFBSettings::nameOfEncoding(int32_t number) {
-    for (const Encoding& encoding : kEncodings)
-        if (encoding.number == number)
-            return KSTR(encoding.name);
-    return nullptr;
+    if (!isChoosableEncoding(number))
+        return nullptr;
+    return KSTR(rfbEncodingName(number));
 }
 
 int32_t RFBSettings::encodingName(KString* name) {
-    for (const Encoding& encoding : kEncodings)
-        if (isEqualText(name, encoding.name))
-            return encoding.number;
-    return -1;
+    int32_t number = 0;
+    if (!name || !rfbEncodingFromName(name->UTF8String(), &number) || !isChoosableEncoding(number))
+        return -1;
+    return number;
 }
 
 // ---- Apple Screen Sharing options.

@@ -50,7 +50,7 @@ public:
     bool hasHTML();
     bool hasDIB();
 
-    // Apple's scrap format is not built: null, and the fill answers -7 leaving the model empty.
+    // Apple's scrap format is not built: null, and the fill answers KResultNotImplemented leaving the model empty.
     KSmartPtr<KData> appleScrapFlavors();
     KResult fillWithAppleScrapData(KData* data);
 

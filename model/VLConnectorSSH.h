@@ -40,7 +40,7 @@ public:
     virtual KResult startLocalTunnel(KSmartPtr<KSocketEndpoint>* local) = 0;
     virtual KSmartPtr<KSSHSession> session() = 0;
     virtual void removeAllObservers() = 0;
-    // From any thread, final: every wait and every later step answers -3.
+    // From any thread, final: every wait and every later step answers KResultCancelled.
     virtual void stop() = 0;
     // The user's answer to a password or pass phrase request (null: none). The answer is kept
     // by this connector; it reaches the tunnel server entry only when `remember` is set.

@@ -55,7 +55,7 @@ private:
     // Under m_mutex: waits until an answer newer than `generation` arrives or stop; false when
     // stopped.
     bool waitForAnswerLocked(uint64_t generation);
-    // Under m_mutex, with the key's SHA-256 fingerprint: 0 when the key may be used, else -3
+    // Under m_mutex, with the key's SHA-256 fingerprint: 0 when the key may be used, else KResultCancelled
     // or the refusal.
     KResult checkHostKeyLocked(KString* fingerprint);
     KSmartPtr<KString> storedPasswordLocked();

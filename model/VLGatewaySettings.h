@@ -31,7 +31,7 @@ public:
     // The control interface's form of the entry: short keys, and no secret.
     virtual KSmartPtr<KMutableDictionary> exportDictionary() = 0;
     // A partial update from the control interface's form: keys it leaves out keep their
-    // values and the uid never changes. -5 for a value that cannot be taken (nothing changes).
+    // values and the uid never changes. KResultInvalidArguments for a value that cannot be taken (nothing changes).
     virtual KResult importDictionary(KDictionary* dictionary) = 0;
     virtual KSmartPtr<KString> uid();
     virtual void setUid(KString* uid);

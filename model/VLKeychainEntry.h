@@ -40,9 +40,8 @@ public:
 
     // The item's "account" attribute (a string or null) and its payload (null when it has
     // none). False when there is no keychain, no service or no item.
-    static bool readItem(KKeychain* keychain, KString* service, KSmartPtr<KString>& account,
-                         KSmartPtr<KData>& data);
-    // Adds or replaces the item; -5 without a keychain or a service.
+    static bool readItem(KKeychain* keychain, KString* service, KSmartPtr<KString>& account, KSmartPtr<KData>& data);
+    // Adds or replaces the item; KResultInvalidArguments without a keychain or a service.
     static KResult writeItem(KKeychain* keychain, KString* service, KString* account, KData* data);
     static KResult deleteItem(KKeychain* keychain, KString* service);
 
@@ -56,8 +55,7 @@ public:
     static KSmartPtr<KMutableDictionary> exportValues(KDictionary* values, const ExchangeKey* keys, size_t count);
     // A partial update through the model's own setValueForKey: only the external keys the
     // dictionary holds are taken, a KNull clears its setting, read-only keys are never taken.
-    static void importValues(VLSettingsModel* model, KDictionary* dictionary, const ExchangeKey* keys,
-                             size_t count);
+    static void importValues(VLSettingsModel* model, KDictionary* dictionary, const ExchangeKey* keys, size_t count);
     // True when the dictionary holds the external key at all (a KNull included).
     static bool holdsKey(KDictionary* dictionary, const char* external);
     // The dictionary's value for the key, with a KNull read as null.

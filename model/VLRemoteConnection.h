@@ -10,16 +10,6 @@
 // thread with it held.
 #pragma once
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KCondition.h"
-#include "core/KDictionary.h"
-#include "core/KIntPoint.h"
-#include "core/KObject.h"
-#include "core/KRecursiveMutex.h"
-#include "core/KResult.h"
-#include "core/KString.h"
-#include "core/KThread.h"
 #include "MVLPRenderer.h"
 #include "MVLRemoteConnectionInfo.h"
 #include "RDGServerSettings.h"
@@ -30,6 +20,16 @@
 #include "VLRemoteConnectionInitArgs.h"
 #include "VLRemoteConnectionObserverList.h"
 #include "VLRemoteConnector.h"
+#include "core/KArray.h"
+#include "core/KCondition.h"
+#include "core/KDictionary.h"
+#include "core/KIntPoint.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "imaging/KBitmap.h"
 
 #include <cstdint>
 #include <pthread.h>
@@ -46,7 +46,14 @@ enum VLRemoteConnectionOption : int32_t {
     VLRemoteConnectionOptionClipboardAllowed = 0x1,
     VLRemoteConnectionOptionDragAndDropAllowed = 0x2,
     VLRemoteConnectionOptionFileTransferAllowed = 0x4,
+    // The entry allows reconnecting after a session that was once established broke.
+    VLRemoteConnectionOptionAutoReconnect = 0x8,
+    VLRemoteConnectionOptionSkipHandshake = 0x10,
+    // Apple servers: SetMode 2 instead of 1.
+    VLRemoteConnectionOptionAppleSetMode2 = 0x40,
     VLRemoteConnectionOptionClipboardAutoSyncOff = 0x80,
+    // Apple servers: the virtual session is chosen without asking.
+    VLRemoteConnectionOptionAppleVirtualSession = 0x100,
     VLRemoteConnectionOptionSleepNotificationOff = 0x200,
     VLRemoteConnectionOptionNoConnectionReporter = 0x80000,
 };
@@ -103,8 +110,9 @@ public:
     // A copy: the dispatcher changes it and hands it to applyLiveSettings.
     virtual KSmartPtr<RFBServerSettings> settings() = 0;
     virtual KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) = 0;
-    virtual KResult sendScrollEvent(int64_t x, int64_t y, bool flag, float dx, float dy) = 0;
-    virtual KResult sendString(KString* text, int32_t reserved1, int32_t reserved2) = 0;
+    virtual KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) = 0;
+    // The two numbers are unused; callers pass 0.
+    virtual KResult sendString(KString* text, int32_t, int32_t) = 0;
     virtual KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) = 0;
     virtual KSmartPtr<KObject> lastError() = 0;
     virtual bool isObserveOnly() = 0;
@@ -212,6 +220,6 @@ protected:
 };
 
 // Waits on a condition whose mutex the caller holds (locked once). A negative time waits
-// without limit; 0 when woken, -2 when the time passed, -1 on any other failure.
+// without limit; 0 when woken, KResultTimeout when the time passed, KResultFail on any other failure.
 KResult waitConditionWithTimeout(KCondition* condition, pthread_mutex_t* mutex, double seconds);
 KResult waitConditionWithTimeout(KCondition* condition, KRecursiveMutex& mutex, double seconds);

@@ -42,15 +42,15 @@ public:
     ~VLRemoteConnector() override;
 
     static KSmartPtr<VLRemoteConnector> connectorWithSettings(RFBServerSettings* settings,
-                                                             SSHServerSettings* sshTunnelServer, KDictionary* hosts,
-                                                             int32_t options);
+                                                              SSHServerSettings* sshTunnelServer, KDictionary* hosts,
+                                                              int32_t options);
 
     // The first hop and, with an SSH tunnel server, the SSH stage; the streams are set on
     // success. `reconnecting` only keeps the SSH stage's connecting observers silent.
     KResult openConnection(bool reconnecting);
     // The first hop alone, without proxy and SSH stage, with the caller's sockets (null: TCP).
     KResult connectStreams(KSocketFactory* socketFactory);
-    // The cloud gateway path; -10145 when the group policy forbids cloud connections.
+    // The cloud gateway path; KResultCloudDisabledByPolicy when the group policy forbids cloud connections.
     KResult connect();
     // From any thread, any number of times; final.
     void cancel();
@@ -95,7 +95,7 @@ private:
     KSmartPtr<KDictionary> m_hosts;
     KSmartPtr<KHostEndpoint> m_hostEndpoint;
     KSmartPtr<KObject> m_cloudConnectorObject;
-    VLConnectorGS* m_cloudConnector; // borrowed from m_cloudConnectorObject
+    VLConnectorGS* m_cloudConnector;  // borrowed from m_cloudConnectorObject
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<KObject> m_cloudConnection;
     KSmartPtr<KInputStream> m_inputStream;

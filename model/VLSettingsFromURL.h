@@ -14,7 +14,7 @@ class KMutableDictionary;
 class KString;
 class RFBServerSettings;
 
-// Or-ed into the flags when the URL asks for the product's file service instead of a screen.
+// Or-ed into the flags when the URL asks for Velmora's file service instead of a screen.
 constexpr uint32_t VLSettingsFromURLFlagFileTransfer = 4;
 
 K_CLASS_STATICS(VLSettingsFromURL);
@@ -30,11 +30,11 @@ public:
     // "urlPath", each only when the URL has it. Null when the text is not a URL.
     static KSmartPtr<KMutableDictionary> propertiesFromURL(KString* url);
     static KSmartPtr<RFBServerSettings> settingsWithParametersFromProperties(KDictionary* properties,
-                                                                             KSmartPtr<KError>* error,
-                                                                             uint32_t* flags, KKeychain* context);
+                                                                             KSmartPtr<KError>* error, uint32_t* flags,
+                                                                             KKeychain* context);
     static KSmartPtr<RFBServerSettings> settingsFromProperties(KDictionary* properties, KSmartPtr<KError>* error,
                                                                uint32_t* flags, KKeychain* context);
 
-    // The product web site's host-name suffix: a host under it names a cloud computer too.
+    // The host-name suffix of Velmora's web site: a host under it names a cloud computer too.
     static KSmartPtr<KString> webSiteHostSuffix();
 };

@@ -25,7 +25,7 @@ VLWindow::VLWindow()
 
 VLWindow::~VLWindow() = default;
 
-KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, KBitmapCanvas* frameBuffer, VLPLayer* sharedSource,
+KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, RFBFramebuffer* frameBuffer, VLPLayer* sharedSource,
                                            bool ownsFrameBuffer, bool videoAlpha, float scale) {
     KSmartPtr<VLWindow> window = kNew<VLWindow>();
     window->m_windowID = windowID;
@@ -40,7 +40,7 @@ KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, KBitmapCanvas* fram
             window->m_layer = factory->sharedLayerWithFrameBufferLayer(sharedSource);
     }
     if (frameBuffer && frameBuffer->bitmap())
-        window->m_frameBufferSize = frameBuffer->bitmap()->size();
+        window->m_frameBufferSize = frameBuffer->size();
     return window;
 }
 
@@ -115,7 +115,7 @@ bool VLWindow::ownsFrameBuffer() { return guarded(m_ownsFrameBuffer); }
 
 float VLWindow::scale() { return guarded(m_scale); }
 
-KSmartPtr<KBitmapCanvas> VLWindow::frameBufferLocked() {
+KSmartPtr<RFBFramebuffer> VLWindow::frameBufferLocked() {
     if (MVLPFrameBufferLayer* layer = kQueryClass<MVLPFrameBufferLayer>(m_layer))
         return layer->frameBuffer();
     if (MVLPVideoAlphaLayer* layer = kQueryClass<MVLPVideoAlphaLayer>(m_layer))
@@ -123,7 +123,7 @@ KSmartPtr<KBitmapCanvas> VLWindow::frameBufferLocked() {
     return nullptr;
 }
 
-KSmartPtr<KBitmapCanvas> VLWindow::frameBuffer() {
+KSmartPtr<RFBFramebuffer> VLWindow::frameBuffer() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return frameBufferLocked();
 }
@@ -170,7 +170,8 @@ void VLWindow::pushVideoSample(KArray* samples) {
     }
     if (!kQueryClass<MVLPVideoLayer>(m_layer)) {
         KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
-        KSmartPtr<VLPLayer> videoLayer = factory ? factory->videoAlphaLayerWithFramebuffer(frameBufferLocked()) : nullptr;
+        KSmartPtr<VLPLayer> videoLayer =
+            factory ? factory->videoAlphaLayerWithFramebuffer(frameBufferLocked()) : nullptr;
         if (!videoLayer || !kQueryClass<MVLPVideoLayer>(videoLayer))
             return;
         if (m_layer) {

@@ -4,16 +4,17 @@
 // the renderer's thread both reach it, so every operation takes the window's mutex.
 #pragma once
 
+#include "MVLPWindowRenderer.h"
+#include "RFBFramebuffer.h"
+#include "VLPLayer.h"
 #include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "imaging/KBitmapCanvas.h"
 #include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KString.h"
-#include "MVLPWindowRenderer.h"
-#include "VLPLayer.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
 
 #include <cstdint>
 
@@ -42,7 +43,7 @@ public:
     // The layer is a video-alpha layer over the frame buffer when videoAlpha is set, else a
     // frame-buffer layer over it when the window owns it, else a layer showing sharedSource.
     // Without a registered layer factory the window keeps its bookkeeping and has no layer.
-    static KSmartPtr<VLWindow> windowWithID(int32_t windowID, KBitmapCanvas* frameBuffer, VLPLayer* sharedSource,
+    static KSmartPtr<VLWindow> windowWithID(int32_t windowID, RFBFramebuffer* frameBuffer, VLPLayer* sharedSource,
                                             bool ownsFrameBuffer, bool videoAlpha, float scale);
 
     int32_t windowID();
@@ -63,7 +64,7 @@ public:
     void setIcon(KBitmap* icon);
     bool ownsFrameBuffer();
     float scale();
-    KSmartPtr<KBitmapCanvas> frameBuffer();
+    KSmartPtr<RFBFramebuffer> frameBuffer();
     KIntSize frameBufferSize();
     void setFrameBufferSize(KIntSize size);
     VLWindowMargins margins();
@@ -84,7 +85,7 @@ public:
     void setLayerRect(KIntRect rect);
 
 private:
-    KSmartPtr<KBitmapCanvas> frameBufferLocked();
+    KSmartPtr<RFBFramebuffer> frameBufferLocked();
     // The plain accessors: a copy of a member taken under m_mutex, an assignment made under it.
     template <class T>
     T guarded(const T& member) {

@@ -24,7 +24,7 @@ public:
     static void msLogonEncrypt(uint8_t* block, uint64_t length, const uint8_t key[8]);
 
     // Apple Diffie-Hellman: checks the server's group and value (a prime of the key length
-    // between 64 and 1024 bytes, 1 < generator < p - 1, 1 < y < p - 1; -2007 otherwise), draws
+    // between 64 and 1024 bytes, 1 < generator < p - 1, 1 < y < p - 1; KResultRFBInvalidServerData otherwise), draws
     // a fresh private value, and gives the client's public value (keyLength bytes, left-padded)
     // and the session key, the MD5 of the shared secret as keyLength left-padded bytes.
     enum : uint32_t { appleDHMinimumKeyLength = 64, appleDHMaximumKeyLength = 1024 };

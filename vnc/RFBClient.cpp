@@ -1,34 +1,51 @@
 #include "RFBClient.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
-#include "core/KInputStream.h"
-#include "core/KLog.h"
-#include "core/KOutputStream.h"
-#include "core/KString.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPRenderer.h"
 #include "RFBDecoder.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <cstring>
 
 RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRenderer* renderer, KObject* settings)
-    : m_settings(settings), m_layer(layer), m_renderer(renderer ? renderer->object() : nullptr),
-      m_rendererInterface(renderer), m_delegate(nullptr), m_initialUpdateDone(false), m_major(0), m_minor(0),
-      m_answeredMajor(0), m_answeredMinor(0), m_width(0), m_height(0), m_reasonInSecurityResult(false),
-      m_observeOnly(false), m_mayControl(true), m_format16(format16 == formatRGB555 ? formatRGB555 : formatRGB565),
-      m_format32(format32 == formatRGBA32 ? formatRGBA32 : formatBGRA32), m_internalFormat(formatNone),
-      m_displayInfoSeen(false), m_screenLockBit(false), m_localUserClosed(false),
-      m_maximumMessageLength(RFBNetworkSource::defaultMaximumBufferSize), m_applePreAuthAddend(1) {
+    : m_settings(settings),
+      m_layer(layer),
+      m_renderer(renderer ? renderer->object() : nullptr),
+      m_rendererInterface(renderer),
+      m_delegate(nullptr),
+      m_initialUpdateDone(false),
+      m_major(0),
+      m_minor(0),
+      m_answeredMajor(0),
+      m_answeredMinor(0),
+      m_width(0),
+      m_height(0),
+      m_reasonInSecurityResult(false),
+      m_observeOnly(false),
+      m_mayControl(true),
+      m_format16(format16 == formatRGB555 ? formatRGB555 : formatRGB565),
+      m_format32(format32 == formatRGBA32 ? formatRGBA32 : formatBGRA32),
+      m_internalFormat(formatNone),
+      m_displayInfoSeen(false),
+      m_screenLockBit(false),
+      m_localUserClosed(false),
+      m_maximumMessageLength(RFBNetworkSource::defaultMaximumBufferSize),
+      m_applePreAuthAddend(1) {
     std::memset(m_supportedCommands, 0, sizeof m_supportedCommands);
     std::memset(m_applePreAuthKey, 0, sizeof m_applePreAuthKey);
-    if (MVLPFrameBufferLayer* fbLayer = layer ? kQueryClass<MVLPFrameBufferLayer>(static_cast<MObject*>(layer)) : nullptr) {
-        KSmartPtr<KBitmapCanvas> canvas = fbLayer->frameBuffer();
-        m_framebuffer = kQueryClass<RFBFramebuffer>(canvas);
+    if (MVLPFrameBufferLayer* fbLayer =
+            layer ? kQueryClass<MVLPFrameBufferLayer>(static_cast<MObject*>(layer)) : nullptr) {
+        m_framebuffer = fbLayer->frameBuffer();
     }
 }
 
@@ -47,8 +64,8 @@ KResult RFBClient::setStreams(KInputStream* input, KOutputStream* output) {
         if (decoder)
             decoder->setSourceAndLayer(m_source.get(), m_layer.get());
     }
-    decoderForEncoding(-239);
-    decoderForEncoding(1104);
+    decoderForEncoding(RFBEncodingRichCursor);
+    decoderForEncoding(RFBEncodingAppleCursor);
     return KResultOK;
 }
 
@@ -140,49 +157,6 @@ bool RFBClient::localUserClosed() {
     return m_localUserClosed;
 }
 
-const char* RFBClient::rfbClientMessageName(int32_t type) {
-    switch (type) {
-    case 0: return "RFB_SetPixelFormat";
-    case 1: return "RFB_SetColourMapEntries";
-    case 2: return "RFB_SetEncodings";
-    case 3: return "RFB_FramebufferUpdateRequest";
-    case 4: return "RFB_KeyEvent";
-    case 5: return "RFB_PointerEvent";
-    case 6: return "RFB_ClientCutText";
-    case 7: return "Apple_NOP";
-    case 8: return "Apple_SetServerScaling";
-    case 9: return "Apple_AutoFramebufferUpdate";
-    case 10: return "Apple_SetMode";
-    case 11: return "Apple_ClipboardRequest";
-    case 12: return "Apple_ChangeSessionVisibility";
-    case 13: return "Apple_SetDisplay";
-    case 14: return "Apple_DragEvent";
-    case 16: return "Apple_EncryptedEvent";
-    case 17: return "Apple_RedirectFramebufferUpdates";
-    case 18: return "Apple_SetEncryption";
-    case 20: return "Apple_ChangeSessionVisibility2";
-    case 21: return "Apple_AutoPasteboard";
-    case 22: return "Apple_AssistCursor";
-    case 23: return "Apple_GestureEvent";
-    case 31: return "Apple_ClipboardSend";
-    case 32: return "Apple_DropEvent";
-    case 33: return "Apple_ViewerInfo";
-    case 34: return "Apple_FileCopy";
-    default: return "Unknown";
-    }
-}
+const char* RFBClient::rfbClientMessageName(int32_t type) { return ::rfbClientMessageName(type); }
 
-const char* RFBClient::rfbServerMessageName(int32_t type) {
-    switch (type) {
-    case 0: return "RFB_FramebufferUpdate";
-    case 1: return "RFB_SetColourMapEntries";
-    case 2: return "RFB_Bell";
-    case 3: return "RFB_ServerCutText";
-    case 20: return "Apple_ServerMiscStatus";
-    case 30: return "Apple_ServerFileRequest";
-    case 31: return "Apple_ServerClipboardResponse";
-    case 32: return "Apple_ServerDragEvent";
-    case 34: return "Apple_ServerFileCopy";
-    default: return "Unknown";
-    }
-}
+const char* RFBClient::rfbServerMessageName(int32_t type) { return ::rfbServerMessageName(type); }

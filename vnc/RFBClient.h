@@ -8,11 +8,11 @@
 // lock around dirty-rectangle and format changes.
 #pragma once
 
+#include "RFBPixelFormat.h"
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
-#include "RFBPixelFormat.h"
 
 #include <cstdint>
 
@@ -140,7 +140,7 @@ private:
     };
     ReaderState readerState();
     KSmartPtr<RFBSettings> rfbSettings();
-    // Reads a u32 length and that many bytes into the network buffer, terminated; -2007 above
+    // Reads a u32 length and that many bytes into the network buffer, terminated; KResultRFBInvalidServerData above
     // the maximum.
     KResult readLengthAndText(uint32_t* lengthOut);
     KResult readReason(KResult* outcome);

@@ -2,27 +2,23 @@
 // log line.
 #include "RFBClient.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
+#include "RFBBigEndianReader.h"
+
+#include "RFBAuth.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
-#include "RFBAuth.h"
-#include "RFBNetworkDest.h"
-#include "RFBNetworkSource.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <cstring>
 #include <vector>
 
 static const char* const kModule = "RFBClient";
-
-static inline uint64_t be64(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = v << 8 | p[i];
-    return v;
-}
 
 static inline void putBE64(uint8_t* p, uint64_t v) {
     for (int i = 7; i >= 0; --i, v >>= 8)
@@ -90,8 +86,9 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
     KResult r = m_source->readFully(head, 4);
     if (r < 0)
         return r;
-    const uint32_t generator = uint32_t(head[0] << 8 | head[1]);
-    const uint32_t keyLength = uint32_t(head[2] << 8 | head[3]);
+    RFBBigEndianReader in(head);
+    const uint32_t generator = in.u16();
+    const uint32_t keyLength = in.u16();
     logMessage(kModule, this, 3, "len %d.", int(keyLength));
     if (keyLength < RFBAuth::appleDHMinimumKeyLength || keyLength > RFBAuth::appleDHMaximumKeyLength) {
         logMessage(kModule, this, 2, "Diffie-Hellman key length %d refused.", int(keyLength));
@@ -163,9 +160,10 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
     KResult r = m_source->readFully(values, sizeof values);
     if (r < 0)
         return r;
-    const uint64_t generator = be64(values);
-    const uint64_t modulus = be64(values + 8);
-    const uint64_t serverValue = be64(values + 16);
+    RFBBigEndianReader in(values);
+    const uint64_t generator = in.u64();
+    const uint64_t modulus = in.u64();
+    const uint64_t serverValue = in.u64();
     // A modulus below 2 leaves no group at all (and 0 would divide by zero).
     if (modulus < 2) {
         logMessage(kModule, this, 2, "MS-Logon II modulus refused.");
@@ -175,7 +173,7 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
     r = RFBAuth::randomBytes(randomValue, sizeof randomValue);
     if (r < 0)
         return r;
-    const uint64_t privateValue = be64(randomValue) & 0x7FFFFFFFull;
+    const uint64_t privateValue = RFBBigEndianReader(randomValue).u64() & 0x7FFFFFFFull;
     uint8_t publicValue[8];
     putBE64(publicValue, RFBAuth::powerMod64(generator, privateValue, modulus));
     r = m_dest->writeBytes(publicValue, sizeof publicValue);
@@ -214,10 +212,10 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
-    const uint32_t word = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    const uint32_t word = RFBBigEndianReader(bytes).u32();
     logMessage(kModule, this, 3, "SecurityResult = %8.8X.", word);
     m_errorText = nullptr;
-    if (word == 1 && m_reasonInSecurityResult) {
+    if (word == RFBSecurityResultFailed && m_reasonInSecurityResult) {
         uint32_t length = 0;
         r = readLengthAndText(&length);
         if (r < 0)
@@ -236,12 +234,18 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
 
 KResult RFBClient::codeFromVNCCode(uint32_t word) {
     switch (word) {
-    case 0: return KResultOK;
-    case 1: return KResultRFBAuthFailed;
-    case 2: return KResultRFBTooManyConnections;
-    case 0x00170040u: return KResultRFBConnectingToItself;
-    case 0x01000000u: return KResultRFBRequestDeclined;
-    case 0xFFFFFFFFu: return KResultRFBAuthResultAll;
+    case RFBSecurityResultOK:
+        return KResultOK;
+    case RFBSecurityResultFailed:
+        return KResultRFBAuthFailed;
+    case RFBSecurityResultTooManyConnections:
+        return KResultRFBTooManyConnections;
+    case RFBSecurityResultConnectingToItself:
+        return KResultRFBConnectingToItself;
+    case RFBSecurityResultRequestDeclined:
+        return KResultRFBRequestDeclined;
+    case RFBSecurityResultAll:
+        return KResultRFBAuthResultAll;
     default:
         logMessage("RFBAuthResult", nullptr, 2, "codeFromVNCCode fail");
         return KResultRFBAuthFailed;

@@ -1,20 +1,20 @@
 // The rich-clipboard server messages: pasteboard offers, requests and typed data.
 #include "RFBClient.h"
 
+#include "RFBBigEndianReader.h"
+
+#include "MRFBClientDelegate.h"
+#include "RFBNetworkSource.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
-#include "MRFBClientDelegate.h"
-#include "RFBNetworkSource.h"
 
 #include <cstring>
 
 namespace {
 
 const char kModule[] = "RFBClient";
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // One u32-counted field. A count above `maximum` is read past and reported through `dropped`
 // with no bytes, so one oversized field costs the message, not the session.
@@ -24,7 +24,7 @@ KResult readField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KMutable
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const uint32_t count = be32(head);
+    const uint32_t count = RFBBigEndianReader(head).u32();
     if (count == 0)
         return KResultOK;
     if (count > maximum) {
@@ -62,7 +62,7 @@ KResult readTextFields(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KSt
     return r;
 }
 
-} // namespace
+}  // namespace
 
 KResult RFBClient::readRichClipboardAvailable() {
     const ReaderState state = readerState();
@@ -76,7 +76,7 @@ KResult RFBClient::readRichClipboardAvailable() {
     std::memcpy(&token, head + 3, sizeof token);
     if (token == 0)
         return state.delegate ? state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
-                          : KResultOK;
+                              : KResultOK;
     bool dropped = false;
     KSmartPtr<KString> name, list;
     r = readTextFields(state.source.get(), state.maximumLength, name, list, &dropped);
@@ -101,7 +101,8 @@ KResult RFBClient::readRichClipboardRequest() {
     if (r < 0 || dropped)
         return r;
     if (state.delegate)
-        state.delegate->rfbClientDidReceiveRichClipboardRequest(this, be32(head + 3), first.get(), second.get());
+        state.delegate->rfbClientDidReceiveRichClipboardRequest(this, RFBBigEndianReader(head).u32At(3), first.get(),
+                                                                second.get());
     return KResultOK;
 }
 

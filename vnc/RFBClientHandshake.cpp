@@ -2,27 +2,25 @@
 // session select and the client's pixel format.
 #include "RFBClient.h"
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
-#include "core/KString.h"
+#include "RFBBigEndianReader.h"
+
 #include "MVLPRenderer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
 
 #include <cstdio>
 #include <cstring>
 
 static const char* const kModule = "RFBClient";
-
-static inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-static inline uint32_t be32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 
 static KSmartPtr<KArray> numberArray(std::initializer_list<int32_t> values) {
     KSmartPtr<KMutableArray> array = KMutableArray::array();
@@ -56,7 +54,7 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
         if (settings) {
             settings->setServerType(KSTR("apple"));
             settings->setHostOS(KSTR("macosx"));
-            settings->setSupportedEncodings(numberArray({1011, 6, 16}));
+            settings->setSupportedEncodings(numberArray({RFBEncodingAppleMVS, RFBEncodingZlib, RFBEncodingZRLE}));
         }
         m_answeredMajor = 3;
         m_answeredMinor = 889;
@@ -66,7 +64,9 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
                 settings->setServerType(KSTR("realvnc"));
             else if (settings->isAppleServer())
                 settings->setServerType(KSTR("serverType.auto"));
-            settings->setSupportedEncodings(numberArray({7, 16, 6, 8, 5, 4, 2, 1}));
+            settings->setSupportedEncodings(
+                numberArray({RFBEncodingTight, RFBEncodingZRLE, RFBEncodingZlib, RFBEncodingZlibHex, RFBEncodingHextile,
+                             RFBEncodingCoRRE, RFBEncodingRRE, RFBEncodingCopyRect}));
         }
         // Never above what the server offered and never above 3.8, the last version whose
         // security steps we speak; 3.4 to 3.6 are 3.3 by the protocol's own rule.
@@ -95,7 +95,7 @@ KResult RFBClient::sendProtocolVersion() {
 bool RFBClient::isOldProtocol() const { return m_answeredMajor == 3 && m_answeredMinor < 7; }
 
 bool RFBClient::securityResultExpected(int32_t securityType) const {
-    if (securityType == 1)
+    if (securityType == RFBSecurityNone)
         return !(m_answeredMajor == 3 && m_answeredMinor < 8);
     return true;
 }
@@ -111,7 +111,7 @@ KResult RFBClient::readLengthAndText(uint32_t* lengthOut) {
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
-    const uint32_t length = be32(bytes);
+    const uint32_t length = RFBBigEndianReader(bytes).u32();
     // The text and its terminating zero both live inside the buffer.
     if (uint64_t(length) + 1 > m_maximumMessageLength) {
         logMessage(kModule, this, 2, "announced length %u is beyond the limit.", length);
@@ -158,19 +158,19 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
         r = m_source->readFully(bytes, 4);
         if (r < 0)
             return r;
-        const uint32_t type = be32(bytes);
+        const uint32_t type = RFBBigEndianReader(bytes).u32();
         logMessage(kModule, this, 3, "(INIT) old server version, security type %x.", type);
-        if (type == 1 || type == 2) {
+        if (type == RFBSecurityNone || type == RFBSecurityVncAuth) {
             types->addObject(KNumber::numberWithInt(int32_t(type)).get());
             return KResultOK;
         }
-        if (type == 0xFFFFFFFAu) {
-            types->addObject(KNumber::numberWithInt(113).get());
+        if (type == kRFBSecurityUltraMSLogonOld) {
+            types->addObject(KNumber::numberWithInt(RFBSecurityUltraMSLogonII).get());
             if (offered17)
                 *offered17 = true;
             return KResultOK;
         }
-        if (type != 0)
+        if (type != RFBSecurityInvalid)
             return KResultFail;
     } else {
         uint8_t count = 0;
@@ -191,17 +191,24 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
                 const int type = list[i];
                 logMessage(kModule, this, 3, "(INIT) securityType[%d] = %d.", i, type);
                 switch (type) {
-                case 1: case 2: case 19: case 30: case 31: case 32: case 34: case 113:
+                case RFBSecurityNone:
+                case RFBSecurityVncAuth:
+                case RFBSecurityVeNCrypt:
+                case RFBSecurityAppleDH:
+                case RFBSecurityAppleAskUser:
+                case RFBSecurityAppleAskUserEncrypted:
+                case RFBSecurityApplePreAuth:
+                case RFBSecurityUltraMSLogonII:
                     types->addObject(KNumber::numberWithInt(type).get());
                     break;
                 default:
                     break;
                 }
-                if (type == 17 && offered17)
+                if (type == RFBSecurityUltra && offered17)
                     *offered17 = true;
-                if (type == 18 && offered18)
+                if (type == RFBSecurityTLS && offered18)
                     *offered18 = true;
-                if (type == 19 && offered19)
+                if (type == RFBSecurityVeNCrypt && offered19)
                     *offered19 = true;
             }
             return KResultOK;
@@ -223,8 +230,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     KResult r = m_source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const int64_t width = be16(head);
-    const int64_t height = be16(head + 2);
+    const RFBBigEndianReader headIn(head);
+    const int64_t width = headIn.u16At(0);
+    const int64_t height = headIn.u16At(2);
     m_width = width;
     m_height = height;
     logMessage(kModule, this, 3, "(INIT) server FB size %d:%d", int(width), int(height));
@@ -251,7 +259,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     }
     m_pixelFormat = format;
 
-    const uint32_t nameLength = be32(head + 20);
+    const uint32_t nameLength = headIn.u32At(20);
     uint32_t length = 0;
     // readLengthAndText reads the length itself; ServerInit's came with the head.
     if (uint64_t(nameLength) + 1 > m_maximumMessageLength) {
@@ -272,12 +280,13 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     // too, so only a name long enough to hold the Apple fields is taken as one.
     if (length < 22 || name[0] != 0) {
         logMessage(kModule, this, 3, "(INIT) server name \"%s\"", reinterpret_cast<const char*>(name));
-        m_desktopName = KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)),
-                                                 KStringEncodingUTF8);
+        m_desktopName =
+            KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)), KStringEncodingUTF8);
         return KResultOK;
     }
 
-    const uint32_t flags = be32(name + 2);
+    const RFBBigEndianReader nameIn(name, length);
+    const uint32_t flags = nameIn.u32At(2);
     const bool observe = flags & 1;
     const bool control = (flags >> 1) & 1;
     const bool select = (flags >> 2) & 1;
@@ -292,9 +301,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         std::memcpy(m_supportedCommands, commands, 16);
         m_observeOnly = observe;
         m_mayControl = control;
-        if (isCommandSupported(20))
+        if (isCommandSupported(RFBClientAppleChangeSessionVisibility2))
             settings->setAppleDisplayTypeSupported(true);
-        if (!isCommandSupported(11) && !isCommandSupported(12) && !isCommandSupported(13))
+        if (!isCommandSupported(RFBClientAppleClipboardRequest) &&
+            !isCommandSupported(RFBClientAppleChangeSessionVisibility) && !isCommandSupported(RFBClientAppleSetDisplay))
             settings->setAppleServer10_4(true);
     }
     const char* desktop = reinterpret_cast<const char*>(name + 22);
@@ -309,9 +319,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         if (r < 0)
             return r;
         info[76] = 0;
-        const uint32_t allowed = be32(info + 4);
+        const RFBBigEndianReader infoIn(info);
+        const uint32_t allowed = infoIn.u32At(4);
         const char* user = reinterpret_cast<const char*>(info + 12);
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(be16(info + 2)));
+        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16At(2)));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", user);
         if (!(allowed & 3))
@@ -331,7 +342,7 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     KResult r = source->readFully(lengthBytes, 2);
     if (r < 0)
         return r;
-    const uint16_t length = be16(lengthBytes);
+    const uint16_t length = RFBBigEndianReader(lengthBytes).u16();
     logMessage(kModule, this, 3, "(SS) payload len %d.", int(length));
     if (length != 80)
         logMessage(kModule, this, 3, "warning! message size mismatch.");
@@ -349,11 +360,14 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
         return r;
     record[80] = 0;
     const uint8_t* info = record + 4;
-    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(be16(record)));
+    const RFBBigEndianReader recordIn(record);
+    const RFBBigEndianReader infoIn(info, sizeof record - 4);
+    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(recordIn.u16At(0)));
     logMessage(kModule, this, 3, "(SS) status %d.", int(record[2]));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(be16(info + 2)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(be32(info + 4)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.", reinterpret_cast<const char*>(info + 12));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16At(2)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32At(4)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
+               reinterpret_cast<const char*>(info + 12));
     if (status)
         *status = record[2];
     return KResultOK;

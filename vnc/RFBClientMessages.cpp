@@ -2,46 +2,32 @@
 // its decoders, and the session-time settings the controller sends.
 #include "RFBClient.h"
 
+#include "RFBBigEndianReader.h"
+
+#include "MRFBClientDelegate.h"
+#include "MVLPRenderer.h"
+#include "RFBDecoder.h"
+#include "RFBDecoderAppleCursor.h"
+#include "RFBDecoderCoRRE.h"
+#include "RFBDecoderCursor.h"
+#include "RFBDecoderHextile.h"
+#include "RFBDecoderMVS.h"
+#include "RFBDecoderRRE.h"
+#include "RFBDecoderRaw.h"
+#include "RFBDecoderTight.h"
+#include "RFBDecoderZRLE.h"
+#include "RFBDecoderZlib.h"
+#include "RFBDecoderZlibHex.h"
+#include "RFBFramebuffer.h"
+#include "RFBNetworkDest.h"
+#include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
+#include "RFBSettings.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "MRFBClientDelegate.h"
-#include "MVLPRenderer.h"
-#include "RFBDecoder.h"
-#include "RFBDecoderCoRRE.h"
-#include "RFBDecoderHextile.h"
-#include "RFBDecoderMVS.h"
-#include "RFBDecoderRRE.h"
-#include "RFBDecoderRaw.h"
-#include "RFBFramebuffer.h"
-#include "RFBNetworkDest.h"
-#include "RFBNetworkSource.h"
-#include "RFBSettings.h"
-
-#if __has_include("RFBDecoderZlib.h")
-#include "RFBDecoderZlib.h"
-#define RFB_HAVE_ZLIB 1
-#endif
-#if __has_include("RFBDecoderTight.h")
-#include "RFBDecoderTight.h"
-#define RFB_HAVE_TIGHT 1
-#endif
-#if __has_include("RFBDecoderZlibHex.h")
-#include "RFBDecoderZlibHex.h"
-#define RFB_HAVE_ZLIBHEX 1
-#endif
-#if __has_include("RFBDecoderZRLE.h")
-#include "RFBDecoderZRLE.h"
-#define RFB_HAVE_ZRLE 1
-#endif
-
-#if __has_include("RFBDecoderCursor.h") && __has_include("RFBDecoderAppleCursor.h")
-#include "RFBDecoderAppleCursor.h"
-#include "RFBDecoderCursor.h"
-#define RFB_HAVE_CURSORS 1
-#endif
 
 #include "imaging/KBitmap.h"
 
@@ -49,82 +35,87 @@
 
 static const char* const kModule = "RFBClient";
 
-static inline uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-static inline uint32_t be32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 namespace {
-
-enum : int32_t {
-    encRaw = 0,
-    encCopyRect = 1,
-    encRRE = 2,
-    encCoRRE = 4,
-    encHextile = 5,
-    encZlib = 6,
-    encTight = 7,
-    encZlibHex = 8,
-    encZRLE = 16,
-    encZlibMode0 = 1000,
-    encZlibMode1 = 1001,
-    encZlibMode2 = 1002,
-    encSolMonoZip = -65528,
-    encAppleMVS = 1011,
-    encRichCursor = -239,
-    encAppleCursor = 1104,
-    encAppleCursorPosition = 1100,
-    encPointerPosition = -232,
-    encDesktopSize = -223,
-    encLastRect = -224,
-    encAppleDisplayInfo = 1101,
-    encAppleDisplayInfo2 = 1105,
-    encAppleUserInfo = 1102,
-    encAppleEncryptionInfo = 1103,
-};
 
 // The slot of each decoder; -1 for encodings without a decoder object.
 int slotOfEncoding(int32_t encoding) {
     switch (encoding) {
-    case encRaw: return 0;
-    case encRRE: return 1;
-    case encCoRRE: return 2;
-    case encHextile: return 3;
-    case encZlib: return 4;
-    case encZlibMode0: return 5;
-    case encZlibMode1: return 6;
-    case encZlibMode2: return 7;
-    case encSolMonoZip: return 8;
-    case encTight: return 9;
-    case encZlibHex: return 10;
-    case encZRLE: return 11;
-    case encAppleMVS: return 12;
-    case encRichCursor: return 13;
-    case encAppleCursor: return 14;
-    default: return -1;
+    case RFBEncodingRaw:
+        return 0;
+    case RFBEncodingRRE:
+        return 1;
+    case RFBEncodingCoRRE:
+        return 2;
+    case RFBEncodingHextile:
+        return 3;
+    case RFBEncodingZlib:
+        return 4;
+    case RFBEncodingAppleZlibMonochrome:
+        return 5;
+    case RFBEncodingAppleZlibGray4:
+        return 6;
+    case RFBEncodingAppleZlibRGB555:
+        return 7;
+    case RFBEncodingSolMonoZip:
+        return 8;
+    case RFBEncodingTight:
+        return 9;
+    case RFBEncodingZlibHex:
+        return 10;
+    case RFBEncodingZRLE:
+        return 11;
+    case RFBEncodingAppleMVS:
+        return 12;
+    case RFBEncodingRichCursor:
+        return 13;
+    case RFBEncodingAppleCursor:
+        return 14;
+    default:
+        return -1;
     }
 }
 
 const char* failureLineOfEncoding(int32_t encoding) {
     switch (encoding) {
-    case encZlib: return "fbUpdate: zlib fail";
-    case encTight: return "fbUpdate: tight fail";
-    case encZlibHex: return "fbUpdate: zlibhex fail";
-    case encZRLE: return "fbUpdate: zrle fail";
-    case encZlibMode0: return "zlib1000 fail";
-    case encZlibMode1: return "fbUpdate: zlib1001 fail";
-    case encZlibMode2: return "fbUpdate: zlib1002 fail";
-    case encSolMonoZip: return "fbUpdate: sol mono zip fail";
-    case encAppleMVS: return "fbUpdate: apple codec fail";
-    default: return nullptr;
+    case RFBEncodingZlib:
+        return "fbUpdate: zlib fail";
+    case RFBEncodingTight:
+        return "fbUpdate: tight fail";
+    case RFBEncodingZlibHex:
+        return "fbUpdate: zlibhex fail";
+    case RFBEncodingZRLE:
+        return "fbUpdate: zrle fail";
+    case RFBEncodingAppleZlibMonochrome:
+        return "zlib1000 fail";
+    case RFBEncodingAppleZlibGray4:
+        return "fbUpdate: zlib1001 fail";
+    case RFBEncodingAppleZlibRGB555:
+        return "fbUpdate: zlib1002 fail";
+    case RFBEncodingSolMonoZip:
+        return "fbUpdate: sol mono zip fail";
+    case RFBEncodingAppleMVS:
+        return "fbUpdate: apple codec fail";
+    default:
+        return nullptr;
     }
 }
 
 bool isPixelEncoding(int32_t encoding) {
     switch (encoding) {
-    case encRaw: case encCopyRect: case encRRE: case encCoRRE: case encHextile: case encZlib: case encTight:
-    case encZlibHex: case encZRLE: case encZlibMode0: case encZlibMode1: case encZlibMode2: case encSolMonoZip:
-    case encAppleMVS:
+    case RFBEncodingRaw:
+    case RFBEncodingCopyRect:
+    case RFBEncodingRRE:
+    case RFBEncodingCoRRE:
+    case RFBEncodingHextile:
+    case RFBEncodingZlib:
+    case RFBEncodingTight:
+    case RFBEncodingZlibHex:
+    case RFBEncodingZRLE:
+    case RFBEncodingAppleZlibMonochrome:
+    case RFBEncodingAppleZlibGray4:
+    case RFBEncodingAppleZlibRGB555:
+    case RFBEncodingSolMonoZip:
+    case RFBEncodingAppleMVS:
         return true;
     default:
         return false;
@@ -135,9 +126,16 @@ bool isKnownEncoding(int32_t encoding) {
     if (isPixelEncoding(encoding))
         return true;
     switch (encoding) {
-    case encRichCursor: case encAppleCursor: case encAppleCursorPosition: case encPointerPosition:
-    case encDesktopSize: case encLastRect: case encAppleDisplayInfo: case encAppleDisplayInfo2:
-    case encAppleUserInfo: case encAppleEncryptionInfo:
+    case RFBEncodingRichCursor:
+    case RFBEncodingAppleCursor:
+    case RFBEncodingAppleCursorPosition:
+    case RFBEncodingPointerPosition:
+    case RFBEncodingDesktopSize:
+    case RFBEncodingLastRect:
+    case RFBEncodingAppleDisplayInfo:
+    case RFBEncodingAppleDisplayInfo2:
+    case RFBEncodingAppleUserInfo:
+    case RFBEncodingAppleEncryptionInfo:
         return true;
     default:
         return false;
@@ -157,7 +155,7 @@ KSmartPtr<KString> latin1String(const uint8_t* text, uint64_t length) {
     return KString::stringWithBytes(out, length * 2, KStringEncodingUTF16BE);
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
     const int slot = slotOfEncoding(encoding);
@@ -168,41 +166,52 @@ KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
         return m_decoders[slot];
     KSmartPtr<RFBDecoder> decoder;
     switch (encoding) {
-    case encRaw: decoder = kNew<RFBDecoderRaw>(); break;
-    case encRRE: decoder = kNew<RFBDecoderRRE>(); break;
-    case encCoRRE: decoder = kNew<RFBDecoderCoRRE>(); break;
-    case encHextile: decoder = kNew<RFBDecoderHextile>(); break;
-    case encAppleMVS: {
+    case RFBEncodingRaw:
+        decoder = kNew<RFBDecoderRaw>();
+        break;
+    case RFBEncodingRRE:
+        decoder = kNew<RFBDecoderRRE>();
+        break;
+    case RFBEncodingCoRRE:
+        decoder = kNew<RFBDecoderCoRRE>();
+        break;
+    case RFBEncodingHextile:
+        decoder = kNew<RFBDecoderHextile>();
+        break;
+    case RFBEncodingAppleMVS: {
         KSmartPtr<RFBDecoderMVS> mvs = kNew<RFBDecoderMVS>();
         mvs->setCodecMode(0);
         decoder = mvs;
         break;
     }
-#ifdef RFB_HAVE_ZLIB
-    case encZlib: decoder = kNew<RFBDecoderZlib>(); break;
-    case encZlibMode0:
-    case encZlibMode1:
-    case encZlibMode2:
-    case encSolMonoZip: {
+    case RFBEncodingZlib:
+        decoder = kNew<RFBDecoderZlib>();
+        break;
+    case RFBEncodingAppleZlibMonochrome:
+    case RFBEncodingAppleZlibGray4:
+    case RFBEncodingAppleZlibRGB555:
+    case RFBEncodingSolMonoZip: {
         KSmartPtr<RFBDecoderZlib> zlib = kNew<RFBDecoderZlib>();
-        zlib->setMode(encoding == encSolMonoZip ? 3 : encoding - encZlibMode0);
+        zlib->setMode(encoding == RFBEncodingSolMonoZip ? RFBDecoderZlib::modeSolMonoZip
+                                                        : encoding - RFBEncodingAppleZlibMonochrome);
         decoder = zlib;
         break;
     }
-#endif
-#ifdef RFB_HAVE_CURSORS
-    case encRichCursor: decoder = kNew<RFBDecoderCursor>(m_format32); break;
-    case encAppleCursor: decoder = kNew<RFBDecoderAppleCursor>(m_format32); break;
-#endif
-#ifdef RFB_HAVE_TIGHT
-    case encTight: decoder = kNew<RFBDecoderTight>(); break;
-#endif
-#ifdef RFB_HAVE_ZLIBHEX
-    case encZlibHex: decoder = kNew<RFBDecoderZlibHex>(); break;
-#endif
-#ifdef RFB_HAVE_ZRLE
-    case encZRLE: decoder = kNew<RFBDecoderZRLE>(); break;
-#endif
+    case RFBEncodingRichCursor:
+        decoder = kNew<RFBDecoderCursor>(m_format32);
+        break;
+    case RFBEncodingAppleCursor:
+        decoder = kNew<RFBDecoderAppleCursor>(m_format32);
+        break;
+    case RFBEncodingTight:
+        decoder = kNew<RFBDecoderTight>();
+        break;
+    case RFBEncodingZlibHex:
+        decoder = kNew<RFBDecoderZlibHex>();
+        break;
+    case RFBEncodingZRLE:
+        decoder = kNew<RFBDecoderZRLE>();
+        break;
     default:
         break;
     }
@@ -214,10 +223,7 @@ KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
 }
 
 bool RFBClient::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
-    if (!m_framebuffer)
-        return false;
-    const KIntSize size = m_framebuffer->size();
-    return x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= size.width && y + height <= size.height;
+    return m_framebuffer && m_framebuffer->containsRect(x, y, width, height);
 }
 
 KResult RFBClient::waitForServerData(double timeout) {
@@ -244,17 +250,17 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     if (r < 0)
         return r;
     switch (type) {
-    case 0:
+    case RFBServerFramebufferUpdate:
         if (wasFramebufferUpdate)
             *wasFramebufferUpdate = true;
         r = readFramebufferUpdate(displayInfoSeen);
         if (r < 0)
             logMessage(kModule, this, 3, "fb update failed");
         return r;
-    case 1:
+    case RFBServerSetColourMapEntries:
         logMessage(kModule, this, 2, "unsupported SetColourMapEntries message");
         return KResultFail;
-    case 2: {
+    case RFBServerBell: {
         logMessage(kModule, this, 3, "Bell message.");
         MRFBClientDelegate* delegate;
         {
@@ -265,26 +271,31 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
             delegate->rfbClientDidReceiveBell(this);
         return KResultOK;
     }
-    case 3:
+    case RFBServerCutText:
         return readServerCutText();
-    case 4: {
+    case RFBServerUltraResizeFrameBuffer: {
         logMessage(kModule, this, 2, "Ultra ResizeFrameBuffer Message");
         uint8_t bytes[5];
         r = source->readFully(bytes, sizeof bytes);
         if (r < 0)
             return r;
-        return resizeDesktop(be16(bytes + 1), be16(bytes + 3));
+        const RFBBigEndianReader in(bytes);
+        return resizeDesktop(in.u16At(1), in.u16At(3));
     }
-    case 15:
+    case RFBServerResizeFrameBuffer:
         logMessage(kModule, this, 2, "unsupported ResizeFrameBuffer message");
         return KResultFail;
-    case 131:
+    case RFBServerRichClipboardAvailable:
         return readRichClipboardAvailable();
-    case 132:
+    case RFBServerRichClipboardRequest:
         return readRichClipboardRequest();
-    case 133:
+    case RFBServerRichClipboardData:
         return readRichClipboardData();
-    case 20: case 30: case 31: case 32: case 34:
+    case RFBServerAppleMiscStatus:
+    case RFBServerAppleFileRequest:
+    case RFBServerAppleClipboardResponse:
+    case RFBServerAppleDragEvent:
+    case RFBServerAppleFileCopy:
         // The Apple messages come with their own handlers; until then the stream cannot be kept
         // in step past one of them.
         logMessage(kModule, this, 2, "server message %s (%d) is not handled, failing", rfbServerMessageName(type),
@@ -304,7 +315,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         return r;
     if (displayInfoSeen)
         *displayInfoSeen = false;
-    const uint32_t count = be16(head + 1);
+    const uint32_t count = RFBBigEndianReader(head).u16At(1);
     if (count == 0)
         return KResultOK;
     MRFBClientDelegate* delegate;
@@ -323,18 +334,19 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
             failed = true;
             break;
         }
-        const int64_t x = be16(rect);
-        const int64_t y = be16(rect + 2);
-        const int64_t w = be16(rect + 4);
-        const int64_t h = be16(rect + 6);
-        const int32_t encoding = int32_t(be32(rect + 8));
+        RFBBigEndianReader in(rect);
+        const int64_t x = in.u16();
+        const int64_t y = in.u16();
+        const int64_t w = in.u16();
+        const int64_t h = in.u16();
+        const int32_t encoding = int32_t(in.u32());
         if (!isKnownEncoding(encoding)) {
             logMessage(kModule, this, 2, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
             return KResultFail;
         }
-        if (encoding == encLastRect)
+        if (encoding == RFBEncodingLastRect)
             break;
-        if (encoding == encAppleDisplayInfo || encoding == encAppleDisplayInfo2) {
+        if (encoding == RFBEncodingAppleDisplayInfo || encoding == RFBEncodingAppleDisplayInfo2) {
             if (displayInfoSeen)
                 *displayInfoSeen = true;
         }
@@ -342,7 +354,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         last = r;
         if (r < 0) {
             if (const char* line = failureLineOfEncoding(encoding))
-                logMessage(kModule, this, encoding == encZRLE ? 2 : 3, "%s", line);
+                logMessage(kModule, this, encoding == RFBEncodingZRLE ? 2 : 3, "%s", line);
             logMessage(kModule, this, 2, "fbUpdate: decoder fail");
             failed = true;
             break;
@@ -399,16 +411,17 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
     // A rectangle reaches a decoder only when it lies inside the framebuffer: no decoder has to
     // trust the server's coordinates. Sol mono zip's header carries counts, not a place; its
     // decoder checks each sub-rectangle.
-    if (isPixelEncoding(encoding) && encoding != encSolMonoZip && !rectangleInFramebuffer(x, y, width, height)) {
+    if (isPixelEncoding(encoding) && encoding != RFBEncodingSolMonoZip &&
+        !rectangleInFramebuffer(x, y, width, height)) {
         logMessage(kModule, this, 2, "fbUpdate: rectangle %d:%d %d:%d outside the framebuffer.", int(x), int(y),
                    int(width), int(height));
         return KResultFBInvalidMessage;
     }
     switch (encoding) {
-    case encCopyRect:
+    case RFBEncodingCopyRect:
         return readCopyRect(x, y, width, height);
-    case encAppleCursorPosition:
-    case encPointerPosition: {
+    case RFBEncodingAppleCursorPosition:
+    case RFBEncodingPointerPosition: {
         MRFBClientDelegate* delegate;
         {
             KLocker<KRecursiveMutex> locker(m_lock);
@@ -418,12 +431,12 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
             delegate->rfbClientDidMoveCursor(this, x, y);
         return KResultOK;
     }
-    case encDesktopSize:
+    case RFBEncodingDesktopSize:
         return resizeDesktop(width, height);
-    case encAppleDisplayInfo:
-    case encAppleDisplayInfo2:
-    case encAppleUserInfo:
-    case encAppleEncryptionInfo:
+    case RFBEncodingAppleDisplayInfo:
+    case RFBEncodingAppleDisplayInfo2:
+    case RFBEncodingAppleUserInfo:
+    case RFBEncodingAppleEncryptionInfo:
         logMessage(kModule, this, 2, "fbUpdate: Apple pseudo-encoding %d is not handled.", int(encoding));
         return KResultNotImplemented;
     default:
@@ -435,13 +448,12 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
         return KResultNotImplemented;
     }
     const KResult r = decoder->decode(pixelFormat(), x, y, width, height);
-    if (r >= 0 && (encoding == encRichCursor || encoding == encAppleCursor))
+    if (r >= 0 && (encoding == RFBEncodingRichCursor || encoding == RFBEncodingAppleCursor))
         return reportCursor(encoding);
     return r;
 }
 
 KResult RFBClient::reportCursor(int32_t encoding) {
-#ifdef RFB_HAVE_CURSORS
     MRFBClientDelegate* delegate;
     KSmartPtr<RFBDecoder> decoder;
     {
@@ -451,7 +463,7 @@ KResult RFBClient::reportCursor(int32_t encoding) {
     }
     if (!delegate || !decoder)
         return KResultOK;
-    if (encoding == encRichCursor) {
+    if (encoding == RFBEncodingRichCursor) {
         RFBDecoderCursor* cursor = kQueryClass<RFBDecoderCursor>(decoder);
         KSmartPtr<KBitmap> bitmap = cursor ? cursor->cursorBitmap() : nullptr;
         if (!bitmap)
@@ -465,9 +477,6 @@ KResult RFBClient::reportCursor(int32_t encoding) {
             delegate->rfbClientDidChangeCursorShape(this, cursor->cursorBitmap().get(), cursor->hotspot().x,
                                                     cursor->hotspot().y, false);
     }
-#else
-    (void)encoding;
-#endif
     return KResultOK;
 }
 
@@ -477,16 +486,17 @@ KResult RFBClient::readCopyRect(int64_t x, int64_t y, int64_t width, int64_t hei
     const KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    const int64_t sourceX = be16(bytes);
-    const int64_t sourceY = be16(bytes + 2);
+    RFBBigEndianReader in(bytes);
+    const int64_t sourceX = in.u16();
+    const int64_t sourceY = in.u16();
     if (!rectangleInFramebuffer(sourceX, sourceY, width, height)) {
-        logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX),
-                   int(sourceY), int(width), int(height));
+        logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX), int(sourceY),
+                   int(width), int(height));
         return KResultFBInvalidMessage;
     }
     KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
-    logMessage(kModule, this, 3, "CopyRect %d:%d:%d:%d to %d:%d", int(sourceX), int(sourceY), int(width),
-               int(height), int(x), int(y));
+    logMessage(kModule, this, 3, "CopyRect %d:%d:%d:%d to %d:%d", int(sourceX), int(sourceY), int(width), int(height),
+               int(x), int(y));
     m_framebuffer->copyRect(x, y, KIntRect{sourceX, sourceY, width, height});
     return r;
 }
@@ -520,7 +530,7 @@ KResult RFBClient::readServerCutText() {
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const int32_t length = int32_t(be32(head + 3));
+    const int32_t length = int32_t(RFBBigEndianReader(head).u32At(3));
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
         if (n + 1 > maximumLength) {
@@ -557,10 +567,10 @@ KResult RFBClient::readServerCutText() {
     r = source->readFully(flagBytes, sizeof flagBytes);
     if (r < 0)
         return r;
-    const uint32_t flags = be32(flagBytes);
+    const uint32_t flags = RFBBigEndianReader(flagBytes).u32();
     // 64-bit: -4 - INT32_MIN does not fit the message's own width.
     const int64_t bytesLeft = -4 - int64_t(length);
-    if (flags != 0xFFFFFFFFu && delegate && uint64_t(bytesLeft) <= maximumLength)
+    if (flags != RFBExtendedClipboardIgnored && delegate && uint64_t(bytesLeft) <= maximumLength)
         return delegate->rfbClientDidReceiveUltraClipboard(this, flags, source, bytesLeft);
     // Nobody takes the extended clipboard: its bytes are skipped so the next message is read
     // from its own start.
@@ -622,13 +632,13 @@ KResult RFBClient::sendSetEncodingsMessage(KArray* encodings, bool isApple) {
         return false;
     };
     if (isApple) {
-        if (!holds(encAppleDisplayInfo))
-            list->addObject(KNumber::numberWithInt(encAppleDisplayInfo).get());
-        if (!holds(encAppleUserInfo))
-            list->addObject(KNumber::numberWithInt(encAppleUserInfo).get());
+        if (!holds(RFBEncodingAppleDisplayInfo))
+            list->addObject(KNumber::numberWithInt(RFBEncodingAppleDisplayInfo).get());
+        if (!holds(RFBEncodingAppleUserInfo))
+            list->addObject(KNumber::numberWithInt(RFBEncodingAppleUserInfo).get());
     }
-    if (!holds(encDesktopSize))
-        list->addObject(KNumber::numberWithInt(encDesktopSize).get());
-    list->addObject(KNumber::numberWithInt(-23).get());
+    if (!holds(RFBEncodingDesktopSize))
+        list->addObject(KNumber::numberWithInt(RFBEncodingDesktopSize).get());
+    list->addObject(KNumber::numberWithInt(RFBEncodingJPEGQualityHighest).get());
     return m_dest->sendSetEncodings(list.get());
 }

@@ -1,11 +1,13 @@
 #include "RFBClipboard.h"
 
-#include "streams/KDataOutputStream.h"
-#include "streams/KGUnZipStream.h"
-#include "streams/KGZipStream.h"
+#include "RFBBigEndianReader.h"
+
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
+#include "streams/KDataOutputStream.h"
+#include "streams/KGUnZipStream.h"
+#include "streams/KGZipStream.h"
 #include "streams/KZLibHelper.h"
 
 #include <cstring>
@@ -16,8 +18,6 @@ const char kModule[] = "RFBClipboard";
 
 const char* const kAcceptedRichTypes[] = {"public.utf8-plain-text", "public.png", "public.jpeg", "public.tiff",
                                           "public.rtf"};
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 void putBE32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v >> 24);
@@ -66,11 +66,16 @@ KResult writeDataRecord(KOutputStream* out, KData* data) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 RFBClipboard::RFBClipboard(bool appleServer, bool rich)
-    : m_richFlag(rich), m_appleFlags{appleServer, appleServer, appleServer}, m_ultraCaps(0), m_ultraMaxText(0),
-      m_ultraMaxRTF(0), m_ultraMaxHTML(0), m_ultraMaxDIB(0) {}
+    : m_richFlag(rich),
+      m_appleFlags{appleServer, appleServer, appleServer},
+      m_ultraCaps(0),
+      m_ultraMaxText(0),
+      m_ultraMaxRTF(0),
+      m_ultraMaxHTML(0),
+      m_ultraMaxDIB(0) {}
 
 RFBClipboard::~RFBClipboard() = default;
 
@@ -88,8 +93,7 @@ void RFBClipboard::setRichPasteboard(KString* name, KArray* types) {
     m_richTypes = types;
 }
 
-void RFBClipboard::setUltraCaps(uint32_t flags, uint32_t maxText, uint32_t maxRTF, uint32_t maxHTML,
-                                uint32_t maxDIB) {
+void RFBClipboard::setUltraCaps(uint32_t flags, uint32_t maxText, uint32_t maxRTF, uint32_t maxHTML, uint32_t maxDIB) {
     m_ultraCaps = flags;
     m_ultraMaxText = maxText;
     m_ultraMaxRTF = maxRTF;
@@ -124,7 +128,8 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
     KSmartPtr<KGUnZipStream> inflater = kNew<KGUnZipStream>(KCompressionFormatZlib);
     inflater->setSourceStream(stream);
     inflater->resetWithLength(compressedLength);
-    const uint32_t formats[] = {ultraText, ultraRTF, ultraHTML, ultraDIB};
+    const uint32_t formats[] = {RFBExtendedClipboardText, RFBExtendedClipboardRTF, RFBExtendedClipboardHTML,
+                                RFBExtendedClipboardDIB};
     for (uint32_t format : formats) {
         if (!(flags & format))
             continue;
@@ -132,9 +137,10 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
         KResult r = inflater->readFully(head, sizeof head, nullptr);
         if (r < 0)
             return r;
-        const uint32_t length = be32(head);
+        const uint32_t length = RFBBigEndianReader(head).u32();
         if (length > maximumUltraRecordLength) {
-            logMessage(kModule, this, 1, "extended clipboard record of %u bytes is beyond the limit.", unsigned(length));
+            logMessage(kModule, this, 1, "extended clipboard record of %u bytes is beyond the limit.",
+                       unsigned(length));
             return KResultRFBInvalidServerData;
         }
         KSmartPtr<KMutableData> bytes = KMutableData::dataWithLength(length);
@@ -146,15 +152,15 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
                 return r;
         }
         const uint8_t* p = static_cast<const uint8_t*>(bytes->bytes());
-        if (format == ultraText) {
+        if (format == RFBExtendedClipboardText) {
             KSmartPtr<KString> text = textFromRecord(p, length);
             if (text)
                 setString(text.get());
-        } else if (format == ultraRTF) {
+        } else if (format == RFBExtendedClipboardRTF) {
             KSmartPtr<KString> text = textFromRecord(p, length);
             if (text)
                 setRTFString(text.get());
-        } else if (format == ultraHTML) {
+        } else if (format == RFBExtendedClipboardHTML) {
             setHTMLData(bytes.get());
         } else {
             setDIBData(bytes.get());
@@ -165,41 +171,42 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
 
 KResult RFBClipboard::writeUltraProvide(uint32_t* flags, KSmartPtr<KMutableData>& data) {
     uint32_t wanted = 0;
-    if (m_ultraCaps & ultraCaps)
-        wanted = m_ultraCaps & (ultraText | ultraRTF | ultraHTML | ultraDIB);
-    uint32_t sent = ultraProvide;
+    if (m_ultraCaps & RFBExtendedClipboardCaps)
+        wanted = m_ultraCaps & (RFBExtendedClipboardText | RFBExtendedClipboardRTF | RFBExtendedClipboardHTML |
+                                RFBExtendedClipboardDIB);
+    uint32_t sent = RFBExtendedClipboardProvide;
     KSmartPtr<KMutableData> compressed = KMutableData::mutableData();
     KSmartPtr<KDataOutputStream> sink = KDataOutputStream::initWithData(compressed.get());
     KSmartPtr<KGZipStream> deflater = kNew<KGZipStream>(KCompressionFormatZlib);
     deflater->setDestinationStream(sink.get());
     deflater->setCompressionLevel(1);
     KResult r = KResultOK;
-    if (wanted & ultraText) {
+    if (wanted & RFBExtendedClipboardText) {
         KSmartPtr<KString> text = string();
         if (text) {
             r = writeTextRecord(deflater.get(), text.get());
-            sent |= ultraText;
+            sent |= RFBExtendedClipboardText;
         }
     }
-    if (r >= 0 && (wanted & ultraRTF)) {
+    if (r >= 0 && (wanted & RFBExtendedClipboardRTF)) {
         KSmartPtr<KString> text = rtfString();
         if (text) {
             r = writeTextRecord(deflater.get(), text.get());
-            sent |= ultraRTF;
+            sent |= RFBExtendedClipboardRTF;
         }
     }
-    if (r >= 0 && (wanted & ultraHTML)) {
+    if (r >= 0 && (wanted & RFBExtendedClipboardHTML)) {
         KSmartPtr<KData> html = htmlData();
         if (html) {
             r = writeDataRecord(deflater.get(), html.get());
-            sent |= ultraHTML;
+            sent |= RFBExtendedClipboardHTML;
         }
     }
-    if (r >= 0 && (wanted & ultraDIB)) {
+    if (r >= 0 && (wanted & RFBExtendedClipboardDIB)) {
         KSmartPtr<KData> dib = dibData();
         if (dib) {
             r = writeDataRecord(deflater.get(), dib.get());
-            sent |= ultraDIB;
+            sent |= RFBExtendedClipboardDIB;
         }
     }
     if (r >= 0)
@@ -221,5 +228,6 @@ uint32_t RFBClipboard::ultraCapsData(KSmartPtr<KMutableData>& data, bool sizesWa
         std::memcpy(bytes + 4, size, 4);
     }
     data = KMutableData::mutableDataWithBytes(bytes, sizeof bytes);
-    return ultraCaps | ultraRequest | ultraNotify | ultraProvide | ultraText | ultraRTF;
+    return RFBExtendedClipboardCaps | RFBExtendedClipboardRequest | RFBExtendedClipboardNotify |
+           RFBExtendedClipboardProvide | RFBExtendedClipboardText | RFBExtendedClipboardRTF;
 }

@@ -4,6 +4,7 @@
 // UltraVNC extended-clipboard content (a zlib stream of length-prefixed records, one per format).
 #pragma once
 
+#include "RFBProtocol.h"
 #include "VLClipboard.h"
 
 #include <cstdint>
@@ -15,18 +16,6 @@ K_CLASS_STATICS(RFBClipboard);
 
 class RFBClipboard : public KInherits<VLClipboard, RFBClipboard_statics::typeNameVal> {
 public:
-    // UltraVNC extended-clipboard flags.
-    enum : uint32_t {
-        ultraText = 0x00000001,
-        ultraRTF = 0x00000002,
-        ultraHTML = 0x00000004,
-        ultraDIB = 0x00000008,
-        ultraCaps = 0x01000000,
-        ultraRequest = 0x02000000,
-        ultraPeek = 0x04000000,
-        ultraNotify = 0x08000000,
-        ultraProvide = 0x10000000,
-    };
     // A record longer than this is refused: nobody copies 64 MiB of text, and the server names
     // the length before we have seen a byte of it.
     static const uint32_t maximumUltraRecordLength = 64u * 1024 * 1024;

@@ -1,14 +1,6 @@
 #include "RFBConnection.h"
 
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KDictionary.h"
-#include "core/KInputStream.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
-#include "core/KOutputStream.h"
 #include "KSSLCertificate.h"
-#include "net/KSocket.h"
-#include "core/KThread.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPLayerFactory.h"
 #include "RFBClient.h"
@@ -16,13 +8,18 @@
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KDictionary.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KOutputStream.h"
+#include "core/KThread.h"
+#include "net/KSocket.h"
+#include "streams/KDestStreamingBuffer.h"
 
 namespace {
 
 const char kModule[] = "RFBConn";
-
-const int64_t kMaximumReconnects = 20;
-const double kLongestReconnectWait = 16.0;
 
 double nowSeconds() { return double(monotonicTimeMicroseconds()) / 1e6; }
 
@@ -34,7 +31,7 @@ class RFBConnectionLayer
     : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, RFBConnectionLayer_statics::typeNameVal> {
 public:
     explicit RFBConnectionLayer(RFBFramebuffer* framebuffer) : m_framebuffer(framebuffer) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_framebuffer; }
     KIntRect frame() override {
         KLocker<KRecursiveMutex> lock(m_framebuffer->mutex());
         return m_frame;
@@ -49,7 +46,7 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-} // namespace
+}  // namespace
 
 RFBConnection::RFBConnection()
     : authRequestObservers(m_mutex),
@@ -88,19 +85,7 @@ RFBConnection::RFBConnection()
       m_serverScale(1.0),
       m_sessionChoice(-1),
       m_skipHandshake(false),
-      m_richClipboardSupported(false),
-      m_richFormatsKnown(false),
-      m_offeredClipboardId(-1),
-      m_clipboardRequestPending(false),
-      m_outgoingClipboardCounter(0),
-      m_ultraClipboardEnabled(false),
-      m_ultraCaps(0),
-      m_ultraLimits{0, 0, 0, 0},
-      m_promiseRequestId(0),
       m_sessionEstablished(false),
-      m_reconnecting(false),
-      m_reconnectCount(0),
-      m_reconnectWait(2.0),
       m_reconnected(false),
       m_scrollRemainder(0),
       m_lastButtonMask(0),
@@ -199,7 +184,7 @@ KResult RFBConnection::start() {
     if (m_thread)
         return KResultFail;
     m_state = stateIdle;
-    m_skipHandshake = (m_options & 0x10) != 0;
+    m_skipHandshake = (m_options & VLRemoteConnectionOptionSkipHandshake) != 0;
     m_rfbSettings = m_settings ? kQueryClass<RFBSettings>(m_settings) : nullptr;
     m_thread = KThread::threadWithSelector(kBind(this, &RFBConnection::reconnectAfterWait), "RFBConnection", true);
     if (!m_thread)
@@ -266,21 +251,13 @@ bool RFBConnection::isObserveModeForced() {
     return m_client && !m_client->mayControl();
 }
 
-bool RFBConnection::supportsHorizontalScroll() {
-    return true;
-}
+bool RFBConnection::supportsHorizontalScroll() { return true; }
 
-bool RFBConnection::supportsSmoothScroll() {
-    return false;
-}
+bool RFBConnection::supportsSmoothScroll() { return false; }
 
-bool RFBConnection::canInjectInput() {
-    return true;
-}
+bool RFBConnection::canInjectInput() { return true; }
 
-KResult RFBConnection::reservedOperation() {
-    return KResultOK;
-}
+KResult RFBConnection::reservedOperation() { return KResultOK; }
 
 bool RFBConnection::isFileTransferInProgress() {
     // The Apple file copy is not part of this build: nothing is ever at work.
@@ -317,7 +294,7 @@ KSmartPtr<RFBSettings> RFBConnection::rfbSettings() {
 
 KResult RFBConnection::connectedDest(KSmartPtr<RFBNetworkDest>& dest) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     dest = m_dest;
     return dest ? KResultOK : KResultNotConnected;
@@ -333,9 +310,7 @@ void RFBConnection::setState(int32_t state) {
     m_state = state;
 }
 
-bool RFBConnection::isIdle() {
-    return state() == stateIdle;
-}
+bool RFBConnection::isIdle() { return state() == stateIdle; }
 
 KSmartPtr<RFBFramebuffer> RFBConnection::framebuffer() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -349,12 +324,12 @@ KSmartPtr<VLPLayer> RFBConnection::framebufferLayer() {
 
 int64_t RFBConnection::reconnectCount() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_reconnectCount;
+    return m_reconnect.attempts();
 }
 
 double RFBConnection::reconnectWait() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_reconnectWait;
+    return m_reconnect.wait();
 }
 
 void RFBConnection::addTrustedCertificate(KSSLCertificate* certificate) {
@@ -377,8 +352,8 @@ KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
     }
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const bool apple = settings && settings->isAppleServer();
-    const bool allData = settings &&
-                         KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
+    const bool allData =
+        settings && KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
     const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
     const char* encryption = "None";
     if (cloud)
@@ -417,16 +392,7 @@ void RFBConnection::resetSession() {
     m_scaleToSend = 1.0;
     m_lastUpdateRequestTime = 0;
     m_lastInputEventTime = nowSeconds();
-    m_richClipboardSupported = false;
-    m_richFormatsKnown = false;
-    m_offeredClipboardId = -1;
-    m_clipboardRequestPending = false;
-    m_outgoingClipboardCounter = 0;
-    m_ultraClipboardEnabled = false;
-    m_ultraCaps = 0;
-    for (uint32_t& limit : m_ultraLimits)
-        limit = 0;
-    m_promiseRequestId = 0;
+    m_clipboardExchange.reset();
     if (m_client) {
         m_client->setDelegate(nullptr);
         m_client->cancelStreams();
@@ -496,32 +462,28 @@ void RFBConnection::reconnectAfterWait() {
         const KResult result = threadMain();
         if (result >= 0 || result == KResultCancelled || isCancelled())
             break;
-        const bool mayReconnect = (m_options & 0x8) != 0 && m_sessionEstablished && m_reconnectCount < kMaximumReconnects;
-        if (result == KResultGSTargetOffline || result == KResultRFBIdleLimit || result == KResultGSCloudConnectFailed ||
-            result == KResultRFBAskDuringReconnect || !mayReconnect) {
+        const bool allowed = (m_options & VLRemoteConnectionOptionAutoReconnect) != 0;
+        if (!m_reconnect.mayReconnect(result, allowed, m_sessionEstablished)) {
             // A stopped connection's lists stay silent, so the error goes out just before.
-            const int32_t reported = result == KResultRFBAskDuringReconnect ? KResultRFBConnectError : result;
-            performSelectorsWithObjectAndCode(errorObservers, this, reported);
+            performSelectorsWithObjectAndCode(errorObservers, this, RFBReconnectPolicy::reportedResult(result));
             m_state = stateStopped;
             break;
         }
         logMessage(kModule, this, 2, "attempt ended with %s (%d)", resultDescription(result), int(result));
-        logMessage(kModule, this, 2, "************** RECONNECTING %d **********", int(m_reconnectCount));
-        if (m_reconnecting) {
-            m_reconnectCount++;
-        } else {
-            m_reconnecting = true;
+        logMessage(kModule, this, 2, "************** RECONNECTING %d **********", int(m_reconnect.attempts()));
+        if (m_reconnect.attemptFailed())
             performSelectorsWithObject(reconnectStartObservers, this);
-        }
         if (m_framebuffer) {
             KLocker<KRecursiveMutex> fbLock(m_framebuffer->mutex());
             m_framebuffer->setComplete(false);
             m_framebuffer->setScale(1.0);
         }
-        logMessage(kModule, this, 2, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", m_reconnectWait);
-        if (!isCancelled())
-            waitConditionWithTimeout(m_initCondition.get(), m_mutex, m_reconnectWait);
-        m_reconnectWait = std::min(m_reconnectWait * 2, kLongestReconnectWait);
+        logMessage(kModule, this, 2, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", m_reconnect.startWait());
+        // The init condition is also broadcast for answers and cancels: only a cancel or the
+        // end of the wait ends it.
+        for (double left = m_reconnect.remainingWait(); left > 0 && !isCancelled(); left = m_reconnect.remainingWait())
+            waitConditionWithTimeout(m_initCondition.get(), m_mutex, left);
+        m_reconnect.endWait();
         if (isCancelled())
             break;
         resetSession();
@@ -552,7 +514,7 @@ KResult RFBConnection::threadMain() {
         result = KResultNotImplemented;
         m_lastActivity = monotonicTimeMicroseconds();
     } else {
-        const bool reconnecting = m_reconnecting;
+        const bool reconnecting = m_reconnect.isReconnecting();
         m_mutex.unlock();
         result = connector->openConnection(reconnecting);
         m_mutex.lock();

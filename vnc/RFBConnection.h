@@ -14,24 +14,26 @@
 // held. Lock order: connection mutex, then the engine's lock, then the framebuffer's mutex.
 #pragma once
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KCondition.h"
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KInputStream.h"
-#include "core/KIntRect.h"
-#include "core/KOutputStream.h"
 #include "KSSLCertificate.h"
-#include "net/KSocket.h"
-#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "MVLRemoteConnectionRFB.h"
 #include "RFBClient.h"
+#include "RFBClipboardExchange.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
+#include "RFBReconnectPolicy.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
 #include "VLRemoteConnection.h"
+#include "core/KArray.h"
+#include "core/KCondition.h"
+#include "core/KInputStream.h"
+#include "core/KIntRect.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
+#include "net/KSocket.h"
+#include "streams/KDestStreamingBuffer.h"
 
 #include <cstdint>
 
@@ -97,8 +99,8 @@ public:
     KResult sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboardType, uint16_t keyCode) override;
     void applyLiveSettings(RFBServerSettings* settings) override;
     KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
-    KResult sendScrollEvent(int64_t x, int64_t y, bool flag, float dx, float dy) override;
-    KResult sendString(KString* text, int32_t reserved1, int32_t reserved2) override;
+    KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
+    KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult changeCapsLockState(bool down, bool active, bool willSendUp) override;
     KResult setServerScale(int32_t display, double scale) override;
@@ -130,12 +132,10 @@ public:
     KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y);
     KResult sendGestureLookup(int64_t x, int64_t y);
     KResult sendGestureMagnify(int64_t x, int64_t y, double zoom);
-    KResult sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1, float f2,
-                                 float f3, float f4, float f5, float f6, int64_t y);
+    KResult sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture);
     KResult sendGestureRotation(int64_t x, int64_t y, double rotation);
-    KResult sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1, float f2,
-                             float f3);
-    KResult sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4, uint16_t s5);
+    KResult sendGestureKind8(const RFBAppleGestureKind8& gesture);
+    KResult sendGestureKind11(const RFBAppleGestureKind11& gesture);
     KResult sendGestureSmartMagnify(int64_t x, int64_t y);
     KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y);
     // Null when the clipboard is not allowed.
@@ -156,7 +156,6 @@ protected:
     KResult readUltraClipboard(uint32_t flags, RFBNetworkSource* source, int64_t bytesLeft);
 
 public:
-
     // ---- Session state.
     int32_t state();
     void setState(int32_t state);
@@ -257,11 +256,11 @@ public:
     RFBConnectionCertificateObserverList certificateObservers;
 
 protected:
-    // Waits on the init condition (negative: without limit). -3 once stopped.
+    // Waits on the init condition (negative: without limit). KResultCancelled once stopped.
     KResult waitForInit(double seconds);
-    // Waits until continueWithInit came (since m_initContinued was cleared); -3 once stopped.
+    // Waits until continueWithInit came (since m_initContinued was cleared); KResultCancelled once stopped.
     KResult waitForContinue();
-    // Runs the engine's or writer's call with the mutex let go; -3 when the connection was
+    // Runs the engine's or writer's call with the mutex let go; KResultCancelled when the connection was
     // stopped meanwhile, else the call's result.
     template <class Call>
     KResult unlocked(Call&& call);
@@ -270,7 +269,8 @@ protected:
     KResult handleVeNCryptAuth(int32_t securityType, KDictionary* offer);
     void reportAuthFailure(KResult code);
     KSmartPtr<RFBSettings> rfbSettings();
-    // The writer for a call that sends: -1504 while reconnecting, -108 without a connection.
+    // The writer for a call that sends: KResultRFBReconnecting while reconnecting, KResultNotConnected without a
+    // connection.
     KResult connectedDest(KSmartPtr<RFBNetworkDest>& dest);
     KIntRect fullFramebufferRect();
     void ensureFramebufferLayer();
@@ -307,24 +307,10 @@ protected:
     double m_serverScale;
     int32_t m_sessionChoice;
     bool m_skipHandshake;
-    bool m_richClipboardSupported;
-    bool m_richFormatsKnown;
-    KSmartPtr<KString> m_offeredClipboardName;
-    KSmartPtr<KArray> m_offeredFormats;
-    int32_t m_offeredClipboardId;
-    bool m_clipboardRequestPending;
-    KSmartPtr<KString> m_requestedClipboardName;
-    KSmartPtr<KString> m_requestedClipboardFormat;
-    int32_t m_outgoingClipboardCounter;
+    RFBClipboardExchange m_clipboardExchange;
     KSmartPtr<KObject> m_pendingClipboard;
-    bool m_ultraClipboardEnabled;
-    uint32_t m_ultraCaps;
-    uint32_t m_ultraLimits[4];
-    uint32_t m_promiseRequestId;
     bool m_sessionEstablished;
-    bool m_reconnecting;
-    int64_t m_reconnectCount;
-    double m_reconnectWait;
+    RFBReconnectPolicy m_reconnect;
     bool m_reconnected;
     KSmartPtr<KSocket> m_socket;
     float m_scrollRemainder;

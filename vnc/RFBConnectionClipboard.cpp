@@ -3,24 +3,22 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
-#include "streams/KDataInputStream.h"
-#include "core/KLog.h"
-#include "core/KMutableData.h"
-#include "crypto/KRandomStream.h"
+#include "RFBBigEndianReader.h"
+
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "crypto/KRandomStream.h"
+#include "streams/KDataInputStream.h"
 
 namespace {
 
 const char kModule[] = "RFBConn";
-
-const uint32_t kUltraFormats[] = {RFBClipboard::ultraText, RFBClipboard::ultraRTF, RFBClipboard::ultraHTML,
-                                  RFBClipboard::ultraDIB};
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 KSmartPtr<RFBClipboard> asClipboard(KObject* object) {
     return KSmartPtr<RFBClipboard>(object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr);
@@ -47,7 +45,7 @@ KSmartPtr<KData> latin1Bytes(KString* text) {
     return KSmartPtr<KData>(bytes.get());
 }
 
-} // namespace
+}  // namespace
 
 // ---- The viewer's and the dispatcher's operations.
 
@@ -55,14 +53,7 @@ KSmartPtr<KObject> RFBConnection::newClipboard() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!isClipboardAllowed())
         return nullptr;
-    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
-    if (m_richFormatsKnown) {
-        KSmartPtr<KArray> types =
-            m_requestedClipboardFormat ? KArray::arrayWithObject(m_requestedClipboardFormat.get()) : nullptr;
-        clipboard->setRichPasteboard(m_requestedClipboardName.get(), types.get());
-    } else if (m_ultraClipboardEnabled) {
-        clipboard->setUltraCaps(m_ultraCaps, m_ultraLimits[0], m_ultraLimits[1], m_ultraLimits[2], m_ultraLimits[3]);
-    }
+    KSmartPtr<RFBClipboard> clipboard = m_clipboardExchange.newClipboard(isAppleServer());
     return KSmartPtr<KObject>(clipboard.get());
 }
 
@@ -94,35 +85,24 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
         return r;
     KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
     if (isAppleServer()) {
-        const uint32_t requestId = m_promiseRequestId ? 0 : 0x12345678u;
-        m_promiseRequestId = 0;
-        return dest->sendClipboardRequest(false, requestId);
+        return dest->sendClipboardRequest(false, m_clipboardExchange.takeDataRequestId());
     }
-    if (!m_richClipboardSupported && !m_richFormatsKnown) {
-        if (!m_ultraClipboardEnabled)
-            return KResultFail;
-        uint32_t flags = RFBClipboard::ultraRequest;
-        if (!clipboard) {
-            flags |= RFBClipboard::ultraText;
-        } else {
-            if (clipboard->hasString())
-                flags |= RFBClipboard::ultraText;
-            if (clipboard->hasRTF())
-                flags |= RFBClipboard::ultraRTF;
-            if (clipboard->hasHTML())
-                flags |= RFBClipboard::ultraHTML;
-            if (clipboard->hasDIB())
-                flags |= RFBClipboard::ultraDIB;
-        }
-        return dest->sendUltraExtendedClientCutText(flags, nullptr);
+    switch (m_clipboardExchange.route(false)) {
+    case RFBClipboardExchange::routePlainText:
+        return KResultFail;
+    case RFBClipboardExchange::routeExtended:
+        return dest->sendUltraExtendedClientCutText(RFBClipboardExchange::extendedRequestFlags(clipboard.get()),
+                                                    nullptr);
+    default:
+        break;
     }
-    if (m_richFormatsKnown) {
+    if (m_clipboardExchange.richFormatsKnown()) {
         KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
         KSmartPtr<KString> type(types && types->count() > 0 ? kQueryClass<KString>(types->objectPointerAtIndex(0))
-                                                             : nullptr);
+                                                            : nullptr);
         logMessage(kModule, this, 3, "Requesting RichPasteboard with type: [%s].",
                    type && type->UTF8String() ? type->UTF8String() : "NULL");
-        return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_offeredClipboardName.get(), type.get());
+        return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_clipboardExchange.offeredName().get(), type.get());
     }
     return dest->sendRichClipboardRequest(0xFFFFFFFFu, nullptr, nullptr);
 }
@@ -146,18 +126,19 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             return KResultNotImplemented;
         const bool onlyPromises = !carriesData;
         result = unlocked([&] { return dest->sendClipboardSend(scrap.get(), onlyPromises); });
-    } else if (!m_richClipboardSupported && !m_richFormatsKnown) {
-        if (m_ultraClipboardEnabled) {
+    } else if (m_clipboardExchange.route(false) != RFBClipboardExchange::routeRich) {
+        if (m_clipboardExchange.isExtendedEnabled()) {
             uint32_t flags = 0;
             KSmartPtr<KMutableData> data;
             result = clipboard->writeUltraProvide(&flags, data);
             // Servers take provided data only from the client that last announced a clipboard
             // (TigerVNC drops it otherwise), so the formats are announced first.
-            const uint32_t formats = flags & (RFBClipboard::ultraText | RFBClipboard::ultraRTF |
-                                              RFBClipboard::ultraHTML | RFBClipboard::ultraDIB);
+            const uint32_t formats = flags & (RFBExtendedClipboardText | RFBExtendedClipboardRTF |
+                                              RFBExtendedClipboardHTML | RFBExtendedClipboardDIB);
             if (result >= 0 && formats)
-                result = unlocked(
-                    [&] { return dest->sendUltraExtendedClientCutText(RFBClipboard::ultraNotify | formats, nullptr); });
+                result = unlocked([&] {
+                    return dest->sendUltraExtendedClientCutText(RFBExtendedClipboardNotify | formats, nullptr);
+                });
             if (result >= 0)
                 result = unlocked([&] { return dest->sendUltraExtendedClientCutText(flags, data.get()); });
         } else {
@@ -169,20 +150,20 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             result = unlocked([&] { return dest->sendClientCutText(bytes->bytes(), bytes->length()); });
         }
     } else if (!carriesData) {
-        const uint32_t counter = uint32_t(++m_outgoingClipboardCounter);
+        const uint32_t counter = m_clipboardExchange.nextAnnouncementCounter();
         KSmartPtr<KArray> types = clipboard->types();
         result = unlocked([&] {
             return dest->sendRichClipboardAvailable(counter, KSTR("Apple CFPasteboard general").get(), types.get());
         });
-    } else if (m_clipboardRequestPending) {
-        KSmartPtr<KData> data = clipboard->dataForType(m_requestedClipboardFormat.get());
-        KSmartPtr<KString> name = m_requestedClipboardName;
-        KSmartPtr<KString> format = m_requestedClipboardFormat;
-        const uint32_t counter = uint32_t(m_outgoingClipboardCounter);
-        m_clipboardRequestPending = false;
+    } else {
+        KSmartPtr<KString> name, format;
+        uint32_t counter = 0;
+        KSmartPtr<KData> data;
+        if (m_clipboardExchange.takeRichRequest(name, format, counter))
+            data = clipboard->dataForType(format.get());
         if (data)
-            result = unlocked(
-                [&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
+            result =
+                unlocked([&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
     }
     if (carriesData && clipboardSentObservers.count() > 0)
         clipboardSentObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(result));
@@ -190,7 +171,7 @@ KResult RFBConnection::sendClipboard(KObject* object) {
 }
 
 KResult RFBConnection::sendEmptyPromises() {
-    if (!isAppleServer() || !m_client || !m_client->isCommandSupported(21))
+    if (!isAppleServer() || !m_client || !m_client->isCommandSupported(RFBClientAppleAutoPasteboard))
         return KResultOK;
     KSmartPtr<RFBClipboard> clipboard = asClipboard(newClipboard().get());
     KSmartPtr<KData> scrap = clipboard ? clipboard->appleScrapFlavors() : nullptr;
@@ -210,7 +191,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
     const bool sendClipboardMode = settings->appleKeyboardModeSendClipboard();
     KResult result = KResultOK;
     if (settings->isAppleServer()) {
-        if (m_client && m_client->isCommandSupported(21) && autoSyncAllowed) {
+        if (m_client && m_client->isCommandSupported(RFBClientAppleAutoPasteboard) && autoSyncAllowed) {
             uint16_t command;
             if (sendClipboardMode) {
                 settings->setClipboardAutoSyncAvailable(false);
@@ -237,7 +218,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
             settings->setClipboardCanUserRequest(!sendClipboardMode);
             settings->setClipboardCanUserSend(!sendClipboardMode);
         }
-    } else if (m_ultraClipboardEnabled) {
+    } else if (m_clipboardExchange.isExtendedEnabled()) {
         settings->setClipboardCanSendPromises(false);
         settings->setClipboardAutoSyncAvailable(autoSyncAllowed);
         settings->setClipboardCanUserRequest(autoSyncAllowed ? !autoSync : true);
@@ -253,7 +234,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
             logMessage(kModule, this, 1, "exception in sendUltraExtendedClipboardMessage()");
             return result;
         }
-    } else if (m_richClipboardSupported) {
+    } else if (m_clipboardExchange.isRichSupported()) {
         settings->setClipboardAutoSyncAvailable(autoSyncAllowed);
         settings->setClipboardCanSendPromises(autoSyncAllowed);
         settings->setClipboardCanUserRequest(autoSyncAllowed ? !autoSync : true);
@@ -278,11 +259,11 @@ KResult RFBConnection::rfbClientDidReceiveClipboard(RFBClient*, uint32_t request
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultCancelled;
-    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
     KResult r = clipboard->fillWithAppleScrapData(pasteboardData);
     if (r < 0)
         return r;
-    const bool onlyPromises = requestId == m_promiseRequestId;
+    const bool onlyPromises = m_clipboardExchange.answersPromiseRequest(requestId);
     logMessage(kModule, this, 3, "got CB, isOnlyPromises: %d", int(onlyPromises));
     if (onlyPromises)
         clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
@@ -298,7 +279,7 @@ KResult RFBConnection::rfbClientDidReceiveCutText(RFBClient*, KString* text) {
     logMessage(kModule, this, 3, "rfbClientDidReceiveCutText");
     if (!text || !isClipboardAllowed() || !(m_settings && m_settings->isClipboardAutoSyncEnabled()))
         return KResultOK;
-    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
     clipboard->setString(text);
     if (!clipboard->hasString())
         return KResultFail;
@@ -335,54 +316,41 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
     // sends it anyway gets neither our caps nor the local clipboard filled.
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
-    if (flags & RFBClipboard::ultraCaps) {
-        m_ultraCaps = flags;
-        int64_t at = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (!(flags & kUltraFormats[i]))
-                continue;
-            if (bytesLeft - at < 4)
-                break;
-            m_ultraLimits[i] = be32(bytes + at);
-            at += 4;
-        }
-        if (!m_ultraClipboardEnabled) {
-            m_ultraClipboardEnabled = true;
+    if (flags & RFBExtendedClipboardCaps) {
+        if (m_clipboardExchange.takeExtendedCaps(flags, bytes, uint64_t(bytesLeft)))
             return applyClipboardMode(true);
-        }
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraRequest) {
+    if (flags & RFBExtendedClipboardRequest) {
         logMessage(kModule, this, 3, "Ultra: cliprequest");
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraNotify) {
+    if (flags & RFBExtendedClipboardNotify) {
         logMessage(kModule, this, 3, "Ultra: clipnotify");
         if (!(m_settings && m_settings->isClipboardAutoSyncEnabled()))
             return KResultOK;
-        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
-        if (flags & RFBClipboard::ultraText)
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
+        if (flags & RFBExtendedClipboardText)
             clipboard->setString(nullptr);
-        if (flags & RFBClipboard::ultraRTF)
+        if (flags & RFBExtendedClipboardRTF)
             clipboard->setRTFString(nullptr);
-        if (flags & RFBClipboard::ultraHTML)
+        if (flags & RFBExtendedClipboardHTML)
             clipboard->setHTMLData(nullptr);
-        if (flags & RFBClipboard::ultraDIB)
+        if (flags & RFBExtendedClipboardDIB)
             clipboard->setDIBData(nullptr);
         clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
         return KResultOK;
     }
-    if (flags & RFBClipboard::ultraProvide) {
+    if (flags & RFBExtendedClipboardProvide) {
         logMessage(kModule, this, 3, "Ultra: clipProvide");
         clipboardChangedObservers.perform(this);
-        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_richClipboardSupported);
+        KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
         KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithData(content.get());
         const KResult r = clipboard->readUltraProvide(flags, stream.get(), bytesLeft);
         if (r < 0) {
             // A broken clipboard is the server's mistake, not a reason to end the session: the
             // message has been read whole.
-            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r),
-                       int(r));
+            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r), int(r));
             return KResultOK;
         }
         clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
@@ -406,15 +374,11 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
         return KResultOK;
     if (name && types) {
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
-        if (clipboard->setRichTypes(types) == KResultOK) {
-            m_richFormatsKnown = true;
-            m_offeredClipboardName = name;
-            m_offeredFormats = types;
-            m_offeredClipboardId = int32_t(token);
-        }
+        if (clipboard->setRichTypes(types) == KResultOK)
+            m_clipboardExchange.richOffered(name, types, int32_t(token));
         clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     } else {
-        m_richClipboardSupported = true;
+        m_clipboardExchange.setRichSupported(true);
         return applyClipboardMode(true);
     }
     return KResultOK;
@@ -425,9 +389,7 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint3
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled() || clipboardDataNeededObservers.count() == 0)
         return KResultOK;
-    m_clipboardRequestPending = true;
-    m_requestedClipboardName = firstText;
-    m_requestedClipboardFormat = secondText;
+    m_clipboardExchange.richRequested(firstText, secondText);
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
     KSmartPtr<KArray> types = secondText ? KArray::arrayWithObject(secondText) : nullptr;
     if (clipboard->setRichTypes(types.get()) == KResultOK)
@@ -460,7 +422,7 @@ KResult RFBConnection::rfbClientPasteboardDidChange(RFBClient*) {
             break;
     if (id == 0)
         id = 1;
-    m_promiseRequestId = id;
+    m_clipboardExchange.setPromiseRequestId(id);
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     const KResult r = dest ? dest->sendClipboardRequest(true, id) : KResultNotConnected;
     if (r < 0)

@@ -4,15 +4,16 @@
 // messages whole), or leaves its work in a pending field for the loop.
 #include "RFBConnection.h"
 
-#include "crypto/KAESCryptorECB.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "VLKeyTables.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ bool sameObjects(KObject* a, KObject* b) {
     return a->isEqual(b);
 }
 
-} // namespace
+}  // namespace
 
 // ---- Helpers.
 
@@ -94,7 +95,8 @@ KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboar
         return r;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t securityType = settings ? settings->securityType() : 0;
-    if (securityType == 30 || securityType == 31 || securityType == 32) {
+    if (securityType == RFBSecurityAppleDH || securityType == RFBSecurityAppleAskUser ||
+        securityType == RFBSecurityAppleAskUserEncrypted) {
         const uint32_t timeDelta = inputTimeDelta();
         uint16_t kbd = keyboardType;
         uint16_t code = keyCode;
@@ -120,7 +122,7 @@ KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboar
 
 KResult RFBConnection::sendKeyEventWithCharacters(uint32_t keysym, KString* characters, bool down, bool skip) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     KSmartPtr<KString> serverType = settings ? settings->serverType() : nullptr;
@@ -152,7 +154,7 @@ KResult RFBConnection::sendXKeysym(uint16_t keysym, KObject* object, bool down, 
 
 KResult RFBConnection::changeCapsLockState(bool down, bool active, bool) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     if (isAppleServer()) {
         // Apple servers take Caps Lock as a state, not as a key that toggles.
@@ -175,7 +177,7 @@ KResult RFBConnection::sendString(KString* text, int32_t, int32_t) { return send
 KResult RFBConnection::sendString(KString* text, KString* layout) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     if (!text)
         return KResultInvalidArguments;
@@ -187,7 +189,7 @@ KResult RFBConnection::sendString(KString* text, KString* layout) {
         layout = entryLayout.get();
     if (isAppleServer()) {
         if (settings && settings->appleKeyboardModeSendClipboard() && !modifierKeysDown()) {
-            KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(true, m_richClipboardSupported);
+            KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(true, m_clipboardExchange.isRichSupported());
             clipboard->setString(text);
             KSmartPtr<KData> scrap = clipboard->appleScrapFlavors();
             KSmartPtr<RFBNetworkDest> dest = m_dest;
@@ -232,7 +234,7 @@ KResult RFBConnection::sendString(KString* text, KString* layout) {
 KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     m_reconnected = false;
     KIntRect desktop{0, 0, 0, 0};
@@ -254,7 +256,7 @@ KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, b
         return KResultNotConnected;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t securityType = settings ? settings->securityType() : 0;
-    if (securityType == 30 || securityType == 32) {
+    if (securityType == RFBSecurityAppleDH || securityType == RFBSecurityAppleAskUserEncrypted) {
         const uint32_t timeDelta = inputTimeDelta();
         KSmartPtr<KAESCryptorECB> cipher = m_client ? m_client->cipher() : nullptr;
         return dest->sendEncryptedPointerEvent(cipher.get(), mask, x, y, timeDelta);
@@ -265,7 +267,7 @@ KResult RFBConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, b
 KResult RFBConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, float, float delta) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_lastActivity = monotonicTimeMicroseconds();
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     const uint8_t plain = m_lastButtonMask;
     const uint8_t up = uint8_t(plain | 0x08);
@@ -362,8 +364,8 @@ KResult RFBConnection::applySettingsInternal() {
     m_pendingSettings = nullptr;
     KSmartPtr<RFBSettings> newRFB(newer ? kQueryClass<RFBSettings>(newer) : nullptr);
     KSmartPtr<RFBSettings> active = rfbSettings();
-    logMessage(kModule, this, 3, "applySettingsInternal(): active {0x%x}, new {0x%x}.", unsigned(uintptr_t(active.get())),
-               unsigned(uintptr_t(newer.get())));
+    logMessage(kModule, this, 3, "applySettingsInternal(): active {0x%x}, new {0x%x}.",
+               unsigned(uintptr_t(active.get())), unsigned(uintptr_t(newer.get())));
     if (!newRFB || !active)
         return KResultOK;
     auto copyKey = [&](const char* key) { active->setValueForKey(newRFB->valueForKey(KSTR(key)).get(), KSTR(key)); };
@@ -472,7 +474,7 @@ KResult RFBConnection::applySettingsInternal() {
 
 bool RFBConnection::isScreenLockingSupported() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_client && m_client->isCommandSupported(12);
+    return m_client && m_client->isCommandSupported(RFBClientAppleChangeSessionVisibility);
 }
 
 bool RFBConnection::isScreenLockStateKnown() {
@@ -487,7 +489,7 @@ bool RFBConnection::isScreenLocked() {
 
 KResult RFBConnection::setScreenLocked(bool locked, KString* message) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_client && !m_client->isCommandSupported(12))
+    if (m_client && !m_client->isCommandSupported(RFBClientAppleChangeSessionVisibility))
         return KResultFail;
     if (locked == m_locked) {
         logMessage(kModule, this, 3, "screen is already locked or unlocked");
@@ -533,16 +535,16 @@ KResult RFBConnection::screenLockDidChange(bool locked) {
 
 bool RFBConnection::areGesturesSupported() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_client && m_client->isCommandSupported(23);
+    return m_client && m_client->isCommandSupported(RFBClientAppleGestureEvent);
 }
 
 template <class Send>
 KResult RFBConnection::sendGesture(Send&& send) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting)
+    if (m_reconnect.isReconnecting())
         return KResultRFBReconnecting;
     KSmartPtr<RFBNetworkDest> dest = m_dest;
-    if (!m_client || !m_client->isCommandSupported(23) || !dest)
+    if (!m_client || !m_client->isCommandSupported(RFBClientAppleGestureEvent) || !dest)
         return KResultFail;
     return send(dest.get());
 }
@@ -559,24 +561,20 @@ KResult RFBConnection::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
     return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureMagnify(x, y, zoom); });
 }
 
-KResult RFBConnection::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
-                                            float f2, float f3, float f4, float f5, float f6, int64_t y) {
-    return sendGesture(
-        [&](RFBNetworkDest* d) { return d->sendGesturePageSwipe(i1, i2, i3, i4, x, f1, f2, f3, f4, f5, f6, y); });
+KResult RFBConnection::sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGesturePageSwipe(gesture); });
 }
 
 KResult RFBConnection::sendGestureRotation(int64_t x, int64_t y, double rotation) {
     return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureRotation(x, y, rotation); });
 }
 
-KResult RFBConnection::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
-                                        float f2, float f3) {
-    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind8(i1, i2, i3, s1, s2, f1, f2, f3); });
+KResult RFBConnection::sendGestureKind8(const RFBAppleGestureKind8& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind8(gesture); });
 }
 
-KResult RFBConnection::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
-                                         uint16_t s5) {
-    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind11(s1, s2, s3, i, s4, s5); });
+KResult RFBConnection::sendGestureKind11(const RFBAppleGestureKind11& gesture) {
+    return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureKind11(gesture); });
 }
 
 KResult RFBConnection::sendGestureSmartMagnify(int64_t x, int64_t y) {

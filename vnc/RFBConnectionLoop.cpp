@@ -1,14 +1,14 @@
 #include "RFBConnection.h"
 
-#include "imaging/KBitmapCanvas.h"
-#include "core/KDictionary.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "imaging/KBitmapCanvas.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool textIs(KString* text, const char* literal) {
     return text && text->UTF8String() && std::strcmp(text->UTF8String(), literal) == 0;
 }
 
-} // namespace
+}  // namespace
 
 KResult RFBConnection::runLoop() {
     KResult err = KResultOK;
@@ -108,8 +108,7 @@ KResult RFBConnection::runLoop() {
                     err = r;
                 }
             }
-            if (!m_paused && m_idleTimeout > 0 &&
-                monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
+            if (!m_paused && m_idleTimeout > 0 && monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
                 logMessage(kModule, this, 2, "idle time limit reached");
                 return KResultRFBIdleLimit;
             }
@@ -162,12 +161,10 @@ KResult RFBConnection::rfbClientDidUpdateFramebuffer(RFBClient*, bool complete, 
     if (complete) {
         m_firstFrameComplete = true;
         m_sessionEstablished = true;
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             logMessage(kModule, this, 2, "finished reconnect");
-            m_reconnectCount = 0;
-            m_reconnecting = false;
+            m_reconnect.recovered();
             m_reconnected = true;
-            m_reconnectWait = 1.0;
             performSelectorsWithObject(reconnectEndObservers, this);
         } else {
             const bool answered = framebufferObservers.count() > 0;
@@ -176,7 +173,7 @@ KResult RFBConnection::rfbClientDidUpdateFramebuffer(RFBClient*, bool complete, 
             if (answered)
                 return waitForContinue();
         }
-    } else if (!m_reconnecting && m_framebuffer) {
+    } else if (!m_reconnect.isReconnecting() && m_framebuffer) {
         const KIntSize size = m_framebuffer->size();
         const int64_t area = size.width * size.height;
         if (area > 0) {
@@ -343,8 +340,8 @@ KResult RFBConnection::rfbClientDidReceiveDisplayInfo(RFBClient*, int64_t width,
     logMessage(kModule, this, 3, "received display info.");
     checkDisplayId(displays, displayId);
     m_autoUpdatesOn = false;
-    KResult result = desktopSizeChanged(width, height, scaledWidth, scaledHeight, true, secondVersion, displays,
-                                        displayId);
+    KResult result =
+        desktopSizeChanged(width, height, scaledWidth, scaledHeight, true, secondVersion, displays, displayId);
     m_serverScaleInProgress = false;
     return result;
 }
@@ -403,6 +400,4 @@ KResult RFBConnection::rfbClientDidReceiveFileRequest(RFBClient*, KString*) {
     return KResultOK;
 }
 
-KResult RFBConnection::rfbClientDidReceiveFileCopy(RFBClient*, uint32_t, uint16_t, KData*) {
-    return KResultOK;
-}
+KResult RFBConnection::rfbClientDidReceiveFileCopy(RFBClient*, uint32_t, uint16_t, KData*) { return KResultOK; }

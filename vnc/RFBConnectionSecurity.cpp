@@ -1,50 +1,45 @@
 #include "RFBConnection.h"
 
-#include "core/KClassFactory.h"
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KDictionary.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
+#include "RFBBigEndianReader.h"
+
 #include "KSSLCertificate.h"
 #include "KSSLStream.h"
 #include "RFBClient.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
+#include "RFBProtocol.h"
+#include "RFBSecurityChooser.h"
 #include "RFBSettings.h"
 #include "VLCommonCredential.h"
+
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "streams/KDestStreamingBuffer.h"
+#include <vector>
 
 namespace {
 
 const char kModule[] = "RFBConn";
-
-// The VeNCrypt sub-types and the plain type each provides.
-enum : int32_t {
-    kVeNCryptPlain = 256,
-    kTLSNone = 257,
-    kTLSVnc = 258,
-    kTLSPlain = 259,
-    kX509None = 260,
-    kX509Vnc = 261,
-    kX509Plain = 262,
-};
 
 // The options the TLS stream gets from the VNC client, besides the anonymous bit.
 const uint32_t kTLSOptions = 0xD0;
 
 int32_t plainTypeOfSubtype(int32_t subtype) {
     switch (subtype) {
-    case kTLSNone:
-    case kX509None:
-        return 1;
-    case kTLSVnc:
-    case kX509Vnc:
-        return 2;
-    case kVeNCryptPlain:
-    case kTLSPlain:
-    case kX509Plain:
-        return kTLSPlain;
+    case RFBSecurityTLSNone:
+    case RFBSecurityX509None:
+        return RFBSecurityNone;
+    case RFBSecurityTLSVnc:
+    case RFBSecurityX509Vnc:
+        return RFBSecurityVncAuth;
+    case RFBSecurityPlain:
+    case RFBSecurityTLSPlain:
+    case RFBSecurityX509Plain:
+        return RFBSecurityTLSPlain;
     default:
-        return 0;
+        return RFBSecurityInvalid;
     }
 }
 
@@ -59,7 +54,7 @@ bool offers(KArray* types, int32_t type) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void RFBConnection::setCredentials(int32_t securityType, KString* username, KString* password, bool save) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -68,16 +63,16 @@ void RFBConnection::setCredentials(int32_t securityType, KString* username, KStr
     if (settings) {
         settings->setSecurityType(securityType);
         switch (securityType) {
-        case 2:
+        case RFBSecurityVncAuth:
             settings->setVncPassword(password);
             break;
-        case 30:
+        case RFBSecurityAppleDH:
             settings->setAppleUsername(username, password);
             break;
-        case 113:
+        case RFBSecurityUltraMSLogonII:
             settings->setUltraUsername(username, password);
             break;
-        case kTLSPlain:
+        case RFBSecurityTLSPlain:
             settings->setPlainCredentials(username, password);
             break;
         default:
@@ -149,14 +144,14 @@ KResult RFBConnection::negotiateSecurity() {
         }
         m_veNCryptUsed = true;
         types->removeAllObjects();
-        for (int32_t type : {1, 2, int32_t(kTLSPlain)}) {
+        for (int32_t type : {RFBSecurityNone, RFBSecurityVncAuth, RFBSecurityTLSPlain}) {
             if (veNCryptOffer->objectForKey(KNumber::numberWithInt(type)))
                 types->addObject(KNumber::numberWithInt(type));
         }
     } else if (offered18 && !serverChooses) {
         logMessage(kModule, this, 2, "Vino server detected (rfbTLS) security type, turning on TLS");
         KSmartPtr<RFBNetworkDest> dest = m_dest;
-        result = unlocked([&] { return dest->sendSecurity(18); });
+        result = unlocked([&] { return dest->sendSecurity(RFBSecurityTLS); });
         if (result < 0)
             return result;
         result = startTLS(true);
@@ -182,81 +177,88 @@ KResult RFBConnection::negotiateSecurity() {
     settings->setSupportedSecurityTypes(types);
 
     // ---- The choice.
-    bool needUser = false;
+    std::vector<int32_t> offered;
+    for (uint64_t i = 0; i < types->count(); ++i) {
+        KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
+        offered.push_back(number ? number->intValue() : 0);
+    }
     const bool withCommonCredential = m_commonCredential != nullptr;
+    RFBSecurityChooser::Choice choice;
     if (withCommonCredential) {
         KSmartPtr<KString> user = m_commonCredential->username();
         KSmartPtr<KString> password = m_commonCredential->password();
         logMessage(kModule, this, 3, "have common credential %K", user.get());
-        bool matched = false;
-        if (isPresent(user)) {
-            for (uint64_t i = 0; i < types->count(); ++i) {
-                KNumber* number = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
-                const int32_t type = number ? number->intValue() : 0;
-                if (type == 113) {
-                    settings->setSecurityType(113);
-                    settings->setUltraUsername(user, password);
-                } else if (type == kTLSPlain) {
-                    settings->setSecurityType(kTLSPlain);
-                    settings->setPlainCredentials(user, password);
-                } else if (type == 30) {
-                    settings->setSecurityType(30);
-                    settings->setAppleUsername(user, password);
-                } else {
-                    continue;
-                }
-                settings->setNeedStoreAuth(false);
-                matched = true;
-                if (type == 30)
-                    break;
-            }
-        } else if (password && offers(types, 2)) {
-            settings->setSecurityType(2);
-            settings->setVncPassword(password);
-            settings->setNeedStoreAuth(false);
-            matched = true;
-        }
-        if (!matched) {
+        RFBSecurityChooser::Common common;
+        common.userPresent = isPresent(user);
+        common.passwordPresent = password != nullptr;
+        choice = RFBSecurityChooser::choose(offered, RFBSecurityChooser::Stored(), &common);
+        if (choice.outcome == RFBSecurityChooser::noMatch) {
             logMessage(kModule, this, 1, "Cannot match credential to available auth types");
             reportAuthFailure(KResultRFBCredentialNoMatch);
             return KResultCancelled;
         }
-    } else {
-        const int32_t chosen = settings->hasSecurityType() ? settings->securityType() : -1;
-        if (chosen < 0 || !offers(types, chosen)) {
-            KNumber* only = types->count() == 1 ? kQueryClass<KNumber>(types->objectPointerAtIndex(0)) : nullptr;
-            if (only && (only->intValue() == 1 || only->intValue() == 34))
-                settings->setSecurityType(only->intValue());
-            else
-                needUser = true;
-        } else {
-            switch (chosen) {
-            case 1:
+        for (int32_t type : choice.commonCredentialTypes) {
+            settings->setSecurityType(type);
+            switch (type) {
+            case RFBSecurityUltraMSLogonII:
+                settings->setUltraUsername(user, password);
                 break;
-            case 2:
-                needUser = !settings->vncPassword();
+            case RFBSecurityTLSPlain:
+                settings->setPlainCredentials(user, password);
                 break;
-            case 30:
-            case 113:
-            case kTLSPlain: {
-                KSmartPtr<KString> user = chosen == 30    ? settings->appleUsername()
-                                          : chosen == 113 ? settings->ultraUsername()
-                                                          : settings->plainUsername();
-                KSmartPtr<KString> password = chosen == 30    ? settings->applePassword()
-                                              : chosen == 113 ? settings->ultraPassword()
-                                                              : settings->plainPassword();
-                needUser = !(isPresent(user) && password && (password->length() > 0 || settings->needStoreAuth()));
+            case RFBSecurityAppleDH:
+                settings->setAppleUsername(user, password);
+                break;
+            default:
+                settings->setVncPassword(password);
                 break;
             }
-            default:
-                needUser = true;
+            settings->setNeedStoreAuth(false);
+        }
+    } else {
+        // Only the chosen type's credentials are read: each read may go to the keychain.
+        RFBSecurityChooser::Stored stored;
+        stored.type = settings->hasSecurityType() ? settings->securityType() : -1;
+        if (offers(types, stored.type)) {
+            RFBSecurityChooser::Login* login = nullptr;
+            KSmartPtr<KString> user, password;
+            switch (stored.type) {
+            case RFBSecurityVncAuth:
+                stored.vncPassword = settings->vncPassword() != nullptr;
                 break;
+            case RFBSecurityAppleDH:
+                login = &stored.apple;
+                user = settings->appleUsername();
+                password = settings->applePassword();
+                break;
+            case RFBSecurityUltraMSLogonII:
+                login = &stored.ultra;
+                user = settings->ultraUsername();
+                password = settings->ultraPassword();
+                break;
+            case RFBSecurityTLSPlain:
+                login = &stored.plain;
+                user = settings->plainUsername();
+                password = settings->plainPassword();
+                break;
+            default:
+                break;
+            }
+            if (login) {
+                login->userPresent = isPresent(user);
+                login->passwordPresent = password != nullptr;
+                login->passwordEmpty = !password || password->length() == 0;
+                stored.needStoreAuth = settings->needStoreAuth();
             }
         }
+        choice = RFBSecurityChooser::choose(offered, stored, nullptr);
+        if (choice.outcome == RFBSecurityChooser::proceed && choice.type != stored.type)
+            settings->setSecurityType(choice.type);
     }
+    const bool needUser = choice.outcome == RFBSecurityChooser::askUser;
     logMessage(kModule, this, 3, "need ask user on auth: %d.", needUser ? 1 : 0);
     if (needUser) {
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             logMessage(kModule, this, 1, "we're in reconnect, but need to ask user on auth, failing");
             return KResultRFBAskDuringReconnect;
         }
@@ -299,33 +301,33 @@ KResult RFBConnection::negotiateSecurity() {
         KSmartPtr<KString> user;
         KSmartPtr<KString> password;
         switch (type) {
-        case 2:
+        case RFBSecurityVncAuth:
             password = settings->vncPassword();
             result = unlocked([&] { return client->performVncAuthentication(password); });
             if (result < 0)
                 logMessage(kModule, this, 1, "exception in performVncAuthentication()");
             break;
-        case 30:
+        case RFBSecurityAppleDH:
             user = settings->appleUsername();
             password = settings->applePassword();
             result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
             if (result < 0)
                 logMessage(kModule, this, 1, "exception in performAppleDHAuthentication():");
             break;
-        case 31:
-        case 32:
+        case RFBSecurityAppleAskUser:
+        case RFBSecurityAppleAskUserEncrypted:
             user = KSTR("Velmora");
             password = KSTR("");
             result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
             if (result < 0)
                 logMessage(kModule, this, 1, "exception in performAppleAskAuthentication()");
             break;
-        case 34:
+        case RFBSecurityApplePreAuth:
             result = unlocked([&] { return client->performApplePreAuth(); });
             if (result < 0)
                 logMessage(kModule, this, 1, "exception in performApplePreAuth()");
             break;
-        case 113:
+        case RFBSecurityUltraMSLogonII:
             user = settings->ultraUsername();
             password = settings->ultraPassword();
             result = unlocked([&] { return client->performMSLogonIIAuthentication(user, password); });
@@ -342,11 +344,11 @@ KResult RFBConnection::negotiateSecurity() {
 
     // ---- The result. Before 3.8 the None type has no SecurityResult at all, and neither has
     // None inside the Vino TLS wrapper.
-    if ((m_tlsUsed && !m_veNCryptUsed && type == 1) || !client->securityResultExpected(type))
+    if ((m_tlsUsed && !m_veNCryptUsed && type == RFBSecurityNone) || !client->securityResultExpected(type))
         return KResultOK;
     int32_t code = KResultRFBAuthFailed;
     result = unlocked([&] { return client->securityResultMessage(&code); });
-    if (result == KResultTimeout && (type == 31 || type == 32)) {
+    if (result == KResultTimeout && (type == RFBSecurityAppleAskUser || type == RFBSecurityAppleAskUserEncrypted)) {
         reportAuthFailure(KResultRFBRemoteUserTimeout);
         return KResultCancelled;
     }
@@ -365,7 +367,7 @@ KResult RFBConnection::negotiateSecurity() {
 KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     KSmartPtr<RFBNetworkSource> source = m_client->source();
-    KResult result = unlocked([&] { return dest->sendSecurity(19); });
+    KResult result = unlocked([&] { return dest->sendSecurity(RFBSecurityVeNCrypt); });
     if (result < 0)
         return result;
     uint8_t version[2];
@@ -403,8 +405,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     if (result < 0)
         return result;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = words + 4 * i;
-        const int32_t subtype = int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        const int32_t subtype = int32_t(RFBBigEndianReader(words).u32At(4 * i));
         logMessage(kModule, this, 3, "vencrypt: read security type %d", int(subtype));
         const int32_t plain = plainTypeOfSubtype(subtype);
         if (!plain)
@@ -431,7 +432,7 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
         return KResultFail;
     }
     int32_t chosen = 0;
-    for (int32_t low : {int32_t(kX509None), int32_t(kTLSNone)}) {
+    for (int32_t low : {RFBSecurityX509None, RFBSecurityTLSNone}) {
         for (uint64_t i = 0; i < subtypes->count() && !chosen; ++i) {
             KNumber* number = kQueryClass<KNumber>(subtypes->objectPointerAtIndex(i));
             if (number && number->intValue() >= low && number->intValue() <= low + 2)
@@ -446,10 +447,10 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     const uint8_t word[4] = {uint8_t(uint32_t(chosen) >> 24), uint8_t(chosen >> 16), uint8_t(chosen >> 8),
                              uint8_t(chosen)};
     // Plain without TLS has no acknowledgement: the credentials follow at once.
-    uint8_t accepted = chosen == kVeNCryptPlain ? 1 : 0;
+    uint8_t accepted = chosen == RFBSecurityPlain ? 1 : 0;
     KResult result = unlocked([&] {
         KResult r = dest->writeBytes(word, 4);
-        return r < 0 || chosen == kVeNCryptPlain ? r : source->readFully(&accepted, 1);
+        return r < 0 || chosen == RFBSecurityPlain ? r : source->readFully(&accepted, 1);
     });
     if (result < 0)
         return result;
@@ -459,8 +460,8 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     }
     // Plain without TLS (256) is what servers speak that offer nothing better; it is taken
     // only when no TLS sub-type provides the type.
-    if (chosen != kVeNCryptPlain) {
-        result = startTLS(chosen >= kTLSNone && chosen <= kTLSPlain);
+    if (chosen != RFBSecurityPlain) {
+        result = startTLS(chosen >= RFBSecurityTLSNone && chosen <= RFBSecurityTLSPlain);
         if (result < 0) {
             logMessage(kModule, this, 1, "TLS fail");
             return result;
@@ -469,11 +470,11 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     }
     KSmartPtr<RFBClient> client = m_client;
     KSmartPtr<RFBSettings> settings = rfbSettings();
-    if (securityType == 2) {
+    if (securityType == RFBSecurityVncAuth) {
         KSmartPtr<KString> password = settings->vncPassword();
         return unlocked([&] { return client->performVncAuthentication(password); });
     }
-    if (securityType == kTLSPlain) {
+    if (securityType == RFBSecurityTLSPlain) {
         KSmartPtr<KString> user = settings->plainUsername();
         KSmartPtr<KString> password = settings->plainPassword();
         return unlocked([&] { return client->sendVeNCryptPlainCredentials(user, password); });

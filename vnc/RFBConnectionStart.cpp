@@ -1,29 +1,26 @@
 #include "RFBConnection.h"
 
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KInputStream.h"
-#include "core/KOutputStream.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
+#include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KOutputStream.h"
+#include "streams/KDestStreamingBuffer.h"
 
 namespace {
 
 const char kModule[] = "RFBConn";
 
-const int32_t kExtendedClipboardEncoding = int32_t(0xC0A1E5CE);
-
 bool textIs(KString* text, const char* literal) {
     return text && text->UTF8String() && std::strcmp(text->UTF8String(), literal) == 0;
 }
 
-void addEncoding(KMutableArray* list, int32_t encoding) {
-    list->addObject(KNumber::numberWithInt(encoding));
-}
+void addEncoding(KMutableArray* list, int32_t encoding) { list->addObject(KNumber::numberWithInt(encoding)); }
 
 bool listHolds(KArray* list, int32_t encoding) {
     for (uint64_t i = 0; i < list->count(); ++i) {
@@ -40,48 +37,33 @@ KResult logFailure(RFBConnection* connection, KResult result, const char* line) 
     return result;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Encodings and depth.
 
 bool RFBConnection::isEncodingDecodable(int32_t encoding) {
     switch (encoding) {
-    case 0:     // Raw
-    case 1:     // CopyRect
-    case 2:     // RRE
-    case 4:     // CoRRE
-    case 5:     // Hextile
-    case 1011:  // Apple MVS
-    case -223:  // DesktopSize
-    case -224:  // LastRect
-    case -232:  // PointerPos
-    case 1100:  // Apple cursor position
-    case kExtendedClipboardEncoding:
+    case RFBEncodingRaw:
+    case RFBEncodingCopyRect:
+    case RFBEncodingRRE:
+    case RFBEncodingCoRRE:
+    case RFBEncodingHextile:
+    case RFBEncodingZlib:
+    case RFBEncodingTight:
+    case RFBEncodingZlibHex:
+    case RFBEncodingZRLE:
+    case RFBEncodingAppleZlibMonochrome:
+    case RFBEncodingAppleZlibGray4:
+    case RFBEncodingAppleZlibRGB555:
+    case RFBEncodingAppleMVS:
+    case RFBEncodingDesktopSize:
+    case RFBEncodingLastRect:
+    case RFBEncodingPointerPosition:
+    case RFBEncodingRichCursor:
+    case RFBEncodingAppleCursor:
+    case RFBEncodingAppleCursorPosition:
+    case RFBEncodingExtendedClipboard:
         return true;
-#if __has_include("RFBDecoderZlib.h")
-    case 6:
-    case 1000:
-    case 1001:
-    case 1002:
-        return true;
-#endif
-#if __has_include("RFBDecoderCursor.h") && __has_include("RFBDecoderAppleCursor.h")
-    case -239:
-    case 1104:
-        return true;
-#endif
-#if __has_include("RFBDecoderTight.h")
-    case 7:
-        return true;
-#endif
-#if __has_include("RFBDecoderZlibHex.h")
-    case 8:
-        return true;
-#endif
-#if __has_include("RFBDecoderZRLE.h")
-    case 16:
-        return true;
-#endif
     default:
         // Ultra and everything unknown: a server that took up an offer without a decoder would
         // end the session at its first rectangle.
@@ -96,29 +78,29 @@ KSmartPtr<KMutableArray> RFBConnection::encodingsForSettings(RFBSettings* settin
     if (settings->isAppleServer()) {
         KSmartPtr<KString> level = settings->appleQualityLevel();
         if (textIs(level, "apple.qualityLevelBlackAndWhite")) {
-            addEncoding(wanted, 1000);
-            addEncoding(wanted, 6);
+            addEncoding(wanted, RFBEncodingAppleZlibMonochrome);
+            addEncoding(wanted, RFBEncodingZlib);
         } else if (textIs(level, "apple.qualityLevelGrayscale")) {
-            addEncoding(wanted, 1001);
-            addEncoding(wanted, 6);
+            addEncoding(wanted, RFBEncodingAppleZlibGray4);
+            addEncoding(wanted, RFBEncodingZlib);
         } else if (textIs(level, "apple.qualityLevelMedium")) {
-            addEncoding(wanted, 6);
-            addEncoding(wanted, 16);
+            addEncoding(wanted, RFBEncodingZlib);
+            addEncoding(wanted, RFBEncodingZRLE);
         } else if (textIs(level, "apple.qualityLevelHigh")) {
-            addEncoding(wanted, 1011);
-            addEncoding(wanted, 1002);
-            addEncoding(wanted, 6);
-            addEncoding(wanted, 16);
+            addEncoding(wanted, RFBEncodingAppleMVS);
+            addEncoding(wanted, RFBEncodingAppleZlibRGB555);
+            addEncoding(wanted, RFBEncodingZlib);
+            addEncoding(wanted, RFBEncodingZRLE);
         } else if (textIs(level, "apple.qualityLevelHighest")) {
-            addEncoding(wanted, 6);
-            addEncoding(wanted, 16);
-            addEncoding(wanted, 1011);
+            addEncoding(wanted, RFBEncodingZlib);
+            addEncoding(wanted, RFBEncodingZRLE);
+            addEncoding(wanted, RFBEncodingAppleMVS);
         }
-        addEncoding(wanted, 1);
+        addEncoding(wanted, RFBEncodingCopyRect);
         if (settings->wantsCursorBitmap())
-            addEncoding(wanted, 1104);
+            addEncoding(wanted, RFBEncodingAppleCursor);
         if (settings->wantsCursorPosition())
-            addEncoding(wanted, 1100);
+            addEncoding(wanted, RFBEncodingAppleCursorPosition);
     } else {
         KSmartPtr<KArray> preferred = settings->preferredEncodings();
         for (uint64_t i = 0; preferred && i < preferred->count(); ++i) {
@@ -131,16 +113,16 @@ KSmartPtr<KMutableArray> RFBConnection::encodingsForSettings(RFBSettings* settin
             addEncoding(wanted, RFBSettings::encodingName(kQueryClass<KString>(pair->objectPointerAtIndex(0))));
         }
         // Moved windows and scrolled areas then cost a few bytes instead of their pixels.
-        addEncoding(wanted, 1);
+        addEncoding(wanted, RFBEncodingCopyRect);
         if (settings->wantsCursorPosition())
-            addEncoding(wanted, -232);
-        addEncoding(wanted, -224);
-        addEncoding(wanted, -223);
+            addEncoding(wanted, RFBEncodingPointerPosition);
+        addEncoding(wanted, RFBEncodingLastRect);
+        addEncoding(wanted, RFBEncodingDesktopSize);
     }
     if (settings->wantsCursorBitmap())
-        addEncoding(wanted, -239);
+        addEncoding(wanted, RFBEncodingRichCursor);
     if (clipboardAllowed)
-        addEncoding(wanted, kExtendedClipboardEncoding);
+        addEncoding(wanted, RFBEncodingExtendedClipboard);
 
     KSmartPtr<KMutableArray> list = KMutableArray::array();
     for (uint64_t i = 0; i < wanted->count(); ++i) {
@@ -255,8 +237,8 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     ensureFramebufferLayer();
 
     KSmartPtr<RFBSettings> settings = rfbSettings();
-    m_client = kNew<RFBClient>(m_bitmapFormat16, m_bitmapFormat32, m_framebufferLayer.get(), m_renderer.get(),
-                               settings.get());
+    m_client =
+        kNew<RFBClient>(m_bitmapFormat16, m_bitmapFormat32, m_framebufferLayer.get(), m_renderer.get(), settings.get());
     m_client->setStreams(input, m_streamingBuffer.get());
     m_dest = m_client->dest();
     m_client->setDelegate(static_cast<MRFBClientDelegate*>(this));
@@ -269,7 +251,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         if (result < 0)
             return result;
         KSmartPtr<RFBNetworkDest> dest = m_dest;
-        result = unlocked([&] { return dest->sendClientInit(apple ? 193 : 1); });
+        result = unlocked([&] { return dest->sendClientInit(apple ? RFBClientInitAppleShared : RFBClientInitShared); });
         if (result < 0)
             return logFailure(this, result, "exception in sendClientInitMessage()");
         logMessage(kModule, this, 3, "\n******** client init done. ********\n");
@@ -281,17 +263,18 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         dest = m_dest;
 
         if (apple) {
-            if (client->isCommandSupported(33)) {
+            if (client->isCommandSupported(RFBClientAppleViewerInfo)) {
                 KSmartPtr<KMutableArray> features = KMutableArray::array();
-                for (int32_t feature : {0, 1, 2, 3, 20})
+                for (int32_t feature : {RFBServerFramebufferUpdate, RFBServerSetColourMapEntries, RFBServerBell,
+                                        RFBServerCutText, RFBServerAppleMiscStatus})
                     addEncoding(features, feature);
                 if (isClipboardAllowed())
-                    addEncoding(features, 31);
+                    addEncoding(features, RFBServerAppleClipboardResponse);
                 if (isDragAndDropAllowed())
-                    addEncoding(features, 32);
+                    addEncoding(features, RFBServerAppleDragEvent);
                 if (isFileTransferAllowed()) {
-                    addEncoding(features, 30);
-                    addEncoding(features, 34);
+                    addEncoding(features, RFBServerAppleFileRequest);
+                    addEncoding(features, RFBServerAppleFileCopy);
                 }
                 const uint32_t values[7] = {2, 1, 3, 0, 10, 9, 2};
                 result = unlocked([&] { return dest->sendViewerInfo(1, values, features); });
@@ -304,13 +287,14 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
                 if (result < 0)
                     return result;
             }
-            if (client->isCommandSupported(10)) {
-                const uint16_t mode = (m_options & 0x40) ? 2 : 1;
+            if (client->isCommandSupported(RFBClientAppleSetMode)) {
+                const uint16_t mode = (m_options & VLRemoteConnectionOptionAppleSetMode2) ? 2 : 1;
                 result = unlocked([&] { return dest->sendSetMode(mode); });
                 if (result < 0)
                     return logFailure(this, result, "exception in sendAppleSetModeMessage()");
             }
-            if (isDragAndDropAllowed() && client->isCommandSupported(14) && client->isCommandSupported(32)) {
+            if (isDragAndDropAllowed() && client->isCommandSupported(RFBClientAppleDragEvent) &&
+                client->isCommandSupported(RFBClientAppleDropEvent)) {
                 logMessage(kModule, this, 3, "setting DnD to enabled.");
                 settings->setDraggingAvailable(true);
             }
@@ -353,7 +337,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
 
     m_state = stateRunning;
 
-    if (!m_skipHandshake && !m_reconnecting && authObservers.count() > 0) {
+    if (!m_skipHandshake && !m_reconnect.isReconnecting() && authObservers.count() > 0) {
         m_initContinued = false;
         performSelectorsWithObjectAndCode(authObservers, this, 0);
         result = waitForContinue();
@@ -383,18 +367,18 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
     KSmartPtr<RFBSettings> settings = rfbSettings();
     for (;;) {
         int32_t choice;
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             if (m_sessionChoice < 0) {
                 logMessage(kModule, this, 1, "we're in reconnect, session select missing");
                 return KResultRFBAskDuringReconnect;
             }
             choice = m_sessionChoice == 1 && consoleOnly ? 0 : m_sessionChoice;
-        } else if (m_options & 0x100) {
+        } else if (m_options & VLRemoteConnectionOptionAppleVirtualSession) {
             logMessage(kModule, this, 3, "SessionSelect: virtual session forced.");
             choice = 2;
         } else if (sessionSelectObservers.count() > 0) {
             m_sessionChoice = -1;
-            const bool type2 = settings && settings->securityType() == 2;
+            const bool type2 = settings && settings->securityType() == RFBSecurityVncAuth;
             sessionSelectObservers.perform(this, consoleUser.get(), consoleOnly, type2);
             while (m_sessionChoice < 0) {
                 result = waitForInit(-1);
@@ -412,7 +396,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         if (result < 0)
             return result;
         if (choice == 0 && consoleOnly && waitingForAcceptanceObservers.count() > 0) {
-            if (m_reconnecting)
+            if (m_reconnect.isReconnecting())
                 logMessage(kModule, this, 1, "warning: waiting for accept in reconnect");
             else
                 performSelectorsWithObject(waitingForAcceptanceObservers, this);
@@ -423,7 +407,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
             return logFailure(this, result, "exception in processSessionSelectAckMessage()");
         if (status == 0)
             return KResultOK;
-        if (m_reconnecting) {
+        if (m_reconnect.isReconnecting()) {
             logMessage(kModule, this, 1, "reconnect: session select error, failing");
             return KResultRFBRequestDeclined;
         }

@@ -5,12 +5,12 @@
 #endif
 #include "RFBDecoder.h"
 
-#include "imaging/KBitmap.h"
-#include "imaging/KBitmapCanvas.h"
-#include "imaging/MBitmapReadOnly.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "imaging/MBitmapReadOnly.h"
 
 #include <cstring>
 
@@ -32,8 +32,7 @@ KResult RFBDecoder::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) 
     m_source = source;
     m_framebuffer = nullptr;
     if (MVLPFrameBufferLayer* fbLayer = layer ? kQueryClass<MVLPFrameBufferLayer>(layer) : nullptr) {
-        KSmartPtr<KBitmapCanvas> canvas = fbLayer->frameBuffer();
-        m_framebuffer = canvas ? kQueryClass<RFBFramebuffer>(canvas.get()) : nullptr;
+        m_framebuffer = fbLayer->frameBuffer();
     }
     m_layer = layer;
     return KResultOK;
@@ -56,17 +55,25 @@ void RFBDecoder::beginCall(const RFBPixelFormat& format) {
 }
 
 KResult RFBDecoder::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
-    const uint8_t bpp = format.bitsPerPixel;
-    if (bpp != 8 && bpp != 16 && bpp != 32)
+    if (!acceptsBitsPerPixel(format.bitsPerPixel))
         return KResultFBUnsupportedDepth;
     beginCall(format);
     if (writesFramebuffer() && !rectangleInFramebuffer(x, y, width, height))
         return KResultFBInvalidMessage;
-    if (bpp == 8)
+    return decodeRectangle(x, y, width, height);
+}
+
+KResult RFBDecoder::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
+    switch (m_format.bitsPerPixel) {
+    case 8:
         return decode8(x, y, width, height);
-    if (bpp == 16)
+    case 16:
         return decode16(x, y, width, height);
-    return decode32(x, y, width, height);
+    case 32:
+        return decode32(x, y, width, height);
+    default:
+        return KResultFBUnsupportedDepth;
+    }
 }
 
 KResult RFBDecoder::readFully(void* buffer, uint64_t length) {
@@ -88,10 +95,7 @@ uint8_t* RFBDecoder::outputScratch(uint64_t length) {
 }
 
 bool RFBDecoder::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
-    if (!m_framebuffer || x < 0 || y < 0 || width < 0 || height < 0)
-        return false;
-    KIntSize size = m_framebuffer->size();
-    return width <= size.width && height <= size.height && x <= size.width - width && y <= size.height - height;
+    return m_framebuffer && m_framebuffer->containsRect(x, y, width, height);
 }
 
 uint32_t RFBDecoder::pixelValue(const uint8_t* p) const {
@@ -169,7 +173,7 @@ KBitmap* RFBDecoder::writableBitmap() {
     const int32_t format = bitmap->format();
     const int64_t bytes = format == KBitmapFormatRGBA32 || format == KBitmapFormatBGRA32   ? 4
                           : format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565 ? 2
-                                                                                            : 0;
+                                                                                           : 0;
     if (bytes == 0 || bitmap->flipped() || bitmap->bytesPerPixel() != bytes || !bitmap->rowPointer(0) ||
         kQueryClass<MBitmapReadOnly>(static_cast<MObject*>(bitmap)))
         return nullptr;
@@ -215,7 +219,7 @@ __attribute__((target("ssse3"))) void widen24Shuffle(uint32_t* d, const uint8_t*
 const bool kHaveShuffle = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 #endif
 
-} // namespace
+}  // namespace
 
 void RFBDecoder::widen24Row(uint32_t* d, const uint8_t* s, int64_t n) {
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,17 +1,17 @@
 // The base of the VNC rectangle decoders: one object per encoding per protocol engine, attached
 // to the session's input buffer and frame-buffer layer, called once per rectangle with the pixel
 // format in force. A decoder reads exactly its rectangle's payload and writes its pixels through
-// the framebuffer; it answers 0, -1000 (no operation for the bits per pixel), -1001 (malformed
-// payload), -130 (zlib) or the input buffer's read result.
+// the framebuffer; it answers 0, KResultFBUnsupportedDepth (no operation for the bits per pixel),
+// KResultFBInvalidMessage (malformed payload), KResultZlibError (zlib) or the input buffer's read result.
 //
 // Nothing a decoder writes lies outside its rectangle: every sub-rectangle, tile and run is
 // checked against the rectangle before a pixel of it is written, and a rectangle that is not
 // inside the framebuffer is refused before anything is read.
 #pragma once
 
+#include "RFBPixelFormat.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
-#include "RFBPixelFormat.h"
 
 #include <cstdint>
 
@@ -32,8 +32,10 @@ public:
     // Keeps the source and the layer and takes the framebuffer from the layer's
     // MVLPFrameBufferLayer interface.
     virtual KResult setSourceAndLayer(RFBNetworkSource* source, KObject* layer);
-    // Dispatches on the bits per pixel: 8, 16 and 32 to decode8, decode16, decode32.
-    virtual KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height);
+    // The one entry of every decoder: sets up the helpers for the format, refuses a depth the
+    // decoder does not take (KResultFBUnsupportedDepth) and, for a decoder that writes the framebuffer, a rectangle
+    // that does not lie inside it (KResultFBInvalidMessage) before a byte is read, then runs decodeRectangle.
+    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height);
 
     RFBNetworkSource* source() const { return m_source; }
     RFBFramebuffer* framebuffer() const { return m_framebuffer; }
@@ -51,7 +53,7 @@ public:
     uint8_t* inputScratch(uint64_t length);
     uint8_t* outputScratch(uint64_t length);
     // The next `length` bytes of the input, read into the input scratch area; null with `result`
-    // set (the read's result, or -1001 when the scratch area cannot hold them).
+    // set (the read's result, or KResultFBInvalidMessage when the scratch area cannot hold them).
     uint8_t* readIntoScratch(uint64_t length, KResult& result) {
         uint8_t* bytes = inputScratch(length);
         if (!bytes) {
@@ -91,6 +93,14 @@ public:
     static constexpr uint64_t kMaximumPayloadLength = 256ull * 1024 * 1024;
 
 protected:
+    // The decoder's own work on a checked rectangle. This one dispatches on the bits per pixel:
+    // 8, 16 and 32 to decode8, decode16, decode32.
+    virtual KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height);
+    // The depths the decoder takes; 8, 16 and 32 here. A decoder that takes any other depth
+    // reads it as one-byte values.
+    virtual bool acceptsBitsPerPixel(int64_t bitsPerPixel) const {
+        return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 32;
+    }
     // The cursor pseudo-encodings do not write into the framebuffer; their rectangle is a size
     // and a hotspot.
     virtual bool writesFramebuffer() const { return true; }

@@ -1,5 +1,7 @@
 #include "RFBDecoderAppleCursor.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "core/KData.h"
 #include "core/KDebug.h"
 #include "core/KLog.h"
@@ -16,9 +18,8 @@ const char kModule[] = "RFBDecoderAppleCursor";
 
 // The classic arrow: X outline, . fill, anything else transparent.
 const char* const kArrow[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",      "X.....X",
-    "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",     "X.X X..X",    "XX  X..X",
-    "X    X..X",   "     X..X",   "      XX",
+    "X",          "XX",          "X.X",     "X..X",     "X...X",    "X....X",    "X.....X",   "X......X", "X.......X",
+    "X........X", "X.....XXXXX", "X..X..X", "X.X X..X", "XX  X..X", "X    X..X", "     X..X", "      XX",
 };
 
 const uint32_t kBlack = 0xFF000000u;
@@ -27,7 +28,7 @@ const uint32_t kLight = 0xFFE0E0E0u;
 
 struct Predefined {
     int32_t width, height, hotspotX, hotspotY;
-    std::vector<uint32_t> pixels; // RGBA32, row by row
+    std::vector<uint32_t> pixels;  // RGBA32, row by row
 };
 
 void put(Predefined& c, int32_t x, int32_t y, uint32_t v) {
@@ -91,11 +92,14 @@ const std::vector<Predefined>& predefinedCursors() {
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
-} // namespace
+}  // namespace
 
 RFBDecoderAppleCursor::RFBDecoderAppleCursor(int32_t bitmapFormat)
-    : m_format(bitmapFormat), m_bitmap(KBitmap::bitmapWithFormat(bitmapFormat)),
-      m_canvas(KBitmapCanvas::canvasWithBitmap(m_bitmap)), m_hotspotX(0), m_hotspotY(0),
+    : m_format(bitmapFormat),
+      m_bitmap(KBitmap::bitmapWithFormat(bitmapFormat)),
+      m_canvas(KBitmapCanvas::canvasWithBitmap(m_bitmap)),
+      m_hotspotX(0),
+      m_hotspotY(0),
       m_cache(KMutableDictionary::mutableDictionary()) {}
 
 KSmartPtr<KBitmap> RFBDecoderAppleCursor::predefinedCursorBitmap(int32_t id, KIntPoint* hotspot) {
@@ -157,14 +161,12 @@ KResult RFBDecoderAppleCursor::inflateCursor(const uint8_t* data, uint64_t dataL
     return filled ? KResultOK : KResultFail;
 }
 
-KResult RFBDecoderAppleCursor::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width,
-                                      int64_t height) {
-    beginCall(format);
+KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
     uint8_t header[4];
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint32_t id = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+    const uint32_t id = RFBBigEndianReader(header).u32();
     if (id < kFirstCachedId)
         return showPredefined(id);
 
@@ -198,7 +200,7 @@ KResult RFBDecoderAppleCursor::decode(const RFBPixelFormat& format, int64_t x, i
 
     if ((r = readFully(header, 4)) < 0)
         return r;
-    const uint64_t length = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+    const uint64_t length = RFBBigEndianReader(header).u32();
     if (length == 0)
         return showPredefined(0);
     if (length > UINT32_MAX)

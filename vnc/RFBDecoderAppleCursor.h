@@ -4,11 +4,11 @@
 // framebuffer.
 #pragma once
 
+#include "RFBDecoder.h"
+#include "core/KDictionary.h"
+#include "core/KIntPoint.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
-#include "core/KIntPoint.h"
-#include "core/KDictionary.h"
-#include "RFBDecoder.h"
 
 K_CLASS_STATICS(RFBDecoderAppleCursor);
 
@@ -20,8 +20,14 @@ public:
 
     explicit RFBDecoderAppleCursor(int32_t bitmapFormat = KBitmapFormatRGBA32);
 
-    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
+protected:
+    // The rectangle is the cursor's size and hotspot, and the pixels come in the decoder's own
+    // format whatever the session's depth.
+    KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) override;
+    bool acceptsBitsPerPixel(int64_t) const override { return true; }
+    bool writesFramebuffer() const override { return false; }
 
+public:
     KSmartPtr<KBitmap> cursorBitmap() const { return m_bitmap; }
     KIntPoint hotspot() const { return KIntPoint{m_hotspotX, m_hotspotY}; }
     // A new bitmap holding built-in cursor `id` (0-5; others give the arrow) and its hotspot.

@@ -21,11 +21,7 @@ RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
     logMessage("RFBDecoderHextile", this, 3, "[RFBDecoderHextile] initialized.");
 }
 
-KResult RFBDecoderHextile::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width,
-                                  int64_t height) {
-    beginCall(format);
-    if (!rectangleInFramebuffer(x, y, width, height))
-        return KResultFBInvalidMessage;
+KResult RFBDecoderHextile::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
     RFBTileInput input = RFBTileInput::fromSource(this);
     return forEachTile(this, x, y, width, height,
                        [&](uint8_t subencoding, int64_t tx, int64_t ty, int64_t tw, int64_t th) {
@@ -33,9 +29,8 @@ KResult RFBDecoderHextile::decode(const RFBPixelFormat& format, int64_t x, int64
                        });
 }
 
-KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_t subencoding, int64_t x,
-                                      int64_t y, int64_t width, int64_t height, uint32_t& background,
-                                      uint32_t& foreground) {
+KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_t subencoding, int64_t x, int64_t y,
+                                      int64_t width, int64_t height, uint32_t& background, uint32_t& foreground) {
     const int64_t bpp = d->bytesPerPixel();
     KResult r;
     if (subencoding & subencodingRaw) {

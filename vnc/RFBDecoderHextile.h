@@ -22,7 +22,7 @@ struct RFBTileInput {
         return RFBTileInput{decoder, bytes, length};
     }
     // The next `length` bytes: read into the input scratch area, or taken from memory. Null with
-    // `result` set (the read's result, or -1001 past the end of the memory).
+    // `result` set (the read's result, or KResultFBInvalidMessage past the end of the memory).
     uint8_t* take(uint64_t length, KResult& result);
 };
 
@@ -38,8 +38,11 @@ public:
 
     RFBDecoderHextile();
 
-    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
+protected:
+    KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) override;
+    bool acceptsBitsPerPixel(int64_t) const override { return true; }
 
+public:
     // The rectangle's tiles row by row: reads each tile's sub-encoding byte and hands it on as
     // `tile(subencoding, x, y, width, height)`; stops at the first negative answer.
     template <typename Tile>

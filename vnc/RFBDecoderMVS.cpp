@@ -1,5 +1,7 @@
 #include "RFBDecoderMVS.h"
 
+#include "RFBBigEndianReader.h"
+
 #include "core/KLog.h"
 
 RFBDecoderMVS::RFBDecoderMVS() : m_codecMode(0) {}
@@ -9,7 +11,7 @@ KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t hei
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint32_t length = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+    const uint32_t length = RFBBigEndianReader(header).u32();
     if (length > kMaximumPacketLength) {
         logMessage("RFBDecoderMVS", this, 3, "error: packet is too big.");
         return KResultFBInvalidMessage;

@@ -1,5 +1,7 @@
 #include "RFBDecoderRRE.h"
 
+#include "RFBBigEndianReader.h"
+
 KResult RFBDecoderRRE::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
     return decodeSubrectangles(this, 2, x, y, width, height);
 }
@@ -19,7 +21,7 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
     KResult r = decoder->readFully(header, uint64_t(4 + bpp));
     if (r < 0)
         return r;
-    const uint64_t count = uint64_t(header[0]) << 24 | uint64_t(header[1]) << 16 | uint64_t(header[2]) << 8 | header[3];
+    const uint64_t count = RFBBigEndianReader(header).u32();
     const uint32_t background = decoder->pixelValue(header + 4);
     // 64 bits: a count near 2^32 times a record must not wrap into a small block.
     const uint64_t recordSize = uint64_t(bpp + 4 * coordinateBytes);

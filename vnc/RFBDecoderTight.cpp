@@ -5,12 +5,12 @@
 #endif
 #include "RFBDecoderTight.h"
 
+#include "RFBFramebuffer.h"
+#include "core/KData.h"
+#include "core/KLog.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPixels.h"
-#include "core/KData.h"
 #include "imaging/KImageDecoder.h"
-#include "core/KLog.h"
-#include "RFBFramebuffer.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -113,19 +113,22 @@ JpegOutcome drawJpeg(const uint8_t* data, uint64_t length, int64_t maxWidth, int
     return jpegDrawn;
 }
 
-} // namespace
+}  // namespace
 
 RFBDecoderTight::RFBDecoderTight()
-    : m_compressed(static_cast<uint8_t*>(memoryAllocate(kCompressedBufferSize))), m_pixelSize(32), m_paletteCount(0),
-      m_filter(copy32), m_dataBits(32), m_framebuffer555(false), m_jpegSeen(false) {
+    : m_compressed(static_cast<uint8_t*>(memoryAllocate(kCompressedBufferSize))),
+      m_pixelSize(32),
+      m_paletteCount(0),
+      m_filter(copy32),
+      m_dataBits(32),
+      m_framebuffer555(false),
+      m_jpegSeen(false) {
     for (KSmartPtr<RFBZlibStream>& stream : m_streams)
         stream = kNew<RFBZlibStream>();
     std::memset(m_palette, 0, sizeof m_palette);
 }
 
-RFBDecoderTight::~RFBDecoderTight() {
-    memoryFreeIfNotNull(m_compressed);
-}
+RFBDecoderTight::~RFBDecoderTight() { memoryFreeIfNotNull(m_compressed); }
 
 KResult RFBDecoderTight::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) {
     KResult r = RFBDecoder::setSourceAndLayer(source, layer);
@@ -181,10 +184,10 @@ KResult RFBDecoderTight::readCompactLength(uint64_t& length) {
     return KResultOK;
 }
 
-KResult RFBDecoderTight::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
-    beginCall(format);
-    if (!rectangleInFramebuffer(x, y, width, height) || !m_compressed)
+KResult RFBDecoderTight::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_compressed)
         return KResultFBInvalidMessage;
+    const RFBPixelFormat& format = pixelFormat();
     if (format.depth == 24 && format.redMax == 255 && format.greenMax == 255 && format.blueMax == 255)
         m_pixelSize = 24;
     else if (format.bitsPerPixel == 8)
@@ -509,8 +512,8 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
         }
     }
     if (rowsSeen != height || carried != 0) {
-        logMessage(kModule, this, 2, "wrong number of scan lines, processed = %d, rect height = %d.",
-                   int32_t(rowsSeen), int32_t(height));
+        logMessage(kModule, this, 2, "wrong number of scan lines, processed = %d, rect height = %d.", int32_t(rowsSeen),
+                   int32_t(height));
         return KResultFBInvalidMessage;
     }
     return KResultOK;

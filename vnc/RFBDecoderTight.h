@@ -25,8 +25,12 @@ public:
     RFBDecoderTight& operator=(const RFBDecoderTight&) = delete;
 
     KResult setSourceAndLayer(RFBNetworkSource* source, KObject* layer) override;
-    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
 
+protected:
+    KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) override;
+    bool acceptsBitsPerPixel(int64_t) const override { return true; }
+
+public:
 private:
     enum Filter { copy8, copy16, copy24, copy32, palette, gradient16, gradient24 };
 

@@ -5,9 +5,11 @@
 #endif
 #include "RFBDecoderZRLE.h"
 
+#include "RFBBigEndianReader.h"
+
+#include "RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPixels.h"
-#include "RFBFramebuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,7 +160,7 @@ uint32_t rgba24(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t
 
 // One run of a run-length tile: its pixel (read by `readPixel` from `pixelBytes` bytes in the
 // plain form, else looked up in the palette by an index whose top bit says a length follows) and
-// its length. -1001 when the tile's data ends first.
+// its length. KResultFBInvalidMessage when the tile's data ends first.
 template <class ReadPixel>
 KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixelBytes, const uint32_t* palette,
                 ReadPixel readPixel, uint32_t& pixel, uint64_t& length) {
@@ -186,7 +188,7 @@ KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixel
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
 RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false) {
     std::memset(m_palette, 0, sizeof m_palette);
@@ -208,10 +210,8 @@ uint32_t RFBDecoderZRLE::readCPixel(const uint8_t* p) const {
     }
 }
 
-KResult RFBDecoderZRLE::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
-    beginCall(format);
-    if (!rectangleInFramebuffer(x, y, width, height))
-        return KResultFBInvalidMessage;
+KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
+    const RFBPixelFormat& format = pixelFormat();
     m_cpixelBytes = format.bitsPerPixel == 32 ? 3 : format.bitsPerPixel == 16 ? 2 : 1;
     m_framebuffer555 = framebuffer()->internalFormat() == KBitmapFormatRGB555;
 
@@ -219,7 +219,7 @@ KResult RFBDecoderZRLE::decode(const RFBPixelFormat& format, int64_t x, int64_t 
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint64_t length = uint64_t(header[0]) << 24 | uint64_t(header[1]) << 16 | uint64_t(header[2]) << 8 | header[3];
+    const uint64_t length = RFBBigEndianReader(header).u32();
     uint8_t* data = inputScratch(std::max<uint64_t>(length, 16384));
     if (!data)
         return KResultFBInvalidMessage;

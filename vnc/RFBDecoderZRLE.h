@@ -15,8 +15,11 @@ class RFBDecoderZRLE : public KInherits<RFBDecoder, RFBDecoderZRLE_statics::type
 public:
     RFBDecoderZRLE();
 
-    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
+protected:
+    KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) override;
+    bool acceptsBitsPerPixel(int64_t) const override { return true; }
 
+public:
 private:
     // Inflated tiles in the output scratch area: bytes [used, have) are still to be drawn.
     struct Window {

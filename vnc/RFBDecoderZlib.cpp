@@ -1,22 +1,18 @@
 #include "RFBDecoderZlib.h"
 
-#include "imaging/KBitmap.h"
-#include "imaging/KBitmapPixels.h"
-#include "core/KLog.h"
+#include "RFBBigEndianReader.h"
+
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "core/KLog.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 
 #include <cstring>
 
 namespace {
 
 const char kModule[] = "RFBDecoderZlib";
-
-uint32_t bigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-uint32_t bigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 bool is16Bit(int32_t format) { return format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565; }
 
@@ -67,23 +63,20 @@ void storePixel(KBitmap* bitmap, int64_t x, int64_t y, uint32_t v) {
     }
 }
 
-} // namespace
+}  // namespace
 
-RFBDecoderZlib::RFBDecoderZlib() : m_mode(modeStandard), m_zlib(kNew<RFBZlibStream>()), m_wholeZlib(kNew<KZLibHelper>()) {}
+RFBDecoderZlib::RFBDecoderZlib()
+    : m_mode(modeStandard), m_zlib(kNew<RFBZlibStream>()), m_wholeZlib(kNew<KZLibHelper>()) {}
 
-KResult RFBDecoderZlib::decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) {
+KResult RFBDecoderZlib::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
     switch (m_mode) {
     case modeStandard:
-        return RFBDecoder::decode(format, x, y, width, height);
+        return RFBDecoder::decodeRectangle(x, y, width, height);
     case modeSolMonoZip:
-        beginCall(format);
-        return decodeSolMonoZip(format.bitsPerPixel, x, y, width, height);
+        return decodeSolMonoZip(pixelFormat().bitsPerPixel, x, y, width, height);
     case modeMono:
     case modeGray4:
     case modeRGB555:
-        beginCall(format);
-        if (!rectangleInFramebuffer(x, y, width, height))
-            return KResultFBInvalidMessage;
         if (m_mode == modeMono)
             return decodeMono(x, y, width, height);
         if (m_mode == modeGray4)
@@ -111,7 +104,7 @@ KResult RFBDecoderZlib::readPacket(uint8_t*& data, uint64_t& length) {
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    length = bigEndian32(header);
+    length = RFBBigEndianReader(header).u32();
     data = readIntoScratch(length, r);
     return r;
 }
@@ -163,8 +156,7 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
         KLocker<RFBFramebuffer> locker(*fb);
         KBitmap* bitmap = fb->bitmap();
         // Rows whose wire layout is the bitmap's own inflate straight into it.
-        const bool direct = bpp > 1 && bitmap->bytesPerPixel() == bpp && !pixelFormat().bigEndian &&
-                            !bitmap->flipped();
+        const bool direct = bpp > 1 && bitmap->bytesPerPixel() == bpp && !pixelFormat().bigEndian && !bitmap->flipped();
         for (int64_t row = 0; row < height && width > 0; ++row) {
             uint8_t* target = direct ? bitmap->rowPointer(y + row) + x * bpp : scratch;
             r = inflateRow(in, inLeft, target, rowBytes);
@@ -211,8 +203,9 @@ KResult RFBDecoderZlib::decodeRGB555Rows(int64_t x, int64_t y, int64_t width, in
         if (r < 0)
             return r;
         // Big-endian 0RRRRRGG GGGBBBBB into 5-6-5 with the green shifted up one bit.
+        RFBBigEndianReader words(row, rowBytes);
         for (int64_t i = 0; i < width; ++i) {
-            const uint32_t v = bigEndian16(row + 2 * i);
+            const uint32_t v = words.u16();
             const uint32_t w = ((v >> 10) & 31) << 11 | ((v >> 5) & 31) << 6 | (v & 31);
             row[2 * i] = uint8_t(w);
             row[2 * i + 1] = uint8_t(w >> 8);
@@ -273,13 +266,14 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
     for (int64_t i = 0; i < count; ++i) {
         if (!need(12))
             return KResultFBInvalidMessage;
-        const int64_t sx = bigEndian16(p), sy = bigEndian16(p + 2), sw = bigEndian16(p + 4), sh = bigEndian16(p + 6);
-        const uint32_t type = bigEndian32(p + 8);
+        RFBBigEndianReader head(p, 12);
+        const int64_t sx = head.u16(), sy = head.u16(), sw = head.u16(), sh = head.u16();
+        const uint32_t type = head.u32();
         p += 12;
         const uint64_t pixels = uint64_t(sw * sh);
         const uint64_t maskBytes = (pixels + 7) & ~uint64_t(7);
-        const bool known = type == solidSubrectangle || type == twoColourSubrectangle ||
-                           type == maskedSubrectangle || type == rawSubrectangle;
+        const bool known = type == solidSubrectangle || type == twoColourSubrectangle || type == maskedSubrectangle ||
+                           type == rawSubrectangle;
         if (known && !rectangleInFramebuffer(sx, sy, sw, sh))
             return KResultFBInvalidMessage;
         KLocker<RFBFramebuffer> locker(*fb);

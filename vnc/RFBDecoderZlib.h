@@ -5,9 +5,9 @@
 // rectangle to rectangle, except mode 3, which inflates each rectangle on its own.
 #pragma once
 
-#include "streams/KZLibHelper.h"
 #include "RFBDecoder.h"
 #include "RFBZlibStream.h"
+#include "streams/KZLibHelper.h"
 
 K_CLASS_STATICS(RFBDecoderZlib);
 
@@ -29,12 +29,20 @@ public:
     KResult decode8(int64_t x, int64_t y, int64_t width, int64_t height) override;
     KResult decode16(int64_t x, int64_t y, int64_t width, int64_t height) override;
     KResult decode32(int64_t x, int64_t y, int64_t width, int64_t height) override;
-    KResult decode(const RFBPixelFormat& format, int64_t x, int64_t y, int64_t width, int64_t height) override;
     virtual KResult decodeMono(int64_t x, int64_t y, int64_t width, int64_t height);
     virtual KResult decodeGray4(int64_t x, int64_t y, int64_t width, int64_t height);
     // The rectangle header's fields carry the sub-rectangle count (x) and the inflated size
     // (y + 65536 x width).
     virtual KResult decodeSolMonoZip(int64_t bitsPerPixel, int64_t x, int64_t y, int64_t width, int64_t height);
+
+protected:
+    // The standard mode takes 8, 16 and 32 bits per pixel; the Apple modes any depth. Sol mono
+    // zip's header carries counts, not a place: each sub-rectangle is checked instead.
+    KResult decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) override;
+    bool acceptsBitsPerPixel(int64_t bitsPerPixel) const override {
+        return m_mode != modeStandard || RFBDecoder::acceptsBitsPerPixel(bitsPerPixel);
+    }
+    bool writesFramebuffer() const override { return m_mode != modeSolMonoZip; }
 
 private:
     // The u32 length and the compressed bytes into the input scratch area.
@@ -44,7 +52,7 @@ private:
     KResult inflatePacket(uint64_t size, uint8_t*& out);
     KResult decodeRows(int64_t x, int64_t y, int64_t width, int64_t height);
     KResult decodeRGB555Rows(int64_t x, int64_t y, int64_t width, int64_t height);
-    // One row of exactly `length` bytes from the packet; -1001 when the packet runs out first.
+    // One row of exactly `length` bytes from the packet; KResultFBInvalidMessage when the packet runs out first.
     KResult inflateRow(const uint8_t*& in, uint64_t& inLeft, uint8_t* row, uint64_t length);
     KResult decodeSolMonoSubrectangles(int64_t pixelBytes, int64_t count, const uint8_t* p, const uint8_t* end);
 

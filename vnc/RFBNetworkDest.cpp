@@ -1,16 +1,18 @@
 #include "RFBNetworkDest.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
+#include "RFBProtocol.h"
+
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 #include "crypto/KRandomStream.h"
 #include "crypto/KSHA.h"
-#include "core/KString.h"
 #include "streams/MDestStreamBuffer.h"
 
 #include <zlib.h>
@@ -78,16 +80,13 @@ const char* utf8Bytes(KString* text, uint64_t* length) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
-RFBNetworkDest::RFBNetworkDest(KOutputStream* stream)
-    : m_stream(stream), m_packetBuffer(nullptr), m_sequence(0) {}
+RFBNetworkDest::RFBNetworkDest(KOutputStream* stream) : m_stream(stream), m_packetBuffer(nullptr), m_sequence(0) {}
 
 RFBNetworkDest::~RFBNetworkDest() { std::free(m_packetBuffer); }
 
-KSmartPtr<RFBNetworkDest> RFBNetworkDest::destWithStream(KOutputStream* stream) {
-    return kNew<RFBNetworkDest>(stream);
-}
+KSmartPtr<RFBNetworkDest> RFBNetworkDest::destWithStream(KOutputStream* stream) { return kNew<RFBNetworkDest>(stream); }
 
 // ---------------------------------------------------------------------------------------------
 // Writer management and the write path.
@@ -150,7 +149,8 @@ KResult RFBNetworkDest::write(const void* bytes, uint64_t length) {
     // clipboard texts and file payloads reach this size.
     const uint8_t* b = static_cast<const uint8_t*>(bytes);
     do {
-        const uint32_t chunk = uint32_t(length < uint64_t(maximumPacketPayload) ? length : uint64_t(maximumPacketPayload));
+        const uint32_t chunk =
+            uint32_t(length < uint64_t(maximumPacketPayload) ? length : uint64_t(maximumPacketPayload));
         const KResult r = writePacket(b, chunk);
         if (r != KResultOK)
             return r;
@@ -233,13 +233,13 @@ KResult RFBNetworkDest::sendSecurity(uint8_t securityType) {
     return writeMessage(&securityType, 1, "(INIT) sending Security message with securityType %d.", int(securityType));
 }
 
-KResult RFBNetworkDest::sendClientInit(uint8_t flag) {
-    return writeMessage(&flag, 1, "(INIT) sending ClientInit message 0x%02x", unsigned(flag));
+KResult RFBNetworkDest::sendClientInit(uint8_t sharedFlag) {
+    return writeMessage(&sharedFlag, 1, "(INIT) sending ClientInit message 0x%02x", unsigned(sharedFlag));
 }
 
 KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
     Wire w;
-    w.u16(72);
+    w.u16(RFBClientAppleSessionSelect);
     w.u16(1);
     w.pad(4);
     w.u8(choice);
@@ -254,7 +254,7 @@ KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
 // Standard RFB messages.
 
 KResult RFBNetworkDest::sendSetPixelFormat(const RFBPixelFormat& format) {
-    uint8_t bytes[20] = {0};
+    uint8_t bytes[20] = {RFBClientSetPixelFormat};
     format.toWire(bytes + 4);
     return writeMessage(bytes, sizeof bytes, "sending SetPixelFormat message");
 }
@@ -274,7 +274,7 @@ KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
     if (numbers.size() > 0xFFFF)
         return KResultInvalidArguments;
     Wire w;
-    w.u8(2);
+    w.u8(RFBClientSetEncodings);
     w.u8(0);
     w.u16(numbers.size());
     for (int32_t n : numbers)
@@ -285,7 +285,7 @@ KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
 KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64_t width, int64_t height,
                                                      bool incremental) {
     Wire w;
-    w.u8(3);
+    w.u8(RFBClientFramebufferUpdateRequest);
     w.u8(incremental ? 1 : 0);
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
@@ -296,7 +296,7 @@ KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64
 
 KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
     Wire w;
-    w.u8(4);
+    w.u8(RFBClientKeyEvent);
     w.u8(down ? 1 : 0);
     w.pad(2);
     w.u32(key);
@@ -305,7 +305,7 @@ KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
 
 KResult RFBNetworkDest::sendPointerEvent(uint8_t buttonMask, int64_t x, int64_t y) {
     Wire w;
-    w.u8(5);
+    w.u8(RFBClientPointerEvent);
     w.u8(buttonMask);
     w.u16(uint64_t(x));
     w.u16(uint64_t(y));
@@ -316,7 +316,7 @@ KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
     if (length > 0xFFFFFFFFull || (length > 0 && !text))
         return KResultInvalidArguments;
     Wire w;
-    w.u8(6);
+    w.u8(RFBClientCutText);
     w.pad(3);
     w.u32(length);
     KLocker<KRecursiveMutex> locker(m_lock);
@@ -332,7 +332,7 @@ KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
 
 KResult RFBNetworkDest::sendSetServerScaling(double scale) {
     Wire w;
-    w.u8(8);
+    w.u8(RFBClientAppleSetServerScaling);
     w.u8(0);
     w.f64(scale);
     return writeMessage(w.data(), w.size(), "sending Apple SetServerScaling message, scale = %f.", scale);
@@ -340,7 +340,7 @@ KResult RFBNetworkDest::sendSetServerScaling(double scale) {
 
 KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
     Wire w;
-    w.u8(9);
+    w.u8(RFBClientAppleAutoFramebufferUpdate);
     w.u8(0);
     w.u16(1);
     w.u32(enable ? 0 : 0xFFFFFFFFu);
@@ -354,7 +354,7 @@ KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
 
 KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
     Wire w;
-    w.u8(10);
+    w.u8(RFBClientAppleSetMode);
     w.u8(0);
     w.u16(mode);
     return writeMessage(w.data(), w.size(), "sending Apple SetMode message, mode %d.", int(mode));
@@ -362,7 +362,7 @@ KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
 
 KResult RFBNetworkDest::sendClipboardRequest(bool onlyPromises, uint32_t requestId) {
     Wire w;
-    w.u8(11);
+    w.u8(RFBClientAppleClipboardRequest);
     w.u8(onlyPromises ? 1 : 0);
     w.u16(0);
     w.u32(requestId);
@@ -377,7 +377,7 @@ KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* te
     if (length > maximumVisibilityText)
         length = maximumVisibilityText;
     Wire w;
-    w.u8(12);
+    w.u8(RFBClientAppleChangeSessionVisibility);
     w.u8(0);
     w.u16(action);
     w.u16(length);
@@ -392,7 +392,7 @@ KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* te
 
 KResult RFBNetworkDest::sendSetDisplay(uint32_t displayId, bool combineAllDisplays) {
     Wire w;
-    w.u8(13);
+    w.u8(RFBClientAppleSetDisplay);
     w.u8(combineAllDisplays ? 1 : 0);
     w.u16(0);
     w.u32(displayId);
@@ -403,7 +403,7 @@ KResult RFBNetworkDest::sendSetDisplay(uint32_t displayId, bool combineAllDispla
 
 KResult RFBNetworkDest::sendDragEvent(uint32_t dragSessionId) {
     Wire w;
-    w.u8(14);
+    w.u8(RFBClientAppleDragEvent);
     w.pad(3);
     w.u32(dragSessionId);
     return writeMessage(w.data(), w.size(), "sending Apple DragEvent message with sessionID 0x%x.", dragSessionId);
@@ -414,7 +414,7 @@ KResult RFBNetworkDest::sendEncryptedKeyEvent(KAESCryptorECB* cipher, bool down,
     if (!cipher)
         return KResultFail;
     Wire w;
-    w.u8(16);
+    w.u8(RFBClientAppleEncryptedEvent);
     w.u8(keyboardType ? 1 : 0);
     w.u8(0xFF);
     w.u8(down ? 1 : 0);
@@ -433,7 +433,7 @@ KResult RFBNetworkDest::sendEncryptedPointerEvent(KAESCryptorECB* cipher, uint8_
     if (!cipher)
         return KResultFail;
     Wire w;
-    w.u8(16);
+    w.u8(RFBClientAppleEncryptedEvent);
     w.u8(0);
     w.pad(6);
     w.u32(timeDelta);
@@ -468,7 +468,7 @@ KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16
     if (list.size() > 0xFFFF)
         return KResultInvalidArguments;
     Wire w;
-    w.u8(17);
+    w.u8(RFBClientAppleRedirectFramebufferUpdates);
     w.u8(0);
     w.u16(2);
     w.u16(list.size());
@@ -492,7 +492,7 @@ KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16
 
 KResult RFBNetworkDest::sendSetEncryption(uint16_t command, uint16_t level) {
     Wire w;
-    w.u8(18);
+    w.u8(RFBClientAppleSetEncryption);
     w.u8(0);
     w.u16(command);
     w.u16(level);
@@ -507,7 +507,7 @@ KResult RFBNetworkDest::sendSetEncryption(uint16_t command, uint16_t level) {
 
 KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
     Wire w;
-    w.u8(20);
+    w.u8(RFBClientAppleChangeSessionVisibility2);
     w.u8(0);
     w.u16(4);
     w.u16(0);
@@ -518,7 +518,7 @@ KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
 
 KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
     Wire w;
-    w.u8(21);
+    w.u8(RFBClientAppleAutoPasteboard);
     w.u8(0);
     w.u16(command);
     w.u32(0);
@@ -527,7 +527,7 @@ KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
 
 KResult RFBNetworkDest::sendAssistCursor(uint8_t a, uint16_t b, uint16_t c, uint32_t d) {
     Wire w;
-    w.u8(22);
+    w.u8(RFBClientAppleAssistCursor);
     w.u8(0);
     w.u16(16);
     w.u16(1);
@@ -544,7 +544,7 @@ namespace {
 // The 8-byte head of Apple_GestureEvent; the length field is patched in once the body is there.
 Wire gestureHead(uint16_t kind) {
     Wire w;
-    w.u8(23);
+    w.u8(RFBClientAppleGestureEvent);
     w.u8(0);
     w.u16(0);
     w.u16(1);
@@ -558,7 +558,7 @@ void finishGesture(Wire& w) {
     w.mutableData()[3] = uint8_t(follows);
 }
 
-} // namespace
+}  // namespace
 
 KResult RFBNetworkDest::sendGestureStart(uint32_t subtype, int64_t x, int64_t y) {
     Wire w = gestureHead(1);
@@ -608,23 +608,19 @@ KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotatio
                         rotation, int(x), int(y));
 }
 
-KResult RFBNetworkDest::sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1,
-                                             float f2, float f3, float f4, float f5, float f6, int64_t y) {
+KResult RFBNetworkDest::sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) {
     Wire w = gestureHead(6);
-    w.u32(i1);
-    w.u32(i2);
-    w.f32(f1);
-    w.f32(f2);
-    w.f32(f3);
-    w.f32(f4);
-    w.f32(f5);
-    w.f32(f6);
-    w.u32(i3);
-    w.u32(i4);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    for (uint32_t word : gesture.leadingWords)
+        w.u32(word);
+    for (float value : gesture.values)
+        w.f32(value);
+    for (uint32_t word : gesture.trailingWords)
+        w.u32(word);
+    w.u16(uint64_t(gesture.x));
+    w.u16(uint64_t(gesture.y));
     finishGesture(w);
-    return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(x), int(y));
+    return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(gesture.x),
+                        int(gesture.y));
 }
 
 KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
@@ -635,33 +631,26 @@ KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
 }
 
-KResult RFBNetworkDest::sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1,
-                                         float f2, float f3) {
+KResult RFBNetworkDest::sendGestureKind8(const RFBAppleGestureKind8& gesture) {
     Wire w = gestureHead(8);
-    w.f32(f1);
-    w.f32(f2);
-    w.f32(f3);
-    w.u32(i1);
-    w.u32(i2);
-    w.u32(i3);
-    w.u16(s1);
-    w.u16(s2);
+    for (float value : gesture.values)
+        w.f32(value);
+    for (uint32_t word : gesture.words)
+        w.u32(word);
+    for (uint16_t halfWord : gesture.halfWords)
+        w.u16(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }
 
-KResult RFBNetworkDest::sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4,
-                                          uint16_t s5) {
-    if (!i)
-        return KResultInvalidArguments;
+KResult RFBNetworkDest::sendGestureKind11(const RFBAppleGestureKind11& gesture) {
     Wire w = gestureHead(11);
-    w.u16(s1);
-    w.u16(s2);
-    w.u16(s3);
-    for (int n = 0; n < 10; ++n)
-        w.u32(i[n]);
-    w.u16(s4);
-    w.u16(s5);
+    for (uint16_t halfWord : gesture.leadingHalfWords)
+        w.u16(halfWord);
+    for (uint32_t word : gesture.words)
+        w.u32(word);
+    for (uint16_t halfWord : gesture.trailingHalfWords)
+        w.u16(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }
@@ -707,7 +696,7 @@ KResult RFBNetworkDest::sendClipboardSend(KData* data, bool onlyPromises) {
     if (deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         return KResultFail;
     Wire w;
-    w.u8(31);
+    w.u8(RFBClientAppleClipboardSend);
     w.u8(0);
     w.u8(onlyPromises ? 1 : 0);
     w.u8(0);
@@ -732,7 +721,7 @@ KResult RFBNetworkDest::sendDropEvent(uint32_t dragSessionId, KData* data) {
     if (length > 0 && deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         compressed.clear();
     Wire w;
-    w.u8(32);
+    w.u8(RFBClientAppleDropEvent);
     w.pad(3);
     w.u32(dragSessionId);
     w.u32(length);
@@ -762,7 +751,7 @@ KResult RFBNetworkDest::sendViewerInfo(uint16_t a, const uint32_t k[7], KArray* 
         bitmap[f / 8] |= uint8_t(0x80 >> (f % 8));
     }
     Wire w;
-    w.u8(33);
+    w.u8(RFBClientAppleViewerInfo);
     w.u8(0);
     w.u16(62);
     w.u16(a);
@@ -777,7 +766,7 @@ KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint
     if (length > 0xFFFFFFFFull - 8)
         return KResultInvalidArguments;
     Wire w;
-    w.u8(34);
+    w.u8(RFBClientAppleFileCopy);
     w.u8(0);
     w.u32(8 + length);
     w.u16(firstValue);
@@ -795,7 +784,7 @@ KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint
 
 KResult RFBNetworkDest::sendUltraSetScaleFactor(uint8_t scale) {
     Wire w;
-    w.u8(8);
+    w.u8(RFBClientUltraSetScaleFactor);
     w.u8(scale);
     w.pad(2);
     return writeMessage(w.data(), w.size(), "sending Ultra SetScaleFactor message, scale = %d", int(scale));
@@ -807,7 +796,7 @@ KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* dat
     if (length > uint64_t(INT32_MAX) - 4)
         return KResultInvalidArguments;
     Wire w;
-    w.u8(6);
+    w.u8(RFBClientCutText);
     w.pad(3);
     w.u32(uint32_t(-int32_t(4 + length)));
     KLocker<KRecursiveMutex> locker(m_lock);
@@ -849,7 +838,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
         if (name && name->UTF8String())
             joined += name->UTF8String();
     }
-    Wire w = richHead(131, id);
+    Wire w = richHead(RFBClientRichClipboardAvailable, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardAvailable message.");
     KResult r = write(w.data(), w.size());
@@ -861,7 +850,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
 }
 
 KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboardName, KString* type) {
-    Wire w = richHead(132, id);
+    Wire w = richHead(RFBClientRichClipboardRequest, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardRequest message.");
     KResult r = write(w.data(), w.size());
@@ -875,7 +864,7 @@ KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboar
 KResult RFBNetworkDest::sendRichClipboardData(uint32_t id, KString* pasteboardName, KString* type, KData* data) {
     if (!data)
         return KResultInvalidArguments;
-    Wire w = richHead(133, id);
+    Wire w = richHead(RFBClientRichClipboardData, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardData message.");
     KResult r = write(w.data(), w.size());

@@ -3,15 +3,15 @@
 // writer's lock, so whole messages never interleave whichever thread sends them.
 //
 // Integers are big-endian; values wider than their field are cut to it (a coordinate above
-// 65,535 arrives modulo 65,536). Lengths that the wire cannot carry are refused with -5 before
+// 65,535 arrives modulo 65,536). Lengths that the wire cannot carry are refused with KResultInvalidArguments before
 // anything is written.
 #pragma once
 
+#include "RFBPixelFormat.h"
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
-#include "RFBPixelFormat.h"
 
 #include <cstdint>
 
@@ -23,6 +23,28 @@ class KOutputStream;
 class KRandomStream;
 class KSHA;
 class KString;
+
+// Apple gesture kinds whose fields are known only by their place on the wire: each struct holds
+// them in wire order, after the gesture head.
+struct RFBAppleGesturePageSwipe {
+    uint32_t leadingWords[2];
+    float values[6];
+    uint32_t trailingWords[2];
+    int64_t x;
+    int64_t y;
+};
+
+struct RFBAppleGestureKind8 {
+    float values[3];
+    uint32_t words[3];
+    uint16_t halfWords[2];
+};
+
+struct RFBAppleGestureKind11 {
+    uint16_t leadingHalfWords[3];
+    uint32_t words[10];
+    uint16_t trailingHalfWords[2];
+};
 
 K_CLASS_STATICS(RFBNetworkDest);
 
@@ -55,7 +77,8 @@ public:
     // ---- Handshake.
     KResult sendProtocolVersion(uint32_t major, uint32_t minor);
     KResult sendSecurity(uint8_t securityType);
-    KResult sendClientInit(uint8_t flag);
+    // The shared flag (RFBClientInitFlag).
+    KResult sendClientInit(uint8_t sharedFlag);
     KResult sendSessionSelect(uint8_t choice);
 
     // ---- Standard RFB messages.
@@ -91,14 +114,11 @@ public:
     KResult sendGestureMagnify(int64_t x, int64_t y, double zoom);
     KResult sendGestureSmartMagnify(int64_t x, int64_t y);
     KResult sendGestureRotation(int64_t x, int64_t y, double rotation);
-    KResult sendGesturePageSwipe(uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, int64_t x, float f1, float f2,
-                                 float f3, float f4, float f5, float f6, int64_t y);
+    KResult sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture);
     KResult sendGestureLookup(int64_t x, int64_t y);
-    KResult sendGestureKind8(uint32_t i1, uint32_t i2, uint32_t i3, uint16_t s1, uint16_t s2, float f1, float f2,
-                             float f3);
-    // `i` holds i1 to i10.
-    KResult sendGestureKind11(uint16_t s1, uint16_t s2, uint16_t s3, const uint32_t i[10], uint16_t s4, uint16_t s5);
-    // -5 for null data; -1 when compression fails, nothing written.
+    KResult sendGestureKind8(const RFBAppleGestureKind8& gesture);
+    KResult sendGestureKind11(const RFBAppleGestureKind11& gesture);
+    // KResultInvalidArguments for null data; KResultFail when compression fails, nothing written.
     KResult sendClipboardSend(KData* data, bool onlyPromises);
     KResult sendDropEvent(uint32_t dragSessionId, KData* data);
     // `k` holds k1 to k7; features outside 0-255 and non-numbers are skipped.

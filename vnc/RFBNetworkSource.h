@@ -49,7 +49,7 @@ public:
     uint64_t zlibBufferSize() const { return m_zlibBufferSize; }
 
     // Grow to the smallest power of two from 8 that holds `minimum` bytes; buffers never shrink.
-    // 0, -4 when `minimum` is above the maximum buffer size (nothing changes), -1 when memory
+    // 0, KResultOverflow when `minimum` is above the maximum buffer size (nothing changes), KResultFail when memory
     // ran out (the old buffer stays). Callers fail the session on a negative result.
     KResult growNetworkBuffer(uint64_t minimum);
     KResult growZlibBuffer(uint64_t minimum);
@@ -62,7 +62,7 @@ public:
     void setMaximumBufferSize(uint64_t size) { m_maximumBufferSize = size; }
 
     // Apple's encrypted transport: the reading side comes with the encrypted input stream, which
-    // this build does not have yet; -7 and the wrapped stream stays.
+    // this build does not have yet; KResultNotImplemented and the wrapped stream stays.
     KResult enableDecryption(KAESCryptorCBC* cryptor);
 
     KSmartPtr<KInputStream> stream();

@@ -28,12 +28,12 @@ public:
     // Z_OK, Z_STREAM_END, Z_BUF_ERROR when no progress was possible, or a failure.
     int inflate(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, uint64_t& space);
 
-    // The same step as a decoder result: 0; -103 at the end of the stream; -131 when no progress
-    // was possible; -130 (logged) for a failure.
+    // The same step as a decoder result: 0; KResultEndOfStream at the end of the stream; KResultZlibBufError when no
+    // progress was possible; KResultZlibError (logged) for a failure.
     KResult inflatePart(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, uint64_t& space);
 
     // The next piece of the stream, whose inflated size is exactly `size`: 0 only when the piece
-    // filled it; -130 (logged) otherwise.
+    // filled it; KResultZlibError (logged) otherwise.
     KResult inflateExactly(const uint8_t* in, uint64_t length, uint8_t* out, uint64_t size);
 
     // Drops the stream: the next byte given starts a new one, header first. zlib's result of

@@ -24,7 +24,7 @@ public:
     void removeObjectForKey(KString* key) override;
     // Encodes first and then replaces the file whole, through a temporary file beside it: a
     // save that fails (encoding, disk, permissions) answers its code and leaves both the old
-    // file and the values in memory as they were. -5 when no file was loaded yet.
+    // file and the values in memory as they were. KResultInvalidArguments when no file was loaded yet.
     KResult save() override;
 
 private:

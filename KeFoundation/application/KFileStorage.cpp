@@ -5,8 +5,9 @@
 #include "core/KDate.h"
 #include "core/KDebug.h"
 #include "core/KDictionary.h"
-#include "system/KFileManager.h"
 #include "core/KString.h"
+#include "core/KStringCharacters.h"
+#include "system/KFileManager.h"
 
 #include <string>
 #include <vector>
@@ -23,13 +24,7 @@ bool isPlainPunctuation(uint32_t unit) { return unit == ' ' || unit == '-' || un
 
 // Only the lower-case digits the encoder writes: "%2F" is not the name of "/", so that each
 // key keeps exactly one name.
-int hexValue(uint16_t unit) {
-    if (unit >= '0' && unit <= '9')
-        return unit - '0';
-    if (unit >= 'a' && unit <= 'f')
-        return unit - 'a' + 10;
-    return -1;
-}
+int hexValue(uint16_t unit) { return unit >= 'A' && unit <= 'F' ? -1 : hexDigitValue(unit); }
 
 bool readHex(const uint16_t* units, uint64_t count, uint32_t& value) {
     value = 0;
@@ -49,7 +44,7 @@ bool isNonDirectoryAt(KFileManager* manager, KString* path) {
     return path && manager->fileExistsAtPath(path, false, &isDirectory) && !isDirectory;
 }
 
-} // namespace
+}  // namespace
 
 KFileStorage::KFileStorage() = default;
 
@@ -121,7 +116,7 @@ KSmartPtr<KString> KFileStorage::keyForFileName(KString* fileName) {
             key.push_back(uint16_t(value));
             i += 3;
         } else if (length == 1) {
-            break; // "%", the empty key
+            break;  // "%", the empty key
         } else {
             return nullptr;
         }
@@ -223,8 +218,7 @@ KSmartPtr<KDate> KFileStorage::modificationDateForKey(KString* key) {
 
 KSmartPtr<KMutableArray> KFileStorage::contents() {
     KSmartPtr<KFileManager> manager = fileManager();
-    KSmartPtr<KMutableArray> names =
-        manager && m_directory ? manager->contentsOfDirectoryAtPath(m_directory) : nullptr;
+    KSmartPtr<KMutableArray> names = manager && m_directory ? manager->contentsOfDirectoryAtPath(m_directory) : nullptr;
     KSmartPtr<KString> text = names ? names->description() : KSTR("NULL");
     debugPrintLine(KString::UTF8String(text));
     return names;

@@ -47,7 +47,7 @@ public:
     KSmartPtr<KData> dataForKey(KString* key);
     // Replaces the key's file atomically: a failed write leaves the old data. A file under the
     // strict name goes once the plain one is written. Null data leaves an empty file and
-    // answers -1. -120 without a directory.
+    // answers -1. KResultNotReady without a directory.
     KResult setDataForKey(KData* data, KString* key);
     // 0 when the key has no file. Never removes a directory.
     KResult removeDataForKey(KString* key);

@@ -1,4 +1,5 @@
 #include "core/KData.h"
+#include "core/KStringCharacters.h"
 
 #include "core/KDebug.h"
 #include "core/KFileHandle.h"
@@ -16,16 +17,6 @@ constexpr uint64_t kReadChunk = 2048;
 // Longer data describes itself by its length only.
 constexpr uint64_t kLongestDescribedLength = 63;
 constexpr uint64_t kHashedWords = 16;
-
-int hexDigitValue(uint32_t unit) {
-    if (unit >= '0' && unit <= '9')
-        return static_cast<int>(unit - '0');
-    if (unit >= 'a' && unit <= 'f')
-        return static_cast<int>(unit - 'a' + 10);
-    if (unit >= 'A' && unit <= 'F')
-        return static_cast<int>(unit - 'A' + 10);
-    return -1;
-}
 
 // Works on 8-bit text and on UTF-16 units alike.
 template <class Unit>
@@ -55,7 +46,7 @@ void appendHex(const uint8_t* bytes, uint64_t length, const char* digits, char* 
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Factories
@@ -88,8 +79,7 @@ KSmartPtr<KMutableData> KData::dataWithContentsOfFile(KString* path) {
         uint64_t used = data->length();
         data->setLength(used + kReadChunk);
         int64_t count = 0;
-        KResult result =
-            handle->readBytes(static_cast<uint8_t*>(data->mutableBytes()) + used, kReadChunk, &count);
+        KResult result = handle->readBytes(static_cast<uint8_t*>(data->mutableBytes()) + used, kReadChunk, &count);
         if (result == KResultOK && count > 0 && static_cast<uint64_t>(count) <= kReadChunk) {
             data->setLength(used + static_cast<uint64_t>(count));
             continue;
@@ -110,8 +100,7 @@ KSmartPtr<KMutableData> KData::dataWithContentsOfStream(KInputStream* stream) {
         uint64_t used = data->length();
         data->setLength(used + kReadChunk);
         uint64_t count = 0;
-        KResult result =
-            stream->readFully(static_cast<uint8_t*>(data->mutableBytes()) + used, kReadChunk, &count);
+        KResult result = stream->readFully(static_cast<uint8_t*>(data->mutableBytes()) + used, kReadChunk, &count);
         if (result != KResultOK && result != KResultEndOfStream)
             return nullptr;
         data->setLength(used + std::min(count, kReadChunk));

@@ -14,11 +14,12 @@ K_CLASS_STATICS(KFileHandle);
 
 class KFileHandle : public KInherits<KObject, KFileHandle_statics::typeNameVal> {
 public:
-    // Waits at most `timeout` seconds for input: 0 readable, -102 nothing arrived in time,
-    // -103 hang-up, -1 error, -3 the handle was closed meanwhile, -120 it is not open.
+    // Waits at most `timeout` seconds for input: 0 readable, KResultNoData nothing arrived in time,
+    // KResultEndOfStream hang-up, KResultFail error, KResultCancelled the handle was closed meanwhile, KResultNotReady
+    // it is not open.
     virtual KResult waitForData(double timeout) = 0;
     // One read of at most `size` bytes. `count` (may be null) receives what the system returned.
-    // -103 at the end of the file, -1 when the handle is closed.
+    // KResultEndOfStream at the end of the file, KResultFail when the handle is closed.
     virtual KResult readBytes(void* buffer, uint64_t size, int64_t* count) = 0;
     // One write; `count` (may be null) receives the bytes taken, possibly fewer than `length`.
     // -1 when the write fails or the handle is closed.

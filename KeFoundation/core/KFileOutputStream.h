@@ -15,7 +15,7 @@ public:
     KFileOutputStream();
     ~KFileOutputStream() override;
 
-    // One write on the handle: its code on failure, -103 when it took fewer bytes, -1 without a
+    // One write on the handle: its code on failure, KResultEndOfStream when it took fewer bytes, KResultFail without a
     // handle. Neither the cancelled flag nor the time-out is consulted.
     KResult write(const void* bytes, uint64_t length) override;
     // fsync of the handle.
@@ -33,5 +33,5 @@ public:
     static KSmartPtr<KFileOutputStream> standardOutputStream();
 
 private:
-    KSmartPtr<KFileHandle> m_fileHandle; // under m_mutex
+    KSmartPtr<KFileHandle> m_fileHandle;  // under m_mutex
 };

@@ -16,8 +16,7 @@ class KString;
 
 K_CLASS_STATICS(KInputStream);
 
-class KInputStream
-    : public KInheritsImplements1<KStream, MRunLoopSourcePoll, KInputStream_statics::typeNameVal> {
+class KInputStream : public KInheritsImplements1<KStream, MRunLoopSourcePoll, KInputStream_statics::typeNameVal> {
 public:
     KInputStream();
     ~KInputStream() override;
@@ -29,15 +28,15 @@ public:
     virtual void setTimeout(double seconds);
     // waitForData with the stored time-out.
     virtual KResult waitForDataWithTimeout();
-    // 0 when a byte can be read now, -103 at the end, -102 when the time-out passed without data
-    // (a time-out of 0 only asks), -3 when cancelled, another negative code on failure.
+    // 0 when a byte can be read now, KResultEndOfStream at the end, KResultNoData when the time-out passed without data
+    // (a time-out of 0 only asks), KResultCancelled when cancelled, another negative code on failure.
     virtual KResult waitForData(double timeout) = 0;
     // Never waits. Copies at most `capacity` bytes and stores their number in `length`: 0 with
-    // at least one byte, -102 when nothing is there yet, -103 at the end, or an error.
+    // at least one byte, KResultNoData when nothing is there yet, KResultEndOfStream at the end, or an error.
     virtual KResult read(void* buffer, uint64_t capacity, uint64_t* length) = 0;
-    // Reads exactly `length` bytes unless the stream ends (-103), its time-out passes since the
-    // call began (-2), it is cancelled (-3, `count` untouched) or `read` fails (its code). `count`
-    // (may be null) receives the bytes placed in the buffer in every case but cancellation.
+    // Reads exactly `length` bytes unless the stream ends (KResultEndOfStream), its time-out passes since the
+    // call began (KResultTimeout), it is cancelled (KResultCancelled, `count` untouched) or `read` fails (its code).
+    // `count` (may be null) receives the bytes placed in the buffer in every case but cancellation.
     virtual KResult readFully(void* buffer, uint64_t length, uint64_t* count);
     // readFully into memory that other threads read under `guard`: each `read` holds it, no wait
     // does, so they are never kept waiting on the peer.

@@ -18,7 +18,7 @@ public:
     ~KOutputStream() override;
 
     // 0 only when every byte was taken: there is no partial success and no count. Streams that
-    // can be cancelled or time out answer -3 or -2.
+    // can be cancelled or time out answer KResultCancelled or KResultTimeout.
     virtual KResult write(const void* bytes, uint64_t length) = 0;
     // One-way, like the input side.
     void cancel() override;

@@ -4,78 +4,156 @@
 // spelled so and log readers match on it.
 const char* resultDescription(KResult code) {
     switch (code) {
-    case KResultOK: return "OK";
-    case KResultFail: return "Fail";
-    case KResultTimeout: return "Timeout";
-    case KResultCancelled: return "Cancelled";
-    case KResultOverflow: return "Overflow";
-    case KResultInvalidArguments: return "Invalid arguments";
-    case KResultIncomplete: return "Incomlete";
-    case KResultNotImplemented: return "Not implemented";
-    case KResultNoPermission: return "No permission";
-    case KResultNotFound: return "Not found";
-    case KResultInsufficientData: return "Insufficient data";
+    case KResultOK:
+        return "OK";
+    case KResultFail:
+        return "Fail";
+    case KResultTimeout:
+        return "Timeout";
+    case KResultCancelled:
+        return "Cancelled";
+    case KResultOverflow:
+        return "Overflow";
+    case KResultInvalidArguments:
+        return "Invalid arguments";
+    case KResultIncomplete:
+        return "Incomlete";
+    case KResultNotImplemented:
+        return "Not implemented";
+    case KResultNoPermission:
+        return "No permission";
+    case KResultNotFound:
+        return "Not found";
+    case KResultInsufficientData:
+        return "Insufficient data";
 
-    case KResultSocketAddressInUse: return "Socket: Address in use";
-    case KResultInProgress: return "Socket: In progress";
-    case KResultNoData: return "Socket: Empty";
-    case KResultHostDown: return "Socket: Host is down";
-    case KResultEndOfStream: return "EOF";
-    case KResultConnectionRefused: return "Socket: connection refused";
-    case KResultHostUnreachable: return "Socket: host unreachable";
-    case KResultConnectionReset: return "Socket: reset by peer";
+    case KResultSocketAddressInUse:
+        return "Socket: Address in use";
+    case KResultInProgress:
+        return "Socket: In progress";
+    case KResultNoData:
+        return "Socket: Empty";
+    case KResultHostDown:
+        return "Socket: Host is down";
+    case KResultEndOfStream:
+        return "EOF";
+    case KResultConnectionRefused:
+        return "Socket: connection refused";
+    case KResultHostUnreachable:
+        return "Socket: host unreachable";
+    case KResultConnectionReset:
+        return "Socket: reset by peer";
 
-    case KResultBufferFull: return "Buffer full";
-    case KResultNotReady: return "Not ready";
+    case KResultBufferFull:
+        return "Buffer full";
+    case KResultNotReady:
+        return "Not ready";
 
-    case KResultZlibError: return "ZLib error";
-    case KResultZlibBufError: return "Zlib buf error";
+    case KResultZlibError:
+        return "ZLib error";
+    case KResultZlibBufError:
+        return "Zlib buf error";
 
-    case KResultFileIOError: return "File: I/O error";
-    case KResultFileAccessDenied: return "File: access denied";
-    case KResultFileBusy: return "File: busy";
-    case KResultFileExists: return "File: exists";
-    case KResultFileReadOnlyFS: return "File: readonlyfs";
-    case KResultFileInsufficientPermissions: return "File: insufficient permissions";
-    case KResultFileNoSuchFile: return "File: no such file or directory";
+    case KResultFileIOError:
+        return "File: I/O error";
+    case KResultFileAccessDenied:
+        return "File: access denied";
+    case KResultFileBusy:
+        return "File: busy";
+    case KResultFileExists:
+        return "File: exists";
+    case KResultFileReadOnlyFS:
+        return "File: readonlyfs";
+    case KResultFileInsufficientPermissions:
+        return "File: insufficient permissions";
+    case KResultFileNoSuchFile:
+        return "File: no such file or directory";
 
-    case KResultServiceExists: return "Service: exists";
-    case KResultServiceMarkedForDelete: return "Service: marked for delete";
-    case KResultServiceDoesNotExist: return "Service: does not exist";
-    case KResultServiceAlreadyRunning: return "Service: already running";
+    case KResultServiceExists:
+        return "Service: exists";
+    case KResultServiceMarkedForDelete:
+        return "Service: marked for delete";
+    case KResultServiceDoesNotExist:
+        return "Service: does not exist";
+    case KResultServiceAlreadyRunning:
+        return "Service: already running";
 
-    case KResultHTTPNoInternet: return "HTTP: no internet connection";
+    case KResultHTTPNoInternet:
+        return "HTTP: no internet connection";
 
-    case KResultProxyConnectFailed: return "Proxy: connection failed";
+    case KResultProxyConnectFailed:
+        return "Proxy: connection failed";
 
-    case KResultFBUnsupportedDepth: return "FB: unsupported color depth";
-    case KResultFBInvalidMessage: return "FB: invalid message format";
-    case KResultFBDecoderError: return "FB: decoder internal error";
+    case KResultFBUnsupportedDepth:
+        return "FB: unsupported color depth";
+    case KResultFBInvalidMessage:
+        return "FB: invalid message format";
+    case KResultFBDecoderError:
+        return "FB: decoder internal error";
 
-    case KResultRFBResolveError: return "RFBClient: address resolve error";
-    case KResultRFBConnectTimeout: return "RFBClient: connection timeout error";
-    case KResultRFBConnectError: return "RFBClient: connection error";
+    case KResultRFBResolveError:
+        return "RFBClient: address resolve error";
+    case KResultRFBConnectTimeout:
+        return "RFBClient: connection timeout error";
+    case KResultRFBConnectError:
+        return "RFBClient: connection error";
 
-    case KResultRFBVersionInvalid: return "RFBClient: protocol version string invalid";
-    case KResultRFBVersionUnsupported: return "RFBClient: protocol version unsupported";
-    case KResultRFBManagementAppOpen: return "RFBClient: management application is open";
-    case KResultRFBExtendedSecurity: return "RFBClient: extended security error";
-    case KResultRFBAuthFailed: return "RFBClient: auth failed";
+    case KResultRFBVersionInvalid:
+        return "RFBClient: protocol version string invalid";
+    case KResultRFBVersionUnsupported:
+        return "RFBClient: protocol version unsupported";
+    case KResultRFBManagementAppOpen:
+        return "RFBClient: management application is open";
+    case KResultRFBExtendedSecurity:
+        return "RFBClient: extended security error";
+    case KResultRFBAuthFailed:
+        return "RFBClient: auth failed";
 
-    case KResultSSHFailed: return "SSH: failed";
-    case KResultSSHNegotiation: return "SSH: negotiation failed";
-    case KResultSSHAuthentication: return "SSH: authentication failed";
-    case KResultSSHUnsupportedAuthentication: return "SSH: authentication method not offered";
-    case KResultSSHFileNotFound: return "SSH: file not found";
-    case KResultSSHPrivateKeyNotSet: return "SSH: private key not set";
+    case KResultSSHFailed:
+        return "SSH: failed";
+    case KResultSSHNegotiation:
+        return "SSH: negotiation failed";
+    case KResultSSHAuthentication:
+        return "SSH: authentication failed";
+    case KResultSSHUnsupportedAuthentication:
+        return "SSH: authentication method not offered";
+    case KResultSSHFileNotFound:
+        return "SSH: file not found";
+    case KResultSSHPrivateKeyNotSet:
+        return "SSH: private key not set";
 
-    case KResultGSWrongMachine: return "GS: wrong machineuid";
-    case KResultGSTargetOffline: return "GS: target is offline";
-    case KResultGSNoTunnels: return "GS: no tunnels from server";
-    case KResultGSNoTunnelsConnectable: return "GS: no tunnels can be connected";
-    case KResultCloudDisabledByPolicy: return "Cloud connections are disabled by group policy";
-    case KResultGSWrongAccessCode: return "GS: wrong access code";
+    case KResultGSWrongMachine:
+        return "GS: wrong machineuid";
+    case KResultGSTargetOffline:
+        return "GS: target is offline";
+    case KResultGSNoTunnels:
+        return "GS: no tunnels from server";
+    case KResultGSNoTunnelsConnectable:
+        return "GS: no tunnels can be connected";
+    case KResultCloudDisabledByPolicy:
+        return "Cloud connections are disabled by group policy";
+    case KResultGSWrongAccessCode:
+        return "GS: wrong access code";
 
-    default: return "Unknown";
+    default:
+        return "Unknown";
     }
 }
+
+namespace {
+
+// Two codes of one value would be two equal case labels here, which does not compile.
+constexpr bool isRegisteredCode(KResult code) {
+    switch (code) {
+#define K_RESULT_CASE(name, value) case name:
+        K_RESULT_CODES(K_RESULT_CASE)
+#undef K_RESULT_CASE
+        return true;
+    default:
+        return false;
+    }
+}
+
+static_assert(isRegisteredCode(KResultOK) && !isRegisteredCode(1), "every result code is registered once");
+
+}  // namespace

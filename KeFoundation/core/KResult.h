@@ -7,117 +7,128 @@
 
 typedef int32_t KResult;
 
-enum : KResult {
-    KResultOK = 0,
-    KResultFail = -1,
-    KResultTimeout = -2,
-    KResultCancelled = -3,
-    KResultOverflow = -4,
-    KResultInvalidArguments = -5,
-    KResultIncomplete = -6,
-    KResultNotImplemented = -7,
-    KResultNoPermission = -8,
-    KResultNotFound = -9,
-    KResultInsufficientData = -10,
-    KResultBadDescriptor = -14, // no text of its own
+// Every code with its value, one line each; new codes go here. The enum below and the check in
+// KResult.cpp are made from this one list, so that two codes of one value do not build.
+#define K_RESULT_CODES(X)                                                                                              \
+    X(KResultOK, 0)                                                                                                    \
+    X(KResultFail, -1)                                                                                                 \
+    X(KResultTimeout, -2)                                                                                              \
+    X(KResultCancelled, -3)                                                                                            \
+    X(KResultOverflow, -4)                                                                                             \
+    X(KResultInvalidArguments, -5)                                                                                     \
+    X(KResultIncomplete, -6)                                                                                           \
+    X(KResultNotImplemented, -7)                                                                                       \
+    X(KResultNoPermission, -8)                                                                                         \
+    X(KResultNotFound, -9)                                                                                             \
+    X(KResultInsufficientData, -10)                                                                                    \
+    X(KResultBadDescriptor, -14) /* no text of its own */                                                              \
+                                                                                                                       \
+    X(KResultSocketAddressInUse, -100)                                                                                 \
+    X(KResultInProgress, -101)                                                                                         \
+    X(KResultNoData, -102)                                                                                             \
+    X(KResultEndOfStream, -103)                                                                                        \
+    X(KResultConnectionRefused, -104)                                                                                  \
+    X(KResultHostUnreachable, -105)                                                                                    \
+    X(KResultConnectionReset, -106)                                                                                    \
+    X(KResultHostDown, -107)                                                                                           \
+    /* -108, -109 and -111 to -114 come from errno and have no text of their own. */                                   \
+    X(KResultNotConnected, -108)                                                                                       \
+    X(KResultBrokenPipe, -109)                                                                                         \
+                                                                                                                       \
+    X(KResultBufferFull, -110)                                                                                         \
+    X(KResultNetworkDown, -111)                                                                                        \
+    X(KResultNetworkUnreachable, -112)                                                                                 \
+    X(KResultAddressNotAvailable, -113)                                                                                \
+    X(KResultNotSupported, -114)                                                                                       \
+    X(KResultNotReady, -120)                                                                                           \
+                                                                                                                       \
+    X(KResultZlibError, -130)                                                                                          \
+    X(KResultZlibBufError, -131)                                                                                       \
+                                                                                                                       \
+    X(KResultFileIOError, -500)                                                                                        \
+    X(KResultFileAccessDenied, -501)                                                                                   \
+    X(KResultFileBusy, -502)                                                                                           \
+    X(KResultFileExists, -503)                                                                                         \
+    X(KResultFileReadOnlyFS, -504)                                                                                     \
+    X(KResultFileInsufficientPermissions, -505)                                                                        \
+    X(KResultFileNoSuchFile, -506)                                                                                     \
+    X(KResultFileQuotaExceeded, -507) /* no text of its own */                                                         \
+    X(KResultFileTooLarge, -508)                                                                                       \
+    X(KResultFileNoSpace, -509) /* no text of its own */                                                               \
+                                                                                                                       \
+    X(KResultServiceExists, -550)                                                                                      \
+    X(KResultServiceMarkedForDelete, -551)                                                                             \
+    X(KResultServiceDoesNotExist, -552)                                                                                \
+    X(KResultServiceAlreadyRunning, -553)                                                                              \
+                                                                                                                       \
+    X(KResultHTTPStatus, -600)                                                                                         \
+    X(KResultHTTPNoInternet, -605)                                                                                     \
+                                                                                                                       \
+    /* The connection through a proxy client could not be made (also: no proxy could be reached). */                   \
+    X(KResultProxyConnectFailed, -700)                                                                                 \
+                                                                                                                       \
+    X(KResultFBUnsupportedDepth, -1000)                                                                                \
+    X(KResultFBInvalidMessage, -1001)                                                                                  \
+    X(KResultFBDecoderError, -1002)                                                                                    \
+                                                                                                                       \
+    X(KResultRFBResolveError, -1500)                                                                                   \
+    X(KResultRFBConnectTimeout, -1501)                                                                                 \
+    X(KResultRFBConnectError, -1502)                                                                                   \
+    /* An operation that would send while the session reconnects; nothing was sent. */                                 \
+    X(KResultRFBReconnecting, -1504) /* no text of its own */                                                          \
+                                                                                                                       \
+    X(KResultRFBVersionInvalid, -2000)                                                                                 \
+    X(KResultRFBVersionUnsupported, -2001)                                                                             \
+    X(KResultRFBManagementAppOpen, -2002)                                                                              \
+    X(KResultRFBExtendedSecurity, -2003)                                                                               \
+    /* The Apple server's local user closed the connection. */                                                         \
+    X(KResultRFBRemoteUserClosed, -2006) /* no text of its own */                                                      \
+    /* The server sent a value that cannot be right (a zero screen size, a length past every bound). */                \
+    X(KResultRFBInvalidServerData, -2007) /* no text of its own */                                                     \
+    X(KResultRFBAuthFailed, -2050)                                                                                     \
+    /* The rest of the SecurityResult words the client knows; the user texts are the error-text table's. */            \
+    X(KResultRFBTooManyConnections, -2051) /* no text of its own */                                                    \
+    X(KResultRFBRequestDeclined, -2053)    /* no text of its own */                                                    \
+    X(KResultRFBConnectingToItself, -2054) /* no text of its own */                                                    \
+    X(KResultRFBAuthResultAll, -2058)      /* no text of its own */                                                    \
+    /* The security negotiation and session start of the VNC connection. */                                            \
+    X(KResultRFBSecurityTypeNotOffered, -2052) /* the user's answer named no offered type; no text of its own */       \
+    X(KResultRFBVeNCryptVersion, -2059)        /* no text of its own */                                                \
+    X(KResultRFBVeNCryptNoSubtype, -2060)      /* no text of its own */                                                \
+    X(KResultRFBCredentialNoMatch, -2061)      /* a common credential fits no offered type; no text of its own */      \
+    X(KResultRFBCommonCredentialFailed, -2062) /* no text of its own */                                                \
+    X(KResultRFBRemoteUserTimeout, -2063)      /* the server's user did not answer; no text of its own */              \
+    /* The user would have to be asked while reconnecting; no text of its own. */                                      \
+    X(KResultRFBAskDuringReconnect, -2070)                                                                             \
+    X(KResultRFBIdleLimit, -2072) /* no text of its own */                                                             \
+                                                                                                                       \
+    X(KResultSSHFailed, -2105)                                                                                         \
+    X(KResultSSHNegotiation, -2106)                                                                                    \
+    X(KResultSSHAuthentication, -2108)                                                                                 \
+    X(KResultSSHUnsupportedAuthentication, -2110) /* the entry's authentication is not among the server's */           \
+    X(KResultSSHFileNotFound, -2111)                                                                                   \
+    X(KResultSSHPrivateKeyNotSet, -2115)                                                                               \
+                                                                                                                       \
+    /* -3000 ... -3999 are the RDP client's, -4000 ... -4999 the VUNE client's (besides the */                         \
+    /* cloud gateway's codes below); their codes come with those clients. */                                           \
+                                                                                                                       \
+    X(KResultGSWrongMachine, -10001)                                                                                   \
+    X(KResultGSTargetOffline, -10002)                                                                                  \
+    X(KResultGSNoTunnels, -10003)                                                                                      \
+    X(KResultGSWrongAccessCode, -10008)                                                                                \
+    X(KResultGSNoTunnelsConnectable, -10055)                                                                           \
+    /* The group policy does not allow cloud connections. */                                                           \
+    X(KResultCloudDisabledByPolicy, -10145)                                                                            \
+    /* The agent cannot reach the VNC service on its computer, as the agent and as the session reports it. */          \
+    X(KResultGSAgentNoService, -10100)    /* no text of its own */                                                     \
+    X(KResultGSAgentNoVNCService, -10147) /* no text of its own */                                                     \
+    /* The cloud connection cannot be established. */                                                                  \
+    X(KResultGSCloudConnectFailed, -14058) /* no text of its own */
 
-    KResultSocketAddressInUse = -100,
-    KResultInProgress = -101,
-    KResultNoData = -102,
-    KResultEndOfStream = -103,
-    KResultConnectionRefused = -104,
-    KResultHostUnreachable = -105,
-    KResultConnectionReset = -106,
-    KResultHostDown = -107,
-    // -108, -109 and -111 to -114 come from errno and have no text of their own.
-    KResultNotConnected = -108,
-    KResultBrokenPipe = -109,
-
-    KResultBufferFull = -110,
-    KResultNetworkDown = -111,
-    KResultNetworkUnreachable = -112,
-    KResultAddressNotAvailable = -113,
-    KResultNotSupported = -114,
-    KResultNotReady = -120,
-
-    KResultZlibError = -130,
-    KResultZlibBufError = -131,
-
-    KResultFileIOError = -500,
-    KResultFileAccessDenied = -501,
-    KResultFileBusy = -502,
-    KResultFileExists = -503,
-    KResultFileReadOnlyFS = -504,
-    KResultFileInsufficientPermissions = -505,
-    KResultFileNoSuchFile = -506,
-    KResultFileQuotaExceeded = -507, // no text of its own
-    KResultFileTooLarge = -508,
-    KResultFileNoSpace = -509, // no text of its own
-
-    KResultServiceExists = -550,
-    KResultServiceMarkedForDelete = -551,
-    KResultServiceDoesNotExist = -552,
-    KResultServiceAlreadyRunning = -553,
-
-    KResultHTTPStatus = -600,
-    KResultHTTPNoInternet = -605,
-
-    // The connection through a proxy client could not be made (also: no proxy could be reached).
-    KResultProxyConnectFailed = -700,
-
-    KResultFBUnsupportedDepth = -1000,
-    KResultFBInvalidMessage = -1001,
-    KResultFBDecoderError = -1002,
-
-    KResultRFBResolveError = -1500,
-    KResultRFBConnectTimeout = -1501,
-    KResultRFBConnectError = -1502,
-    // An operation that would send while the session reconnects; nothing was sent.
-    KResultRFBReconnecting = -1504, // no text of its own
-
-    KResultRFBVersionInvalid = -2000,
-    KResultRFBVersionUnsupported = -2001,
-    KResultRFBManagementAppOpen = -2002,
-    KResultRFBExtendedSecurity = -2003,
-    // The Apple server's local user closed the connection.
-    KResultRFBRemoteUserClosed = -2006, // no text of its own
-    // The server sent a value that cannot be right (a zero screen size, a length past every bound).
-    KResultRFBInvalidServerData = -2007, // no text of its own
-    KResultRFBAuthFailed = -2050,
-    // The rest of the SecurityResult words the client knows; the user texts are the error-text table's.
-    KResultRFBTooManyConnections = -2051, // no text of its own
-    KResultRFBRequestDeclined = -2053, // no text of its own
-    KResultRFBConnectingToItself = -2054, // no text of its own
-    KResultRFBAuthResultAll = -2058, // no text of its own
-    // The security negotiation and session start of the VNC connection.
-    KResultRFBSecurityTypeNotOffered = -2052, // the user's answer named no offered type; no text of its own
-    KResultRFBVeNCryptVersion = -2059, // no text of its own
-    KResultRFBVeNCryptNoSubtype = -2060, // no text of its own
-    KResultRFBCredentialNoMatch = -2061, // a common credential fits no offered type; no text of its own
-    KResultRFBCommonCredentialFailed = -2062, // no text of its own
-    KResultRFBRemoteUserTimeout = -2063, // the server's user did not answer; no text of its own
-    KResultRFBAskDuringReconnect = -2070, // the user would have to be asked while reconnecting; no text of its own
-    KResultRFBIdleLimit = -2072, // no text of its own
-
-    KResultSSHFailed = -2105,
-    KResultSSHNegotiation = -2106,
-    KResultSSHAuthentication = -2108,
-    KResultSSHUnsupportedAuthentication = -2110, // the entry's authentication is not among the server's
-    KResultSSHFileNotFound = -2111,
-    KResultSSHPrivateKeyNotSet = -2115,
-
-    KResultGSWrongMachine = -10001,
-    KResultGSTargetOffline = -10002,
-    KResultGSNoTunnels = -10003,
-    KResultGSWrongAccessCode = -10008,
-    KResultGSNoTunnelsConnectable = -10055,
-    // The group policy does not allow cloud connections.
-    KResultCloudDisabledByPolicy = -10145,
-    // The agent cannot reach the VNC service on its computer, as the agent and as the session reports it.
-    KResultGSAgentNoService = -10100, // no text of its own
-    KResultGSAgentNoVNCService = -10147, // no text of its own
-    // The cloud connection cannot be established.
-    KResultGSCloudConnectFailed = -14058, // no text of its own
+enum KResultCode : KResult {
+#define K_RESULT_ENUMERATOR(name, value) name = value,
+    K_RESULT_CODES(K_RESULT_ENUMERATOR)
+#undef K_RESULT_ENUMERATOR
 };
 
 inline bool kFailed(KResult r) { return r < 0; }

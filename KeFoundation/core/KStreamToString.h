@@ -9,16 +9,16 @@ class KInputStream;
 
 K_CLASS_STATICS(KStreamToString);
 
-class KStreamToString
-    : public KInheritsImplements1<KObject, MTextInput, KStreamToString_statics::typeNameVal> {
+class KStreamToString : public KInheritsImplements1<KObject, MTextInput, KStreamToString_statics::typeNameVal> {
 public:
     KStreamToString();
     ~KStreamToString() override;
 
     KResult setInputStream(KInputStream* stream, KStringEncoding encoding);
 
-    // The stream's own codes (-103, -2, -3 ...) pass through; -1 for bytes that do not decode,
-    // which are dropped so that the next read goes on behind them; -120 before a stream is set.
+    // The stream's own codes (KResultEndOfStream, KResultTimeout, KResultCancelled ...) pass through; KResultFail for
+    // bytes that do not decode, which are dropped so that the next read goes on behind them; KResultNotReady before a
+    // stream is set.
     KResult readChar(uint16_t* unit) override;
     // Always decodes UTF-8, whatever the encoding.
     KResult readCodePoint(uint32_t* codePoint) override;

@@ -50,6 +50,16 @@ void hexDigitsForByte(uint8_t byte, uint16_t* digits, bool uppercase) {
     digits[1] = static_cast<uint16_t>(table[byte & 15]);
 }
 
+int hexDigitValue(uint32_t unit) {
+    if (unit >= '0' && unit <= '9')
+        return int(unit - '0');
+    if (unit >= 'a' && unit <= 'f')
+        return int(unit - 'a' + 10);
+    if (unit >= 'A' && unit <= 'F')
+        return int(unit - 'A' + 10);
+    return -1;
+}
+
 int hexValueOfCharacter(uint16_t unit) {
     if (unit < '0' + 10)
         return unit - '0';

@@ -10,16 +10,15 @@ class KString;
 
 K_CLASS_STATICS(KTextToStream);
 
-class KTextToStream
-    : public KInheritsImplements1<KObject, MTextOutput, KTextToStream_statics::typeNameVal> {
+class KTextToStream : public KInheritsImplements1<KObject, MTextOutput, KTextToStream_statics::typeNameVal> {
 public:
     KTextToStream();
     ~KTextToStream() override;
 
-    // Null detaches the writer; every write then answers -120.
+    // Null detaches the writer; every write then answers KResultNotReady.
     KResult setOutputStream(KOutputStream* stream);
 
-    // -120 without a stream, -7 for any encoding but UTF-8.
+    // KResultNotReady without a stream, KResultNotImplemented for any encoding but UTF-8.
     KResult writeCString(const char* bytes, uint32_t encoding) override;
     KResult writeString(KString* string) override;
     KResult writeSubstring(KString* string, uint64_t location, uint64_t length) override;

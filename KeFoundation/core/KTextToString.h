@@ -9,8 +9,7 @@ class KMutableString;
 
 K_CLASS_STATICS(KTextToString);
 
-class KTextToString
-    : public KInheritsImplements1<KObject, MTextOutput, KTextToString_statics::typeNameVal> {
+class KTextToString : public KInheritsImplements1<KObject, MTextOutput, KTextToString_statics::typeNameVal> {
 public:
     KTextToString();
     // Starts with the given string (null: no string until setString).
@@ -21,7 +20,7 @@ public:
     KSmartPtr<KMutableString> string();
     void setString(KMutableString* string);
 
-    // Every write appends and answers 0; with no string it answers -120.
+    // Every write appends and answers 0; with no string it answers KResultNotReady.
     KResult writeCString(const char* bytes, KStringEncoding encoding) override;
     KResult writeString(KString* string) override;
     KResult writeSubstring(KString* string, uint64_t location, uint64_t length) override;

@@ -11,7 +11,7 @@ K_CLASS_STATICS(MTextInput);
 class MTextInput : public MObject {
     K_INTERFACE(MTextInput, MObject)
 public:
-    // 0 with the next unit (`unit` may be null), -103 at the end of the input.
+    // 0 with the next unit (`unit` may be null), KResultEndOfStream at the end of the input.
     virtual KResult readChar(uint16_t* unit) = 0;
     // 0 with the next whole character, a surrogate pair joined (`codePoint` may be null).
     virtual KResult readCodePoint(uint32_t* codePoint) = 0;

@@ -17,7 +17,7 @@ public:
     static KSmartPtr<KAESCryptorCBC> cryptorWithKey(const void* key, int32_t keyBits, const void* iv);
 
     // Enciphers whole 16-byte blocks, continuing the chain of earlier calls; a null output means
-    // in place. No mode here pads, so a length that is not a multiple of 16 is refused with -5
+    // in place. No mode here pads, so a length that is not a multiple of 16 is refused with KResultInvalidArguments
     // and nothing is written. -1 when OpenSSL fails; the cryptor is then unusable.
     virtual KResult encryptBytes(const void* input, uint64_t length, void* output) = 0;
     // A new data object of the same length; null for null data, a partial block or a failure.

@@ -15,7 +15,7 @@ public:
     // A new KAESCryptorECB_Generic; null for a null key or a key size other than 128, 192 or 256.
     static KSmartPtr<KAESCryptorECB> cryptorWithKey(const void* key, int32_t keyBits);
 
-    // As for KAESCryptorCBC: whole blocks only (-5 otherwise, nothing written), null output in
+    // As for KAESCryptorCBC: whole blocks only (KResultInvalidArguments otherwise, nothing written), null output in
     // place, -1 when OpenSSL fails. A cryptor may be shared between threads.
     virtual KResult encryptBytes(const void* input, uint64_t length, void* output) = 0;
     virtual KSmartPtr<KMutableData> encryptData(KData* data);

@@ -4,14 +4,14 @@
 //
 // The format carries no authentication: a wrong key is not detected here but yields garbage
 // that the protocol above rejects. What is detected is a stream that ends inside a block or a
-// record: that is reported as -6, never as a clean end.
+// record: that is reported as KResultIncomplete, never as a clean end.
 //
 // One thread reads at a time; cancel may come from any other.
 #pragma once
 
-#include "crypto/KAES.h"
 #include "core/KInputStream.h"
 #include "core/KRecursiveMutex.h"
+#include "crypto/KAES.h"
 #include "streams/KRingBuffer.h"
 #include "streams/MSubstreamInfo.h"
 
@@ -31,7 +31,7 @@ public:
     KCryptInputStream(const KCryptInputStream&) = delete;
     KCryptInputStream& operator=(const KCryptInputStream&) = delete;
 
-    // As KCryptOutputStream::setKey: the first 16 bytes, a zero IV, -5 (and no key) for a null
+    // As KCryptOutputStream::setKey: the first 16 bytes, a zero IV, KResultInvalidArguments (and no key) for a null
     // or shorter key. Only the cipher changes; where the reader is in its record stays.
     KResult setKey(KData* key);
 
@@ -39,10 +39,10 @@ public:
     // read from the wrapped stream yields; otherwise the wrapped stream's wait. -1 without a
     // key; the stream's end or failure once all that came before it has been read.
     KResult waitForData(double timeout) override;
-    // Never waits. 0 with at least one byte; -102 when no whole payload byte can be had yet (also
-    // for a capacity of 0); -1 without a key; -6 when the wrapped stream ended inside a block or
-    // record; otherwise the wrapped stream's end (-103) or failure. An end or failure met after
-    // some bytes were copied is answered by the next call, so no byte is lost to it.
+    // Never waits. 0 with at least one byte; KResultNoData when no whole payload byte can be had yet (also
+    // for a capacity of 0); KResultFail without a key; KResultIncomplete when the wrapped stream ended inside a block
+    // or record; otherwise the wrapped stream's end (KResultEndOfStream) or failure. An end or failure met after some
+    // bytes were copied is answered by the next call, so no byte is lost to it.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     // The wrapped stream's source: readiness of the ciphertext underneath.
     KSmartPtr<MRunLoopSource> runLoopSource() override;
@@ -51,7 +51,7 @@ public:
     KSmartPtr<KStream> substream() override;
 
 private:
-    // 0 when ciphertext is held; -102 when none is held and none may be or could be read; else
+    // 0 when ciphertext is held; KResultNoData when none is held and none may be or could be read; else
     // the stream's end or failure (stored), mapped to -6 when a block or record is unfinished.
     KResult ensureCiphertext(bool mayRead);
     KResult refill();
@@ -61,7 +61,7 @@ private:
     // the number of bytes placed there.
     uint64_t decryptDirect(uint8_t* out, uint64_t capacity);
 
-    KRecursiveMutex m_cryptMutex; // guards everything below
+    KRecursiveMutex m_cryptMutex;  // guards everything below
     bool m_skipFirstBlock;
     KSmartPtr<KAESCryptorCBC> m_cryptor;
     const KSmartPtr<KInputStream> m_stream;

@@ -32,20 +32,21 @@ public:
     KCryptOutputStream(const KCryptOutputStream&) = delete;
     KCryptOutputStream& operator=(const KCryptOutputStream&) = delete;
 
-    // The first 16 bytes of the key; the chain starts again from a zero IV. -5 for a null or
+    // The first 16 bytes of the key; the chain starts again from a zero IV. KResultInvalidArguments for a null or
     // shorter key: the stream then has no key at all, so nothing goes out under an old one.
     KResult setKey(KData* key);
 
-    // 0 when every record went out. -1 without a key or a random source, -5 for null bytes, or
-    // the wrapped stream's failure. After any failure the peer's chain no longer matches ours,
-    // so every later write answers the same failure.
+    // 0 when every record went out. KResultFail without a key or a random source, KResultInvalidArguments for null
+    // bytes, or the wrapped stream's failure. After any failure the peer's chain no longer matches ours, so every later
+    // write answers the same failure.
     KResult write(const void* bytes, uint64_t length) override;
     // Cancels the wrapped stream too, so that a write blocked in it returns.
     void cancel() override;
 
     // MOutputStreamAsyncWrite: every record goes to the wrapped stream's writeAsync with this
     // completion; -1 when the wrapped stream cannot write asynchronously.
-    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length, KAsyncWriteCompletion* completion) override;
+    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length,
+                       KAsyncWriteCompletion* completion) override;
     void cancelWriteAsync() override;
 
     // MSubstreamInfo
@@ -60,12 +61,12 @@ private:
     KResult encryptRecord(const uint8_t* bytes, uint64_t length);
     KResult randomBytes(uint8_t* buffer, uint64_t length);
 
-    KRecursiveMutex m_cryptMutex; // guards everything below
+    KRecursiveMutex m_cryptMutex;  // guards everything below
     bool m_firstBlockPending;
     KSmartPtr<KAESCryptorCBC> m_cryptor;
     const KSmartPtr<KOutputStream> m_stream;
     KSmartPtr<MOutputStreamAsyncWrite> m_asyncWriter;
-    KSmartPtr<KMutableData> m_recordBuffer; // ciphertext only
+    KSmartPtr<KMutableData> m_recordBuffer;  // ciphertext only
     KSmartPtr<KRandomStream> m_randomSource;
     // Random fill is drawn from here; one device read serves many records.
     uint8_t m_randomPool[512];

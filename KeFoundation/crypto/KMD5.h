@@ -21,7 +21,7 @@ public:
     KMD5(const KMD5&) = delete;
     KMD5& operator=(const KMD5&) = delete;
 
-    // -5 for null bytes with a length, -1 when the context could not be set up.
+    // KResultInvalidArguments for null bytes with a length, KResultFail when the context could not be set up.
     KResult update(const void* bytes, uint64_t length);
     // Writes the 16-byte digest and starts a new, empty message.
     KResult finalizeInto(uint8_t digest[KMD5DigestLength]);
@@ -31,7 +31,7 @@ private:
     bool m_usable;
 };
 
-// The digest into the caller's 16 bytes. -5 for null bytes with a length or a null output.
+// The digest into the caller's 16 bytes. KResultInvalidArguments for null bytes with a length or a null output.
 KResult md5Digest(const void* bytes, uint64_t length, uint8_t digest[KMD5DigestLength]);
 // 32 hexadecimal digits of the digest of the string's UTF-8 bytes before its first zero byte;
 // null for a null string.

@@ -25,7 +25,7 @@ public:
 
     // Starts a new message.
     void reset();
-    // -1 on a context of an unsupported size, -5 for null bytes with a length.
+    // KResultFail on a context of an unsupported size, KResultInvalidArguments for null bytes with a length.
     KResult update(const void* bytes, uint64_t length);
     KResult updateWithData(KData* data);
     // Writes the digest of the message so far. -1 on an unsupported size or when `size` is not

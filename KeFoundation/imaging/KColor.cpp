@@ -1,6 +1,7 @@
 #include "imaging/KColor.h"
 
 #include "core/KString.h"
+#include "core/KStringCharacters.h"
 
 #include <cmath>
 
@@ -19,25 +20,15 @@ uint32_t channelFromFloat(float value) {
     return uint32_t(int64_t(scaled)) & 0xff;
 }
 
-int hexDigit(uint16_t c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+}  // namespace
 
 KSmartPtr<KColor> KColor::colorWithRGBA(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
     return kNew<KColor>(pack(uint32_t(red), uint32_t(green), uint32_t(blue), uint32_t(alpha)));
 }
 
 KSmartPtr<KColor> KColor::colorWithFloats(float red, float green, float blue, float alpha) {
-    return kNew<KColor>(pack(channelFromFloat(red), channelFromFloat(green), channelFromFloat(blue),
-                             channelFromFloat(alpha)));
+    return kNew<KColor>(
+        pack(channelFromFloat(red), channelFromFloat(green), channelFromFloat(blue), channelFromFloat(alpha)));
 }
 
 KSmartPtr<KColor> KColor::colorWithValue(uint32_t value) { return kNew<KColor>(value); }
@@ -54,7 +45,7 @@ KSmartPtr<KColor> KColor::colorWithHexString(KString* text) {
     uint32_t value = 0;
     int32_t digits = 0;
     for (; i < length; ++i) {
-        int d = hexDigit(text->characterAtIndex(uint64_t(i)));
+        int d = hexDigitValue(text->characterAtIndex(uint64_t(i)));
         if (d < 0)
             break;
         if (digits < 8)
@@ -131,13 +122,11 @@ void KColor::setHSB(const float* components) {
     } else {
         r = m, g = m, b = m;
     }
-    m_value = pack(channelFromFloat(r), channelFromFloat(g), channelFromFloat(b),
-                   channelFromFloat(a));
+    m_value = pack(channelFromFloat(r), channelFromFloat(g), channelFromFloat(b), channelFromFloat(a));
 }
 
 KSmartPtr<KString> KColor::hexString() const {
-    return KString::stringWithUTF8Format("#%02x%02x%02x%02x", int(red()), int(green()), int(blue()),
-                                         int(alpha()));
+    return KString::stringWithUTF8Format("#%02x%02x%02x%02x", int(red()), int(green()), int(blue()), int(alpha()));
 }
 
 bool KColor::isEqual(KObject* other) {
@@ -150,8 +139,8 @@ bool KColor::isEqual(KObject* other) {
 uint64_t KColor::hash() { return m_value; }
 
 KSmartPtr<KString> KColor::description() {
-    return KString::stringWithUTF8Format("<KColor: %d %d %d a:%d>", int(red()), int(green()),
-                                         int(blue()), int(alpha()));
+    return KString::stringWithUTF8Format("<KColor: %d %d %d a:%d>", int(red()), int(green()), int(blue()),
+                                         int(alpha()));
 }
 
 KSmartPtr<KObject> KColor::copy() { return kNew<KColor>(m_value); }

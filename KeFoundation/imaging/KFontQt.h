@@ -15,8 +15,8 @@ public:
     KFontQt();
     ~KFontQt() override = default;
 
-    // -5 for a null name or a negative size, -1 without a QGuiApplication. The size is a pixel size; a fractional part is
-    // logged and dropped for Qt, the font keeps the given size.
+    // KResultInvalidArguments for a null name or a negative size, KResultFail without a QGuiApplication. The size is a
+    // pixel size; a fractional part is logged and dropped for Qt, the font keeps the given size.
     KResult initWithName(KString* name, uint32_t style, bool monospace, float size) override;
     KSmartPtr<KString> systemFontName() override;
     KSmartPtr<KString> boldSystemFontName() override;

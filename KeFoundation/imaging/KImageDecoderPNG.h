@@ -19,7 +19,7 @@ public:
     ~KImageDecoderPNG() override = default;
 
     // 0 decoded; -1 when the data is not PNG or cannot be decoded (also when it is truncated,
-    // corrupt or too large); -5 for null arguments or a bitmap that is not RGBA32 or BGRA32.
+    // corrupt or too large); KResultInvalidArguments for null arguments or a bitmap that is not RGBA32 or BGRA32.
     // Colour channels come out premultiplied by alpha. The bitmap is not resized before the
     // header has been read and accepted; a file that fails later leaves it partly written.
     KResult decodeData(KData* data, KBitmap* bitmap) override;

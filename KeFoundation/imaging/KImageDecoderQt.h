@@ -12,7 +12,7 @@ public:
     ~KImageDecoderQt() override = default;
 
     // A Qt bitmap takes the decoded image as it is (its format follows the image); any other
-    // bitmap is resized and gets the pixels converted to its format. -5 for missing or empty
+    // bitmap is resized and gets the pixels converted to its format. KResultInvalidArguments for missing or empty
     // input, -1 when Qt cannot decode the bytes (the bitmap is then untouched).
     KResult decodeData(KData* data, KBitmap* bitmap) override;
 };

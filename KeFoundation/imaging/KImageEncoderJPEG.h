@@ -7,19 +7,16 @@
 K_CLASS_STATICS(KImageEncoderJPEG);
 
 class KImageEncoderJPEG
-    : public KInheritsImplements1<KImageEncoder, MImageEncoderQuality,
-                                  KImageEncoderJPEG_statics::typeNameVal> {
+    : public KInheritsImplements1<KImageEncoder, MImageEncoderQuality, KImageEncoderJPEG_statics::typeNameVal> {
 public:
     KImageEncoderJPEG() = default;
     ~KImageEncoderJPEG() override = default;
 
-    // Replaces data with the file, rows in display order. -5 for null arguments; -1 when
+    // Replaces data with the file, rows in display order. KResultInvalidArguments for null arguments; KResultFail when
     // libjpeg fails (an empty bitmap, say), with data emptied. Never ends the process.
     KResult encodeBitmap(KBitmap* bitmap, KMutableData* data) override;
     bool canEncodeFormat(int32_t format) override { return format == KImageFormatJPEG; }
-    KResult prepareForFormat(int32_t format) override {
-        return format == KImageFormatJPEG ? KResultOK : KResultFail;
-    }
+    KResult prepareForFormat(int32_t format) override { return format == KImageFormatJPEG ? KResultOK : KResultFail; }
 
     // Stored as given; libjpeg gets the integer part of quality x 100 (clamped by libjpeg to
     // 1 ... 100).

@@ -11,11 +11,9 @@ public:
     ~KImageEncoderPNG() override = default;
 
     // Replaces data with the file; the alpha channel is dropped, rows are taken in display order
-    // (a flipped bitmap from its last row in memory). -5 for null arguments; -1 when libpng
-    // cannot start or fails (an empty bitmap, say), with data emptied unless libpng never started.
+    // (a flipped bitmap from its last row in memory). KResultInvalidArguments for null arguments; KResultFail when
+    // libpng cannot start or fails (an empty bitmap, say), with data emptied unless libpng never started.
     KResult encodeBitmap(KBitmap* bitmap, KMutableData* data) override;
     bool canEncodeFormat(int32_t format) override { return format == KImageFormatPNG; }
-    KResult prepareForFormat(int32_t format) override {
-        return format == KImageFormatPNG ? KResultOK : KResultFail;
-    }
+    KResult prepareForFormat(int32_t format) override { return format == KImageFormatPNG ? KResultOK : KResultFail; }
 };

@@ -1,5 +1,5 @@
 // Whole property lists as messages over a connected stream pair, on a run loop: the message
-// layer of the product protocol's control streams. A frame is a 4-byte body length in this
+// layer of VUNE's control streams. A frame is a 4-byte body length in this
 // machine's byte order and one binary property list; frames follow each other directly.
 //
 // Everything runs on the run loop's thread and the operations are called there. No lock. The
@@ -29,8 +29,7 @@ typedef KSelectorMethod<KIOPlistStream*, KResult> KIOPlistStreamCompletion;
 
 K_CLASS_STATICS(KIOPlistStream);
 
-class KIOPlistStream
-    : public KInheritsImplements1<KObject, MStreamSocketInfo, KIOPlistStream_statics::typeNameVal> {
+class KIOPlistStream : public KInheritsImplements1<KObject, MStreamSocketInfo, KIOPlistStream_statics::typeNameVal> {
 public:
     // The output must answer MOutputStreamAsyncWrite. `name` tags the read registration (a
     // constant text, not copied).
@@ -50,7 +49,7 @@ public:
     // good: the frame boundary is lost, and every later call answers that code.
     KResult startWithDelegate(KIOPlistStreamDelegate* delegate);
     // Frames the object (null sends an empty body) and queues it in one write. The completion
-    // is kept and performed for this and every later write until replaced. -4 for a body that
+    // is kept and performed for this and every later write until replaced. KResultOverflow for a body that
     // a 32-bit length cannot announce; the writer's code for an object it cannot write. Nothing
     // is sent in either case.
     KResult sendPropertyList(KObject* object, KIOPlistStreamCompletion* completion);

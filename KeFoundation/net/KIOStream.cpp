@@ -6,11 +6,11 @@
 #include "core/KMutableData.h"
 #include "core/KOutputStream.h"
 #include "core/KRunLoop.h"
+#include "core/MRunLoopSource.h"
 #include "net/KSocket.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
 #include "streams/MOutputStreamAsyncWrite.h"
-#include "core/MRunLoopSource.h"
 #include "streams/MStreamSocketInfo.h"
 
 namespace {
@@ -19,7 +19,7 @@ const char kModule[] = "KIOStream";
 
 constexpr uint64_t kBufferCapacity = 32768;
 
-} // namespace
+}  // namespace
 
 KIOStream::KIOStream(KRunLoop* runLoop, KInputStream* input, KOutputStream* output, const char* name)
     : m_input(input),
@@ -67,8 +67,8 @@ void KIOStream::registerReadSource() {
         return;
     if (!m_readableHandler)
         m_readableHandler = kSelector(this, &KIOStream::readable);
-    if (kFailed(m_runLoop->addSource(source->object(), m_readableHandler, KRunLoopSourceRead,
-                                     m_name ? m_name : kModule)))
+    if (kFailed(
+            m_runLoop->addSource(source->object(), m_readableHandler, KRunLoopSourceRead, m_name ? m_name : kModule)))
         return;
     m_readSource = source;
     m_readSourceRegistered = true;
@@ -167,7 +167,7 @@ void KIOStream::readable(KObject*, uint32_t events) {
     KSmartPtr<KIOStream> self(this);
     if (events & KRunLoopEventRead) {
         // Read first, whatever else the loop saw: bytes that came with the peer's close are
-        // still there, and the stream answers the close (-103) once they are read.
+        // still there, and the stream answers the close (KResultEndOfStream) once they are read.
         const KResult result = readAvailable();
         if (kFailed(result)) {
             logMessage(kModule, nullptr, 3, "stopping reads");

@@ -45,7 +45,7 @@ public:
 
     // Asks for `length` more bytes: a read still in progress is extended (its delegate
     // replaced), not restarted. The delegate must not be null; it is performed once, with the
-    // bytes, or with null and the failure (-103 when the peer closed before all came). Bytes
+    // bytes, or with null and the failure (KResultEndOfStream when the peer closed before all came). Bytes
     // that arrived together with the peer's close are delivered first.
     KResult readLength(int64_t length, KIOStreamReadDelegate* delegate, KIOStreamReadDelegate* chunkConsumer);
     // The bytes are copied before this returns. The completion (kept for later writes) is

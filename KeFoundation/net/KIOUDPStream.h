@@ -3,7 +3,7 @@
 // event, every datagram that is already queued. A send that the socket cannot take at once is
 // kept (only the last such one) and sent when the socket becomes writable.
 //
-// Datagrams longer than 2048 bytes do not fit: such a datagram is reported with -4 (Overflow)
+// Datagrams longer than 2048 bytes do not fit: such a datagram is reported with KResultOverflow (Overflow)
 // and dropped, never handed on cut short.
 //
 // Runs on the run loop's thread, without a lock; the owner keeps it alive while registered.
@@ -45,10 +45,10 @@ public:
     void startReadingWithDelegate(KRunLoop* runLoop, KIOUDPStreamDelegate* delegate);
     void stopReading();
     void stopWriting();
-    // 0 when the socket took the datagram (the completion is not performed); -101 when it has to
+    // 0 when the socket took the datagram (the completion is not performed); KResultInProgress when it has to
     // wait (the completion is performed later with the send's result); another failure at once.
     // Waiting needs the run loop of startReadingWithDelegate: without it a datagram that would
-    // block answers -120 and is dropped.
+    // block answers KResultNotReady and is dropped.
     KResult sendDatagram(const void* bytes, uint64_t length, KSocketEndpoint* address,
                          KIOUDPStreamSendCompletion* completion);
 

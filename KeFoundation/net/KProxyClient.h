@@ -42,7 +42,7 @@ public:
     virtual KSmartPtr<KInputStream> inputStream() = 0;
     virtual KSmartPtr<KOutputStream> outputStream() = 0;
     // MCancellable: cancels the streams the client works on, so that a blocking handshake ends
-    // with -3.
+    // with KResultCancelled.
     void cancel() override = 0;
 
     // The first registered client whose supportsProxy answers true, or null.

@@ -11,7 +11,7 @@ public:
     // Never waits; with nothing to take it answers the system's error mapped (-1 for EAGAIN).
     // The new socket replaces whatever `socket` held.
     virtual KResult accept(KSmartPtr<KSocket>* socket) = 0;
-    // A wait for readability, then accept; -2 when no connection came within the time-out.
+    // A wait for readability, then accept; KResultTimeout when no connection came within the time-out.
     virtual KResult acceptWithTimeout(KSmartPtr<KSocket>* socket, double timeout);
     // Registers once for one connection: the selector is performed once on the run loop's thread
     // with (this, result, accepted socket or null). A listener that wants the next connection

@@ -5,11 +5,11 @@
 // derive their own sockets (reliable UDP, virtual sockets), so the virtual operations below are
 // a contract: add new ones at the end.
 //
-// Results: 0 done, -1 failure, -2 time-out of a composite operation, -3 closed while waiting,
-// -4 an address that does not fit, -7 not offered by this kind of socket, -101 in progress /
-// would block / no writability within the time-out, -102 nothing to read / no readability
-// within the time-out, -103 the peer closed, -104 to -107 the network's refusals, -120 no
-// descriptor (closed or never opened); other system errors through resultFromErrno.
+// Results: 0 done, KResultFail failure, KResultTimeout time-out of a composite operation, KResultCancelled closed while
+// waiting, KResultOverflow an address that does not fit, KResultNotImplemented not offered by this kind of socket,
+// KResultInProgress in progress / would block / no writability within the time-out, KResultNoData nothing to read / no
+// readability within the time-out, KResultEndOfStream the peer closed, -104 to -107 the network's refusals,
+// KResultNotReady no descriptor (closed or never opened); other system errors through resultFromErrno.
 #pragma once
 
 #include "core/KObject.h"
@@ -44,7 +44,7 @@ public:
     ~KSocket() override;
 
     // ---- Creation. Every socket made here is non-blocking. A socket whose socket() call failed
-    // still exists and answers -120 to receive, send, accept and the waits.
+    // still exists and answers KResultNotReady to receive, send, accept and the waits.
 
     // Null for a combination that does not exist (IPv6 ICMP, unknown family or kind). Datagram
     // sockets never get SO_REUSEADDR, whatever is asked; Unix-domain sockets are always streams.
@@ -65,32 +65,33 @@ public:
     // ---- Virtual operations.
 
     virtual KResult bind(KSocketEndpoint* endpoint) = 0;
-    // -101 while a non-blocking connect is in progress.
+    // KResultInProgress while a non-blocking connect is in progress.
     virtual KResult connect(KSocketEndpoint* endpoint) = 0;
-    // connect, then a wait for writability; -2 when nothing happened within the time-out.
+    // connect, then a wait for writability; KResultTimeout when nothing happened within the time-out.
     virtual KResult connectWithTimeout(KSocketEndpoint* endpoint, double timeout);
     // A connect that finishes at once (0) or fails at once is reported only by the result and
-    // the selector is never performed. On -101 the socket is registered with the run loop and
-    // the selector is performed there once with 0, -1 (error) or -103 (peer closed). `name` is
+    // the selector is never performed. On KResultInProgress the socket is registered with the run loop and
+    // the selector is performed there once with 0, KResultFail (error) or KResultEndOfStream (peer closed). `name` is
     // the registration's tag: a constant text (not copied), null for "socket connect".
     virtual KResult connectAsync(KRunLoop* runLoop, KSocketEndpoint* endpoint, KSocketConnectSelector* selector,
                                  const char* name);
     // The selector of a pending asynchronous connect is then never performed.
     virtual void cancelConnect();
-    // Never waits. 0 with at least one byte in `length`, -102 (length 0) when nothing is there,
-    // -103 when the peer closed. With `endpoint`, the sender is stored there: an endpoint that is
+    // Never waits. 0 with at least one byte in `length`, KResultNoData (length 0) when nothing is there,
+    // KResultEndOfStream when the peer closed. With `endpoint`, the sender is stored there: an endpoint that is
     // already there is updated in place, so a loop over datagrams allocates nothing.
-    virtual KResult receiveFrom(void* buffer, uint64_t capacity, uint64_t* length, KSmartPtr<KSocketEndpoint>* endpoint) = 0;
-    // May move fewer bytes than asked; -101 (count 0) when it would block.
+    virtual KResult receiveFrom(void* buffer, uint64_t capacity, uint64_t* length,
+                                KSmartPtr<KSocketEndpoint>* endpoint) = 0;
+    // May move fewer bytes than asked; KResultInProgress (count 0) when it would block.
     virtual KResult sendTo(const void* bytes, uint64_t length, uint64_t* sent, KSocketEndpoint* endpoint) = 0;
     virtual KResult read(void* buffer, uint64_t capacity, uint64_t* length, KSmartPtr<KSocketEndpoint>* endpoint);
     virtual KResult write(const void* bytes, uint64_t length, uint64_t* sent, KSocketEndpoint* endpoint);
     // The waits. A negative time-out waits without limit. Closing the socket from another thread
-    // ends a wait at once with -3.
+    // ends a wait at once with KResultCancelled.
     virtual KResult pollConnectWithTimeout(double timeout) = 0;
-    // 0 readable, -102 nothing within the time-out, -103 hang-up, or the pending socket error.
+    // 0 readable, KResultNoData nothing within the time-out, KResultEndOfStream hang-up, or the pending socket error.
     virtual KResult pollReadWithTimeout(double timeout) = 0;
-    // 0 writable, -101 nothing within the time-out, or the pending socket error.
+    // 0 writable, KResultInProgress nothing within the time-out, or the pending socket error.
     virtual KResult pollWriteWithTimeout(double timeout) = 0;
     virtual KResult pollReadWriteWithTimeout(bool* readable, bool* writable, double timeout) = 0;
     virtual KSmartPtr<KSocketEndpoint> localAddress() = 0;

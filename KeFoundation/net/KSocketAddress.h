@@ -13,7 +13,7 @@ class KString;
 
 // Address families; the same numbers select the family of a new socket (KSocket.h).
 enum : int32_t {
-    KSocketAddressFamilyNone = 0, // never set, or could not be decoded
+    KSocketAddressFamilyNone = 0,  // never set, or could not be decoded
     KSocketAddressFamilyIPv4 = 1,
     KSocketAddressFamilyIPv6 = 2,
     KSocketAddressFamilyUnix = 3,
@@ -65,8 +65,8 @@ public:
     virtual KResult setFromSockaddr(const void* bytes, uint64_t length, int64_t* port) = 0;
     // Null when the address cannot be written (family 0, a path that does not fit).
     virtual KSmartPtr<KData> sockaddrData(int64_t port) = 0;
-    // 0 with the structure's size in `length` (may be null); -4 when the capacity is too small
-    // or a Unix-domain path does not fit, -5 for an IP port outside 0 to 65535 or a path with a
+    // 0 with the structure's size in `length` (may be null); KResultOverflow when the capacity is too small
+    // or a Unix-domain path does not fit, KResultInvalidArguments for an IP port outside 0 to 65535 or a path with a
     // NUL character, -1 for family 0.
     virtual KResult writeSockaddr(int64_t port, void* buffer, uint64_t capacity, uint64_t* length) = 0;
 
@@ -101,5 +101,5 @@ protected:
     uint32_t m_ipv4;  // network order
     uint8_t m_ipv6[16];
     KSmartPtr<KString> m_path;
-    KSmartPtr<KObject> m_reserved; // nothing in the framework sets it
+    KSmartPtr<KObject> m_reserved;  // nothing in the framework sets it
 };

@@ -3,14 +3,14 @@
 // to the proxy instead and lets a proxy client open the tunnel to the target.
 //
 // Synchronous mode (connectSynchronously, on the caller's thread) tries the addresses one after
-// another, each with the full time-out; cancel from another thread ends it at once with -3.
+// another, each with the full time-out; cancel from another thread ends it at once with KResultCancelled.
 // Asynchronous mode (connectAsynchronously, on a run loop) tries all addresses at once and the
 // first socket to connect wins; it has no overall timer, callers that want one call
 // cancelConnectAsynchronously themselves.
 //
-// One connector serves one connect. Results: 0 connected, -3 cancelled, -1500 the host could not
-// be resolved, -700 no connection through a proxy (also: a proxy is set that no proxy client
-// speaks; the connector then never goes around it), or the last socket or proxy-client error.
+// One connector serves one connect. Results: 0 connected, KResultCancelled cancelled, KResultRFBResolveError the host
+// could not be resolved, KResultProxyConnectFailed no connection through a proxy (also: a proxy is set that no proxy
+// client speaks; the connector then never goes around it), or the last socket or proxy-client error.
 #pragma once
 
 #include "core/KObject.h"
@@ -56,12 +56,12 @@ public:
 
     // Without a factory the sockets are TCP sockets.
     KResult connectSynchronously(KHostEndpoint* target, KSocketFactory* factory, double timeout);
-    // 0 when started; -1 when this connector was started before; -700 at once (the delegate is
-    // then never performed) when a proxy is set that no proxy client speaks. The delegate runs
-    // on the run loop's thread.
+    // 0 when started; KResultFail when this connector was started before; KResultProxyConnectFailed at once (the
+    // delegate is then never performed) when a proxy is set that no proxy client speaks. The delegate runs on the run
+    // loop's thread.
     KResult connectAsynchronously(KRunLoop* runLoop, KString* host, int32_t port, KSocketConnectorDelegate* delegate,
                                   KSocketFactory* factory);
-    // One endpoint, no resolution, no proxy. -101 while connecting (the delegate reports the
+    // One endpoint, no resolution, no proxy. KResultInProgress while connecting (the delegate reports the
     // end); 0 when connected at once (the socket is there, no streams are made and the delegate
     // is not performed); -1 when an asynchronous connect was started before; or the failure.
     KResult connectToEndpointAsynchronously(KRunLoop* runLoop, KSocketEndpoint* endpoint,

@@ -18,12 +18,12 @@ public:
 
     static KSmartPtr<KSocketInputStream> inputStreamWithSocket(KSocket* socket);
 
-    // The socket's wait: 0, -102, -103, -3 when closed meanwhile, -120 when closed before; -1
-    // once the stream is cancelled.
+    // The socket's wait: 0, KResultNoData, KResultEndOfStream, KResultCancelled when closed meanwhile, KResultNotReady
+    // when closed before; KResultFail once the stream is cancelled.
     KResult waitForData(double timeout) override;
     // Negative results leave `length` untouched.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
-    // Closes the socket, so that a reader waiting in waitForData returns -3 at once; every later
+    // Closes the socket, so that a reader waiting in waitForData returns KResultCancelled at once; every later
     // call answers -1.
     void cancel() override;
     KSmartPtr<MRunLoopSource> runLoopSource() override;

@@ -2,8 +2,8 @@
 
 #include "core/KMutableData.h"
 #include "core/KRunLoop.h"
-#include "net/KSocket.h"
 #include "core/KString.h"
+#include "net/KSocket.h"
 
 KSocketOutputStream::KSocketOutputStream(KSocket* socket) : m_socket(socket), m_registration(0) {}
 
@@ -43,7 +43,8 @@ KResult KSocketOutputStream::write(const void* bytes, uint64_t length) {
             continue;
         }
         if (result != KResultInProgress) {
-            // A socket closed by cancel answers -3 or -120; either way the write was cancelled.
+            // A socket closed by cancel answers KResultCancelled or KResultNotReady; either way the write was
+            // cancelled.
             KLocker<KRecursiveMutex> counters(m_mutex);
             return m_cancelled ? KResultCancelled : result;
         }
@@ -153,7 +154,7 @@ void KSocketOutputStream::socketWritable(KObject*, uint32_t events) {
     {
         KLocker<KRecursiveMutex> lock(m_socketMutex);
         if (!m_runLoop)
-            return; // cancelled after the loop picked the event up
+            return;  // cancelled after the loop picked the event up
         if (events & KRunLoopEventEndOfStream) {
             result = KResultEndOfStream;
         } else if (events & KRunLoopEventError) {

@@ -25,8 +25,8 @@ public:
     KSmartPtr<KString> description() override;
 
     // Loops over partial sends and waits for writability, each wait bounded by the stream's
-    // time-out: 0 only when every byte went out; -2 when the socket took nothing within a wait,
-    // -3 when cancelled, or the socket's failure.
+    // time-out: 0 only when every byte went out; KResultTimeout when the socket took nothing within a wait,
+    // KResultCancelled when cancelled, or the socket's failure.
     KResult write(const void* bytes, uint64_t length) override;
     // Closes the socket (it stays referenced) and drops a pending asynchronous write unperformed.
     // A second cancel does nothing.
@@ -38,7 +38,8 @@ public:
     // MOutputStreamAsyncWrite. -1 without a socket. While bytes are queued the stream keeps
     // itself alive: the run loop's handler must not outlive it, and queued bytes go out even
     // when the caller lets the stream go.
-    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length, KAsyncWriteCompletion* completion) override;
+    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length,
+                       KAsyncWriteCompletion* completion) override;
     void cancelWriteAsync() override;
 
 private:

@@ -8,14 +8,15 @@
 // connection.
 #pragma once
 
-#include "net/KServerSocket.h"
 #include "core/MRunLoopSourceNative.h"
+#include "net/KServerSocket.h"
 
 class KSocketEndpoint;
 
 K_CLASS_STATICS(KSocketPosix);
 
-class KSocketPosix : public KInheritsImplements1<KServerSocket, MRunLoopSourceNative, KSocketPosix_statics::typeNameVal> {
+class KSocketPosix
+    : public KInheritsImplements1<KServerSocket, MRunLoopSourceNative, KSocketPosix_statics::typeNameVal> {
 public:
     // Takes over an open descriptor (or -1); `protocol` is the one given to socket().
     KSocketPosix(int32_t descriptor, int32_t protocol);
@@ -28,7 +29,8 @@ public:
 
     KResult bind(KSocketEndpoint* endpoint) override;
     KResult connect(KSocketEndpoint* endpoint) override;
-    KResult receiveFrom(void* buffer, uint64_t capacity, uint64_t* length, KSmartPtr<KSocketEndpoint>* endpoint) override;
+    KResult receiveFrom(void* buffer, uint64_t capacity, uint64_t* length,
+                        KSmartPtr<KSocketEndpoint>* endpoint) override;
     KResult sendTo(const void* bytes, uint64_t length, uint64_t* sent, KSocketEndpoint* endpoint) override;
     KResult pollConnectWithTimeout(double timeout) override;
     KResult pollReadWithTimeout(double timeout) override;
@@ -78,7 +80,7 @@ private:
     // Under m_mutex. 0, or the code of a failing pipe().
     KResult ensureWakePipe();
     // The shared wait: poll() on the socket for `events` and on the wake pipe. On 0 the socket's
-    // returned events are in `returned`; -3 when the socket was closed meanwhile.
+    // returned events are in `returned`; KResultCancelled when the socket was closed meanwhile.
     KResult waitForEvents(short events, double timeout, short* returned);
     // Under m_mutex: the mapped SO_ERROR, -1 when it is 0.
     KResult pendingError();

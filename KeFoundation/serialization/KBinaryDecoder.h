@@ -22,7 +22,7 @@ public:
     // varint, a negative length and the unused kind 7.
     KResult parseBuffer(const void* bytes, uint64_t length);
 
-    // The stored length of a bytes field; -9 when missing or of another kind.
+    // The stored length of a bytes field; KResultNotFound when missing or of another kind.
     KResult lengthOfBytesField(uint64_t* length, uint64_t field, uint64_t index);
 
     KResult decodeUInt8ForField(uint8_t* value, uint64_t field, uint64_t index) override;
@@ -46,7 +46,7 @@ public:
     KResult nestedDecoderForField(KSmartPtr<MDataDecoder>& decoder, uint64_t field, uint64_t index) override;
 
 private:
-    // The kind and payload offset of an occurrence, or -9.
+    // The kind and payload offset of an occurrence, or KResultNotFound.
     KResult findOccurrence(uint64_t field, uint64_t index, uint32_t* kind, uint64_t* position);
     // The raw (still zig-zag) 64-bit value of the integer occurrence.
     KResult readIntegerField(uint64_t* raw, uint64_t field, uint64_t index);

@@ -6,9 +6,10 @@
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "core/KStringCharacters.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -27,16 +28,6 @@ bool isTokenCharacter(uint16_t u) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(uint16_t u) {
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
 
 // A whole token of an optional sign and decimal digits that fits 64 bits signed.
 bool parseInteger(const std::string& token, int64_t& value) {
@@ -123,8 +114,12 @@ bool lowercaseEquals(const std::string& token, const char* word) {
 
 void appendHexEscape(KMutableString* out, uint16_t unit) {
     static const char digits[] = "0123456789ABCDEF";
-    uint16_t escape[6] = {'\\', 'u', uint16_t(digits[(unit >> 12) & 15]), uint16_t(digits[(unit >> 8) & 15]),
-                          uint16_t(digits[(unit >> 4) & 15]), uint16_t(digits[unit & 15])};
+    uint16_t escape[6] = {'\\',
+                          'u',
+                          uint16_t(digits[(unit >> 12) & 15]),
+                          uint16_t(digits[(unit >> 8) & 15]),
+                          uint16_t(digits[(unit >> 4) & 15]),
+                          uint16_t(digits[unit & 15])};
     out->appendCharacters(escape, 6);
 }
 
@@ -137,11 +132,21 @@ void writeString(KMutableString* out, KString* string) {
         uint16_t u = units[i];
         uint16_t shortEscape = 0;
         switch (u) {
-        case '"': shortEscape = '"'; break;
-        case '\\': shortEscape = '\\'; break;
-        case '\t': shortEscape = 't'; break;
-        case '\n': shortEscape = 'n'; break;
-        case '\r': shortEscape = 'r'; break;
+        case '"':
+            shortEscape = '"';
+            break;
+        case '\\':
+            shortEscape = '\\';
+            break;
+        case '\t':
+            shortEscape = 't';
+            break;
+        case '\n':
+            shortEscape = 'n';
+            break;
+        case '\r':
+            shortEscape = 'r';
+            break;
         default:
             // Other control characters must be escaped for the text to be JSON at all.
             if (u >= 0x20 && u < 128)
@@ -188,7 +193,9 @@ bool writeReal(KMutableString* out, double value) {
 
 KResult writeNumber(KMutableString* out, KNumber* number) {
     switch (number->type()) {
-    case KNumberTypeBool: out->appendUTF8(number->boolValue() ? "true" : "false"); return KResultOK;
+    case KNumberTypeBool:
+        out->appendUTF8(number->boolValue() ? "true" : "false");
+        return KResultOK;
     case KNumberTypeInt32:
     case KNumberTypeInt64:
         out->appendUTF8Format("%lld", static_cast<long long>(number->longLongValue()));
@@ -198,7 +205,8 @@ KResult writeNumber(KMutableString* out, KNumber* number) {
         out->appendUTF8Format("%llu", static_cast<unsigned long long>(number->unsignedLongLongValue()));
         return KResultOK;
     case KNumberTypeFloat:
-    case KNumberTypeDouble: return writeReal(out, number->doubleValue()) ? KResultOK : KResultFail;
+    case KNumberTypeDouble:
+        return writeReal(out, number->doubleValue()) ? KResultOK : KResultFail;
     }
     return KResultFail;
 }
@@ -276,7 +284,7 @@ KResult writeValue(KMutableString* out, KObject* object, int32_t depth) {
     return KResultFail;
 }
 
-} // namespace
+}  // namespace
 
 KJSON::KJSON(KString* text) : m_text(text), m_position(0), m_units(nullptr), m_length(0) {
     if (m_text) {
@@ -329,10 +337,14 @@ KResult KJSON::readValue(KSmartPtr<KObject>& value, int32_t depth) {
     if (atEnd())
         return KResultFail;
     switch (m_units[m_position]) {
-    case '[': return readArray(value, depth + 1);
-    case '{': return readObject(value, depth + 1);
-    case '"': return readString(value);
-    default: return readToken(value);
+    case '[':
+        return readArray(value, depth + 1);
+    case '{':
+        return readObject(value, depth + 1);
+    case '"':
+        return readString(value);
+    default:
+        return readToken(value);
     }
 }
 
@@ -424,17 +436,27 @@ KResult KJSON::readString(KSmartPtr<KObject>& value) {
             return KResultFail;
         uint16_t escaped = m_units[m_position++];
         switch (escaped) {
-        case 'n': escaped = '\n'; break;
-        case 't': escaped = '\t'; break;
-        case 'r': escaped = '\r'; break;
-        case 'b': escaped = '\b'; break;
-        case 'f': escaped = '\f'; break;
+        case 'n':
+            escaped = '\n';
+            break;
+        case 't':
+            escaped = '\t';
+            break;
+        case 'r':
+            escaped = '\r';
+            break;
+        case 'b':
+            escaped = '\b';
+            break;
+        case 'f':
+            escaped = '\f';
+            break;
         case 'u': {
             if (m_length - m_position < 4)
                 return KResultFail;
             uint16_t unit = 0;
             for (int i = 0; i < 4; i++) {
-                int digit = hexValue(m_units[m_position + i]);
+                int digit = hexDigitValue(m_units[m_position + i]);
                 if (digit < 0)
                     return KResultFail;
                 unit = uint16_t(unit << 4 | digit);
@@ -445,7 +467,8 @@ KResult KJSON::readString(KSmartPtr<KObject>& value) {
             escaped = unit;
             break;
         }
-        default: break; // stands for itself: quotation mark, backslash, solidus and the rest
+        default:
+            break;  // stands for itself: quotation mark, backslash, solidus and the rest
         }
         string->appendCharacter(escaped);
         runStart = m_position;

@@ -20,7 +20,7 @@ K_CLASS_STATICS(KPropertyListWriter);
 // they would be written with the same bytes, so 2^64-1 and -1, true and 1, 1.0f and 1.0 stay
 // apart. A container is written once however often the same object occurs in the tree; one
 // that holds itself fails the write with -1. Lists of 2^31 bytes or objects and more fail with
-// -4, a null root with -5; other failures are the output stream's.
+// KResultOverflow, a null root with KResultInvalidArguments; other failures are the output stream's.
 //
 // One instance serves one write; the static operations make it. The objects being written
 // must not change during the write.
@@ -44,8 +44,8 @@ private:
     enum Kind : uint8_t {
         kString,
         kBool,
-        kSignedInteger, // int32, int64 and uint32: the integer encoding of the signed value
-        kUnsigned64,    // uint64: the 16-byte form
+        kSignedInteger,  // int32, int64 and uint32: the integer encoding of the signed value
+        kUnsigned64,     // uint64: the 16-byte form
         kFloat,
         kDouble,
         kDate,
@@ -58,7 +58,7 @@ private:
     struct Item {
         KObject* object;
         Kind kind;
-        bool open; // a container whose contents are being flattened
+        bool open;  // a container whose contents are being flattened
     };
     // A scalar by the bytes it is written with: number and date bits, or the object's contents.
     struct ScalarKey {

@@ -36,7 +36,7 @@ public:
     void initWithContentsOfFile(KString* path);
 
     // Builds the tree. 0; -1 without input, for empty input or a document expat or the
-    // parser's bounds refuse (logged with expat's text and the byte index); -3 after
+    // parser's bounds refuse (logged with expat's text and the byte index); KResultCancelled after
     // abortParsing.
     KResult parse();
     // Reports to the delegate (borrowed; the caller keeps it alive) instead of building a

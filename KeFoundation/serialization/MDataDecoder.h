@@ -1,6 +1,6 @@
 // Reads the fields of one message of the keyed binary encoding by field number and occurrence
 // (0 for the first). A getter answers 0 and stores its value, or fails and leaves the output
-// untouched: -9 when the occurrence is missing or of a kind the getter does not read, -1 when
+// untouched: KResultNotFound when the occurrence is missing or of a kind the getter does not read, KResultFail when
 // its value cannot be read (a truncated varint, a payload running past the end of the message,
 // a negative length, bytes that are not UTF-8). Getters never change the decoder.
 #pragma once
@@ -37,7 +37,7 @@ public:
     virtual KResult decodeDataForField(KSmartPtr<KData>& data, uint64_t field, uint64_t index) = 0;
     virtual KResult decodeStringForField(KSmartPtr<KString>& string, uint64_t field, uint64_t index) = 0;
     // A KNumber, KData or KString by the kind. A null field stores the KNull object and
-    // answers -9; a nested message answers -1.
+    // answers KResultNotFound; a nested message answers -1.
     virtual KResult decodeObjectForField(KSmartPtr<KObject>& object, uint64_t field, uint64_t index) = 0;
     virtual uint64_t fieldCount() = 0;
     // The field number of the i-th occurrence in message order; KNotFound when i is not below

@@ -39,7 +39,7 @@ public:
     virtual KResult encodeObject(KObject* object, uint64_t field) = 0;
     // A new in-memory encoder for a nested message.
     virtual KSmartPtr<MDataEncoder> nestedEncoder() = 0;
-    // Writes what an encoder made by nestedEncoder holds as a nested message; -5 for any other
+    // Writes what an encoder made by nestedEncoder holds as a nested message; KResultInvalidArguments for any other
     // encoder.
     virtual KResult encodeNestedEncoder(MDataEncoder* nested, uint64_t field) = 0;
 };

@@ -18,7 +18,7 @@ struct KBitStreamReader {
     void init(const uint8_t* bytes, int32_t size);
 
     // n bits into the low n bits of the output, the first bit read as the most significant.
-    // -10 when the bits are not all there (reader and output untouched, so a caller may retry
+    // KResultInsufficientData when the bits are not all there (reader and output untouched, so a caller may retry
     // with fewer); -1, with the output cleared, for n of 0 or less. A field wider than the
     // output keeps its last bits only.
     KResult readBits8(int32_t n, uint8_t* out);
@@ -29,12 +29,12 @@ struct KBitStreamReader {
     // bytes read before it.
     KResult readBytes(uint8_t* buffer, int32_t count);
     KResult peekBits8(int32_t n, uint8_t* out);
-    // -10 when the skip passes the end; the reader then stays past it and every read fails.
-    // -5 for a negative count: the reader only moves forward.
+    // KResultInsufficientData when the skip passes the end; the reader then stays past it and every read fails.
+    // KResultInvalidArguments for a negative count: the reader only moves forward.
     KResult skipBits(int32_t n);
 
-    // Byte-aligned operations: they work on bytePosition alone and ignore bitsLeft. -10, with
-    // nothing changed, when the bytes would pass the end; -5 for a negative count.
+    // Byte-aligned operations: they work on bytePosition alone and ignore bitsLeft. KResultInsufficientData, with
+    // nothing changed, when the bytes would pass the end; KResultInvalidArguments for a negative count.
     KResult readAlignedByte(uint8_t* out);
     KResult readAlignedBytes(void* buffer, int32_t count);
     KResult peekAlignedBytes(void* buffer, int32_t count) const;

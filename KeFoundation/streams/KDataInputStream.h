@@ -29,11 +29,11 @@ public:
 
     // Always 0 at once: the end is learnt from read.
     KResult waitForData(double timeout) override;
-    // -1 without bytes; -103 once a read found nothing left (until re-pointed or moved by a
+    // KResultFail without bytes; KResultEndOfStream once a read found nothing left (until re-pointed or moved by a
     // seek); otherwise 0 with up to `capacity` bytes, 0 of them for a capacity of 0.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
 
-    // -5 beyond the end, nothing changed. A seek, like seekToEnd, also forgets that the end was
+    // KResultInvalidArguments beyond the end, nothing changed. A seek, like seekToEnd, also forgets that the end was
     // reported, so the bytes after the new position read again.
     KResult seek(uint64_t offset) override;
     uint64_t position() override;

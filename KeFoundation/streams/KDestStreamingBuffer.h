@@ -13,10 +13,10 @@
 #include "core/KCondition.h"
 #include "core/KOutputStream.h"
 #include "core/KRecursiveMutex.h"
-#include "streams/KRingBuffer.h"
 #include "core/KSelector.h"
-#include "streams/MDestStreamBuffer.h"
 #include "core/MOutputStreamFlush.h"
+#include "streams/KRingBuffer.h"
+#include "streams/MDestStreamBuffer.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,9 +28,8 @@ typedef KSelectorMethod<KObject*, KResult> KDestStreamingBufferErrorObserver;
 
 K_CLASS_STATICS(KDestStreamingBuffer);
 
-class KDestStreamingBuffer
-    : public KInheritsImplements2<KOutputStream, MDestStreamBuffer, MOutputStreamFlush,
-                                  KDestStreamingBuffer_statics::typeNameVal> {
+class KDestStreamingBuffer : public KInheritsImplements2<KOutputStream, MDestStreamBuffer, MOutputStreamFlush,
+                                                         KDestStreamingBuffer_statics::typeNameVal> {
 public:
     // The ring holds ringBufferCapacityForSize(size) bytes; the writer thread starts at once.
     // A null destination is allowed: bytes queue until setOutputStream gives one.
@@ -55,7 +54,7 @@ public:
     KResult flush() override;
 
     // Waits at most `timeout` seconds until the ring has room for `length` bytes: 0 when it has,
-    // -101 when it is still too full, the stored error (-3 after cancel) once stopped.
+    // KResultInProgress when it is still too full, the stored error (KResultCancelled after cancel) once stopped.
     KResult waitForSpace(uint64_t length, double timeout);
     // Queued bytes times 100 divided by the capacity.
     uint64_t fillPercentage();
@@ -73,7 +72,7 @@ private:
     KRecursiveMutex m_bufferMutex;
     // Bytes were queued, or a destination was attached.
     KSmartPtr<KCondition> m_dataAvailable;
-    // 0 until the buffer stops: the destination's error, or -3 after cancel.
+    // 0 until the buffer stops: the destination's error, or KResultCancelled after cancel.
     KResult m_error;
     // The writer drained bytes, or the buffer stopped.
     KSmartPtr<KCondition> m_spaceAvailable;

@@ -1,5 +1,5 @@
 // The second reader of a KSourceStreamDoubler: it reads the copy of what the first reader took.
-// It never learns of the source's end or errors: with the copy empty it answers -102, whatever
+// It never learns of the source's end or errors: with the copy empty it answers KResultNoData, whatever
 // the source's state, so a readFully on it ends with a time-out.
 //
 // Several of them over one doubler share its copy, each byte going to whichever takes it
@@ -21,7 +21,7 @@ public:
 
     static KSmartPtr<KDoublerInputStream> inputStreamWithDoubler(KSourceStreamDoubler* doubler);
 
-    // At once: 0 when the copy holds a byte, else -102. The time-out is not used.
+    // At once: 0 when the copy holds a byte, else KResultNoData. The time-out is not used.
     KResult waitForData(double timeout) override;
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
 

@@ -17,10 +17,10 @@ public:
     ~KFileInputStream() override;
 
     // The handle's wait and read; -1 without a handle. At the end of a regular file the wait
-    // answers 0 (the descriptor polls readable) and the read -103.
+    // answers 0 (the descriptor polls readable) and the read KResultEndOfStream.
     KResult waitForData(double timeout) override;
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
-    // Also closes the handle, which ends a wait in progress on it (-3) from another thread.
+    // Also closes the handle, which ends a wait in progress on it (KResultCancelled) from another thread.
     void cancel() override;
     // The handle, or null without one.
     KSmartPtr<MRunLoopSource> runLoopSource() override;
@@ -41,5 +41,5 @@ public:
     static KSmartPtr<KFileInputStream> inputStreamWithFileAtPath(KString* path);
 
 private:
-    KSmartPtr<KFileHandle> m_fileHandle; // under m_mutex
+    KSmartPtr<KFileHandle> m_fileHandle;  // under m_mutex
 };

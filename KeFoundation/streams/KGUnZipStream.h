@@ -26,10 +26,10 @@ public:
     // source; otherwise the source's wait, without holding the stream's lock. The source's end
     // is answered as 0 too, since only inflating tells a complete body from a cut one.
     KResult waitForData(double timeout) override;
-    // 0 with the bytes inflated so far; -102 when the source has nothing yet and nothing was
-    // inflated; -103 once the compressed stream ended. A compressed stream that stops before its
+    // 0 with the bytes inflated so far; KResultNoData when the source has nothing yet and nothing was
+    // inflated; KResultEndOfStream once the compressed stream ended. A compressed stream that stops before its
     // end, because its expected length is used up or its source ended, answers -1; corrupt data
-    // -130; more output than KZLibHelper's maximum -4; these stay. A failure of the source is
+    // KResultZlibError; more output than KZLibHelper's maximum KResultOverflow; these stay. A failure of the source is
     // handed on.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     KSmartPtr<MRunLoopSource> runLoopSource() override;

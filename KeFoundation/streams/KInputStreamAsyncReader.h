@@ -21,8 +21,8 @@ class KRunLoop;
 class MRunLoopSource;
 
 // Performed on the run loop's thread with 0 when bytes were read (their number went to the
-// count given with the read), -103 at the end of the stream, the error of the stream's read,
-// or -1 (-103) when the run loop reported an error or hang-up (the peer's close) on the source
+// count given with the read), KResultEndOfStream at the end of the stream, the error of the stream's read,
+// or KResultFail (KResultEndOfStream) when the run loop reported an error or hang-up (the peer's close) on the source
 // and the stream had nothing to read. Bytes that came with a close are read first: the close
 // then reaches the next read.
 typedef KSelectorMethod<KResult> KAsyncReadCompletion;

@@ -10,20 +10,20 @@
 
 // Plain record, not an object: it lives on the stack of whoever parses a message.
 struct KReadByteBuffer {
-    const uint8_t* bytes; // not owned
+    const uint8_t* bytes;  // not owned
     uint64_t length;
     uint64_t position;
 
-    // Every reader stays inside `length`. -10 when the varint does not end before the bytes do:
-    // nothing is stored and the position stays, so the caller can retry with more bytes. -4 when
+    // Every reader stays inside `length`. KResultInsufficientData when the varint does not end before the bytes do:
+    // nothing is stored and the position stays, so the caller can retry with more bytes. KResultOverflow when
     // the encoding is longer than ten bytes or holds bits beyond the 64th: no value can come of
     // it, so more bytes would not help; the position stays there too. `value` may be null
     // (the varint is skipped).
     static KResult readSignedVarint(KReadByteBuffer* cursor, int64_t* value);
-    // -4 when the value, as unsigned 64 bits, is above 0xFFFFFFFF (every negative value among
+    // KResultOverflow when the value, as unsigned 64 bits, is above 0xFFFFFFFF (every negative value among
     // them). Here the varint itself was sound, so the cursor is past it; the value is untouched.
     static KResult readVarintUInt32(KReadByteBuffer* cursor, uint32_t* value);
-    // -4 for a negative value, the cursor past it.
+    // KResultOverflow for a negative value, the cursor past it.
     static KResult readVarintNonNegative(KReadByteBuffer* cursor, int64_t* value);
     static KResult readVarintInt64(KReadByteBuffer* cursor, int64_t* value);
 };

@@ -25,8 +25,8 @@ struct KRingBuffer {
     void clear();
 
     // Re-allocates to ringBufferCapacityForSize(size) and moves the contents to its start,
-    // oldest first. -5 (logged, nothing changed) when that would not hold what is stored; -4
-    // when no power of two of 64 bits is large enough.
+    // oldest first. KResultInvalidArguments (logged, nothing changed) when that would not hold what is stored;
+    // KResultOverflow when no power of two of 64 bits is large enough.
     KResult setCapacity(uint64_t size);
 
     uint64_t capacity() const { return m_capacity; }
@@ -43,13 +43,13 @@ struct KRingBuffer {
     uint64_t skip(uint64_t n);
     uint64_t advanceWrite(uint64_t n);
     uint64_t read(void* destination, uint64_t n);
-    // Appends the bytes, growing first when they do not fit. -4 when the total would not fit
-    // 64 bits, -5 for null bytes; nothing is written then.
+    // Appends the bytes, growing first when they do not fit. KResultOverflow when the total would not fit
+    // 64 bits, KResultInvalidArguments for null bytes; nothing is written then.
     KResult write(const void* source, uint64_t n);
 
 private:
     uint64_t m_capacity;
-    uint8_t* m_storage; // owned
+    uint8_t* m_storage;  // owned
     uint64_t m_readPosition;
     uint64_t m_writePosition;
     uint64_t m_used;

@@ -3,7 +3,7 @@
 // causes few large reads of the source, and a reader can be held back until enough has come.
 //
 // Cancelling sets the cancelled flag only: the source is not cancelled, and a wait on it in
-// progress is not cut short (it answers -3 when it returns).
+// progress is not cut short (it answers KResultCancelled when it returns).
 #pragma once
 
 #include "core/KInputStream.h"
@@ -32,7 +32,7 @@ public:
     // 0 once the threshold is buffered; otherwise the source's wait, without the stream's lock.
     // That 0 says the source has bytes, not that the threshold is met.
     KResult waitForData(double timeout) override;
-    // -102 while fewer than the threshold are buffered. The source's end and errors come
+    // KResultNoData while fewer than the threshold are buffered. The source's end and errors come
     // through as they are, once the bytes buffered before them have been handed out.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
 

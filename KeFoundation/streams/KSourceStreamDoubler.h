@@ -32,7 +32,7 @@ public:
 
     // 0 when the copy holds at least one byte, -1 when it is empty.
     KResult copiedBytesAvailable();
-    // Moves up to `capacity` bytes from the front of the copy: 0 with their count, -102 (count
+    // Moves up to `capacity` bytes from the front of the copy: 0 with their count, KResultNoData (count
     // 0) when the copy is empty.
     KResult takeCopiedBytes(void* buffer, uint64_t capacity, uint64_t* length);
 

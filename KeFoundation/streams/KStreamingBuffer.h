@@ -4,7 +4,7 @@
 // grows, so a full ring holds the thread back.
 //
 // A failed source read (its end included) stops the thread and cancels the stream: readers
-// still get what is buffered, then -102 from read and -3 from waitForData. The source's end
+// still get what is buffered, then KResultNoData from read and KResultCancelled from waitForData. The source's end
 // or an error reported by its wait does not stop the thread; it keeps polling until cancel.
 //
 // Lock order: m_streamMutex, then the stream's own m_mutex (the cancelled flag).
@@ -32,10 +32,10 @@ public:
 
     static KSmartPtr<KStreamingBuffer> bufferWithInputStream(KInputStream* source, int32_t size);
 
-    // 0 when the ring holds bytes, -102 after about one polling cycle without, -3 once
+    // 0 when the ring holds bytes, KResultNoData after about one polling cycle without, KResultCancelled once
     // cancelled (even with bytes left). The time-out is not used.
     KResult waitForData(double timeout) override;
-    // Never waits: 0 with what the ring held (up to `capacity`), -102 when it was empty.
+    // Never waits: 0 with what the ring held (up to `capacity`), KResultNoData when it was empty.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     // Cancels the source and returns once the reader thread has ended.
     void cancel() override;

@@ -46,29 +46,28 @@ public:
     KSmartPtr<KMutableData> decompressData(KData* data, int32_t format);
 
     // zlib's one-shot uncompress (zlib format): 0 with `destinationLength` set to the bytes
-    // produced, -131 when the destination is too small, -1 for any other failure.
-    KResult uncompressBuffer(const void* source, uint32_t sourceLength, void* destination,
-                             uint64_t* destinationLength);
+    // produced, KResultZlibBufError when the destination is too small, KResultFail for any other failure.
+    KResult uncompressBuffer(const void* source, uint32_t sourceLength, void* destination, uint64_t* destinationLength);
 
     // The next piece of a zlib-format stream that goes on across calls, into a destination sized
-    // to the exact uncompressed size of the piece. 0 only when the piece filled it; -130 (logged)
-    // for a zlib failure, for the end of the stream and for a piece that came out short; -5 for
+    // to the exact uncompressed size of the piece. 0 only when the piece filled it; KResultZlibError (logged)
+    // for a zlib failure, for the end of the stream and for a piece that came out short; KResultInvalidArguments for
     // lengths above 32 bits.
     KResult decompressBuffer(const void* source, uint64_t sourceLength, void* destination,
                              uint64_t destinationCapacity);
 
     // One incremental inflate step; the four in-out values come back advanced by what it took
-    // and gave. 0; -103 at the end of the compressed stream; -131 when no progress was possible
-    // (more input or more room needed); -130 (logged) for a zlib failure.
-    KResult decompressBufferPart(const uint8_t** source, uint64_t* sourceLength, uint8_t** destination,
-                                 uint64_t* space, bool flushAll, int32_t format);
+    // and gave. 0; KResultEndOfStream at the end of the compressed stream; KResultZlibBufError when no progress was
+    // possible (more input or more room needed); KResultZlibError (logged) for a zlib failure.
+    KResult decompressBufferPart(const uint8_t** source, uint64_t* sourceLength, uint8_t** destination, uint64_t* space,
+                                 bool flushAll, int32_t format);
 
-    // One incremental deflate step with a zlib flush mode; no source means no input. 0; -103 when
-    // the stream finished; -131 when nothing was left to do; -130 for a zlib failure. The level
-    // counts only on the first call, which starts the stream. A failed start is not retried:
-    // later calls fail in deflate.
-    KResult compressBufferPart(const uint8_t** source, uint64_t* sourceLength, uint8_t** destination,
-                               uint64_t* space, int32_t flush, int32_t format, int32_t level);
+    // One incremental deflate step with a zlib flush mode; no source means no input. 0; KResultEndOfStream when
+    // the stream finished; KResultZlibBufError when nothing was left to do; KResultZlibError for a zlib failure. The
+    // level counts only on the first call, which starts the stream. A failed start is not retried: later calls fail in
+    // deflate.
+    KResult compressBufferPart(const uint8_t** source, uint64_t* sourceLength, uint8_t** destination, uint64_t* space,
+                               int32_t flush, int32_t format, int32_t level);
 
 private:
     z_stream m_inflateStream;

@@ -12,7 +12,7 @@ K_CLASS_STATICS(KDLL);
 
 class KDLL : public KInherits<KObject, KDLL_statics::typeNameVal> {
 public:
-    // A slot without behaviour on this platform: -7.
+    // A slot without behaviour on this platform: KResultNotImplemented.
     virtual KResult reservedOperation1();
     // 0 when the library was opened, -1 otherwise. A null or empty path opens the program
     // itself with the libraries it started with. Binding is lazy and the library's symbols

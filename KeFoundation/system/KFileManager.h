@@ -19,15 +19,15 @@ class KString;
 
 // Keys of the attribute dictionaries; use them as KSTR(kKFileManagerFileSize) so that every
 // user shares the one constant string.
-extern const char kKFileManagerFileType[];               // KString, one of the type names below
-extern const char kKFileManagerFileSize[];               // KNumber, bytes
-extern const char kKFileManagerAccessDate[];             // KDate, whole seconds
-extern const char kKFileManagerAttributeModificationDate[]; // KDate of the last status change
-extern const char kKFileManagerFileModificationDate[];   // KDate
-extern const char kKFileOwnerAccountID[];                // KNumber, user id
-extern const char kKFileGroupOwnerAccountID[];           // KNumber, group id
-extern const char kKFilePosixPermissions[];              // KNumber, the whole mode word
-extern const char kKFileManagerFileCreationDate[];       // accepted when setting, never produced
+extern const char kKFileManagerFileType[];                   // KString, one of the type names below
+extern const char kKFileManagerFileSize[];                   // KNumber, bytes
+extern const char kKFileManagerAccessDate[];                 // KDate, whole seconds
+extern const char kKFileManagerAttributeModificationDate[];  // KDate of the last status change
+extern const char kKFileManagerFileModificationDate[];       // KDate
+extern const char kKFileOwnerAccountID[];                    // KNumber, user id
+extern const char kKFileGroupOwnerAccountID[];               // KNumber, group id
+extern const char kKFilePosixPermissions[];                  // KNumber, the whole mode word
+extern const char kKFileManagerFileCreationDate[];           // accepted when setting, never produced
 
 // Values under kKFileManagerFileType.
 extern const char kKFileManagerFileTypeFIFO[];
@@ -46,7 +46,7 @@ public:
     // The whole file, or null when it cannot be read completely.
     virtual KSmartPtr<KData> contentsAtPath(KString* path);
     // The whole file into `data` (a new zero-filled buffer of the file's size). A file's failure
-    // to open leaves `data` untouched and answers the system's code; -508 for files of 2 GiB or
+    // to open leaves `data` untouched and answers the system's code; KResultFileTooLarge for files of 2 GiB or
     // more; -1 when fewer bytes arrived than the size promised (`data` keeps its full length).
     virtual KResult contentsAtPath(KString* path, KSmartPtr<KMutableData>& data);
     // Replaces the file with the data, or creates it (mode 0644 under the umask). The data goes
@@ -59,8 +59,7 @@ public:
     // Mode 0777 under the umask, or the attributes' kKFilePosixPermissions. With intermediates
     // only the first directory created gets that mode, the deeper ones 0777; an existing
     // directory answers 0, a file in the way -1.
-    virtual KResult createDirectoryAtPath(KString* path, bool withIntermediateDirectories,
-                                          KDictionary* attributes) = 0;
+    virtual KResult createDirectoryAtPath(KString* path, bool withIntermediateDirectories, KDictionary* attributes) = 0;
     // Follows symbolic links.
     virtual bool fileExistsAtPath(KString* path, bool* isDirectory);
     // With traverseLink false a symbolic link describes itself; with true a dangling link does
@@ -77,7 +76,7 @@ public:
     // Permissions, owner, group, access and modification dates; other keys are logged and
     // skipped. Every key is tried; the result is the last failure, or 0.
     virtual KResult setAttributesOfItemAtPath(KDictionary* attributes, KString* path);
-    // A file, a symbolic link (never what it points to) or a whole tree; -506 when nothing is
+    // A file, a symbolic link (never what it points to) or a whole tree; KResultFileNoSuchFile when nothing is
     // there.
     virtual KResult removeItemAtPath(KString* path) = 0;
     // The entry names (not paths) without "." and "..", in the order the system lists them;
@@ -87,7 +86,7 @@ public:
     virtual KSmartPtr<KDirectoryEnumerator> enumeratorAtPath(KString* path);
     // Stores the enumerator and answers 0, or the system's code with `enumerator` untouched.
     virtual KResult enumeratorAtPath(KString* path, KSmartPtr<KDirectoryEnumerator>& enumerator) = 0;
-    // Not carried out on this platform: -5 for a missing path, -1 otherwise.
+    // Not carried out on this platform: KResultInvalidArguments for a missing path, KResultFail otherwise.
     virtual KResult copyItemAtPath(KString* source, KString* destination);
     // rename: within one file system only.
     virtual KResult moveItemAtPath(KString* source, KString* destination);

@@ -21,16 +21,16 @@ class ScriptedInputStream : public KInherits<KInputStream, ScriptedInputStream_s
 public:
     struct Step {
         KResult result;
-        std::string bytes; // delivered with the result, cut to the caller's capacity
+        std::string bytes;  // delivered with the result, cut to the caller's capacity
     };
 
     // Reads after the script is used up answer this.
     KResult readWhenDone = KResultEndOfStream;
     // Waits after their script is used up answer this.
     KResult waitWhenDone = KResultOK;
-    // A wait that answers -102 first sleeps min(timeout, this).
+    // A wait that answers KResultNoData first sleeps min(timeout, this).
     double noDataSleep = 0;
-    // Waits block until cancel (or their time-out) and then answer -102.
+    // Waits block until cancel (or their time-out) and then answer KResultNoData.
     bool blockUntilCancelled = false;
 
     void addRead(KResult result, const std::string& bytes = std::string()) { m_reads.push_back({result, bytes}); }
@@ -54,7 +54,7 @@ public:
         *length = n;
         const KResult r = step.result;
         if (n < step.bytes.size())
-            step.bytes.erase(0, n); // the rest comes with the next read
+            step.bytes.erase(0, n);  // the rest comes with the next read
         else
             m_reads.pop_front();
         return r;

@@ -38,12 +38,18 @@ KSmartPtr<KObject> d(const char* text) { return KSmartPtr<KObject>(bytes(text).g
 KSmartPtr<KKeychainMemory> filledKeychain() {
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
     const KSmartPtr<KMutableDictionary> none = dict({{"service", s("no such item")}});
-    EXPECT_EQ(keychain->updateItem(none.get(),
-                  dict({{"class", s("genericPassword")}, {"service", s("a")}, {"account", s("u")},
-                        {"data", d("pa")}}).get()), 0);
-    EXPECT_EQ(keychain->updateItem(none.get(),
-                  dict({{"class", s("genericPassword")}, {"service", s("b")}, {"account", s("u")},
-                        {"label", s("Velmora Credentials: b")}, {"data", d("pb")}}).get()), 0);
+    EXPECT_EQ(
+        keychain->updateItem(
+            none.get(),
+            dict({{"class", s("genericPassword")}, {"service", s("a")}, {"account", s("u")}, {"data", d("pa")}}).get()),
+        0);
+    EXPECT_EQ(keychain->updateItem(none.get(), dict({{"class", s("genericPassword")},
+                                                     {"service", s("b")},
+                                                     {"account", s("u")},
+                                                     {"label", s("Velmora Credentials: b")},
+                                                     {"data", d("pb")}})
+                                                   .get()),
+              0);
     EXPECT_EQ(keychain->updateItem(none.get(), dict({{"service", s("c")}}).get()), 0);
     return keychain;
 }
@@ -64,7 +70,7 @@ struct MatchCase {
     std::vector<std::string> services;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KKeychainMemoryTest, QueriesMatchInItemOrder) {
     const std::vector<MatchCase> cases = {
@@ -90,7 +96,7 @@ TEST(KKeychainMemoryTest, QueriesMatchInItemOrder) {
         KSmartPtr<KDictionary> first;
         KResult result = keychain->copyItemAttributes(dict(c.query).get(), first);
         if (c.services.empty()) {
-            EXPECT_EQ(result, -9);
+            EXPECT_EQ(result, KResultNotFound);
         } else {
             ASSERT_EQ(result, 0);
             EXPECT_TRUE(str(c.services[0].c_str())->isEqual(first->objectForKey(str("service").get()).get()));
@@ -126,7 +132,7 @@ TEST(KKeychainMemoryTest, CopyItemDataResults) {
         const char* name;
         std::vector<Attr> query;
         KResult result;
-        const char* data; // null: no payload
+        const char* data;  // null: no payload
     };
     const std::vector<Case> cases = {
         {"first match wins", {{"account", s("u")}}, 0, "pa"},
@@ -148,8 +154,9 @@ TEST(KKeychainMemoryTest, CopyItemDataResults) {
 
 TEST(KKeychainMemoryTest, UpdateReplacesEveryMatchWithOneNewItemAtTheEnd) {
     KSmartPtr<KKeychainMemory> keychain = filledKeychain();
-    ASSERT_EQ(keychain->updateItem(dict({{"account", s("u")}}).get(),
-                                   dict({{"service", s("n")}, {"data", d("pn")}}).get()), 0);
+    ASSERT_EQ(
+        keychain->updateItem(dict({{"account", s("u")}}).get(), dict({{"service", s("n")}, {"data", d("pn")}}).get()),
+        0);
     KSmartPtr<KArray> items;
     ASSERT_EQ(keychain->copyAllItemAttributes(nullptr, items), 0);
     EXPECT_EQ(servicesOf(items.get()), (std::vector<std::string>{"c", "n"}));

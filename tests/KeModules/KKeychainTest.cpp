@@ -32,7 +32,7 @@ uint64_t itemCount(KKeychain* keychain) {
     return all ? all->count() : 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KKeychainTest, SharedKeychainIsOneInMemoryInstance) {
     KSmartPtr<KKeychain> first = KKeychain::sharedKeychain();
@@ -79,10 +79,11 @@ TEST(KKeychainTest, ServerEntryItemRoundTripThroughSettingsModelNames) {
 TEST(KKeychainTest, NullNamesAreRefusedInsteadOfMatchingEverything) {
     KSmartPtr<KKeychain> keychain = kNew<KKeychainMemory>();
     ASSERT_EQ(keychain->setGenericPassword(bytes("keep").get(), str("a").get()), 0);
-    EXPECT_EQ(keychain->deleteItemForService(nullptr), -5);
-    EXPECT_EQ(keychain->deleteItemForAccount(nullptr), -5);
-    EXPECT_EQ(keychain->setGenericPassword(bytes("x").get(), nullptr), -5);
-    EXPECT_EQ(keychain->setItemForService(nullptr, KMutableDictionary::dictionary().get(), bytes("x").get()), -5);
+    EXPECT_EQ(keychain->deleteItemForService(nullptr), KResultInvalidArguments);
+    EXPECT_EQ(keychain->deleteItemForAccount(nullptr), KResultInvalidArguments);
+    EXPECT_EQ(keychain->setGenericPassword(bytes("x").get(), nullptr), KResultInvalidArguments);
+    EXPECT_EQ(keychain->setItemForService(nullptr, KMutableDictionary::dictionary().get(), bytes("x").get()),
+              KResultInvalidArguments);
     EXPECT_FALSE(keychain->dataForService(nullptr));
     EXPECT_FALSE(keychain->dataForAccount(nullptr));
     EXPECT_EQ(itemCount(keychain.get()), 1u);

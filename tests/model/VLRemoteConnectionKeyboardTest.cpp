@@ -20,9 +20,7 @@ KSmartPtr<KArray> names(std::initializer_list<const char*> list) {
     return array;
 }
 
-KSmartPtr<KNumber> key(int32_t keysym) {
-    return KNumber::numberWithInt(keysym);
-}
+KSmartPtr<KNumber> key(int32_t keysym) { return KNumber::numberWithInt(keysym); }
 
 struct Step {
     std::function<KResult(Connection*)> action;
@@ -75,45 +73,58 @@ Step profile(std::initializer_list<std::pair<const char*, const char*>> map) {
 }
 
 const ModifierCase kModifierCases[] = {
-    {"a modifier is pressed once and released once", true,
+    {"a modifier is pressed once and released once",
+     true,
      {down("modifier_ctrl", "+ffe3", "ffe3"), down("modifier_ctrl", "", "ffe3"), up("modifier_ctrl", "-ffe3", ""),
       up("modifier_ctrl", "", "")}},
     {"releasing a name that is not held sends nothing", true, {up("modifier_alt", "", "")}},
-    {"the Windows table has left and right keys", true,
+    {"the Windows table has left and right keys",
+     true,
      {down("modifier_shift_right", "+ffe2", "ffe2"), down("modifier_alt_right", "+ffea", "ffe2 ffea"),
       down("modifier_win", "+ffeb", "ffe2 ffea ffeb")}},
-    {"on a Mac, Option is Meta_L and Command is Alt_L", false,
+    {"on a Mac, Option is Meta_L and Command is Alt_L",
+     false,
      {down("modifier_alt", "+ffe7", "ffe7"), down("modifier_cmd", "+ffe9", "ffe7 ffe9")}},
-    {"two names of one key hold it until neither is wanted", false,
+    {"two names of one key hold it until neither is wanted",
+     false,
      {down("modifier_cmd", "+ffe9", "ffe9"), down("modifier_cmd_right", "", "ffe9"), up("modifier_cmd", "", "ffe9"),
       up("modifier_cmd_right", "-ffe9", "")}},
-    {"a new set presses what is new, then releases what is gone", true,
+    {"a new set presses what is new, then releases what is gone",
+     true,
      {set({"modifier_shift", "modifier_ctrl"}, "+ffe1 +ffe3", "ffe1 ffe3"),
       set({"modifier_ctrl", "modifier_alt"}, "+ffe9 -ffe1", "ffe3 ffe9"), set({}, "-ffe3 -ffe9", "")}},
-    {"a name without table entry fails before anything is sent", true,
+    {"a name without table entry fails before anything is sent",
+     true,
      {down("modifier_shift", "+ffe1", "ffe1"), down("modifier_cmd", "", "ffe1", KResultFail),
       down("modifier_ctrl", "", "ffe1", KResultFail), up("modifier_cmd", "+ffe3", "ffe1 ffe3")}},
-    {"the profile replaces a modifier by another", true,
+    {"the profile replaces a modifier by another",
+     true,
      {profile({{"modifier_cmd", "modifier_ctrl"}}), down("modifier_cmd", "+ffe3", "ffe3"),
       down("modifier_ctrl", "", "ffe3"), up("modifier_cmd", "", "ffe3"), up("modifier_ctrl", "-ffe3", "")}},
-    {"a modifier mapped to a local-only name blocks every sync until released", true,
+    {"a modifier mapped to a local-only name blocks every sync until released",
+     true,
      {profile({{"modifier_win", "modifier_null"}}), down("modifier_win", "", "", KResultFail),
       down("modifier_shift", "", "", KResultFail), up("modifier_win", "+ffe1", "ffe1")}},
-    {"a new profile takes effect on the next sync", false,
+    {"a new profile takes effect on the next sync",
+     false,
      {down("modifier_cmd", "+ffe9", "ffe9"), profile({{"modifier_cmd", "modifier_ctrl"}}),
       down("modifier_shift", "+ffe3 +ffe1 -ffe9", "ffe3 ffe1")}},
-    {"releasing all modifiers releases the held keys in order", true,
+    {"releasing all modifiers releases the held keys in order",
+     true,
      {set({"modifier_shift", "modifier_ctrl"}, "+ffe1 +ffe3", "ffe1 ffe3"), releaseAll("-ffe1 -ffe3"),
       down("modifier_alt", "+ffe9", "ffe9")}},
     // A press that fails half-way must not forget the presses before it.
-    {"a sync that stops while pressing keeps the keys it pressed", true,
+    {"a sync that stops while pressing keeps the keys it pressed",
+     true,
      {down("modifier_shift", "+ffe1", "ffe1"),
       failingNext(1, set({"modifier_shift", "modifier_ctrl", "modifier_alt"}, "+ffe3", "ffe1 ffe3", -106)),
       releaseAll("-ffe1 -ffe3")}},
-    {"a sync that stops while releasing forgets only the keys it released", true,
+    {"a sync that stops while releasing forgets only the keys it released",
+     true,
      {set({"modifier_shift", "modifier_ctrl", "modifier_alt"}, "+ffe1 +ffe3 +ffe9", "ffe1 ffe3 ffe9"),
       failingNext(1, set({}, "-ffe1", "ffe3 ffe9", -106)), releaseAll("-ffe3 -ffe9")}},
-    {"a failed sync is repaired by the next one", true,
+    {"a failed sync is repaired by the next one",
+     true,
      {failingNext(0, down("modifier_ctrl", "", "", -106)), down("modifier_shift", "+ffe3 +ffe1", "ffe3 ffe1")}},
 };
 
@@ -171,7 +182,7 @@ TEST(VLRemoteConnectionKeyboard, ModifierKeysDownIgnoresShift) {
 
 struct CapsLockCase {
     const char* name;
-    std::vector<std::pair<std::vector<bool>, const char*>> steps; // (down, active, willSendUp) -> sent
+    std::vector<std::pair<std::vector<bool>, const char*>> steps;  // (down, active, willSendUp) -> sent
 };
 
 TEST(VLRemoteConnectionKeyboard, CapsLockIsToggledOnlyWhenItsStateChanges) {
@@ -195,7 +206,7 @@ TEST(VLRemoteConnectionKeyboard, CapsLockIsToggledOnlyWhenItsStateChanges) {
 TEST(VLRemoteConnectionKeyboard, CapsLockStopsAfterAFailedPress) {
     KSmartPtr<Connection> connection = kNew<Connection>();
     connection->failSend(0, -106);
-    EXPECT_EQ(-106, connection->changeCapsLockState(true, true, false));
+    EXPECT_EQ(KResultConnectionReset, connection->changeCapsLockState(true, true, false));
     EXPECT_EQ("", connection->sent());
 }
 
@@ -209,8 +220,7 @@ struct CombinationCase {
 
 TEST(VLRemoteConnectionKeyboard, KeyCombinationsPressInOrderAndReleaseInReverse) {
     const CombinationCase cases[] = {
-        {"a modifier around a chord", arr({key(0xFFE3), arr({key('c')})}), nullptr, KResultOK,
-         "+ffe3 +63 -63 -ffe3"},
+        {"a modifier around a chord", arr({key(0xFFE3), arr({key('c')})}), nullptr, KResultOK, "+ffe3 +63 -63 -ffe3"},
         {"chords one after the other", arr({arr({key(0xFFE9), key(' ')}), arr({key(0xFFE1), key(0x4E)})}), nullptr,
          KResultOK, "+ffe9 +20 -20 -ffe9 +ffe1 +4e -4e -ffe1"},
         {"three keys", arr({key(0xFFE9), key(0xFFE3), key(0xFFFF)}), nullptr, KResultOK,
@@ -239,7 +249,7 @@ TEST(VLRemoteConnectionKeyboard, KeyCombinationsPressInOrderAndReleaseInReverse)
 TEST(VLRemoteConnectionKeyboard, KeyCombinationsStopAtTheFirstFailedKey) {
     KSmartPtr<Connection> connection = kNew<Connection>();
     connection->failSend(1, -106);
-    EXPECT_EQ(-106, connection->sendKeyCombination(arr({key(0xFFE3), key('c'), key('x')})));
+    EXPECT_EQ(KResultConnectionReset, connection->sendKeyCombination(arr({key(0xFFE3), key('c'), key('x')})));
     EXPECT_EQ("+ffe3", connection->sent());
 }
 
@@ -282,11 +292,8 @@ TEST(VLRemoteConnectionKeyboard, AndroidKeysGoOutAsXKeysyms) {
         KResult result;
         const char* sent;
     } cases[] = {
-        {0, 28, true, KResultOK, "x+ff0d"},
-        {66, 0, false, KResultOK, "x-ff0d"},
-        {29, 0, true, KResultOK, "x+61"},
-        {0, 2, true, KResultFail, ""},
-        {999, 0, true, KResultFail, ""},
+        {0, 28, true, KResultOK, "x+ff0d"}, {66, 0, false, KResultOK, "x-ff0d"}, {29, 0, true, KResultOK, "x+61"},
+        {0, 2, true, KResultFail, ""},      {999, 0, true, KResultFail, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.keyCode) + "/" + std::to_string(c.scanCode));
@@ -298,12 +305,12 @@ TEST(VLRemoteConnectionKeyboard, AndroidKeysGoOutAsXKeysyms) {
 
 TEST(VLRemoteConnectionKeyboard, TextKeysymExclusions) {
     const std::pair<uint32_t, bool> cases[] = {
-        {0xFF08, true},  {0xFF09, true},  {0xFF0D, true},  {0xFF8D, true},  {0xFF7F, true}, {0xFFFF, true},
-        {0x20, true},    {0xFF58, true},  {0xFF6A, true},  {0xFFBE, true},  {0xFFD5, true}, {0xFFD6, false},
-        {0x61, false},   {0xFF0A, false}, {0xFFE1, false}, {0xFF8C, false}, {0x7F0D, false},
+        {0xFF08, true}, {0xFF09, true},  {0xFF0D, true},  {0xFF8D, true},  {0xFF7F, true},  {0xFFFF, true},
+        {0x20, true},   {0xFF58, true},  {0xFF6A, true},  {0xFFBE, true},  {0xFFD5, true},  {0xFFD6, false},
+        {0x61, false},  {0xFF0A, false}, {0xFFE1, false}, {0xFF8C, false}, {0x7F0D, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, VLRemoteConnection::isTextKeysymExcluded(c.first)) << std::hex << c.first;
 }
 
-} // namespace
+}  // namespace

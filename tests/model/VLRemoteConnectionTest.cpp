@@ -4,15 +4,15 @@
 #include "ModelTestSupport.h"
 #include "VLRemoteConnectionTestConnection.h"
 
-#include "core/KClassFactory.h"
-#include "core/KCondition.h"
-#include "net/KSocket.h"
-#include "net/KSocketInputStream.h"
-#include "core/KThread.h"
-#include "streams/MSubstreamInfo.h"
 #include "RDPSettings.h"
 #include "RFBSettings.h"
 #include "VLPSettings.h"
+#include "core/KClassFactory.h"
+#include "core/KCondition.h"
+#include "core/KThread.h"
+#include "net/KSocket.h"
+#include "net/KSocketInputStream.h"
+#include "streams/MSubstreamInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -162,12 +162,9 @@ TEST(VLRemoteConnection, OptionBits) {
         int32_t options;
         bool clipboard, dragAndDrop, fileTransfer, autoSync, sleepNotification;
     } cases[] = {
-        {0, false, false, false, true, true},
-        {0x1, true, false, false, true, true},
-        {0x2, false, true, false, true, true},
-        {0x4, false, false, true, true, true},
-        {0x80, false, false, false, false, true},
-        {0x200, false, false, false, true, false},
+        {0, false, false, false, true, true},     {0x1, true, false, false, true, true},
+        {0x2, false, true, false, true, true},    {0x4, false, false, true, true, true},
+        {0x80, false, false, false, false, true}, {0x200, false, false, false, true, false},
         {0x287, true, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -229,10 +226,8 @@ TEST(VLRemoteConnection, DockBounceMovesThePointerToTheEdge) {
         int32_t edge;
         const char* sent;
     } cases[] = {
-        {0, "move 0 800,0"},
-        {1, "move 0 0,450"},
-        {2, "move 0 1600,450"},
-        {3, "move 0 800,899 move 0 800,898 move 0 800,899"},
+        {0, "move 0 800,0"},    {1, "move 0 0,450"},
+        {2, "move 0 1600,450"}, {3, "move 0 800,899 move 0 800,898 move 0 800,899"},
         {7, "move 0 1600,450"},
     };
     for (const Case& c : cases) {
@@ -246,7 +241,7 @@ TEST(VLRemoteConnection, DockBounceMovesThePointerToTheEdge) {
     EXPECT_EQ(KResultFail, connection->dockBounce(0));
     connection->setRenderer(kNew<TestRenderer>(KIntRect{0, 0, 1600, 900}));
     connection->failSend(1, -106);
-    EXPECT_EQ(-106, connection->dockBounce(3));
+    EXPECT_EQ(KResultConnectionReset, connection->dockBounce(3));
     EXPECT_EQ("move 0 800,899", connection->sent());
     EXPECT_EQ(800, connection->cursorPosition().x);
 }
@@ -343,4 +338,4 @@ TEST(VLRemoteConnection, WaitConditionWithTimeout) {
     EXPECT_EQ(KResultFail, waitConditionWithTimeout(nullptr, static_cast<pthread_mutex_t*>(nullptr), 1.0));
 }
 
-} // namespace
+}  // namespace

@@ -2,12 +2,12 @@
 // moves, and video samples that wait for a window renderer.
 #include "ModelTestSupport.h"
 
-#include "core/KClassFactory.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPLayerFactory.h"
 #include "MVLPVideoAlphaLayer.h"
 #include "MVLPVideoLayer.h"
 #include "VLWindow.h"
+#include "core/KClassFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,13 @@ K_CLASS_STATICS(TestWindowRenderer);
 class TestFrameBufferLayer
     : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, TestFrameBufferLayer_statics::typeNameVal> {
 public:
-    explicit TestFrameBufferLayer(KBitmapCanvas* canvas) : m_canvas(canvas), m_frame{0, 0, 0, 0} {}
+    explicit TestFrameBufferLayer(RFBFramebuffer* canvas) : m_canvas(canvas), m_frame{0, 0, 0, 0} {}
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return m_canvas; }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
 
 private:
-    KSmartPtr<KBitmapCanvas> m_canvas;
+    KSmartPtr<RFBFramebuffer> m_canvas;
     KIntRect m_frame;
 };
 
@@ -54,10 +54,10 @@ private:
 class TestVideoAlphaLayer : public KInheritsImplements2<VLPLayer, MVLPVideoAlphaLayer, MVLPVideoLayer,
                                                         TestVideoAlphaLayer_statics::typeNameVal> {
 public:
-    explicit TestVideoAlphaLayer(KBitmapCanvas* canvas) : m_canvas(canvas), m_frame{0, 0, 0, 0} {}
+    explicit TestVideoAlphaLayer(RFBFramebuffer* canvas) : m_canvas(canvas), m_frame{0, 0, 0, 0} {}
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return m_canvas; }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
     int32_t pushVideoSample(KObject* sample, KIntRect frame) override {
         int32_t value = kQueryClass<KNumber>(sample) ? kQueryClass<KNumber>(sample)->intValue() : -1;
         samples.push_back(std::to_string(value) + "@" + rectText(frame));
@@ -66,19 +66,19 @@ public:
     std::vector<std::string> samples;
 
 private:
-    KSmartPtr<KBitmapCanvas> m_canvas;
+    KSmartPtr<RFBFramebuffer> m_canvas;
     KIntRect m_frame;
 };
 
 class TestLayerFactory : public KInheritsImplements1<KObject, MVLPLayerFactory, TestLayerFactory_statics::typeNameVal> {
 public:
-    KSmartPtr<VLPLayer> layerWithFramebuffer(KBitmapCanvas* frameBuffer) override {
+    KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
         return kNew<TestFrameBufferLayer>(frameBuffer);
     }
     KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) override {
         return kNew<TestSharedLayer>(source);
     }
-    KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(KBitmapCanvas* frameBuffer) override {
+    KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
         return kNew<TestVideoAlphaLayer>(frameBuffer);
     }
 };
@@ -102,10 +102,11 @@ void registerTestLayers() {
                                              MVLPLayerFactory_statics::typeNameVal, kCreateObject<TestLayerFactory>, 1);
 }
 
-KSmartPtr<KBitmapCanvas> canvasOfSize(int64_t width, int64_t height) {
-    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(0);
-    bitmap->resize(width, height);
-    return KBitmapCanvas::canvasWithBitmap(bitmap);
+KSmartPtr<RFBFramebuffer> canvasOfSize(int64_t width, int64_t height) {
+    KSmartPtr<RFBFramebuffer> framebuffer = kNew<RFBFramebuffer>(0);
+    framebuffer->setInternalFormat(KBitmapFormatRGBA32);
+    framebuffer->setPhysicalSize(width, height);
+    return framebuffer;
 }
 
 KSmartPtr<KArray> samples(std::initializer_list<int32_t> values) {
@@ -121,7 +122,7 @@ protected:
 };
 
 TEST_F(VLRemoteLayer, TheWindowsLayerFollowsHowItShowsItsPicture) {
-    KSmartPtr<KBitmapCanvas> canvas = canvasOfSize(640, 480);
+    KSmartPtr<RFBFramebuffer> canvas = canvasOfSize(640, 480);
     KSmartPtr<VLPLayer> source = kNew<TestFrameBufferLayer>(canvas.get());
     struct Case {
         bool owns;
@@ -245,7 +246,7 @@ TEST_F(VLRemoteLayer, SamplesWaitForTheWindowRenderer) {
 }
 
 TEST_F(VLRemoteLayer, SamplesReplaceAFrameBufferLayerByAVideoLayerWithItsFrame) {
-    KSmartPtr<KBitmapCanvas> canvas = canvasOfSize(16, 16);
+    KSmartPtr<RFBFramebuffer> canvas = canvasOfSize(16, 16);
     KSmartPtr<VLWindow> window = VLWindow::windowWithID(7, canvas, nullptr, true, false, 1.0f);
     window->layer()->setFrame(KIntRect{10, 20, 16, 16});
     KSmartPtr<TestWindowRenderer> renderer = kNew<TestWindowRenderer>();
@@ -284,4 +285,4 @@ TEST_F(VLRemoteLayer, PlainRecordKeeping) {
     EXPECT_EQ(nullptr, window->windowRenderer().get());
 }
 
-} // namespace
+}  // namespace

@@ -29,16 +29,13 @@ public:
         m_options = options;
         m_state = stateRunning;
     }
-    void enableUltra(uint32_t caps) {
-        m_ultraClipboardEnabled = true;
-        m_ultraCaps = caps;
-    }
+    void enableUltra(uint32_t caps) { m_clipboardExchange.enableExtended(caps); }
     void setRich(bool supported, bool formatsKnown) {
-        m_richClipboardSupported = supported;
-        m_richFormatsKnown = formatsKnown;
+        m_clipboardExchange.setRichSupported(supported);
+        m_clipboardExchange.setRichFormatsKnown(formatsKnown);
     }
-    bool ultraEnabled() { return m_ultraClipboardEnabled; }
-    uint32_t ultraLimit(int i) { return m_ultraLimits[i]; }
+    bool ultraEnabled() { return m_clipboardExchange.isExtendedEnabled(); }
+    uint32_t ultraLimit(int i) { return m_clipboardExchange.extendedLimit(i); }
     KSmartPtr<KObject> pending() { return m_pendingClipboard; }
 };
 
@@ -160,7 +157,8 @@ TEST(RFBClipboardExchangeTest, ExtendedClipboardMessagesKeepTheStreamInStep) {
     } rows[] = {
         {"provide", ultraCutText(0x10000001, good), {"changed", "received public.utf8-plain-text=a\nbc", "bell"}},
         {"provide, not zlib", ultraCutText(0x10000001, "\x01\x02\x03\x04garbage"), {"changed", "bell"}},
-        {"provide, hostile record length", ultraCutText(0x10000001, zlibCompress(u32(0xFFFFFFFFu) + "x")),
+        {"provide, hostile record length",
+         ultraCutText(0x10000001, zlibCompress(u32(0xFFFFFFFFu) + "x")),
          {"changed", "bell"}},
         {"provide, record past the content", ultraCutText(0x10000003, good), {"changed", "bell"}},
         {"provide, nothing after the flags", ultraCutText(0x10000001, ""), {"changed", "bell"}},
@@ -267,9 +265,8 @@ TEST(RFBClipboardExchangeTest, QueuedClipboardsGoOutInTheServersForm) {
         EXPECT_EQ(f.observer->heard, std::vector<std::string>{"needed public.utf8-plain-text=?"});
         f.connection->sendClipboardData(f.clipboardWithText("rich").get());
         EXPECT_EQ(f.sendQueued(), KResultOK);
-        EXPECT_EQ(hex(f.session.server.receiveAvailable()),
-                  hex(u8(133) + zeros(3) + u32(1) + u32(7) + "general" + u32(22) + "public.utf8-plain-text" +
-                      u32(4) + "rich"));
+        EXPECT_EQ(hex(f.session.server.receiveAvailable()), hex(u8(133) + zeros(3) + u32(1) + u32(7) + "general" +
+                                                                u32(22) + "public.utf8-plain-text" + u32(4) + "rich"));
     }
 }
 
@@ -330,8 +327,8 @@ TEST(RFBClipboardExchangeTest, ClipboardRequests) {
         EXPECT_NE(be32(promiseRequest, 4), 0u);
         EXPECT_EQ(f.connection->requestClipboardData(nullptr), KResultOK);
         EXPECT_EQ(f.connection->requestClipboardData(nullptr), KResultOK);
-        EXPECT_EQ(hex(f.session.server.receiveAvailable()), hex(u8(11) + u8(0) + u16(0) + u32(0) + u8(11) + u8(0) +
-                                                                u16(0) + u32(0x12345678)));
+        EXPECT_EQ(hex(f.session.server.receiveAvailable()),
+                  hex(u8(11) + u8(0) + u16(0) + u32(0) + u8(11) + u8(0) + u16(0) + u32(0x12345678)));
     }
 }
 
@@ -351,8 +348,8 @@ TEST(RFBClipboardExchangeTest, RichOffersFromTheServer) {
               hex(u8(132) + zeros(3) + u32(0xFFFFFFFF) + u32(7) + "general" + u32(0)));
 
     f.observer->heard.clear();
-    ASSERT_EQ(f.connection->rfbClientDidReceiveRichClipboardData(nullptr, KSTR("general").get(), KSTR("public.rtf").get(),
-                                                                 KData::dataWithBytes("{r}", 3).get()),
+    ASSERT_EQ(f.connection->rfbClientDidReceiveRichClipboardData(
+                  nullptr, KSTR("general").get(), KSTR("public.rtf").get(), KData::dataWithBytes("{r}", 3).get()),
               KResultOK);
     EXPECT_EQ(f.observer->heard, std::vector<std::string>{"received public.rtf={r}"});
 }
@@ -364,8 +361,8 @@ TEST(RFBClipboardExchangeTest, ClipboardContentsNeverReachTheLog) {
         Fixture f;
         f.session.server.send(u8(3) + zeros(3) + u32(uint32_t(secret.size())) + secret);
         ASSERT_EQ(f.readMessage(), KResultOK);
-        f.session.server.send(ultraCutText(0x10000001, zlibCompress(u32(uint32_t(secret.size() + 1)) + secret +
-                                                                    std::string(1, '\0'))));
+        f.session.server.send(
+            ultraCutText(0x10000001, zlibCompress(u32(uint32_t(secret.size() + 1)) + secret + std::string(1, '\0'))));
         ASSERT_EQ(f.readMessage(), KResultOK);
         f.connection->sendClipboardData(f.clipboardWithText(secret.c_str()).get());
         EXPECT_EQ(f.sendQueued(), KResultOK);
@@ -380,4 +377,4 @@ TEST(RFBClipboardExchangeTest, ClipboardContentsNeverReachTheLog) {
         EXPECT_EQ(line.message.find(secret), std::string::npos) << line.module << ": " << line.message;
 }
 
-} // namespace
+}  // namespace

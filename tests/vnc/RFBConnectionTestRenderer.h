@@ -5,13 +5,13 @@
 
 #include "RFBFixtureServer.h"
 
-#include "streams/KDestStreamingBuffer.h"
-#include "core/KSelector.h"
 #include "RFBConnection.h"
 #include "RFBSettings.h"
 #include "VLCommonCredential.h"
 #include "VLPLayer.h"
 #include "VLRemoteConnectionInitArgs.h"
+#include "core/KSelector.h"
+#include "streams/KDestStreamingBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,10 @@ class NegotiatingConnection : public RFBConnection {
 public:
     void setReconnectingForTest(bool reconnecting) {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_reconnecting = reconnecting;
+        if (reconnecting && !m_reconnect.isReconnecting())
+            m_reconnect.attemptFailed();
+        else if (!reconnecting)
+            m_reconnect.recovered();
     }
     KResult negotiateOver(RFBSettings* settings, VLCommonCredential* credential, KInputStream* input,
                           KOutputStream* output) {

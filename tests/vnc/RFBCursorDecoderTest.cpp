@@ -68,7 +68,7 @@ TEST(RFBDecoderCursor, EmptyAndOversizedCursors) {
     decoder->setSourceAndLayer(source, screen.layer);
     EXPECT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 8));
     EXPECT_EQ(0, decoder->cursorBitmap()->size().width);
-    EXPECT_EQ(-1001, decoder->decode(f.pixelFormat, 0, 0, 65535, 65535));
+    EXPECT_EQ(KResultFBInvalidMessage, decoder->decode(f.pixelFormat, 0, 0, 65535, 65535));
     EXPECT_EQ(0u, bytesConsumed(source));
 }
 
@@ -129,10 +129,10 @@ TEST(RFBDecoderAppleCursor, CompressedCursorsAreShownCachedAndReused) {
     Bytes wire = appleHeader(1000);
     append(wire, appleCursorData(5, 3, 7));
     const uint64_t firstLength = wire.size();
-    append(wire, appleHeader(1000)); // cached: only the id
-    append(wire, appleHeader(1001)); // never cached, length 0
+    append(wire, appleHeader(1000));  // cached: only the id
+    append(wire, appleHeader(1001));  // never cached, length 0
     appendU32(wire, 0);
-    append(wire, appleHeader(1002)); // a header but no data
+    append(wire, appleHeader(1002));  // a header but no data
     appendU32(wire, 0);
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
     KSmartPtr<RFBDecoderAppleCursor> decoder = kNew<RFBDecoderAppleCursor>(KBitmapFormatRGBA32);
@@ -145,8 +145,8 @@ TEST(RFBDecoderAppleCursor, CompressedCursorsAreShownCachedAndReused) {
         EXPECT_EQ(2, decoder->hotspot().x) << what;
         EXPECT_EQ(1, decoder->hotspot().y) << what;
         for (int64_t i = 0; i < 15; ++i) {
-            const uint32_t want = uint32_t(uint8_t(i * 7)) | uint32_t(uint8_t(i + 7)) << 8 | 7u << 16 |
-                                  uint32_t(uint8_t(i * 3)) << 24;
+            const uint32_t want =
+                uint32_t(uint8_t(i * 7)) | uint32_t(uint8_t(i + 7)) << 8 | 7u << 16 | uint32_t(uint8_t(i * 3)) << 24;
             EXPECT_EQ(want, cursorWord(b, i % 5, i / 5)) << what << " pixel " << i;
         }
     };
@@ -185,4 +185,4 @@ TEST(RFBDecoderAppleCursor, BadCompressedDataFails) {
     }
 }
 
-} // namespace
+}  // namespace

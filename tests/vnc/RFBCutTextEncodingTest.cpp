@@ -6,12 +6,12 @@
 #include "RFBFixtureServer.h"
 #include "VNCPeers.h"
 
-#include "core/KNumber.h"
 #include "RFBClipboard.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
 #include "VLRemoteConnectionInitArgs.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,11 @@ public:
     }
     void enableUltra(uint32_t caps) {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_ultraClipboardEnabled = true;
-        m_ultraCaps = caps;
+        m_clipboardExchange.enableExtended(caps);
     }
     bool ultraEnabled() {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        return m_ultraClipboardEnabled;
+        return m_clipboardExchange.isExtendedEnabled();
     }
     KResult sendQueued() {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -56,8 +55,7 @@ public:
         KSmartPtr<KMutableArray> encodings = KMutableArray::array();
         {
             KLocker<KRecursiveMutex> lock(m_mutex);
-            m_ultraClipboardEnabled = false;
-            m_ultraCaps = 0;
+            m_clipboardExchange.disableExtended();
             client = m_client;
             KSmartPtr<KMutableArray> all = encodingsForSettings(rfbSettings().get(), true);
             for (uint64_t i = 0; i < all->count(); ++i) {
@@ -149,7 +147,7 @@ std::string zlibCompress(const std::string& plain) {
 TEST(RFBCutTextEncoding, PlainClientCutTextIsLatin1) {
     struct Row {
         const char* what;
-        const char* text; // UTF-8
+        const char* text;  // UTF-8
         std::string wire;
     } rows[] = {
         {"accent", "caf\xc3\xa9", clientCutText("caf\xe9")},
@@ -170,7 +168,7 @@ TEST(RFBCutTextEncoding, PlainServerCutTextIsLatin1) {
     struct Row {
         const char* what;
         std::string wire;
-        std::vector<std::string> texts; // UTF-8
+        std::vector<std::string> texts;  // UTF-8
     } rows[] = {
         {"accent", "caf\xe9", {"caf\xc3\xa9"}},
         {"diaeresis inside", "na\xefve", {"na\xc3\xafve"}},
@@ -247,7 +245,8 @@ struct PeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        connection->clipboardDataReceivedObservers.addObserver(kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
+        connection->clipboardDataReceivedObservers.addObserver(
+            kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
         return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
                                 VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&
                recorder->waitFor("established", 20);
@@ -294,4 +293,4 @@ TEST(RFBCutTextEncoding, PlainCutTextWithXvnc) {
         << testing::PrintToString(session.recorder->lines());
 }
 
-} // namespace
+}  // namespace

@@ -9,12 +9,6 @@
 
 #include "../KeFoundation/LoopbackPair.h"
 
-#include "imaging/KBitmap.h"
-#include "core/KData.h"
-#include "core/KIntRect.h"
-#include "net/KSocketInputStream.h"
-#include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 #include "MRFBClientDelegate.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPRenderer.h"
@@ -22,6 +16,12 @@
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 #include "VLPLayer.h"
+#include "core/KData.h"
+#include "core/KIntRect.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
+#include "net/KSocketInputStream.h"
+#include "net/KSocketOutputStream.h"
 
 #include <openssl/bn.h>
 #include <openssl/des.h>
@@ -179,8 +179,8 @@ struct AppleDHServer {
 
     // The 128 credential bytes deciphered with the key agreed with the client's public value.
     std::string decryptCredentials(const std::string& reply) const {
-        BIGNUM* clientPublic = BN_bin2bn(reinterpret_cast<const unsigned char*>(reply.data() + 128), int(keyLength),
-                                         nullptr);
+        BIGNUM* clientPublic =
+            BN_bin2bn(reinterpret_cast<const unsigned char*>(reply.data() + 128), int(keyLength), nullptr);
         std::vector<unsigned char> secret(keyLength);
         const int n = DH_compute_key_padded(secret.data(), clientPublic, dh);
         BN_free(clientPublic);
@@ -242,7 +242,7 @@ K_CLASS_STATICS(FixtureLayer);
 class FixtureLayer : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, FixtureLayer_statics::typeNameVal> {
 public:
     FixtureLayer() : m_framebuffer(RFBFramebuffer::framebufferWithFixedFormat(0)) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_framebuffer; }
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
     RFBFramebuffer* framebuffer() { return m_framebuffer.get(); }
@@ -407,4 +407,4 @@ struct Session {
     }
 };
 
-} // namespace rfbfixture
+}  // namespace rfbfixture

@@ -169,7 +169,8 @@ TEST(RFBDecoderHextile, SubrectanglesOutsideTheirTileFailWithoutWriting) {
         appendU8(wire, c.xy);
         appendU8(wire, c.wh);
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-        EXPECT_EQ(-1001, attached<RFBDecoderHextile>(screen, source)->decode(f.pixelFormat, 8, 8, c.w, c.h))
+        EXPECT_EQ(KResultFBInvalidMessage,
+                  attached<RFBDecoderHextile>(screen, source)->decode(f.pixelFormat, 8, 8, c.w, c.h))
             << c.what;
         for (int64_t y = 0; y < 32; ++y)
             for (int64_t x = 0; x < 32; ++x)
@@ -185,10 +186,10 @@ TEST(RFBDecoderHextile, TruncatedTilesAndRectanglesPastTheEdgeFail) {
     Bytes wire = {1, 0, 0};
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
     KSmartPtr<RFBDecoderHextile> decoder = attached<RFBDecoderHextile>(screen, source);
-    EXPECT_EQ(-1001, decoder->decode(f.pixelFormat, 20, 20, 16, 16));
+    EXPECT_EQ(KResultFBInvalidMessage, decoder->decode(f.pixelFormat, 20, 20, 16, 16));
     EXPECT_EQ(0u, bytesConsumed(source));
     EXPECT_LT(decoder->decode(f.pixelFormat, 0, 0, 16, 16), 0);
     EXPECT_TRUE(untouched(screen));
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
 // The connection's input and remote-screen operations, as the bytes a fixture server receives.
 #include "RFBFixtureServer.h"
 
-#include "core/KNumber.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,15 @@ public:
         m_options = options;
         m_state = stateRunning;
     }
-    void holdKeysym(uint32_t keysym) { m_pressedModifierKeysyms->addObject(KNumber::numberWithInt(int32_t(keysym)).get()); }
-    void setReconnecting(bool flag) { m_reconnecting = flag; }
+    void holdKeysym(uint32_t keysym) {
+        m_pressedModifierKeysyms->addObject(KNumber::numberWithInt(int32_t(keysym)).get());
+    }
+    void setReconnecting(bool flag) {
+        if (flag && !m_reconnect.isReconnecting())
+            m_reconnect.attemptFailed();
+        else if (!flag)
+            m_reconnect.recovered();
+    }
     void setServerScaleValue(double scale) { m_serverScale = scale; }
     bool serverScalePending() { return m_serverScalePending; }
     double scaleToSend() { return m_scaleToSend; }
@@ -144,8 +151,7 @@ TEST(RFBInputTest, StringsForAppleServersGoThroughTheKeymap) {
     Fixture f("apple");
     f.settings->setAppleKeyboardModeSendClipboard(false);
     EXPECT_EQ(f.connection->sendString(KSTR("aB").get(), KSTR("en-US").get()), KResultOK);
-    EXPECT_EQ(hex(f.server.receiveAvailable()),
-              hex(press('a') + key(0xFFE1, true) + press('B') + key(0xFFE1, false)));
+    EXPECT_EQ(hex(f.server.receiveAvailable()), hex(press('a') + key(0xFFE1, true) + press('B') + key(0xFFE1, false)));
 }
 
 TEST(RFBInputTest, PointerEventsAreClampedAndMapped) {
@@ -284,8 +290,8 @@ TEST(RFBInputTest, ServerScaleAndDisplayMessages) {
     Fixture f("apple");
     EXPECT_EQ(f.connection->setDisplay(0xFFFFFFFFu), KResultOK);
     EXPECT_EQ(f.connection->setDisplay(0x1234), KResultOK);
-    EXPECT_EQ(hex(f.server.receiveAvailable()), hex(u8(13) + u8(1) + u16(0) + u32(0) + u8(13) + u8(0) + u16(0) +
-                                                    u32(0x1234)));
+    EXPECT_EQ(hex(f.server.receiveAvailable()),
+              hex(u8(13) + u8(1) + u16(0) + u32(0) + u8(13) + u8(0) + u16(0) + u32(0x1234)));
 }
 
 TEST(RFBInputTest, ScreenLockWaitsForTheServersReportWhileNotRunning) {
@@ -328,4 +334,4 @@ TEST(RFBInputTest, LiveSettingsAreAppliedByTheLoop) {
     EXPECT_TRUE(KString::stringsEqual(f.settings->serverKeyboardLayout(), KSTR("de-DE")));
 }
 
-} // namespace
+}  // namespace

@@ -2,17 +2,19 @@
 
 #include "../KeFoundation/TestBytes.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
 #include "core/KArray.h"
-#include "streams/KDataOutputStream.h"
 #include "core/KDictionary.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
-#include "crypto/KSHA.h"
 #include "core/KString.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
+#include "crypto/KSHA.h"
+#include "streams/KDataOutputStream.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <zlib.h>
 
 #include <functional>
@@ -62,23 +64,32 @@ TEST(RFBNetworkDest, WritesEveryMessageInItsWireLayout) {
          std::string("0048000100000000020056656c6d6f7261") + std::string(114, '0')},
         {"SetPixelFormat", [&](RFBNetworkDest* d) { return d->sendSetPixelFormat(rgba); },
          "000000002018000100ff00ff00ff000810000000"},
-        {"SetEncodings", [](RFBNetworkDest* d) { return d->sendSetEncodings(numbers({16, -239, 1104}).get()); },
+        {"SetEncodings",
+         [](RFBNetworkDest* d) {
+             return d->sendSetEncodings(numbers({16, -239, 1104}).get());
+         },
          "0200000300000010ffffff1100000450"},
         {"FramebufferUpdateRequest",
          [](RFBNetworkDest* d) { return d->sendFramebufferUpdateRequest(1, 2, 800, 600, true); },
-         "0301000100020320" "0258"},
+         "0301000100020320"
+         "0258"},
         {"FramebufferUpdateRequest cut to 16 bits",
          [](RFBNetworkDest* d) { return d->sendFramebufferUpdateRequest(65537, 0, 10, 10, false); },
-         "03000001000000" "0a000a"},
+         "03000001000000"
+         "0a000a"},
         {"KeyEvent", [](RFBNetworkDest* d) { return d->sendKeyEvent(0xff0d, true); }, "040100000000ff0d"},
         {"PointerEvent", [](RFBNetworkDest* d) { return d->sendPointerEvent(5, 300, 70000); }, "0505012c1170"},
         {"ClientCutText", [](RFBNetworkDest* d) { return d->sendClientCutText("hi", 2); }, "06000000000000026869"},
         {"SetServerScaling", [](RFBNetworkDest* d) { return d->sendSetServerScaling(0.5); }, "08003fe0000000000000"},
         {"AutoFramebufferUpdate off",
-         [](RFBNetworkDest* d) { return d->sendAutoFramebufferUpdate(false, KIntRect{1, 2, 3, 4}); },
+         [](RFBNetworkDest* d) {
+             return d->sendAutoFramebufferUpdate(false, KIntRect{1, 2, 3, 4});
+         },
          "09000001ffffffff0001000200030004"},
         {"AutoFramebufferUpdate on",
-         [](RFBNetworkDest* d) { return d->sendAutoFramebufferUpdate(true, KIntRect{0, 0, 640, 480}); },
+         [](RFBNetworkDest* d) {
+             return d->sendAutoFramebufferUpdate(true, KIntRect{0, 0, 640, 480});
+         },
          "090000010000000000000000028001e0"},
         {"SetMode", [](RFBNetworkDest* d) { return d->sendSetMode(2); }, "0a000002"},
         {"ClipboardRequest", [](RFBNetworkDest* d) { return d->sendClipboardRequest(true, 0x01020304); },
@@ -95,11 +106,14 @@ TEST(RFBNetworkDest, WritesEveryMessageInItsWireLayout) {
          "1400000400000003"},
         {"AutoPasteboard", [](RFBNetworkDest* d) { return d->sendAutoPasteboard(1); }, "1500000100000000"},
         {"AssistCursor", [](RFBNetworkDest* d) { return d->sendAssistCursor(9, 2, 3, 4); },
-         "1600001000010900000200030000" "0004"},
+         "1600001000010900000200030000"
+         "0004"},
         {"Gesture Start", [](RFBNetworkDest* d) { return d->sendGestureStart(5, 10, 20); },
-         "1700000c000100010000000500" "0a0014"},
+         "1700000c000100010000000500"
+         "0a0014"},
         {"Gesture End", [](RFBNetworkDest* d) { return d->sendGestureEnd(5, 10, 20); },
-         "1700000c000100020000000500" "0a0014"},
+         "1700000c000100020000000500"
+         "0a0014"},
         {"Gesture Magnify", [](RFBNetworkDest* d) { return d->sendGestureMagnify(1, 2, 1.5); },
          "17000010000100033ff800000000000000010002"},
         {"Gesture SmartMagnify", [](RFBNetworkDest* d) { return d->sendGestureSmartMagnify(1, 2); },
@@ -107,22 +121,44 @@ TEST(RFBNetworkDest, WritesEveryMessageInItsWireLayout) {
         {"Gesture Rotation", [](RFBNetworkDest* d) { return d->sendGestureRotation(1, 2, -2.0); },
          "1700001000010005c00000000000000000010002"},
         {"Gesture PageSwipe",
-         [](RFBNetworkDest* d) { return d->sendGesturePageSwipe(1, 2, 3, 4, 5, 1.0f, 2.0f, 0, 0, 0, -1.0f, 6); },
-         "17000030000100060000000100000002" "3f80000040000000000000000000000000000000bf800000"
+         [](RFBNetworkDest* d) {
+             return d->sendGesturePageSwipe(
+                 RFBAppleGesturePageSwipe{{1, 2}, {1.0f, 2.0f, 0, 0, 0, -1.0f}, {3, 4}, 5, 6});
+         },
+         "17000030000100060000000100000002"
+         "3f80000040000000000000000000000000000000bf800000"
          "000000030000000400050006"},
         {"Gesture Lookup", [](RFBNetworkDest* d) { return d->sendGestureLookup(3, 4); }, "170000080001000700030004"},
-        {"Gesture kind 8", [](RFBNetworkDest* d) { return d->sendGestureKind8(1, 2, 3, 4, 5, 1.0f, 0, 0); },
-         "17000020000100083f8000000000000000000000000000010000000200000003" "00040005"},
-        {"Gesture kind 11", [&](RFBNetworkDest* d) { return d->sendGestureKind11(1, 2, 3, gesture11, 4, 5); },
+        {"Gesture kind 8",
+         [](RFBNetworkDest* d) {
+             return d->sendGestureKind8(RFBAppleGestureKind8{{1.0f, 0, 0}, {1, 2, 3}, {4, 5}});
+         },
+         "17000020000100083f8000000000000000000000000000010000000200000003"
+         "00040005"},
+        {"Gesture kind 11",
+         [&](RFBNetworkDest* d) {
+             RFBAppleGestureKind11 gesture{{1, 2, 3}, {}, {4, 5}};
+             std::copy(gesture11, gesture11 + 10, gesture.words);
+             return d->sendGestureKind11(gesture);
+         },
          "170000360001000b000100020003"
-         "0000000100000002000000030000000400000005000000060000000700000008000000090000000a" "00040005"},
-        {"ViewerInfo", [&](RFBNetworkDest* d) { return d->sendViewerInfo(1, k, numbers({30, 31, 32, 34, 300, -1}).get()); },
+         "0000000100000002000000030000000400000005000000060000000700000008000000090000000a"
+         "00040005"},
+        {"ViewerInfo",
+         [&](RFBNetworkDest* d) {
+             return d->sendViewerInfo(1, k, numbers({30, 31, 32, 34, 300, -1}).get());
+         },
          "2100003e0001000000020000000100000003000000000000000a0000000900000002"
-         "000000" "03a0" "000000000000000000000000000000000000000000000000000000"},
+         "000000"
+         "03a0"
+         "000000000000000000000000000000000000000000000000000000"},
         {"FileCopy without payload", [](RFBNetworkDest* d) { return d->sendFileCopy(1, 2, 3, nullptr); },
-         "22000000000800010002" "00000003"},
+         "22000000000800010002"
+         "00000003"},
         {"FileCopy with payload", [](RFBNetworkDest* d) { return d->sendFileCopy(1, 2, 3, dataOf("xyz").get()); },
-         "22000000000b00010002" "00000003" "78797a"},
+         "22000000000b00010002"
+         "00000003"
+         "78797a"},
         {"Ultra SetScaleFactor", [](RFBNetworkDest* d) { return d->sendUltraSetScaleFactor(2); }, "08020000"},
         {"Ultra extended cut text without data",
          [](RFBNetworkDest* d) { return d->sendUltraExtendedClientCutText(0x01000002, nullptr); },
@@ -137,15 +173,24 @@ TEST(RFBNetworkDest, WritesEveryMessageInItsWireLayout) {
              types->addObject(KSTR("bc").get());
              return d->sendRichClipboardAvailable(9, KSTR("pb").get(), types.get());
          },
-         "830000000000000900000002706200000004" "6109" "6263"},
+         "830000000000000900000002706200000004"
+         "6109"
+         "6263"},
         {"RichClipboardRequest absent texts",
          [](RFBNetworkDest* d) { return d->sendRichClipboardRequest(0xffffffff, nullptr, nullptr); },
          "84000000ffffffff0000000000000000"},
-        {"RichClipboardRequest", [](RFBNetworkDest* d) { return d->sendRichClipboardRequest(1, KSTR("p").get(), KSTR("t").get()); },
-         "84000000000000010000000170" "0000000174"},
-        {"RichClipboardData", [](RFBNetworkDest* d) {
-             return d->sendRichClipboardData(2, KSTR("").get(), KSTR("t").get(), dataOf("zz").get()); },
-         "8500000000000002" "00000000" "0000000174" "000000027a7a"},
+        {"RichClipboardRequest",
+         [](RFBNetworkDest* d) { return d->sendRichClipboardRequest(1, KSTR("p").get(), KSTR("t").get()); },
+         "84000000000000010000000170"
+         "0000000174"},
+        {"RichClipboardData",
+         [](RFBNetworkDest* d) {
+             return d->sendRichClipboardData(2, KSTR("").get(), KSTR("t").get(), dataOf("zz").get());
+         },
+         "8500000000000002"
+         "00000000"
+         "0000000174"
+         "000000027a7a"},
     };
     for (const Row& row : rows) {
         Capture c;
@@ -186,7 +231,9 @@ TEST(RFBNetworkDest, RedirectFramebufferUpdatesSkipsReceiversWithoutAnAddress) {
     receivers->addObject(KSTR("not a dictionary").get());
     Capture c;
     ASSERT_EQ(c.dest->sendRedirectFramebufferUpdates(receivers.get(), 7, 9), KResultOK);
-    EXPECT_EQ(c.hex(), "1100000200010002000100070000000000000009" "0a000001" "0102");
+    EXPECT_EQ(c.hex(), "1100000200010002000100070000000000000009"
+                       "0a000001"
+                       "0102");
     Capture none;
     ASSERT_EQ(none.dest->sendRedirectFramebufferUpdates(nullptr, 7, 9), KResultOK);
     EXPECT_EQ(none.hex(), "11000002000000020001000700000000");
@@ -206,7 +253,8 @@ TEST(RFBNetworkDest, EncryptedEventsCipherTheirSixteenBytes) {
     std::memcpy(plain, out.data() + 2, 16);
     std::memcpy(plain + 16, out.data() + 20, 16);
     ASSERT_EQ(cipher->decryptBytes(plain, 32, nullptr), KResultOK);
-    EXPECT_EQ(hexOf(plain, 16), "ff01000000610000006400000002" "0022");
+    EXPECT_EQ(hexOf(plain, 16), "ff01000000610000006400000002"
+                                "0022");
     EXPECT_EQ(hexOf(plain + 16, 16), "00000000000000000005ff01000a0014");
 }
 
@@ -307,8 +355,8 @@ TEST(RFBNetworkDest, PacketFramingSplitsAWriteLongerThanOnePacket) {
         at += 2 + S;
         ++packets;
     }
-    EXPECT_EQ(packets, 3); // the 8-byte head, then 65,498 and 4,502 bytes of text
+    EXPECT_EQ(packets, 3);  // the 8-byte head, then 65,498 and 4,502 bytes of text
     EXPECT_EQ(plain.substr(8), payload);
 }
 
-} // namespace
+}  // namespace

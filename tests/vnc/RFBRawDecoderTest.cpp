@@ -35,7 +35,7 @@ TEST(RFBDecoderRaw, EmptyRectanglesAndOtherDepthsReadNothing) {
     EXPECT_EQ(0, decoder->decode(f.pixelFormat, 2, 2, 5, 0));
     RFBPixelFormat bpp24 = f.pixelFormat;
     bpp24.bitsPerPixel = 24;
-    EXPECT_EQ(-1000, decoder->decode(bpp24, 0, 0, 2, 2));
+    EXPECT_EQ(KResultFBUnsupportedDepth, decoder->decode(bpp24, 0, 0, 2, 2));
     EXPECT_EQ(0u, bytesConsumed(source));
     EXPECT_TRUE(untouched(screen));
 }
@@ -51,7 +51,7 @@ TEST(RFBDecoderRaw, HostileRectanglesFailBeforeWriting) {
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
         KSmartPtr<RFBDecoderRaw> decoder = kNew<RFBDecoderRaw>();
         decoder->setSourceAndLayer(source, screen.layer);
-        EXPECT_EQ(-1001, decoder->decode(f.pixelFormat, c.x, c.y, c.w, c.h));
+        EXPECT_EQ(KResultFBInvalidMessage, decoder->decode(f.pixelFormat, c.x, c.y, c.w, c.h));
         EXPECT_EQ(0u, bytesConsumed(source));
         EXPECT_TRUE(untouched(screen));
     }
@@ -76,9 +76,9 @@ TEST(RFBDecoderMVS, FramesThePacketAndRefusesOversizedOnes) {
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
     KSmartPtr<RFBDecoderMVS> decoder = kNew<RFBDecoderMVS>();
     decoder->setSourceAndLayer(source, screen.layer);
-    EXPECT_EQ(-1000, decoder->decode(format16().pixelFormat, 0, 0, 8, 8));
+    EXPECT_EQ(KResultFBUnsupportedDepth, decoder->decode(format16().pixelFormat, 0, 0, 8, 8));
     EXPECT_EQ(0u, bytesConsumed(source));
-    EXPECT_EQ(-1001, decoder->decode(f.pixelFormat, 0, 0, 8, 8));
+    EXPECT_EQ(KResultFBInvalidMessage, decoder->decode(f.pixelFormat, 0, 0, 8, 8));
     EXPECT_EQ(4u, bytesConsumed(source));
 }
 
@@ -119,4 +119,4 @@ TEST(RFBDecoderRaw, TruncatedFullWidthDataFailsAndStaysInItsRectangle) {
     EXPECT_TRUE(untouchedOutside(screen, 0, 2, 16, 4));
 }
 
-} // namespace
+}  // namespace

@@ -3,14 +3,14 @@
 // memory, and pixel-by-pixel comparison with the picture that was encoded.
 #pragma once
 
-#include "imaging/KBitmap.h"
-#include "streams/KDataInputStream.h"
-#include "core/KObject.h"
 #include "MVLPFrameBufferLayer.h"
 #include "RFBDecoder.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 #include "RFBPixelFormat.h"
+#include "core/KObject.h"
+#include "imaging/KBitmap.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,10 @@
 K_CLASS_STATICS(RFBTestLayer);
 
 // The frame-buffer layer the decoders find their framebuffer through.
-class RFBTestLayer
-    : public KInheritsImplements1<KObject, MVLPFrameBufferLayer, RFBTestLayer_statics::typeNameVal> {
+class RFBTestLayer : public KInheritsImplements1<KObject, MVLPFrameBufferLayer, RFBTestLayer_statics::typeNameVal> {
 public:
     explicit RFBTestLayer(RFBFramebuffer* framebuffer) : m_framebuffer(framebuffer) {}
-    KSmartPtr<KBitmapCanvas> frameBuffer() override { return KSmartPtr<KBitmapCanvas>(m_framebuffer.get()); }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_framebuffer; }
 
 private:
     KSmartPtr<RFBFramebuffer> m_framebuffer;
@@ -49,8 +48,8 @@ struct Format {
     bool bigEndian() const { return pixelFormat.bigEndian != 0; }
 };
 
-inline RFBPixelFormat makePixelFormat(uint8_t bpp, uint8_t depth, bool bigEndian, uint16_t rm, uint16_t gm,
-                                      uint16_t bm, uint8_t rs, uint8_t gs, uint8_t bs) {
+inline RFBPixelFormat makePixelFormat(uint8_t bpp, uint8_t depth, bool bigEndian, uint16_t rm, uint16_t gm, uint16_t bm,
+                                      uint8_t rs, uint8_t gs, uint8_t bs) {
     RFBPixelFormat f;
     f.bitsPerPixel = bpp;
     f.depth = depth;
@@ -148,7 +147,8 @@ struct Picture {
 };
 
 inline Picture makePicture(const Format& f, int64_t w, int64_t h, uint32_t seed = 1) {
-    static const uint8_t palette[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {32, 64, 192}, {0, 0, 0}};
+    static const uint8_t palette[6][3] = {{255, 0, 0},     {0, 255, 0},   {0, 0, 255},
+                                          {255, 255, 255}, {32, 64, 192}, {0, 0, 0}};
     Picture p;
     p.width = w;
     p.height = h;
@@ -615,8 +615,8 @@ inline Bytes tightFilteredData(const Format& f, const Picture& p, TightFilter fi
 }
 
 // A basic-compression rectangle on `stream`; the filter id is sent unless tightNoFilter.
-inline Bytes encodeTightBasic(const Format& f, const Picture& p, TightFilter filter, int stream,
-                              TightStreams& streams, uint8_t resetBits = 0) {
+inline Bytes encodeTightBasic(const Format& f, const Picture& p, TightFilter filter, int stream, TightStreams& streams,
+                              uint8_t resetBits = 0) {
     std::vector<uint32_t> palette;
     if (filter == tightPalette) {
         for (uint32_t v : p.pixels)
@@ -725,4 +725,4 @@ inline ::testing::AssertionResult untouchedOutside(const Screen& screen, int64_t
 
 inline ::testing::AssertionResult untouched(const Screen& screen) { return untouchedOutside(screen, 0, 0, 0, 0); }
 
-} // namespace rfbtest
+}  // namespace rfbtest

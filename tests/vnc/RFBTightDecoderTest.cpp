@@ -1,8 +1,8 @@
-#include "imaging/KImageDecoder.h"
-#include "imaging/KImageEncoderJPEG.h"
-#include "core/KMutableData.h"
 #include "RFBDecoderTight.h"
 #include "RFBTestEncoder.h"
+#include "core/KMutableData.h"
+#include "imaging/KImageDecoder.h"
+#include "imaging/KImageEncoderJPEG.h"
 
 using namespace rfbtest;
 
@@ -21,8 +21,9 @@ Picture palettePicture(const Format& f, int64_t w, int64_t h, uint32_t colours) 
     p.height = h;
     for (int64_t i = 0; i < w * h; ++i) {
         const uint32_t c = uint32_t(i * 7 / 3) % colours;
-        const uint32_t v = f.pixelFormat.bitsPerPixel == 8 ? c : f.pixelFormat.bitsPerPixel == 16 ? (c * 257) & 0xFFFF
-                                                                                                  : (c * 0x010203) & 0xFFFFFF;
+        const uint32_t v = f.pixelFormat.bitsPerPixel == 8    ? c
+                           : f.pixelFormat.bitsPerPixel == 16 ? (c * 257) & 0xFFFF
+                                                              : (c * 0x010203) & 0xFFFFFF;
         p.pixels.push_back(v);
     }
     return p;
@@ -119,12 +120,12 @@ TEST(RFBDecoderTight, HostileRectanglesFailWithoutWritingOutside) {
     Bytes good = encodeTightBasic(f, p, tightNoFilter, 0, streams);
     Deflater shortStream;
     Bytes shortRows = {0x00};
-    Bytes z = shortStream.compress(Bytes(size_t(3 * 8 * 7), 0x40)); // 7 of 8 rows
+    Bytes z = shortStream.compress(Bytes(size_t(3 * 8 * 7), 0x40));  // 7 of 8 rows
     appendCompactLength(shortRows, z.size());
     append(shortRows, z);
     Deflater longStream;
     Bytes extraRows = {0x00};
-    z = longStream.compress(Bytes(size_t(3 * 8 * 9), 0x40)); // 9 rows
+    z = longStream.compress(Bytes(size_t(3 * 8 * 9), 0x40));  // 9 rows
     appendCompactLength(extraRows, z.size());
     append(extraRows, z);
     struct Case {
@@ -234,7 +235,8 @@ TEST(RFBDecoderTight, JPEGRectanglesAreDrawnAsTheImageDecodersDecodeThem) {
                 Screen* s = &screen;
                 const uint8_t* row = expected->bitmap()->rowPointer(y);
                 uint32_t want = 0;
-                std::memcpy(&want, row + x * expected->bitmap()->bytesPerPixel(), size_t(expected->bitmap()->bytesPerPixel()));
+                std::memcpy(&want, row + x * expected->bitmap()->bytesPerPixel(),
+                            size_t(expected->bitmap()->bytesPerPixel()));
                 differences += s->word(10 + x, 12 + y) != want;
             }
         EXPECT_EQ(0, differences);
@@ -253,10 +255,10 @@ TEST(RFBDecoderTight, BadOrOversizedJPEGLeavesTheFramebufferAlone) {
         append(wire, *payload);
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
         // The oversized picture is 20 x 20 for a 10 x 10 rectangle.
-        EXPECT_EQ(-1001, attachedTight(screen, source)->decode(f.pixelFormat, 4, 4, 10, 10));
+        EXPECT_EQ(KResultFBInvalidMessage, attachedTight(screen, source)->decode(f.pixelFormat, 4, 4, 10, 10));
         EXPECT_TRUE(untouched(screen));
         EXPECT_EQ(wire.size(), bytesConsumed(source));
     }
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,7 @@ TEST(RFBDecoderZRLE, LongRunsAndPaletteEdgeCases) {
     Screen screen(f.framebufferFormat, 64, 64);
     Bytes runs = {128};
     appendCPixel(runs, f, 0x0000FF);
-    runs.insert(runs.end(), {255, 255, 3}); // 1 + 255 + 255 + 3 = 514 pixels
+    runs.insert(runs.end(), {255, 255, 3});  // 1 + 255 + 255 + 3 = 514 pixels
     appendCPixel(runs, f, 0x00FF00);
     appendRunLength(runs, 4096 - 514);
     // A 9-pixel-wide two-colour tile: two index bytes per row.
@@ -140,11 +140,11 @@ TEST(RFBDecoderZRLE, StreamHeaderAndTrailerAcrossRectangles) {
         Screen screen(f.framebufferFormat, 32, 32);
         Deflater deflater;
         Bytes z = deflater.compress(tiles);
-        z[1] = 0x20; // 0x7820 passes the check bits
+        z[1] = 0x20;  // 0x7820 passes the check bits
         z.insert(z.begin() + 2, {0, 0, 0, 1});
         Bytes wire = lengthPrefixed(z);
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-        EXPECT_EQ(-130, attachedZRLE(screen, source)->decode(f.pixelFormat, 3, 4, 20, 10));
+        EXPECT_EQ(KResultZlibError, attachedZRLE(screen, source)->decode(f.pixelFormat, 3, 4, 20, 10));
         EXPECT_TRUE(untouched(screen));
     }
 }
@@ -155,7 +155,7 @@ TEST(RFBDecoderZRLE, AnnouncedLengthsAreCapped) {
     Bytes wire;
     appendU32(wire, 0xFFFFFFFF);
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-    EXPECT_EQ(-1001, attachedZRLE(screen, source)->decode(f.pixelFormat, 0, 0, 16, 16));
+    EXPECT_EQ(KResultFBInvalidMessage, attachedZRLE(screen, source)->decode(f.pixelFormat, 0, 0, 16, 16));
     EXPECT_EQ(4u, bytesConsumed(source));
 }
 
@@ -203,4 +203,4 @@ TEST(RFBDecoderZRLE, ATileLongerThanItsPixelsIsReadWhole) {
     }
 }
 
-} // namespace
+}  // namespace

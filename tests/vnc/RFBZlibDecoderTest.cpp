@@ -122,20 +122,21 @@ void appendSolHeader(Bytes& out, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
 TEST(RFBDecoderZlib, SolMonoZipSubrectanglesOfEveryType) {
     for (const Format& f : {format8(), format16(), format32()}) {
         Screen screen(f.framebufferFormat, 32, 16);
-        const uint32_t red = wireValue(f, 255, 0, 0), blue = wireValue(f, 0, 0, 255), white = wireValue(f, 255, 255, 255);
+        const uint32_t red = wireValue(f, 255, 0, 0), blue = wireValue(f, 0, 0, 255),
+                       white = wireValue(f, 255, 255, 255);
         Bytes body;
         appendSolHeader(body, 0, 0, 4, 4, RFBDecoderZlib::solidSubrectangle);
         appendPixel(body, f, red);
-        appendSolHeader(body, 4, 0, 3, 3, 0x12345678); // unknown: nothing follows
+        appendSolHeader(body, 4, 0, 3, 3, 0x12345678);  // unknown: nothing follows
         appendSolHeader(body, 4, 0, 3, 3, RFBDecoderZlib::twoColourSubrectangle);
         Bytes mask(16, 0);
-        mask[0] = 0x11; // pixels 0 and 4
+        mask[0] = 0x11;  // pixels 0 and 4
         append(body, mask);
         appendPixel(body, f, blue);
         appendPixel(body, f, white);
         appendSolHeader(body, 8, 0, 2, 2, RFBDecoderZlib::maskedSubrectangle);
         Bytes mask2(8, 0);
-        mask2[0] = 0x09; // pixels 0 and 3
+        mask2[0] = 0x09;  // pixels 0 and 3
         append(body, mask2);
         appendPixel(body, f, white);
         appendPixel(body, f, red);
@@ -182,7 +183,8 @@ TEST(RFBDecoderZlib, SolMonoZipLargerThanAnnouncedIsDroppedAndOutsideTheScreenFa
         big.insert(big.end(), 600, 0);
         Bytes bigWire = lengthPrefixed(zlibWhole(big));
         KSmartPtr<RFBNetworkSource> bigSource = sourceOver(bigWire);
-        EXPECT_EQ(0, attachedZlib(screen, bigSource, RFBDecoderZlib::modeSolMonoZip)->decode(f.pixelFormat, 1, 0, 0, 0));
+        EXPECT_EQ(0,
+                  attachedZlib(screen, bigSource, RFBDecoderZlib::modeSolMonoZip)->decode(f.pixelFormat, 1, 0, 0, 0));
         EXPECT_TRUE(untouched(screen));
     }
     {
@@ -192,8 +194,8 @@ TEST(RFBDecoderZlib, SolMonoZipLargerThanAnnouncedIsDroppedAndOutsideTheScreenFa
         outside.insert(outside.end(), 64, 0x44);
         Bytes wire = lengthPrefixed(zlibWhole(outside));
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-        EXPECT_EQ(-1001, attachedZlib(screen, source, RFBDecoderZlib::modeSolMonoZip)
-                             ->decode(f.pixelFormat, 1, int64_t(outside.size()), 0, 0));
+        EXPECT_EQ(KResultFBInvalidMessage, attachedZlib(screen, source, RFBDecoderZlib::modeSolMonoZip)
+                                               ->decode(f.pixelFormat, 1, int64_t(outside.size()), 0, 0));
         EXPECT_TRUE(untouched(screen));
     }
     {
@@ -201,8 +203,8 @@ TEST(RFBDecoderZlib, SolMonoZipLargerThanAnnouncedIsDroppedAndOutsideTheScreenFa
         Bytes wire = lengthPrefixed(zlibWhole(body));
         KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
         // Two sub-rectangles announced, one sent: the second header runs past the inflated bytes.
-        EXPECT_EQ(-1001, attachedZlib(screen, source, RFBDecoderZlib::modeSolMonoZip)
-                             ->decode(f.pixelFormat, 2, int64_t(body.size()), 0, 0));
+        EXPECT_EQ(KResultFBInvalidMessage, attachedZlib(screen, source, RFBDecoderZlib::modeSolMonoZip)
+                                               ->decode(f.pixelFormat, 2, int64_t(body.size()), 0, 0));
     }
 }
 
@@ -236,8 +238,10 @@ TEST(RFBDecoderZlib, HostilePacketsFailCleanly) {
     Bytes wire;
     appendU32(wire, 0x7FFFFFFF);
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-    EXPECT_EQ(-1001, attachedZlib(screen, source, RFBDecoderZlib::modeStandard)->decode(f.pixelFormat, 0, 0, 8, 8));
-    EXPECT_EQ(-1001, attachedZlib(screen, source, RFBDecoderZlib::modeMono)->decode(f.pixelFormat, 0, 0, 17, 8));
+    EXPECT_EQ(KResultFBInvalidMessage,
+              attachedZlib(screen, source, RFBDecoderZlib::modeStandard)->decode(f.pixelFormat, 0, 0, 8, 8));
+    EXPECT_EQ(KResultFBInvalidMessage,
+              attachedZlib(screen, source, RFBDecoderZlib::modeMono)->decode(f.pixelFormat, 0, 0, 17, 8));
     EXPECT_EQ(-1, attachedZlib(screen, source, 9)->decode(f.pixelFormat, 0, 0, 8, 8));
 }
 
@@ -280,7 +284,7 @@ TEST(RFBDecoderZlib, BadStreamHeadersFailTheRectangle) {
     for (const Case& c : cases) {
         Bytes bad = {c.cmf, c.flg};
         if (c.flg & 0x20)
-            bad.insert(bad.end(), {0, 0, 0, 1}); // the dictionary's id
+            bad.insert(bad.end(), {0, 0, 0, 1});  // the dictionary's id
         bad.insert(bad.end(), z.begin() + 2, z.end());
         for (int32_t mode : {RFBDecoderZlib::modeStandard, RFBDecoderZlib::modeMono}) {
             Screen screen(f.framebufferFormat, 16, 16);
@@ -297,9 +301,9 @@ TEST(RFBDecoderZlib, BadStreamHeadersFailTheRectangle) {
             KSmartPtr<RFBDecoderZlib> decoder = attachedZlib(screen, source, mode);
             if (mode == RFBDecoderZlib::modeStandard) {
                 ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0)) << c.what;
-                EXPECT_EQ(-130, decoder->decode(f.pixelFormat, 4, 4, 8, 8)) << c.what;
+                EXPECT_EQ(KResultZlibError, decoder->decode(f.pixelFormat, 4, 4, 8, 8)) << c.what;
             } else {
-                EXPECT_EQ(-130, decoder->decode(f.pixelFormat, 4, 4, 8, 1)) << c.what;
+                EXPECT_EQ(KResultZlibError, decoder->decode(f.pixelFormat, 4, 4, 8, 1)) << c.what;
             }
             EXPECT_TRUE(untouched(screen)) << c.what;
         }
@@ -364,7 +368,7 @@ TEST(RFBDecoderZlibHex, AFinishedStreamIsTakenWithItsTrailer) {
     Format f = format16();
     Screen screen(f.framebufferFormat, 32, 32);
     Deflater deflater;
-    Bytes z = deflater.compress({0x34, 0x12}, Z_FINISH); // a background only
+    Bytes z = deflater.compress({0x34, 0x12}, Z_FINISH);  // a background only
     Bytes wire = {uint8_t(2 | 64)};
     appendU16(wire, uint32_t(z.size()));
     append(wire, z);
@@ -377,4 +381,4 @@ TEST(RFBDecoderZlibHex, AFinishedStreamIsTakenWithItsTrailer) {
     EXPECT_TRUE(untouchedOutside(screen, 16, 16, 16, 16));
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "core/KDictionary.h"
 #include "core/KError.h"
+#include "core/KDictionary.h"
 #include "core/KException.h"
 #include "core/KString.h"
 
@@ -18,13 +18,12 @@ TEST(Error, MadeFromTextCarriesTheTextForPeople) {
     ASSERT_TRUE(error->userInfo());
     EXPECT_EQ(text(error->userInfo()->stringForKey(KSTR(kKErrorHumanReadableTag))), "The disk is full.");
     EXPECT_STREQ(kKErrorHumanReadableTag, "kKErrorHumanReadableTag");
-    EXPECT_EQ(text(error->description()),
-              "<KError: -1" + text(error->userInfo()->description()) + ">");
+    EXPECT_EQ(text(error->description()), "<KError: -1" + text(error->userInfo()->description()) + ">");
 }
 
 TEST(Error, WithoutTextDescribesItself) {
     KSmartPtr<KError> bare = KError::errorWithCode(KResultNotFound, nullptr);
-    EXPECT_EQ(bare->code(), -9);
+    EXPECT_EQ(bare->code(), KResultNotFound);
     EXPECT_TRUE(bare->userInfo().isNull());
     EXPECT_EQ(text(bare->description()), "<KError: -9>");
     EXPECT_EQ(text(bare->humanReadableDescription()), "<KError: -9>");
@@ -66,8 +65,7 @@ TEST(Exception, DescriptionRunsThePartsTogether) {
         KSmartPtr<KException> exception;
         std::string expected;
     } cases[] = {
-        {"name and reason", KException::exceptionWithName(KSTR("Disk"), KSTR("Full"), nullptr),
-         "<KException DiskFull"},
+        {"name and reason", KException::exceptionWithName(KSTR("Disk"), KSTR("Full"), nullptr), "<KException DiskFull"},
         {"reason only", KException::exceptionWithName(nullptr, KSTR("Full"), nullptr), "<KException Full"},
         {"nothing", kNew<KException>(), "<KException "},
         {"with user info", KException::exceptionWithName(KSTR("Disk"), nullptr, info),
@@ -83,7 +81,7 @@ TEST(Exception, KeepsItsFields) {
     EXPECT_EQ(e->name().get(), name.get());
     EXPECT_EQ(text(e->reason()), "Full");
     EXPECT_TRUE(e->userInfo().isNull());
-    EXPECT_EQ(name->retainCount(), 2); // ours and the exception's
+    EXPECT_EQ(name->retainCount(), 2);  // ours and the exception's
     EXPECT_STREQ(e->className(), "KException");
 
     KSmartPtr<KException> empty = kNew<KException>();
@@ -92,4 +90,4 @@ TEST(Exception, KeepsItsFields) {
     EXPECT_TRUE(empty->userInfo().isNull());
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
+#include "../TemporaryDirectory.h"
+#include "../TestBytes.h"
+#include "../TestProcess.h"
+#include "core/KData.h"
 #include "crypto/KAES.h"
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KAESCryptorECB.h"
 #include "crypto/KDES.h"
-#include "core/KData.h"
-#include "../TemporaryDirectory.h"
-#include "../TestBytes.h"
-#include "../TestProcess.h"
 
 #include "TestSkips.h"
 
@@ -72,7 +72,7 @@ TEST(KCipherTest, AESMatchesFIPS197AppendixCThroughTheBlockRoutinesAndECB) {
         uint8_t block[16];
         aesEncryptBlock(encryptKeys, rounds, plain.data(), block);
         EXPECT_EQ(c.ciphertext, hexOf(block, 16));
-        aesDecryptBlock(decryptKeys, rounds, block, block); // in place
+        aesDecryptBlock(decryptKeys, rounds, block, block);  // in place
         EXPECT_EQ(hexOf(plain), hexOf(block, 16));
 
         KSmartPtr<KAESCryptorECB> ecb = KAESCryptorECB::cryptorWithKey(key.data(), c.bits);
@@ -123,7 +123,8 @@ TEST(KCipherTest, AESMatchesSP800_38AInECBAndCBC) {
         EXPECT_EQ(ecb[i], hexOf(ecbCryptor->encryptData(dataOf(plain))));
         EXPECT_EQ(kSP800Plain, hexOf(ecbCryptor->decryptData(dataOf(unhex(ecb[i])))));
 
-        KSmartPtr<KAESCryptorCBC> cbcCryptor = KAESCryptorCBC::cryptorWithKey(key.data(), kSP800Keys[i].bits, iv.data());
+        KSmartPtr<KAESCryptorCBC> cbcCryptor =
+            KAESCryptorCBC::cryptorWithKey(key.data(), kSP800Keys[i].bits, iv.data());
         ASSERT_TRUE(cbcCryptor);
         EXPECT_STREQ("KAESCryptorCBC_Generic", cbcCryptor->className());
         EXPECT_TRUE(kQueryClass<KAESCryptorCBC>(cbcCryptor));
@@ -139,9 +140,8 @@ TEST(KCipherTest, CBCChainsContinueAcrossCallsPerDirectionUntilSetIV) {
     const std::vector<uint8_t> key = unhex(kSP800Keys[0].key);
     const std::vector<uint8_t> iv = unhex("000102030405060708090a0b0c0d0e0f");
     const std::vector<uint8_t> plain = unhex(kSP800Plain);
-    const std::string expected =
-        "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
-        "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7";
+    const std::string expected = "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                                 "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7";
     KSmartPtr<KAESCryptorCBC> cryptor = KAESCryptorCBC::cryptorWithKey(key.data(), 128, iv.data());
 
     std::vector<uint8_t> out(64);
@@ -214,10 +214,10 @@ TEST(KCipherTest, InputThatIsNotWholeBlocksIsRefusedAndNothingIsWritten) {
     for (size_t length : {1, 15, 17, 20}) {
         SCOPED_TRACE(length);
         std::vector<uint8_t> out(20, 0xAA);
-        EXPECT_EQ(-5, cbc->encryptBytes(plain.data(), length, out.data()));
-        EXPECT_EQ(-5, cbc->decryptBytes(plain.data(), length, out.data()));
-        EXPECT_EQ(-5, ecb->encryptBytes(plain.data(), length, out.data()));
-        EXPECT_EQ(-5, ecb->decryptBytes(plain.data(), length, out.data()));
+        EXPECT_EQ(KResultInvalidArguments, cbc->encryptBytes(plain.data(), length, out.data()));
+        EXPECT_EQ(KResultInvalidArguments, cbc->decryptBytes(plain.data(), length, out.data()));
+        EXPECT_EQ(KResultInvalidArguments, ecb->encryptBytes(plain.data(), length, out.data()));
+        EXPECT_EQ(KResultInvalidArguments, ecb->decryptBytes(plain.data(), length, out.data()));
         EXPECT_EQ(std::vector<uint8_t>(20, 0xAA), out);
         KSmartPtr<KData> data = KData::dataWithBytes(plain.data(), length);
         EXPECT_FALSE(cbc->encryptData(data));
@@ -232,7 +232,7 @@ TEST(KCipherTest, InputThatIsNotWholeBlocksIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(fresh, first);
 
     EXPECT_EQ(0, cbc->encryptBytes(nullptr, 0, nullptr));
-    EXPECT_EQ(-5, cbc->encryptBytes(nullptr, 16, nullptr));
+    EXPECT_EQ(KResultInvalidArguments, cbc->encryptBytes(nullptr, 16, nullptr));
     KSmartPtr<KMutableData> empty = cbc->encryptData(KData::dataWithBytes(nullptr, 0));
     ASSERT_TRUE(empty);
     EXPECT_EQ(0u, empty->length());
@@ -402,4 +402,4 @@ TEST(KCipherTest, VNCDESAgreesWithTheOpenSSLCommandKeyedWithReversedBytes) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,13 @@
 #include "crypto/KCryptInputStream.h"
 
-#include "crypto/KCryptOutputStream.h"
+#include "../ScriptedInputStream.h"
 #include "core/KData.h"
-#include "streams/KDataOutputStream.h"
+#include "crypto/KCryptOutputStream.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
 #include "net/KSocketPosix.h"
+#include "streams/KDataOutputStream.h"
 #include "streams/MSubstreamInfo.h"
-#include "../ScriptedInputStream.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -95,7 +95,7 @@ struct Drained {
     KResult end = KResultOK;
 };
 
-// Reads with random capacities until a result other than 0 or -102; every 0 must carry bytes.
+// Reads with random capacities until a result other than 0 or KResultNoData; every 0 must carry bytes.
 Drained drain(KCryptInputStream* reader, std::mt19937& random, size_t largestRead) {
     Drained out;
     std::vector<char> buffer(largestRead);
@@ -134,7 +134,7 @@ struct SocketPair {
     }
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Round trips
@@ -165,8 +165,8 @@ TEST(KCryptInputStreamTest, ReturnsExactlyWhatWasWrittenWhateverTheSplits) {
 
 TEST(KCryptInputStreamTest, EveryWriteSizeRoundTripsOnItsOwn) {
     std::mt19937 random(99);
-    for (size_t size : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(32766), size_t(32767),
-                        size_t(1) << 20}) {
+    for (size_t size :
+         {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(32766), size_t(32767), size_t(1) << 20}) {
         SCOPED_TRACE(size);
         const std::string plain = randomText(random, size);
         KSmartPtr<ScriptedInputStream> wrapped = kNew<ScriptedInputStream>();
@@ -183,8 +183,15 @@ TEST(KCryptInputStreamTest, EveryWriteSizeRoundTripsOnItsOwn) {
 TEST(KCryptInputStreamTest, ReadsRecordsOfAnyLengthFromAnotherWriter) {
     std::mt19937 random(5);
     // The empty record carries nothing; lengths beyond what our writer makes are still read.
-    const std::vector<std::string> records = {"", "abc", "", randomText(random, 14), randomText(random, 15),
-                                              randomText(random, 65535), "", randomText(random, 40000), "z"};
+    const std::vector<std::string> records = {"",
+                                              "abc",
+                                              "",
+                                              randomText(random, 14),
+                                              randomText(random, 15),
+                                              randomText(random, 65535),
+                                              "",
+                                              randomText(random, 40000),
+                                              "z"};
     std::string plain;
     for (const std::string& r : records)
         plain += r;
@@ -250,7 +257,7 @@ TEST(KCryptInputStreamTest, TheEndComesAfterTheLastBytesNotWithThem) {
 }
 
 TEST(KCryptInputStreamTest, AStreamCutInsideABlockOrRecordIsAnErrorNotAnEnd) {
-    const std::string payload(100, 'p'); // one header block and six continuation blocks
+    const std::string payload(100, 'p');  // one header block and six continuation blocks
     const std::string cipher = encrypted({payload, "next"});
     struct Row {
         const char* name;

@@ -1,11 +1,11 @@
-#include "core/KData.h"
-#include "crypto/KMD5.h"
-#include "crypto/KPBKDF2.h"
-#include "crypto/KSHA.h"
-#include "core/KString.h"
 #include "../TemporaryDirectory.h"
 #include "../TestBytes.h"
 #include "../TestProcess.h"
+#include "core/KData.h"
+#include "core/KString.h"
+#include "crypto/KMD5.h"
+#include "crypto/KPBKDF2.h"
+#include "crypto/KSHA.h"
 
 #include "TestSkips.h"
 
@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-
 
 KSmartPtr<KData> dataOf(const std::string& bytes) { return KData::dataWithBytes(bytes.data(), bytes.size()); }
 
@@ -91,7 +90,7 @@ TEST(KHashTest, MD5HexStringHashesOnlyTheBytesBeforeAZeroCharacter) {
     EXPECT_EQ(hexOf(digest, 16),
               std::string(md5HexString(KString::stringWithUTF8String("\xc3\xa9"), false)->UTF8String()));
     EXPECT_FALSE(md5HexString(nullptr, false));
-    EXPECT_EQ(-5, md5Digest(nullptr, 3, digest));
+    EXPECT_EQ(KResultInvalidArguments, md5Digest(nullptr, 3, digest));
     EXPECT_EQ(0, md5Digest(nullptr, 0, digest));
     EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", hexOf(digest, 16));
 }
@@ -208,7 +207,7 @@ TEST(KHashTest, FinishingIntoABufferOfTheWrongSizeFailsAndWritesNothing) {
     EXPECT_EQ(0, sha->finalizeInto(buffer, 32));
     EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", hexOf(buffer, 32));
     EXPECT_EQ(0xAA, buffer[32]);
-    EXPECT_EQ(-5, sha->update(nullptr, 4));
+    EXPECT_EQ(KResultInvalidArguments, sha->update(nullptr, 4));
 }
 
 TEST(KHashTest, ContextsOfUnsupportedSizesComputeNothing) {
@@ -262,9 +261,11 @@ TEST(KHashTest, PBKDF2MatchesPublishedHMACSHA256Vectors) {
     const Case cases[] = {
         // RFC 7914, section 11.
         {"RFC 7914 passwd", "passwd", "salt", 1, 64,
-         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30"
+         "bd509112041d3a19783"},
         {"RFC 7914 Password", "Password", "NaCl", 80000, 64,
-         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841b51c9b3176a272bdebba1d"
+         "078478f62b397f33c8d"},
         // The inputs of RFC 6070, with SHA-256.
         {"password 1", "password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
         {"password 2", "password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
@@ -335,4 +336,4 @@ TEST(KHashTest, PBKDF2RefusesInputsItCannotDeriveFrom) {
     EXPECT_EQ(32u, fromEmpty->length());
 }
 
-} // namespace
+}  // namespace

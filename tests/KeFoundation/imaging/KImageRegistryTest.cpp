@@ -1,16 +1,16 @@
 // The decoder and encoder registries as the class factory fills them at start-up, and the
 // thumbnailer's four fitting modes.
 #include "../ImageTestFiles.h"
+#include "../QtTestApplication.h"
+#include "core/KClassFactory.h"
+#include "core/KMutableData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPlatform.h"
-#include "core/KClassFactory.h"
 #include "imaging/KFont.h"
 #include "imaging/KImageDecoder.h"
 #include "imaging/KImageDecoderPNG.h"
 #include "imaging/KImageEncoder.h"
-#include "core/KMutableData.h"
 #include "imaging/KThumbnailer.h"
-#include "../QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(KImageRegistryTest, DecodingAsksEachDecoderAndReportsTheLastResult) {
     KSmartPtr<KData> png = dataOf(readFile(pngFixture("rgba8.png")));
     EXPECT_EQ(KImageDecoder::decodeImageData(nullptr, bitmap), KResultFail);
     EXPECT_EQ(KImageDecoder::decodeImageData(png, nullptr), KResultFail);
-    // PNG refuses empty data with -1, the Qt decoder, asked last, with -5.
+    // PNG refuses empty data with KResultFail, the Qt decoder, asked last, with KResultInvalidArguments.
     EXPECT_EQ(KImageDecoder::decodeImageData(dataOf(""), bitmap), KResultInvalidArguments);
     EXPECT_EQ(KImageDecoder::decodeImageData(dataOf("no picture at all"), bitmap), KResultFail);
     ASSERT_EQ(KImageDecoder::decodeImageData(png, bitmap), KResultOK);
@@ -78,9 +78,8 @@ TEST(KImageRegistryTest, AspectFit) {
         int64_t w, h, bw, bh, fw, fh;
     };
     const Case cases[] = {
-        {1920, 1080, 160, 160, 160, 90}, {1080, 1920, 160, 160, 90, 160},
-        {100, 100, 160, 90, 90, 90},     {300, 100, 100, 100, 100, 33},
-        {0, 100, 160, 160, 0, 0},
+        {1920, 1080, 160, 160, 160, 90}, {1080, 1920, 160, 160, 90, 160}, {100, 100, 160, 90, 90, 90},
+        {300, 100, 100, 100, 100, 33},   {0, 100, 160, 160, 0, 0},
     };
     for (const Case& c : cases) {
         KIntSize fit = KThumbnailer::aspectFit(c.w, c.h, c.bw, c.bh);
@@ -158,4 +157,4 @@ TEST_F(KThumbnailerTest, EmptyInputGivesNoThumbnail) {
     EXPECT_FALSE(flat->thumbnailData(source, KThumbnailModeFill, kRed));
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
-#include "core/KData.h"
-#include "net/KHostEndpoint.h"
-#include "core/KLog.h"
 #include "net/KSocketAddress.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
 #include "net/KSocketAddressPosix.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ void captureLog(int32_t level, const char* module, const void*, const char* mess
 TEST(KSocketAddressTest, TextIsParsedAsIPv4ThenIPv6AndNothingElse) {
     struct Row {
         const char* input;
-        int32_t family; // -1: no address
+        int32_t family;  // -1: no address
         const char* form;
     } rows[] = {
         {"192.168.0.1", KSocketAddressFamilyIPv4, "192.168.0.1"},
@@ -109,18 +109,12 @@ TEST(KSocketAddressTest, LoopbackPrivateAndAnyFollowTheirRanges) {
         bool isPrivate;
         bool any;
     } rows[] = {
-        {"127.0.0.1", true, false, false},
-        {"127.0.0.2", false, false, false},
-        {"::1", true, false, false},
-        {"0.0.0.0", false, false, true},
-        {"::", false, false, false},
-        {"10.1.2.3", false, true, false},
-        {"172.16.0.0", false, true, false},
-        {"172.31.255.255", false, true, false},
-        {"172.32.0.0", false, false, false},
-        {"192.168.200.1", false, true, false},
-        {"192.169.0.1", false, false, false},
-        {"fd12:3456::1", false, true, false},
+        {"127.0.0.1", true, false, false},    {"127.0.0.2", false, false, false},
+        {"::1", true, false, false},          {"0.0.0.0", false, false, true},
+        {"::", false, false, false},          {"10.1.2.3", false, true, false},
+        {"172.16.0.0", false, true, false},   {"172.31.255.255", false, true, false},
+        {"172.32.0.0", false, false, false},  {"192.168.200.1", false, true, false},
+        {"192.169.0.1", false, false, false}, {"fd12:3456::1", false, true, false},
         {"fc00::1", false, false, false},
     };
     for (const Row& row : rows) {
@@ -140,8 +134,8 @@ TEST(KSocketAddressTest, MulticastAndMappedForms) {
         const char* input;
         bool multicast;
     } rows[] = {
-        {"224.0.0.251", false}, {"224.0.0.255", false}, {"224.0.1.0", true},
-        {"239.255.255.255", true}, {"240.0.0.0", false}, {"192.168.0.1", false},
+        {"224.0.0.251", false},    {"224.0.0.255", false}, {"224.0.1.0", true},
+        {"239.255.255.255", true}, {"240.0.0.0", false},   {"192.168.0.1", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
@@ -179,7 +173,7 @@ TEST(KSocketAddressTest, EqualityHashAndCopyGoByValue) {
     std::memcpy(halves, address("2001:db8::7")->ipv6Value(), 16);
     KSmartPtr<KSocketAddress> fromHalves = KSocketAddress::addressWithIPv6(halves[0], halves[1]);
     EXPECT_TRUE(fromHalves->isEqual(address("2001:db8::7")));
-    EXPECT_EQ(fromHalves->hash(), halves[0]); // little-endian target: the first eight bytes
+    EXPECT_EQ(fromHalves->hash(), halves[0]);  // little-endian target: the first eight bytes
 
     KSmartPtr<KSocketAddress> unixAddress = KSocketAddress::unixAddressWithPath(str("/run/a"));
     KSmartPtr<KObject> unixCopy = unixAddress->copy();
@@ -205,7 +199,7 @@ TEST(KSocketAddressTest, EndpointsOrderByFamilyAddressThenPort) {
     EXPECT_EQ(ep("10.0.0.1", 80)->compare(ep("10.0.0.1", 443)), -1);
     EXPECT_EQ(ep("10.0.0.1", 443)->compare(ep("10.0.0.1", 80)), 1);
     EXPECT_EQ(ep("10.0.0.1", 443)->compare(ep("10.0.0.2", 80)), -1);
-    EXPECT_EQ(ep("10.0.0.9", 1)->compare(ep("10.0.0.10", 1)), -1); // numeric, not textual
+    EXPECT_EQ(ep("10.0.0.9", 1)->compare(ep("10.0.0.10", 1)), -1);  // numeric, not textual
     EXPECT_EQ(ep("255.255.255.255", 65535)->compare(ep("::", 0)), -1);
     EXPECT_EQ(ep("::1", 1)->compare(ep("255.255.255.255", 1)), 1);
     EXPECT_EQ(ep("::1", 5)->compare(ep("::2", 1)), -1);
@@ -254,7 +248,7 @@ TEST(KSocketAddressTest, WriteSockaddrChecksRoomPortAndFamily) {
     uint8_t buffer[256];
     uint64_t length = 0;
     KSmartPtr<KSocketAddress> v6 = address("2001:db8::1");
-    EXPECT_EQ(v6->writeSockaddr(5900, buffer, 16, &length), -4);
+    EXPECT_EQ(v6->writeSockaddr(5900, buffer, 16, &length), KResultOverflow);
     ASSERT_EQ(v6->writeSockaddr(5900, buffer, 28, &length), 0);
     EXPECT_EQ(length, 28u);
     sockaddr_in6 in6;
@@ -266,7 +260,7 @@ TEST(KSocketAddressTest, WriteSockaddrChecksRoomPortAndFamily) {
     EXPECT_EQ(std::memcmp(&in6.sin6_addr, v6->ipv6Value(), 16), 0);
 
     KSmartPtr<KSocketAddress> v4 = address("10.0.0.5");
-    EXPECT_EQ(v4->writeSockaddr(80, buffer, 15, nullptr), -4);
+    EXPECT_EQ(v4->writeSockaddr(80, buffer, 15, nullptr), KResultOverflow);
     ASSERT_EQ(v4->writeSockaddr(80, buffer, 16, nullptr), 0);
     sockaddr_in in;
     std::memcpy(&in, buffer, sizeof in);
@@ -275,8 +269,8 @@ TEST(KSocketAddressTest, WriteSockaddrChecksRoomPortAndFamily) {
     EXPECT_EQ(in.sin_addr.s_addr, v4->ipv4Value());
 
     // A port outside 16 bits would silently name another service.
-    EXPECT_EQ(v4->writeSockaddr(65536, buffer, sizeof buffer, nullptr), -5);
-    EXPECT_EQ(v4->writeSockaddr(-1, buffer, sizeof buffer, nullptr), -5);
+    EXPECT_EQ(v4->writeSockaddr(65536, buffer, sizeof buffer, nullptr), KResultInvalidArguments);
+    EXPECT_EQ(v4->writeSockaddr(-1, buffer, sizeof buffer, nullptr), KResultInvalidArguments);
     EXPECT_EQ(v4->writeSockaddr(65535, buffer, sizeof buffer, nullptr), 0);
 
     EXPECT_EQ(kNew<KSocketAddressPosix>()->writeSockaddr(1, buffer, sizeof buffer, nullptr), -1);
@@ -298,29 +292,33 @@ TEST(KSocketAddressTest, UnixPathsThatDoNotFitAreRefusedNotCut) {
     std::memcpy(&un, buffer, sizeof un);
     EXPECT_EQ(un.sun_family, AF_UNIX);
     EXPECT_EQ(std::strlen(un.sun_path), 107u);
-    EXPECT_EQ(fits->writeSockaddr(-1, buffer, 109, &length), -4);
+    EXPECT_EQ(fits->writeSockaddr(-1, buffer, 109, &length), KResultOverflow);
 
     // Cut to fit, the path would name some other socket (or one an attacker made).
     for (size_t size : {108u, 200u}) {
         SCOPED_TRACE(size);
         const std::string path = "/" + std::string(size - 1, 'q');
         KSmartPtr<KSocketAddress> tooLong = KSocketAddress::unixAddressWithPath(str(path.c_str()));
-        EXPECT_EQ(tooLong->writeSockaddr(-1, buffer, sizeof buffer, &length), -4);
+        EXPECT_EQ(tooLong->writeSockaddr(-1, buffer, sizeof buffer, &length), KResultOverflow);
         EXPECT_EQ(tooLong->sockaddrData(-1), nullptr);
-        EXPECT_EQ(KSocketEndpoint::endpointWithUnixPath(str(path.c_str()))->writeSockaddr(buffer, sizeof buffer, nullptr), -4);
+        EXPECT_EQ(
+            KSocketEndpoint::endpointWithUnixPath(str(path.c_str()))->writeSockaddr(buffer, sizeof buffer, nullptr),
+            KResultOverflow);
     }
 
     // Multi-byte characters count in UTF-8 bytes: 36 three-byte characters are 108 bytes.
     std::string wide;
     for (int i = 0; i < 36; ++i)
         wide += "\xe2\x82\xac";
-    EXPECT_EQ(KSocketAddress::unixAddressWithPath(str(wide.c_str()))->writeSockaddr(-1, buffer, sizeof buffer, nullptr), -4);
+    EXPECT_EQ(KSocketAddress::unixAddressWithPath(str(wide.c_str()))->writeSockaddr(-1, buffer, sizeof buffer, nullptr),
+              KResultOverflow);
 
     // A NUL inside the path would cut it just the same.
     const uint16_t units[] = {'/', 'a', 0, 'b'};
     KSmartPtr<KMutableString> withNul = KMutableString::mutableString();
     withNul->appendCharacters(units, 4);
-    EXPECT_EQ(KSocketAddress::unixAddressWithPath(withNul)->writeSockaddr(-1, buffer, sizeof buffer, nullptr), -5);
+    EXPECT_EQ(KSocketAddress::unixAddressWithPath(withNul)->writeSockaddr(-1, buffer, sizeof buffer, nullptr),
+              KResultInvalidArguments);
 }
 
 TEST(KSocketAddressTest, SockaddrRoundTripsAndShortOrForeignStructuresAreRefused) {
@@ -393,7 +391,7 @@ TEST(KSocketAddressTest, UpdatingAnEndpointReusesItsOwnAddressButNeverOneSharedW
     KSmartPtr<KSocketEndpoint> received = KSocketEndpoint::endpointWithSockaddrData(first);
     KSocketAddress* own = received->address().get();
     ASSERT_EQ(received->updateFromSockaddr(second->bytes(), second->length()), 0);
-    EXPECT_EQ(received->address().get(), own); // no allocation for a receiver's loop
+    EXPECT_EQ(received->address().get(), own);  // no allocation for a receiver's loop
     EXPECT_EQ(text(received->description()), "::0001:2000");
 
     KSmartPtr<KSocketAddress> shared = address("192.168.1.1");
@@ -406,4 +404,4 @@ TEST(KSocketAddressTest, UpdatingAnEndpointReusesItsOwnAddressButNeverOneSharedW
     EXPECT_EQ(text(endpoint->description()), "10.0.0.1:1000");
 }
 
-} // namespace
+}  // namespace

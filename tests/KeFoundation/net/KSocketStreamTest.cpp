@@ -1,16 +1,16 @@
+#include "../PythonPeer.h"
 #include "core/KData.h"
-#include "net/KIOLoop.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
+#include "core/KString.h"
+#include "net/KIOLoop.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 #include "streams/MOutputStreamAsyncWrite.h"
 #include "streams/MStreamSocketInfo.h"
-#include "../PythonPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ namespace {
 
 KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
-KSmartPtr<KSocketEndpoint> loopback(int64_t port) { return KSocketEndpoint::endpointWithString(str("127.0.0.1"), port); }
+KSmartPtr<KSocketEndpoint> loopback(int64_t port) {
+    return KSocketEndpoint::endpointWithString(str("127.0.0.1"), port);
+}
 
 // A peer that runs `script` (which prints its port first) and a socket connected to it.
 struct Connection {
@@ -70,11 +72,11 @@ TEST(KSocketStreamTest, StreamsAnswerTheirInterfacesAndLeadToTheSocket) {
                              "MRunLoopSource", "MRunLoopSourcePoll", "MStreamSocketInfo"}) {
         SCOPED_TRACE(name);
         bool found = false;
-        for (const char* known : {KSocketInputStream_statics::typeNameVal, KInputStream_statics::typeNameVal,
-                                  KStream_statics::typeNameVal, KObject_statics::typeNameVal,
-                                  MObject_statics::typeNameVal, MCancellable_statics::typeNameVal,
-                                  MRunLoopSource_statics::typeNameVal, MRunLoopSourcePoll_statics::typeNameVal,
-                                  MStreamSocketInfo_statics::typeNameVal})
+        for (const char* known :
+             {KSocketInputStream_statics::typeNameVal, KInputStream_statics::typeNameVal, KStream_statics::typeNameVal,
+              KObject_statics::typeNameVal, MObject_statics::typeNameVal, MCancellable_statics::typeNameVal,
+              MRunLoopSource_statics::typeNameVal, MRunLoopSourcePoll_statics::typeNameVal,
+              MStreamSocketInfo_statics::typeNameVal})
             if (std::strcmp(known, name) == 0)
                 found = input->queryClass(known) != nullptr;
         EXPECT_TRUE(found);
@@ -98,7 +100,7 @@ TEST(KSocketStreamTest, StreamsAnswerTheirInterfacesAndLeadToTheSocket) {
     input->cancel();
     EXPECT_EQ(input->runLoopSource(), nullptr);
     EXPECT_EQ(input->socket(), nullptr);
-    EXPECT_EQ(output->socket().get(), socket.get()); // the output stream keeps its reference
+    EXPECT_EQ(output->socket().get(), socket.get());  // the output stream keeps its reference
     EXPECT_EQ(socket->descriptor(), -1);
 }
 
@@ -113,12 +115,13 @@ c.sendall(b'abc')
 c.recv(1)
 c.close()
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     char buffer[16];
     uint64_t length = 4242;
-    EXPECT_EQ(connection.input->read(buffer, sizeof buffer, &length), -102);
+    EXPECT_EQ(connection.input->read(buffer, sizeof buffer, &length), KResultNoData);
     EXPECT_EQ(length, 4242u);
-    EXPECT_EQ(connection.input->waitForData(0.05), -102);
+    EXPECT_EQ(connection.input->waitForData(0.05), KResultNoData);
 
     ASSERT_EQ(connection.output->write("1", 1), 0);
     ASSERT_EQ(connection.input->waitForData(5), 0);
@@ -129,7 +132,7 @@ time.sleep(30)
     ASSERT_EQ(connection.output->write("2", 1), 0);
     EXPECT_EQ(connection.input->waitForData(5), 0);
     length = 4242;
-    EXPECT_EQ(connection.input->read(buffer, sizeof buffer, &length), -103);
+    EXPECT_EQ(connection.input->read(buffer, sizeof buffer, &length), KResultEndOfStream);
     EXPECT_EQ(length, 4242u);
     EXPECT_EQ(connection.output->bytesWritten(), 2u);
 }
@@ -141,7 +144,8 @@ c.sendall(b'01234')
 time.sleep(0.2)
 c.sendall(b'56789')
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     char buffer[10];
     uint64_t count = 0;
     ASSERT_EQ(connection.input->readFully(buffer, 10, &count), 0);
@@ -162,7 +166,7 @@ TEST(KSocketStreamTest, CancellingTheInputStreamEndsAWaitAndLaterCallsFail) {
     const double cancelledAt = PythonPeer::now();
     connection.input->cancel();
     waiter.join();
-    EXPECT_EQ(result.load(), -3);
+    EXPECT_EQ(result.load(), KResultCancelled);
     EXPECT_LT(endedAt - cancelledAt, 2.0);
     char buffer[4];
     uint64_t length = 0;
@@ -189,7 +193,8 @@ while total < 1048576:
     time.sleep(0.002)
 c.sendall(('%d %s\n' % (total, digest.hexdigest())).encode())
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     connection.socket->setSendBufferSize(16384);
     std::string payload(1048576, '\0');
     for (size_t i = 0; i < payload.size(); ++i)
@@ -206,7 +211,8 @@ time.sleep(30)
         reply.append(buffer, count);
     }
     PythonPeer digest;
-    ASSERT_TRUE(digest.start("import hashlib\nprint(hashlib.sha256(bytes(((i * 2654435761) & 0xffffffff) >> 24 for i in range(1048576))).hexdigest())\n"));
+    ASSERT_TRUE(digest.start("import hashlib\nprint(hashlib.sha256(bytes(((i * 2654435761) & 0xffffffff) >> 24 for i "
+                             "in range(1048576))).hexdigest())\n"));
     EXPECT_EQ(reply, "1048576 " + digest.firstLine() + "\n");
 }
 
@@ -216,7 +222,7 @@ TEST(KSocketStreamTest, AWriteToAPeerThatStopsReadingTimesOut) {
     connection.output->setTimeout(0.3);
     std::string payload(16 * 1048576, 'x');
     const double start = PythonPeer::now();
-    EXPECT_EQ(connection.output->write(payload.data(), payload.size()), -2);
+    EXPECT_EQ(connection.output->write(payload.data(), payload.size()), KResultTimeout);
     EXPECT_GE(PythonPeer::now() - start, 0.25);
     EXPECT_LT(connection.output->bytesWritten(), payload.size());
 }
@@ -232,9 +238,9 @@ TEST(KSocketStreamTest, CancellingTheOutputStreamEndsABlockedWrite) {
     connection.output->cancel();
     writer.join();
     EXPECT_LT(PythonPeer::now() - cancelledAt, 2.0);
-    EXPECT_EQ(result.load(), -3);
-    EXPECT_EQ(connection.output->write("x", 1), -3);
-    connection.output->cancel(); // a second cancel does nothing
+    EXPECT_EQ(result.load(), KResultCancelled);
+    EXPECT_EQ(connection.output->write("x", 1), KResultCancelled);
+    connection.output->cancel();  // a second cancel does nothing
     EXPECT_EQ(connection.output->write("", 0), 0);
 }
 
@@ -287,13 +293,14 @@ while len(got) < 11:
     got += c.recv(64)
 print(got.decode(), flush=True)
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     KSmartPtr<WriteProbe> first = kNew<WriteProbe>("first");
     KSmartPtr<WriteProbe> second = kNew<WriteProbe>("second");
     // The loop is not running yet, so both are queued before the socket can be written.
     ASSERT_EQ(connection.output->writeAsync(loop, "hello ", 6, kSelector(first.get(), &WriteProbe::done)), 0);
     ASSERT_EQ(connection.output->writeAsync(loop, "world", 5, kSelector(second.get(), &WriteProbe::done)), 0);
-    EXPECT_EQ(first->retainCount(), 1); // the replaced completion let its target go
+    EXPECT_EQ(first->retainCount(), 1);  // the replaced completion let its target go
     startLoop();
     ASSERT_TRUE(second->waitForEvents(1, 5));
     std::string line;
@@ -311,7 +318,8 @@ TEST_F(KSocketStreamAsyncTest, AQueuedWriteOutlivesItsCallersReference) {
     ASSERT_TRUE(connection.open(oneConnection(R"PY(
 print(c.recv(64).decode(), flush=True)
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     KSmartPtr<WriteProbe> probe = kNew<WriteProbe>("done");
     ASSERT_EQ(connection.output->writeAsync(loop, "fire and forget", 15, kSelector(probe.get(), &WriteProbe::done)), 0);
     connection.output = nullptr;
@@ -332,11 +340,12 @@ c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
 c.close()
 print('reset', flush=True)
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     ASSERT_EQ(connection.output->write("!", 1), 0);
     std::string line;
     ASSERT_TRUE(connection.peer.readLine(&line, 5));
-    ASSERT_EQ(connection.input->waitForData(5), 0); // the reset has arrived
+    ASSERT_EQ(connection.input->waitForData(5), 0);  // the reset has arrived
     startLoop();
     KSmartPtr<WriteProbe> probe = kNew<WriteProbe>("done");
     ASSERT_EQ(connection.output->writeAsync(loop, "too late", 8, kSelector(probe.get(), &WriteProbe::done)), 0);
@@ -357,7 +366,8 @@ while len(got) < 8:
     got += c.recv(64)
 print(got.decode(), flush=True)
 time.sleep(30)
-)PY").c_str()));
+)PY")
+                                    .c_str()));
     KSmartPtr<WriteProbe> cancelled = kNew<WriteProbe>("cancelled");
     KSmartPtr<WriteProbe> later = kNew<WriteProbe>("later");
     ASSERT_EQ(connection.output->writeAsync(loop, "kept", 4, kSelector(cancelled.get(), &WriteProbe::done)), 0);
@@ -386,4 +396,4 @@ time.sleep(30)
     EXPECT_EQ(dropped->retainCount(), 1);
 }
 
-} // namespace
+}  // namespace

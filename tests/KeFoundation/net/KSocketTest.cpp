@@ -1,15 +1,15 @@
-#include "net/KIOLoop.h"
+#include "net/KSocket.h"
+#include "../PythonPeer.h"
+#include "../TemporaryDirectory.h"
 #include "core/KLog.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
+#include "core/KString.h"
+#include "net/KIOLoop.h"
 #include "net/KServerSocket.h"
-#include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketPosix.h"
-#include "core/KString.h"
-#include "../PythonPeer.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -153,17 +153,17 @@ TEST(KSocketTest, SocketsWithoutADescriptorAnswerNotReadyOrTheSystemsBadDescript
     for (KSocket* socket : {static_cast<KSocket*>(failed.get()), closed.get()}) {
         char buffer[4];
         uint64_t length = 99;
-        EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), -120);
-        EXPECT_EQ(socket->sendTo("x", 1, &length, nullptr), -120);
+        EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), KResultNotReady);
+        EXPECT_EQ(socket->sendTo("x", 1, &length, nullptr), KResultNotReady);
         KSmartPtr<KSocket> accepted;
-        EXPECT_EQ(static_cast<KServerSocket*>(socket)->accept(&accepted), -120);
-        EXPECT_EQ(socket->pollReadWithTimeout(1), -120);
-        EXPECT_EQ(socket->pollWriteWithTimeout(1), -120);
-        EXPECT_EQ(socket->pollReadWriteWithTimeout(nullptr, nullptr, 1), -120);
-        EXPECT_EQ(static_cast<KServerSocket*>(socket)->acceptWithTimeout(&accepted, 1), -120);
-        EXPECT_EQ(socket->bind(loopback(KSocketAddressFamilyIPv4, 0)), -14);
-        EXPECT_EQ(socket->connect(loopback(KSocketAddressFamilyIPv4, 1)), -14);
-        EXPECT_EQ(static_cast<KServerSocket*>(socket)->listen(1), -14);
+        EXPECT_EQ(static_cast<KServerSocket*>(socket)->accept(&accepted), KResultNotReady);
+        EXPECT_EQ(socket->pollReadWithTimeout(1), KResultNotReady);
+        EXPECT_EQ(socket->pollWriteWithTimeout(1), KResultNotReady);
+        EXPECT_EQ(socket->pollReadWriteWithTimeout(nullptr, nullptr, 1), KResultNotReady);
+        EXPECT_EQ(static_cast<KServerSocket*>(socket)->acceptWithTimeout(&accepted, 1), KResultNotReady);
+        EXPECT_EQ(socket->bind(loopback(KSocketAddressFamilyIPv4, 0)), KResultBadDescriptor);
+        EXPECT_EQ(socket->connect(loopback(KSocketAddressFamilyIPv4, 1)), KResultBadDescriptor);
+        EXPECT_EQ(static_cast<KServerSocket*>(socket)->listen(1), KResultBadDescriptor);
         EXPECT_EQ(socket->descriptor(), -1);
         EXPECT_EQ(socket->localAddress(), nullptr);
     }
@@ -188,7 +188,7 @@ TEST_P(KSocketFamilyTest, TcpEchoWithCountersAddressesAndEndOfStream) {
 
     char buffer[16];
     uint64_t length = 77;
-    EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), -102);
+    EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), KResultNoData);
     EXPECT_EQ(length, 0u);
 
     KSmartPtr<KSocketEndpoint> peerEndpoint = socket->peerAddress();
@@ -210,7 +210,7 @@ TEST_P(KSocketFamilyTest, TcpEchoWithCountersAddressesAndEndOfStream) {
     peer.stop();
     EXPECT_EQ(socket->pollReadWithTimeout(5), 0);
     length = 77;
-    EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), -103);
+    EXPECT_EQ(socket->receiveFrom(buffer, sizeof buffer, &length, nullptr), KResultEndOfStream);
     EXPECT_EQ(length, 0u);
 }
 
@@ -238,13 +238,13 @@ TEST_P(KSocketFamilyTest, UdpEchoStoresTheSenderAndUpdatesAGivenEndpointInPlace)
         EXPECT_TRUE(sender->isEqual(target));
         if (!first)
             first = sender.get();
-        EXPECT_EQ(sender.get(), first); // the same endpoint, updated
+        EXPECT_EQ(sender.get(), first);  // the same endpoint, updated
     }
 
     // A destination that cannot be written is refused before anything is sent.
     uint64_t sent = 9;
     KSmartPtr<KSocketEndpoint> badPort = loopback(family, 70000);
-    EXPECT_EQ(socket->sendTo("x", 1, &sent, badPort), -5);
+    EXPECT_EQ(socket->sendTo("x", 1, &sent, badPort), KResultInvalidArguments);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, KSocketFamilyTest,
@@ -271,8 +271,8 @@ TEST(KSocketTest, UnixDomainEchoAndPathsThatDoNotFit) {
     const std::string tooLong = directory.path(std::string(150, 'x'));
     KSmartPtr<KSocketEndpoint> endpoint = KSocketEndpoint::endpointWithUnixPath(str(tooLong.c_str()));
     KSmartPtr<KSocket> other = KSocket::unixSocket();
-    EXPECT_EQ(other->connect(endpoint), -4);
-    EXPECT_EQ(other->bind(endpoint), -4);
+    EXPECT_EQ(other->connect(endpoint), KResultOverflow);
+    EXPECT_EQ(other->bind(endpoint), KResultOverflow);
     EXPECT_EQ(KSocket::tcpSocketBoundToEndpoint(endpoint, true), nullptr);
 }
 
@@ -286,15 +286,15 @@ TEST(KSocketTest, WaitsOnAQuietListenerTimeOut) {
     ASSERT_EQ(server->listen(4), 0);
 
     double start = PythonPeer::now();
-    EXPECT_EQ(listener->pollReadWithTimeout(0.2), -102);
+    EXPECT_EQ(listener->pollReadWithTimeout(0.2), KResultNoData);
     EXPECT_GE(PythonPeer::now() - start, 0.15);
     KSmartPtr<KSocket> accepted;
     start = PythonPeer::now();
-    EXPECT_EQ(server->acceptWithTimeout(&accepted, 0.2), -2);
+    EXPECT_EQ(server->acceptWithTimeout(&accepted, 0.2), KResultTimeout);
     EXPECT_GE(PythonPeer::now() - start, 0.15);
     EXPECT_EQ(accepted, nullptr);
     // A timed-out wait leaves the socket usable.
-    EXPECT_EQ(listener->pollReadWithTimeout(0), -102);
+    EXPECT_EQ(listener->pollReadWithTimeout(0), KResultNoData);
 }
 
 TEST(KSocketTest, AnAcceptedIPv6ConnectionKnowsItsPeer) {
@@ -345,7 +345,7 @@ TEST(KSocketTest, ATimedConnectToAFullBacklogTimesOut) {
 
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     const double start = PythonPeer::now();
-    EXPECT_EQ(socket->connectWithTimeout(target, 0.4), -2);
+    EXPECT_EQ(socket->connectWithTimeout(target, 0.4), KResultTimeout);
     EXPECT_GE(PythonPeer::now() - start, 0.3);
 }
 
@@ -354,7 +354,7 @@ TEST(KSocketTest, ConnectToAClosedLoopbackPortIsRefused) {
     const int64_t port = placeholder->localAddress()->port();
     placeholder->close();
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
-    EXPECT_EQ(socket->connectWithTimeout(loopback(KSocketAddressFamilyIPv4, port), 5), -104);
+    EXPECT_EQ(socket->connectWithTimeout(loopback(KSocketAddressFamilyIPv4, port), 5), KResultConnectionRefused);
 }
 
 // The waiter of the cases below, on a thread of its own.
@@ -409,9 +409,9 @@ TEST(KSocketTest, ClosingFromAnotherThreadEndsALongWaitAtOnce) {
         while (!waiter.done && PythonPeer::now() < deadline)
             usleep(1000);
         ASSERT_TRUE(waiter.done);
-        EXPECT_EQ(waiter.result.load(), -3);
+        EXPECT_EQ(waiter.result.load(), KResultCancelled);
         EXPECT_LT(waiter.endedAt - closedAt, 2.0);
-        EXPECT_EQ(socket->pollReadWithTimeout(1), -120);
+        EXPECT_EQ(socket->pollReadWithTimeout(1), KResultNotReady);
     }
 }
 
@@ -430,7 +430,7 @@ TEST(KSocketTest, ClosingAListenerEndsAnAcceptWait) {
     while (!waiter.done && PythonPeer::now() < deadline)
         usleep(1000);
     ASSERT_TRUE(waiter.done);
-    EXPECT_EQ(waiter.result.load(), -3);
+    EXPECT_EQ(waiter.result.load(), KResultCancelled);
 }
 
 TEST(KSocketTest, ACloseRacingAReceiveNeverHandsItAnotherSocketsDescriptor) {
@@ -519,7 +519,7 @@ TEST(KSocketTest, OptionsReadBackAsSet) {
 
     EXPECT_EQ(socket->pendingOutputBytes(), 0);
     EXPECT_EQ(socket->reservedHandle(), -1);
-    EXPECT_EQ(socket->reservedOperation(), -7);
+    EXPECT_EQ(socket->reservedOperation(), KResultNotImplemented);
     EXPECT_GT(socket->receiveLowWatermark(), 0);
     EXPECT_EQ(socket->readWaitHandle(), socket->descriptor());
 
@@ -629,7 +629,7 @@ time.sleep(30)
     std::string line;
     ASSERT_TRUE(clients.readLine(&line, 10));
     ASSERT_TRUE(probe->waitForEvents(3, 10));
-    usleep(200 * 1000); // time for a duplicate report to show
+    usleep(200 * 1000);  // time for a duplicate report to show
     EXPECT_EQ(probe->snapshot(), (std::vector<std::string>{"accept 0", "accept 0", "accept 0"}));
     EXPECT_TRUE(ignored->snapshot().empty());
     {
@@ -654,8 +654,8 @@ TEST_F(KSocketRunLoopTest, ConnectAsyncReportsOnceOrAnswersAtOnce) {
     KSmartPtr<SocketProbe> probe = kNew<SocketProbe>();
 
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
-    const KResult started =
-        socket->connectAsync(loop, loopback(KSocketAddressFamilyIPv4, peer.port()), kSelector(probe.get(), &SocketProbe::connected), nullptr);
+    const KResult started = socket->connectAsync(loop, loopback(KSocketAddressFamilyIPv4, peer.port()),
+                                                 kSelector(probe.get(), &SocketProbe::connected), nullptr);
     ASSERT_TRUE(started == -101 || started == 0) << started;
     if (started == -101) {
         ASSERT_TRUE(probe->waitForEvents(1, 5));
@@ -676,7 +676,7 @@ TEST_F(KSocketRunLoopTest, ConnectAsyncReportsOnceOrAnswersAtOnce) {
         ASSERT_TRUE(refused->waitForEvents(1, 5));
         EXPECT_EQ(refused->snapshot(), std::vector<std::string>{"connect -1"});
     } else {
-        EXPECT_EQ(r, -104);
+        EXPECT_EQ(r, KResultConnectionRefused);
     }
     usleep(100 * 1000);
     EXPECT_EQ(refused->snapshot().size(), r == -101 ? 1u : 0u);
@@ -716,11 +716,13 @@ TEST_F(KSocketRunLoopTest, ACancelledOrClosedAsyncConnectNeverReports) {
     KSmartPtr<SocketProbe> probe = kNew<SocketProbe>();
     KSmartPtr<KSocket> cancelled = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     KSmartPtr<KSocket> closed = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
-    ASSERT_EQ(cancelled->connectAsync(loop, target, kSelector(probe.get(), &SocketProbe::connected), nullptr), -101);
-    ASSERT_EQ(closed->connectAsync(loop, target, kSelector(probe.get(), &SocketProbe::connected), nullptr), -101);
+    ASSERT_EQ(cancelled->connectAsync(loop, target, kSelector(probe.get(), &SocketProbe::connected), nullptr),
+              KResultInProgress);
+    ASSERT_EQ(closed->connectAsync(loop, target, kSelector(probe.get(), &SocketProbe::connected), nullptr),
+              KResultInProgress);
     EXPECT_EQ(loop->sourceCount(), 2u);
     const int32_t before = probe->retainCount();
-    EXPECT_GT(before, 1); // held for the pending selectors
+    EXPECT_GT(before, 1);  // held for the pending selectors
     cancelled->cancelConnect();
     closed->close();
     EXPECT_EQ(loop->sourceCount(), 0u);
@@ -742,4 +744,4 @@ TEST_F(KSocketRunLoopTest, ClosingAListenerTakesItsPendingAcceptOut) {
     EXPECT_TRUE(probe->snapshot().empty());
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,5 @@
+#include "../TestLogCapture.h"
 #include "core/KArray.h"
-#include "serialization/KBinaryDecoder.h"
-#include "serialization/KBinaryEncoder.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -8,8 +7,9 @@
 #include "core/KNumber.h"
 #include "core/KRange.h"
 #include "core/KString.h"
+#include "serialization/KBinaryDecoder.h"
+#include "serialization/KBinaryEncoder.h"
 #include "serialization/MDataCoding.h"
-#include "../TestLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ KSmartPtr<KBinaryDecoder> decoderFor(const std::string& bytes, KResult expected 
     return decoder;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The bytes on the wire
@@ -261,8 +261,12 @@ TEST(KKeyedBinaryTest, NarrowGettersTakeTheLowBits) {
 }
 
 TEST(KKeyedBinaryTest, RealsBytesAndStringsRoundTrip) {
-    const float floats[] = {0.0f, -0.0f, 1.5f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1.5f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity()};
     const double doubles[] = {0.0, -2.5, 1e-310, std::numeric_limits<double>::max(),
                               -std::numeric_limits<double>::infinity()};
     const std::string blobs[] = {"", std::string("\0\x01\xFF", 3), std::string(1000, 'b')};
@@ -358,9 +362,9 @@ TEST(KKeyedBinaryTest, ObjectsRoundTripByKind) {
         SCOPED_TRACE(i);
         KSmartPtr<KObject> object;
         ASSERT_EQ(0, d->decodeObjectForField(object, i, 0));
-        ASSERT_TRUE(object->queryClass(expected[i].className == std::string("KNumber") ? KNumber_statics::typeNameVal
+        ASSERT_TRUE(object->queryClass(expected[i].className == std::string("KNumber")   ? KNumber_statics::typeNameVal
                                        : expected[i].className == std::string("KString") ? KString_statics::typeNameVal
-                                                                                           : KData_statics::typeNameVal));
+                                                                                         : KData_statics::typeNameVal));
         EXPECT_TRUE(object->isEqual(expected[i].equal)) << text(object->description());
         if (expected[i].type >= 0) {
             EXPECT_EQ(expected[i].type, kQueryClass<KNumber>(object)->type());
@@ -368,7 +372,7 @@ TEST(KKeyedBinaryTest, ObjectsRoundTripByKind) {
     }
     // A stored null hands out the null marker and says the value is not there.
     KSmartPtr<KObject> null = KSTR("before");
-    EXPECT_EQ(-9, d->decodeObjectForField(null, 20, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeObjectForField(null, 20, 0));
     EXPECT_EQ(KNull::null().get(), null.get());
 }
 
@@ -422,25 +426,25 @@ TEST(KKeyedBinaryTest, OccurrencesAndMissingFields) {
 
     // Every failure leaves the output as it was.
     v = 123;
-    EXPECT_EQ(-9, d->decodeIntegerForField(&v, 4, 3));
-    EXPECT_EQ(-9, d->decodeIntegerForField(&v, 5, 0));
-    EXPECT_EQ(-9, d->decodeIntegerForField(&v, 1, 0)); // a string, not an integer
+    EXPECT_EQ(KResultNotFound, d->decodeIntegerForField(&v, 4, 3));
+    EXPECT_EQ(KResultNotFound, d->decodeIntegerForField(&v, 5, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeIntegerForField(&v, 1, 0));  // a string, not an integer
     EXPECT_EQ(123, v);
     KSmartPtr<KString> s = KSTR("kept");
-    EXPECT_EQ(-9, d->decodeStringForField(s, 4, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeStringForField(s, 4, 0));
     EXPECT_EQ("kept", text(s));
     double real = 1;
-    EXPECT_EQ(-9, d->decodeDoubleForField(&real, 4, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeDoubleForField(&real, 4, 0));
     KSmartPtr<KData> data;
-    EXPECT_EQ(-9, d->decodeDataForField(data, 1, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeDataForField(data, 1, 0));
     uint64_t length = 5;
-    EXPECT_EQ(-9, d->lengthOfBytesField(&length, 1, 0));
+    EXPECT_EQ(KResultNotFound, d->lengthOfBytesField(&length, 1, 0));
     EXPECT_EQ(5u, length);
     KSmartPtr<MDataDecoder> nested;
-    EXPECT_EQ(-9, d->nestedDecoderForField(nested, 1, 0));
+    EXPECT_EQ(KResultNotFound, d->nestedDecoderForField(nested, 1, 0));
     EXPECT_FALSE(nested);
     char buffer[7];
-    EXPECT_EQ(-9, d->decodeBytesForField(buffer, 7, 1, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeBytesForField(buffer, 7, 1, 0));
 }
 
 TEST(KKeyedBinaryTest, EmptyMessage) {
@@ -449,7 +453,7 @@ TEST(KKeyedBinaryTest, EmptyMessage) {
     EXPECT_EQ(0u, d->fieldCount());
     EXPECT_EQ(0, d->parseBuffer("", 0));
     int64_t v = 0;
-    EXPECT_EQ(-9, d->decodeIntegerForField(&v, 0, 0));
+    EXPECT_EQ(KResultNotFound, d->decodeIntegerForField(&v, 0, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,7 +465,7 @@ TEST(KKeyedBinaryTest, TruncatedAndHostileMessages) {
         const char* name;
         const char* bytes;
         KResult parse;
-        std::function<KResult(KBinaryDecoder*)> read; // run after the parse; null: none
+        std::function<KResult(KBinaryDecoder*)> read;  // run after the parse; null: none
         KResult readResult;
     } cases[] = {
         {"string longer than the message", "08 14 61 62 63 64", 0,
@@ -592,7 +596,8 @@ TEST(KKeyedBinaryTest, UnencodableValuesWriteNothing) {
              return e->encodeString(KString::stringWithUTF16String(units), 1);
          },
          -1},
-        {"coding object that fails", [failing](MDataEncoder* e) { return e->encodeObject(failing, 1); }, KResultNotReady},
+        {"coding object that fails", [failing](MDataEncoder* e) { return e->encodeObject(failing, 1); },
+         KResultNotReady},
         {"foreign nested encoder",
          [](MDataEncoder* e) {
              KSmartPtr<CollectingOutputStream> stream = kNew<CollectingOutputStream>();

@@ -1,3 +1,5 @@
+#include "../TemporaryDirectory.h"
+#include "../TestLogCapture.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -8,8 +10,6 @@
 #include "serialization/KXMLEmitter.h"
 #include "serialization/KXMLParser.h"
 #include "serialization/MXMLParserDelegate.h"
-#include "../TemporaryDirectory.h"
-#include "../TestLogCapture.h"
 
 #include "TestSkips.h"
 
@@ -63,7 +63,7 @@ bool haveXmllint() {
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Tree mode
@@ -99,8 +99,8 @@ TEST(KXMLParserTest, InnerElementTextIsJoinedAndWrittenAfterItsChildren) {
 }
 
 TEST(KXMLParserTest, KeepsWhitespaceEntitiesAndNonASCIIText) {
-    KSmartPtr<KXMLDocument> root =
-        parseTree("<?xml version='1.0'?>\n<!-- note --><a><b>\n  caf\xC3\xA9 &amp; &lt;x&gt; &#x1F600;\n</b><c k=\"&quot;'\"/></a>");
+    KSmartPtr<KXMLDocument> root = parseTree("<?xml version='1.0'?>\n<!-- note --><a><b>\n  caf\xC3\xA9 &amp; "
+                                             "&lt;x&gt; &#x1F600;\n</b><c k=\"&quot;'\"/></a>");
     ASSERT_TRUE(root);
     EXPECT_EQ("\n  caf\xC3\xA9 & <x> \xF0\x9F\x98\x80\n", text(child(root, 0)->value()));
     EXPECT_EQ("\"'", text(child(root, 1)->attributes()->stringForKey(KSTR("k"))));
@@ -184,7 +184,7 @@ TEST(KXMLParserTest, RefusesHostileDocuments) {
         const char* name;
         std::string xml;
         KResult result;
-        const char* logged; // in the log line, or null
+        const char* logged;  // in the log line, or null
     };
     const Case cases[] = {
         {"billion laughs", laughs, -1, "amplification"},
@@ -196,8 +196,10 @@ TEST(KXMLParserTest, RefusesHostileDocuments) {
         {"nesting too deep", deep, -1, "elements nested too deeply"},
         {"nesting at the bound", deepEnough, 0, nullptr},
         // What the property lists carry: a document type with an external subset, never read.
-        {"public DTD", "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist/>", 0, nullptr},
+        {"public DTD",
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist/>",
+         0, nullptr},
         {"small internal entity", "<!DOCTYPE a [<!ENTITY e 'hello'>]><a>&e;</a>", 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -254,7 +256,7 @@ public:
     void parserErrorOccurred(KString* errorText) override { events.push_back("error " + text(errorText)); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(KXMLParserTest, DelegateReceivesEveryEventInOrder) {
     LogCapture capture;
@@ -283,7 +285,7 @@ TEST(KXMLParserTest, AbortStopsTheParseWithCancelled) {
     KSmartPtr<RecordingDelegate> delegate = kNew<RecordingDelegate>();
     delegate->abortAtStartOf = parser;
     delegate->abortName = "c";
-    EXPECT_EQ(-3, parser->parseWithDelegate(delegate));
+    EXPECT_EQ(KResultCancelled, parser->parseWithDelegate(delegate));
     const std::vector<std::string> expected = {"start a", "start b", "end b", "start c"};
     EXPECT_EQ(expected, delegate->events);
 }
@@ -296,10 +298,9 @@ TEST(KXMLEmitterTest, DeclarationNamesTheEncoding) {
         KStringEncoding encoding;
         const char* name;
     } cases[] = {
-        {KStringEncodingUTF8, "utf-8"},       {KStringEncodingASCII, "iso-8859-1"},
-        {KStringEncodingUTF16BE, "utf-16"},   {KStringEncodingUTF16LE, "utf-16"},
-        {KStringEncodingUTF32, "utf-32"},     {KStringEncodingUTF32BE, "utf-32"},
-        {KStringEncodingUTF32LE, "utf-32"},   {KStringEncodingUTF16, "utf-8"},
+        {KStringEncodingUTF8, "utf-8"},     {KStringEncodingASCII, "iso-8859-1"}, {KStringEncodingUTF16BE, "utf-16"},
+        {KStringEncodingUTF16LE, "utf-16"}, {KStringEncodingUTF32, "utf-32"},     {KStringEncodingUTF32BE, "utf-32"},
+        {KStringEncodingUTF32LE, "utf-32"}, {KStringEncodingUTF16, "utf-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,10 +322,16 @@ TEST(KXMLEmitterTest, EscapesTextAndAttributeValues) {
         {"an entity stays text", u"&lt;", u"&amp;lt;", u"&amp;lt;"},
         {"quotes", u"it's \"x\"", u"it's \"x\"", u"it&apos;s &quot;x&quot;"},
         {"white space", u"a\tb\nc\rd", u"a\tb\nc&#13;d", u"a&#9;b&#10;c&#13;d"},
-        {"controls XML cannot carry", u"a\x01" u"b\x1F", u"a\xFFFD" u"b\xFFFD", u"a\xFFFD" u"b\xFFFD"},
+        {"controls XML cannot carry",
+         u"a\x01"
+         u"b\x1F",
+         u"a\xFFFD"
+         u"b\xFFFD",
+         u"a\xFFFD"
+         u"b\xFFFD"},
         {"non-characters", u"\xFFFE\xFFFF", u"\xFFFD\xFFFD", u"\xFFFD\xFFFD"},
-        {"unpaired surrogates", std::u16string(u"x") + char16_t(0xD800) + u"y" + char16_t(0xDC00),
-         u"x\xFFFDy\xFFFD", u"x\xFFFDy\xFFFD"},
+        {"unpaired surrogates", std::u16string(u"x") + char16_t(0xD800) + u"y" + char16_t(0xDC00), u"x\xFFFDy\xFFFD",
+         u"x\xFFFDy\xFFFD"},
         {"a pair stays", u"\U0001F600\x00E9", u"\U0001F600\x00E9", u"\U0001F600\x00E9"},
         {"empty", u"", u"", u""},
     };
@@ -342,7 +349,7 @@ TEST(KXMLEmitterTest, TagsAndShorthands) {
     KSmartPtr<KXMLEmitter> emitter = KXMLEmitter::emitterWithEncoding(KStringEncodingUTF8);
     KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
     attributes->setObjectForKey(KSTR("it's"), KSTR("v"));
-    attributes->setObjectForKey(KNumber::numberWithInt(3), KSTR("n")); // not text: written empty
+    attributes->setObjectForKey(KNumber::numberWithInt(3), KSTR("n"));  // not text: written empty
     emitter->writeStartTag(KSTR("e"), attributes, true);
     emitter->writeElement(KSTR("f"));
     emitter->writeStartTag(KSTR("g"));

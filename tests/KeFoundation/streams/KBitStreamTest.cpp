@@ -42,7 +42,7 @@ TEST(KBitStreamTest, FieldsAreReadHighBitFirstAndSpanBytesFromTheEarlierByte) {
     EXPECT_EQ(0x54, b);
     EXPECT_EQ(0, reader.readBits16(6, &c));
     EXPECT_EQ(0x0F, c);
-    EXPECT_EQ(-10, reader.readBits8(1, &tail));
+    EXPECT_EQ(KResultInsufficientData, reader.readBits8(1, &tail));
     EXPECT_EQ(0x77, tail);
 }
 
@@ -54,18 +54,18 @@ TEST(KBitStreamTest, ReadPastTheEndChangesNeitherReaderNorOutputSoAShorterReadCa
     EXPECT_EQ(5, value);
 
     uint8_t untouched = 0xEE;
-    EXPECT_EQ(-10, reader.readBits8(8, &untouched));
+    EXPECT_EQ(KResultInsufficientData, reader.readBits8(8, &untouched));
     EXPECT_EQ(0xEE, untouched);
     EXPECT_EQ(0, reader.bytePosition);
     EXPECT_EQ(5, reader.bitsLeft);
     uint64_t wide = 0xEE;
-    EXPECT_EQ(-10, reader.readBits64(64, &wide));
+    EXPECT_EQ(KResultInsufficientData, reader.readBits64(64, &wide));
     EXPECT_EQ(0xEEu, wide);
 
     EXPECT_EQ(0, reader.readBits8(5, &value));
     EXPECT_EQ(0x07, value);
     EXPECT_EQ(1, reader.bytePosition);
-    EXPECT_EQ(-10, reader.readBits8(1, &value));
+    EXPECT_EQ(KResultInsufficientData, reader.readBits8(1, &value));
 }
 
 TEST(KBitStreamTest, ReadOfNoBitsFailsAndClearsTheOutput) {
@@ -87,7 +87,7 @@ TEST(KBitStreamTest, AFieldWiderThanItsOutputKeepsItsLastBits) {
     EXPECT_EQ(0, reader.readBits8(12, &narrow));
     EXPECT_EQ(0xBC, narrow);
     uint64_t wide = 0;
-    EXPECT_EQ(0, reader.readBits64(68, &wide)); // the remaining 68 bits: D 123456789ABCDEF0
+    EXPECT_EQ(0, reader.readBits64(68, &wide));  // the remaining 68 bits: D 123456789ABCDEF0
     EXPECT_EQ(0x123456789ABCDEF0ull, wide);
 }
 
@@ -99,7 +99,7 @@ TEST(KBitStreamTest, PeekReadsWithoutMoving) {
     EXPECT_EQ(1, value);
     EXPECT_EQ(0, reader.readBits8(1, &value));
     EXPECT_EQ(1, value);
-    EXPECT_EQ(-10, reader.peekBits8(8, &value));
+    EXPECT_EQ(KResultInsufficientData, reader.peekBits8(8, &value));
     EXPECT_EQ(7, reader.bitsLeft);
 }
 
@@ -116,7 +116,7 @@ TEST(KBitStreamTest, ReadBytesWorksAtAnyBitOffsetAndKeepsWhatItGotBeforeAFailure
     reader.init(bytes.data(), 3);
     ASSERT_EQ(0, reader.readBits8(4, &nibble));
     uint8_t longer[3] = {0, 0, 0xEE};
-    EXPECT_EQ(-10, reader.readBytes(longer, 3));
+    EXPECT_EQ(KResultInsufficientData, reader.readBytes(longer, 3));
     EXPECT_EQ(0x23, longer[0]);
     EXPECT_EQ(0x45, longer[1]);
     EXPECT_EQ(0xEE, longer[2]);
@@ -150,13 +150,13 @@ TEST(KBitStreamTest, SkipBits) {
         EXPECT_EQ(c.bitsLeft, reader.bitsLeft);
         uint8_t value = 0;
         if (c.result == -10) {
-            EXPECT_EQ(-10, reader.readBits8(1, &value));
+            EXPECT_EQ(KResultInsufficientData, reader.readBits8(1, &value));
         }
     }
 
     const std::vector<uint8_t> one = {0x01};
     KBitStreamReader reader = readerOver(one);
-    EXPECT_EQ(-10, reader.skipBits(8));
+    EXPECT_EQ(KResultInsufficientData, reader.skipBits(8));
     reader.init(one.data(), 1);
     EXPECT_EQ(0, reader.skipBits(7));
     uint8_t last = 0;
@@ -169,7 +169,7 @@ TEST(KBitStreamTest, HugeFieldLengthsFailWithoutOverflow) {
     KBitStreamReader reader = readerOver(bytes);
     reader.bytePosition = 15;
     uint64_t value = 7;
-    EXPECT_EQ(-10, reader.readBits64(INT_MAX, &value));
+    EXPECT_EQ(KResultInsufficientData, reader.readBits64(INT_MAX, &value));
     EXPECT_EQ(7u, value);
     EXPECT_EQ(15, reader.bytePosition);
 }
@@ -192,22 +192,22 @@ TEST(KBitStreamTest, ByteAlignedOperationsIgnoreTheBitOffsetAndRefuseToPassTheEn
     EXPECT_EQ(2, buffer[0]);
     EXPECT_EQ(3, buffer[1]);
     EXPECT_EQ(1, reader.position());
-    EXPECT_EQ(-10, reader.readAlignedBytes(buffer, 5));
+    EXPECT_EQ(KResultInsufficientData, reader.readAlignedBytes(buffer, 5));
     EXPECT_EQ(1, reader.position());
-    EXPECT_EQ(-5, reader.readAlignedBytes(buffer, -1));
-    EXPECT_EQ(-5, reader.skipAlignedBytes(-1));
+    EXPECT_EQ(KResultInvalidArguments, reader.readAlignedBytes(buffer, -1));
+    EXPECT_EQ(KResultInvalidArguments, reader.skipAlignedBytes(-1));
     EXPECT_EQ(0, reader.readAlignedBytes(buffer, 3));
     EXPECT_EQ(4, buffer[2]);
-    EXPECT_EQ(-10, reader.skipAlignedBytes(2));
+    EXPECT_EQ(KResultInsufficientData, reader.skipAlignedBytes(2));
     EXPECT_EQ(0, reader.skipAlignedBytes(1));
     EXPECT_EQ(0, reader.bytesLeft());
-    EXPECT_EQ(-10, reader.readAlignedByte(&byte));
+    EXPECT_EQ(KResultInsufficientData, reader.readAlignedByte(&byte));
     EXPECT_EQ(0, reader.readAlignedBytes(buffer, 0));
 
     KBitStreamReader past = readerOver(bytes);
-    EXPECT_EQ(-10, past.skipBits(100));
+    EXPECT_EQ(KResultInsufficientData, past.skipBits(100));
     EXPECT_EQ(0, past.bytesLeft());
-    EXPECT_EQ(-10, past.readAlignedByte(&byte));
+    EXPECT_EQ(KResultInsufficientData, past.readAlignedByte(&byte));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,8 +312,8 @@ TEST(KBitStreamTest, EveryWidthRoundTripsAtEveryBitOffset) {
         if (padBits > 0) {
             EXPECT_EQ(0, reader.readBits8(padBits, &pad));
         }
-        EXPECT_EQ(-10, reader.readBits8(1, &pad));
+        EXPECT_EQ(KResultInsufficientData, reader.readBits8(1, &pad));
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
+#include "../ScriptedInputStream.h"
+#include "../TemporaryDirectory.h"
 #include "core/KData.h"
 #include "streams/KDataInputStream.h"
 #include "streams/KDataOutputStream.h"
 #include "streams/KGUnZipStream.h"
 #include "streams/KGZipStream.h"
 #include "streams/KZLibHelper.h"
-#include "../ScriptedInputStream.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ std::string gzipWithStream(int32_t format, const std::string& input, uint64_t wr
 }
 
 struct Inflated {
-    KResult result; // of the read that ended the loop
+    KResult result;  // of the read that ended the loop
     std::string bytes;
 };
 
@@ -135,9 +135,7 @@ Inflated gunzipBytes(const std::string& compressed, int32_t format, int64_t expe
 class DecompressionLimit {
 public:
     explicit DecompressionLimit(uint64_t limit) { KZLibHelper::setMaximumDecompressedLength(limit); }
-    ~DecompressionLimit() {
-        KZLibHelper::setMaximumDecompressedLength(KZLibHelper::kDefaultMaximumDecompressedLength);
-    }
+    ~DecompressionLimit() { KZLibHelper::setMaximumDecompressedLength(KZLibHelper::kDefaultMaximumDecompressedLength); }
 };
 
 // Each write's length, and the bytes.
@@ -212,12 +210,9 @@ TEST(KCompressionInterop, TheirOutputDecodesWithOurStreamAndHelper) {
         size_t size;
     };
     const Row rows[] = {
-        {"python", KCompressionFormatDeflate, 200000},
-        {"python", KCompressionFormatZlib, 200000},
-        {"python", KCompressionFormatGzip, 200000},
-        {"python", KCompressionFormatZlib, 0},
-        {"gzip", KCompressionFormatGzip, 200000},
-        {"gzip", KCompressionFormatGzip, 3},
+        {"python", KCompressionFormatDeflate, 200000}, {"python", KCompressionFormatZlib, 200000},
+        {"python", KCompressionFormatGzip, 200000},    {"python", KCompressionFormatZlib, 0},
+        {"gzip", KCompressionFormatGzip, 200000},      {"gzip", KCompressionFormatGzip, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.tool << " " << formatName(row.format) << " " << row.size << " bytes");
@@ -227,8 +222,10 @@ TEST(KCompressionInterop, TheirOutputDecodesWithOurStreamAndHelper) {
         ASSERT_TRUE(ok);
 
         KZLibHelper helper;
-        EXPECT_EQ(toString(helper.decompressData(KData::dataWithBytes(compressed.data(), compressed.size()).get(),
-                                                 row.format).get()), input);
+        EXPECT_EQ(
+            toString(helper.decompressData(KData::dataWithBytes(compressed.data(), compressed.size()).get(), row.format)
+                         .get()),
+            input);
         // Read sizes that end inside and across inflate's own steps; with the body's length and
         // with the source read to its end.
         for (uint64_t readSize : {1u, 100u, 4096u, 300000u}) {
@@ -253,9 +250,9 @@ TEST(KCompressionInterop, TruncatedAndCorruptInputFails) {
         ASSERT_TRUE(ok);
         std::string flipped = good;
         flipped[flipped.size() / 2] ^= 0x55;
-        std::string badCheck = good; // the last byte is part of the zlib / gzip trailer
+        std::string badCheck = good;  // the last byte is part of the zlib / gzip trailer
         badCheck.back() ^= 0x01;
-        std::string reservedBlock = good; // a raw stream's first block type set to the reserved 3
+        std::string reservedBlock = good;  // a raw stream's first block type set to the reserved 3
         reservedBlock[0] |= 0x06;
         const unsigned raw = 1u << KCompressionFormatDeflate;
         const unsigned wrapped = (1u << KCompressionFormatZlib) | (1u << KCompressionFormatGzip);
@@ -263,7 +260,7 @@ TEST(KCompressionInterop, TruncatedAndCorruptInputFails) {
             const char* name;
             std::string bytes;
             unsigned formats;
-            bool cut; // what comes out before the failure is then a prefix of the input
+            bool cut;  // what comes out before the failure is then a prefix of the input
         };
         // Raw deflate has no check: a flipped byte in it may well inflate to other bytes.
         const Row rows[] = {
@@ -283,8 +280,8 @@ TEST(KCompressionInterop, TruncatedAndCorruptInputFails) {
             EXPECT_FALSE(tools.decompress("python", format, row.bytes, &theirs)) << "the fixture is not broken";
 
             KZLibHelper helper;
-            EXPECT_TRUE(helper.decompressData(KData::dataWithBytes(row.bytes.data(), row.bytes.size()).get(), format)
-                            .isNull());
+            EXPECT_TRUE(
+                helper.decompressData(KData::dataWithBytes(row.bytes.data(), row.bytes.size()).get(), format).isNull());
             for (int64_t expected : {int64_t(row.bytes.size()), int64_t(-1)}) {
                 SCOPED_TRACE(expected);
                 const Inflated got = gunzipBytes(row.bytes, format, expected, 4096);
@@ -308,7 +305,7 @@ TEST(KGUnZipStream, AFailureStaysAndWaitAnswersAtOnce) {
     char buffer[8192];
     uint64_t n = 0;
     ASSERT_EQ(stream->read(buffer, sizeof buffer, &n), KResultOK);
-    EXPECT_EQ(n, 5000u); // the data is whole, only the trailer is cut
+    EXPECT_EQ(n, 5000u);  // the data is whole, only the trailer is cut
     n = 77;
     EXPECT_EQ(stream->read(buffer, sizeof buffer, &n), KResultFail);
     EXPECT_EQ(n, 77u);
@@ -348,7 +345,7 @@ TEST(KGUnZipStream, NoDataYetFromTheSourceIsNoDataYet) {
     for (size_t at = 0; at < compressed.size(); at += 500) {
         source->addBytes(compressed.substr(at, 500));
         source->addRead(KResultNoData);
-        source->addRead(KResultOK, std::string()); // claims success with nothing
+        source->addRead(KResultOK, std::string());  // claims success with nothing
     }
     auto stream = kNew<KGUnZipStream>(KCompressionFormatDeflate);
     stream->setSourceStream(source.get());
@@ -357,7 +354,7 @@ TEST(KGUnZipStream, NoDataYetFromTheSourceIsNoDataYet) {
     uint64_t n = 55;
     EXPECT_EQ(stream->read(buffer, sizeof buffer, &n), KResultNoData);
     EXPECT_EQ(n, 55u);
-    // readFully rides over the -102 answers with waits; the source's waits answer 0.
+    // readFully rides over the KResultNoData answers with waits; the source's waits answer 0.
     std::string all(input.size() + 10, '\0');
     EXPECT_EQ(stream->readFully(&all[0], all.size(), &n), KResultEndOfStream);
     EXPECT_EQ(n, input.size());
@@ -376,7 +373,7 @@ TEST(KGUnZipStream, ZeroCapacityAndMissingSource) {
     EXPECT_EQ(stream->read(buffer, 0, &n), KResultOK);
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(source->position(), 0u);
-    EXPECT_TRUE(stream->runLoopSource().isNull()); // the source's answer
+    EXPECT_TRUE(stream->runLoopSource().isNull());  // the source's answer
     EXPECT_EQ(toString(stream->readAllData().get()), "abc");
 }
 
@@ -391,10 +388,8 @@ TEST(KCompressionLimit, CapsWhatOutsideInputMayInflateTo) {
         bool fits;
     };
     const Row rows[] = {
-        {"well below", 100000, false},
-        {"one byte short", (1 << 20) - 1, false},
-        {"exactly the size", 1 << 20, true},
-        {"the default", KZLibHelper::kDefaultMaximumDecompressedLength, true},
+        {"well below", 100000, false},       {"one byte short", (1 << 20) - 1, false},
+        {"exactly the size", 1 << 20, true}, {"the default", KZLibHelper::kDefaultMaximumDecompressedLength, true},
         {"no limit", UINT64_MAX, true},
     };
     for (const Row& row : rows) {
@@ -425,8 +420,10 @@ TEST(KZLibHelper, DecompressDataNeedsTheRightFormat) {
     EXPECT_TRUE(helper.decompressData(nullptr, KCompressionFormatGzip).isNull());
     // Bytes after the end of the stream are not part of it.
     const std::string trailing = compressed + "garbage";
-    EXPECT_TRUE(toString(helper.decompressData(KData::dataWithBytes(trailing.data(), trailing.size()).get(),
-                                               KCompressionFormatGzip).get()) == input);
+    EXPECT_TRUE(
+        toString(
+            helper.decompressData(KData::dataWithBytes(trailing.data(), trailing.size()).get(), KCompressionFormatGzip)
+                .get()) == input);
 }
 
 TEST(KZLibHelper, UncompressBufferInOneGo) {
@@ -452,7 +449,8 @@ TEST(KZLibHelper, UncompressBufferInOneGo) {
         KZLibHelper helper;
         std::string out(row.room, '\0');
         uint64_t length = row.room;
-        EXPECT_EQ(helper.uncompressBuffer(row.source.data(), uint32_t(row.source.size()), &out[0], &length), row.result);
+        EXPECT_EQ(helper.uncompressBuffer(row.source.data(), uint32_t(row.source.size()), &out[0], &length),
+                  row.result);
         if (row.result == KResultOK) {
             EXPECT_EQ(length, 5000u);
             EXPECT_TRUE(out.substr(0, 5000) == input);
@@ -533,8 +531,10 @@ TEST(KGZipStream, EmitsInSmallPiecesAndFinishesOnce) {
     for (uint64_t length : big->lengths)
         EXPECT_LE(length, 128u);
     KZLibHelper helper;
-    EXPECT_TRUE(toString(helper.decompressData(KData::dataWithBytes(big->received.data(), big->received.size()).get(),
-                                               KCompressionFormatGzip).get()) == input);
+    EXPECT_TRUE(toString(helper
+                             .decompressData(KData::dataWithBytes(big->received.data(), big->received.size()).get(),
+                                             KCompressionFormatGzip)
+                             .get()) == input);
     // Finished without sync flush: the stream takes nothing more.
     EXPECT_LT(second->write("more", 4), 0);
 }
@@ -553,7 +553,7 @@ TEST(KGZipStream, SyncFlushedMessagesContinueOneStream) {
         all += message;
         const std::string so_far = output->byteString();
         EXPECT_EQ(so_far.substr(so_far.size() - 4), std::string("\x00\x00\xFF\xFF", 4));
-        EXPECT_EQ(stream->finish(), KResultOK); // nothing new to flush
+        EXPECT_EQ(stream->finish(), KResultOK);  // nothing new to flush
         EXPECT_EQ(output->byteString(), so_far);
     }
     // Their decoder sees every message but no end: the stream goes on.
@@ -579,4 +579,4 @@ TEST(KGZipStream, HandsOnTheDestinationsFailure) {
     EXPECT_EQ(without->write(input.data(), input.size()), KResultFail);
 }
 
-} // namespace
+}  // namespace

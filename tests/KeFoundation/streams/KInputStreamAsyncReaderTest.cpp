@@ -1,8 +1,8 @@
-#include "net/KIOLoop.h"
-#include "core/KInputStream.h"
 #include "streams/KInputStreamAsyncReader.h"
+#include "core/KInputStream.h"
 #include "core/KRunLoop.h"
 #include "core/MRunLoopSourceNative.h"
+#include "net/KIOLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ private:
     int m_fd;
 };
 
-// A non-blocking descriptor as an input stream, the way socket streams behave: -102 when
-// nothing is there, -103 when the peer closed. It can hide its descriptor, so that the run loop
+// A non-blocking descriptor as an input stream, the way socket streams behave: KResultNoData when
+// nothing is there, KResultEndOfStream when the peer closed. It can hide its descriptor, so that the run loop
 // has to ask it, and it can swallow a read, the way a TLS stream takes a partial record and
 // still has nothing to hand out.
 K_CLASS_STATICS(DescriptorStream);
@@ -202,7 +202,7 @@ private:
 
 void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-} // namespace
+}  // namespace
 
 TEST(KInputStreamAsyncReaderTest, DataAlreadyThereStillCompletesLaterOnTheLoopsThread) {
     Pair pair = Pair::socketPair();
@@ -357,7 +357,7 @@ TEST(KInputStreamAsyncReaderTest, AnErrorEventWithNothingToReadCompletesWithFail
 TEST(KInputStreamAsyncReaderTest, StopReleasesEverythingAndTheCompletionNeverComes) {
     struct Case {
         const char* name;
-        bool dataFirst; // the read is queued as an attempt rather than registered
+        bool dataFirst;  // the read is queued as an attempt rather than registered
     };
     for (const Case& c : {Case{"waiting on the source", false}, Case{"attempt queued", true}}) {
         Pair pair = Pair::socketPair();

@@ -6,16 +6,16 @@
 //
 // Every operation holds the recursive mutex for its whole duration, so a caller may hold it
 // across several calls (lock/unlock, or KLocker over mutex()). The put operations write exactly
-// the rectangle given and refuse one that does not lie inside the bitmap (-5, nothing written);
+// the rectangle given and refuse one that does not lie inside the bitmap (KResultInvalidArguments, nothing written);
 // fills are clipped.
 #pragma once
 
-#include "imaging/KBitmapCanvas.h"
 #include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
+#include "imaging/KBitmapCanvas.h"
 
 #include <cstdint>
 
@@ -44,6 +44,9 @@ public:
     int32_t internalFormat();
     // The current bitmap's size, zero before there is a bitmap.
     KIntSize size();
+    // Does the rectangle lie wholly inside the bitmap? The one check of a server's rectangle
+    // before anything of it is read or written; never true before there is a bitmap.
+    bool containsRect(int64_t x, int64_t y, int64_t width, int64_t height);
     void setScale(double scale);
     double scale();
     void setComplete(bool complete);
@@ -68,10 +71,10 @@ public:
     KResult putPixels32(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
     // RGBA32 words (red lowest), converted to the bitmap's format.
     KResult putPixelsRGBA(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);
-    KResult putPixelsRGBAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
-                                    int64_t width, int64_t height);
-    KResult putPixelsBGRAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
-                                    int64_t width, int64_t height);
+    KResult putPixelsRGBAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y, int64_t width,
+                                    int64_t height);
+    KResult putPixelsBGRAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y, int64_t width,
+                                    int64_t height);
     // One bit per pixel, most significant first, rows padded to whole bytes: set bits opaque
     // white, clear bits opaque black.
     KResult putMonochromeBits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height);

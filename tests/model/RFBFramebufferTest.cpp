@@ -1,5 +1,5 @@
-#include "imaging/KBitmap.h"
 #include "RFBFramebuffer.h"
+#include "imaging/KBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ KSmartPtr<RFBFramebuffer> framebuffer(int32_t format, int64_t w, int64_t h) {
 
 TEST(RFBFramebuffer, FormatChangesKeepThePictureAndTheSize) {
     KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 4, 3);
-    fb->fillRectWithColor(0xFF0000FF, 0, 0, 4, 3); // red
-    fb->fillRectWithColor(0xFFFF0000, 2, 1, 2, 2); // blue
+    fb->fillRectWithColor(0xFF0000FF, 0, 0, 4, 3);  // red
+    fb->fillRectWithColor(0xFFFF0000, 2, 1, 2, 2);  // blue
     KBitmap* before = fb->bitmap();
     fb->setInternalFormat(KBitmapFormatRGBA32);
     EXPECT_EQ(before, fb->bitmap()) << "the same format keeps the bitmap";
@@ -107,7 +107,7 @@ TEST(RFBFramebuffer, SixteenBitPixelsAreCopiedOrWidened) {
 TEST(RFBFramebuffer, MonochromeBitsPaintBothColours) {
     KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 10, 1);
     fb->fillRectWithPixel(0x12345678, 0, 0, 10, 1);
-    const uint8_t bits[2] = {0x80, 0x40}; // pixels 0 and 9 set
+    const uint8_t bits[2] = {0x80, 0x40};  // pixels 0 and 9 set
     ASSERT_EQ(0, fb->putMonochromeBits(bits, 0, 0, 10, 1));
     EXPECT_EQ(0xFFFFFFFFu, word32(fb, 0, 0));
     EXPECT_EQ(0xFF000000u, word32(fb, 1, 0));
@@ -150,4 +150,4 @@ TEST(RFBFramebuffer, BlockCopiesNeedNonNegativeCoordinates) {
     EXPECT_EQ(1u, word32(fb, 8, 8));
 }
 
-} // namespace
+}  // namespace

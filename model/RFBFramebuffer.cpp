@@ -1,7 +1,7 @@
 #include "RFBFramebuffer.h"
 
-#include "imaging/KBitmap.h"
 #include "core/KLog.h"
+#include "imaging/KBitmap.h"
 
 namespace {
 
@@ -9,11 +9,10 @@ const char kModule[] = "RFBFramebuffer";
 
 bool is16BitFormat(int32_t format) { return format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565; }
 
-} // namespace
+}  // namespace
 
 RFBFramebuffer::RFBFramebuffer(int32_t fixedFormat)
-    : m_width(0), m_height(0), m_scale(1.0), m_complete(false), m_fixedFormat(fixedFormat),
-      m_dirtyRect{0, 0, 0, 0} {}
+    : m_width(0), m_height(0), m_scale(1.0), m_complete(false), m_fixedFormat(fixedFormat), m_dirtyRect{0, 0, 0, 0} {}
 
 RFBFramebuffer::~RFBFramebuffer() = default;
 
@@ -77,6 +76,14 @@ int32_t RFBFramebuffer::internalFormat() {
 KIntSize RFBFramebuffer::size() {
     KLocker<KRecursiveMutex> locker(m_mutex);
     return bitmap() ? bitmap()->size() : KIntSize{0, 0};
+}
+
+bool RFBFramebuffer::containsRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (x < 0 || y < 0 || width < 0 || height < 0)
+        return false;
+    const KIntSize bounds = size();
+    // Differences, not sums: a sum of two server numbers may overflow.
+    return width <= bounds.width && height <= bounds.height && x <= bounds.width - width && y <= bounds.height - height;
 }
 
 void RFBFramebuffer::setScale(double scale) {
@@ -167,8 +174,7 @@ KResult RFBFramebuffer::putPixelsBGRAWithStride(const void* data, int64_t stride
 
 KResult RFBFramebuffer::putMonochromeBits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
     KLocker<KRecursiveMutex> locker(m_mutex);
-    return KBitmapCanvas::putMonochromeBits(data, width, height, (width + 7) / 8, 0xFFFFFFFFu, x, y, 0xFF000000u,
-                                            true);
+    return KBitmapCanvas::putMonochromeBits(data, width, height, (width + 7) / 8, 0xFFFFFFFFu, x, y, 0xFF000000u, true);
 }
 
 KResult RFBFramebuffer::putGray4Bits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
