@@ -79,8 +79,8 @@ private:
     bool bindListener(int descriptor);
 
     KSmartPtr<KString> m_socketPath;
-    char** m_argv;
-    int m_argc;
+    [[maybe_unused]] char** m_argv;
+    [[maybe_unused]] int m_argc;
     bool m_primary;
     KSmartPtr<KThread> m_thread;
     KSmartPtr<VLMainWindowController> m_delegate;

@@ -51,28 +51,28 @@ public:
             result = y && x->count() == y->count();
             for (uint64_t i = 0; result && i < x->count(); i++)
                 result = equal(x->objectPointerAtIndex(i), y->objectPointerAtIndex(i));
-        } else if (KDictionary* x = kQueryClass<KDictionary>(a)) {
-            KDictionary* y = kQueryClass<KDictionary>(b);
-            result = y && sameCount(x->count(), y->count(), hasNaN(KDictionaryIterator(x, true)));
-            KDictionaryIterator entries(x, true);
+        } else if (KDictionary* dx = kQueryClass<KDictionary>(a)) {
+            KDictionary* dy = kQueryClass<KDictionary>(b);
+            result = dy && sameCount(dx->count(), dy->count(), hasNaN(KDictionaryIterator(dx, true)));
+            KDictionaryIterator entries(dx, true);
             KSmartPtr<KObject> value;
             while (result) {
                 KSmartPtr<KObject> key = entries.nextKeyWithValue(value);
                 if (!key)
                     break;
                 if (!isNaN(key))
-                    result = equal(value, y->objectForKey(key));
+                    result = equal(value, dy->objectForKey(key));
             }
-        } else if (KSet* x = kQueryClass<KSet>(a)) {
-            KSet* y = kQueryClass<KSet>(b);
-            result = y && sameCount(x->count(), y->count(), hasNaN(KSetIterator(x)));
-            KSetIterator members(x);
+        } else if (KSet* sx = kQueryClass<KSet>(a)) {
+            KSet* sy = kQueryClass<KSet>(b);
+            result = sy && sameCount(sx->count(), sy->count(), hasNaN(KSetIterator(sx)));
+            KSetIterator members(sx);
             while (result) {
                 KSmartPtr<KObject> member = members.next();
                 if (!member)
                     break;
                 if (!isNaN(member))
-                    result = y->member(member) != nullptr;
+                    result = sy->member(member) != nullptr;
             }
         }
         if (result)

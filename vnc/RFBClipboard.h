@@ -41,8 +41,8 @@ public:
     static bool isAcceptedRichType(KString* type);
 
 private:
-    bool m_richFlag;
-    bool m_appleFlags[3];
+    [[maybe_unused]] bool m_richFlag;
+    [[maybe_unused]] bool m_appleFlags[3];
     KSmartPtr<KString> m_richPasteboardName;
     KSmartPtr<KArray> m_richTypes;
     uint32_t m_ultraCaps;
