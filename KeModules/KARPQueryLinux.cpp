@@ -1,7 +1,7 @@
 #include "KARPQueryLinux.h"
 
-#include "core/KData.h"
 #include "KInterfaceRecordsPosix.h"
+#include "core/KData.h"
 #include "core/KLog.h"
 #include "net/KSocketAddress.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 const char kModule[] = "KARPQueryLinux";
 
-} // namespace
+}  // namespace
 
 KResult KARPQueryLinux::macAddressForAddress(KSocketAddress* address, KSmartPtr<KData>* mac) {
     // The request holds an IPv4 socket address; anything else cannot be asked for.

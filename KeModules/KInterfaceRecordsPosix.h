@@ -15,9 +15,7 @@ struct InterfaceRecords {
     alignas(struct ifreq) char bytes[4096];
     size_t count = 0;
 
-    const struct ifreq& operator[](size_t i) const {
-        return reinterpret_cast<const struct ifreq*>(bytes)[i];
-    }
+    const struct ifreq& operator[](size_t i) const { return reinterpret_cast<const struct ifreq*>(bytes)[i]; }
 };
 
 // False when the ioctl fails.
@@ -38,4 +36,4 @@ inline struct ifreq requestFor(const struct ifreq& record) {
     return request;
 }
 
-} // namespace knetif
+}  // namespace knetif

@@ -37,16 +37,13 @@ struct AttributeType {
 };
 
 const AttributeType kAttributeTypes[] = {
-    {kKKeychainAttrClass, KString_statics::typeNameVal},
-    {kKKeychainAttrService, KString_statics::typeNameVal},
-    {kKKeychainAttrAccount, KString_statics::typeNameVal},
-    {kKKeychainAttrServer, KString_statics::typeNameVal},
-    {kKKeychainAttrLabel, KString_statics::typeNameVal},
-    {kKKeychainAttrGeneric, KData_statics::typeNameVal},
+    {kKKeychainAttrClass, KString_statics::typeNameVal},   {kKKeychainAttrService, KString_statics::typeNameVal},
+    {kKKeychainAttrAccount, KString_statics::typeNameVal}, {kKKeychainAttrServer, KString_statics::typeNameVal},
+    {kKKeychainAttrLabel, KString_statics::typeNameVal},   {kKKeychainAttrGeneric, KData_statics::typeNameVal},
     {kKKeychainAttrData, KData_statics::typeNameVal},
 };
 
-} // namespace
+}  // namespace
 
 KResult KKeychain::deleteGenericPasswordForAccount(KString* account) {
     KSmartPtr<KMutableDictionary> query = genericPasswordQuery(kKKeychainAttrAccount, account);
@@ -92,8 +89,7 @@ KSmartPtr<KData> KKeychain::genericPasswordForService(KString* service) {
     return data;
 }
 
-KResult KKeychain::setGenericPasswordForService(KString* service, KMutableDictionary* attributes,
-                                                KData* data) {
+KResult KKeychain::setGenericPasswordForService(KString* service, KMutableDictionary* attributes, KData* data) {
     KSmartPtr<KMutableDictionary> query = genericPasswordQuery(kKKeychainAttrService, service);
     if (!query || !attributes)
         return KResultInvalidArguments;

@@ -9,7 +9,7 @@ namespace {
 
 const char kModule[] = "KKeychainMemory";
 
-} // namespace
+}  // namespace
 
 KKeychainMemory::KKeychainMemory() : m_items(KMutableArray::array()) {}
 

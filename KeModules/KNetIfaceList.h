@@ -11,15 +11,15 @@ class KMutableArray;
 class KString;
 
 // Interface dictionary keys, as stored.
-inline constexpr char KNetIfaceName[] = "name";                 // KString
-inline constexpr char KNetIfaceFriendlyName[] = "friendlyName"; // KString
-inline constexpr char KNetIfaceOrderIndex[] = "orderIndex";     // KNumber int, in the system's order
-inline constexpr char KNetIfaceAddress[] = "address";           // KSocketAddress, IPv4
-inline constexpr char KNetIfaceUp[] = "up";                     // KNumber true
-inline constexpr char KNetIfaceLoopback[] = "loopback";         // KNumber true
-inline constexpr char KNetIfaceBroadcast[] = "bcast";           // KSocketAddress, IPv4
-inline constexpr char KNetIfaceNetmask[] = "netmask";           // KSocketAddress, IPv4
-inline constexpr char KNetIfaceAddresses[] = "addresses";       // KArray of KSocketAddress
+inline constexpr char KNetIfaceName[] = "name";                  // KString
+inline constexpr char KNetIfaceFriendlyName[] = "friendlyName";  // KString
+inline constexpr char KNetIfaceOrderIndex[] = "orderIndex";      // KNumber int, in the system's order
+inline constexpr char KNetIfaceAddress[] = "address";            // KSocketAddress, IPv4
+inline constexpr char KNetIfaceUp[] = "up";                      // KNumber true
+inline constexpr char KNetIfaceLoopback[] = "loopback";          // KNumber true
+inline constexpr char KNetIfaceBroadcast[] = "bcast";            // KSocketAddress, IPv4
+inline constexpr char KNetIfaceNetmask[] = "netmask";            // KSocketAddress, IPv4
+inline constexpr char KNetIfaceAddresses[] = "addresses";        // KArray of KSocketAddress
 
 K_CLASS_STATICS(KNetIfaceList);
 

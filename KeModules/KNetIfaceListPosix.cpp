@@ -1,12 +1,12 @@
 #include "KNetIfaceListPosix.h"
 
+#include "KInterfaceRecordsPosix.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
-#include "KInterfaceRecordsPosix.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
-#include "net/KSocketAddress.h"
 #include "core/KString.h"
+#include "net/KSocketAddress.h"
 
 #include <net/if.h>
 #include <netinet/in.h>
@@ -29,7 +29,7 @@ bool isTrue(KDictionary* interface, const char* key) {
     return number && number->boolValue();
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KMutableArray> KNetIfaceListPosix::interfaces(bool includeAll) {
     KSmartPtr<KMutableArray> result = KMutableArray::array();

@@ -27,7 +27,7 @@ KSmartPtr<KString> commonNameOf(X509_NAME* name) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 KOpenSSLCertificate::KOpenSSLCertificate(X509* certificate) : m_certificate(certificate) {
     if (m_certificate)
@@ -68,9 +68,7 @@ KSmartPtr<KString> KOpenSSLCertificate::subjectCommonName() {
     return commonNameOf(X509_get_subject_name(m_certificate));
 }
 
-KSmartPtr<KString> KOpenSSLCertificate::issuerCommonName() {
-    return commonNameOf(X509_get_issuer_name(m_certificate));
-}
+KSmartPtr<KString> KOpenSSLCertificate::issuerCommonName() { return commonNameOf(X509_get_issuer_name(m_certificate)); }
 
 KSmartPtr<KData> KOpenSSLCertificate::digest() {
     unsigned char bytes[EVP_MAX_MD_SIZE];
@@ -118,6 +116,7 @@ KSmartPtr<KData> KOpenSSLCertificate::certificateData() {
 KSmartPtr<KString> KOpenSSLCertificate::description() {
     KSmartPtr<KString> subject = subjectCommonName();
     KSmartPtr<KString> print = fingerprint();
-    return KString::stringWithUTF8Format("<KOpenSSLCertificate %s %s>", subject ? KString::UTF8String(subject.get()) : "-",
+    return KString::stringWithUTF8Format("<KOpenSSLCertificate %s %s>",
+                                         subject ? KString::UTF8String(subject.get()) : "-",
                                          print ? KString::UTF8String(print.get()) : "-");
 }

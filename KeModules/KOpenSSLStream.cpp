@@ -1,12 +1,12 @@
 #include "KOpenSSLStream.h"
 
-#include "core/KClassFactory.h"
-#include "core/KLog.h"
 #include "KOpenSSLCertificate.h"
 #include "KSSLInputStream.h"
 #include "KSSLOutputStream.h"
 #include "KSSLSystemTrust.h"
 #include "KSSLSystemTrustLinux.h"
+#include "core/KClassFactory.h"
+#include "core/KLog.h"
 #include "core/KThread.h"
 
 #include <openssl/err.h>
@@ -51,11 +51,19 @@ KSmartPtr<KSSLSystemTrust> systemTrust() {
     return kNew<KSSLSystemTrustLinux>();
 }
 
-} // namespace
+}  // namespace
 
 KOpenSSLStream::KOpenSSLStream()
-    : m_state(StateNew), m_anonymous(false), m_readEnded(false), m_failure(KResultOK), m_writeFailure(KResultOK), m_context(nullptr), m_ssl(nullptr),
-      m_trust(KSSLTrustNotEvaluated), m_pendingStart(0), m_pendingEnd(0) {}
+    : m_state(StateNew),
+      m_anonymous(false),
+      m_readEnded(false),
+      m_failure(KResultOK),
+      m_writeFailure(KResultOK),
+      m_context(nullptr),
+      m_ssl(nullptr),
+      m_trust(KSSLTrustNotEvaluated),
+      m_pendingStart(0),
+      m_pendingEnd(0) {}
 
 KOpenSSLStream::~KOpenSSLStream() {
     // SSL_free frees the BIO; m_bio, its data, is released after it by the member destructors.
@@ -391,7 +399,7 @@ KResult KOpenSSLStream::flushQueue(bool wait) {
         if (wait)
             m_flushMutex.lock();
         else if (!m_flushMutex.tryLock())
-            return KResultOK; // the holder sends our bytes after its own
+            return KResultOK;  // the holder sends our bytes after its own
         KResult result = KResultOK;
         for (;;) {
             KSmartPtr<KMutableData> bytes;

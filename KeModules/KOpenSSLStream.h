@@ -4,10 +4,10 @@
 // stops the reading side from taking what the peer sends (which is what lets the peer go on).
 #pragma once
 
-#include "core/KMutableData.h"
-#include "crypto/KOpenSSLBIO.h"
-#include "core/KRecursiveMutex.h"
 #include "KSSLStream.h"
+#include "core/KMutableData.h"
+#include "core/KRecursiveMutex.h"
+#include "crypto/KOpenSSLBIO.h"
 
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;

@@ -1,14 +1,14 @@
 #include "KSSHSession.h"
 
+#include "KSSHChannel.h"
 #include "core/KArray.h"
-#include "crypto/KBase64.h"
 #include "core/KData.h"
 #include "core/KLog.h"
-#include "crypto/KSHA.h"
-#include "KSSHChannel.h"
-#include "net/KSocket.h"
 #include "core/KString.h"
 #include "core/KThread.h"
+#include "crypto/KBase64.h"
+#include "crypto/KSHA.h"
+#include "net/KSocket.h"
 
 #include <libssh2.h>
 #include <poll.h>
@@ -51,7 +51,7 @@ KSmartPtr<KString> hexText(const unsigned char* bytes, size_t length) {
     return KString::stringWithUTF8String(text.c_str());
 }
 
-} // namespace
+}  // namespace
 
 // The library calls this from inside libssh2_userauth_keyboard_interactive.
 struct KSSHSessionCallbacks {
@@ -63,8 +63,7 @@ struct KSSHSessionCallbacks {
             return;
         KSmartPtr<KMutableArray> texts = KMutableArray::array();
         for (int i = 0; i < promptCount; ++i) {
-            KSmartPtr<KString> text =
-                KString::stringWithBytes(prompts[i].text, prompts[i].length, KStringEncodingUTF8);
+            KSmartPtr<KString> text = KString::stringWithBytes(prompts[i].text, prompts[i].length, KStringEncodingUTF8);
             texts->addObject(text ? text : KSmartPtr<KString>(KSTR("")));
         }
         KSmartPtr<KArray> answers;
@@ -155,9 +154,7 @@ void KSSHSession::setBlocking(bool blocking) { m_blocking = blocking; }
 
 bool KSSHSession::isBlocking() { return m_blocking; }
 
-void KSSHSession::setTimeout(double seconds) {
-    m_timeoutMicroseconds = seconds > 0 ? int64_t(seconds * 1e6) : 0;
-}
+void KSSHSession::setTimeout(double seconds) { m_timeoutMicroseconds = seconds > 0 ? int64_t(seconds * 1e6) : 0; }
 
 void KSSHSession::cancel() {
     if (m_cancelled.exchange(true))
@@ -255,8 +252,8 @@ int KSSHSession::callBlocking(Call call, int64_t deadline) {
 }
 
 KResult KSSHSession::handshake() {
-    const int code = callBlocking([this] { return libssh2_session_handshake(m_session, m_descriptor); },
-                                  deadlineFromNow());
+    const int code =
+        callBlocking([this] { return libssh2_session_handshake(m_session, m_descriptor); }, deadlineFromNow());
     if (code == kCancelledCode)
         return KResultCancelled;
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -292,7 +289,8 @@ KSmartPtr<KString> KSSHSession::hostKeyType() {
     if (!key || key->length() < 4)
         return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(key->bytes());
-    const uint64_t length = (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
+    const uint64_t length =
+        (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
     if (length > key->length() - 4)
         return nullptr;
     return KString::stringWithBytes(bytes + 4, length, KStringEncodingUTF8);
@@ -380,8 +378,8 @@ KResult KSSHSession::authenticateKeyboardInteractive(KString* user, KSSHKeyboard
     const int code = callBlocking(
         [&] {
             m_responder = responder;
-            const int result = libssh2_userauth_keyboard_interactive_ex(
-                m_session, name, unsigned(std::strlen(name)), &KSSHSessionCallbacks::keyboardInteractive);
+            const int result = libssh2_userauth_keyboard_interactive_ex(m_session, name, unsigned(std::strlen(name)),
+                                                                        &KSSHSessionCallbacks::keyboardInteractive);
             m_responder = nullptr;
             return result;
         },

@@ -1,15 +1,15 @@
 #include "KSSHSocketTunnel.h"
 
-#include "net/KHostEndpoint.h"
-#include "core/KLog.h"
-#include "core/KRecursiveMutex.h"
 #include "KSSHChannel.h"
 #include "KSSHSession.h"
+#include "core/KLog.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "net/KHostEndpoint.h"
 #include "net/KServerSocket.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
-#include "core/KThread.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -43,7 +43,7 @@ struct Connection {
     bool finished = false;
 };
 
-} // namespace
+}  // namespace
 
 K_CLASS_STATICS(KSSHSocketTunnelWorker);
 
@@ -52,7 +52,11 @@ K_CLASS_STATICS(KSSHSocketTunnelWorker);
 class KSSHSocketTunnelWorker : public KInherits<KObject, KSSHSocketTunnelWorker_statics::typeNameVal> {
 public:
     KSSHSocketTunnelWorker(KSSHSession* session, KHostEndpoint* target, KSocket* listener, int wake)
-        : m_session(session), m_target(target), m_listener(listener), m_wake(wake), m_stopping(false),
+        : m_session(session),
+          m_target(target),
+          m_listener(listener),
+          m_wake(wake),
+          m_stopping(false),
           m_started(false) {}
     ~KSSHSocketTunnelWorker() override {
         m_listener->close();
@@ -65,7 +69,8 @@ public:
         if (m_started || m_stopping)
             return;
         m_started = true;
-        m_thread = KThread::threadWithSelector(kBind(this, &KSSHSocketTunnelWorker::run, this), "SSHSocketTunnel", false);
+        m_thread =
+            KThread::threadWithSelector(kBind(this, &KSSHSocketTunnelWorker::run, this), "SSHSocketTunnel", false);
         m_thread->start();
     }
     void stop() {
@@ -215,7 +220,8 @@ bool KSSHSocketTunnelWorker::pumpToLocal(Connection& c) {
 bool KSSHSocketTunnelWorker::pump(Connection& c) {
     if (!c.channel) {
         KSmartPtr<KSSHChannel> channel;
-        const KResult result = m_session->openDirectTCPIPChannelWithoutWaiting(m_target->host(), m_target->port(), &channel);
+        const KResult result =
+            m_session->openDirectTCPIPChannelWithoutWaiting(m_target->host(), m_target->port(), &channel);
         if (result == KResultInProgress)
             return false;
         if (result != KResultOK) {
@@ -299,7 +305,8 @@ KSmartPtr<KSSHSocketTunnel> KSSHSocketTunnel::tunnelWithSession(KSSHSession* ses
     const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake < 0)
         return nullptr;
-    return KSmartPtr<KSSHSocketTunnel>(new KSSHSocketTunnel(kNew<KSSHSocketTunnelWorker>(session, target, listener, wake)));
+    return KSmartPtr<KSSHSocketTunnel>(
+        new KSSHSocketTunnel(kNew<KSSHSocketTunnelWorker>(session, target, listener, wake)));
 }
 
 void KSSHSocketTunnel::start() { m_worker->start(); }

@@ -1,18 +1,18 @@
 #include "KWakeOnLAN.h"
 
 #include "core/KMutableData.h"
+#include "core/KString.h"
+#include "core/KThread.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
-#include "core/KThread.h"
 
 namespace {
 
 const int64_t kDiscardPort = 9;
 const int kRepeats = 10;
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KWakeOnLAN> KWakeOnLAN::create() { return kNew<KWakeOnLAN>(); }
 
@@ -27,7 +27,8 @@ KSmartPtr<KMutableData> KWakeOnLAN::magicPacket(KData* mac) {
 
 KResult KWakeOnLAN::sendToMAC(KData* mac, KSocketAddress* destination) {
     KSmartPtr<KSocketEndpoint> target;
-    if (destination && (destination->family() == KSocketAddressFamilyIPv4 || destination->family() == KSocketAddressFamilyIPv6))
+    if (destination &&
+        (destination->family() == KSocketAddressFamilyIPv4 || destination->family() == KSocketAddressFamilyIPv6))
         target = KSocketEndpoint::endpointWithAddress(destination, kDiscardPort);
     if (!target)
         target = KSocketEndpoint::endpointWithString(KSTR("255.255.255.255"), kDiscardPort);

@@ -1,6 +1,5 @@
 #include "KeModulesRegistry.h"
 
-#include "core/KClassFactory.h"
 #include "KARPQueryLinux.h"
 #include "KKeychainMemory.h"
 #include "KNetIfaceListPosix.h"
@@ -8,6 +7,7 @@
 #include "KOpenSSLStream.h"
 #include "KSSLSystemTrustLinux.h"
 #include "KeFoundationRegistry.h"
+#include "core/KClassFactory.h"
 
 #include <initializer_list>
 
@@ -23,10 +23,11 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KNetworkReachabilityLinux_statics::typeNameVal, KNetworkReachability_statics::typeNameVal,
      kCreateObject<KNetworkReachabilityLinux>, 1},
     {KOpenSSLStream_statics::typeNameVal, KSSLStream_statics::typeNameVal, kCreateObject<KOpenSSLStream>, 1},
-    {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal, kCreateObject<KSSLSystemTrustLinux>, 1},
+    {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal,
+     kCreateObject<KSSLSystemTrustLinux>, 1},
 };
 
-} // namespace
+}  // namespace
 
 void registerKeModulesClasses() {
     registerKeFoundationClasses();

@@ -125,20 +125,35 @@ void BM_Convert(benchmark::State& state) {
     KSmartPtr<KBitmap> bitmap = frame(format);
     KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(bitmap);
     int64_t rowBytes = source == RGB565 || source == RGB555 ? kRectWidth * 2
-                     : source == Bpp24 ? kRectWidth * 3
-                     : source == Bpp8 ? kRectWidth
-                     : source == Bpp4 ? kRectWidth / 2 : kRectWidth * 4;
+                       : source == Bpp24                    ? kRectWidth * 3
+                       : source == Bpp8                     ? kRectWidth
+                       : source == Bpp4                     ? kRectWidth / 2
+                                                            : kRectWidth * 4;
     std::vector<uint8_t> src = sourceRows(rowBytes, kRectHeight);
     const uint8_t* s = src.data();
     for (auto _ : state) {
         switch (source) {
-        case RGBA: canvas->putPixelsRGBA(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case BGRA: canvas->putPixelsBGRA(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case RGB565: canvas->putPixelsRGB565(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case RGB555: canvas->putPixelsRGB555(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case Bpp24: canvas->putPixels24bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case Bpp8: canvas->putPixels8bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
-        case Bpp4: canvas->putPixels4bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100); break;
+        case RGBA:
+            canvas->putPixelsRGBA(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case BGRA:
+            canvas->putPixelsBGRA(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case RGB565:
+            canvas->putPixelsRGB565(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case RGB555:
+            canvas->putPixelsRGB555(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case Bpp24:
+            canvas->putPixels24bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case Bpp8:
+            canvas->putPixels8bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
+        case Bpp4:
+            canvas->putPixels4bpp(s, kRectWidth, kRectHeight, rowBytes, false, 100, 100);
+            break;
         }
         benchmark::ClobberMemory();
     }
@@ -146,12 +161,18 @@ void BM_Convert(benchmark::State& state) {
     state.SetLabel(std::string(kSourceNames[source]) + " -> " + KBitmap::formatName(format));
 }
 BENCHMARK(BM_Convert)
-    ->Args({RGBA, KBitmapFormatBGRA32})->Args({RGBA, KBitmapFormatRGB565})
-    ->Args({RGBA, KBitmapFormatRGB555})->Args({BGRA, KBitmapFormatRGBA32})
-    ->Args({BGRA, KBitmapFormatRGB565})->Args({RGB565, KBitmapFormatRGBA32})
-    ->Args({RGB565, KBitmapFormatBGRA32})->Args({RGB555, KBitmapFormatBGRA32})
-    ->Args({RGB565, KBitmapFormatRGB565})->Args({Bpp24, KBitmapFormatBGRA32})
-    ->Args({Bpp8, KBitmapFormatBGRA32})->Args({Bpp8, KBitmapFormatRGB565})
+    ->Args({RGBA, KBitmapFormatBGRA32})
+    ->Args({RGBA, KBitmapFormatRGB565})
+    ->Args({RGBA, KBitmapFormatRGB555})
+    ->Args({BGRA, KBitmapFormatRGBA32})
+    ->Args({BGRA, KBitmapFormatRGB565})
+    ->Args({RGB565, KBitmapFormatRGBA32})
+    ->Args({RGB565, KBitmapFormatBGRA32})
+    ->Args({RGB555, KBitmapFormatBGRA32})
+    ->Args({RGB565, KBitmapFormatRGB565})
+    ->Args({Bpp24, KBitmapFormatBGRA32})
+    ->Args({Bpp8, KBitmapFormatBGRA32})
+    ->Args({Bpp8, KBitmapFormatRGB565})
     ->Args({Bpp4, KBitmapFormatRGBA32});
 
 void BM_ReadPixels(benchmark::State& state) {
@@ -212,6 +233,6 @@ BENCHMARK(BM_ScaleBilinear)
     ->Args({3840, 2160, 1920, 1080, KBitmapFormatRGB565})
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -213,7 +213,7 @@ void BM_UnorderedMapSet_Int64(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-} // namespace
+}  // namespace
 
 #define COLLECTIONS_SIZES Arg(1000)->Arg(1000000)
 

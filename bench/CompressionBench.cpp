@@ -116,8 +116,8 @@ void zlibDirectWhole(benchmark::State& state) {
     std::vector<uint8_t> out(sample().plain.size());
     for (auto _ : state) {
         uLongf length = uLongf(out.size());
-        if (uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(compressed.data()), uLong(compressed.size())) !=
-            Z_OK)
+        if (uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(compressed.data()),
+                       uLong(compressed.size())) != Z_OK)
             state.SkipWithError("zlib failed");
         benchmark::DoNotOptimize(out.data());
     }
@@ -137,7 +137,7 @@ void helperWhole(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample().plain.size()));
 }
 
-} // namespace
+}  // namespace
 
 // Argument: the format (0 raw deflate, 1 zlib, 2 gzip).
 BENCHMARK(zlibDirect)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

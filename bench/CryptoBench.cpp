@@ -98,6 +98,6 @@ void BM_AES128CBC_EVPBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_AES128CBC_EVPBaseline);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -2,13 +2,13 @@
 // against OpenSSL's EVP interface driven directly on the same bytes, the baseline. The stream
 // adds a record header, a fill block, random bytes and a copy per record on top of the
 // cipher; the ratios printed at the end say what that costs.
-#include "crypto/KCryptInputStream.h"
-#include "crypto/KCryptOutputStream.h"
+#include "KeFoundationRegistry.h"
 #include "core/KData.h"
-#include "streams/KDataOutputStream.h"
 #include "core/KInputStream.h"
 #include "core/KOutputStream.h"
-#include "KeFoundationRegistry.h"
+#include "crypto/KCryptInputStream.h"
+#include "crypto/KCryptOutputStream.h"
+#include "streams/KDataOutputStream.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -199,7 +199,7 @@ private:
     std::map<std::string, double> m_rates;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -3,12 +3,12 @@
 // screen against libpng at its default settings writing the same rows (time, and the file's size
 // as the counter "bytes"), and the JPEG encoder against libjpeg compressing the same BGRX rows
 // into its own memory destination.
-#include "imaging/KBitmap.h"
 #include "core/KData.h"
+#include "core/KMutableData.h"
+#include "imaging/KBitmap.h"
 #include "imaging/KImageDecoderPNG.h"
 #include "imaging/KImageEncoderJPEG.h"
 #include "imaging/KImageEncoderPNG.h"
-#include "core/KMutableData.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -169,6 +169,6 @@ void BM_JPEGEncode_KImageEncoderJPEG(benchmark::State& state) {
 }
 BENCHMARK(BM_JPEGEncode_KImageEncoderJPEG);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

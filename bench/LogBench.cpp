@@ -33,7 +33,7 @@ void BM_Filtered_InlineLevelTest(benchmark::State& state) {
 BENCHMARK(BM_Filtered_InlineLevelTest);
 
 void BM_Filtered_logMessage(benchmark::State& state) {
-    KLogger::sharedLogger(); // the standard-output output at level 2, as out of the box
+    KLogger::sharedLogger();  // the standard-output output at level 2, as out of the box
     int i = 0;
     for (auto _ : state)
         logMessage("Bench", kObject, 3, "value %d of %s", ++i, "connection");
@@ -56,8 +56,7 @@ void printLine(FILE* file, int i) {
     time_t seconds = now.tv_sec;
     localtime_r(&seconds, &local);
     std::fprintf(file, "[%02d:%02d:%02d.%03d] [%lx] value %d of %s\n", local.tm_hour, local.tm_min, local.tm_sec,
-                 static_cast<int>(now.tv_usec / 1000), static_cast<unsigned long>(uintptr_t(kObject)), i,
-                 "connection");
+                 static_cast<int>(now.tv_usec / 1000), static_cast<unsigned long>(uintptr_t(kObject)), i, "connection");
 }
 
 void BM_Written_fprintf(benchmark::State& state) {
@@ -93,6 +92,6 @@ void BM_Written_FileOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_Written_FileOutput);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

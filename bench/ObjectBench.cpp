@@ -133,6 +133,6 @@ void BM_DynamicCastMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_DynamicCastMiss);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

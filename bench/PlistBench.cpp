@@ -6,16 +6,16 @@
 // At start the list is written to $PLISTBENCH_DIR (default /tmp) as plistbench.bin and
 // plistbench.xml, so that other implementations can be timed on the same bytes, e.g.
 //   python3 tests/KeFoundation/plist_oracle.py time /tmp/plistbench.bin 200
+#include "KeFoundationRegistry.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
-#include "core/KString.h"
-#include "KeFoundationRegistry.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -45,15 +45,33 @@ const std::vector<Entry>& entries() {
             std::snprintf(key, sizeof key, "server.entry.%04d", i);
             Entry e{key, i % 9, "", 0, 0.0};
             switch (e.kind) {
-            case 0: e.text = "host-" + std::to_string(i) + ".example.net"; break;
-            case 1: e.text = "R\xc3\xa9seau \xe2\x80\x94 " + std::to_string(i); break;
-            case 2: e.integer = static_cast<int64_t>(i) * 2654435761LL; break;
-            case 3: e.integer = i % 256; break;
-            case 4: e.real = i / 7.0; break;
-            case 5: e.integer = i & 1; break;
-            case 6: e.real = 600000000.0 + i * 3600.0; break;
-            case 7: e.text = std::string(32, static_cast<char>(i)); break;
-            default: e.integer = 5900 + i; break;
+            case 0:
+                e.text = "host-" + std::to_string(i) + ".example.net";
+                break;
+            case 1:
+                e.text = "R\xc3\xa9seau \xe2\x80\x94 " + std::to_string(i);
+                break;
+            case 2:
+                e.integer = static_cast<int64_t>(i) * 2654435761LL;
+                break;
+            case 3:
+                e.integer = i % 256;
+                break;
+            case 4:
+                e.real = i / 7.0;
+                break;
+            case 5:
+                e.integer = i & 1;
+                break;
+            case 6:
+                e.real = 600000000.0 + i * 3600.0;
+                break;
+            case 7:
+                e.text = std::string(32, static_cast<char>(i));
+                break;
+            default:
+                e.integer = 5900 + i;
+                break;
             }
             out.push_back(e);
         }
@@ -65,13 +83,19 @@ const std::vector<Entry>& entries() {
 KSmartPtr<KObject> valueOf(const Entry& e) {
     switch (e.kind) {
     case 0:
-    case 1: return KString::stringWithUTF8String(e.text.c_str());
+    case 1:
+        return KString::stringWithUTF8String(e.text.c_str());
     case 2:
-    case 3: return KNumber::numberWithLongLong(e.integer);
-    case 4: return KNumber::numberWithDouble(e.real);
-    case 5: return KNumber::numberWithBool(e.integer != 0);
-    case 6: return KDate::dateWithTimeIntervalSinceReferenceDate(e.real);
-    case 7: return KData::dataWithBytes(e.text.data(), e.text.size());
+    case 3:
+        return KNumber::numberWithLongLong(e.integer);
+    case 4:
+        return KNumber::numberWithDouble(e.real);
+    case 5:
+        return KNumber::numberWithBool(e.integer != 0);
+    case 6:
+        return KDate::dateWithTimeIntervalSinceReferenceDate(e.real);
+    case 7:
+        return KData::dataWithBytes(e.text.data(), e.text.size());
     default: {
         KSmartPtr<KMutableDictionary> server = KMutableDictionary::mutableDictionary();
         server->setObjectForKey(KString::stringWithUTF8String(e.key.c_str()), KSTR("name"));
@@ -192,7 +216,7 @@ bool writeFile(const std::string& path, KData* data) {
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     registerKeFoundationClasses();

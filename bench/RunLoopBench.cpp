@@ -2,11 +2,11 @@
 // thread, against the plainest hand-off there is, a mutex and a condition variable. Each
 // iteration posts one call and waits until it has run, so every sample is the latency of one
 // post into an idle (blocked) receiver; p50 and p99 are reported in microseconds.
-#include "net/KIOLoop.h"
+#include "KeFoundationRegistry.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
 #include "core/KThread.h"
-#include "KeFoundationRegistry.h"
+#include "net/KIOLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,8 @@ void reportPercentiles(benchmark::State& state, std::vector<int64_t>& samples) {
         return;
     std::sort(samples.begin(), samples.end());
     auto at = [&](double fraction) {
-        const size_t index = std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size())));
+        const size_t index =
+            std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size())));
         return static_cast<double>(samples[index]) / 1000.0;
     };
     state.counters["p50_us"] = at(0.50);
@@ -58,7 +59,7 @@ public:
     void runLoop() { loop->runUntilStopped(); }
 
     KSmartPtr<KRunLoop> loop;
-    std::vector<int64_t> samples; // written on the loop's thread only, read after the join
+    std::vector<int64_t> samples;  // written on the loop's thread only, read after the join
     std::atomic<int64_t> received{0};
 };
 
@@ -67,7 +68,8 @@ void BM_RunLoopPost(benchmark::State& state) {
     KSmartPtr<LatencyReceiver> receiver = kNew<LatencyReceiver>();
     receiver->loop = KIOLoop::ioLoop();
     receiver->samples.reserve(1 << 20);
-    KSmartPtr<KThread> thread = KThread::threadWithSelector(kBind(receiver, &LatencyReceiver::runLoop), "RunLoopBench", false);
+    KSmartPtr<KThread> thread =
+        KThread::threadWithSelector(kBind(receiver, &LatencyReceiver::runLoop), "RunLoopBench", false);
     thread->start();
 
     int64_t sent = 0;
@@ -126,6 +128,6 @@ void BM_MutexConditionHandOff(benchmark::State& state) {
 BENCHMARK(BM_MutexConditionHandOff)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_RunLoopPost)->UseRealTime()->MinTime(1.0);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

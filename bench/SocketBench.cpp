@@ -2,13 +2,13 @@
 // loopback and received again, by the socket (the sender's endpoint reused, so the loop
 // allocates nothing) against sendto/recvfrom on plain descriptors. The difference is the lock,
 // the in-flight count and the address conversion.
+#include "core/KString.h"
 #include "net/KServerSocket.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,18 +43,20 @@ void BM_DatagramRoundTrip_Syscalls(benchmark::State& state) {
     char payload[64] = {};
     char buffer[64];
     for (auto _ : state) {
-        sendto(descriptor, payload, sizeof payload, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        sendto(descriptor, payload, sizeof payload, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
+               sizeof address);
         sockaddr_storage from;
         socklen_t fromLength = sizeof from;
-        benchmark::DoNotOptimize(recvfrom(descriptor, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength));
+        benchmark::DoNotOptimize(
+            recvfrom(descriptor, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength));
     }
     close(descriptor);
 }
 BENCHMARK(BM_DatagramRoundTrip_Syscalls);
 
 void BM_DatagramRoundTrip_KSocket(benchmark::State& state) {
-    KSmartPtr<KSocket> socket = KSocket::udpSocketBoundToEndpoint(
-        KSocketEndpoint::endpointWithString(KSTR("127.0.0.1"), 0), false);
+    KSmartPtr<KSocket> socket =
+        KSocket::udpSocketBoundToEndpoint(KSocketEndpoint::endpointWithString(KSTR("127.0.0.1"), 0), false);
     KSmartPtr<KSocketEndpoint> self = socket->localAddress();
     KSmartPtr<KSocketEndpoint> sender;
     char payload[64] = {};
@@ -66,7 +68,6 @@ void BM_DatagramRoundTrip_KSocket(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DatagramRoundTrip_KSocket);
-
 
 // ---------------------------------------------------------------------------------------------
 // Stream throughput over loopback TCP: the same bytes moved by our socket streams (a writer and
@@ -134,11 +135,12 @@ void BM_StreamThroughput_SocatBaseline(benchmark::State& state) {
     for (auto _ : state) {
         const std::string port = std::to_string(freeLoopbackPort());
         const double start = secondsNow();
-        const pid_t receiver = spawn({"socat", "-u", "-b", block, "TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr",
-                                      "OPEN:/dev/null"});
+        const pid_t receiver =
+            spawn({"socat", "-u", "-b", block, "TCP-LISTEN:" + port + ",bind=127.0.0.1,reuseaddr", "OPEN:/dev/null"});
         // The sender retries until the receiver listens.
-        const pid_t sender = spawn({"socat", "-u", "-b", block, "OPEN:/dev/zero,readbytes=" + std::to_string(kStreamBytes),
-                                    "TCP:127.0.0.1:" + port + ",retry=200,interval=0.005"});
+        const pid_t sender =
+            spawn({"socat", "-u", "-b", block, "OPEN:/dev/zero,readbytes=" + std::to_string(kStreamBytes),
+                   "TCP:127.0.0.1:" + port + ",retry=200,interval=0.005"});
         if (receiver < 0 || sender < 0) {
             if (receiver > 0)
                 reap(receiver, 0);
@@ -219,6 +221,6 @@ void BM_StreamThroughput_KSocketStreams(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamThroughput_KSocketStreams)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

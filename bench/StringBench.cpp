@@ -20,9 +20,10 @@ std::string asciiText() {
 std::string mixedText() {
     std::string text;
     while (text.size() < 64 * 1024)
-        text += "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, "                 // Latin
-                "\xe4\xb8\xad\xe6\x96\x87\xe6\x96\x87\xe6\x9c\xac\xe3\x80\x82 " // CJK
-                "\xf0\x9f\x98\x80\xf0\x9f\x9a\x80 "                          // emoji
+        text += "Gr\xc3\xbc\xc3\x9f"
+                "e aus K\xc3\xb6ln, "                                            // Latin
+                "\xe4\xb8\xad\xe6\x96\x87\xe6\x96\x87\xe6\x9c\xac\xe3\x80\x82 "  // CJK
+                "\xf0\x9f\x98\x80\xf0\x9f\x9a\x80 "                              // emoji
                 "plain words between ";
     return text;
 }
@@ -219,6 +220,6 @@ void BM_UTF16ToUTF8_UTF8String(benchmark::State& state) {
 }
 BENCHMARK(BM_UTF16ToUTF8_UTF8String)->Arg(0)->Arg(1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,11 @@
 // Reads arbitrary bytes as a binary property list; whatever reads is written back, and what the
 // writer produced must read again as the same tree.
+#include "KeFoundationRegistry.h"
+#include "PlistTreeCompare.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "KeFoundationRegistry.h"
-#include "PlistTreeCompare.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ namespace {
 
 void quiet(int32_t, const char*, const void*, const char*) {}
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerKeFoundationClasses();

@@ -3,11 +3,11 @@
 // compressed body. The whole-buffer and the streaming inflate must agree on every input, and
 // whatever goes through our deflate must come back unchanged.
 #include "core/KData.h"
+#include "core/KLog.h"
 #include "streams/KDataInputStream.h"
 #include "streams/KDataOutputStream.h"
 #include "streams/KGUnZipStream.h"
 #include "streams/KGZipStream.h"
-#include "core/KLog.h"
 #include "streams/KZLibHelper.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ void quiet(int32_t, const char*, const void*, const char*) {}
 
 const uint64_t kReadSizes[] = {1, 7, 100, 2048, 4096, 65536, 3, 1000};
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r != KResultOK)
             break;
         if (n == 0 || n > readSize)
-            std::abort(); // a success carries at least one byte and never more than asked
+            std::abort();  // a success carries at least one byte and never more than asked
         streamed.append(buffer.data(), n);
     }
     if (r == KResultNoData)
-        std::abort(); // memory never runs dry
+        std::abort();  // memory never runs dry
     const bool streamEnded = r == KResultEndOfStream;
     if (streamEnded != !whole.isNull())
         std::abort();

@@ -1,17 +1,17 @@
 // Reads arbitrary bytes as JSON text and writes back whatever was read. The first byte picks
 // how the rest becomes a string: UTF-8, or raw UTF-16 units so that unpaired surrogates and
 // every control character reach the reader and the writer.
-#include "serialization/KJSON.h"
+#include "KeFoundationRegistry.h"
 #include "core/KLog.h"
 #include "core/KString.h"
-#include "KeFoundationRegistry.h"
+#include "serialization/KJSON.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 void quiet(int32_t, const char*, const void*, const char*) {}
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerKeFoundationClasses();

@@ -1,13 +1,13 @@
 // Indexes arbitrary bytes as a keyed binary message and asks every getter about every field
 // occurrence, nested messages included; values that decode as objects are encoded again and
 // must decode to an equal object.
-#include "serialization/KBinaryDecoder.h"
-#include "serialization/KBinaryEncoder.h"
+#include "KeFoundationRegistry.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "KeFoundationRegistry.h"
+#include "serialization/KBinaryDecoder.h"
+#include "serialization/KBinaryEncoder.h"
 
 #include <cmath>
 #include <cstddef>
@@ -26,7 +26,7 @@ bool isNaNNumber(KObject* object) {
 void reencode(KObject* object) {
     KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
     if (encoder->encodeObject(object, 3) < 0)
-        __builtin_trap(); // everything the decoder hands out is encodable
+        __builtin_trap();  // everything the decoder hands out is encodable
     KSmartPtr<KMutableData> bytes = encoder->buffer();
     KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
     if (decoder->parseBuffer(bytes->bytes(), bytes->length()) < 0)
@@ -82,7 +82,7 @@ void exercise(MDataDecoder* decoder, int depth) {
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerKeFoundationClasses();

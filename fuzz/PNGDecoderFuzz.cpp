@@ -1,10 +1,10 @@
 // The PNG decoder over arbitrary input. The first byte picks the target bitmap's format; the
 // rest is the file. Whatever the bytes, the decoder must fail or succeed cleanly, and a picture
 // it accepts must decode the same into RGBA32 and BGRA32 (the two differ by red and blue only).
-#include "imaging/KBitmap.h"
 #include "core/KData.h"
-#include "imaging/KImageDecoderPNG.h"
 #include "core/KLog.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KImageDecoderPNG.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 void quiet(int32_t, const char*, const void*, const char*) {}
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {

@@ -39,7 +39,8 @@ public:
                 return false;
             // The date's own epoch is 1970, the list's 2001: the conversion may round.
             const double s = x->timeIntervalSince1970(), t = y->timeIntervalSince1970();
-            return s == t || (std::isnan(s) && std::isnan(t)) || std::fabs(s - t) <= 1e-6 * std::fmax(1.0, std::fabs(s));
+            return s == t || (std::isnan(s) && std::isnan(t)) ||
+                   std::fabs(s - t) <= 1e-6 * std::fmax(1.0, std::fabs(s));
         }
         if (kQueryClass<KString>(a) || kQueryClass<KData>(a) || kQueryClass<KNull>(a))
             return a->isEqual(b);
@@ -123,4 +124,4 @@ private:
     std::set<std::pair<KObject*, KObject*>> m_equal;
 };
 
-} // namespace
+}  // namespace

@@ -17,8 +17,8 @@ std::string u32(uint32_t v) { return u16(v >> 16) + u16(v & 0xFFFF); }
 
 std::string cannedHandshake() {
     std::string s = "RFB 003.008\n";
-    s += std::string(1, '\1') + std::string(1, '\1'); // one security type: None
-    s += u32(0);                                      // SecurityResult OK
+    s += std::string(1, '\1') + std::string(1, '\1');  // one security type: None
+    s += u32(0);                                       // SecurityResult OK
     s += u16(64) + u16(48);
     s += std::string{32, 24, 0, 1} + u16(255) + u16(255) + u16(255) + std::string{16, 8, 0, 0, 0, 0};
     s += u32(4) + "fuzz";
@@ -27,7 +27,7 @@ std::string cannedHandshake() {
 
 const int32_t kDepths[] = {32, 16, 8, 32};
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSmartPtr<KMutableArray> types = KMutableArray::array();
     int32_t auth = 0;
     KSmartPtr<KString> user;
-    if (client->protocolVersionMessage(version) < 0 || client->securityMessage(types.get(), nullptr, nullptr, nullptr) < 0 ||
+    if (client->protocolVersionMessage(version) < 0 ||
+        client->securityMessage(types.get(), nullptr, nullptr, nullptr) < 0 ||
         client->securityResultMessage(&auth) < 0 || client->serverInitMessage(nullptr, user, nullptr) < 0)
-        __builtin_trap(); // the canned part is valid
+        __builtin_trap();  // the canned part is valid
     const int32_t depth = kDepths[data[0] & 3];
     client->setFramebufferBpp(depth);
     client->sendPixelFormatForBpp(depth);

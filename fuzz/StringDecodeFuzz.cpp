@@ -1,9 +1,9 @@
 // Text from outside (wire strings, file names, URLs) enters through the byte factories; every
 // decoder and the parsers behind them must take any bytes without crashing.
+#include "KeFoundationRegistry.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KString.h"
-#include "KeFoundationRegistry.h"
 
 #include <cstdint>
 #include <cstring>

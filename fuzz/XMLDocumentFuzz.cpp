@@ -1,12 +1,12 @@
 // Parses arbitrary bytes as an XML document, in delegate mode and in tree mode; a tree that
 // parsed is written out again and must parse again.
+#include "KeFoundationRegistry.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "serialization/KXMLDocument.h"
 #include "serialization/KXMLParser.h"
 #include "serialization/MXMLParserDelegate.h"
-#include "KeFoundationRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
     void parserErrorOccurred(KString*) override { events++; }
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerKeFoundationClasses();

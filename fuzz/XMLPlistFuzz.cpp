@@ -1,12 +1,12 @@
 // Reads arbitrary bytes as an XML property list; whatever reads is written back in both forms,
 // and what each writer produced must read again as the same tree.
+#include "KeFoundationRegistry.h"
+#include "PlistTreeCompare.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
-#include "KeFoundationRegistry.h"
-#include "PlistTreeCompare.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@ namespace {
 
 void quiet(int32_t, const char*, const void*, const char*) {}
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerKeFoundationClasses();

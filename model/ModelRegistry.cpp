@@ -1,6 +1,5 @@
 #include "ModelRegistry.h"
 
-#include "core/KClassFactory.h"
 #include "KeModulesRegistry.h"
 #include "RDPSettings.h"
 #include "RFBKeymapStrings.h"
@@ -12,6 +11,7 @@
 #include "VLKeymap.h"
 #include "VLPSettings.h"
 #include "VLWindowServerInfo.h"
+#include "core/KClassFactory.h"
 
 #include <initializer_list>
 
@@ -34,7 +34,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      kCreateObject<VLKeyboardManagerLinux>, 1},
 };
 
-} // namespace
+}  // namespace
 
 void registerModelClasses() {
     registerKeModulesClasses();

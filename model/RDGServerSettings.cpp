@@ -1,9 +1,9 @@
 #include "RDGServerSettings.h"
 
-#include "system/KLocalize.h"
-#include "crypto/KSHA.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
+#include "crypto/KSHA.h"
+#include "system/KLocalize.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const VLKeychainEntry::ExchangeKey kExchangeKeys[] = {
     {"password", kPasswordKey, VLKeychainEntry::kWriteOnly},
 };
 
-} // namespace
+}  // namespace
 
 RDGServerSettings::RDGServerSettings(KKeychain* keychain) : RDGServerSettings(keychain, nullptr) {
     m_values->setObjectForKey(VLCommonSettings::newIdentifier(), KSTR(kUidKey));
@@ -50,7 +50,8 @@ KSmartPtr<RDGServerSettings> RDGServerSettings::initWithDictionary(KDictionary* 
 KSmartPtr<KString> RDGServerSettings::keychainLabelPrefix() { return KSTR(kLabelPrefix); }
 
 const VLGatewaySettings::Layout& RDGServerSettings::layout() const {
-    static const Layout keys = {kUidKey, kLabelPrefix, kFileKeys, sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    static const Layout keys = {kUidKey,     kLabelPrefix,
+                                kFileKeys,   sizeof(kFileKeys) / sizeof(kFileKeys[0]),
                                 kSecretKeys, sizeof(kSecretKeys) / sizeof(kSecretKeys[0])};
     return keys;
 }
@@ -138,8 +139,8 @@ KSmartPtr<KArray> RDGServerSettings::formModel(KString*, KObject*) {
                                        true, false);
         VLSettingsModel::addPasswordItem(form, KSTR(kPasswordKey), nullptr, klocalize("password", "password prompt"),
                                          false);
-        VLSettingsModel::addStringItem(form, KSTR(kDomainKey), nullptr,
-                                       klocalize("optional", "optional domain prompt"), false, false);
+        VLSettingsModel::addStringItem(form, KSTR(kDomainKey), nullptr, klocalize("optional", "optional domain prompt"),
+                                       false, false);
     }
     VLSettingsModel::addBoolItem(form, KSTR(kBypassLocalKey), nullptr, false);
     return form;

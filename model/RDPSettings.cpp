@@ -5,9 +5,7 @@
 
 namespace {
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 // What an RDP entry answers for a key it holds no value for.
 using DefaultValue = RFBServerSettings::DefaultValue;
@@ -73,11 +71,11 @@ struct CredentialField {
 
 const CredentialField kEntryCredentials[] = {
     {"rdpDomain", "rdp.domain"}, {"rdpUsername", "rdp.username"}, {"rdpPassword", "rdp.password"}};
-const CredentialField kGatewayCredentials[] = {
-    {"rdpGatewayDomain", "rdp.tsgDomain"}, {"rdpGatewayUsername", "rdp.tsgUsername"},
-    {"rdpGatewayPassword", "rdp.tsgPassword"}};
+const CredentialField kGatewayCredentials[] = {{"rdpGatewayDomain", "rdp.tsgDomain"},
+                                               {"rdpGatewayUsername", "rdp.tsgUsername"},
+                                               {"rdpGatewayPassword", "rdp.tsgPassword"}};
 
-} // namespace
+}  // namespace
 
 bool RDPSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeRDP"); }
 
@@ -100,16 +98,37 @@ void RDPSettings::addDeviceProperties(KMutableArray* keys) {
     // The user's "don't store my password" choice is kept on the device: were it memory only,
     // the entry read back would answer true and save a password typed later against it.
     keys->addObject(KSTR("rdp.needStoreAuth"));
-    for (const char* key :
-         {"rdp.tsgNeedStoreAuth", "rdp.desktopSizeProfile", "rdp.desktopScaleProfile", "rdp.desktopWidth",
-          "rdp.desktopHeight", "rdp.consoleSession", "rdp.performanceProfile", "rdp.colorDepth",
-          "rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations", "rdp.enableTheming",
-          "rdp.enableCursorShadow", "rdp.enableCursorSettings", "rdp.enableFontSmoothing",
-          "rdp.enableDesktopComposition", "rdp.keyboardMode", "serverKeyboardLayout", "rdp.enableNSCodec",
-          "rdp.enableRemoteFX", "rdp.RemoteFXMode", "rdp.enableEGFX", "rdp.optimizeForRetina", "rdp.redirectSound",
-          "rdp.redirectSoundRecording", "rdp.redirectPrinters", "rdp.redirectFilesMode",
-          "rdp.redirectDisksCustomFolder", "rdp.redirectDisksCustomFolderBookmark", "rdp.compression",
-          "rdp.certStore"})
+    for (const char* key : {"rdp.tsgNeedStoreAuth",
+                            "rdp.desktopSizeProfile",
+                            "rdp.desktopScaleProfile",
+                            "rdp.desktopWidth",
+                            "rdp.desktopHeight",
+                            "rdp.consoleSession",
+                            "rdp.performanceProfile",
+                            "rdp.colorDepth",
+                            "rdp.enableWallpaper",
+                            "rdp.enableFullWindowDrag",
+                            "rdp.enableMenuAnimations",
+                            "rdp.enableTheming",
+                            "rdp.enableCursorShadow",
+                            "rdp.enableCursorSettings",
+                            "rdp.enableFontSmoothing",
+                            "rdp.enableDesktopComposition",
+                            "rdp.keyboardMode",
+                            "serverKeyboardLayout",
+                            "rdp.enableNSCodec",
+                            "rdp.enableRemoteFX",
+                            "rdp.RemoteFXMode",
+                            "rdp.enableEGFX",
+                            "rdp.optimizeForRetina",
+                            "rdp.redirectSound",
+                            "rdp.redirectSoundRecording",
+                            "rdp.redirectPrinters",
+                            "rdp.redirectFilesMode",
+                            "rdp.redirectDisksCustomFolder",
+                            "rdp.redirectDisksCustomFolderBookmark",
+                            "rdp.compression",
+                            "rdp.certStore"})
         keys->addObject(KSTR(key));
 }
 

@@ -8,8 +8,8 @@
 // are still read, stored and checked, and turned into a gateway entry on demand.
 #pragma once
 
-#include "core/KIntSize.h"
 #include "RFBServerSettings.h"
+#include "core/KIntSize.h"
 
 class RDGServerSettings;
 

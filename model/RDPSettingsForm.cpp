@@ -1,14 +1,12 @@
 // How the settings editor edits each RDP key, and the checks it runs before saving an entry.
 #include "RDPSettings.h"
 
-#include "system/KLocalize.h"
 #include "VLSettingsModel.h"
+#include "system/KLocalize.h"
 
 namespace {
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 bool isEmptyText(KString* string) { return !string || string->length() == 0; }
 
@@ -85,12 +83,30 @@ const Choice kRemoteFXModes[] = {
 };
 
 const char* const kBoolKeys[] = {
-    "rdp.enableWallpaper",     "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations", "rdp.enableTheming",
-    "rdp.enableCursorShadow",  "rdp.enableCursorSettings", "rdp.enableFontSmoothing",  "rdp.enableDesktopComposition",
-    "rdp.enableNSCodec",       "rdp.enableRemoteFX",       "rdp.enableEGFX",           "rdp.enableUSBDR",
-    "rdp.useMultimon",         "rdp.consoleSession",       "rdp.redirectSoundRecording", "rdp.redirectPrinters",
-    "rdp.compression",         "rdp.tsgEnabled",           "rdp.tsgUseSameCredentials", "rdp.remoteAppMode",
-    "rdp.tsmfEnabled",         "rdp.tsgBypassLocal",       "rdp.disableEGFXH264",      "rdp.disableExtRAIL",
+    "rdp.enableWallpaper",
+    "rdp.enableFullWindowDrag",
+    "rdp.enableMenuAnimations",
+    "rdp.enableTheming",
+    "rdp.enableCursorShadow",
+    "rdp.enableCursorSettings",
+    "rdp.enableFontSmoothing",
+    "rdp.enableDesktopComposition",
+    "rdp.enableNSCodec",
+    "rdp.enableRemoteFX",
+    "rdp.enableEGFX",
+    "rdp.enableUSBDR",
+    "rdp.useMultimon",
+    "rdp.consoleSession",
+    "rdp.redirectSoundRecording",
+    "rdp.redirectPrinters",
+    "rdp.compression",
+    "rdp.tsgEnabled",
+    "rdp.tsgUseSameCredentials",
+    "rdp.remoteAppMode",
+    "rdp.tsmfEnabled",
+    "rdp.tsgBypassLocal",
+    "rdp.disableEGFXH264",
+    "rdp.disableExtRAIL",
     "rdp.disableRAILMultiwindow",
 };
 
@@ -108,7 +124,7 @@ const VLSettingsModel::PromptedKey kPromptedItems[] = {
     {"rdp.desktopHeight", "int", "promptRDPDesktopHeight"},
 };
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KDictionary> RDPSettings::formDescription(KString* key) {
     if (!key)

@@ -7,9 +7,7 @@ namespace {
 
 const char* const kModule = "RDPSettings";
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 KSmartPtr<KString> textParameter(KDictionary* parameters, const char* name) {
     return parameters->stringForKey(KSTR(name));
@@ -50,14 +48,11 @@ const Word kFileWords[] = {{"all", "rdp.redirectDisksMode.allDisks"},
                            {"documents", "rdp.redirectDisksMode.documents"}};
 
 // The experience flags; any of them makes the performance profile a custom one.
-const Word kExperienceFlags[] = {{"fontSmoothing", "rdp.enableFontSmoothing"},
-                                 {"desktopComposition", "rdp.enableDesktopComposition"},
-                                 {"wallpaper", "rdp.enableWallpaper"},
-                                 {"fullWindowDrag", "rdp.enableFullWindowDrag"},
-                                 {"menuAnimations", "rdp.enableMenuAnimations"},
-                                 {"theming", "rdp.enableTheming"},
-                                 {"cursorShadow", "rdp.enableCursorShadow"},
-                                 {"cursorBlinking", "rdp.enableCursorSettings"}};
+const Word kExperienceFlags[] = {
+    {"fontSmoothing", "rdp.enableFontSmoothing"},   {"desktopComposition", "rdp.enableDesktopComposition"},
+    {"wallpaper", "rdp.enableWallpaper"},           {"fullWindowDrag", "rdp.enableFullWindowDrag"},
+    {"menuAnimations", "rdp.enableMenuAnimations"}, {"theming", "rdp.enableTheming"},
+    {"cursorShadow", "rdp.enableCursorShadow"},     {"cursorBlinking", "rdp.enableCursorSettings"}};
 
 // Parameters whose values are secrets ("rdpPassword", "rdgPassword", "urlPassword", "token",
 // "sshTunnelPassword", "masterPassword" ...): logged by name only.
@@ -72,7 +67,7 @@ bool isSecretParameter(KObject* name) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool RDPSettings::applyBoolParameter(KDictionary* parameters, const char* name, const char* key) {
     KSmartPtr<KString> text = parameters ? textParameter(parameters, name) : nullptr;
@@ -203,8 +198,7 @@ void RDPSettings::applyURLParameters(KDictionary* parameters) {
 
     // Every mode the URL can name shares local files; none is taken without the user's consent.
     if (valueOfWord(textParameter(parameters, "redirectFiles"), kFileWords))
-        logMessage(kModule, this, 1, "URL parameter %s not applied: it needs the user's confirmation",
-                   "redirectFiles");
+        logMessage(kModule, this, 1, "URL parameter %s not applied: it needs the user's confirmation", "redirectFiles");
 
     // The parameters as taken, each secret shown by its name only.
     KSmartPtr<KMutableDictionary> shown(kQueryClass<KMutableDictionary>(parameters->mutableCopy()));

@@ -1,24 +1,22 @@
 #include "RFBServerSettings.h"
 
-#include "core/KClassFactory.h"
-#include "system/KFileManager.h"
 #include "KKeychain.h"
-#include "serialization/KPropertyListWriter.h"
 #include "SSHServerSettings.h"
 #include "VLGlobalPolicy.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
+#include "core/KClassFactory.h"
+#include "serialization/KPropertyListWriter.h"
+#include "system/KFileManager.h"
 
 namespace {
 
 // Stands in for a secret wherever the entry's values are printed.
 const char* const kHiddenValue = "<hidden>";
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
-} // namespace
+}  // namespace
 
 RFBServerSettings::RFBServerSettings() = default;
 
@@ -67,8 +65,7 @@ KResult RFBServerSettings::setValueForKey(KObject* value, KString* key) {
         m_credentialsChanged = true;
     if (isEqualText(key, "agent.machineUID")) {
         KString* machineUID = kQueryClass<KString>(value);
-        KSmartPtr<KString> stored = machineUID ? machineUID->stringByAppendingString(cloudHostSuffix())
-                                               : KSTR("");
+        KSmartPtr<KString> stored = machineUID ? machineUID->stringByAppendingString(cloudHostSuffix()) : KSTR("");
         m_values->setObjectForKey(stored, KSTR("address"));
     } else {
         m_values->setValueForKey(value, key);
@@ -203,7 +200,9 @@ void RFBServerSettings::setServerKeyboardLayout(KString* layout) {
     m_values->setValueForKey(layout, KSTR("serverKeyboardLayout"));
 }
 KSmartPtr<KString> RFBServerSettings::droidKeyboardType() { return m_values->stringForKey(KSTR("droid.keyboardType")); }
-void RFBServerSettings::setDroidKeyboardType(KString* type) { m_values->setValueForKey(type, KSTR("droid.keyboardType")); }
+void RFBServerSettings::setDroidKeyboardType(KString* type) {
+    m_values->setValueForKey(type, KSTR("droid.keyboardType"));
+}
 KSmartPtr<KString> RFBServerSettings::useAgentKind() { return stringForKey(KSTR("agent.useAgentKind")); }
 void RFBServerSettings::setUseAgentKind(KString* kind) { setValueForKey(kind, KSTR("agent.useAgentKind")); }
 int32_t RFBServerSettings::agentPort() { return intForKey(KSTR("agent.port")); }
@@ -221,8 +220,12 @@ void RFBServerSettings::setSSHTunnelHost(KString* host) {
 }
 
 void RFBServerSettings::setSSHTunnelPort(KNumber* port) { m_values->setValueForKey(port, KSTR("ssh.tunnelPort")); }
-void RFBServerSettings::setSSHTunnelUsername(KString* name) { m_values->setValueForKey(name, KSTR("ssh.tunnelUsername")); }
-void RFBServerSettings::setSSHTunnelAuthType(KString* type) { m_values->setValueForKey(type, KSTR("ssh.tunnelAuthType")); }
+void RFBServerSettings::setSSHTunnelUsername(KString* name) {
+    m_values->setValueForKey(name, KSTR("ssh.tunnelUsername"));
+}
+void RFBServerSettings::setSSHTunnelAuthType(KString* type) {
+    m_values->setValueForKey(type, KSTR("ssh.tunnelAuthType"));
+}
 
 void RFBServerSettings::setSSHTunnelPassword(KString* password) {
     m_credentialsChanged = true;
@@ -247,7 +250,9 @@ void RFBServerSettings::setSSHTunnelNeedStoreAuth(bool flag) {
 
 KSmartPtr<KString> RFBServerSettings::cloudConnectToken() { return m_values->stringForKey(KSTR("cloudConnectToken")); }
 void RFBServerSettings::setCloudConnectToken(KString* token) { setValueForKey(token, KSTR("cloudConnectToken")); }
-KSmartPtr<KString> RFBServerSettings::cloudConnectTicket() { return m_values->stringForKey(KSTR("cloudConnectTicket")); }
+KSmartPtr<KString> RFBServerSettings::cloudConnectTicket() {
+    return m_values->stringForKey(KSTR("cloudConnectTicket"));
+}
 void RFBServerSettings::setCloudConnectTicket(KString* ticket) { setValueForKey(ticket, KSTR("cloudConnectTicket")); }
 KSmartPtr<KString> RFBServerSettings::cloudGSURL() { return m_values->stringForKey(KSTR("cloudGSURL")); }
 void RFBServerSettings::setCloudGSURL(KString* url) { setValueForKey(url, KSTR("cloudGSURL")); }

@@ -162,11 +162,10 @@ public:
     KSmartPtr<KData> deviceData();
 
     // ---- Factories.
-    static KSmartPtr<RFBServerSettings> settingsWithConnectionType(KString* type, KString* name,
-                                                                   KString* address, KKeychain* keychain);
+    static KSmartPtr<RFBServerSettings> settingsWithConnectionType(KString* type, KString* name, KString* address,
+                                                                   KKeychain* keychain);
     static KSmartPtr<RFBServerSettings> cloudSettingsWithConnectionType(KString* type, KString* name,
-                                                                        KString* machineUID,
-                                                                        KKeychain* keychain);
+                                                                        KString* machineUID, KKeychain* keychain);
     static KSmartPtr<RFBServerSettings> settingsFromDictionary(KDictionary* values, KDictionary* deviceValues,
                                                                bool credentialsLoaded);
 

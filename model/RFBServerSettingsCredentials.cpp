@@ -11,13 +11,11 @@ namespace {
 
 const char* const kModule = "RFBServerSettings";
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
-} // namespace
+}  // namespace
 
 void RFBServerSettings::loadCredentialsInternal(KDictionary*) {}
 void RFBServerSettings::saveCredentialsInternal(KMutableDictionary*) {}

@@ -29,7 +29,7 @@ KSmartPtr<KString> portTag(const char* protocol, int64_t port, int64_t standardP
     return KString::stringWithUTF8Format("%s:%lld", protocol, static_cast<long long>(port));
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KString> RFBServerSettings::backToMyMacComputerName() {
     KSmartPtr<KString> current = address();

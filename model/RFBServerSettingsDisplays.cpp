@@ -25,9 +25,7 @@ int32_t modeInt(KDictionary* mode, const char* key) {
     return number ? number->intValue() : 0;
 }
 
-bool modeBool(KDictionary* mode, const char* key) {
-    return mode && mode->boolForKey(KString::constantString(key));
-}
+bool modeBool(KDictionary* mode, const char* key) { return mode && mode->boolForKey(KString::constantString(key)); }
 
 uint32_t displayIdentifier(KDictionary* display) {
     KSmartPtr<KNumber> number = display->numberForKey(KSTR("displayId"));
@@ -46,7 +44,7 @@ int64_t compareModeObjects(KObject* first, KObject* second) {
     return RFBServerSettings::compareDisplayModes(kQueryClass<KDictionary>(first), kQueryClass<KDictionary>(second));
 }
 
-} // namespace
+}  // namespace
 
 uint64_t RFBServerSettings::activeDisplayIndex() {
     uint32_t active = activeDisplayID();

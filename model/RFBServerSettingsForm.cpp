@@ -2,11 +2,11 @@
 // saving, and the query parameters of a connection URL.
 #include "RFBServerSettings.h"
 
-#include "system/KLocalize.h"
-#include "core/KLog.h"
 #include "SSHServerSettings.h"
 #include "VLFormItem.h"
 #include "VLSettingsModelValidateError.h"
+#include "core/KLog.h"
+#include "system/KLocalize.h"
 
 #include <initializer_list>
 
@@ -14,9 +14,7 @@ namespace {
 
 const char* const kModule = "RFBServerSettings";
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
@@ -27,7 +25,7 @@ bool keyIsOneOf(KString* key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
     using namespace VLFormItem;
@@ -40,11 +38,10 @@ KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
     if (isEqualText(key, "agent.port"))
         return formItemWithPrompt(kTypeInt, KSTR("promptAgentPort"));
     if (isEqualText(key, "hostOS"))
-        return selectFormItem({"other", "macosx", "windows", "linux"},
-                              {{"Auto", "VL settings host os - auto"},
-                               {"macOS", "VL settings host os - macOS"},
-                               {"Windows", "VL settings host os - windows"},
-                               {"Linux", "VL settings host os - linux"}});
+        return selectFormItem({"other", "macosx", "windows", "linux"}, {{"Auto", "VL settings host os - auto"},
+                                                                        {"macOS", "VL settings host os - macOS"},
+                                                                        {"Windows", "VL settings host os - windows"},
+                                                                        {"Linux", "VL settings host os - linux"}});
     if (isEqualText(key, "ssh.tunnelUsername"))
         return formItemWithPrompt(kTypeString, klocalize("Enter username", "SSH username prompt"));
     if (isEqualText(key, "ssh.tunnelPassword"))
@@ -69,11 +66,11 @@ KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
     if (isEqualText(key, "kiosk.masterPassword"))
         return formItemWithPrompt(kTypePassword, KSTR("promptKioskMasterPassword"));
     if (keyIsOneOf(key, {"kiosk.fitAndLockScreen", "kiosk.lockScreen", "kiosk.fitScreen", "kiosk.longTapForDrag",
-                         "kiosk.threeFingerTapExit", "kiosk.dontDimScreen", "kiosk.keepWIFI",
-                         "kiosk.visualizeClicks", "kiosk.clickSounds", "kiosk.hideMouseCursor",
-                         "kiosk.lowBatteryNotifier", "kiosk.droidImmersiveMode", "kiosk.droidShowToolbar",
-                         "kiosk.iOSShowToolbar", "kiosk.askMasterPasswordForToolbar",
-                         "kiosk.lineaPassthroughSync", "kiosk.lineaKioskMode", "kiosk.autoReconnect"}))
+                         "kiosk.threeFingerTapExit", "kiosk.dontDimScreen", "kiosk.keepWIFI", "kiosk.visualizeClicks",
+                         "kiosk.clickSounds", "kiosk.hideMouseCursor", "kiosk.lowBatteryNotifier",
+                         "kiosk.droidImmersiveMode", "kiosk.droidShowToolbar", "kiosk.iOSShowToolbar",
+                         "kiosk.askMasterPasswordForToolbar", "kiosk.lineaPassthroughSync", "kiosk.lineaKioskMode",
+                         "kiosk.autoReconnect"}))
         return formItemOfType(kTypeBool);
     if (isEqualText(key, "kiosk.magtekMode"))
         return selectFormItem({"kiosk.magtekModeRaw", "kiosk.magtekModeDiag"},
@@ -102,9 +99,8 @@ KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
         KSmartPtr<KMutableArray> values = KMutableArray::array();
         for (int32_t scale : {1, 2, 3})
             values->addObject(KNumber::numberWithInt(scale));
-        return selectFormItem(values, localizedArray({{"1x", "1x cursor scale"},
-                                                      {"2x", "2x cursor scale"},
-                                                      {"3x", "3x cursor scale"}}));
+        return selectFormItem(
+            values, localizedArray({{"1x", "1x cursor scale"}, {"2x", "2x cursor scale"}, {"3x", "3x cursor scale"}}));
     }
     if (isEqualText(key, "kVLAppSettingMouseSensitivity"))
         return rangeFormItem(1.0, 3.0);
@@ -165,7 +161,7 @@ KSmartPtr<KNumber> flagParameter(KDictionary* parameters, const char* name) {
 // own authority; an RDP entry answers its own in its own way before it reaches here.
 const char* const kRefusedParameters[] = {"ignoreCert", "enableNLA", "redirectFiles"};
 
-} // namespace
+}  // namespace
 
 void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
     if (!parameters)
@@ -220,8 +216,7 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
     for (const char* name : kRefusedParameters)
         if (parameters->objectForKey(KSTR(name)))
             logMessage(kModule, this, 1,
-                       "connection URL parameter %s dropped: a URL may not weaken security or share local files",
-                       name);
+                       "connection URL parameter %s dropped: a URL may not weaken security or share local files", name);
 }
 
 void RFBServerSettings::applyURLPort(KDictionary* parameters, const char* key) {

@@ -99,7 +99,7 @@ KSmartPtr<KDictionary> depthItem(bool appleServer) {
     return VLSettingsModel::selectFormItem(values, labels);
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KDictionary> RFBSettings::activeDisplayDescription() {
     KSmartPtr<KMutableArray> values = KMutableArray::array();

@@ -1,13 +1,13 @@
 #include "SSHServerSettings.h"
 
-#include "crypto/KBase64.h"
-#include "system/KLocalize.h"
-#include "core/KLog.h"
-#include "serialization/KPropertyList.h"
-#include "serialization/KPropertyListWriter.h"
-#include "crypto/KSHA.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
+#include "core/KLog.h"
+#include "crypto/KBase64.h"
+#include "crypto/KSHA.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
+#include "system/KLocalize.h"
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -69,7 +69,7 @@ KSmartPtr<KData> openSSHPublicKeyBlob(KData* privateKey) {
         return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(decoded->bytes());
     const uint64_t length = decoded->length();
-    static const char magic[] = "openssh-key-v1"; // followed by its terminating zero byte
+    static const char magic[] = "openssh-key-v1";  // followed by its terminating zero byte
     uint64_t at = sizeof(magic);
     if (length < at || memcmp(bytes, magic, sizeof(magic)) != 0)
         return nullptr;
@@ -151,7 +151,7 @@ KSmartPtr<KData> sshPublicKeyBlob(EVP_PKEY* key) {
             !EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point, sizeof(point), &pointLength))
             return nullptr;
         const std::string name(group, groupLength);
-        const char* curve = name == "prime256v1" ? "nistp256"
+        const char* curve = name == "prime256v1"  ? "nistp256"
                             : name == "secp384r1" ? "nistp384"
                             : name == "secp521r1" ? "nistp521"
                                                   : nullptr;
@@ -189,7 +189,7 @@ KSmartPtr<KData> pemPublicKeyBlob(KData* privateKey, KString* passphrase) {
     return blob;
 }
 
-} // namespace
+}  // namespace
 
 SSHServerSettings::SSHServerSettings(KKeychain* keychain) : SSHServerSettings(keychain, nullptr) {
     m_values->setObjectForKey(VLCommonSettings::newIdentifier(), KSTR(kUidKey));
@@ -207,7 +207,8 @@ KSmartPtr<SSHServerSettings> SSHServerSettings::initWithDictionary(KDictionary* 
 KSmartPtr<KString> SSHServerSettings::keychainLabelPrefix() { return KSTR(kLabelPrefix); }
 
 const VLGatewaySettings::Layout& SSHServerSettings::layout() const {
-    static const Layout keys = {kUidKey, kLabelPrefix, kFileKeys, sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    static const Layout keys = {kUidKey,     kLabelPrefix,
+                                kFileKeys,   sizeof(kFileKeys) / sizeof(kFileKeys[0]),
                                 kSecretKeys, sizeof(kSecretKeys) / sizeof(kSecretKeys[0])};
     return keys;
 }
@@ -237,9 +238,7 @@ KSmartPtr<KString> SSHServerSettings::tunnelAuthType() {
 void SSHServerSettings::setTunnelAuthType(KString* type) { m_values->setValueForKey(type, KSTR(kAuthTypeKey)); }
 KSmartPtr<KString> SSHServerSettings::tunnelPassword() { return m_values->stringForKey(KSTR(kPasswordKey)); }
 
-void SSHServerSettings::setTunnelPassword(KString* password) {
-    m_values->setValueForKey(password, KSTR(kPasswordKey));
-}
+void SSHServerSettings::setTunnelPassword(KString* password) { m_values->setValueForKey(password, KSTR(kPasswordKey)); }
 
 KSmartPtr<KData> SSHServerSettings::tunnelPrivateKeyContent() {
     if (!isText(tunnelAuthType(), kAuthPublicKey))
@@ -397,8 +396,9 @@ KSmartPtr<KArray> SSHServerSettings::validate() {
         VLSettingsModel::addValidateError(errors, this, KSTR(kUsernameKey),
                                           klocalize("Enter SSH username.", "Error on not-typing ssh username"));
     if (isText(tunnelAuthType(), kAuthPublicKey) && !tunnelPrivateKeyContent())
-        VLSettingsModel::addValidateError(errors, this, KSTR(kPrivateKeyKey),
-                                          klocalize("Import SSH private key.", "Error on non-selecting ssh private key"));
+        VLSettingsModel::addValidateError(
+            errors, this, KSTR(kPrivateKeyKey),
+            klocalize("Import SSH private key.", "Error on non-selecting ssh private key"));
     // The whole stored value: a port beyond 32 bits must not pass for its low bits.
     KSmartPtr<KNumber> stored = tunnelPort();
     const int64_t port = stored ? stored->longLongValue() : kStandardPort;
@@ -417,7 +417,8 @@ KSmartPtr<KArray> SSHServerSettings::formModel(KString*, KObject*) {
                                 false);
     VLSettingsModel::addStringItem(form, KSTR(kUsernameKey), klocalize("Username", "SSH Username"),
                                    klocalize("required", "SSH Username prompt"), false, false);
-    VLSettingsModel::addSectionHeader(form, klocalize("Authentication", "SSH Server Auth section"), 0, nullptr, nullptr);
+    VLSettingsModel::addSectionHeader(form, klocalize("Authentication", "SSH Server Auth section"), 0, nullptr,
+                                      nullptr);
     KSmartPtr<KMutableDictionary> select = KMutableDictionary::dictionary();
     select->setObjectForKey(KSTR(kAuthTypeKey), KSTR("id"));
     KSmartPtr<KMutableArray> types = KMutableArray::array();

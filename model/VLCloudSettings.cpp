@@ -34,11 +34,10 @@ VLServerInfoConnection* connectionAt(KArray* connections, uint64_t index) {
     return kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(index));
 }
 
-} // namespace
+}  // namespace
 
 VLCloudSettings::VLCloudSettings(VLServerInfo* info, VLServerList* serverList)
-    : m_serverList(serverList),
-      m_connections(info ? info->remoteDesktopConnections() : KMutableArray::array()) {}
+    : m_serverList(serverList), m_connections(info ? info->remoteDesktopConnections() : KMutableArray::array()) {}
 
 VLCloudSettings::VLCloudSettings(CopyTag, KDictionary* values, KArray* connections, VLServerList* serverList)
     : m_serverList(serverList),

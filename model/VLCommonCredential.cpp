@@ -1,10 +1,10 @@
 #include "VLCommonCredential.h"
 
 #include "KKeychain.h"
-#include "system/KLocalize.h"
-#include "core/KLog.h"
 #include "VLCommonSettings.h"
 #include "VLKeychainEntry.h"
+#include "core/KLog.h"
+#include "system/KLocalize.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const VLKeychainEntry::ExchangeKey kExchangeKeys[] = {
 
 bool isEmpty(KString* text) { return !text || text->length() == 0; }
 
-} // namespace
+}  // namespace
 
 VLCommonCredential::VLCommonCredential(KKeychain* keychain) : VLCommonCredential(keychain, nullptr) {
     m_values->setObjectForKey(VLCommonSettings::newIdentifier(), KSTR(kUidKey));

@@ -1,9 +1,8 @@
 #include "VLCommonSettings.h"
 
 #include "VLServerInfo.h"
-#include "core/KGUID.h"
 #include "VLServerInfoConnection.h"
-
+#include "core/KGUID.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ KSmartPtr<KDictionary> itemOfType(const char* type) {
     return KMutableDictionary::dictionaryWithObjectForKey(KSTR(type), KSTR("type"));
 }
 
-} // namespace
+}  // namespace
 
 VLCommonSettings::VLCommonSettings() : m_values(KMutableDictionary::mutableDictionary()) {}
 
@@ -37,7 +36,8 @@ KSmartPtr<KDictionary> VLCommonSettings::formDescription(KString* key) {
     if (isEqualText(key, "categories"))
         return itemOfType("serverListCategories");
     if (isEqualText(key, "name")) {
-        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionaryWithObjectForKey(KSTR("string"), KSTR("type"));
+        KSmartPtr<KMutableDictionary> item =
+            KMutableDictionary::dictionaryWithObjectForKey(KSTR("string"), KSTR("type"));
         item->setObjectForKey(KSTR("promptName"), KSTR("promptValue"));
         return item;
     }
@@ -69,9 +69,7 @@ KSmartPtr<KArray> VLCommonSettings::categories() {
     return kNew<KArray>();
 }
 
-void VLCommonSettings::setCategories(KArray* categories) {
-    m_values->setValueForKey(categories, KSTR("categories"));
-}
+void VLCommonSettings::setCategories(KArray* categories) { m_values->setValueForKey(categories, KSTR("categories")); }
 
 void VLCommonSettings::addCategories(KArray* added) {
     KSmartPtr<KArray> current = categories();

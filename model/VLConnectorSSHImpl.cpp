@@ -1,22 +1,22 @@
 #include "VLConnectorSSHImpl.h"
 
-#include "core/KArray.h"
-#include "core/KCondition.h"
-#include "core/KData.h"
-#include "net/KHostEndpoint.h"
-#include "core/KLog.h"
 #include "KSSHChannel.h"
 #include "KSSHInputStream.h"
 #include "KSSHOutputStream.h"
 #include "KSSHSession.h"
 #include "KSSHSocketTunnel.h"
-#include "net/KSocket.h"
-#include "net/KSocketEndpoint.h"
-#include "core/KString.h"
-#include "core/KThread.h"
 #include "RFBServerSettings.h"
 #include "SSHServerSettings.h"
 #include "VLSSHKnownHosts.h"
+#include "core/KArray.h"
+#include "core/KCondition.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "net/KHostEndpoint.h"
+#include "net/KSocket.h"
+#include "net/KSocketEndpoint.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool isEmpty(KString* text) { return !text || text->length() == 0; }
 
 bool offers(KArray* methods, const char* name) { return methods->indexOfObject(KSTR(name)) != KNotFound; }
 
-} // namespace
+}  // namespace
 
 VLConnectorSSHImpl::VLConnectorSSHImpl()
     : m_condition(kNew<KCondition>()),
@@ -55,7 +55,8 @@ void VLConnectorSSHImpl::setKnownHosts(VLSSHKnownHosts* knownHosts) {
     m_knownHosts = knownHosts;
 }
 
-KSmartPtr<KString> VLConnectorSSHImpl::tunnelEndpointHost(RFBServerSettings* settings, SSHServerSettings* tunnelServer) {
+KSmartPtr<KString> VLConnectorSSHImpl::tunnelEndpointHost(RFBServerSettings* settings,
+                                                          SSHServerSettings* tunnelServer) {
     KSmartPtr<KString> host = tunnelServer ? tunnelServer->tunnelHost() : nullptr;
     if (host)
         host = host->stringByTrimmingWhitespace();
@@ -129,11 +130,12 @@ KResult VLConnectorSSHImpl::checkHostKeyLocked(KString* fingerprint) {
                    endpoint->UTF8String());
         m_refusedFingerprint = fingerprint;
         m_hostKeyError = KString::stringWithUTF8Format(
-            "The host key %s of the SSH server %s is not known. The connection was refused.",
-            fingerprint->UTF8String(), endpoint->UTF8String());
+            "The host key %s of the SSH server %s is not known. The connection was refused.", fingerprint->UTF8String(),
+            endpoint->UTF8String());
         return KResultSSHNegotiation;
     }
-    logMessage(kModule, nullptr, 3, "new host key %s of %s accepted", fingerprint->UTF8String(), endpoint->UTF8String());
+    logMessage(kModule, nullptr, 3, "new host key %s of %s accepted", fingerprint->UTF8String(),
+               endpoint->UTF8String());
     m_knownHosts->remember(host, port, fingerprint);
     return KResultOK;
 }

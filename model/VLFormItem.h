@@ -26,4 +26,4 @@ inline constexpr char kTypeBool[] = "bool";
 inline constexpr char kTypeSelect[] = "select";
 inline constexpr char kTypeRange[] = "range";
 
-} // namespace VLFormItem
+}  // namespace VLFormItem

@@ -2,9 +2,7 @@
 
 #include "core/KClassFactory.h"
 
-KSmartPtr<VLGlobalPolicy> VLGlobalPolicy::sharedInstance() {
-    return sharedInstanceInFactory(KClassFactory::shared());
-}
+KSmartPtr<VLGlobalPolicy> VLGlobalPolicy::sharedInstance() { return sharedInstanceInFactory(KClassFactory::shared()); }
 
 KSmartPtr<VLGlobalPolicy> VLGlobalPolicy::sharedInstanceInFactory(KClassFactory* factory) {
     if (!factory)
@@ -13,10 +11,6 @@ KSmartPtr<VLGlobalPolicy> VLGlobalPolicy::sharedInstanceInFactory(KClassFactory*
     return kQueryClass<VLGlobalPolicy>(shared);
 }
 
-bool globalPolicyAllowsCloud() {
-    return globalPolicyAllowsCloud(VLGlobalPolicy::sharedInstance());
-}
+bool globalPolicyAllowsCloud() { return globalPolicyAllowsCloud(VLGlobalPolicy::sharedInstance()); }
 
-bool globalPolicyAllowsCloud(VLGlobalPolicy* policy) {
-    return policy ? policy->cloudEnabled() : true;
-}
+bool globalPolicyAllowsCloud(VLGlobalPolicy* policy) { return policy ? policy->cloudEnabled() : true; }

@@ -10,6 +10,4 @@ VLGlobalPolicyImpl::VLGlobalPolicyImpl()
       m_localNetworkScanEnabled(true),
       m_saveCredentialsEnabled(true) {}
 
-KObject* VLGlobalPolicyImpl::create() {
-    return new VLGlobalPolicyImpl();
-}
+KObject* VLGlobalPolicyImpl::create() { return new VLGlobalPolicyImpl(); }

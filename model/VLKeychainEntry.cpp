@@ -1,11 +1,11 @@
 #include "VLKeychainEntry.h"
 
 #include "KKeychain.h"
+#include "VLSettingsModel.h"
 #include "core/KGUID.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "crypto/KSHA.h"
-#include "VLSettingsModel.h"
 
 KSmartPtr<KString> VLKeychainEntry::serviceName(const char* prefix, KString* uid) {
     if (!uid || uid->length() == 0)

@@ -1,10 +1,10 @@
 #include "VLKeymap.h"
 
+#include "VLKeyTables.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "VLKeyTables.h"
 
 VLKeymap::VLKeymap() : m_layoutKeymaps(KMutableDictionary::dictionary()) {
     for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++)

@@ -1,9 +1,9 @@
 #include "VLPSettings.h"
 
-#include "core/KDebug.h"
-#include "system/KLocalize.h"
 #include "VLFormItem.h"
 #include "VLSettingsModelValidateError.h"
+#include "core/KDebug.h"
+#include "system/KLocalize.h"
 
 #include <initializer_list>
 
@@ -29,9 +29,7 @@ const char* const kDisplayModeKeys[kDisplayModeKeyCount] = {
     "vlp.display0ModeID", "vlp.display1ModeID", "vlp.display2ModeID", "vlp.display3ModeID", "vlp.display4ModeID",
     "vlp.display5ModeID", "vlp.display6ModeID", "vlp.display7ModeID", "vlp.display8ModeID", "vlp.display9ModeID"};
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 // What a VUNE entry answers for a key it holds no value for.
 using DefaultValue = RFBServerSettings::DefaultValue;
@@ -68,7 +66,7 @@ void applyTextFlag(VLSettingsModel* settings, KDictionary* parameters, const cha
         settings->setBoolForKey(text->intValue() != 0, KSTR(key));
 }
 
-} // namespace
+}  // namespace
 
 // ---- Keys, lists and defaults.
 
@@ -99,8 +97,7 @@ KSmartPtr<KObject> VLPSettings::defaultValueForKeyInternal(KString* key) { retur
 // ---- Credentials.
 
 bool VLPSettings::isStorableAuthType(int32_t type) {
-    return type == kAuthTypeAsk || type == kAuthTypeNone || type == kAuthTypeAccessCode ||
-           type == kAuthTypeSystemLogon;
+    return type == kAuthTypeAsk || type == kAuthTypeNone || type == kAuthTypeAccessCode || type == kAuthTypeSystemLogon;
 }
 
 bool VLPSettings::hasAvailableAuthType(KArray* types) {
@@ -275,11 +272,11 @@ KSmartPtr<KArray> VLPSettings::displayNames() {
         displaySize(kQueryClass<KDictionary>(list->objectPointerAtIndex(i)), &width, &height);
         // The server lists its displays combined first, then side by side, then one by one.
         if (i == 0)
-            names->addObject(KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width,
-                                                       height));
+            names->addObject(
+                KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height));
         else if (i == 1)
-            names->addObject(KString::stringWithFormat(klocalize("Splitted %dx%d", "VLP display selector"), width,
-                                                       height));
+            names->addObject(
+                KString::stringWithFormat(klocalize("Splitted %dx%d", "VLP display selector"), width, height));
         else
             names->addObject(KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
                                                        static_cast<int32_t>(i - 1), width, height));
@@ -331,8 +328,8 @@ KSmartPtr<KDictionary> VLPSettings::activeDisplayDescription() {
         int32_t height = 0;
         displaySize(display, &width, &height);
         if (i == 0)
-            labels->addObject(KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width,
-                                                        height));
+            labels->addObject(
+                KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height));
         else
             labels->addObject(KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
                                                         static_cast<int32_t>(i), width, height));

@@ -1,6 +1,7 @@
 #include "VLRemoteConnection.h"
 
 #include "KARPQuery.h"
+#include "MVLHyperConnection.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KInputStream.h"
@@ -8,7 +9,6 @@
 #include "net/KSocket.h"
 #include "net/KSocketInputStream.h"
 #include "streams/MSubstreamInfo.h"
-#include "MVLHyperConnection.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ namespace {
 
 const char kModule[] = "VLRemoteConn";
 
-} // namespace
+}  // namespace
 
 VLRemoteConnection::VLRemoteConnection()
     : errorObservers(m_mutex),
@@ -108,9 +108,7 @@ KResult VLRemoteConnection::initWithInitArgs(VLRemoteConnectionInitArgs* args) {
     return KResultOK;
 }
 
-bool VLRemoteConnection::usesWindowsKeymap() {
-    return true;
-}
+bool VLRemoteConnection::usesWindowsKeymap() { return true; }
 
 void VLRemoteConnection::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -138,9 +136,7 @@ KSmartPtr<MVLPRenderer> VLRemoteConnection::renderer() {
     return m_renderer;
 }
 
-bool VLRemoteConnection::isObserveModeForced() {
-    return false;
-}
+bool VLRemoteConnection::isObserveModeForced() { return false; }
 
 KResult VLRemoteConnection::movePointer(uint8_t buttons, int64_t x, int64_t y) {
     return sendPointerEvent(buttons, x, y, true);
@@ -177,13 +173,9 @@ KResult VLRemoteConnection::dockBounce(int32_t edge) {
     }
 }
 
-KResult VLRemoteConnection::setServerScale(int32_t, double) {
-    return KResultFail;
-}
+KResult VLRemoteConnection::setServerScale(int32_t, double) { return KResultFail; }
 
-KResult VLRemoteConnection::reservedOperation() {
-    return KResultFail;
-}
+KResult VLRemoteConnection::reservedOperation() { return KResultFail; }
 
 KSmartPtr<KBitmap> VLRemoteConnection::cursorImage() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -205,9 +197,7 @@ bool VLRemoteConnection::isFileTransferInProgress() {
     return false;
 }
 
-KSmartPtr<KDictionary> VLRemoteConnection::connectionInfo() {
-    return nullptr;
-}
+KSmartPtr<KDictionary> VLRemoteConnection::connectionInfo() { return nullptr; }
 
 bool VLRemoteConnection::isClipboardAllowed() {
     KLocker<KRecursiveMutex> lock(m_mutex);

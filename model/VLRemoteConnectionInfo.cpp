@@ -1,18 +1,18 @@
 #include "VLRemoteConnectionInfo.h"
 
-#include "core/KArray.h"
-#include "imaging/KBitmap.h"
-#include "core/KDate.h"
-#include "core/KDictionary.h"
-#include "core/KIntRect.h"
-#include "system/KLocalize.h"
-#include "core/KLog.h"
-#include "core/KNumber.h"
-#include "core/KString.h"
 #include "MVLPRenderer.h"
 #include "MVLPlaybackControl.h"
 #include "RFBServerSettings.h"
 #include "VLRemoteConnection.h"
+#include "core/KArray.h"
+#include "core/KDate.h"
+#include "core/KDictionary.h"
+#include "core/KIntRect.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "imaging/KBitmap.h"
+#include "system/KLocalize.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ KSmartPtr<KString> joined(KString* prefix, const char* literal, KString* text) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 VLRemoteConnectionInfo::VLRemoteConnectionInfo(VLRemoteConnection* connection)
     : m_connection(connection),
@@ -176,13 +176,15 @@ KSmartPtr<KString> VLRemoteConnectionInfo::sizeString(uint64_t bytes) {
 
 KSmartPtr<KString> VLRemoteConnectionInfo::rateString(float rate) {
     if (rate < 1024.0f)
-        return KString::stringWithFormat(klocalize("%.0f B/s", "Connection Info - rate string; rate in bytes per second"),
-                                         double(rate));
+        return KString::stringWithFormat(
+            klocalize("%.0f B/s", "Connection Info - rate string; rate in bytes per second"), double(rate));
     if (rate < 1048576.0f)
         return KString::stringWithFormat(
-            klocalize("%.1f KB/s", "Connection Info - rate string; rate in kilobytes per second"), double(rate / 1024.0f));
+            klocalize("%.1f KB/s", "Connection Info - rate string; rate in kilobytes per second"),
+            double(rate / 1024.0f));
     return KString::stringWithFormat(
-        klocalize("%.2f MB/s", "Connection Info - rate string; rate in megabytes per second"), double(rate / 1048576.0f));
+        klocalize("%.2f MB/s", "Connection Info - rate string; rate in megabytes per second"),
+        double(rate / 1048576.0f));
 }
 
 void VLRemoteConnectionInfo::addPhysicalResolutionLine(KMutableArray* lines, KString* prefix, KDictionary* dictionary) {
@@ -224,7 +226,8 @@ void VLRemoteConnectionInfo::addVideoStatisticsLines(KMutableArray* lines, int32
     if (KSmartPtr<KNumber> fps = numberFor(d, "kRemoteConnectionVLPVideoFPS"))
         addLine(lines, KString::stringWithUTF8Format("%KFPS: %.2f", prefix.get(), fps->doubleValue()));
     if (KSmartPtr<KNumber> rate = numberFor(d, "kRemoteConnectionVLPVideoRate"))
-        addLine(lines, KString::stringWithUTF8Format("%KRate: %d KB/s", prefix.get(), int32_t(rate->longLongValue() / 1024)));
+        addLine(lines,
+                KString::stringWithUTF8Format("%KRate: %d KB/s", prefix.get(), int32_t(rate->longLongValue() / 1024)));
     if (KSmartPtr<KString> encoder = stringFor(d, "kRemoteConnectionVLPVideoEncoderName"))
         addLine(lines, joined(prefix, "VE: ", encoder));
     if (KSmartPtr<KNumber> frameDelay = numberFor(d, "kRemoteConnectionVLPVideoEncoderFrameDelay"))
@@ -258,7 +261,8 @@ KSmartPtr<KString> VLRemoteConnectionInfo::infoLines() {
 
     KSmartPtr<KDictionary> info = m_connection ? m_connection->connectionInfo() : nullptr;
     if (info) {
-        const bool multiDisplay = bool(info->objectOfClassForKey<KDictionary>(KSTR("kRemoteConnectionVLPVideoDisplay1")));
+        const bool multiDisplay =
+            bool(info->objectOfClassForKey<KDictionary>(KSTR("kRemoteConnectionVLPVideoDisplay1")));
         KSmartPtr<KNumber> rttNumber = numberFor(info, "kRemoteConnectionVLPRTT");
         const int32_t rtt = rttNumber ? rttNumber->intValue() : 0;
 
@@ -301,7 +305,8 @@ KSmartPtr<KString> VLRemoteConnectionInfo::infoLines() {
             if (KSmartPtr<KString> value = stringFor(info, entry.key))
                 addLine(lines, KString::stringWithFormat(klocalize(entry.format, kFormatNote), value.get()));
         }
-        if (KSmartPtr<KArray> formats = info->objectOfClassForKey<KArray>(KSTR("kRemoteConnectionVLPVideoServerFormats")))
+        if (KSmartPtr<KArray> formats =
+                info->objectOfClassForKey<KArray>(KSTR("kRemoteConnectionVLPVideoServerFormats")))
             addLine(lines, KString::stringWithFormat(klocalize("VUNE formats: %K", kFormatNote), formats.get()));
 
         if (KSmartPtr<KNumber> delay = numberFor(info, "kRemoteConnectionVLPAudioEncodingDelay"))

@@ -2,12 +2,12 @@
 // that come with it. The connection copies the settings and retains the rest.
 #pragma once
 
-#include "core/KDictionary.h"
-#include "core/KObject.h"
 #include "RDGServerSettings.h"
 #include "RFBServerSettings.h"
 #include "SSHServerSettings.h"
 #include "VLCommonCredential.h"
+#include "core/KDictionary.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 

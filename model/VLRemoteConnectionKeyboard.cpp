@@ -1,10 +1,10 @@
 // The keyboard state of a connection: the modifiers held on the remote computer, Caps Lock, key
 // combinations, shortcuts and Android keys. Everything ends in the protocol's sendKeyEvent or
 // sendXKeysym, so a protocol only sends single keys.
-#include "core/KLog.h"
-#include "core/KNumber.h"
 #include "VLKeyTables.h"
 #include "VLRemoteConnection.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void removeKeysym(KMutableArray* array, uint32_t keysym) {
             array->removeObjectAtIndex(i - 1);
 }
 
-} // namespace
+}  // namespace
 
 bool VLRemoteConnection::isTextKeysymExcluded(uint32_t keysym) {
     // Return and KP_Enter differ only in bit 7 of the low byte, and so do Num_Lock and Delete.
@@ -42,9 +42,24 @@ bool VLRemoteConnection::isTextKeysymExcluded(uint32_t keysym) {
         break;
     }
     switch (keysym) {
-    case 0xFF08: case 0xFF09: case 0xFF13: case 0xFF14: case 0xFF1B: case 0x20:
-    case 0xFF50: case 0xFF51: case 0xFF52: case 0xFF53: case 0xFF54: case 0xFF55:
-    case 0xFF56: case 0xFF57: case 0xFF58: case 0xFF61: case 0xFF63: case 0xFF6A:
+    case 0xFF08:
+    case 0xFF09:
+    case 0xFF13:
+    case 0xFF14:
+    case 0xFF1B:
+    case 0x20:
+    case 0xFF50:
+    case 0xFF51:
+    case 0xFF52:
+    case 0xFF53:
+    case 0xFF54:
+    case 0xFF55:
+    case 0xFF56:
+    case 0xFF57:
+    case 0xFF58:
+    case 0xFF61:
+    case 0xFF63:
+    case 0xFF6A:
         return true;
     default:
         return keysym >= 0xFFBE && keysym <= 0xFFD5;
@@ -193,7 +208,8 @@ KResult VLRemoteConnection::sendKeyCombination(KArray* keys) {
 
 KResult VLRemoteConnection::sendShortcut(KString* name, KString* layout) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "sendShortcut %K layout %K", static_cast<KObject*>(name), static_cast<KObject*>(layout));
+    logMessage(kModule, this, 3, "sendShortcut %K layout %K", static_cast<KObject*>(name),
+               static_cast<KObject*>(layout));
     bool windows = usesWindowsKeymap();
     KSmartPtr<KArray> keys = m_keymap ? m_keymap->keySequenceForName(name, layout, windows) : nullptr;
     if (!keys)
@@ -233,7 +249,7 @@ bool VLRemoteConnection::isModifierPressed(KString* name) {
 
 bool VLRemoteConnection::modifierKeysDown() {
     static const char* const kNames[] = {"modifier_alt", "modifier_alt_right", "modifier_ctrl", "modifier_ctrl_right",
-                                         "modifier_win", "modifier_win_right", "modifier_cmd", "modifier_cmd_right"};
+                                         "modifier_win", "modifier_win_right", "modifier_cmd",  "modifier_cmd_right"};
     for (const char* name : kNames)
         if (isModifierPressed(KSTR(name)))
             return true;

@@ -1,27 +1,27 @@
 #include "VLRemoteConnector.h"
 
 #include "KARPQuery.h"
-#include "core/KArray.h"
-#include "core/KClassFactory.h"
-#include "core/KCondition.h"
-#include "core/KData.h"
-#include "core/KDictionary.h"
-#include "net/KHostEndpoint.h"
-#include "core/KInputStream.h"
-#include "core/KLog.h"
-#include "core/KOutputStream.h"
-#include "net/KProxyInfo.h"
 #include "KProxySettings.h"
-#include "net/KSocket.h"
-#include "net/KSocketConnector.h"
-#include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 #include "KWakeOnLAN.h"
 #include "RFBServerSettings.h"
 #include "SSHServerSettings.h"
 #include "VLConnectorGS.h"
 #include "VLConnectorSSH.h"
 #include "VLGlobalPolicy.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KCondition.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KInputStream.h"
+#include "core/KLog.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
+#include "net/KProxyInfo.h"
+#include "net/KSocket.h"
+#include "net/KSocketConnector.h"
+#include "net/KSocketEndpoint.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool connectionTypeIs(RFBServerSettings* settings, const char* type) {
     return value && value->isEqual(KSTR(type));
 }
 
-} // namespace
+}  // namespace
 
 VLRemoteConnector::VLRemoteConnector(RFBServerSettings* settings, SSHServerSettings* sshTunnelServer,
                                      KDictionary* hosts, int32_t options)

@@ -7,7 +7,8 @@
 const char* const VLSSHKnownHosts::kKnownHostKeysKey = "ssh.knownHostKeys";
 const char* const VLSSHKnownHosts::kAcceptNewHostKeysKey = "ssh.acceptNewHostKeys";
 
-VLSSHKnownHosts::VLSSHKnownHosts(KAppSettings* store) : m_store(store ? KSmartPtr<KAppSettings>(store) : KAppSettings::defaultSettings()) {}
+VLSSHKnownHosts::VLSSHKnownHosts(KAppSettings* store)
+    : m_store(store ? KSmartPtr<KAppSettings>(store) : KAppSettings::defaultSettings()) {}
 
 KSmartPtr<KString> VLSSHKnownHosts::endpointKey(KString* host, int64_t port) {
     KSmartPtr<KString> name = host ? host->lowercaseString() : KSTR("");

@@ -10,7 +10,7 @@ namespace {
 
 bool isType(KString* type, const char* name) { return type && KString::stringsEqual(type, KSTR(name)); }
 
-} // namespace
+}  // namespace
 
 VLServerInfo::VLServerInfo(KString* name, KString* host)
     : m_name(name), m_host(host), m_connections(KMutableArray::array()) {}
@@ -71,7 +71,8 @@ uint64_t VLServerInfo::indexOfConnection(KString* type, int32_t port) {
     if (!m_connections)
         return KNotFound;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection =
+            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
         if (connection && KObject::objectsEqual(connection->connectionType(), type) &&
             connection->port() == static_cast<int64_t>(port))
             return i;
@@ -83,7 +84,8 @@ uint64_t VLServerInfo::indexOfConnectionType(KString* type) {
     if (!m_connections)
         return KNotFound;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection =
+            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
         if (connection && KObject::objectsEqual(connection->connectionType(), type))
             return i;
     }
@@ -93,7 +95,8 @@ uint64_t VLServerInfo::indexOfConnectionType(KString* type) {
 KSmartPtr<KMutableArray> VLServerInfo::remoteDesktopConnections() {
     KSmartPtr<KMutableArray> result = KMutableArray::array();
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection =
+            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
         if (!connection)
             continue;
         KSmartPtr<KString> type = connection->connectionType();
@@ -170,7 +173,8 @@ KSmartPtr<KString> VLServerInfo::description() {
     }
     text->appendUTF8(" ");
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection =
+            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
         if (!connection)
             continue;
         KSmartPtr<KString> type = connection->connectionType();

@@ -8,8 +8,7 @@ K_CLASS_STATICS(VLServerInfoConnection);
 
 class VLServerInfoConnection : public KInherits<KObject, VLServerInfoConnection_statics::typeNameVal> {
 public:
-    VLServerInfoConnection(KString* connectionType, int64_t port)
-        : m_connectionType(connectionType), m_port(port) {}
+    VLServerInfoConnection(KString* connectionType, int64_t port) : m_connectionType(connectionType), m_port(port) {}
 
     // Same type and port: the version a scan read does not make it another service.
     bool isEqual(KObject* other) override;

@@ -8,7 +8,7 @@ namespace {
 
 bool isType(KString* type, const char* name) { return type && KString::stringsEqual(type, KSTR(name)); }
 
-} // namespace
+}  // namespace
 
 VLServerList::VLServerList(KKeychain* keychain) : m_keychain(keychain) {}
 

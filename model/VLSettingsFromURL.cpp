@@ -1,21 +1,19 @@
 #include "VLSettingsFromURL.h"
 
+#include "RFBServerSettings.h"
 #include "core/KDictionary.h"
 #include "core/KError.h"
-#include "system/KLocalize.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
-#include "RFBServerSettings.h"
+#include "system/KLocalize.h"
 
 namespace {
 
 const char* const kModule = "VLSettingsFromURL";
 
-bool isEqualText(KString* string, const char* text) {
-    return string && KString::stringsEqual(string, KSTR(text));
-}
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
 
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
@@ -34,9 +32,8 @@ KSmartPtr<KMutableDictionary> propertiesForLog(KDictionary* properties) {
     KSmartPtr<KMutableArray> keys = properties->allKeys();
     for (uint64_t i = 0; i < keys->count(); ++i) {
         KObject* key = keys->objectPointerAtIndex(i);
-        shown->setObjectForKey(isSecretProperty(kQueryClass<KString>(key)) ? KSTR("<hidden>")
-                                                                             : properties->objectForKey(key),
-                               key);
+        shown->setObjectForKey(
+            isSecretProperty(kQueryClass<KString>(key)) ? KSTR("<hidden>") : properties->objectForKey(key), key);
     }
     return shown;
 }
@@ -53,12 +50,12 @@ void fail(KSmartPtr<KError>* error, KString* text) {
         *error = KError::errorWithText(text);
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KString> VLSettingsFromURL::webSiteHostSuffix() { return KSTR(".velmora.com"); }
 
-KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromURL(KString* url, KSmartPtr<KError>* error,
-                                                                uint32_t* flags, KKeychain* context) {
+KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromURL(KString* url, KSmartPtr<KError>* error, uint32_t* flags,
+                                                                KKeychain* context) {
     KSmartPtr<KMutableDictionary> properties = propertiesFromURL(url);
     if (!properties) {
         if (flags)

@@ -54,10 +54,9 @@ public:
     static void addHintItem(KMutableArray* form, KString* text);
     static void addStringItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder,
                               bool disabled);
-    static void addPasswordItem(KMutableArray* form, KString* id, KString* title, KString* prompt,
-                                bool firstResponder);
-    static void addMultilineItem(KMutableArray* form, KString* id, KString* title, KString* prompt,
-                                 bool firstResponder, bool disabled);
+    static void addPasswordItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder);
+    static void addMultilineItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder,
+                                 bool disabled);
     static void addBoolItem(KMutableArray* form, KString* id, KString* title, bool disabled);
     static void addIntItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool disabled);
     static void addPrivateKeyItem(KMutableArray* form, KString* id, KString* title, KString* prompt);

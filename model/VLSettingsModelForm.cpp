@@ -1,8 +1,8 @@
 // The form items the settings editor builds its fields from.
 #include "VLSettingsModel.h"
 
-#include "system/KLocalize.h"
 #include "VLFormItem.h"
+#include "system/KLocalize.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void addFieldItem(KMutableArray* form, const char* type, KString* id, KString* t
     form->addObject(item);
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KMutableDictionary> VLSettingsModel::formItemOfType(const char* type) {
     KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();

@@ -1,8 +1,8 @@
 #include "VLSettingsModelValidateError.h"
 
+#include "VLSettingsModel.h"
 #include "core/KArray.h"
 #include "core/KString.h"
-#include "VLSettingsModel.h"
 
 VLSettingsModelValidateError::VLSettingsModelValidateError(VLSettingsModel* model, KString* key, KString* message)
     : m_model(model), m_key(key), m_message(message) {}

@@ -10,8 +10,7 @@ class VLSettingsModel;
 
 K_CLASS_STATICS(VLSettingsModelValidateError);
 
-class VLSettingsModelValidateError
-    : public KInherits<KObject, VLSettingsModelValidateError_statics::typeNameVal> {
+class VLSettingsModelValidateError : public KInherits<KObject, VLSettingsModelValidateError_statics::typeNameVal> {
 public:
     VLSettingsModelValidateError(VLSettingsModel* model, KString* key, KString* message);
     ~VLSettingsModelValidateError() override;

@@ -29,9 +29,9 @@ public:
     virtual KResult rfbClientDidMoveCursor(RFBClient* client, int64_t x, int64_t y) = 0;
     virtual KResult rfbClientDidChangeCursorShape(RFBClient* client, KBitmap* cursor, int64_t hotspotX,
                                                   int64_t hotspotY, bool richCursor) = 0;
-    virtual KResult rfbClientDidReceiveDisplayInfo(RFBClient* client, int64_t width, int64_t height,
-                                                   KArray* displays, bool secondVersion, int64_t scaledWidth,
-                                                   int64_t scaledHeight, uint32_t displayId) = 0;
+    virtual KResult rfbClientDidReceiveDisplayInfo(RFBClient* client, int64_t width, int64_t height, KArray* displays,
+                                                   bool secondVersion, int64_t scaledWidth, int64_t scaledHeight,
+                                                   uint32_t displayId) = 0;
     virtual KResult rfbClientDidReceiveUserInfo(RFBClient* client, KString* userName, KBitmap* picture) = 0;
     virtual KResult rfbClientWillReceiveClipboard(RFBClient* client) = 0;
     virtual KResult rfbClientDidReceiveClipboard(RFBClient* client, uint32_t requestId, KData* pasteboardData) = 0;

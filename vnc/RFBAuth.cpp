@@ -1,9 +1,9 @@
 #include "RFBAuth.h"
 
+#include "core/KString.h"
 #include "crypto/KDES.h"
 #include "crypto/KMD5.h"
 #include "crypto/KRandomStream.h"
-#include "core/KString.h"
 
 #include <openssl/bn.h>
 
@@ -27,7 +27,7 @@ const char* utf8(KString* text, uint64_t* length) {
     return s ? s : "";
 }
 
-} // namespace
+}  // namespace
 
 KResult RFBAuth::randomBytes(void* buffer, uint64_t length) {
     KSmartPtr<KRandomStream> random = KRandomStream::defaultStream();
@@ -77,8 +77,8 @@ void RFBAuth::msLogonEncrypt(uint8_t* block, uint64_t length, const uint8_t key[
     std::memset(schedule, 0, sizeof schedule);
 }
 
-KResult RFBAuth::appleDHKeys(uint32_t generator, const uint8_t* prime, const uint8_t* serverPublic,
-                             uint32_t keyLength, uint8_t* clientPublic, uint8_t sessionKey[16]) {
+KResult RFBAuth::appleDHKeys(uint32_t generator, const uint8_t* prime, const uint8_t* serverPublic, uint32_t keyLength,
+                             uint8_t* clientPublic, uint8_t sessionKey[16]) {
     if (keyLength < appleDHMinimumKeyLength || keyLength > appleDHMaximumKeyLength)
         return KResultRFBInvalidServerData;
     std::unique_ptr<BN_CTX, BNCtxDeleter> ctx(BN_CTX_new());

@@ -3,8 +3,10 @@
 #include "RFBFramebuffer.h"
 
 RFBDecoderCursor::RFBDecoderCursor(int32_t bitmapFormat)
-    : m_bitmap(KBitmap::bitmapWithFormat(bitmapFormat)), m_canvas(KBitmapCanvas::canvasWithBitmap(m_bitmap)),
-      m_hotspotX(0), m_hotspotY(0) {}
+    : m_bitmap(KBitmap::bitmapWithFormat(bitmapFormat)),
+      m_canvas(KBitmapCanvas::canvasWithBitmap(m_bitmap)),
+      m_hotspotX(0),
+      m_hotspotY(0) {}
 
 KResult RFBDecoderCursor::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
     return decodeCursor(x, y, width, height);

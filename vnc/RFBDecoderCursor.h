@@ -3,10 +3,10 @@
 // position is the hotspot. Nothing is written into the framebuffer.
 #pragma once
 
+#include "RFBDecoder.h"
+#include "core/KIntPoint.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
-#include "core/KIntPoint.h"
-#include "RFBDecoder.h"
 
 K_CLASS_STATICS(RFBDecoderCursor);
 

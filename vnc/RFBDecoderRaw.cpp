@@ -1,8 +1,8 @@
 #include "RFBDecoderRaw.h"
 
-#include "imaging/KBitmap.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "imaging/KBitmap.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ namespace {
 // read is a system call, and many small ones cost more than the second copy.
 const uint64_t kDirectRowBytes = 4096;
 
-} // namespace
+}  // namespace
 
 KResult RFBDecoderRaw::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
     return decodeRaw(x, y, width, height);
@@ -47,7 +47,8 @@ KResult RFBDecoderRaw::decodeRaw(int64_t x, int64_t y, int64_t width, int64_t he
             return source()->readFullyGuarded(bitmap->rowPointer(y) + x * bpp, length, fb->mutex());
         if (rowBytes >= kDirectRowBytes) {
             for (int64_t row = 0; row < height; ++row) {
-                const KResult r = source()->readFullyGuarded(bitmap->rowPointer(y + row) + x * bpp, rowBytes, fb->mutex());
+                const KResult r =
+                    source()->readFullyGuarded(bitmap->rowPointer(y + row) + x * bpp, rowBytes, fb->mutex());
                 if (r < 0)
                     return r;
             }

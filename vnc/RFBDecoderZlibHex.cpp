@@ -1,7 +1,7 @@
 #include "RFBDecoderZlibHex.h"
 
-#include "core/KDebug.h"
 #include "RFBDecoderHextile.h"
+#include "core/KDebug.h"
 
 RFBDecoderZlibHex::RFBDecoderZlibHex()
     : m_background(0), m_foreground(0), m_rawZlib(kNew<RFBZlibStream>()), m_hextileZlib(kNew<RFBZlibStream>()) {
@@ -30,8 +30,7 @@ KResult RFBDecoderZlibHex::decodeTiles(int64_t x, int64_t y, int64_t width, int6
 KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y, int64_t width, int64_t height) {
     if (subencoding & RFBDecoderHextile::subencodingRaw || !(subencoding & (subencodingZlibRaw | subencodingZlib))) {
         RFBTileInput input = RFBTileInput::fromSource(this);
-        return RFBDecoderHextile::decodeTile(this, input, subencoding, x, y, width, height, m_background,
-                                             m_foreground);
+        return RFBDecoderHextile::decodeTile(this, input, subencoding, x, y, width, height, m_background, m_foreground);
     }
     uint8_t header[2];
     KResult r = readFully(header, 2);

@@ -1,15 +1,19 @@
 #include "RFBNetworkSource.h"
 
-#include "crypto/KAESCryptorCBC.h"
 #include "core/KLog.h"
+#include "crypto/KAESCryptorCBC.h"
 
 #include <cstdlib>
 
 static const char* const kModule = "RFBNetworkSource";
 
 RFBNetworkSource::RFBNetworkSource(KInputStream* stream)
-    : m_stream(stream), m_networkBuffer(nullptr), m_networkBufferSize(0), m_zlibBuffer(nullptr),
-      m_zlibBufferSize(0), m_maximumBufferSize(defaultMaximumBufferSize) {
+    : m_stream(stream),
+      m_networkBuffer(nullptr),
+      m_networkBufferSize(0),
+      m_zlibBuffer(nullptr),
+      m_zlibBufferSize(0),
+      m_maximumBufferSize(defaultMaximumBufferSize) {
     allocateNetworkBuffer(initialBufferSize);
     allocateZlibBuffer(initialBufferSize);
 }
@@ -96,8 +100,8 @@ KResult RFBNetworkSource::grow(uint8_t*& buffer, uint64_t& size, uint64_t minimu
     if (size >= minimum && buffer)
         return KResultOK;
     if (minimum > m_maximumBufferSize) {
-        logMessage(kModule, this, 1, "buffer of %llu bytes refused, the limit is %llu.",
-                   (unsigned long long)minimum, (unsigned long long)m_maximumBufferSize);
+        logMessage(kModule, this, 1, "buffer of %llu bytes refused, the limit is %llu.", (unsigned long long)minimum,
+                   (unsigned long long)m_maximumBufferSize);
         return KResultOverflow;
     }
     uint64_t capacity = 8;

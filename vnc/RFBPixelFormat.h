@@ -55,9 +55,8 @@ struct RFBPixelFormat {
 
     bool operator==(const RFBPixelFormat& o) const {
         return bitsPerPixel == o.bitsPerPixel && depth == o.depth && bigEndian == o.bigEndian &&
-               trueColour == o.trueColour && redMax == o.redMax && greenMax == o.greenMax &&
-               blueMax == o.blueMax && redShift == o.redShift && greenShift == o.greenShift &&
-               blueShift == o.blueShift;
+               trueColour == o.trueColour && redMax == o.redMax && greenMax == o.greenMax && blueMax == o.blueMax &&
+               redShift == o.redShift && greenShift == o.greenShift && blueShift == o.blueShift;
     }
     bool operator!=(const RFBPixelFormat& o) const { return !(*this == o); }
 };

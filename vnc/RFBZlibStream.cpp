@@ -16,11 +16,16 @@ const int kWindowBits = 15;
 
 uInt clampToUInt(uint64_t n) { return n > UINT_MAX ? UINT_MAX : uInt(n); }
 
-} // namespace
+}  // namespace
 
 RFBZlibStream::RFBZlibStream()
-    : m_initialized(false), m_state(stateHeader), m_header{0, 0}, m_headerBytes(0), m_trailerBytes(0),
-      m_failure(Z_OK), m_failureMessage(nullptr) {
+    : m_initialized(false),
+      m_state(stateHeader),
+      m_header{0, 0},
+      m_headerBytes(0),
+      m_trailerBytes(0),
+      m_failure(Z_OK),
+      m_failureMessage(nullptr) {
     std::memset(&m_stream, 0, sizeof m_stream);
 }
 
@@ -151,7 +156,7 @@ KResult RFBZlibStream::inflateExactly(const uint8_t* in, uint64_t length, uint8_
     if (z == Z_OK && space == 0)
         return KResultOK;
     const char* text = message();
-    logMessage(kModule, this, 2, "inflate error %d %s, %d bytes of %d not filled.", z, text ? text : "",
-               int32_t(space), int32_t(size));
+    logMessage(kModule, this, 2, "inflate error %d %s, %d bytes of %d not filled.", z, text ? text : "", int32_t(space),
+               int32_t(size));
     return KResultZlibError;
 }

@@ -1,8 +1,8 @@
 #include "VNCRegistry.h"
 
-#include "core/KClassFactory.h"
 #include "ModelRegistry.h"
 #include "RFBConnection.h"
+#include "core/KClassFactory.h"
 
 void registerVNCClasses() {
     registerModelClasses();

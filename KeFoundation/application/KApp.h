@@ -24,5 +24,5 @@ public:
 
 private:
     KRecursiveMutex m_mutex;
-    bool m_terminating; // under m_mutex
+    bool m_terminating;  // under m_mutex
 };

@@ -55,7 +55,7 @@ void storeObject(KAppSettings* store, KObject* object, KString* key) {
         store->setObjectForKey(object, key);
 }
 
-} // namespace
+}  // namespace
 
 bool KAppSettings::boolForKey(KAppSettings* store, KString* key) {
     KSmartPtr<KObject> value = storedObject(store, key);

@@ -2,10 +2,10 @@
 
 #include "core/KData.h"
 #include "core/KDictionary.h"
-#include "system/KFileManager.h"
+#include "core/KString.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "core/KString.h"
+#include "system/KFileManager.h"
 
 KAppSettingsGeneric::KAppSettingsGeneric() = default;
 

@@ -1,5 +1,3 @@
 #include "application/KInstanceCheckerLinux.h"
 
-int32_t KInstanceCheckerLinux::check() {
-    return 1;
-}
+int32_t KInstanceCheckerLinux::check() { return 1; }

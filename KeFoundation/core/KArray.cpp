@@ -85,8 +85,8 @@ static int64_t binarySearch(KArray* array, KObject* object, uint64_t location, u
     return strict ? static_cast<int64_t>(KNotFound) : hi;
 }
 
-uint64_t KArray::indexOfObjectInSortedRange(KObject* object, uint64_t location, uint64_t length,
-                                            uint32_t options, KComparatorSelector* comparator) {
+uint64_t KArray::indexOfObjectInSortedRange(KObject* object, uint64_t location, uint64_t length, uint32_t options,
+                                            KComparatorSelector* comparator) {
     KSmartPtr<KComparatorSelector> held(comparator);
     if (options & KArraySearchFirstEqual) {
         int64_t b = binarySearch(this, object, location, length, comparator, true);
@@ -185,9 +185,7 @@ KSmartPtr<KArray> KArray::arrayWithArray(KArray* source) {
 
 KSmartPtr<KString> KArray::stringAtIndex(uint64_t index) { return objectOfClassAtIndex<KString>(index); }
 
-KSmartPtr<KDictionary> KArray::dictionaryAtIndex(uint64_t index) {
-    return objectOfClassAtIndex<KDictionary>(index);
-}
+KSmartPtr<KDictionary> KArray::dictionaryAtIndex(uint64_t index) { return objectOfClassAtIndex<KDictionary>(index); }
 
 // ---------------------------------------------------------------------------------------------
 

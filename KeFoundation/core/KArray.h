@@ -61,8 +61,8 @@ public:
     // object). First or last equal: the lowest or highest index of an element equal to the
     // object, else KNotFound. Insertion index: one past an equal element, else where the
     // object would go to keep the range sorted.
-    virtual uint64_t indexOfObjectInSortedRange(KObject* object, uint64_t location, uint64_t length,
-                                                uint32_t options, KComparatorSelector* comparator);
+    virtual uint64_t indexOfObjectInSortedRange(KObject* object, uint64_t location, uint64_t length, uint32_t options,
+                                                KComparatorSelector* comparator);
     virtual bool isSortedUsingSelector(KComparatorSelector* comparator);
     // Stops at the first element for which the test answers false and returns false.
     virtual bool enumerateObjectsUsingSelector(KTestSelector* test);
@@ -147,8 +147,7 @@ private:
 
 // Reads the array's count and contents at every step, so changes before its index shift what
 // it returns next.
-class KMutableArrayEnumerator
-    : public KInherits<KEnumerator, KMutableArrayEnumerator_statics::typeNameVal> {
+class KMutableArrayEnumerator : public KInherits<KEnumerator, KMutableArrayEnumerator_statics::typeNameVal> {
 public:
     explicit KMutableArrayEnumerator(KMutableArray* array) : m_index(0), m_array(array) {}
     KSmartPtr<KObject> nextObject() override;

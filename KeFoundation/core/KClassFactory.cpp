@@ -56,7 +56,7 @@ KRecursiveMutex& sharedMutex() {
     static KRecursiveMutex* mutex = new KRecursiveMutex;
     return *mutex;
 }
-KClassFactory* gShared = nullptr; // holds one reference
+KClassFactory* gShared = nullptr;  // holds one reference
 int32_t gSharedUsers = 0;
 
 KSmartPtr<KClassFactory> existingShared() {
@@ -64,7 +64,7 @@ KSmartPtr<KClassFactory> existingShared() {
     return gShared;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -248,9 +248,8 @@ void KClassFactory::dumpRegistry() {
     for (const Entry& head : m_registry) {
         int32_t position = 0;
         for (const Entry* entry = &head; entry; entry = entry->next, position++)
-            debugPrintTimestamped(KSTR("mod[%d] %s (%p) %s (%p) %d"), position, entry->name,
-                                  entry->name, entry->implementationName, entry->implementationName,
-                                  entry->priority);
+            debugPrintTimestamped(KSTR("mod[%d] %s (%p) %s (%p) %d"), position, entry->name, entry->name,
+                                  entry->implementationName, entry->implementationName, entry->priority);
     }
 }
 
@@ -290,8 +289,7 @@ KSmartPtr<KObject> KClassFactory::sharedInstance(bool byPointer, const char* nam
         if (pthread_equal(running->thread, pthread_self())) {
             // The singleton's own creator asks for it: waiting would never end, and creating
             // another would recurse without end.
-            logMessage(kModule, this, 1, "singleton %s requested while it is being created",
-                       m_registry[index].name);
+            logMessage(kModule, this, 1, "singleton %s requested while it is being created", m_registry[index].name);
             return nullptr;
         }
         pthread_cond_wait(&m_creationDone, m_mutex.native());
@@ -314,7 +312,7 @@ KSmartPtr<KObject> KClassFactory::sharedInstance(bool byPointer, const char* nam
     pthread_cond_broadcast(&m_creationDone);
 
     if (created && !m_singletons) {
-        releaseUnlocked(created); // terminated meanwhile
+        releaseUnlocked(created);  // terminated meanwhile
         return nullptr;
     }
     if (created) {
@@ -362,7 +360,7 @@ void KClassFactory::keepObjectAlive(KObject* object, double seconds) {
     if (!object)
         return;
     if (std::isnan(seconds))
-        seconds = 0; // an expiry that compares with nothing would hold shut-down for ever
+        seconds = 0;  // an expiry that compares with nothing would hold shut-down for ever
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_keptObjects.push_back(KeptObject{object, m_clock() + seconds});
@@ -423,8 +421,7 @@ bool KClassFactory::removeFirstExpired() {
 
 bool KClassFactory::hasObjects() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    while (removeFirstExpired()) {
-    }
+    while (removeFirstExpired()) {}
     return !m_keptObjects.empty();
 }
 
@@ -534,8 +531,7 @@ void KClassFactory::terminate() {
         singletons.clear();
     }
 
-    while (releaseUnheldSingletons()) {
-    }
+    while (releaseUnheldSingletons()) {}
 
     // Descriptions are foreign code: they are asked once the lock is let go, of singletons that
     // stay held by the snapshot meanwhile.

@@ -35,7 +35,7 @@ typedef KObject* (*KClassCreator)();
 // One line of a library's registration table.
 struct KClassRegistration {
     const char* implementation;
-    const char* interface; // null: registered under its own name only
+    const char* interface;  // null: registered under its own name only
     KClassCreator creator;
     int32_t priority;
 };
@@ -60,15 +60,19 @@ struct MemoryAllocator {
     T* allocate(size_t count) { return static_cast<T*>(memoryAllocate(count * sizeof(T))); }
     void deallocate(T* block, size_t) { memoryFree(block); }
     template <class U>
-    bool operator==(const MemoryAllocator<U>&) const { return true; }
+    bool operator==(const MemoryAllocator<U>&) const {
+        return true;
+    }
     template <class U>
-    bool operator!=(const MemoryAllocator<U>&) const { return false; }
+    bool operator!=(const MemoryAllocator<U>&) const {
+        return false;
+    }
 };
 
 template <class T>
 using Vector = std::vector<T, MemoryAllocator<T>>;
 
-} // namespace kdetail
+}  // namespace kdetail
 
 class KClassFactory : public KInherits<KObject, KClassFactory_statics::typeNameVal> {
 public:
@@ -89,8 +93,8 @@ public:
     // Registers a library's table in its order, skipping implementations already registered (by
     // an earlier call), so that calling a registration function twice changes nothing.
     void registerTable(std::initializer_list<KClassRegistration> table);
-    void registerCreatorForInterface(const char* implementation, const char* interface,
-                                     KClassCreator creator, int32_t priority);
+    void registerCreatorForInterface(const char* implementation, const char* interface, KClassCreator creator,
+                                     int32_t priority);
 
     // byPointer compares name pointers (the normal case); otherwise the texts are compared.
     // KNotFound when absent.

@@ -11,7 +11,7 @@ namespace {
 // Far beyond any real wait, and small enough for time_t and the nanosecond arithmetic.
 constexpr double kLongestWait = 1e9;
 
-} // namespace
+}  // namespace
 
 KCondition::KCondition() {
     pthread_condattr_t attributes;

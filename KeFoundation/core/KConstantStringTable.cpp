@@ -9,7 +9,7 @@ namespace {
 
 // Guards creation and teardown of the table, not look-ups.
 std::mutex& creationMutex() {
-    static std::mutex* mutex = new std::mutex; // outlives every static destructor
+    static std::mutex* mutex = new std::mutex;  // outlives every static destructor
     return *mutex;
 }
 
@@ -27,7 +27,7 @@ KSmartPtr<KString> stringForBadLiteral(const char* literal) {
     return string;
 }
 
-} // namespace
+}  // namespace
 
 KConstantStringTable::KConstantStringTable()
     : m_addresses(nullptr), m_addressCapacity(0), m_addressCount(0), m_strings(KMutableArray::array()) {}

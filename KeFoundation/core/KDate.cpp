@@ -30,8 +30,7 @@ int64_t truncateToInt64(double value) {
 
 // Fields arrive from callers and parsers as 32-bit values; the offsets are applied in 64 bits
 // and wrapped back, so extreme fields give a wrong date instead of undefined behaviour.
-struct tm brokenDownTime(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
-                         int32_t second) {
+struct tm brokenDownTime(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute, int32_t second) {
     struct tm fields;
     std::memset(&fields, 0, sizeof fields);
     fields.tm_mday = day;
@@ -66,7 +65,7 @@ bool intInRange(KString* text, int32_t lowest, int32_t highest, int32_t* value) 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Instance operations
@@ -85,10 +84,9 @@ double KDate::timeIntervalSinceNow() { return m_time - currentTimeIntervalSince1
 
 double KDate::timeIntervalSinceDate(KDate* other) { return m_time - other->m_time; }
 
-KResult KDate::getComponents(bool utc, int32_t* day, int32_t* month, int32_t* year, int32_t* hour,
-                             int32_t* minute, int32_t* second, int32_t* weekday) {
-    return componentsForTimeInterval(utc, referenceTimeInterval(), day, month, year, hour, minute, second,
-                                     weekday);
+KResult KDate::getComponents(bool utc, int32_t* day, int32_t* month, int32_t* year, int32_t* hour, int32_t* minute,
+                             int32_t* second, int32_t* weekday) {
+    return componentsForTimeInterval(utc, referenceTimeInterval(), day, month, year, hour, minute, second, weekday);
 }
 
 bool KDate::isEqual(KObject* other) {
@@ -237,8 +235,8 @@ double KDate::referenceTimeFromComponents(int32_t day, int32_t month, int32_t ye
     return static_cast<double>(seconds) - kReferenceDateOffset;
 }
 
-double KDate::referenceTimeFromUTCComponents(int32_t day, int32_t month, int32_t year, int32_t hour,
-                                             int32_t minute, int32_t second) {
+double KDate::referenceTimeFromUTCComponents(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                                             int32_t second) {
     // timegm converts as UTC directly; switching the process's "TZ" for it would race with
     // local-time conversions on other threads.
     return referenceTimeFromComponents(day, month, year, hour, minute, second, true);

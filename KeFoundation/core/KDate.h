@@ -24,8 +24,8 @@ public:
     virtual double timeIntervalSinceNow();
     virtual double timeIntervalSinceDate(KDate* other);
     // Outputs may be null. -1 (outputs 0) when the time is outside what the calendar holds.
-    virtual KResult getComponents(bool utc, int32_t* day, int32_t* month, int32_t* year, int32_t* hour,
-                                  int32_t* minute, int32_t* second, int32_t* weekday);
+    virtual KResult getComponents(bool utc, int32_t* day, int32_t* month, int32_t* year, int32_t* hour, int32_t* minute,
+                                  int32_t* second, int32_t* weekday);
 
     bool isEqual(KObject* other) override;
     uint64_t hash() override;
@@ -48,8 +48,8 @@ public:
     static KSmartPtr<KDate> dateWithTimeIntervalSince1904(double seconds);
     static KSmartPtr<KDate> dateWithTimeIntervalSinceNow(double seconds);
     static KSmartPtr<KDate> distantFuture();
-    static KSmartPtr<KDate> dateWithComponents(int32_t day, int32_t month, int32_t year, int32_t hour,
-                                               int32_t minute, int32_t second, bool utc);
+    static KSmartPtr<KDate> dateWithComponents(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                                               int32_t second, bool utc);
     // Null when the text does not parse.
     static KSmartPtr<KDate> dateWithRFC1123String(KString* text);
     static KSmartPtr<KDate> dateWithISO8601String(KString* text);
@@ -63,10 +63,10 @@ public:
     static KResult componentsForTimeInterval(bool utc, double referenceInterval, int32_t* day, int32_t* month,
                                              int32_t* year, int32_t* hour, int32_t* minute, int32_t* second,
                                              int32_t* weekday);
-    static double referenceTimeFromComponents(int32_t day, int32_t month, int32_t year, int32_t hour,
-                                              int32_t minute, int32_t second, bool utc);
-    static double referenceTimeFromUTCComponents(int32_t day, int32_t month, int32_t year, int32_t hour,
-                                                 int32_t minute, int32_t second);
+    static double referenceTimeFromComponents(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                                              int32_t second, bool utc);
+    static double referenceTimeFromUTCComponents(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                                                 int32_t second);
 
     // 0 and the reference-date interval, or -1 with the output untouched.
     static KResult parseRFC1123String(KString* text, double* referenceInterval);

@@ -64,8 +64,8 @@ void writeTimestamp() {
     time_t seconds = now.tv_sec;
     localtime_r(&seconds, &local);
     char stamp[32];
-    int n = std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", local.tm_hour, local.tm_min,
-                          local.tm_sec, static_cast<int>(now.tv_usec / 1000));
+    int n = std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", local.tm_hour, local.tm_min, local.tm_sec,
+                          static_cast<int>(now.tv_usec / 1000));
     if (n > 0)
         writeBytes(stamp, static_cast<size_t>(n));
 }
@@ -103,7 +103,7 @@ void signalSafeLine(const char* format, ...) {
     __assert_fail("condition", file ? file : "?", static_cast<unsigned>(line), "KAssertDebug");
 }
 
-} // namespace
+}  // namespace
 
 int32_t debugLevel() { return s_debugLevel.load(std::memory_order_relaxed); }
 

@@ -179,9 +179,7 @@ void KMutableDictionary::removeObjectForKey(KObject* key) {
         KHashTable::freeNode(node, true);
 }
 
-void KMutableDictionary::addEntriesFromDictionary(KDictionary* other) {
-    setEntriesOf(other);
-}
+void KMutableDictionary::addEntriesFromDictionary(KDictionary* other) { setEntriesOf(other); }
 
 void KMutableDictionary::removeAllObjects() { m_table.removeAllNodes(true); }
 

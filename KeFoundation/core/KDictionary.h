@@ -118,8 +118,7 @@ private:
     int64_t m_bucket;
 };
 
-class KDictionaryEnumerator
-    : public KInherits<KEnumerator, KDictionaryEnumerator_statics::typeNameVal> {
+class KDictionaryEnumerator : public KInherits<KEnumerator, KDictionaryEnumerator_statics::typeNameVal> {
 public:
     KDictionaryEnumerator(KDictionary* dictionary, bool keys) : m_iterator(dictionary, keys) {}
     KSmartPtr<KObject> nextObject() override { return m_iterator.next(); }

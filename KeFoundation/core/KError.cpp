@@ -7,9 +7,7 @@ const char kKErrorHumanReadableTag[] = "kKErrorHumanReadableTag";
 
 KError::KError(KResult code, KDictionary* userInfo) : m_code(code), m_userInfo(userInfo) {}
 
-KSmartPtr<KError> KError::errorWithCode(KResult code, KDictionary* userInfo) {
-    return kNew<KError>(code, userInfo);
-}
+KSmartPtr<KError> KError::errorWithCode(KResult code, KDictionary* userInfo) { return kNew<KError>(code, userInfo); }
 
 KSmartPtr<KError> KError::errorWithText(KString* text) {
     KSmartPtr<KMutableDictionary> userInfo = KMutableDictionary::dictionary();

@@ -6,8 +6,7 @@
 KException::KException(KString* name, KString* reason, KDictionary* userInfo)
     : m_name(name), m_reason(reason), m_userInfo(userInfo) {}
 
-KSmartPtr<KException> KException::exceptionWithName(KString* name, KString* reason,
-                                                    KDictionary* userInfo) {
+KSmartPtr<KException> KException::exceptionWithName(KString* name, KString* reason, KDictionary* userInfo) {
     return kNew<KException>(name, reason, userInfo);
 }
 

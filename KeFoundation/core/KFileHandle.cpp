@@ -29,7 +29,7 @@ const int kAppendFlags = O_WRONLY | O_APPEND;
 // One read call, and a 32-bit signed length for the callers that keep sizes in an int.
 const uint64_t kLargestSingleRead = 2147483647;
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KMutableData> KFileHandle::readDataToEndOfFile() {
     const int64_t start = offsetInFile();

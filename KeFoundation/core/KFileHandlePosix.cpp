@@ -21,7 +21,7 @@ double secondsNow() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-} // namespace
+}  // namespace
 
 KFileHandlePosix::KFileHandlePosix(int32_t descriptor, bool closeOnRelease)
     : m_closeOnRelease(closeOnRelease), m_descriptor(descriptor) {}

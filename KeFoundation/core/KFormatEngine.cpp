@@ -18,10 +18,8 @@ enum : unsigned {
     kFlagLowerCase = 1u << 4,
 };
 
-const uint16_t kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-const uint16_t kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0',
-                             '0', '0', '0', '0', '0', '0', '0', '0'};
+const uint16_t kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+const uint16_t kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
 const char kNullText[] = "(null)";
 
 // Destinations. Each delivers literal runs, converted items in one piece, single characters,
@@ -66,8 +64,7 @@ inline uint32_t unitValue(Unit u) {
 // Integers and %p. Digits go to a fixed stack buffer; the width only decides how much padding
 // goes around them, so a large width never sizes a buffer.
 template <class Sink>
-void putInteger(Sink& sink, uint64_t magnitude, unsigned radix, bool negative, uint64_t width,
-                unsigned flags) {
+void putInteger(Sink& sink, uint64_t magnitude, unsigned radix, bool negative, uint64_t width, unsigned flags) {
     const char* digitSet = (flags & kFlagLowerCase) ? "0123456789abcdef" : "0123456789ABCDEF";
     uint16_t digits[64];
     uint64_t digitCount = 0;
@@ -126,8 +123,7 @@ void putInteger(Sink& sink, uint64_t magnitude, unsigned radix, bool negative, u
 
 // Delivers one padded real of at most a few hundred units.
 template <class Sink>
-void putPaddedReal(Sink& sink, uint16_t sign, const uint16_t* body, uint64_t bodyCount,
-                   uint64_t width, bool zeroPad) {
+void putPaddedReal(Sink& sink, uint16_t sign, const uint16_t* body, uint64_t bodyCount, uint64_t width, bool zeroPad) {
     uint16_t buffer[KFormatEngine::kMaxRealWidth + 32];
     const uint64_t capacity = sizeof(buffer) / sizeof(buffer[0]);
     const uint64_t signCount = sign ? 1 : 0;
@@ -182,9 +178,8 @@ void putReal(Sink& sink, double value, uint64_t width, int64_t precision, unsign
         return;
     }
 
-    static const double kPowersOfTen[20] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                            1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    static const double kPowersOfTen[20] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     if (precision <= 19) {
         const double scaled = std::round(magnitude * kPowersOfTen[precision]);
         if (scaled < 18446744073709551616.0) {
@@ -225,8 +220,7 @@ void putReal(Sink& sink, double value, uint64_t width, int64_t precision, unsign
 }
 
 template <class Sink>
-void putPaddedUnits(Sink& sink, const uint16_t* units, uint64_t count, uint64_t width,
-                    unsigned flags) {
+void putPaddedUnits(Sink& sink, const uint16_t* units, uint64_t count, uint64_t width, unsigned flags) {
     if (count >= width) {
         sink.units(units, count);
         return;
@@ -295,9 +289,7 @@ template <class Sink, class Unit>
 int32_t runEngine(Sink& sink, const Unit* format, uint64_t count, va_list args) {
     if (!format || count == 0)
         return 0;
-    auto at = [format, count](uint64_t i) -> uint32_t {
-        return i < count ? unitValue(format[i]) : 0;
-    };
+    auto at = [format, count](uint64_t i) -> uint32_t { return i < count ? unitValue(format[i]) : 0; };
     auto isDigit = [](uint32_t c) { return c >= '0' && c <= '9'; };
 
     va_list ap;
@@ -450,28 +442,26 @@ int32_t runEngine(Sink& sink, const Unit* format, uint64_t count, va_list args) 
     return conversions;
 }
 
-} // namespace
+}  // namespace
 
-int32_t KFormatEngine::formatIntoString(KMutableString* destination, const uint16_t* format,
-                                        uint64_t count, va_list args) {
+int32_t KFormatEngine::formatIntoString(KMutableString* destination, const uint16_t* format, uint64_t count,
+                                        va_list args) {
     StringSink sink{destination};
     return runEngine(sink, format, count, args);
 }
 
-int32_t KFormatEngine::formatIntoString(KMutableString* destination, const char* format,
-                                        uint64_t count, va_list args) {
+int32_t KFormatEngine::formatIntoString(KMutableString* destination, const char* format, uint64_t count, va_list args) {
     StringSink sink{destination};
     return runEngine(sink, format, count, args);
 }
 
-int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const uint16_t* format,
-                                        uint64_t count, va_list args) {
+int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const uint16_t* format, uint64_t count,
+                                        va_list args) {
     OutputSink sink{destination};
     return runEngine(sink, format, count, args);
 }
 
-int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const char* format,
-                                        uint64_t count, va_list args) {
+int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const char* format, uint64_t count, va_list args) {
     OutputSink sink{destination};
     return runEngine(sink, format, count, args);
 }

@@ -16,14 +16,10 @@ class MTextOutput;
 
 class KFormatEngine {
 public:
-    static int32_t formatIntoString(KMutableString* destination, const uint16_t* format,
-                                    uint64_t count, va_list args);
-    static int32_t formatIntoString(KMutableString* destination, const char* format,
-                                    uint64_t count, va_list args);
-    static int32_t formatIntoOutput(MTextOutput* destination, const uint16_t* format,
-                                    uint64_t count, va_list args);
-    static int32_t formatIntoOutput(MTextOutput* destination, const char* format,
-                                    uint64_t count, va_list args);
+    static int32_t formatIntoString(KMutableString* destination, const uint16_t* format, uint64_t count, va_list args);
+    static int32_t formatIntoString(KMutableString* destination, const char* format, uint64_t count, va_list args);
+    static int32_t formatIntoOutput(MTextOutput* destination, const uint16_t* format, uint64_t count, va_list args);
+    static int32_t formatIntoOutput(MTextOutput* destination, const char* format, uint64_t count, va_list args);
 
     // Widths beyond this are never layout, only broken or hostile formats; capping them keeps
     // one conversion from producing gigabytes of padding.

@@ -15,7 +15,7 @@ double monotonicSeconds() {
 
 const uint64_t kReadAllChunk = 2048;
 
-} // namespace
+}  // namespace
 
 KInputStream::KInputStream() : m_cancelled(false), m_timeout(60.0), m_bytesRead(0) {}
 
@@ -89,7 +89,7 @@ KResult KInputStream::readFullyWith(void* buffer, uint64_t length, uint64_t* cou
         }
         if (r >= 0) {
             if (n > length)
-                n = length; // a subclass never claims more than it was given room for
+                n = length;  // a subclass never claims more than it was given room for
             total += n;
             cursor += n;
             length -= n;

@@ -14,7 +14,7 @@ int64_t truncateToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 KIntPoint KIntPoint::pointFromPoint(KPoint point) {
     return KIntPoint{truncateToInt64(point.x), truncateToInt64(point.y)};

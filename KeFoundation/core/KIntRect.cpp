@@ -6,12 +6,8 @@ namespace {
 
 // Rectangles come from peers (frame-buffer updates), so sums of their fields may exceed the
 // 64-bit range; they wrap like the machine does instead of being undefined.
-int64_t add(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-int64_t sub(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-}
+int64_t add(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
+int64_t sub(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
 
 // Division that rounds halves away from zero, as (d + r(n, d)) / n with r = ±n/2.
 int64_t roundedDivide(__int128 d, int64_t n) {
@@ -20,7 +16,7 @@ int64_t roundedDivide(__int128 d, int64_t n) {
     return static_cast<int64_t>(q);
 }
 
-} // namespace
+}  // namespace
 
 KIntRect KIntRect::unionRect(const KIntRect& a, const KIntRect& b) {
     KIntRect r;
@@ -42,8 +38,7 @@ KIntRect KIntRect::intersection(const KIntRect& a, const KIntRect& b) {
 }
 
 bool KIntRect::intersectsRect(const KIntRect& a, const KIntRect& b) {
-    return a.x < add(b.x, b.width) && b.x < add(a.x, a.width) && a.y < add(b.y, b.height) &&
-           b.y < add(a.y, a.height);
+    return a.x < add(b.x, b.width) && b.x < add(a.x, a.width) && a.y < add(b.y, b.height) && b.y < add(a.y, a.height);
 }
 
 bool KIntRect::containsPoint(int64_t px, int64_t py, const KIntRect& rect) {
@@ -60,6 +55,5 @@ KIntPoint KIntRect::mapPoint(KIntPoint point, const KIntRect& target, const KInt
     // The products of coordinates and sizes need more than 64 bits before the division.
     __int128 dx = (static_cast<__int128>(point.x) - source.x) * target.width;
     __int128 dy = (static_cast<__int128>(point.y) - source.y) * target.height;
-    return KIntPoint{add(roundedDivide(dx, source.width), target.x),
-                     add(roundedDivide(dy, source.height), target.y)};
+    return KIntPoint{add(roundedDivide(dx, source.width), target.x), add(roundedDivide(dy, source.height), target.y)};
 }

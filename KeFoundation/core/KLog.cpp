@@ -47,7 +47,7 @@ void logFormat(const char* module, const void* object, int32_t level, const char
     va_end(args);
 }
 
-} // namespace
+}  // namespace
 
 void logMessage(const char* module, const void* object, int32_t level, const char* format, ...) {
     va_list args;

@@ -203,7 +203,7 @@ void writeAll(int descriptor, const char* bytes, size_t count) {
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -213,8 +213,7 @@ KLoggerSignalScope::~KLoggerSignalScope() { --tSignalDepth; }
 
 bool KLogger::inSignalHandler() { return tSignalDepth > 0; }
 
-void KLogger::logFromSignalHandler(int32_t level, const char* module, const void*, const char* format,
-                                   va_list args) {
+void KLogger::logFromSignalHandler(int32_t level, const char* module, const void*, const char* format, va_list args) {
     if (level > kSignalMaxLevel || !format)
         return;
     const int savedErrno = errno;
@@ -243,7 +242,10 @@ void KLogger::logFromSignalHandler(int32_t level, const char* module, const void
 // ---------------------------------------------------------------------------------------------
 
 KLogger::KLogger()
-    : m_outputs(KMutableArray::array()), m_jsonLines(false), m_delivering(false), m_clock(nullptr),
+    : m_outputs(KMutableArray::array()),
+      m_jsonLines(false),
+      m_delivering(false),
+      m_clock(nullptr),
       m_threadIdentifier(nullptr) {}
 
 KLogger::~KLogger() = default;
@@ -459,8 +461,7 @@ void KLogger::hexDumpRow(char* row, uint64_t offset, const uint8_t* bytes, uint6
     *p = 0;
 }
 
-void KLogger::hexDump(const char* module, const void* object, int32_t level, const void* bytes,
-                      uint64_t length) {
+void KLogger::hexDump(const char* module, const void* object, int32_t level, const void* bytes, uint64_t length) {
     if (!bytes || length == 0)
         return;
     KSmartPtr<KLogger> logger = sharedLogger();

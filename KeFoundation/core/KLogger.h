@@ -54,8 +54,7 @@ public:
     // one. Only for shut-down, once no other thread logs.
     static void release();
 
-    void logWithArguments(int32_t level, const char* module, const void* object, const char* format,
-                          va_list args);
+    void logWithArguments(int32_t level, const char* module, const void* object, const char* format, va_list args);
     void log(int32_t level, const char* module, const void* object, const char* format, ...);
     void logInfo(const char* module, const void* object, const char* format, ...);
 
@@ -93,8 +92,7 @@ public:
 
     // Rows of 16 bytes (offset, hexadecimal, printable characters), one call per row through the
     // shared logger.
-    static void hexDump(const char* module, const void* object, int32_t level, const void* bytes,
-                        uint64_t length);
+    static void hexDump(const char* module, const void* object, int32_t level, const void* bytes, uint64_t length);
     // The text of one row: "0000  41424344 ... ABCD ". `row` holds at least 128 bytes.
     static void hexDumpRow(char* row, uint64_t offset, const uint8_t* bytes, uint64_t count);
 

@@ -17,8 +17,7 @@ struct TimeFields {
 TimeFields timeFields(double time, bool utc) {
     TimeFields f;
     int32_t weekday = 0;
-    KDate::componentsForTimeInterval(utc, time, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second,
-                                     &weekday);
+    KDate::componentsForTimeInterval(utc, time, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second, &weekday);
     f.milliseconds = static_cast<int32_t>(std::fabs(time - std::trunc(time)) * 1000.0);
     return f;
 }
@@ -91,7 +90,7 @@ void appendClock(KLogLine& line, const TimeFields& f) {
 const char* const kJSONLevels[] = {"\"level\":\"none\",", "\"level\":\"warn\",", "\"level\":\"info\",",
                                    "\"level\":\"debug\","};
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -156,7 +155,11 @@ void KLogLine::appendHex(uint64_t value, int digits, bool upperCase) {
 
 KLoggerOutput::KLoggerOutput(int32_t outputLevel, bool withTime, bool withDate, bool withThread, bool withModule,
                              bool withObject)
-    : level(outputLevel), showTime(withTime), showDate(withDate), showThread(withThread), showModule(withModule),
+    : level(outputLevel),
+      showTime(withTime),
+      showDate(withDate),
+      showThread(withThread),
+      showModule(withModule),
       showObject(withObject) {}
 
 bool KLoggerOutput::acceptsLevel(int32_t recordLevel) { return recordLevel <= level; }
@@ -185,8 +188,7 @@ void KLoggerOutput::composeText(const KLogRecord& record, KString* message, KLog
             line.append(']');
         line.append(' ');
     }
-    if (showThread)
-    {
+    if (showThread) {
         line.appendHex(static_cast<uint32_t>(record.threadId), 8, false);
         line.append(' ');
     }
@@ -227,14 +229,12 @@ void KLoggerOutput::composeJSON(const KLogRecord& record, KString* message, KLog
         appendClock(line, f);
         line.append("Z\",", 3);
     }
-    if (showThread)
-    {
+    if (showThread) {
         line.appendText("\"thread\":\"");
         line.appendDecimal(static_cast<uint32_t>(record.threadId), 1);
         line.append("\",", 2);
     }
-    if (record.object && showObject)
-    {
+    if (record.object && showObject) {
         line.appendText("\"this\":\"");
         line.appendHex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.object)), 1, false);
         line.append("\",", 2);

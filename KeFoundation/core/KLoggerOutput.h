@@ -12,10 +12,10 @@ class KString;
 
 // One log call, built on the caller's stack and passed to every output.
 struct KLogRecord {
-    double time;            // seconds since 2001-01-01 00:00:00 UTC
+    double time;  // seconds since 2001-01-01 00:00:00 UTC
     int32_t level;
-    const char* module;     // may be null
-    const void* object;     // may be null
+    const char* module;  // may be null
+    const void* object;  // may be null
     uint64_t threadId;
     const char* threadName;
     bool jsonLines;

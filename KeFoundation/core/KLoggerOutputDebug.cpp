@@ -3,7 +3,8 @@
 #include "core/MTextOutput.h"
 
 KLoggerOutputDebug::KLoggerOutputDebug(MTextOutput* textOutput, int32_t outputLevel, bool withThread, bool withModule)
-    : KInherits(outputLevel, withThread, withModule), m_textObject(textOutput ? textOutput->object() : nullptr),
+    : KInherits(outputLevel, withThread, withModule),
+      m_textObject(textOutput ? textOutput->object() : nullptr),
       m_textOutput(textOutput) {}
 
 KLoggerOutputDebug::~KLoggerOutputDebug() = default;

@@ -5,7 +5,9 @@
 #include "core/KTextToString.h"
 
 KLoggerOutputMemory::KLoggerOutputMemory(int64_t lineLimit)
-    : KInherits(3, true, true, true, true, true), m_lineLimit(lineLimit), m_lines(KMutableArray::array()),
+    : KInherits(3, true, true, true, true, true),
+      m_lineLimit(lineLimit),
+      m_lines(KMutableArray::array()),
       m_writer(kNew<KTextToString>(KMutableString::mutableString())) {}
 
 KLoggerOutputMemory::~KLoggerOutputMemory() = default;

@@ -4,4 +4,5 @@
 #include "core/KFileOutputStream.h"
 
 KLoggerOutputStdErr::KLoggerOutputStdErr(int32_t outputLevel)
-    : KInherits(outputLevel, KFileOutputStream::outputStreamWithFileHandle(KFileHandle::fileHandleWithDescriptor(2, false))) {}
+    : KInherits(outputLevel,
+                KFileOutputStream::outputStreamWithFileHandle(KFileHandle::fileHandleWithDescriptor(2, false))) {}

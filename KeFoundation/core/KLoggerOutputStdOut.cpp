@@ -4,4 +4,5 @@
 #include "core/KFileOutputStream.h"
 
 KLoggerOutputStdOut::KLoggerOutputStdOut(int32_t outputLevel)
-    : KInherits(outputLevel, KFileOutputStream::outputStreamWithFileHandle(KFileHandle::fileHandleWithDescriptor(1, false))) {}
+    : KInherits(outputLevel,
+                KFileOutputStream::outputStreamWithFileHandle(KFileHandle::fileHandleWithDescriptor(1, false))) {}

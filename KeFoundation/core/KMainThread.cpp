@@ -11,7 +11,7 @@ namespace {
 std::atomic<KMainThreadPerformHook> gPerformHook{nullptr};
 std::atomic<KMainThreadDelayedHook> gDelayedHook{nullptr};
 
-} // namespace
+}  // namespace
 
 void setMainThreadHooks(KMainThreadPerformHook perform, KMainThreadDelayedHook delayed) {
     gPerformHook.store(perform);

@@ -13,15 +13,14 @@ int64_t monotonicNow() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-} // namespace
+}  // namespace
 
 int pollDescriptors(struct pollfd* descriptors, uint64_t count, int64_t timeoutNanoseconds) {
     const bool limited = timeoutNanoseconds >= 0;
     const int64_t start = limited ? monotonicNow() : 0;
-    const int64_t deadline =
-        limited && timeoutNanoseconds > std::numeric_limits<int64_t>::max() - start
-            ? std::numeric_limits<int64_t>::max()
-            : start + timeoutNanoseconds;
+    const int64_t deadline = limited && timeoutNanoseconds > std::numeric_limits<int64_t>::max() - start
+                                 ? std::numeric_limits<int64_t>::max()
+                                 : start + timeoutNanoseconds;
     for (;;) {
         struct timespec remaining;
         struct timespec* limit = nullptr;
@@ -39,9 +38,8 @@ int pollDescriptors(struct pollfd* descriptors, uint64_t count, int64_t timeoutN
     }
 }
 
-KResult KMultipleHandleWaitPosix::wait(const int32_t* readHandles, uint32_t readCount,
-                                       const int32_t* writeHandles, uint32_t writeCount,
-                                       int64_t timeoutMicroseconds) {
+KResult KMultipleHandleWaitPosix::wait(const int32_t* readHandles, uint32_t readCount, const int32_t* writeHandles,
+                                       uint32_t writeCount, int64_t timeoutMicroseconds) {
     std::vector<struct pollfd> descriptors;
     descriptors.reserve(static_cast<size_t>(readCount) + writeCount);
     for (uint32_t i = 0; readHandles && i < readCount; i++)

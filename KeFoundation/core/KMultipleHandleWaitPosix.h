@@ -9,11 +9,10 @@
 
 K_CLASS_STATICS(KMultipleHandleWaitPosix);
 
-class KMultipleHandleWaitPosix
-    : public KInherits<KMultipleHandleWait, KMultipleHandleWaitPosix_statics::typeNameVal> {
+class KMultipleHandleWaitPosix : public KInherits<KMultipleHandleWait, KMultipleHandleWaitPosix_statics::typeNameVal> {
 public:
-    KResult wait(const int32_t* readHandles, uint32_t readCount, const int32_t* writeHandles,
-                 uint32_t writeCount, int64_t timeoutMicroseconds) override;
+    KResult wait(const int32_t* readHandles, uint32_t readCount, const int32_t* writeHandles, uint32_t writeCount,
+                 int64_t timeoutMicroseconds) override;
 };
 
 // poll(2) until something happens or the time runs out on the monotonic clock; a signal that

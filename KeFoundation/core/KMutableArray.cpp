@@ -51,8 +51,7 @@ void KMutableArray::removeObjectsInRange(uint64_t location, uint64_t length) {
     // Out of the slots before anything is released: a release may run a destructor that looks
     // at this array again.
     KObject* stackBuffer[16];
-    KObject** removed = length <= 16 ? stackBuffer
-                                     : static_cast<KObject**>(memoryAllocate(length * sizeof(KObject*)));
+    KObject** removed = length <= 16 ? stackBuffer : static_cast<KObject**>(memoryAllocate(length * sizeof(KObject*)));
     std::memcpy(removed, &m_objects.data[location], length * sizeof(void*));
     uint64_t oldCount = m_objects.count;
     std::memmove(&m_objects.data[location], &m_objects.data[location + length],
@@ -133,7 +132,7 @@ void quickSort(void** slots, int64_t lo, int64_t hi, Compare& compare) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void KMutableArray::sortUsingFunction(KArrayCompareFunction compare) {
     if (m_objects.count == 0)

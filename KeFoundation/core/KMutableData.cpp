@@ -16,10 +16,9 @@ bool overlaps(const void* bytes, uint64_t count, const void* buffer, uint64_t ca
     return a < b + capacity && b < a + count;
 }
 
-} // namespace
+}  // namespace
 
-KMutableData::KMutableData()
-    : m_bytes(nullptr), m_capacity(0), m_length(0), growthFlags(KDataGrowthPowerOfTwo) {}
+KMutableData::KMutableData() : m_bytes(nullptr), m_capacity(0), m_length(0), growthFlags(KDataGrowthPowerOfTwo) {}
 
 KMutableData::~KMutableData() {
     if (m_bytes)
@@ -63,7 +62,7 @@ void KMutableData::setLength(uint64_t length) {
     if (growthFlags & KDataGrowthPowerOfTwo) {
         uint64_t n = kSmallestPowerOfTwoCapacity;
         if (length > kLargestPowerOfTwo)
-            n = length; // no power of two above it fits in 64 bits
+            n = length;  // no power of two above it fits in 64 bits
         else
             while (n < length)
                 n <<= 1;

@@ -13,7 +13,7 @@ namespace {
 // Guards the valid bits and cache pointers of every string. Held only around the test and
 // the conversion, never while calling out.
 std::mutex& cacheMutex() {
-    static std::mutex* mutex = new std::mutex; // never destroyed: strings die in static destructors
+    static std::mutex* mutex = new std::mutex;  // never destroyed: strings die in static destructors
     return *mutex;
 }
 
@@ -30,7 +30,7 @@ uint64_t growthCapacity(uint64_t needed) {
 
 uint16_t* allocateUnits(uint64_t capacity) {
     if (capacity > kMaxUnits)
-        std::abort(); // out of memory: not a state the program can continue from
+        std::abort();  // out of memory: not a state the program can continue from
     return static_cast<uint16_t*>(memoryAllocate(capacity * sizeof(uint16_t)));
 }
 
@@ -71,8 +71,17 @@ inline bool isUnreserved(uint16_t u) {
     if (isAlphanumericCharacter(u))
         return true;
     switch (u) {
-    case '!': case '\'': case '(': case ')': case '*': case ',': case '-': case '.': case '_':
-    case '|': case '~':
+    case '!':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case '-':
+    case '.':
+    case '_':
+    case '|':
+    case '~':
         return true;
     default:
         return false;
@@ -88,20 +97,30 @@ void appendEscape(KMutableStringPosix* out, uint8_t byte) {
     out->appendCharacters(escape, 3);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Storage
 
 KMutableStringPosix::KMutableStringPosix(bool growable)
-    : m_units(allocateUnits(kEmptyCapacity)), m_capacity(kEmptyCapacity), m_length(0),
-      m_growable(growable), m_cacheFlags(0), m_utf8Cache(nullptr), m_asciiCache(nullptr) {
+    : m_units(allocateUnits(kEmptyCapacity)),
+      m_capacity(kEmptyCapacity),
+      m_length(0),
+      m_growable(growable),
+      m_cacheFlags(0),
+      m_utf8Cache(nullptr),
+      m_asciiCache(nullptr) {
     m_units[0] = 0;
 }
 
 KMutableStringPosix::KMutableStringPosix(const uint16_t* units, uint64_t count, bool growable)
-    : m_units(nullptr), m_capacity(growable ? growthCapacity(count + 1) : count + 1), m_length(count),
-      m_growable(growable), m_cacheFlags(0), m_utf8Cache(nullptr), m_asciiCache(nullptr) {
+    : m_units(nullptr),
+      m_capacity(growable ? growthCapacity(count + 1) : count + 1),
+      m_length(count),
+      m_growable(growable),
+      m_cacheFlags(0),
+      m_utf8Cache(nullptr),
+      m_asciiCache(nullptr) {
     m_units = allocateUnits(m_capacity);
     if (count)
         std::memcpy(m_units, units, count * sizeof(uint16_t));
@@ -134,8 +153,7 @@ void KMutableStringPosix::invalidateCaches() {
     m_cacheFlags = 0;
 }
 
-void KMutableStringPosix::replaceCore(uint64_t location, uint64_t rangeLength, const uint16_t* source,
-                                      uint64_t count) {
+void KMutableStringPosix::replaceCore(uint64_t location, uint64_t rangeLength, const uint16_t* source, uint64_t count) {
     invalidateCaches();
     // The source may be our own units, which the move below or a reallocation would change
     // under it: take them as they were before the call.
@@ -214,8 +232,7 @@ bool KMutableStringPosix::isEqual(KObject* other) {
     KMutableStringPosix* string = kQueryClass<KMutableStringPosix>(other);
     if (!string)
         return false;
-    return string->m_length == m_length &&
-           std::memcmp(string->m_units, m_units, m_length * sizeof(uint16_t)) == 0;
+    return string->m_length == m_length && std::memcmp(string->m_units, m_units, m_length * sizeof(uint16_t)) == 0;
 }
 
 uint64_t KMutableStringPosix::hash() {
@@ -348,15 +365,16 @@ bool KMutableStringPosix::hasSuffix(KString* other) {
     return unitsEqual(m_units + m_length - n, other->characters(), n, 0);
 }
 
-int64_t KMutableStringPosix::compareInRange(KString* other, uint64_t options, uint64_t location,
-                                            uint64_t length) {
+int64_t KMutableStringPosix::compareInRange(KString* other, uint64_t options, uint64_t location, uint64_t length) {
     uint64_t end = location + length < m_length ? location + length : m_length;
     uint64_t n = end > location ? end - location : 0;
     return compareUnits(m_units + location, n, other->characters(), other->length(), options);
 }
 
-KSmartPtr<KString> KMutableStringPosix::stringByReplacingOccurrencesOfStringInRange(
-    KString* target, KString* replacement, uint64_t options, uint64_t location, uint64_t length) {
+KSmartPtr<KString> KMutableStringPosix::stringByReplacingOccurrencesOfStringInRange(KString* target,
+                                                                                    KString* replacement,
+                                                                                    uint64_t options, uint64_t location,
+                                                                                    uint64_t length) {
     KSmartPtr<KMutableStringPosix> result = mutableCopyOfSelf();
     result->replaceOccurrencesOfStringInRange(target, replacement, options, location, length);
     return result;
@@ -467,7 +485,7 @@ KResult KMutableStringPosix::getDoubleValue(double* value) {
     if (decimalPoint < 0)
         decimalPoint = mantissaSize;
     else
-        mantissaSize -= 1; // the point is not a digit
+        mantissaSize -= 1;  // the point is not a digit
     if (mantissaSize == 0)
         return KResultFail;
     int64_t fractionExponent;
@@ -703,9 +721,8 @@ void KMutableStringPosix::replaceCharactersInRange(uint64_t location, uint64_t l
         replaceCore(location, length, nullptr, 0);
 }
 
-uint64_t KMutableStringPosix::replaceOccurrencesOfStringInRange(KString* target, KString* replacement,
-                                                                uint64_t options, uint64_t location,
-                                                                uint64_t length) {
+uint64_t KMutableStringPosix::replaceOccurrencesOfStringInRange(KString* target, KString* replacement, uint64_t options,
+                                                                uint64_t location, uint64_t length) {
     uint64_t count = 0;
     uint64_t targetLength = target->length();
     uint64_t replacementLength = replacement ? replacement->length() : 0;

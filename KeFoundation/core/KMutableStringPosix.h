@@ -53,8 +53,7 @@ public:
     KSmartPtr<KString> stringByReplacingOccurrencesOfStringInRange(KString* target, KString* replacement,
                                                                    uint64_t options, uint64_t location,
                                                                    uint64_t length) override;
-    KSmartPtr<KString> stringByReplacingCharactersInRange(uint64_t location, uint64_t length,
-                                                          KString* other) override;
+    KSmartPtr<KString> stringByReplacingCharactersInRange(uint64_t location, uint64_t length, KString* other) override;
     int64_t compareInRange(KString* other, uint64_t options, uint64_t location, uint64_t length) override;
 
     // KMutableString

@@ -99,7 +99,7 @@ uint64_t doubleBits(double value) {
     return bits;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -182,105 +182,158 @@ KSmartPtr<KNumber> KNumber::numberWithDouble(double value) {
 
 bool KNumber::boolValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue != 0;
-    case KNumberTypeInt32: return m_value.int32Value != 0;
-    case KNumberTypeInt64: return m_value.int64Value != 0;
-    case KNumberTypeFloat: return m_value.floatValue != 0.0f;
-    case KNumberTypeDouble: return m_value.doubleValue != 0.0;
-    case KNumberTypeUInt32: return m_value.uint32Value != 0;
-    case KNumberTypeUInt64: return m_value.uint64Value != 0;
+    case KNumberTypeBool:
+        return m_value.boolValue != 0;
+    case KNumberTypeInt32:
+        return m_value.int32Value != 0;
+    case KNumberTypeInt64:
+        return m_value.int64Value != 0;
+    case KNumberTypeFloat:
+        return m_value.floatValue != 0.0f;
+    case KNumberTypeDouble:
+        return m_value.doubleValue != 0.0;
+    case KNumberTypeUInt32:
+        return m_value.uint32Value != 0;
+    case KNumberTypeUInt64:
+        return m_value.uint64Value != 0;
     }
     return false;
 }
 
 int32_t KNumber::intValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32: return m_value.int32Value;
-    case KNumberTypeInt64: return static_cast<int32_t>(m_value.int64Value);
-    case KNumberTypeFloat: return truncateToInt32(m_value.floatValue);
-    case KNumberTypeDouble: return truncateToInt32(m_value.doubleValue);
-    case KNumberTypeUInt32: return static_cast<int32_t>(m_value.uint32Value);
-    case KNumberTypeUInt64: return static_cast<int32_t>(m_value.uint64Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1 : 0;
+    case KNumberTypeInt32:
+        return m_value.int32Value;
+    case KNumberTypeInt64:
+        return static_cast<int32_t>(m_value.int64Value);
+    case KNumberTypeFloat:
+        return truncateToInt32(m_value.floatValue);
+    case KNumberTypeDouble:
+        return truncateToInt32(m_value.doubleValue);
+    case KNumberTypeUInt32:
+        return static_cast<int32_t>(m_value.uint32Value);
+    case KNumberTypeUInt64:
+        return static_cast<int32_t>(m_value.uint64Value);
     }
     return 0;
 }
 
 uint32_t KNumber::unsignedIntValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32: return static_cast<uint32_t>(m_value.int32Value);
-    case KNumberTypeInt64: return static_cast<uint32_t>(m_value.int64Value);
-    case KNumberTypeFloat: return static_cast<uint32_t>(truncateToInt64(m_value.floatValue));
-    case KNumberTypeDouble: return static_cast<uint32_t>(truncateToInt64(m_value.doubleValue));
-    case KNumberTypeUInt32: return m_value.uint32Value;
-    case KNumberTypeUInt64: return static_cast<uint32_t>(m_value.uint64Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1 : 0;
+    case KNumberTypeInt32:
+        return static_cast<uint32_t>(m_value.int32Value);
+    case KNumberTypeInt64:
+        return static_cast<uint32_t>(m_value.int64Value);
+    case KNumberTypeFloat:
+        return static_cast<uint32_t>(truncateToInt64(m_value.floatValue));
+    case KNumberTypeDouble:
+        return static_cast<uint32_t>(truncateToInt64(m_value.doubleValue));
+    case KNumberTypeUInt32:
+        return m_value.uint32Value;
+    case KNumberTypeUInt64:
+        return static_cast<uint32_t>(m_value.uint64Value);
     }
     return 0;
 }
 
 int64_t KNumber::longLongValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32: return m_value.int32Value;
-    case KNumberTypeInt64: return m_value.int64Value;
-    case KNumberTypeFloat: return truncateToInt64(m_value.floatValue);
-    case KNumberTypeDouble: return truncateToInt64(m_value.doubleValue);
-    case KNumberTypeUInt32: return m_value.uint32Value;
-    case KNumberTypeUInt64: return static_cast<int64_t>(m_value.uint64Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1 : 0;
+    case KNumberTypeInt32:
+        return m_value.int32Value;
+    case KNumberTypeInt64:
+        return m_value.int64Value;
+    case KNumberTypeFloat:
+        return truncateToInt64(m_value.floatValue);
+    case KNumberTypeDouble:
+        return truncateToInt64(m_value.doubleValue);
+    case KNumberTypeUInt32:
+        return m_value.uint32Value;
+    case KNumberTypeUInt64:
+        return static_cast<int64_t>(m_value.uint64Value);
     }
     return 0;
 }
 
 uint64_t KNumber::unsignedLongLongValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32: return static_cast<uint64_t>(static_cast<int64_t>(m_value.int32Value));
-    case KNumberTypeInt64: return static_cast<uint64_t>(m_value.int64Value);
-    case KNumberTypeFloat: return truncateToUInt64(m_value.floatValue);
-    case KNumberTypeDouble: return truncateToUInt64(m_value.doubleValue);
-    case KNumberTypeUInt32: return m_value.uint32Value;
-    case KNumberTypeUInt64: return m_value.uint64Value;
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1 : 0;
+    case KNumberTypeInt32:
+        return static_cast<uint64_t>(static_cast<int64_t>(m_value.int32Value));
+    case KNumberTypeInt64:
+        return static_cast<uint64_t>(m_value.int64Value);
+    case KNumberTypeFloat:
+        return truncateToUInt64(m_value.floatValue);
+    case KNumberTypeDouble:
+        return truncateToUInt64(m_value.doubleValue);
+    case KNumberTypeUInt32:
+        return m_value.uint32Value;
+    case KNumberTypeUInt64:
+        return m_value.uint64Value;
     }
     return 0;
 }
 
 float KNumber::floatValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1.0f : 0.0f;
-    case KNumberTypeInt32: return static_cast<float>(m_value.int32Value);
-    case KNumberTypeInt64: return static_cast<float>(m_value.int64Value);
-    case KNumberTypeFloat: return m_value.floatValue;
-    case KNumberTypeDouble: return static_cast<float>(m_value.doubleValue);
-    case KNumberTypeUInt32: return static_cast<float>(m_value.uint32Value);
-    case KNumberTypeUInt64: return static_cast<float>(m_value.uint64Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1.0f : 0.0f;
+    case KNumberTypeInt32:
+        return static_cast<float>(m_value.int32Value);
+    case KNumberTypeInt64:
+        return static_cast<float>(m_value.int64Value);
+    case KNumberTypeFloat:
+        return m_value.floatValue;
+    case KNumberTypeDouble:
+        return static_cast<float>(m_value.doubleValue);
+    case KNumberTypeUInt32:
+        return static_cast<float>(m_value.uint32Value);
+    case KNumberTypeUInt64:
+        return static_cast<float>(m_value.uint64Value);
     }
     return 0.0f;
 }
 
 double KNumber::doubleValue() const {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? 1.0 : 0.0;
-    case KNumberTypeInt32: return m_value.int32Value;
-    case KNumberTypeInt64: return static_cast<double>(m_value.int64Value);
-    case KNumberTypeFloat: return m_value.floatValue;
-    case KNumberTypeDouble: return m_value.doubleValue;
-    case KNumberTypeUInt32: return m_value.uint32Value;
-    case KNumberTypeUInt64: return static_cast<double>(m_value.uint64Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? 1.0 : 0.0;
+    case KNumberTypeInt32:
+        return m_value.int32Value;
+    case KNumberTypeInt64:
+        return static_cast<double>(m_value.int64Value);
+    case KNumberTypeFloat:
+        return m_value.floatValue;
+    case KNumberTypeDouble:
+        return m_value.doubleValue;
+    case KNumberTypeUInt32:
+        return m_value.uint32Value;
+    case KNumberTypeUInt64:
+        return static_cast<double>(m_value.uint64Value);
     }
     return 0.0;
 }
 
 KSmartPtr<KString> KNumber::stringValue() {
     switch (m_type) {
-    case KNumberTypeBool: return m_value.boolValue ? KSTR("true") : KSTR("false");
-    case KNumberTypeInt32: return KString::stringWithUTF8Format("%d", m_value.int32Value);
+    case KNumberTypeBool:
+        return m_value.boolValue ? KSTR("true") : KSTR("false");
+    case KNumberTypeInt32:
+        return KString::stringWithUTF8Format("%d", m_value.int32Value);
     case KNumberTypeInt64:
         return KString::stringWithUTF8Format("%lld", static_cast<long long>(m_value.int64Value));
     case KNumberTypeFloat:
         return KString::stringWithUTF8Format("%f", static_cast<double>(m_value.floatValue));
-    case KNumberTypeDouble: return KString::stringWithUTF8Format("%f", m_value.doubleValue);
-    case KNumberTypeUInt32: return KString::stringWithUTF8Format("%u", m_value.uint32Value);
+    case KNumberTypeDouble:
+        return KString::stringWithUTF8Format("%f", m_value.doubleValue);
+    case KNumberTypeUInt32:
+        return KString::stringWithUTF8Format("%u", m_value.uint32Value);
     case KNumberTypeUInt64:
         return KString::stringWithUTF8Format("%llu", static_cast<unsigned long long>(m_value.uint64Value));
     }
@@ -336,7 +389,7 @@ uint64_t KNumber::hash() {
         return static_cast<uint64_t>(longLongValue());
     double value = doubleValue();
     if (value == 0.0)
-        value = 0.0; // -0.0 equals 0.0
+        value = 0.0;  // -0.0 equals 0.0
     // Whole-number reals have all-zero low bits; collections pick buckets by the low bits, so the
     // bits are mixed first or 1.0, 2.0, 3.0 ... would all share one chain.
     uint64_t bits = doubleBits(value);

@@ -8,7 +8,7 @@
 void* memoryAllocate(size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p)
-        std::abort(); // out of memory is not a state the program can continue from
+        std::abort();  // out of memory is not a state the program can continue from
     return p;
 }
 

@@ -21,13 +21,16 @@ void memoryZero(void* block, size_t length);
 
 class KObject;
 class KString;
-template <class T> class KSmartPtr;
+template <class T>
+class KSmartPtr;
 
 // Every class owns exactly one name string; its address is the class's identity.
 // K_CLASS_STATICS(KArray) declares `KArray_statics::typeNameVal`. The char array is an inline
 // variable, so every translation unit sees the same address.
-#define K_CLASS_STATICS(Class) \
-    struct Class##_statics { static constexpr char typeNameVal[] = #Class; }
+#define K_CLASS_STATICS(Class)                                                                                         \
+    struct Class##_statics {                                                                                           \
+        static constexpr char typeNameVal[] = #Class;                                                                  \
+    }
 
 K_CLASS_STATICS(MObject);
 K_CLASS_STATICS(KObject);
@@ -132,13 +135,13 @@ inline KObject* fullObject(T* p) {
         return static_cast<MObject*>(p)->object();
 }
 
-} // namespace kdetail
+}  // namespace kdetail
 
 // Declares an interface: `K_INTERFACE(MCancellable, MObject)` inside the class body, after
 // deriving from the parent interface.
-#define K_INTERFACE(Interface, Parent)                                            \
-public:                                                                           \
-    static constexpr const char* staticTypeName = Interface##_statics::typeNameVal; \
+#define K_INTERFACE(Interface, Parent)                                                                                 \
+public:                                                                                                                \
+    static constexpr const char* staticTypeName = Interface##_statics::typeNameVal;                                    \
     using InterfaceBase = Parent;
 
 // ---------------------------------------------------------------------------------------------
@@ -162,7 +165,9 @@ public:
 namespace kdetail {
 
 template <class Self>
-inline void* queryInterfaces(Self*, const char*) { return nullptr; }
+inline void* queryInterfaces(Self*, const char*) {
+    return nullptr;
+}
 
 template <class Self, class I, class... Rest>
 inline void* queryInterfaces(Self* self, const char* name) {
@@ -171,7 +176,7 @@ inline void* queryInterfaces(Self* self, const char* name) {
     return queryInterfaces<Self, Rest...>(self, name);
 }
 
-} // namespace kdetail
+}  // namespace kdetail
 
 // The common form of the two templates below: a base class and the interfaces the class adds,
 // one sub-object each, asked in the order they are named.
@@ -181,14 +186,14 @@ public:
     static constexpr const char* staticTypeName = Name;
     using Base::Base;
     // The interfaces repeat MObject's operations; these names mean the object's own.
-    using Base::retain;
-    using Base::release;
-    using Base::retainCount;
-    using Base::isEqual;
-    using Base::hash;
-    using Base::description;
     using Base::copy;
+    using Base::description;
+    using Base::hash;
+    using Base::isEqual;
     using Base::mutableCopy;
+    using Base::release;
+    using Base::retain;
+    using Base::retainCount;
     using Base::operator new;
     using Base::operator delete;
 
@@ -222,7 +227,9 @@ public:
     KSmartPtr(const KSmartPtr& other) : m_ptr(other.m_ptr) { retainPtr(m_ptr); }
     KSmartPtr(KSmartPtr&& other) noexcept : m_ptr(other.m_ptr) { other.m_ptr = nullptr; }
     template <class U, class = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
-    KSmartPtr(const KSmartPtr<U>& other) : m_ptr(other.get()) { retainPtr(m_ptr); }
+    KSmartPtr(const KSmartPtr<U>& other) : m_ptr(other.get()) {
+        retainPtr(m_ptr);
+    }
     template <class U, class = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
     KSmartPtr(KSmartPtr<U>&& other) noexcept : m_ptr(other.detach()) {}
     ~KSmartPtr() { releasePtr(m_ptr); }
@@ -246,7 +253,9 @@ public:
         return *this;
     }
     template <class U, class = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
-    KSmartPtr& operator=(const KSmartPtr<U>& other) { return *this = static_cast<T*>(other.get()); }
+    KSmartPtr& operator=(const KSmartPtr<U>& other) {
+        return *this = static_cast<T*>(other.get());
+    }
     KSmartPtr& operator=(std::nullptr_t) { return *this = static_cast<T*>(nullptr); }
 
     T* get() const noexcept { return m_ptr; }
@@ -276,17 +285,29 @@ private:
 };
 
 template <class T, class U>
-inline bool operator==(const KSmartPtr<T>& a, const KSmartPtr<U>& b) { return a.get() == b.get(); }
+inline bool operator==(const KSmartPtr<T>& a, const KSmartPtr<U>& b) {
+    return a.get() == b.get();
+}
 template <class T, class U>
-inline bool operator!=(const KSmartPtr<T>& a, const KSmartPtr<U>& b) { return a.get() != b.get(); }
+inline bool operator!=(const KSmartPtr<T>& a, const KSmartPtr<U>& b) {
+    return a.get() != b.get();
+}
 template <class T>
-inline bool operator==(const KSmartPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+inline bool operator==(const KSmartPtr<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 template <class T>
-inline bool operator!=(const KSmartPtr<T>& a, std::nullptr_t) { return a.get() != nullptr; }
+inline bool operator!=(const KSmartPtr<T>& a, std::nullptr_t) {
+    return a.get() != nullptr;
+}
 template <class T, class U>
-inline bool operator==(const KSmartPtr<T>& a, U* b) { return a.get() == b; }
+inline bool operator==(const KSmartPtr<T>& a, U* b) {
+    return a.get() == b;
+}
 template <class T, class U>
-inline bool operator!=(const KSmartPtr<T>& a, U* b) { return a.get() != b; }
+inline bool operator!=(const KSmartPtr<T>& a, U* b) {
+    return a.get() != b;
+}
 
 // Creates a new object and hands it out with one reference.
 template <class T, class... Args>

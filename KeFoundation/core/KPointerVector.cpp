@@ -14,7 +14,7 @@ void** reallocateSlots(void** data, uint64_t slots) {
     return static_cast<void**>(memoryReallocate(data, static_cast<size_t>(slots) * sizeof(void*)));
 }
 
-} // namespace
+}  // namespace
 
 KPointerVector::~KPointerVector() { memoryFreeIfNotNull(data); }
 

@@ -17,9 +17,7 @@ struct KRange {
     // One past the last position; callers that take ranges from outside check with fitsIn first.
     constexpr uint64_t end() const { return location + length; }
     // Whether the whole range lies inside [0, total), without overflowing on hostile values.
-    constexpr bool fitsIn(uint64_t total) const {
-        return location <= total && length <= total - location;
-    }
+    constexpr bool fitsIn(uint64_t total) const { return location <= total && length <= total - location; }
 };
 
 inline constexpr KRange KMakeRange(uint64_t location, uint64_t length) { return KRange{location, length}; }

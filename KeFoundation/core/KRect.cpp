@@ -17,8 +17,7 @@ bool KRect::intersectsRect(const KRect& a, const KRect& b) {
 
 bool KRect::containsPoint(const KRect& rect, KPoint point) {
     // Written as positive tests so that a NaN anywhere answers false.
-    return rect.x <= point.x && point.x < rect.x + rect.width && rect.y <= point.y &&
-           point.y < rect.y + rect.height;
+    return rect.x <= point.x && point.x < rect.x + rect.width && rect.y <= point.y && point.y < rect.y + rect.height;
 }
 
 bool KRect::isEqualToRect(const KRect& a, const KRect& b) {

@@ -53,6 +53,6 @@ inline KSmartPtr<KResultSelectorMethod<R, Params...>> kResultSelector(Target* ta
 }
 template <class Target, class C, class R, class... Params>
 inline KSmartPtr<KResultSelectorMethod<R, Params...>> kResultSelector(const KSmartPtr<Target>& target,
-                                                                       R (C::*method)(Params...)) {
+                                                                      R (C::*method)(Params...)) {
     return kResultSelector(target.get(), method);
 }

@@ -46,7 +46,7 @@ struct MainRunLoopCache {
 // process's exit releases the cached loop.
 MainRunLoopCache gMainRunLoop;
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KRunLoop> KRunLoop::mainRunLoop() {
     {
@@ -71,7 +71,7 @@ void performWakeSelector(KObject* item, void* source) {
         static_cast<KRunLoopWakeSelector*>(selector)->perform(static_cast<MRunLoopSourcePoll*>(source));
 }
 
-} // namespace
+}  // namespace
 
 void KRunLoop::wakeLoopsWatching(MRunLoopSourcePoll* source) {
     if (source)

@@ -61,7 +61,7 @@ public:
 
 private:
     KSmartPtr<KRunLoop> m_runLoop;
-    int64_t m_timerId; // -1: names nothing
+    int64_t m_timerId;  // -1: names nothing
 };
 
 // Answers MCancellable so that cancelling a thread stops the loop its dictionary keeps under

@@ -67,8 +67,7 @@ using SelectorPointee = std::remove_cv_t<std::remove_pointer_t<std::decay_t<A>>>
 template <class A>
 constexpr bool isObjectPointer() {
     if constexpr (std::is_pointer<std::decay_t<A>>::value)
-        return std::is_class<SelectorPointee<A>>::value &&
-               std::is_base_of<MObject, SelectorPointee<A>>::value;
+        return std::is_class<SelectorPointee<A>>::value && std::is_base_of<MObject, SelectorPointee<A>>::value;
     else
         return false;
 }
@@ -79,7 +78,9 @@ template <class A, bool = isObjectPointer<A>()>
 struct SelectorArg {
     using Stored = std::decay_t<A>;
     template <class V>
-    static Stored store(V&& value) { return Stored(std::forward<V>(value)); }
+    static Stored store(V&& value) {
+        return Stored(std::forward<V>(value));
+    }
     static A&& hold(std::remove_reference_t<A>& value) { return static_cast<A&&>(value); }
     static decltype(auto) pass(Stored& stored) {
         if constexpr (std::is_reference<A>::value)
@@ -108,7 +109,7 @@ struct SelectorArg<A, true> {
 template <class T, class... Args>
 struct SelectorMethod {
     struct Storage {
-        unsigned char bytes[sizeof(void (T::*)(Args...))];
+        unsigned char bytes[sizeof(void(T::*)(Args...))];
     };
     typedef void (*Call)(T* receiver, const Storage& method, Args... args);
 
@@ -133,7 +134,7 @@ inline KObject* selectorTarget(T* receiver) {
     return receiver ? fullObject(receiver) : nullptr;
 }
 
-} // namespace kdetail
+}  // namespace kdetail
 
 // ---------------------------------------------------------------------------------------------
 // The closure. Its class name is "KSelectorWithTarget" whatever the target and arguments.
@@ -144,8 +145,7 @@ class KBoundSelector : public KSelectorWithTarget {
 
 public:
     template <class... Values>
-    KBoundSelector(T* receiver, const typename Method::Storage& method, typename Method::Call call,
-                   Values&&... values)
+    KBoundSelector(T* receiver, const typename Method::Storage& method, typename Method::Call call, Values&&... values)
         : KSelectorWithTarget(kdetail::selectorTarget(receiver)),
           m_receiver(receiver),
           m_method(method),
@@ -232,8 +232,7 @@ class KSpecificSelectorThreadMethod : public KSpecificSelectorMethod<T, Args...>
 public:
     // A null run loop posts to the main thread.
     template <class M>
-    KSpecificSelectorThreadMethod(T* target, M method, std::nullptr_t)
-        : Direct(target, method), m_runLoop(nullptr) {}
+    KSpecificSelectorThreadMethod(T* target, M method, std::nullptr_t) : Direct(target, method), m_runLoop(nullptr) {}
     // The run loop is retained for the selector's life. (A template so that this header does
     // not need the run loop's definition; any KRunLoop is accepted.)
     template <class M, class RunLoop>
@@ -280,8 +279,7 @@ inline KSmartPtr<KSpecificSelectorMethod<C, Params...>> kSelector(Target* target
     return kNew<KSpecificSelectorMethod<C, Params...>>(static_cast<C*>(target), method);
 }
 template <class Target, class C, class R, class... Params, class RunLoop>
-inline KSmartPtr<KSpecificSelectorThreadMethod<C, Params...>> kThreadSelector(Target* target,
-                                                                              R (C::*method)(Params...),
+inline KSmartPtr<KSpecificSelectorThreadMethod<C, Params...>> kThreadSelector(Target* target, R (C::*method)(Params...),
                                                                               RunLoop runLoop) {
     return kNew<KSpecificSelectorThreadMethod<C, Params...>>(static_cast<C*>(target), method, runLoop);
 }

@@ -3,7 +3,10 @@
 #include "core/KInputStream.h"
 
 KStreamToString::KStreamToString()
-    : m_encoding(KStringEncodingUTF8), m_pendingBytes(), m_pendingByteCount(0), m_pendingUnit(0),
+    : m_encoding(KStringEncodingUTF8),
+      m_pendingBytes(),
+      m_pendingByteCount(0),
+      m_pendingUnit(0),
       m_hasPendingUnit(false) {}
 
 KStreamToString::~KStreamToString() = default;

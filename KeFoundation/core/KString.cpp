@@ -21,8 +21,7 @@ KSmartPtr<KMutableString> normalizedPath(KString* path) {
     KSmartPtr<KMutableString> result = KMutableString::mutableStringWithString(path);
     KSmartPtr<KString> doubleSlash = KSTR("//");
     KSmartPtr<KString> slash = KSTR("/");
-    while (result->replaceOccurrencesOfString(doubleSlash, slash, 0) > 0) {
-    }
+    while (result->replaceOccurrencesOfString(doubleSlash, slash, 0) > 0) {}
     uint64_t n = result->length();
     if (n > 1 && result->characterAtIndex(n - 1) == '/')
         result->deleteCharactersInRange(n - 1, 1);
@@ -31,7 +30,7 @@ KSmartPtr<KMutableString> normalizedPath(KString* path) {
 
 KSmartPtr<KString> emptyString() { return KString::stringWithBytes(nullptr, 0, KStringEncodingUTF8); }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Factories

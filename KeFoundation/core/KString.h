@@ -6,8 +6,8 @@
 #include "core/KObject.h"
 #include "core/KRange.h"
 #include "core/KResult.h"
-#include "core/KStringEncoding.h"
 #include "core/KStringCharacters.h"
+#include "core/KStringEncoding.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -19,8 +19,8 @@ class KMutableString;
 
 // Options of comparison and search; other bits are ignored.
 enum : uint64_t {
-    KStringCaseInsensitiveSearch = 1, // units compared after towlower
-    KStringBackwardsSearch = 4,       // the last occurrence is found
+    KStringCaseInsensitiveSearch = 1,  // units compared after towlower
+    KStringBackwardsSearch = 4,        // the last occurrence is found
 };
 
 K_CLASS_STATICS(KString);
@@ -102,8 +102,7 @@ public:
 
     virtual KRange rangeOfStringWithOptions(KString* target, uint64_t options);
     // The range must lie inside the string. Not found: location KNotFound, length 0.
-    virtual KRange rangeOfStringInRange(KString* target, uint64_t options, uint64_t location,
-                                        uint64_t length) = 0;
+    virtual KRange rangeOfStringInRange(KString* target, uint64_t options, uint64_t location, uint64_t length) = 0;
     virtual bool hasPrefix(KString* other) = 0;
     virtual bool hasSuffix(KString* other) = 0;
     virtual KSmartPtr<KString> lowercaseString();
@@ -118,8 +117,9 @@ public:
     // Null when the text does not decode.
     virtual KSmartPtr<KString> stringByRemovingPercentEscapes(KStringEncoding encoding) = 0;
     virtual KSmartPtr<KString> stringByReplacingOccurrencesOfString(KString* target, KString* replacement);
-    virtual KSmartPtr<KString> stringByReplacingOccurrencesOfStringInRange(
-        KString* target, KString* replacement, uint64_t options, uint64_t location, uint64_t length) = 0;
+    virtual KSmartPtr<KString> stringByReplacingOccurrencesOfStringInRange(KString* target, KString* replacement,
+                                                                           uint64_t options, uint64_t location,
+                                                                           uint64_t length) = 0;
     virtual KSmartPtr<KString> stringByReplacingCharactersInRange(uint64_t location, uint64_t length,
                                                                   KString* other) = 0;
     // Only the sign is meaningful.
@@ -191,9 +191,8 @@ public:
     // The source may be the receiver itself.
     virtual void replaceCharactersInRange(uint64_t location, uint64_t length, KString* string) = 0;
     // The number of replacements; replaced text is never searched again.
-    virtual uint64_t replaceOccurrencesOfStringInRange(KString* target, KString* replacement,
-                                                       uint64_t options, uint64_t location,
-                                                       uint64_t length) = 0;
+    virtual uint64_t replaceOccurrencesOfStringInRange(KString* target, KString* replacement, uint64_t options,
+                                                       uint64_t location, uint64_t length) = 0;
     virtual uint64_t replaceOccurrencesOfString(KString* target, KString* replacement, uint64_t options);
     virtual void setString(KString* string);
     virtual void deleteCharactersInRange(uint64_t location, uint64_t length) = 0;

@@ -22,11 +22,11 @@ inline bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 enum class Fault {
     None,
-    TwoByte,      // "fail1": bad or missing continuation, or an overlong two-byte form
-    Long,         // "fail2": the same for a three- or four-byte lead
-    Lead,         // "fail3": a byte that cannot lead a sequence
-    Surrogate,    // an encoded surrogate in a three-byte sequence
-    OutOfRange,   // a four-byte value above U+10FFFF
+    TwoByte,     // "fail1": bad or missing continuation, or an overlong two-byte form
+    Long,        // "fail2": the same for a three- or four-byte lead
+    Lead,        // "fail3": a byte that cannot lead a sequence
+    Surrogate,   // an encoded surrogate in a three-byte sequence
+    OutOfRange,  // a four-byte value above U+10FFFF
 };
 
 void dumpAround(const uint8_t* bytes, uint64_t count, uint64_t position) {
@@ -35,8 +35,7 @@ void dumpAround(const uint8_t* bytes, uint64_t count, uint64_t position) {
     hexDump(bytes + start, static_cast<int32_t>(length), 3);
 }
 
-void report(const char* message, bool messageFirst, const uint8_t* bytes, uint64_t count,
-            uint64_t position) {
+void report(const char* message, bool messageFirst, const uint8_t* bytes, uint64_t count, uint64_t position) {
     bool print = debugLevel() > 2;
     if (messageFirst && print)
         debugPrint("%s", message);
@@ -47,31 +46,48 @@ void report(const char* message, bool messageFirst, const uint8_t* bytes, uint64
 
 void reportDecode(Fault fault, const uint8_t* bytes, uint64_t count, uint64_t position) {
     switch (fault) {
-    case Fault::TwoByte: report("conv utf8 fail1", true, bytes, count, position); break;
-    case Fault::Long: report("conv utf8 fail2", false, bytes, count, position); break;
-    case Fault::Lead: report("conv utf8 fail3", false, bytes, count, position); break;
-    case Fault::Surrogate: report("conv utf8 fail surrogate1", false, bytes, count, position); break;
-    case Fault::OutOfRange: report("utf8 fail surrogate1", false, bytes, count, position); break;
-    case Fault::None: break;
+    case Fault::TwoByte:
+        report("conv utf8 fail1", true, bytes, count, position);
+        break;
+    case Fault::Long:
+        report("conv utf8 fail2", false, bytes, count, position);
+        break;
+    case Fault::Lead:
+        report("conv utf8 fail3", false, bytes, count, position);
+        break;
+    case Fault::Surrogate:
+        report("conv utf8 fail surrogate1", false, bytes, count, position);
+        break;
+    case Fault::OutOfRange:
+        report("utf8 fail surrogate1", false, bytes, count, position);
+        break;
+    case Fault::None:
+        break;
     }
 }
 
 void reportCount(Fault fault, const uint8_t* bytes, uint64_t count, uint64_t position) {
     switch (fault) {
-    case Fault::TwoByte: report("len utf8 fail1", true, bytes, count, position); break;
+    case Fault::TwoByte:
+        report("len utf8 fail1", true, bytes, count, position);
+        break;
     case Fault::Long:
     case Fault::Surrogate:
-    case Fault::OutOfRange: report("len utf8 fail2", false, bytes, count, position); break;
-    case Fault::Lead: report("len utf8 fail3", false, bytes, count, position); break;
-    case Fault::None: break;
+    case Fault::OutOfRange:
+        report("len utf8 fail2", false, bytes, count, position);
+        break;
+    case Fault::Lead:
+        report("len utf8 fail3", false, bytes, count, position);
+        break;
+    case Fault::None:
+        break;
     }
 }
 
 // One multi-byte sequence at p[0] (p[0] >= 0x80). Gives the code point and its byte length.
 // Overlong forms are rejected: they let "/" or NUL slip past checks made on the decoded text.
 // `checkSurrogates` is off for the UTF-32 walk, which hands out raw values.
-inline Fault decodeSequence(const uint8_t* p, uint64_t left, bool checkSurrogates, uint32_t* value,
-                            uint64_t* length) {
+inline Fault decodeSequence(const uint8_t* p, uint64_t left, bool checkSurrogates, uint32_t* value, uint64_t* length) {
     uint8_t b = p[0];
     if ((b & 0xE0) == 0xC0) {
         if (left < 2 || !isContinuation(p[1]) || b < 0xC2)
@@ -83,8 +99,8 @@ inline Fault decodeSequence(const uint8_t* p, uint64_t left, bool checkSurrogate
     if ((b & 0xF0) == 0xE0) {
         if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
             return Fault::Long;
-        uint32_t v = (static_cast<uint32_t>(b & 0x0F) << 12) | (static_cast<uint32_t>(p[1] & 0x3F) << 6) |
-                     (p[2] & 0x3F);
+        uint32_t v =
+            (static_cast<uint32_t>(b & 0x0F) << 12) | (static_cast<uint32_t>(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
         if (v < 0x800)
             return Fault::Long;
         if (checkSurrogates && v >= 0xD800 && v <= 0xDFFF)
@@ -115,7 +131,7 @@ inline uint64_t load64(const void* p) {
     return w;
 }
 
-} // namespace
+}  // namespace
 
 bool countUTF16UnitsOfUTF8(const uint8_t* bytes, uint64_t count, uint64_t* unitCount) {
     uint64_t units = 0;
@@ -240,8 +256,8 @@ int utf8SequenceLength(uint8_t lead) {
     return -1;
 }
 
-bool convertUTF16ToUTF8(const uint16_t* units, uint64_t count, bool utf8, uint8_t* bytes,
-                        uint64_t* unitsConsumed, uint64_t* bytesWritten) {
+bool convertUTF16ToUTF8(const uint16_t* units, uint64_t count, bool utf8, uint8_t* bytes, uint64_t* unitsConsumed,
+                        uint64_t* bytesWritten) {
     uint64_t i = 0;
     uint8_t* out = bytes;
     bool ok = true;

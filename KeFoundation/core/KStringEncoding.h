@@ -9,7 +9,7 @@ typedef uint32_t KStringEncoding;
 enum : KStringEncoding {
     KStringEncodingASCII = 1,
     KStringEncodingUTF8 = 4,
-    KStringEncodingUTF16 = 10, // machine order, little-endian on the target
+    KStringEncodingUTF16 = 10,  // machine order, little-endian on the target
     KStringEncodingUTF16BE = 0x90000100,
     KStringEncodingUTF16LE = 0x94000100,
     KStringEncodingUTF32 = 0x8c000100,
@@ -37,5 +37,5 @@ int utf8SequenceLength(uint8_t lead);
 // Encodes UTF-16 units as UTF-8 (`utf8` true) or as 7-bit ASCII (`utf8` false, any unit above
 // 0x7F fails). `bytes` needs room for 6 bytes per unit; lone surrogates fail. The counts always
 // report what was converted before the unit that failed.
-bool convertUTF16ToUTF8(const uint16_t* units, uint64_t count, bool utf8, uint8_t* bytes,
-                        uint64_t* unitsConsumed, uint64_t* bytesWritten);
+bool convertUTF16ToUTF8(const uint16_t* units, uint64_t count, bool utf8, uint8_t* bytes, uint64_t* unitsConsumed,
+                        uint64_t* bytesWritten);

@@ -57,8 +57,7 @@ KSmartPtr<KMutableString> KMutableString::mutableStringWithFormat(KString* forma
     return result;
 }
 
-KSmartPtr<KMutableString> KMutableString::mutableStringWithFormatArguments(KString* format,
-                                                                           va_list args) {
+KSmartPtr<KMutableString> KMutableString::mutableStringWithFormatArguments(KString* format, va_list args) {
     KSmartPtr<KMutableString> string = mutableString();
     string->appendFormatArguments(format, args);
     return string;

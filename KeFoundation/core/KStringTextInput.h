@@ -8,8 +8,7 @@ class KString;
 
 K_CLASS_STATICS(KStringTextInput);
 
-class KStringTextInput
-    : public KInheritsImplements1<KObject, MTextInput, KStringTextInput_statics::typeNameVal> {
+class KStringTextInput : public KInheritsImplements1<KObject, MTextInput, KStringTextInput_statics::typeNameVal> {
 public:
     KStringTextInput();
     ~KStringTextInput() override;

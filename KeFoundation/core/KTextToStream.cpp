@@ -11,7 +11,7 @@ namespace {
 const uint64_t kChunkUnits = 170;
 const uint64_t kBytesPerUnit = 6;
 
-} // namespace
+}  // namespace
 
 KTextToStream::KTextToStream() = default;
 

@@ -16,7 +16,7 @@ thread_local KThread* tCurrentThread = nullptr;
 // Far beyond any real sleep, and small enough for time_t and the nanosecond arithmetic.
 constexpr double kLongestSleep = 1e9;
 
-} // namespace
+}  // namespace
 
 int64_t monotonicTimeMicroseconds() {
     struct timespec now;

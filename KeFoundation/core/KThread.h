@@ -97,5 +97,5 @@ private:
     KSmartPtr<KMutableDictionary> m_dictionary;
     bool m_cancelled;
     bool m_finished;
-    KPointerVector m_cancelHandlers; // MCancellable pointers, each retained
+    KPointerVector m_cancelHandlers;  // MCancellable pointers, each retained
 };

@@ -26,7 +26,7 @@ void setSystemThreadName(const char* name) {
     pthread_setname_np(pthread_self(), cut);
 }
 
-} // namespace
+}  // namespace
 
 // What start hands to the new system thread: the references the body runs on. Taken before the
 // thread exists, so that the caller may drop its reference the moment start returns.
@@ -116,8 +116,7 @@ void KThreadPosix::start() {
     int error = pthread_create(&m_handle, nullptr, threadMain, launch);
     if (error != 0) {
         char text[128];
-        logMessage(kModule, this, 3, "failed to create thread with reason %s",
-                   strerror_r(error, text, sizeof(text)));
+        logMessage(kModule, this, 3, "failed to create thread with reason %s", strerror_r(error, text, sizeof(text)));
         delete launch;
         // Shut-down must not wait for a thread that never ran, nor keep its target alive.
         if (m_registered) {

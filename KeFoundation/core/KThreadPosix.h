@@ -32,5 +32,5 @@ private:
     // Set once, by whichever of join and detach comes first.
     bool m_joinedOrDetached;
     int32_t m_priority;
-    pthread_t m_joiner; // for diagnosis only
+    pthread_t m_joiner;  // for diagnosis only
 };

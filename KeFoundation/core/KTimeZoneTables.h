@@ -13,8 +13,8 @@ struct RuleDate {
 };
 
 struct RuleEntry {
-    uint64_t end;   // ticks, inclusive
-    uint64_t start; // ticks, inclusive
+    uint64_t end;    // ticks, inclusive
+    uint64_t start;  // ticks, inclusive
     int32_t daylightDelta;
     RuleDate standardDate;
     RuleDate daylightDate;
@@ -22,7 +22,7 @@ struct RuleEntry {
 
 struct ZoneEntry {
     const char* name;
-    int32_t bias; // UTC = local time + bias, in minutes
+    int32_t bias;  // UTC = local time + bias, in minutes
     int32_t daylightSaving;
     const char* displayName;
     const char* standardName;
@@ -33,7 +33,7 @@ struct ZoneEntry {
 
 struct PairEntry {
     const char* windowsName;
-    const char* ianaIDs; // separated by single blanks
+    const char* ianaIDs;  // separated by single blanks
 };
 
 extern const RuleEntry kRules[];
@@ -43,4 +43,4 @@ extern const uint32_t kZoneCount;
 extern const PairEntry kPairs[];
 extern const uint32_t kPairCount;
 
-} // namespace ktimezone
+}  // namespace ktimezone

@@ -21,7 +21,7 @@ uint64_t readLittleEndian(const uint8_t* bytes, uint64_t count) {
 int32_t low32(uint64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 int32_t low32(int64_t value) { return low32(static_cast<uint64_t>(value)); }
 
-} // namespace
+}  // namespace
 
 KValue::KValue(const void* bytes, uint64_t length, const char* encoding)
     : m_bytes(nullptr), m_length(length), m_encoding(nullptr), m_encodingLength(std::strlen(encoding) + 1) {
@@ -163,6 +163,4 @@ KSmartPtr<KString> KValue::description() {
     return text;
 }
 
-KSmartPtr<KObject> KValue::copy() {
-    return KSmartPtr<KObject>(new KValue(m_bytes, m_length, m_encoding));
-}
+KSmartPtr<KObject> KValue::copy() { return KSmartPtr<KObject>(new KValue(m_bytes, m_length, m_encoding)); }

@@ -11,8 +11,7 @@
 
 K_CLASS_STATICS(KWaitHandle);
 
-class KWaitHandle
-    : public KInheritsImplements1<KObject, MRunLoopSourceNative, KWaitHandle_statics::typeNameVal> {
+class KWaitHandle : public KInheritsImplements1<KObject, MRunLoopSourceNative, KWaitHandle_statics::typeNameVal> {
 public:
     // An open handle, or null when the system cannot give it its descriptors.
     static KSmartPtr<KWaitHandle> waitHandle();

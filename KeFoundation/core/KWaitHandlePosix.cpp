@@ -13,7 +13,7 @@ namespace {
 
 const char kModule[] = "KWaitHandlePosix";
 
-} // namespace
+}  // namespace
 
 KWaitHandlePosix::~KWaitHandlePosix() {
     if (m_readEnd >= 0)

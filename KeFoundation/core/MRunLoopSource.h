@@ -9,7 +9,7 @@
 enum : uint32_t {
     KRunLoopEventRead = 1,
     KRunLoopEventWrite = 2,
-    KRunLoopEventError = 4, // error or hang-up
+    KRunLoopEventError = 4,  // error or hang-up
     KRunLoopEventEndOfStream = 8,
 };
 

@@ -4,7 +4,7 @@ namespace {
 
 KObject* itemAt(const KPointerVector& items, uint64_t index) { return static_cast<KObject*>(items.data[index]); }
 
-} // namespace
+}  // namespace
 
 KRunLoopWakeList::~KRunLoopWakeList() {
     for (uint64_t i = 0; i < m_items.count; ++i)

@@ -31,7 +31,7 @@ public:
     void forEach(void (*visit)(KObject* item, void* context), void* context);
 
 private:
-    KPointerVector m_items; // KObject pointers, each holding one reference
+    KPointerVector m_items;  // KObject pointers, each holding one reference
     KRecursiveMutex m_mutex;
 };
 

@@ -31,7 +31,7 @@ void loadSchedule(AES_KEY& schedule, const uint32_t* roundKeys, int32_t rounds) 
     schedule.rounds = rounds;
 }
 
-} // namespace
+}  // namespace
 
 int32_t aesKeySetupEncrypt(uint32_t* roundKeys, const uint8_t* key, int32_t keyBits) {
     if (!roundKeys || !key || !validKeyBits(keyBits))

@@ -1,7 +1,7 @@
 #include "crypto/KAESCryptorCBC.h"
 
-#include "crypto/KAESCryptorCBC_Generic.h"
 #include "crypto/KAES.h"
+#include "crypto/KAESCryptorCBC_Generic.h"
 #include "crypto/KCryptoAlgorithms.h"
 
 KSmartPtr<KAESCryptorCBC> KAESCryptorCBC::cryptorWithKey(const void* key, int32_t keyBits, const void* iv) {
@@ -12,13 +12,11 @@ KSmartPtr<KAESCryptorCBC> KAESCryptorCBC::cryptorWithKey(const void* key, int32_
 }
 
 KSmartPtr<KMutableData> KAESCryptorCBC::encryptData(KData* data) {
-    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
-        return encryptBytes(in, length, out);
-    });
+    return kCipherData(data, KAESBlockSize,
+                       [this](const void* in, uint64_t length, void* out) { return encryptBytes(in, length, out); });
 }
 
 KSmartPtr<KMutableData> KAESCryptorCBC::decryptData(KData* data) {
-    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
-        return decryptBytes(in, length, out);
-    });
+    return kCipherData(data, KAESBlockSize,
+                       [this](const void* in, uint64_t length, void* out) { return decryptBytes(in, length, out); });
 }

@@ -15,7 +15,7 @@ bool startChain(EVP_CIPHER_CTX* context, const EVP_CIPHER* cipher, const void* k
            EVP_CIPHER_CTX_set_padding(context, 0) == 1;
 }
 
-} // namespace
+}  // namespace
 
 KAESCryptorCBC_Generic::KAESCryptorCBC_Generic()
     : m_encrypt(EVP_CIPHER_CTX_new()), m_decrypt(EVP_CIPHER_CTX_new()), m_failed(true) {}

@@ -8,8 +8,7 @@ typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 K_CLASS_STATICS(KAESCryptorCBC_Generic);
 
-class KAESCryptorCBC_Generic
-    : public KInherits<KAESCryptorCBC, KAESCryptorCBC_Generic_statics::typeNameVal> {
+class KAESCryptorCBC_Generic : public KInherits<KAESCryptorCBC, KAESCryptorCBC_Generic_statics::typeNameVal> {
 public:
     KAESCryptorCBC_Generic();
     ~KAESCryptorCBC_Generic() override;

@@ -1,7 +1,7 @@
 #include "crypto/KAESCryptorECB.h"
 
-#include "crypto/KAESCryptorECB_Generic.h"
 #include "crypto/KAES.h"
+#include "crypto/KAESCryptorECB_Generic.h"
 #include "crypto/KCryptoAlgorithms.h"
 
 KSmartPtr<KAESCryptorECB> KAESCryptorECB::cryptorWithKey(const void* key, int32_t keyBits) {
@@ -12,13 +12,11 @@ KSmartPtr<KAESCryptorECB> KAESCryptorECB::cryptorWithKey(const void* key, int32_
 }
 
 KSmartPtr<KMutableData> KAESCryptorECB::encryptData(KData* data) {
-    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
-        return encryptBytes(in, length, out);
-    });
+    return kCipherData(data, KAESBlockSize,
+                       [this](const void* in, uint64_t length, void* out) { return encryptBytes(in, length, out); });
 }
 
 KSmartPtr<KMutableData> KAESCryptorECB::decryptData(KData* data) {
-    return kCipherData(data, KAESBlockSize, [this](const void* in, uint64_t length, void* out) {
-        return decryptBytes(in, length, out);
-    });
+    return kCipherData(data, KAESBlockSize,
+                       [this](const void* in, uint64_t length, void* out) { return decryptBytes(in, length, out); });
 }

@@ -13,7 +13,7 @@ bool startCipher(EVP_CIPHER_CTX* context, const EVP_CIPHER* cipher, const void* 
            EVP_CIPHER_CTX_set_padding(context, 0) == 1;
 }
 
-} // namespace
+}  // namespace
 
 KAESCryptorECB_Generic::KAESCryptorECB_Generic()
     : m_encrypt(EVP_CIPHER_CTX_new()), m_decrypt(EVP_CIPHER_CTX_new()), m_failed(true) {}
@@ -42,7 +42,7 @@ KResult KAESCryptorECB_Generic::run(EVP_CIPHER_CTX* context, const void* input, 
         return KResultOK;
     // No chain to lose: a failed call leaves the cryptor as good as before.
     return kCipherUpdate(context, input, length, output ? output : const_cast<void*>(input)) == 0 ? KResultOK
-                                                                                                   : KResultFail;
+                                                                                                  : KResultFail;
 }
 
 KResult KAESCryptorECB_Generic::encryptBytes(const void* input, uint64_t length, void* output) {

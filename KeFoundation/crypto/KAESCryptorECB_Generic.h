@@ -2,15 +2,14 @@
 // not meant for two threads at once, so a lock lets callers share one cryptor.
 #pragma once
 
-#include "crypto/KAESCryptorECB.h"
 #include "core/KRecursiveMutex.h"
+#include "crypto/KAESCryptorECB.h"
 
 typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 K_CLASS_STATICS(KAESCryptorECB_Generic);
 
-class KAESCryptorECB_Generic
-    : public KInherits<KAESCryptorECB, KAESCryptorECB_Generic_statics::typeNameVal> {
+class KAESCryptorECB_Generic : public KInherits<KAESCryptorECB, KAESCryptorECB_Generic_statics::typeNameVal> {
 public:
     KAESCryptorECB_Generic();
     ~KAESCryptorECB_Generic() override;

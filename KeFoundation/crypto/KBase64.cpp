@@ -50,7 +50,7 @@ void encodeInto(const uint8_t* in, uint64_t length, uint8_t* out) {
 // The 6-bit value of a UTF-16 unit, or 0xff outside the alphabet.
 inline uint8_t valueOf(uint16_t unit) { return unit < 0x80 ? kDecode.values[unit] : 0xff; }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KString> base64EncodeBytes(const void* bytes, uint64_t length) {
     if ((!bytes && length > 0) || length > kLongestEncodable)

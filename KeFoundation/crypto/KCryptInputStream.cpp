@@ -1,7 +1,7 @@
 #include "crypto/KCryptInputStream.h"
 
-#include "crypto/KAESCryptorCBC.h"
 #include "core/KData.h"
+#include "crypto/KAESCryptorCBC.h"
 
 #include <openssl/crypto.h>
 
@@ -15,7 +15,7 @@ const uint64_t kHeaderPayload = kBlock - 2;
 
 uint64_t smaller(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
-} // namespace
+}  // namespace
 
 KCryptInputStream::KCryptInputStream(KInputStream* stream)
     : m_skipFirstBlock(true),
@@ -124,7 +124,7 @@ KResult KCryptInputStream::decryptNext(bool mayRead) {
             const uint64_t last = (payload - kHeaderPayload) % kBlock;
             m_lastBlockPayload = last == 0 ? kBlock : last;
         } else {
-            m_plainAvailable = payload; // 0: an empty record, go on to the next header
+            m_plainAvailable = payload;  // 0: an empty record, go on to the next header
         }
     }
     return KResultOK;

@@ -1,8 +1,8 @@
 #include "crypto/KCryptOutputStream.h"
 
+#include "core/KData.h"
 #include "crypto/KAES.h"
 #include "crypto/KAESCryptorCBC.h"
-#include "core/KData.h"
 #include "crypto/KRandomStream.h"
 
 #include <openssl/crypto.h>
@@ -15,7 +15,7 @@ const uint64_t kRecordBufferCapacity = 32768;
 const uint64_t kBlock = KAESBlockSize;
 const uint64_t kHeaderPayload = kBlock - 2;
 
-} // namespace
+}  // namespace
 
 KCryptOutputStream::KCryptOutputStream(KOutputStream* stream)
     : m_firstBlockPending(true),

@@ -27,19 +27,24 @@ const FetchedAlgorithms& fetched() {
     return *algorithms;
 }
 
-} // namespace
+}  // namespace
 
-const EVP_MD* kDigestAlgorithm(KDigestAlgorithm algorithm) {
-    return fetched().digests[static_cast<int>(algorithm)];
-}
+const EVP_MD* kDigestAlgorithm(KDigestAlgorithm algorithm) { return fetched().digests[static_cast<int>(algorithm)]; }
 
 const EVP_CIPHER* kAESCipherAlgorithm(int32_t keyBits, bool cbc) {
     int size;
     switch (keyBits) {
-    case 128: size = 0; break;
-    case 192: size = 1; break;
-    case 256: size = 2; break;
-    default: return nullptr;
+    case 128:
+        size = 0;
+        break;
+    case 192:
+        size = 1;
+        break;
+    case 256:
+        size = 2;
+        break;
+    default:
+        return nullptr;
     }
     return fetched().aes[size][cbc ? 1 : 0];
 }

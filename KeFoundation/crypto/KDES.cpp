@@ -20,7 +20,7 @@ uint8_t reverseBits(uint8_t byte) {
     return uint8_t((byte & 0xaa) >> 1 | (byte & 0x55) << 1);
 }
 
-} // namespace
+}  // namespace
 
 void desSetKey(uint32_t* schedule, const uint8_t* key, int32_t mode) {
     DES_cblock reversed;

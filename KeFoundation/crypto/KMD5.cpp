@@ -1,7 +1,7 @@
 #include "crypto/KMD5.h"
 
-#include "crypto/KCryptoAlgorithms.h"
 #include "core/KString.h"
+#include "crypto/KCryptoAlgorithms.h"
 
 #include <openssl/evp.h>
 
@@ -14,7 +14,7 @@ bool startMessage(EVP_MD_CTX* context) {
     return context && md && EVP_DigestInit_ex(context, md, nullptr) == 1;
 }
 
-} // namespace
+}  // namespace
 
 KMD5::KMD5() : m_context(EVP_MD_CTX_new()), m_usable(false) { m_usable = startMessage(m_context); }
 

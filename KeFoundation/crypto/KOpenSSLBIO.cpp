@@ -16,11 +16,15 @@ const int kRetryWriteFlags = BIO_FLAGS_WRITE | BIO_FLAGS_SHOULD_RETRY;
 
 KOpenSSLBIO* dataOf(BIO* bio) { return static_cast<KOpenSSLBIO*>(BIO_get_data(bio)); }
 
-} // namespace
+}  // namespace
 
 KOpenSSLBIO::KOpenSSLBIO(KInputStream* input, KOutputStream* output)
-    : m_input(input), m_output(output), m_asyncWriter(kQueryClass<MOutputStreamAsyncWrite>(static_cast<KObject*>(output))),
-      m_blockingRead(false), m_lastResult(KResultOK), m_method(nullptr) {}
+    : m_input(input),
+      m_output(output),
+      m_asyncWriter(kQueryClass<MOutputStreamAsyncWrite>(static_cast<KObject*>(output))),
+      m_blockingRead(false),
+      m_lastResult(KResultOK),
+      m_method(nullptr) {}
 
 KOpenSSLBIO::~KOpenSSLBIO() {
     if (m_method)

@@ -21,7 +21,7 @@ int32_t openDevice(const char* path) {
     return descriptor;
 }
 
-} // namespace
+}  // namespace
 
 KRandomStreamApple::KRandomStreamApple() : m_descriptor(openDevice("/dev/urandom")) {
     if (m_descriptor < 0)

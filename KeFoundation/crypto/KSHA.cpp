@@ -8,18 +8,26 @@ namespace {
 
 const EVP_MD* digestForBits(int32_t bits) {
     switch (bits) {
-    case 160: return kDigestAlgorithm(KDigestAlgorithm::SHA1);
-    case 224: return kDigestAlgorithm(KDigestAlgorithm::SHA224);
-    case 256: return kDigestAlgorithm(KDigestAlgorithm::SHA256);
-    default: return nullptr;
+    case 160:
+        return kDigestAlgorithm(KDigestAlgorithm::SHA1);
+    case 224:
+        return kDigestAlgorithm(KDigestAlgorithm::SHA224);
+    case 256:
+        return kDigestAlgorithm(KDigestAlgorithm::SHA256);
+    default:
+        return nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
 KSHA::KSHA(int32_t bits)
-    : m_bits(bits), m_digestWords(bits / 32), m_messageLength(0), m_context(EVP_MD_CTX_new()),
-      m_usable(false), m_digest(KMutableData::mutableData()) {
+    : m_bits(bits),
+      m_digestWords(bits / 32),
+      m_messageLength(0),
+      m_context(EVP_MD_CTX_new()),
+      m_usable(false),
+      m_digest(KMutableData::mutableData()) {
     reset();
 }
 
@@ -97,8 +105,8 @@ KSmartPtr<KData> shaDigestOfBytes(int32_t bits, const void* bytes, uint64_t leng
         return nullptr;
     KSmartPtr<KMutableData> result = KMutableData::dataWithLength(uint64_t(EVP_MD_get_size(md)));
     static const uint8_t nothing = 0;
-    if (EVP_Digest(length ? bytes : &nothing, length, static_cast<unsigned char*>(result->mutableBytes()), nullptr,
-                   md, nullptr) != 1)
+    if (EVP_Digest(length ? bytes : &nothing, length, static_cast<unsigned char*>(result->mutableBytes()), nullptr, md,
+                   nullptr) != 1)
         return nullptr;
     return KSmartPtr<KData>(result.get());
 }

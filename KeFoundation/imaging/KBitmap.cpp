@@ -1,9 +1,9 @@
 #include "imaging/KBitmap.h"
 
-#include "imaging/KBitmapGeneric.h"
-#include "imaging/KBitmapPlatform.h"
 #include "core/KClassFactory.h"
 #include "core/KString.h"
+#include "imaging/KBitmapGeneric.h"
+#include "imaging/KBitmapPlatform.h"
 
 const char* KBitmap::formatName(int32_t format) {
     switch (format) {
@@ -26,22 +26,19 @@ KSmartPtr<KBitmap> KBitmap::bitmapWithFormat(int32_t format) {
     return bitmap;
 }
 
-KSmartPtr<KBitmap> KBitmap::bitmapWithPixels(int32_t format, int64_t width, int64_t height,
-                                             int64_t bytesPerRow, bool flipped, const void* pixels,
-                                             bool copy) {
-    if (width < 0 || height < 0 || bytesPerRow < 0 ||
-        bytesPerRow < width * bytesPerPixelOfFormat(format) || (!pixels && height > 0 && width > 0))
+KSmartPtr<KBitmap> KBitmap::bitmapWithPixels(int32_t format, int64_t width, int64_t height, int64_t bytesPerRow,
+                                             bool flipped, const void* pixels, bool copy) {
+    if (width < 0 || height < 0 || bytesPerRow < 0 || bytesPerRow < width * bytesPerPixelOfFormat(format) ||
+        (!pixels && height > 0 && width > 0))
         return nullptr;
     KSmartPtr<KBitmapGeneric> bitmap = kNew<KBitmapGeneric>();
     bitmap->setFormat(format);
     bitmap->setFlipped(flipped);
     if (copy) {
-        if (bitmap->setCopiedPixels(static_cast<const uint8_t*>(pixels), width, height, bytesPerRow) !=
-            KResultOK)
+        if (bitmap->setCopiedPixels(static_cast<const uint8_t*>(pixels), width, height, bytesPerRow) != KResultOK)
             return nullptr;
     } else {
-        bitmap->setBorrowedPixels(static_cast<uint8_t*>(const_cast<void*>(pixels)), width, height,
-                                  bytesPerRow);
+        bitmap->setBorrowedPixels(static_cast<uint8_t*>(const_cast<void*>(pixels)), width, height, bytesPerRow);
     }
     return bitmap;
 }
@@ -49,8 +46,7 @@ KSmartPtr<KBitmap> KBitmap::bitmapWithPixels(int32_t format, int64_t width, int6
 KSmartPtr<KBitmap> KBitmap::platformBitmapWithFormat(int32_t format, void* context) {
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();
     if (factory) {
-        KSmartPtr<KObject> object =
-            factory->createInstance(true, KBitmapPlatform_statics::typeNameVal, 0);
+        KSmartPtr<KObject> object = factory->createInstance(true, KBitmapPlatform_statics::typeNameVal, 0);
         if (KBitmapPlatform* platform = kQueryClass<KBitmapPlatform>(object)) {
             KSmartPtr<KBitmap> bitmap = platform;
             platform->setContext(context);
@@ -63,6 +59,6 @@ KSmartPtr<KBitmap> KBitmap::platformBitmapWithFormat(int32_t format, void* conte
 
 KSmartPtr<KString> KBitmap::description() {
     KIntSize s = size();
-    return KString::stringWithUTF8Format("<KBitmap %s %dx%d %d>", formatName(format()),
-                                         int(s.width), int(s.height), int(bytesPerRow()));
+    return KString::stringWithUTF8Format("<KBitmap %s %dx%d %d>", formatName(format()), int(s.width), int(s.height),
+                                         int(bytesPerRow()));
 }

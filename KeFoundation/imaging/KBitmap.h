@@ -39,9 +39,8 @@ public:
     // A memory bitmap over the caller's pixels (kept alive by the caller, not freed) or, with
     // copy, over its own copy of bytesPerRow x height bytes. Null for a negative size or a row
     // distance shorter than a row, or when the copy cannot be allocated.
-    static KSmartPtr<KBitmap> bitmapWithPixels(int32_t format, int64_t width, int64_t height,
-                                               int64_t bytesPerRow, bool flipped, const void* pixels,
-                                               bool copy);
+    static KSmartPtr<KBitmap> bitmapWithPixels(int32_t format, int64_t width, int64_t height, int64_t bytesPerRow,
+                                               bool flipped, const void* pixels, bool copy);
     // The first platform bitmap registered under "KBitmapPlatform", given the context and the
     // format; a memory bitmap of the format when none is registered.
     static KSmartPtr<KBitmap> platformBitmapWithFormat(int32_t format, void* context);

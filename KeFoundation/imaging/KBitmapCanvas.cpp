@@ -24,8 +24,7 @@ bool kpixel::areaInside(KBitmap* bitmap, int64_t x, int64_t y, int64_t width, in
     if (!bitmap || width < 0 || height < 0)
         return false;
     KIntSize size = bitmap->size();
-    if (x < 0 || y < 0 || x > size.width || y > size.height || width > size.width - x ||
-        height > size.height - y)
+    if (x < 0 || y < 0 || x > size.width || y > size.height || width > size.width - x || height > size.height - y)
         return false;
     if (width == 0 || height == 0)
         return true;
@@ -55,8 +54,7 @@ bool bufferRows(const void* buffer, int64_t height, int64_t step, int64_t rowByt
 // is drawn into and then handed back.
 class ReadOnlyCopy {
 public:
-    explicit ReadOnlyCopy(KBitmap* bitmap)
-        : m_target(kQueryClass<MBitmapReadOnly>(static_cast<MObject*>(bitmap))) {
+    explicit ReadOnlyCopy(KBitmap* bitmap) : m_target(kQueryClass<MBitmapReadOnly>(static_cast<MObject*>(bitmap))) {
         if (!m_target)
             return;
         int64_t length = bitmap->bufferLength();
@@ -91,8 +89,8 @@ private:
 
 // Row i of the source goes to row y + i, or y + height - 1 - i when flipped.
 template <class Rows, class Convert>
-void eachRow(Rows rows, const uint8_t* source, int64_t width, int64_t height, int64_t step,
-             bool flipped, int64_t x, int64_t bpp, int64_t y, Convert convert) {
+void eachRow(Rows rows, const uint8_t* source, int64_t width, int64_t height, int64_t step, bool flipped, int64_t x,
+             int64_t bpp, int64_t y, Convert convert) {
     for (int64_t i = 0; i < height; ++i) {
         uint8_t* d = rows(flipped ? y + height - 1 - i : y + i) + x * bpp;
         convert(d, source + i * step, width);
@@ -135,7 +133,7 @@ inline bool maskBit(const uint8_t* mask, int64_t step, int64_t width, int64_t i,
 // Bit j of a row of a monochrome mask, most significant first.
 inline bool rowBit(const uint8_t* bits, int64_t j) { return (bits[j >> 3] >> (7 - (j & 7))) & 1; }
 
-} // namespace
+}  // namespace
 
 // ---- Construction.
 
@@ -143,9 +141,7 @@ KBitmapCanvas::KBitmapCanvas(KBitmap* bitmap) { setBitmap(bitmap); }
 
 KSmartPtr<KBitmapCanvas> KBitmapCanvas::canvas() { return kNew<KBitmapCanvas>(); }
 
-KSmartPtr<KBitmapCanvas> KBitmapCanvas::canvasWithBitmap(KBitmap* bitmap) {
-    return kNew<KBitmapCanvas>(bitmap);
-}
+KSmartPtr<KBitmapCanvas> KBitmapCanvas::canvasWithBitmap(KBitmap* bitmap) { return kNew<KBitmapCanvas>(bitmap); }
 
 void KBitmapCanvas::setBitmap(KBitmap* bitmap) {
     m_bitmap = bitmap;
@@ -182,8 +178,7 @@ void KBitmapCanvas::fill(Pixel pixel, KIntRect rect) {
     for (int64_t j = 0; j < rect.width; ++j)
         storePixel(first + bpp * j, pixel);
     for (int64_t i = 1; i < rect.height; ++i)
-        std::memcpy(m_bitmap->rowPointer(rect.y + i) + rect.x * bpp, first,
-                    size_t(rect.width * bpp));
+        std::memcpy(m_bitmap->rowPointer(rect.y + i) + rect.x * bpp, first, size_t(rect.width * bpp));
 }
 
 void KBitmapCanvas::fillRect(uint32_t color, KIntRect rect) {
@@ -250,13 +245,9 @@ void KBitmapCanvas::fillRect16(uint16_t pixel, uint32_t widened, KIntRect rect) 
         fillRect(widened, rect);
 }
 
-void KBitmapCanvas::fillRectRGB565(uint16_t pixel, KIntRect rect) {
-    fillRect16(pixel, rgb565To32(pixel, false), rect);
-}
+void KBitmapCanvas::fillRectRGB565(uint16_t pixel, KIntRect rect) { fillRect16(pixel, rgb565To32(pixel, false), rect); }
 
-void KBitmapCanvas::fillRectRGB555(uint16_t pixel, KIntRect rect) {
-    fillRect16(pixel, rgb555To32(pixel, false), rect);
-}
+void KBitmapCanvas::fillRectRGB555(uint16_t pixel, KIntRect rect) { fillRect16(pixel, rgb555To32(pixel, false), rect); }
 
 void KBitmapCanvas::clearWithColor(KColor* color) {
     if (!m_bitmap || !color)
@@ -273,14 +264,14 @@ namespace {
 
 // Words in the RGBA layout, or the BGRA one when Bgra.
 template <bool Bgra>
-KResult putWords(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
-                 bool flipped, int64_t x, int64_t y) {
+KResult putWords(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step, bool flipped, int64_t x,
+                 int64_t y) {
     int32_t format = b->format();
     if (!Bgra && format == KBitmapFormatRGBA32) {
         ReadOnlyCopy copy(b);
         if (copy.active()) {
-            eachRow([&copy](int64_t r) { return copy.row(r); }, s, width, height, step, flipped, x,
-                    4, y, copyRow<uint32_t>);
+            eachRow([&copy](int64_t r) { return copy.row(r); }, s, width, height, step, flipped, x, 4, y,
+                    copyRow<uint32_t>);
             return KResultOK;
         }
     }
@@ -294,12 +285,10 @@ KResult putWords(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, in
             eachRow(rows, s, width, height, step, flipped, x, 4, y, wordRow<uint32_t, swapRedBlue>);
         return KResultOK;
     case KBitmapFormatRGB555:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y,
-                wordRow<uint16_t, Bgra ? bgraTo555 : colorTo555>);
+        eachRow(rows, s, width, height, step, flipped, x, 2, y, wordRow < uint16_t, Bgra ? bgraTo555 : colorTo555 >);
         return KResultOK;
     case KBitmapFormatRGB565:
-        eachRow(rows, s, width, height, step, flipped, x, 2, y,
-                wordRow<uint16_t, Bgra ? bgraTo565 : colorTo565>);
+        eachRow(rows, s, width, height, step, flipped, x, 2, y, wordRow < uint16_t, Bgra ? bgraTo565 : colorTo565 >);
         return KResultOK;
     default:
         return KResultNotImplemented;
@@ -308,8 +297,8 @@ KResult putWords(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, in
 
 // 16-bit values, widened into 32-bit bitmaps by Widen.
 template <uint32_t (*Widen)(uint16_t, bool)>
-KResult putShorts(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
-                  bool flipped, int64_t x, int64_t y) {
+KResult putShorts(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step, bool flipped, int64_t x,
+                  int64_t y) {
     auto rows = [b](int64_t r) { return b->rowPointer(r); };
     switch (b->format()) {
     case KBitmapFormatRGB555:
@@ -356,59 +345,50 @@ struct ColorPixels {
 };
 
 template <class Encoding>
-KResult putEachPixel(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step,
-                     int64_t x, int64_t y) {
+KResult putEachPixel(KBitmap* b, const uint8_t* s, int64_t width, int64_t height, int64_t step, int64_t x, int64_t y) {
     auto rows = [b](int64_t r) { return b->rowPointer(r); };
     int32_t format = b->format();
     if (is32(format)) {
         bool bgra = format == KBitmapFormatBGRA32;
-        eachRow(rows, s, width, height, step, false, x, 4, y,
-                pixelRow<uint32_t>([bgra](const uint8_t* p, int64_t j) {
+        eachRow(rows, s, width, height, step, false, x, 4, y, pixelRow<uint32_t>([bgra](const uint8_t* p, int64_t j) {
                     return Encoding::to32(Encoding::at(p, j), bgra);
                 }));
     } else if (format == KBitmapFormatRGB555) {
         eachRow(rows, s, width, height, step, false, x, 2, y,
-                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) {
-                    return Encoding::to555(Encoding::at(p, j));
-                }));
+                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) { return Encoding::to555(Encoding::at(p, j)); }));
     } else if (format == KBitmapFormatRGB565) {
         eachRow(rows, s, width, height, step, false, x, 2, y,
-                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) {
-                    return Encoding::to565(Encoding::at(p, j));
-                }));
+                pixelRow<uint16_t>([](const uint8_t* p, int64_t j) { return Encoding::to565(Encoding::at(p, j)); }));
     } else {
         return KResultNotImplemented;
     }
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
-#define K_CHECK_TRANSFER(sourceBytesPerPixel, step)                                             \
-    do {                                                                                        \
-        if (!isInsideBitmap(x, y, width, height) ||                                             \
-            !bufferRows(source, height, step, width * (sourceBytesPerPixel)))                   \
-            return KResultInvalidArguments;                                                     \
+#define K_CHECK_TRANSFER(sourceBytesPerPixel, step)                                                                    \
+    do {                                                                                                               \
+        if (!isInsideBitmap(x, y, width, height) || !bufferRows(source, height, step, width * (sourceBytesPerPixel)))  \
+            return KResultInvalidArguments;                                                                            \
     } while (0)
 
-KResult KBitmapCanvas::putPixelsRGBA(const void* source, int64_t width, int64_t height,
-                                     int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixelsRGBA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
+                                     bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(3);
     K_CHECK_TRANSFER(4, step);
-    return putWords<false>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step,
-                           flipped, x, y);
+    return putWords<false>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step, flipped, x, y);
 }
 
-KResult KBitmapCanvas::putPixelsBGRA(const void* source, int64_t width, int64_t height,
-                                     int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixelsBGRA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
+                                     bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(3);
     K_CHECK_TRANSFER(4, step);
-    return putWords<true>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step,
-                          flipped, x, y);
+    return putWords<true>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step, flipped, x, y);
 }
 
-KResult KBitmapCanvas::putPixels32bpp(const void* source, int64_t width, int64_t height,
-                                      int64_t bytesPerRow, bool, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixels32bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool,
+                                      int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(3);
     K_CHECK_TRANSFER(4, step);
     int32_t format = m_bitmap->format();
@@ -417,56 +397,52 @@ KResult KBitmapCanvas::putPixels32bpp(const void* source, int64_t width, int64_t
     if (!is32(format))
         return KResultNotImplemented;
     KBitmap* b = m_bitmap;
-    eachRow([b](int64_t r) { return b->rowPointer(r); }, static_cast<const uint8_t*>(source), width,
-            height, step, false, x, 4, y, copyRow<uint32_t>);
+    eachRow([b](int64_t r) { return b->rowPointer(r); }, static_cast<const uint8_t*>(source), width, height, step,
+            false, x, 4, y, copyRow<uint32_t>);
     return KResultOK;
 }
 
-KResult KBitmapCanvas::putPixels24bpp(const void* source, int64_t width, int64_t height,
-                                      int64_t bytesPerRow, bool, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixels24bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool,
+                                      int64_t x, int64_t y) {
     K_CHECK_TRANSFER(3, bytesPerRow);
     if (!is32(m_bitmap->format()))
         return KResultNotImplemented;
     KBitmap* b = m_bitmap;
-    eachRow([b](int64_t r) { return b->rowPointer(r); }, static_cast<const uint8_t*>(source), width,
-            height, bytesPerRow, false, x, 4, y, [](uint8_t* d, const uint8_t* s, int64_t n) {
+    eachRow([b](int64_t r) { return b->rowPointer(r); }, static_cast<const uint8_t*>(source), width, height,
+            bytesPerRow, false, x, 4, y,
+            [](uint8_t* d, const uint8_t* s, int64_t n) {
                 for (int64_t j = 0; j < n; ++j)
-                    store32(d + 4 * j, uint32_t(s[3 * j]) | uint32_t(s[3 * j + 1]) << 8 |
-                                           uint32_t(s[3 * j + 2]) << 16 | 0xff000000u);
+                    store32(d + 4 * j, uint32_t(s[3 * j]) | uint32_t(s[3 * j + 1]) << 8 | uint32_t(s[3 * j + 2]) << 16 |
+                                           0xff000000u);
             });
     return KResultOK;
 }
 
-KResult KBitmapCanvas::putPixels8bpp(const void* source, int64_t width, int64_t height,
-                                     int64_t bytesPerRow, bool, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixels8bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool,
+                                     int64_t x, int64_t y) {
     K_CHECK_TRANSFER(1, bytesPerRow);
-    return putEachPixel<Rgb332Pixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
-                                      bytesPerRow, x, y);
+    return putEachPixel<Rgb332Pixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height, bytesPerRow, x, y);
 }
 
-KResult KBitmapCanvas::putPixels4bpp(const void* source, int64_t width, int64_t height,
-                                     int64_t bytesPerRow, bool, int64_t x, int64_t y) {
-    if (!isInsideBitmap(x, y, width, height) ||
-        !bufferRows(source, height, bytesPerRow, (width + 1) / 2))
+KResult KBitmapCanvas::putPixels4bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool,
+                                     int64_t x, int64_t y) {
+    if (!isInsideBitmap(x, y, width, height) || !bufferRows(source, height, bytesPerRow, (width + 1) / 2))
         return KResultInvalidArguments;
-    return putEachPixel<GreyPixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
-                                    bytesPerRow, x, y);
+    return putEachPixel<GreyPixels>(m_bitmap, static_cast<const uint8_t*>(source), width, height, bytesPerRow, x, y);
 }
 
-KResult KBitmapCanvas::putPixelsRGB565(const void* source, int64_t width, int64_t height,
-                                       int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixelsRGB565(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
+                                       bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(1);
     K_CHECK_TRANSFER(2, step);
-    return putShorts<rgb565To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
-                                 step, flipped, x, y);
+    return putShorts<rgb565To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step, flipped, x, y);
 }
 
-KResult KBitmapCanvas::putPixelsRGB555(const void* source, int64_t width, int64_t height,
-                                       int64_t bytesPerRow, bool flipped, int64_t x, int64_t y) {
+KResult KBitmapCanvas::putPixelsRGB555(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
+                                       bool flipped, int64_t x, int64_t y) {
     int64_t step = bytesPerRow & ~int64_t(1);
     K_CHECK_TRANSFER(2, step);
-    return putShorts<rgb555To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height,
-                                 step, flipped, x, y);
+    return putShorts<rgb555To32>(m_bitmap, static_cast<const uint8_t*>(source), width, height, step, flipped, x, y);
 }
 
 #undef K_CHECK_TRANSFER
@@ -476,9 +452,8 @@ KResult KBitmapCanvas::putPixelsRGB555(const void* source, int64_t width, int64_
 namespace {
 
 template <class Pixel>
-void monochromeRows(KBitmap* b, const uint8_t* mask, int64_t width, int64_t height,
-                    int64_t bytesPerRow, Pixel foreground, Pixel background, bool opaque,
-                    int64_t x, int64_t y) {
+void monochromeRows(KBitmap* b, const uint8_t* mask, int64_t width, int64_t height, int64_t bytesPerRow,
+                    Pixel foreground, Pixel background, bool opaque, int64_t x, int64_t y) {
     constexpr int64_t bpp = sizeof(Pixel);
     for (int64_t i = 0; i < height; ++i) {
         uint8_t* d = b->rowPointer(y + i) + x * bpp;
@@ -493,8 +468,8 @@ void monochromeRows(KBitmap* b, const uint8_t* mask, int64_t width, int64_t heig
 }
 
 template <class Pixel>
-KResult putTwoColorBits(KBitmap* b, const void* mask, Pixel setColor, Pixel clearColor,
-                        int64_t width, int64_t height, int64_t maskStep, int64_t x, int64_t y) {
+KResult putTwoColorBits(KBitmap* b, const void* mask, Pixel setColor, Pixel clearColor, int64_t width, int64_t height,
+                        int64_t maskStep, int64_t x, int64_t y) {
     if (!areaInside(b, x, y, width, height) || maskStep < 0 || (width > 0 && height > 0 && !mask))
         return KResultInvalidArguments;
     constexpr int64_t bpp = sizeof(Pixel);
@@ -510,12 +485,11 @@ KResult putTwoColorBits(KBitmap* b, const void* mask, Pixel setColor, Pixel clea
 }
 
 template <class Encoding>
-KResult putMaskedPixels(KBitmap* b, const void* mask, const void* pixels, int64_t width,
-                        int64_t height, int64_t maskStep, int64_t x, int64_t y, int64_t* consumed) {
+KResult putMaskedPixels(KBitmap* b, const void* mask, const void* pixels, int64_t width, int64_t height,
+                        int64_t maskStep, int64_t x, int64_t y, int64_t* consumed) {
     if (consumed)
         *consumed = 0;
-    if (!areaInside(b, x, y, width, height) || maskStep < 0 ||
-        (width > 0 && height > 0 && (!mask || !pixels)))
+    if (!areaInside(b, x, y, width, height) || maskStep < 0 || (width > 0 && height > 0 && (!mask || !pixels)))
         return KResultInvalidArguments;
     int32_t format = b->format();
     if (!is32(format) && !is16(format))
@@ -543,25 +517,21 @@ KResult putMaskedPixels(KBitmap* b, const void* mask, const void* pixels, int64_
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
-KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_t height,
-                                         int64_t bytesPerRow, uint32_t foreground, int64_t x,
-                                         int64_t y, uint32_t background, bool opaque) {
-    if (!isInsideBitmap(x, y, width, height) ||
-        !bufferRows(mask, height, bytesPerRow, (width + 7) / 8))
+KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_t height, int64_t bytesPerRow,
+                                         uint32_t foreground, int64_t x, int64_t y, uint32_t background, bool opaque) {
+    if (!isInsideBitmap(x, y, width, height) || !bufferRows(mask, height, bytesPerRow, (width + 7) / 8))
         return KResultInvalidArguments;
     int32_t format = m_bitmap->format();
     const uint8_t* m = static_cast<const uint8_t*>(mask);
     if (is32(format)) {
         if (format == KBitmapFormatBGRA32)
             foreground = swapRedBlue(foreground), background = swapRedBlue(background);
-        monochromeRows(m_bitmap, m, width, height, bytesPerRow, foreground, background, opaque, x,
-                       y);
+        monochromeRows(m_bitmap, m, width, height, bytesPerRow, foreground, background, opaque, x, y);
     } else if (is16(format)) {
         bool is555 = format == KBitmapFormatRGB555;
-        monochromeRows(m_bitmap, m, width, height, bytesPerRow,
-                       is555 ? colorTo555(foreground) : colorTo565(foreground),
+        monochromeRows(m_bitmap, m, width, height, bytesPerRow, is555 ? colorTo555(foreground) : colorTo565(foreground),
                        is555 ? colorTo555(background) : colorTo565(background), opaque, x, y);
     } else {
         return KResultNotImplemented;
@@ -569,30 +539,24 @@ KResult KBitmapCanvas::putMonochromeBits(const void* mask, int64_t width, int64_
     return KResultOK;
 }
 
-KResult KBitmapCanvas::putTwoColorBits32(const void* mask, uint32_t setColor, uint32_t clearColor,
-                                         int64_t width, int64_t height, int64_t maskStep,
-                                         int64_t x, int64_t y) {
+KResult KBitmapCanvas::putTwoColorBits32(const void* mask, uint32_t setColor, uint32_t clearColor, int64_t width,
+                                         int64_t height, int64_t maskStep, int64_t x, int64_t y) {
     return putTwoColorBits(m_bitmap, mask, setColor, clearColor, width, height, maskStep, x, y);
 }
 
-KResult KBitmapCanvas::putTwoColorBits16(const void* mask, uint16_t setColor, uint16_t clearColor,
-                                         int64_t width, int64_t height, int64_t maskStep,
-                                         int64_t x, int64_t y) {
+KResult KBitmapCanvas::putTwoColorBits16(const void* mask, uint16_t setColor, uint16_t clearColor, int64_t width,
+                                         int64_t height, int64_t maskStep, int64_t x, int64_t y) {
     return putTwoColorBits(m_bitmap, mask, setColor, clearColor, width, height, maskStep, x, y);
 }
 
-KResult KBitmapCanvas::putMaskedPixels8bpp(const void* mask, const void* pixels, int64_t width,
-                                           int64_t height, int64_t maskStep, int64_t x, int64_t y,
-                                           int64_t* consumed) {
-    return putMaskedPixels<Rgb332Pixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y,
-                                         consumed);
+KResult KBitmapCanvas::putMaskedPixels8bpp(const void* mask, const void* pixels, int64_t width, int64_t height,
+                                           int64_t maskStep, int64_t x, int64_t y, int64_t* consumed) {
+    return putMaskedPixels<Rgb332Pixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y, consumed);
 }
 
-KResult KBitmapCanvas::putMaskedPixels32bpp(const void* mask, const void* pixels, int64_t width,
-                                            int64_t height, int64_t maskStep, int64_t x, int64_t y,
-                                            int64_t* consumed) {
-    return putMaskedPixels<ColorPixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y,
-                                        consumed);
+KResult KBitmapCanvas::putMaskedPixels32bpp(const void* mask, const void* pixels, int64_t width, int64_t height,
+                                            int64_t maskStep, int64_t x, int64_t y, int64_t* consumed) {
+    return putMaskedPixels<ColorPixels>(m_bitmap, mask, pixels, width, height, maskStep, x, y, consumed);
 }
 
 // ---- Read-back.
@@ -600,8 +564,7 @@ KResult KBitmapCanvas::putMaskedPixels32bpp(const void* mask, const void* pixels
 namespace {
 
 template <class Convert>
-void readRows(KBitmap* bitmap, KIntRect rect, int64_t bpp, uint8_t* destination, int64_t step,
-              Convert convert) {
+void readRows(KBitmap* bitmap, KIntRect rect, int64_t bpp, uint8_t* destination, int64_t step, Convert convert) {
     for (int64_t i = 0; i < rect.height; ++i)
         convert(destination + i * step, bitmap->rowPointer(rect.y + i) + rect.x * bpp, rect.width);
 }
@@ -656,7 +619,7 @@ KResult readShorts(KBitmap* b, KIntRect rect, void* destination, int64_t bytesPe
     }
 }
 
-} // namespace
+}  // namespace
 
 KResult KBitmapCanvas::readPixelsRGBA(KIntRect rect, void* destination, int64_t bytesPerRow) {
     return readWords<false>(m_bitmap, rect, destination, bytesPerRow);
@@ -667,13 +630,11 @@ KResult KBitmapCanvas::readPixelsBGRA(KIntRect rect, void* destination, int64_t 
 }
 
 KResult KBitmapCanvas::readPixelsRGB565(KIntRect rect, void* destination, int64_t bytesPerRow) {
-    return readShorts<KBitmapFormatRGB565, colorTo565, bgraTo565>(m_bitmap, rect, destination,
-                                                                  bytesPerRow);
+    return readShorts<KBitmapFormatRGB565, colorTo565, bgraTo565>(m_bitmap, rect, destination, bytesPerRow);
 }
 
 KResult KBitmapCanvas::readPixelsRGB555(KIntRect rect, void* destination, int64_t bytesPerRow) {
-    return readShorts<KBitmapFormatRGB555, colorTo555, bgraTo555>(m_bitmap, rect, destination,
-                                                                  bytesPerRow);
+    return readShorts<KBitmapFormatRGB555, colorTo555, bgraTo555>(m_bitmap, rect, destination, bytesPerRow);
 }
 
 KSmartPtr<KBitmap> KBitmapCanvas::bitmapWithRect(KIntRect rect) {
@@ -684,8 +645,7 @@ KSmartPtr<KBitmap> KBitmapCanvas::bitmapWithRect(KIntRect rect) {
         return nullptr;
     int64_t bpp = m_bitmap->bytesPerPixel();
     for (int64_t i = 0; i < rect.height; ++i)
-        std::memcpy(result->rowPointer(i), m_bitmap->rowPointer(rect.y + i) + rect.x * bpp,
-                    size_t(rect.width * bpp));
+        std::memcpy(result->rowPointer(i), m_bitmap->rowPointer(rect.y + i) + rect.x * bpp, size_t(rect.width * bpp));
     return result;
 }
 
@@ -710,8 +670,7 @@ KResult KBitmapCanvas::copyRect(int64_t destinationX, int64_t destinationY, KInt
     return KResultOK;
 }
 
-KResult KBitmapCanvas::copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX,
-                                    int64_t destinationY) {
+KResult KBitmapCanvas::copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX, int64_t destinationY) {
     if (!isInsideBitmap(sourceX, sourceY, 8, 8) || !isInsideBitmap(destinationX, destinationY, 8, 8))
         return KResultInvalidArguments;
     int64_t bpp = m_bitmap->bytesPerPixel();
@@ -721,10 +680,8 @@ KResult KBitmapCanvas::copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t de
     return KResultOK;
 }
 
-KResult KBitmapCanvas::setAlphaFromMask(const void* mask, int64_t bytesPerRow, int64_t width,
-                                        int64_t height) {
-    if (!isInsideBitmap(0, 0, width, height) ||
-        !bufferRows(mask, height, bytesPerRow, (width + 7) / 8))
+KResult KBitmapCanvas::setAlphaFromMask(const void* mask, int64_t bytesPerRow, int64_t width, int64_t height) {
+    if (!isInsideBitmap(0, 0, width, height) || !bufferRows(mask, height, bytesPerRow, (width + 7) / 8))
         return KResultInvalidArguments;
     if (!is32(m_bitmap->format()))
         return KResultNotImplemented;

@@ -16,10 +16,10 @@
 // written. Fills clip instead.
 #pragma once
 
-#include "imaging/KBitmap.h"
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
+#include "imaging/KBitmap.h"
 #include "imaging/MBitmapDrawing.h"
 
 #include <cstdint>
@@ -65,48 +65,46 @@ public:
     // ---- Row transfers: height rows of width pixels to (x, y); source row i goes to row y + i,
     // or y + height - 1 - i when flipped (where the operation takes a flipped flag).
 
-    KResult putPixelsRGBA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                          bool flipped, int64_t x, int64_t y);
-    KResult putPixelsBGRA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                          bool flipped, int64_t x, int64_t y);
+    KResult putPixelsRGBA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool flipped,
+                          int64_t x, int64_t y);
+    KResult putPixelsBGRA(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool flipped,
+                          int64_t x, int64_t y);
     // Words already in the bitmap's 32-bit layout.
-    KResult putPixels32bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                           bool unused, int64_t x, int64_t y);
+    KResult putPixels32bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool unused,
+                           int64_t x, int64_t y);
     // Bytes b0 b1 b2 become the word b0 | b1 << 8 | b2 << 16 | alpha 255; 32-bit bitmaps only.
-    KResult putPixels24bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                           bool unused, int64_t x, int64_t y);
-    KResult putPixels8bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                          bool unused, int64_t x, int64_t y);
-    KResult putPixels4bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                          bool unused, int64_t x, int64_t y);
+    KResult putPixels24bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool unused,
+                           int64_t x, int64_t y);
+    KResult putPixels8bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool unused,
+                          int64_t x, int64_t y);
+    KResult putPixels4bpp(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool unused,
+                          int64_t x, int64_t y);
     // Little-endian 16-bit values; widened with bit replication into 32-bit bitmaps.
-    KResult putPixelsRGB565(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                            bool flipped, int64_t x, int64_t y);
+    KResult putPixelsRGB565(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool flipped,
+                            int64_t x, int64_t y);
     // Widened by shifting only.
-    KResult putPixelsRGB555(const void* source, int64_t width, int64_t height, int64_t bytesPerRow,
-                            bool flipped, int64_t x, int64_t y);
+    KResult putPixelsRGB555(const void* source, int64_t width, int64_t height, int64_t bytesPerRow, bool flipped,
+                            int64_t x, int64_t y);
 
     // ---- Bit transfers.
 
     // Most significant bit first, each mask row bytesPerRow apart; clear bits write the
     // background only when opaque.
-    KResult putMonochromeBits(const void* mask, int64_t width, int64_t height, int64_t bytesPerRow,
-                              uint32_t foreground, int64_t x, int64_t y, uint32_t background,
-                              bool opaque);
+    KResult putMonochromeBits(const void* mask, int64_t width, int64_t height, int64_t bytesPerRow, uint32_t foreground,
+                              int64_t x, int64_t y, uint32_t background, bool opaque);
     // The pixels of the rectangle are numbered on through the rows, least significant bit
     // first; row i reads relative to the mask advanced by i x maskStep (0 for one continuous
     // mask). The colours are already in the bitmap's layout.
-    KResult putTwoColorBits32(const void* mask, uint32_t setColor, uint32_t clearColor,
-                              int64_t width, int64_t height, int64_t maskStep, int64_t x, int64_t y);
-    KResult putTwoColorBits16(const void* mask, uint16_t setColor, uint16_t clearColor,
-                              int64_t width, int64_t height, int64_t maskStep, int64_t x, int64_t y);
+    KResult putTwoColorBits32(const void* mask, uint32_t setColor, uint32_t clearColor, int64_t width, int64_t height,
+                              int64_t maskStep, int64_t x, int64_t y);
+    KResult putTwoColorBits16(const void* mask, uint16_t setColor, uint16_t clearColor, int64_t width, int64_t height,
+                              int64_t maskStep, int64_t x, int64_t y);
     // One source pixel per set bit, in the same bit order; the count of pixels taken goes to
     // consumed when given.
-    KResult putMaskedPixels8bpp(const void* mask, const void* pixels, int64_t width, int64_t height,
-                                int64_t maskStep, int64_t x, int64_t y, int64_t* consumed);
-    KResult putMaskedPixels32bpp(const void* mask, const void* pixels, int64_t width,
-                                 int64_t height, int64_t maskStep, int64_t x, int64_t y,
-                                 int64_t* consumed);
+    KResult putMaskedPixels8bpp(const void* mask, const void* pixels, int64_t width, int64_t height, int64_t maskStep,
+                                int64_t x, int64_t y, int64_t* consumed);
+    KResult putMaskedPixels32bpp(const void* mask, const void* pixels, int64_t width, int64_t height, int64_t maskStep,
+                                 int64_t x, int64_t y, int64_t* consumed);
 
     // ---- Read-back into the caller's buffer with its own row distance. 16-bit bitmaps are
     // widened (RGB565 with bit replication, RGB555 without); the 32-bit read-backs copy the rows
@@ -124,8 +122,7 @@ public:
 
     // Overlapping areas come out as if copied through a temporary buffer.
     KResult copyRect(int64_t destinationX, int64_t destinationY, KIntRect source);
-    KResult copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX,
-                         int64_t destinationY);
+    KResult copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX, int64_t destinationY);
     // From the top row down, alpha 0xff under set bits and 0 under clear ones, most significant
     // bit first; 32-bit bitmaps only.
     KResult setAlphaFromMask(const void* mask, int64_t bytesPerRow, int64_t width, int64_t height);
@@ -155,23 +152,20 @@ public:
     void fillCircle(double x, double y, double radius);
     void drawCircle(double x, double y, double radius);
     void drawLine(double x1, double y1, double x2, double y2);
-    void strokeArc(bool flag, double x, double y, double radius, double startAngle,
-                   double spanAngle);
+    void strokeArc(bool flag, double x, double y, double radius, double startAngle, double spanAngle);
     void strokeRect(KRect rect);
     // The interface's fillRect, apart from the software fillRect above.
     void fillRectWithFillColor(KRect rect);
     void drawRect(KRect rect);
     void fillRoundedRect(KRect rect, double radius);
     void strokeRoundedRect(KRect rect, double radius);
-    void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
-                        KRect rect);
+    void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak, KRect rect);
     void drawTextAtPoint(KString* text, KFont* font, double x, double y);
     // Run by run from (x, y) on the baseline: runs with an "NSFont" (a KFont) are drawn in
     // their "CTForegroundColor" over their "CTBackgroundColor" (KColors); others are skipped.
     void drawAttributedString(KAttributedString* text, double x, double y);
     // Zero without a drawing interface.
-    KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth,
-                        double maxHeight);
+    KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth, double maxHeight);
     // In a box of 1000000 x 1000000.
     KSize textSize(KString* text, KFont* font);
     KRect textBounds(KString* text, KFont* font);
@@ -182,8 +176,7 @@ public:
     virtual void pathAddCircle(double x, double y, double radius);
     virtual void pathAddRect(KRect rect);
     virtual void pathAddRoundedRect(KRect rect, double radius);
-    virtual void pathAddArc(bool flag, double x, double y, double radius, double startAngle,
-                            double endAngle);
+    virtual void pathAddArc(bool flag, double x, double y, double radius, double startAngle, double endAngle);
     virtual void pathClose();
     virtual void fillPath();
     virtual void fillPathWithLinearGradient(KPoint startPoint, KPoint endPoint, KArray* colors,

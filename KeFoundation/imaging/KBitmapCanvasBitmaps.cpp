@@ -20,8 +20,7 @@ using namespace kpixel;
 // ---- Unscaled.
 
 KResult KBitmapCanvas::drawPixels(KBitmap* source, KIntRect sourceRect, int64_t x, int64_t y) {
-    if (!source || !m_bitmap ||
-        !areaInside(source, sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height))
+    if (!source || !m_bitmap || !areaInside(source, sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height))
         return KResultInvalidArguments;
     KIntSize size = m_bitmap->size();
     // The part that lands inside the canvas bitmap; 128 bits because x and y may be anything.
@@ -36,8 +35,7 @@ KResult KBitmapCanvas::drawPixels(KBitmap* source, KIntRect sourceRect, int64_t 
     bool flipped = source->flipped();
     // A flipped source's first memory row lands on the last destination row, so the rows cut at
     // the bottom are the first ones in memory.
-    int64_t firstRow = flipped ? int64_t(__int128(y) + sourceRect.height - bottom)
-                               : int64_t(top - y);
+    int64_t firstRow = flipped ? int64_t(__int128(y) + sourceRect.height - bottom) : int64_t(top - y);
     int64_t sx = sourceRect.x + skipColumns, sy = sourceRect.y + firstRow;
     if (source == m_bitmap.get())
         return copyRect(int64_t(left), int64_t(top), KIntRect{sx, sy, width, height});
@@ -49,11 +47,9 @@ KResult KBitmapCanvas::drawPixels(KBitmap* source, KIntRect sourceRect, int64_t 
     case KBitmapFormatBGRA32:
         return putPixelsBGRA(pixels, width, height, bytesPerRow, flipped, int64_t(left), int64_t(top));
     case KBitmapFormatRGB555:
-        return putPixelsRGB555(pixels, width, height, bytesPerRow, flipped, int64_t(left),
-                               int64_t(top));
+        return putPixelsRGB555(pixels, width, height, bytesPerRow, flipped, int64_t(left), int64_t(top));
     case KBitmapFormatRGB565:
-        return putPixelsRGB565(pixels, width, height, bytesPerRow, flipped, int64_t(left),
-                               int64_t(top));
+        return putPixelsRGB565(pixels, width, height, bytesPerRow, flipped, int64_t(left), int64_t(top));
     default:
         return KResultNotImplemented;
     }
@@ -66,8 +62,7 @@ KResult KBitmapCanvas::drawBitmapAtPoint(KBitmap* source, int64_t x, int64_t y) 
     return drawPixels(source, KIntRect{0, 0, size.width, size.height}, x, y);
 }
 
-KResult KBitmapCanvas::drawBitmapInRect(KBitmap* source, KIntRect sourceRect,
-                                        KIntRect destinationRect) {
+KResult KBitmapCanvas::drawBitmapInRect(KBitmap* source, KIntRect sourceRect, KIntRect destinationRect) {
     if (!source || !m_bitmap)
         return KResultInvalidArguments;
     if (sourceRect.width == destinationRect.width && sourceRect.height == destinationRect.height)
@@ -85,9 +80,7 @@ namespace {
 struct Pixel32 {
     static constexpr int bytes = 4;
     static constexpr int channels = 4;
-    static void expand(const uint8_t* p, uint32_t* c) {
-        c[0] = p[0], c[1] = p[1], c[2] = p[2], c[3] = p[3];
-    }
+    static void expand(const uint8_t* p, uint32_t* c) { c[0] = p[0], c[1] = p[1], c[2] = p[2], c[3] = p[3]; }
     static void pack(const uint32_t* c, uint8_t* p) {
         p[0] = uint8_t(c[0]), p[1] = uint8_t(c[1]), p[2] = uint8_t(c[2]), p[3] = uint8_t(c[3]);
     }
@@ -169,7 +162,7 @@ void scaleRows(KBitmap* source, KIntRect src, KBitmap* destination, KIntRect dst
     }
 }
 
-} // namespace
+}  // namespace
 
 KResult KBitmapCanvas::drawScaled(KBitmap* source, KIntRect src, KIntRect dst) {
     if (dst.width < 1 || dst.height < 1)
@@ -178,8 +171,7 @@ KResult KBitmapCanvas::drawScaled(KBitmap* source, KIntRect src, KIntRect dst) {
         !isInsideBitmap(dst.x, dst.y, dst.width, dst.height))
         return KResultInvalidArguments;
     // The fixed-point products stay within 64 bits for any bitmap that fits in memory.
-    if (src.width > (int64_t(1) << 30) || src.height > (int64_t(1) << 30) ||
-        dst.height > (int64_t(1) << 30))
+    if (src.width > (int64_t(1) << 30) || src.height > (int64_t(1) << 30) || dst.height > (int64_t(1) << 30))
         return KResultInvalidArguments;
     switch (source->format()) {
     case KBitmapFormatRGBA32:
@@ -229,7 +221,7 @@ inline int64_t stretchedRow(int64_t d, int64_t top, int64_t middleDest, int64_t 
     return top + middleSrc + (d - last - 1);
 }
 
-} // namespace
+}  // namespace
 
 void KBitmapCanvas::drawBitmapStretched(KBitmap* source, KRect region) {
     if (!source || !m_bitmap)
@@ -285,8 +277,7 @@ void KBitmapCanvas::drawBitmapStretched(KBitmap* source, KRect region) {
 
 // ---- Alpha blending.
 
-KResult KBitmapCanvas::drawBitmapBlended(KBitmap* source, int64_t x, int64_t y,
-                                         bool premultiplied) {
+KResult KBitmapCanvas::drawBitmapBlended(KBitmap* source, int64_t x, int64_t y, bool premultiplied) {
     if (!source || !m_bitmap)
         return KResultInvalidArguments;
     KIntSize s = source->size(), d = m_bitmap->size();

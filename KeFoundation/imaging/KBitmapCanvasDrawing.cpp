@@ -20,27 +20,17 @@ void forward(MBitmapDrawing* drawing, Method method, Arguments... arguments) {
         (drawing->*method)(arguments...);
 }
 
-} // namespace
+}  // namespace
 
-void KBitmapCanvas::setFillColor(KColor* color) {
-    forward(m_drawing, &MBitmapDrawing::setFillColor, color);
-}
+void KBitmapCanvas::setFillColor(KColor* color) { forward(m_drawing, &MBitmapDrawing::setFillColor, color); }
 
-void KBitmapCanvas::setStrokeColor(KColor* color) {
-    forward(m_drawing, &MBitmapDrawing::setStrokeColor, color);
-}
+void KBitmapCanvas::setStrokeColor(KColor* color) { forward(m_drawing, &MBitmapDrawing::setStrokeColor, color); }
 
-void KBitmapCanvas::setTextColor(KColor* color) {
-    forward(m_drawing, &MBitmapDrawing::setTextColor, color);
-}
+void KBitmapCanvas::setTextColor(KColor* color) { forward(m_drawing, &MBitmapDrawing::setTextColor, color); }
 
-void KBitmapCanvas::setAntialiasing(bool enabled) {
-    forward(m_drawing, &MBitmapDrawing::setAntialiasing, enabled);
-}
+void KBitmapCanvas::setAntialiasing(bool enabled) { forward(m_drawing, &MBitmapDrawing::setAntialiasing, enabled); }
 
-void KBitmapCanvas::setLineWidth(double width) {
-    forward(m_drawing, &MBitmapDrawing::setLineWidth, width);
-}
+void KBitmapCanvas::setLineWidth(double width) { forward(m_drawing, &MBitmapDrawing::setLineWidth, width); }
 
 void KBitmapCanvas::setLineDash(const double* lengths, int64_t count) {
     forward(m_drawing, &MBitmapDrawing::setLineDash, lengths, count);
@@ -62,18 +52,13 @@ void KBitmapCanvas::drawLine(double x1, double y1, double x2, double y2) {
     forward(m_drawing, &MBitmapDrawing::drawLine, x1, y1, x2, y2);
 }
 
-void KBitmapCanvas::strokeArc(bool flag, double x, double y, double radius, double startAngle,
-                              double spanAngle) {
+void KBitmapCanvas::strokeArc(bool flag, double x, double y, double radius, double startAngle, double spanAngle) {
     forward(m_drawing, &MBitmapDrawing::strokeArc, flag, x, y, radius, startAngle, spanAngle);
 }
 
-void KBitmapCanvas::strokeRect(KRect rect) {
-    forward(m_drawing, &MBitmapDrawing::strokeRect, rect);
-}
+void KBitmapCanvas::strokeRect(KRect rect) { forward(m_drawing, &MBitmapDrawing::strokeRect, rect); }
 
-void KBitmapCanvas::fillRectWithFillColor(KRect rect) {
-    forward(m_drawing, &MBitmapDrawing::fillRect, rect);
-}
+void KBitmapCanvas::fillRectWithFillColor(KRect rect) { forward(m_drawing, &MBitmapDrawing::fillRect, rect); }
 
 void KBitmapCanvas::drawRect(KRect rect) { forward(m_drawing, &MBitmapDrawing::drawRect, rect); }
 
@@ -85,8 +70,7 @@ void KBitmapCanvas::strokeRoundedRect(KRect rect, double radius) {
     forward(m_drawing, &MBitmapDrawing::strokeRoundedRect, rect, radius);
 }
 
-void KBitmapCanvas::drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
-                                   KRect rect) {
+void KBitmapCanvas::drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak, KRect rect) {
     forward(m_drawing, &MBitmapDrawing::drawTextInRect, text, font, alignment, lineBreak, rect);
 }
 
@@ -143,28 +127,21 @@ void KBitmapCanvas::characterAdvances(KString* text, KFont* font, KCharacterAdva
     forward(m_drawing, &MBitmapDrawing::characterAdvances, text, font, result);
 }
 
-void KBitmapCanvas::pathMoveTo(double x, double y) {
-    forward(m_drawing, &MBitmapDrawing::pathMoveTo, x, y);
-}
+void KBitmapCanvas::pathMoveTo(double x, double y) { forward(m_drawing, &MBitmapDrawing::pathMoveTo, x, y); }
 
-void KBitmapCanvas::pathLineTo(double x, double y) {
-    forward(m_drawing, &MBitmapDrawing::pathLineTo, x, y);
-}
+void KBitmapCanvas::pathLineTo(double x, double y) { forward(m_drawing, &MBitmapDrawing::pathLineTo, x, y); }
 
 void KBitmapCanvas::pathAddCircle(double x, double y, double radius) {
     forward(m_drawing, &MBitmapDrawing::pathAddCircle, x, y, radius);
 }
 
-void KBitmapCanvas::pathAddRect(KRect rect) {
-    forward(m_drawing, &MBitmapDrawing::pathAddRect, rect);
-}
+void KBitmapCanvas::pathAddRect(KRect rect) { forward(m_drawing, &MBitmapDrawing::pathAddRect, rect); }
 
 void KBitmapCanvas::pathAddRoundedRect(KRect rect, double radius) {
     forward(m_drawing, &MBitmapDrawing::pathAddRoundedRect, rect, radius);
 }
 
-void KBitmapCanvas::pathAddArc(bool flag, double x, double y, double radius, double startAngle,
-                               double endAngle) {
+void KBitmapCanvas::pathAddArc(bool flag, double x, double y, double radius, double startAngle, double endAngle) {
     forward(m_drawing, &MBitmapDrawing::pathAddArc, flag, x, y, radius, startAngle, endAngle);
 }
 
@@ -174,18 +151,13 @@ void KBitmapCanvas::fillPath() { forward(m_drawing, &MBitmapDrawing::fillPath); 
 
 void KBitmapCanvas::fillPathWithLinearGradient(KPoint startPoint, KPoint endPoint, KArray* colors,
                                                const double* locations) {
-    forward(m_drawing, &MBitmapDrawing::fillPathWithLinearGradient,
-            startPoint, endPoint, colors, locations);
+    forward(m_drawing, &MBitmapDrawing::fillPathWithLinearGradient, startPoint, endPoint, colors, locations);
 }
 
 void KBitmapCanvas::strokePath() { forward(m_drawing, &MBitmapDrawing::strokePath); }
 
 void KBitmapCanvas::clearPath() { forward(m_drawing, &MBitmapDrawing::clearPath); }
 
-void KBitmapCanvas::characterHint(uint16_t character) {
-    forward(m_drawing, &MBitmapDrawing::characterHint, character);
-}
+void KBitmapCanvas::characterHint(uint16_t character) { forward(m_drawing, &MBitmapDrawing::characterHint, character); }
 
-KSize KBitmapCanvas::textSize(KString* text, KFont* font) {
-    return textSizeInBox(text, font, 0, 1000000, 1000000);
-}
+KSize KBitmapCanvas::textSize(KString* text, KFont* font) { return textSizeInBox(text, font, 0, 1000000, 1000000); }

@@ -10,13 +10,11 @@ int64_t roundUpTo8(int64_t n) { return (n + 7) / 8 * 8; }
 // Sizes of pixel buffers come from remote servers and image files: a buffer that cannot be had
 // is a result, not the end of the program, so these do not go through memoryAllocate (which
 // aborts). Only this class allocates and frees them.
-uint8_t* allocatePixels(int64_t length) {
-    return static_cast<uint8_t*>(std::malloc(size_t(length > 0 ? length : 1)));
-}
+uint8_t* allocatePixels(int64_t length) { return static_cast<uint8_t*>(std::malloc(size_t(length > 0 ? length : 1))); }
 
 void freePixels(uint8_t* pixels) { std::free(pixels); }
 
-} // namespace
+}  // namespace
 
 KBitmapGeneric::KBitmapGeneric(KBitmapGeneric& other) {
     setFormat(other.format());
@@ -43,8 +41,7 @@ void KBitmapGeneric::releaseBuffer() {
     m_ownsPixels = true;
 }
 
-void KBitmapGeneric::setBorrowedPixels(uint8_t* pixels, int64_t width, int64_t height,
-                                       int64_t bytesPerRow) {
+void KBitmapGeneric::setBorrowedPixels(uint8_t* pixels, int64_t width, int64_t height, int64_t bytesPerRow) {
     releaseBuffer();
     m_pixels = pixels;
     m_ownsPixels = false;
@@ -54,8 +51,7 @@ void KBitmapGeneric::setBorrowedPixels(uint8_t* pixels, int64_t width, int64_t h
     m_bufferLength = bytesPerRow * height;
 }
 
-KResult KBitmapGeneric::setCopiedPixels(const uint8_t* pixels, int64_t width, int64_t height,
-                                        int64_t bytesPerRow) {
+KResult KBitmapGeneric::setCopiedPixels(const uint8_t* pixels, int64_t width, int64_t height, int64_t bytesPerRow) {
     KResult result = allocate(width, height, bytesPerRow, roundUpTo8(height) + 8);
     if (result == KResultOK && height > 0)
         std::memcpy(m_pixels, pixels, size_t(bytesPerRow * height));
@@ -67,8 +63,8 @@ KResult KBitmapGeneric::allocate(int64_t width, int64_t height, int64_t bytesPer
     m_width = m_height = m_bytesPerRow = 0;
     m_bufferLength = -1;
     int64_t length = 0;
-    if (width < 0 || height < 0 || bytesPerRow < 0 ||
-        __builtin_mul_overflow(bytesPerRow, rows, &length) || uint64_t(length) > SIZE_MAX)
+    if (width < 0 || height < 0 || bytesPerRow < 0 || __builtin_mul_overflow(bytesPerRow, rows, &length) ||
+        uint64_t(length) > SIZE_MAX)
         return KResultInvalidArguments;
     uint8_t* pixels = allocatePixels(length);
     if (!pixels)

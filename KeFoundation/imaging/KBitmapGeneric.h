@@ -18,8 +18,7 @@ public:
     // Borrows the pixels (not freed) with a buffer length of bytesPerRow x height.
     void setBorrowedPixels(uint8_t* pixels, int64_t width, int64_t height, int64_t bytesPerRow);
     // Its own copy of bytesPerRow x height bytes in a buffer with the slack rows of resize.
-    KResult setCopiedPixels(const uint8_t* pixels, int64_t width, int64_t height,
-                            int64_t bytesPerRow);
+    KResult setCopiedPixels(const uint8_t* pixels, int64_t width, int64_t height, int64_t bytesPerRow);
 
     // Rows are rounded up to 8 pixels, and the buffer has the height rounded up to 8 plus 8 rows,
     // so that block decoders may run past the last row.

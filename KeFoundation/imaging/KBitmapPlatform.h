@@ -8,8 +8,7 @@
 
 K_CLASS_STATICS(KBitmapPlatform);
 
-class KBitmapPlatform
-    : public KInheritsImplements1<KBitmap, MBitmapDrawing, KBitmapPlatform_statics::typeNameVal> {
+class KBitmapPlatform : public KInheritsImplements1<KBitmap, MBitmapDrawing, KBitmapPlatform_statics::typeNameVal> {
 public:
     KBitmapPlatform() = default;
     ~KBitmapPlatform() override = default;

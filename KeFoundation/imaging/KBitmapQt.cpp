@@ -1,11 +1,11 @@
 #include "imaging/KBitmapQt.h"
 
 #include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KString.h"
 #include "imaging/KColor.h"
 #include "imaging/KFontQt.h"
 #include "system/KLocalize.h"
-#include "core/KLog.h"
-#include "core/KString.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,9 +15,7 @@ namespace {
 
 const char* const kModule = "BitmapQt";
 
-QRectF circleRect(double x, double y, double radius) {
-    return QRectF(x - radius, y - radius, 2 * radius, 2 * radius);
-}
+QRectF circleRect(double x, double y, double radius) { return QRectF(x - radius, y - radius, 2 * radius, 2 * radius); }
 
 QRectF qtRect(const KRect& rect) { return QRectF(rect.x, rect.y, rect.width, rect.height); }
 
@@ -48,7 +46,7 @@ int32_t formatHoldingImage(QImage::Format format) {
     }
 }
 
-} // namespace
+}  // namespace
 
 KBitmapQt::KBitmapQt() : m_fillBrush(Qt::SolidPattern) {}
 
@@ -82,8 +80,8 @@ QImage::Format KBitmapQt::qtFormatForFormat(int32_t format, bool premultiplied) 
 QColor KBitmapQt::qtColor(KColor* color) {
     if (!color)
         return QColor::fromRgba64(0, 0, 0, 0);
-    return QColor::fromRgba64(quint16(color->red() * 257), quint16(color->green() * 257),
-                              quint16(color->blue() * 257), quint16(color->alpha() * 257));
+    return QColor::fromRgba64(quint16(color->red() * 257), quint16(color->green() * 257), quint16(color->blue() * 257),
+                              quint16(color->alpha() * 257));
 }
 
 void KBitmapQt::replacePainter() {
@@ -119,8 +117,8 @@ void KBitmapQt::setFormat(int32_t format) {
         KBitmap::setFormat(format);
         return;
     }
-    logMessage(kModule, nullptr, 3,
-               "Unsupported format requested: %d, falling back to KBitmapFormatRGBA32", int(format));
+    logMessage(kModule, nullptr, 3, "Unsupported format requested: %d, falling back to KBitmapFormatRGBA32",
+               int(format));
     KBitmap::setFormat(KBitmapFormatRGBA32);
 }
 
@@ -128,8 +126,7 @@ KResult KBitmapQt::resize(int64_t width, int64_t height) {
     delete m_painter;
     m_painter = nullptr;
     QImage::Format qtFormat = qtFormatForFormat(format(), m_premultiplied);
-    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX ||
-        qtFormat == QImage::Format_Invalid) {
+    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX || qtFormat == QImage::Format_Invalid) {
         m_image = QImage();
         return KResultFail;
     }
@@ -182,9 +179,7 @@ void KBitmapQt::setLineDash(const double* lengths, int64_t count) {
 
 // ---- Shapes.
 
-void KBitmapQt::strokeCircle(double x, double y, double radius) {
-    strokeArc(true, x, y, radius, 0, 360);
-}
+void KBitmapQt::strokeCircle(double x, double y, double radius) { strokeArc(true, x, y, radius, 0, 360); }
 
 void KBitmapQt::fillCircle(double x, double y, double radius) {
     if (!m_painter)
@@ -203,8 +198,7 @@ void KBitmapQt::drawLine(double x1, double y1, double x2, double y2) {
     m_painter->drawLines(&line, 1);
 }
 
-void KBitmapQt::strokeArc(bool, double x, double y, double radius, double startAngle,
-                          double spanAngle) {
+void KBitmapQt::strokeArc(bool, double x, double y, double radius, double startAngle, double spanAngle) {
     if (!m_painter)
         return;
     strokeState();
@@ -277,8 +271,7 @@ void KBitmapQt::pathAddRoundedRect(KRect rect, double radius) {
         m_pendingPath.addRoundedRect(qtRect(rect), radius, radius, Qt::AbsoluteSize);
 }
 
-void KBitmapQt::pathAddArc(bool, double x, double y, double radius, double startAngle,
-                           double endAngle) {
+void KBitmapQt::pathAddArc(bool, double x, double y, double radius, double startAngle, double endAngle) {
     // Qt takes the last angle as the sweep length.
     if (m_painter)
         m_pendingPath.arcTo(circleRect(x, y, radius), startAngle, endAngle);
@@ -328,8 +321,7 @@ void KBitmapQt::clearPath() {
 
 // ---- Text.
 
-void KBitmapQt::drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
-                               KRect rect) {
+void KBitmapQt::drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak, KRect rect) {
     KFontQt* qtFont = qtFontOf(text, font);
     if (!qtFont || !m_painter)
         return;
@@ -370,8 +362,7 @@ void KBitmapQt::drawTextAtPoint(KString* text, KFont* font, double x, double y) 
     m_painter->drawText(QPointF(x, y), qStringFromKString(text));
 }
 
-KSize KBitmapQt::textSizeInBox(KString* text, KFont* font, int32_t, double maxWidth,
-                               double maxHeight) {
+KSize KBitmapQt::textSizeInBox(KString* text, KFont* font, int32_t, double maxWidth, double maxHeight) {
     if (text && text->length() == 0)
         return KSize{0, 0};
     KFontQt* qtFont = qtFontOf(text, font);

@@ -63,8 +63,7 @@ public:
     void fillCircle(double x, double y, double radius) override;
     void drawCircle(double x, double y, double radius) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
-    void strokeArc(bool flag, double x, double y, double radius, double startAngle,
-                   double spanAngle) override;
+    void strokeArc(bool flag, double x, double y, double radius, double startAngle, double spanAngle) override;
     void strokeRect(KRect rect) override;
     void fillRect(KRect rect) override;
     void drawRect(KRect rect) override;
@@ -75,19 +74,16 @@ public:
     void pathAddCircle(double x, double y, double radius) override;
     void pathAddRect(KRect rect) override;
     void pathAddRoundedRect(KRect rect, double radius) override;
-    void pathAddArc(bool flag, double x, double y, double radius, double startAngle,
-                    double endAngle) override;
+    void pathAddArc(bool flag, double x, double y, double radius, double startAngle, double endAngle) override;
     void pathClose() override;
     void fillPath() override;
     void fillPathWithLinearGradient(KPoint startPoint, KPoint endPoint, KArray* colors,
                                     const double* locations) override;
     void strokePath() override;
     void clearPath() override;
-    void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
-                        KRect rect) override;
+    void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak, KRect rect) override;
     void drawTextAtPoint(KString* text, KFont* font, double x, double y) override;
-    KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth,
-                        double maxHeight) override;
+    KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth, double maxHeight) override;
     KRect textBounds(KString* text, KFont* font) override;
     void characterAdvances(KString* text, KFont* font, KCharacterAdvances* result) override;
 

@@ -17,7 +17,7 @@ KSmartPtr<KFont> initialised(const KSmartPtr<KFont>& font, KResult result) {
     return result == KResultOK ? font : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KFont> KFont::systemFontOfSize(float size) {
     KSmartPtr<KFont> font = newFontImplementation();

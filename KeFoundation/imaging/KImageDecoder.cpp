@@ -14,8 +14,7 @@ KResult KImageDecoder::decodeImageData(KData* data, KBitmap* bitmap) {
     std::vector<KSmartPtr<KImageDecoder>> others;
     int32_t count = factory->implementationCount(true, KImageDecoder_statics::typeNameVal);
     for (int32_t i = 0; i < count; ++i) {
-        KSmartPtr<KObject> object =
-            factory->createInstance(true, KImageDecoder_statics::typeNameVal, i);
+        KSmartPtr<KObject> object = factory->createInstance(true, KImageDecoder_statics::typeNameVal, i);
         KSmartPtr<KImageDecoder> decoder(kQueryClass<KImageDecoder>(object));
         if (!decoder)
             continue;

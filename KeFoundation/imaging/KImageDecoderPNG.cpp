@@ -1,8 +1,8 @@
 #include "imaging/KImageDecoderPNG.h"
 
-#include "imaging/KBitmap.h"
 #include "core/KData.h"
 #include "core/KLog.h"
+#include "imaging/KBitmap.h"
 
 #include <png.h>
 
@@ -49,8 +49,7 @@ bool openPng(PngSource* source, png_structp* png, png_infop* info) {
         return false;
     }
     png_set_read_fn(*png, source, readFromSource);
-    png_set_user_limits(*png, KImageDecoderPNG::kMaximumDimension,
-                        KImageDecoderPNG::kMaximumDimension);
+    png_set_user_limits(*png, KImageDecoderPNG::kMaximumDimension, KImageDecoderPNG::kMaximumDimension);
     return true;
 }
 
@@ -98,8 +97,7 @@ PassResult readPixels(PngSource* source, const PngHeader* header, png_bytep* row
         png_read_update_info(png, info);
         // The rows were sized from the first pass; the same bytes must give the same picture,
         // and no transform above gives more than four bytes a pixel.
-        if (png_get_image_width(png, info) != header->width ||
-            png_get_image_height(png, info) != header->height ||
+        if (png_get_image_width(png, info) != header->width || png_get_image_height(png, info) != header->height ||
             png_get_rowbytes(png, info) > png_size_t(header->width) * 4)
             png_error(png, "unexpected row layout");
         *colorType = png_get_color_type(png, info);
@@ -111,9 +109,7 @@ PassResult readPixels(PngSource* source, const PngHeader* header, png_bytep* row
 // ---- Widening to four bytes a pixel, from the last pixel towards the first so that no byte
 // is overwritten before it has been read; colour channels are premultiplied by alpha.
 
-inline uint8_t premultiplied(uint8_t value, uint8_t alpha) {
-    return uint8_t((unsigned(value) * alpha + 127) / 255);
-}
+inline uint8_t premultiplied(uint8_t value, uint8_t alpha) { return uint8_t((unsigned(value) * alpha + 127) / 255); }
 
 void widenRow(uint8_t* row, int64_t width, int colorType, bool bgra) {
     switch (colorType) {
@@ -146,7 +142,7 @@ void widenRow(uint8_t* row, int64_t width, int colorType, bool bgra) {
             d[3] = a;
         }
         break;
-    default: // grey
+    default:  // grey
         for (int64_t x = width - 1; x >= 0; --x) {
             uint8_t y = row[x];
             uint8_t* d = row + 4 * x;
@@ -159,7 +155,7 @@ void widenRow(uint8_t* row, int64_t width, int colorType, bool bgra) {
 
 const char* const kModule = "KImageDecoderPNG";
 
-} // namespace
+}  // namespace
 
 KResult KImageDecoderPNG::decodeData(KData* data, KBitmap* bitmap) {
     if (!data || !bitmap)
@@ -179,17 +175,16 @@ KResult KImageDecoderPNG::decodeData(KData* data, KBitmap* bitmap) {
         logMessage(kModule, nullptr, 3, "initPng fail");
         return KResultFail;
     }
-    if (pass != kPassOK || header.width == 0 || header.height == 0 ||
-        header.width > kMaximumDimension || header.height > kMaximumDimension ||
-        uint64_t(header.width) * header.height > kMaximumPixels)
+    if (pass != kPassOK || header.width == 0 || header.height == 0 || header.width > kMaximumDimension ||
+        header.height > kMaximumDimension || uint64_t(header.width) * header.height > kMaximumPixels)
         return KResultFail;
 
     const int64_t width = header.width, height = header.height;
     bitmap->lock();
     KResult result = bitmap->resize(width, height);
     KIntSize size = bitmap->size();
-    if (result != KResultOK || size.width != width || size.height != height ||
-        bitmap->bytesPerRow() < 4 * width || !bitmap->pixels()) {
+    if (result != KResultOK || size.width != width || size.height != height || bitmap->bytesPerRow() < 4 * width ||
+        !bitmap->pixels()) {
         bitmap->unlock();
         return KResultFail;
     }
@@ -207,9 +202,8 @@ KResult KImageDecoderPNG::decodeData(KData* data, KBitmap* bitmap) {
     if (pass == kPassNoStructures)
         logMessage(kModule, nullptr, 3, "initPng2 fail");
     result = KResultFail;
-    if (pass == kPassOK &&
-        (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
-         colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA)) {
+    if (pass == kPassOK && (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                            colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA)) {
         for (int64_t i = 0; i < height; ++i)
             widenRow(rows[i], width, colorType, format == KBitmapFormatBGRA32);
         result = KResultOK;

@@ -9,7 +9,7 @@ KSmartPtr<KImageEncoder> encoderAt(KClassFactory* factory, int32_t index) {
     return KSmartPtr<KImageEncoder>(kQueryClass<KImageEncoder>(object));
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KImageEncoder> KImageEncoder::encoderForFormat(int32_t format) {
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();

@@ -1,15 +1,15 @@
 #include "imaging/KImageEncoderJPEG.h"
 
+#include "core/KMutableData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
-#include "core/KMutableData.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -62,8 +62,8 @@ void endDestination(j_compress_ptr info) {
 // Hands back display row n in blue, green, red, filler order.
 typedef JSAMPROW (*RowSource)(void* context, JDIMENSION row);
 
-bool compress(KMutableData* data, JDIMENSION width, JDIMENSION height, int quality,
-              RowSource rowSource, void* context) {
+bool compress(KMutableData* data, JDIMENSION width, JDIMENSION height, int quality, RowSource rowSource,
+              void* context) {
     jpeg_compress_struct info;
     JpegError error;
     JpegDestination destination;
@@ -107,7 +107,7 @@ struct RowContext {
     int32_t format;
     int64_t width;
     int64_t height;
-    uint8_t* buffer; // one row of 4 x width bytes
+    uint8_t* buffer;  // one row of 4 x width bytes
 };
 
 JSAMPROW displayRow(void* context, JDIMENSION n) {
@@ -129,7 +129,7 @@ JSAMPROW displayRow(void* context, JDIMENSION n) {
     return c->buffer;
 }
 
-} // namespace
+}  // namespace
 
 int KImageEncoderJPEG::libraryQuality(float quality) {
     float scaled = quality * 100.0f;
@@ -144,8 +144,8 @@ KResult KImageEncoderJPEG::encodeBitmap(KBitmap* bitmap, KMutableData* data) {
         return KResultInvalidArguments;
     const KIntSize size = bitmap->size();
     // JPEG holds at most 65500 pixels a side.
-    if (size.width <= 0 || size.height <= 0 || size.width > JPEG_MAX_DIMENSION ||
-        size.height > JPEG_MAX_DIMENSION || !bitmap->pixels()) {
+    if (size.width <= 0 || size.height <= 0 || size.width > JPEG_MAX_DIMENSION || size.height > JPEG_MAX_DIMENSION ||
+        !bitmap->pixels()) {
         data->setLength(0);
         return KResultFail;
     }
@@ -162,8 +162,8 @@ KResult KImageEncoderJPEG::encodeBitmap(KBitmap* bitmap, KMutableData* data) {
 
     data->setLength(kInitialOutputLength);
     bitmap->lock();
-    bool done = compress(data, JDIMENSION(size.width), JDIMENSION(size.height),
-                         libraryQuality(m_quality), displayRow, &context);
+    bool done = compress(data, JDIMENSION(size.width), JDIMENSION(size.height), libraryQuality(m_quality), displayRow,
+                         &context);
     bitmap->unlock();
     memoryFree(buffer);
     if (!done) {

@@ -1,22 +1,20 @@
 #include "imaging/KThumbnailer.h"
 
+#include "core/KMutableData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
 #include "imaging/KImageEncoder.h"
-#include "core/KMutableData.h"
 
 KThumbnailer::KThumbnailer(int64_t width, int64_t height, KImageEncoder* encoder)
     : m_encoder(encoder), m_width(width), m_height(height) {}
 
 KThumbnailer::~KThumbnailer() = default;
 
-KSmartPtr<KThumbnailer> KThumbnailer::thumbnailerWithSize(int64_t width, int64_t height,
-                                                          KImageEncoder* encoder) {
+KSmartPtr<KThumbnailer> KThumbnailer::thumbnailerWithSize(int64_t width, int64_t height, KImageEncoder* encoder) {
     return kNew<KThumbnailer>(width, height, encoder);
 }
 
-KIntSize KThumbnailer::aspectFit(int64_t width, int64_t height, int64_t boxWidth,
-                                 int64_t boxHeight) {
+KIntSize KThumbnailer::aspectFit(int64_t width, int64_t height, int64_t boxWidth, int64_t boxHeight) {
     if (width <= 0 || height <= 0)
         return KIntSize{0, 0};
     if (height * boxWidth < width * boxHeight)
@@ -24,16 +22,15 @@ KIntSize KThumbnailer::aspectFit(int64_t width, int64_t height, int64_t boxWidth
     return KIntSize{width * boxHeight / height, boxHeight};
 }
 
-KSmartPtr<KMutableData> KThumbnailer::thumbnailData(KBitmap* source, int32_t mode,
-                                                    uint32_t fillColor) {
+KSmartPtr<KMutableData> KThumbnailer::thumbnailData(KBitmap* source, int32_t mode, uint32_t fillColor) {
     if (!source)
         return nullptr;
     KIntSize s = source->size();
     return thumbnailDataInRect(source, mode, fillColor, KIntRect{0, 0, s.width, s.height});
 }
 
-KSmartPtr<KMutableData> KThumbnailer::thumbnailDataInRect(KBitmap* source, int32_t mode,
-                                                          uint32_t fillColor, KIntRect rect) {
+KSmartPtr<KMutableData> KThumbnailer::thumbnailDataInRect(KBitmap* source, int32_t mode, uint32_t fillColor,
+                                                          KIntRect rect) {
     if (!source || !m_encoder)
         return nullptr;
     const int64_t tw = m_width, th = m_height;

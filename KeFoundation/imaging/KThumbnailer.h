@@ -30,16 +30,14 @@ public:
     KThumbnailer(int64_t width, int64_t height, KImageEncoder* encoder);
     ~KThumbnailer() override;
 
-    static KSmartPtr<KThumbnailer> thumbnailerWithSize(int64_t width, int64_t height,
-                                                       KImageEncoder* encoder);
+    static KSmartPtr<KThumbnailer> thumbnailerWithSize(int64_t width, int64_t height, KImageEncoder* encoder);
 
     // The size (w, h) scaled to fit into the box, keeping its proportions (integer arithmetic).
     static KIntSize aspectFit(int64_t width, int64_t height, int64_t boxWidth, int64_t boxHeight);
 
     KSmartPtr<KMutableData> thumbnailData(KBitmap* source, int32_t mode, uint32_t fillColor);
     // Null when encoding fails, and for an empty source, rectangle or thumbnail size.
-    KSmartPtr<KMutableData> thumbnailDataInRect(KBitmap* source, int32_t mode, uint32_t fillColor,
-                                                KIntRect sourceRect);
+    KSmartPtr<KMutableData> thumbnailDataInRect(KBitmap* source, int32_t mode, uint32_t fillColor, KIntRect sourceRect);
 
     // The thumbnail bitmap of the last call (null before the first).
     KBitmap* bitmap() const { return m_bitmap; }

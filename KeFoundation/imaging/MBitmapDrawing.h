@@ -53,8 +53,7 @@ public:
     virtual void drawCircle(double x, double y, double radius) = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     // The flag is not used.
-    virtual void strokeArc(bool flag, double x, double y, double radius, double startAngle,
-                           double spanAngle) = 0;
+    virtual void strokeArc(bool flag, double x, double y, double radius, double startAngle, double spanAngle) = 0;
     virtual void strokeRect(KRect rect) = 0;
     virtual void fillRect(KRect rect) = 0;
     virtual void drawRect(KRect rect) = 0;
@@ -66,8 +65,7 @@ public:
     virtual void pathAddCircle(double x, double y, double radius) = 0;
     virtual void pathAddRect(KRect rect) = 0;
     virtual void pathAddRoundedRect(KRect rect, double radius) = 0;
-    virtual void pathAddArc(bool flag, double x, double y, double radius, double startAngle,
-                            double endAngle) = 0;
+    virtual void pathAddArc(bool flag, double x, double y, double radius, double startAngle, double endAngle) = 0;
     virtual void pathClose() = 0;
     virtual void fillPath() = 0;
     // colors: KColor objects; locations: one stop position per colour.
@@ -76,13 +74,11 @@ public:
     virtual void strokePath() = 0;
     virtual void clearPath() = 0;
 
-    virtual void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak,
-                                KRect rect) = 0;
+    virtual void drawTextInRect(KString* text, KFont* font, int32_t alignment, int32_t lineBreak, KRect rect) = 0;
     // The baseline of the one line starts at the point.
     virtual void drawTextAtPoint(KString* text, KFont* font, double x, double y) = 0;
     // Wrapped at word boundaries, left and top aligned; the option is not used.
-    virtual KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth,
-                                double maxHeight) = 0;
+    virtual KSize textSizeInBox(KString* text, KFont* font, int32_t option, double maxWidth, double maxHeight) = 0;
     // At the origin: the text's width, and cap height + descent - 1 as height.
     virtual KRect textBounds(KString* text, KFont* font) = 0;
     virtual void characterAdvances(KString* text, KFont* font, KCharacterAdvances* result) = 0;

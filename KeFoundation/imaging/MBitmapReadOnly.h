@@ -12,6 +12,5 @@ class MBitmapReadOnly : public MObject {
     K_INTERFACE(MBitmapReadOnly, MObject)
 public:
     // A whole image of that size and row distance, in the bitmap's format.
-    virtual void replacePixels(const uint8_t* buffer, int64_t width, int64_t height,
-                               int64_t bytesPerRow) = 0;
+    virtual void replacePixels(const uint8_t* buffer, int64_t width, int64_t height, int64_t bytesPerRow) = 0;
 };

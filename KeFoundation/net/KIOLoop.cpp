@@ -3,11 +3,11 @@
 #include "core/KArray.h"
 #include "core/KDebug.h"
 #include "core/KLog.h"
-#include "net/KSocketAddressResolver.h"
-#include "net/KSocketPoll.h"
 #include "core/KString.h"
 #include "core/MRunLoopSourceNative.h"
 #include "core/MRunLoopSourcePoll.h"
+#include "net/KSocketAddressResolver.h"
+#include "net/KSocketPoll.h"
 
 #include <cmath>
 #include <ctime>
@@ -19,8 +19,8 @@ namespace {
 const char kModule[] = "KIOLoop";
 
 constexpr uint32_t kMaximumItems = KSocketPoll::kMaximumItems;
-constexpr int64_t kShortWait = 10000;         // microseconds, while poll sources or timers exist
-constexpr int64_t kLongestWait = 60000000;    // microseconds, one blocking wait at most
+constexpr int64_t kShortWait = 10000;       // microseconds, while poll sources or timers exist
+constexpr int64_t kLongestWait = 60000000;  // microseconds, one blocking wait at most
 
 double monotonicSeconds() {
     struct timespec now;
@@ -64,7 +64,7 @@ bool isWakerOf(KObject* item, void* loop) {
     return selector && selector->targetIsEqual(static_cast<KObject*>(loop));
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Entries and the references they drop
@@ -141,9 +141,9 @@ struct KIOLoop::PollEntry {
 
 struct KIOLoop::TimerEntry {
     TimerEntry* next = nullptr;
-    int64_t id = -1; // -1: a delayed closure
-    KSmartPtr<KRunLoopTimerHandler> handler; // timers only; its target is retained while it runs
-    KSmartPtr<KSelector> selector;           // delayed closures only; its target is retained
+    int64_t id = -1;                          // -1: a delayed closure
+    KSmartPtr<KRunLoopTimerHandler> handler;  // timers only; its target is retained while it runs
+    KSmartPtr<KSelector> selector;            // delayed closures only; its target is retained
     bool repeats = false;
     double fireTime = 0;
     double interval = 0;
@@ -163,7 +163,7 @@ struct KIOLoop::TimerEntry {
 struct KIOLoop::ResolveEntry {
     ResolveEntry* next = nullptr;
     int64_t id = -1;
-    KSmartPtr<KRunLoopResolveHandler> handler; // its target is retained while the entry lives
+    KSmartPtr<KRunLoopResolveHandler> handler;  // its target is retained while the entry lives
     KSmartPtr<KSocketAddressResolver> resolver;
     const char* tag = nullptr;
 
@@ -249,7 +249,7 @@ void freeEntries(Entry* entry) {
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -695,7 +695,7 @@ KTimerHandle KIOLoop::addTimer(KRunLoopTimerHandler* handler, bool repeats, cons
 
 KIOLoop::TimerEntry* KIOLoop::findTimer(int64_t timerId) {
     if (timerId < 0)
-        return nullptr; // -1 marks delayed closures, which no handle names
+        return nullptr;  // -1 marks delayed closures, which no handle names
     for (TimerEntry* entry = m_timers.head; entry; entry = entry->next)
         if (entry->id == timerId)
             return entry;
@@ -760,7 +760,7 @@ void KIOLoop::resolveCompleted(KSocketAddressResolver* resolver, KString* host, 
         while (entry && entry->resolver.get() != resolver)
             entry = entry->next;
         if (!entry)
-            return; // removed meanwhile
+            return;  // removed meanwhile
         handler = entry->handler;
         handler->retainTarget();
         id = entry->id;

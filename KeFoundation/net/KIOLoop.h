@@ -97,7 +97,7 @@ private:
     List<PollEntry> m_pollSources;
     List<TimerEntry> m_timers;
     int64_t m_nextTimerId;
-    KSmartPtr<KMutableArray> m_selectorQueue; // closures, oldest first
+    KSmartPtr<KMutableArray> m_selectorQueue;  // closures, oldest first
     KRunLoopClock m_clock;
     int64_t m_nextResolveId;
     List<ResolveEntry> m_resolveRequests;

@@ -1,15 +1,15 @@
 #include "net/KIOPlistStream.h"
 
 #include "core/KData.h"
-#include "net/KIOStream.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
-#include "serialization/KPropertyList.h"
-#include "serialization/KPropertyListWriter.h"
+#include "net/KIOStream.h"
 #include "net/KSocket.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <cstring>
 
@@ -18,7 +18,7 @@ namespace {
 const char kModule[] = "KIOPlistStream";
 const uint64_t kLengthSize = 4;
 
-} // namespace
+}  // namespace
 
 KIOPlistStream::KIOPlistStream(KRunLoop* runLoop, KInputStream* input, KOutputStream* output, const char* name)
     : m_pair(KIOStream::streamWithStreams(runLoop, input, output, name)),

@@ -1,18 +1,18 @@
 #include "net/KIORelay.h"
 
-#include "net/KIORelaySingle.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "net/KIORelaySingle.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 
 namespace {
 
 const char kModule[] = "KIORelay";
 
-} // namespace
+}  // namespace
 
 KIORelay::KIORelay(KRunLoop* runLoop, KInputStream* cInput, KOutputStream* cOutput, KInputStream* aInput,
                    KOutputStream* aOutput, const char* name)

@@ -1,18 +1,18 @@
 #include "net/KIORelaySingle.h"
 
 #include "core/KInputStream.h"
-#include "streams/KInputStreamAsyncReader.h"
 #include "core/KMutableData.h"
 #include "core/KOutputStream.h"
 #include "core/KRunLoop.h"
 #include "core/KString.h"
+#include "streams/KInputStreamAsyncReader.h"
 #include "streams/MOutputStreamAsyncWrite.h"
 
 namespace {
 
 constexpr uint64_t kChunk = 32768;
 
-} // namespace
+}  // namespace
 
 KIORelaySingle::KIORelaySingle(KRunLoop* runLoop, const char* name, KInputStream* input, KOutputStream* output)
     : m_runLoop(runLoop),

@@ -10,7 +10,7 @@ namespace {
 
 const char kModule[] = "KIOUDPStream";
 
-} // namespace
+}  // namespace
 
 KIOUDPStream::KIOUDPStream(KSocket* socket)
     // One byte more than is ever delivered: a datagram that fills it was longer than allowed,
@@ -102,7 +102,7 @@ KResult KIOUDPStream::sendDatagram(const void* bytes, uint64_t length, KSocketEn
         const KResult added = m_runLoop->addSource(m_socket, kSelector(this, &KIOUDPStream::sendReady),
                                                    KRunLoopSourceWrite, "KIOUDPStream write");
         if (kFailed(added))
-            return added; // nothing would ever send it
+            return added;  // nothing would ever send it
         m_writeSourceRegistered = true;
     }
     const uint8_t* first = static_cast<const uint8_t*>(bytes);

@@ -58,7 +58,7 @@ void KServerSocket::acceptReady(KObject*, uint32_t events) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_acceptScheduled)
-            return; // cancelled after the loop picked the event up
+            return;  // cancelled after the loop picked the event up
         m_acceptScheduled = false;
         runLoop = m_acceptRunLoop;
         selector = m_acceptSelector;

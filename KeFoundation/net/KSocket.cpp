@@ -2,10 +2,10 @@
 
 #include "core/KLog.h"
 #include "core/KRunLoop.h"
+#include "core/KString.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketPosix.h"
-#include "core/KString.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace {
 
 const char kModule[] = "KSocketPosix";
 
-} // namespace
+}  // namespace
 
 KSocket::KSocket()
     : m_bytesRead(0),
@@ -120,7 +120,7 @@ KSmartPtr<KSocket> boundSocket(KSocketEndpoint* endpoint, int32_t kind, bool reu
     return socket;
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KSocket> KSocket::tcpSocketBoundToEndpoint(KSocketEndpoint* endpoint, bool reuseAddress) {
     return boundSocket(endpoint, KSocketKindTCP, reuseAddress);
@@ -206,7 +206,7 @@ void KSocket::connectReady(KObject*, uint32_t events) {
         runLoop = m_connectRunLoop;
         m_connectRunLoop = nullptr;
         if (!runLoop)
-            return; // cancelled after the loop picked the event up
+            return;  // cancelled after the loop picked the event up
         selector = m_connectSelector;
         m_connectSelector = nullptr;
     }

@@ -1,8 +1,8 @@
 #include "net/KSocketAddress.h"
 
 #include "core/KData.h"
-#include "net/KSocketAddressPosix.h"
 #include "core/KString.h"
+#include "net/KSocketAddressPosix.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -11,9 +11,11 @@ namespace {
 
 int32_t sign(int64_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
-} // namespace
+}  // namespace
 
-KSocketAddress::KSocketAddress() : m_family(KSocketAddressFamilyNone), m_ipv4(0) { std::memset(m_ipv6, 0, sizeof m_ipv6); }
+KSocketAddress::KSocketAddress() : m_family(KSocketAddressFamilyNone), m_ipv4(0) {
+    std::memset(m_ipv6, 0, sizeof m_ipv6);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Constructors

@@ -18,7 +18,7 @@ const char kModule[] = "KSocketAddressPosix";
 // The path field holds 108 bytes; one stays for the terminating zero.
 const uint64_t kLongestUnixPath = sizeof(((struct sockaddr_un*)nullptr)->sun_path) - 1;
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KSocketAddressPosix> KSocketAddressPosix::ipv4(uint32_t networkOrder) {
     KSmartPtr<KSocketAddressPosix> address = kNew<KSocketAddressPosix>();

@@ -2,10 +2,10 @@
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
-#include "net/KSocketAddress.h"
-#include "net/KSocketAddressResolverPosix.h"
 #include "core/KString.h"
 #include "core/KThread.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketAddressResolverPosix.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@ namespace {
 
 const char kThreadName[] = "KSocketAddressResolver";
 
-} // namespace
+}  // namespace
 
 KSocketAddressResolver::KSocketAddressResolver() : m_cancelled(false), m_notifying(false) {}
 

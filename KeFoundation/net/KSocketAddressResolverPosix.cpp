@@ -2,8 +2,8 @@
 
 #include "core/KArray.h"
 #include "core/KLog.h"
-#include "net/KSocketAddress.h"
 #include "core/KString.h"
+#include "net/KSocketAddress.h"
 
 #include <netdb.h>
 #include <sys/socket.h>
@@ -34,7 +34,7 @@ KSmartPtr<KSocketAddress> addressOfEntry(const struct addrinfo* entry) {
     return KSocketAddress::addressWithSockaddr(entry->ai_addr, entry->ai_addrlen, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KArray> KSocketAddressResolverPosix::resolve(KString* host) {
     if (!host || host->length() == 0)

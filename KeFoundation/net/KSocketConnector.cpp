@@ -1,13 +1,14 @@
 #include "net/KSocketConnector.h"
 
 #include "core/KArray.h"
-#include "net/KHostEndpoint.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
+#include "core/KRunLoop.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
 #include "net/KProxyClient.h"
 #include "net/KProxyInfo.h"
-#include "core/KRunLoop.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketAddressResolver.h"
@@ -15,7 +16,6 @@
 #include "net/KSocketFactory.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int64_t kRequestStarting = -2;
 
 KObject* described(KObject* object) { return object; }
 
-} // namespace
+}  // namespace
 
 KSocketConnector::KSocketConnector()
     : m_resolveRequest(-1), m_port(0), m_pendingSockets(KMutableArray::array()), m_cancelled(false) {}
@@ -227,8 +227,8 @@ KResult KSocketConnector::connectAsynchronously(KRunLoop* runLoop, KString* host
     }
     // Asked without the lock: the request starts a registered thread, which takes the class
     // factory's lock. The loop may deliver the answer before the id is stored here.
-    const int64_t request = runLoop->addResolveRequest(
-        name, kSelector(this, &KSocketConnector::addressesResolved).get(), kModule);
+    const int64_t request =
+        runLoop->addResolveRequest(name, kSelector(this, &KSocketConnector::addressesResolved).get(), kModule);
     bool remove = false;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -304,14 +304,14 @@ void KSocketConnector::socketConnected(KSocket* socket, KResult result) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         const uint64_t index = m_pendingSockets->indexOfObject(socket);
         if (index == KNotFound)
-            return; // lost the race, or cancelled after the loop picked the event up
+            return;  // lost the race, or cancelled after the loop picked the event up
         KSmartPtr<KSocket> held = socket;
         m_pendingSockets->removeObjectAtIndex(index);
         if (m_cancelled)
             return;
         if (result != KResultOK) {
             if (m_pendingSockets->count())
-                return; // the others may still make it
+                return;  // the others may still make it
             logMessage(kModule, this, 3, "failed to connect to any of the socket addresses");
             delegate = takeDelegateLocked();
         } else {

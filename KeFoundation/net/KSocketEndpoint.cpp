@@ -1,10 +1,10 @@
 #include "net/KSocketEndpoint.h"
 
 #include "core/KData.h"
-#include "net/KSocketAddressPosix.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
+#include "net/KSocketAddressPosix.h"
 
 KSocketEndpoint::KSocketEndpoint(KSocketAddress* address, int64_t port) : m_address(address), m_port(port) {}
 
@@ -61,8 +61,8 @@ KSmartPtr<KURL> KSocketEndpoint::url() {
             return nullptr;
         if (m_address->family() == KSocketAddressFamilyIPv6)
             host = KString::stringWithUTF8Format("[%K]", host.get());
-        return KURL::URLWithComponents(KSTR("ip"), host, KNumber::numberWithLongLong(m_port), nullptr, nullptr,
-                                       nullptr, nullptr);
+        return KURL::URLWithComponents(KSTR("ip"), host, KNumber::numberWithLongLong(m_port), nullptr, nullptr, nullptr,
+                                       nullptr);
     }
     default:
         return nullptr;

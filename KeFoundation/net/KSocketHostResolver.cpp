@@ -1,16 +1,16 @@
 #include "net/KSocketHostResolver.h"
 
-#include "net/KSocketAddress.h"
-#include "net/KSocketHostResolverPosix.h"
 #include "core/KString.h"
 #include "core/KThread.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketHostResolverPosix.h"
 
 namespace {
 
 // Both kinds of resolver share the thread name.
 const char kThreadName[] = "KSocketAddressResolver";
 
-} // namespace
+}  // namespace
 
 KSocketHostResolver::KSocketHostResolver(KSocketAddress* address)
     : m_query(address), m_cancelled(false), m_notifying(false) {}

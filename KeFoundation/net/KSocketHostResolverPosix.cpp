@@ -1,8 +1,8 @@
 #include "net/KSocketHostResolverPosix.h"
 
-#include "net/KSocketAddress.h"
 #include "core/KString.h"
 #include "core/KStringEncoding.h"
+#include "net/KSocketAddress.h"
 
 #include <netdb.h>
 #include <sys/socket.h>

@@ -36,8 +36,7 @@ public:
     // Waits up to the time-out (microseconds; negative: without limit) and fills at most
     // min(maximum, kMaximumItems) items. 0 with at least one item; KResultNoData when nothing
     // was ready, the wait was woken or interrupted; another code when the wait failed.
-    virtual KResult wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count,
-                         int64_t timeoutMicroseconds) = 0;
+    virtual KResult wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count, int64_t timeoutMicroseconds) = 0;
     virtual bool supportsBlockingWait() { return false; }
     // Ends a wait in progress, or the next one, from any thread.
     virtual void wakeUp() {}

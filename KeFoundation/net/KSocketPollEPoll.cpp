@@ -14,7 +14,7 @@ namespace {
 
 const char kModule[] = "KSocketPollEPoll";
 
-} // namespace
+}  // namespace
 
 // The socket class's name, declared exactly as its own header declares it, so that the query
 // below matches its name pointer without this layer depending on the socket classes.
@@ -78,12 +78,9 @@ KResult KSocketPollEPoll::updateSource(MRunLoopSourceNative* source, uint32_t ki
     return control(EPOLL_CTL_MOD, source, kinds);
 }
 
-KResult KSocketPollEPoll::removeSource(MRunLoopSourceNative* source) {
-    return control(EPOLL_CTL_DEL, source, 0);
-}
+KResult KSocketPollEPoll::removeSource(MRunLoopSourceNative* source) { return control(EPOLL_CTL_DEL, source, 0); }
 
-KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count,
-                               int64_t timeoutMicroseconds) {
+KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count, int64_t timeoutMicroseconds) {
     if (count)
         *count = 0;
     if (!items || maximum == 0)

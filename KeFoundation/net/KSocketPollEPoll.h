@@ -16,8 +16,7 @@ public:
     KResult addSource(MRunLoopSourceNative* source, uint32_t kinds) override;
     KResult updateSource(MRunLoopSourceNative* source, uint32_t kinds) override;
     KResult removeSource(MRunLoopSourceNative* source) override;
-    KResult wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count,
-                 int64_t timeoutMicroseconds) override;
+    KResult wait(KSocketPollItem* items, uint32_t maximum, uint32_t* count, int64_t timeoutMicroseconds) override;
     bool supportsBlockingWait() override { return true; }
     void wakeUp() override;
 

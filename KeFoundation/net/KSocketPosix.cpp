@@ -2,9 +2,9 @@
 
 #include "core/KLog.h"
 #include "core/KResultPosix.h"
+#include "core/KString.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,7 +50,7 @@ timeval timevalFromSeconds(double seconds) {
     return tv;
 }
 
-} // namespace
+}  // namespace
 
 KSocketPosix::KSocketPosix(int32_t descriptor, int32_t protocol)
     : m_descriptor(descriptor),
@@ -285,10 +285,9 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
             return KResultNotReady;
     }
     // A peer that went away must give a result, not SIGPIPE, which would end the process.
-    const ssize_t count =
-        endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(address),
-                            socklen_t(addressLength))
-                 : ::send(descriptor, bytes, length, MSG_NOSIGNAL);
+    const ssize_t count = endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL,
+                                              reinterpret_cast<sockaddr*>(address), socklen_t(addressLength))
+                                   : ::send(descriptor, bytes, length, MSG_NOSIGNAL);
     const int error = errno;
     bool closedMeanwhile;
     {
@@ -536,7 +535,7 @@ KResult confirmBufferSize(int descriptor, int name, int32_t size) {
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
 int32_t KSocketPosix::bufferSize(int name) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -566,7 +565,9 @@ KResult KSocketPosix::setKeepAlive(bool enable) {
 int32_t KSocketPosix::keepAliveIdle() { return intOption(IPPROTO_TCP, TCP_KEEPIDLE); }
 KResult KSocketPosix::setKeepAliveIdle(int32_t seconds) { return setIntOption(IPPROTO_TCP, TCP_KEEPIDLE, seconds); }
 int32_t KSocketPosix::keepAliveInterval() { return intOption(IPPROTO_TCP, TCP_KEEPINTVL); }
-KResult KSocketPosix::setKeepAliveInterval(int32_t seconds) { return setIntOption(IPPROTO_TCP, TCP_KEEPINTVL, seconds); }
+KResult KSocketPosix::setKeepAliveInterval(int32_t seconds) {
+    return setIntOption(IPPROTO_TCP, TCP_KEEPINTVL, seconds);
+}
 int32_t KSocketPosix::keepAliveCount() { return intOption(IPPROTO_TCP, TCP_KEEPCNT); }
 KResult KSocketPosix::setKeepAliveCount(int32_t count) { return setIntOption(IPPROTO_TCP, TCP_KEEPCNT, count); }
 int32_t KSocketPosix::receiveLowWatermark() { return intOption(SOL_SOCKET, SO_RCVLOWAT); }

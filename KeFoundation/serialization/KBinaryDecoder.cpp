@@ -26,7 +26,7 @@ uint64_t readLittleEndian(const uint8_t* bytes, uint32_t size) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
 KBinaryDecoder::KBinaryDecoder()
     : m_bytes(nullptr), m_length(0), m_keys(nullptr), m_positions(nullptr), m_count(0), m_capacity(0) {}
@@ -99,8 +99,12 @@ KResult KBinaryDecoder::parseBuffer(const void* bytes, uint64_t length) {
             if (!readVarint(&position, &raw))
                 return KResultFail;
             break;
-        case kKindFloat: position += remaining < 4 ? remaining : 4; break;
-        case kKindDouble: position += remaining < 8 ? remaining : 8; break;
+        case kKindFloat:
+            position += remaining < 4 ? remaining : 4;
+            break;
+        case kKindDouble:
+            position += remaining < 8 ? remaining : 8;
+            break;
         case kKindBytes:
         case kKindString:
         case kKindNested: {
@@ -115,7 +119,8 @@ KResult KBinaryDecoder::parseBuffer(const void* bytes, uint64_t length) {
             position += uint64_t(payload) < remaining ? uint64_t(payload) : remaining;
             break;
         }
-        case kKindNull: break;
+        case kKindNull:
+            break;
         default:
             logMessage(kModule, this, 3, "unknown tag %d", int32_t(kind));
             return KResultFail;
@@ -349,7 +354,8 @@ KResult KBinaryDecoder::decodeObjectForField(KSmartPtr<KObject>& object, uint64_
         // same.
         object = KNull::null();
         return KResultNotFound;
-    default: return KResultFail;
+    default:
+        return KResultFail;
     }
 }
 

@@ -34,7 +34,7 @@ uint32_t putKey(uint8_t* out, uint64_t field, uint32_t kind) {
     return putVarint(out, zigZag(int64_t((field << 3) | kind)));
 }
 
-} // namespace
+}  // namespace
 
 KBinaryEncoder::KBinaryEncoder(KOutputStream* stream) { initWithOutputStream(stream); }
 
@@ -86,8 +86,12 @@ KResult KBinaryEncoder::encodeLengthPrefixed(const void* bytes, uint64_t length,
 
 KResult KBinaryEncoder::encodeUInt8(uint8_t value, uint64_t field) { return encodeVarintField(zigZag(value), field); }
 KResult KBinaryEncoder::encodeUInt16(uint16_t value, uint64_t field) { return encodeVarintField(zigZag(value), field); }
-KResult KBinaryEncoder::encodeUInt32(uint32_t value, uint64_t field) { return encodeVarintField(rotateLeft(value), field); }
-KResult KBinaryEncoder::encodeUInt64(uint64_t value, uint64_t field) { return encodeVarintField(rotateLeft(value), field); }
+KResult KBinaryEncoder::encodeUInt32(uint32_t value, uint64_t field) {
+    return encodeVarintField(rotateLeft(value), field);
+}
+KResult KBinaryEncoder::encodeUInt64(uint64_t value, uint64_t field) {
+    return encodeVarintField(rotateLeft(value), field);
+}
 KResult KBinaryEncoder::encodeInt8(int8_t value, uint64_t field) { return encodeVarintField(zigZag(value), field); }
 KResult KBinaryEncoder::encodeInt16(int16_t value, uint64_t field) { return encodeVarintField(zigZag(value), field); }
 KResult KBinaryEncoder::encodeInt32(int32_t value, uint64_t field) { return encodeVarintField(zigZag(value), field); }
@@ -124,11 +128,15 @@ KResult KBinaryEncoder::encodeNumber(KNumber* number, uint64_t field) {
     switch (number->type()) {
     case KNumberTypeBool:
     case KNumberTypeInt32:
-    case KNumberTypeInt64: return encodeInt64(number->longLongValue(), field);
+    case KNumberTypeInt64:
+        return encodeInt64(number->longLongValue(), field);
     case KNumberTypeUInt32:
-    case KNumberTypeUInt64: return encodeUInt64(number->unsignedLongLongValue(), field);
-    case KNumberTypeFloat: return encodeFloat(number->floatValue(), field);
-    case KNumberTypeDouble: return encodeDouble(number->doubleValue(), field);
+    case KNumberTypeUInt64:
+        return encodeUInt64(number->unsignedLongLongValue(), field);
+    case KNumberTypeFloat:
+        return encodeFloat(number->floatValue(), field);
+    case KNumberTypeDouble:
+        return encodeDouble(number->doubleValue(), field);
     }
     return KResultFail;
 }

@@ -5,11 +5,11 @@
 #include "core/KDate.h"
 #include "core/KDebug.h"
 #include "core/KDictionary.h"
-#include "system/KFileManager.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
+#include "system/KFileManager.h"
 
 #include <cstring>
 #include <vector>
@@ -114,8 +114,7 @@ bool BinaryPlistDecoder::decodeReference(uint64_t reference, int depth, KSmartPt
     }
     if (m_states[reference] == kReading)
         return fail("KPropertyList: reference cycle in bin plist");
-    uint64_t offset =
-        readBigEndian(m_bytes + m_offsetTableOffset + reference * m_offsetSize, m_offsetSize);
+    uint64_t offset = readBigEndian(m_bytes + m_offsetTableOffset + reference * m_offsetSize, m_offsetSize);
     if (offset >= m_limit)
         return fail("KPropertyList: object offset outside bin plist");
     m_states[reference] = kReading;
@@ -169,7 +168,7 @@ bool isContainer(KObject* object) {
 bool BinaryPlistDecoder::decodeAt(uint64_t offset, int depth, KSmartPtr<KObject>& object) {
     const uint8_t marker = m_bytes[offset];
     const unsigned nibble = marker & 0x0F;
-    const uint64_t available = m_limit - offset; // at least the marker
+    const uint64_t available = m_limit - offset;  // at least the marker
     const uint8_t* p = m_bytes + offset + 1;
     object = nullptr;
 
@@ -329,7 +328,7 @@ bool BinaryPlistDecoder::decodeAt(uint64_t offset, int depth, KSmartPtr<KObject>
     }
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KObject> KPropertyList::propertyListWithBytes(const void* bytes, uint64_t length) {
     BinaryPlistDecoder decoder(static_cast<const uint8_t*>(bytes), length);

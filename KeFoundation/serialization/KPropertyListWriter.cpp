@@ -7,13 +7,13 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
-#include "serialization/KPropertyList.h"
 #include "core/KSet.h"
+#include "serialization/KPropertyList.h"
 
 #include "core/KString.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,7 +49,7 @@ uint64_t hashBytes(const void* bytes, uint64_t length) {
     return h;
 }
 
-} // namespace
+}  // namespace
 
 KPropertyListWriter::Kind KPropertyListWriter::kindOf(KObject* object, uint64_t* bits) {
     if (kQueryClass<KString>(object))
@@ -103,7 +103,8 @@ bool KPropertyListWriter::ScalarKeyEqual::operator()(const ScalarKey& first, con
     if (first.kind == kData) {
         KData* a = kQueryClass<KData>(first.object);
         KData* b = kQueryClass<KData>(second.object);
-        return a->length() == b->length() && (a->length() == 0 || std::memcmp(a->bytes(), b->bytes(), a->length()) == 0);
+        return a->length() == b->length() &&
+               (a->length() == 0 || std::memcmp(a->bytes(), b->bytes(), a->length()) == 0);
     }
     return first.bits == second.bits;
 }

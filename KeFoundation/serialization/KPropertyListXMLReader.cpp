@@ -1,16 +1,16 @@
 #include "serialization/KPropertyListXMLReader.h"
 
 #include "core/KArray.h"
-#include "crypto/KBase64.h"
 #include "core/KData.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
-#include "system/KFileManager.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "crypto/KBase64.h"
 #include "serialization/KXMLEmitter.h"
 #include "serialization/KXMLParser.h"
+#include "system/KFileManager.h"
 
 #include <charconv>
 #include <cstring>
@@ -28,9 +28,9 @@ Element elementOf(KString* name) {
     static const struct {
         const char* name;
         Element element;
-    } kNames[] = {{"plist", kPlist}, {"dict", kDict},   {"array", kArray}, {"key", kKey},
-                  {"string", kString}, {"integer", kInteger}, {"real", kReal}, {"date", kDate},
-                  {"data", kData},   {"true", kTrue},   {"false", kFalse}};
+    } kNames[] = {{"plist", kPlist},   {"dict", kDict},       {"array", kArray}, {"key", kKey},
+                  {"string", kString}, {"integer", kInteger}, {"real", kReal},   {"date", kDate},
+                  {"data", kData},     {"true", kTrue},       {"false", kFalse}};
     if (!name)
         return kOther;
     const uint64_t length = name->length();
@@ -193,7 +193,7 @@ public:
 
 private:
     void element(const char* name, KString* text, bool escaped) {
-        KSmartPtr<KString> tag = KString::constantString(name); // names are literals
+        KSmartPtr<KString> tag = KString::constantString(name);  // names are literals
         m_emitter->writeStartTag(tag, nullptr, false);
         if (escaped)
             m_emitter->appendEscapedString(text);
@@ -237,7 +237,7 @@ bool XMLPlistWriter::write(KObject* object, int depth) {
     const bool array = !dictionary && kQueryClass<KArray>(object) != nullptr;
     if (dictionary || array) {
         if (!m_openContainers.insert(object).second)
-            return false; // a container that holds itself
+            return false;  // a container that holds itself
         KSmartPtr<KString> tag = dictionary ? KSTR("dict") : KSTR("array");
         m_emitter->writeStartTag(tag, nullptr, false);
         if (dictionary) {
@@ -265,12 +265,10 @@ bool XMLPlistWriter::write(KObject* object, int depth) {
     if (KDate* date = kQueryClass<KDate>(object)) {
         int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0, weekday = 0;
         // A year before 0 has no four-digit form, and its sign would read as a separator.
-        if (date->getComponents(true, &day, &month, &year, &hour, &minute, &second, &weekday) != KResultOK ||
-            year < 0)
+        if (date->getComponents(true, &day, &month, &year, &hour, &minute, &second, &weekday) != KResultOK || year < 0)
             return false;
         element("date",
-                KString::stringWithUTF8Format("%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute,
-                                              second),
+                KString::stringWithUTF8Format("%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute, second),
                 false);
         return true;
     }
@@ -284,7 +282,7 @@ bool XMLPlistWriter::write(KObject* object, int depth) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -447,7 +445,7 @@ void KPropertyListXMLReader::parserDidEndElement(KString* name) {
         }
         break;
     }
-    default: // data
+    default:  // data
         replaceTopText(dataFromText(text));
         finishTopValue();
         break;

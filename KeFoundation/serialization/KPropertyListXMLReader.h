@@ -52,11 +52,11 @@ public:
 private:
     // What each stack entry stands for; the stack holds values of all of them.
     enum EntryKind : uint8_t {
-        kContainer,  // an open dict or array
-        kKeyText,    // the text of a key element being read
-        kWaitingKey, // a finished key whose value has not come yet
-        kValueText,  // the text of a string, integer, real, date or data element
-        kScalar,     // true or false
+        kContainer,   // an open dict or array
+        kKeyText,     // the text of a key element being read
+        kWaitingKey,  // a finished key whose value has not come yet
+        kValueText,   // the text of a string, integer, real, date or data element
+        kScalar,      // true or false
     };
 
     void push(KObject* value, EntryKind kind);

@@ -31,20 +31,36 @@ void appendEscaped(KMutableString* out, KString* text, bool attribute) {
         const char* reference = nullptr;
         bool replace = false;
         switch (u) {
-        case '&': reference = "&amp;"; break;
-        case '<': reference = "&lt;"; break;
-        case '>': reference = "&gt;"; break;
-        case '\r': reference = "&#13;"; break;
-        case '\'': reference = attribute ? "&apos;" : nullptr; break;
-        case '"': reference = attribute ? "&quot;" : nullptr; break;
-        case '\t': reference = attribute ? "&#9;" : nullptr; break;
-        case '\n': reference = attribute ? "&#10;" : nullptr; break;
+        case '&':
+            reference = "&amp;";
+            break;
+        case '<':
+            reference = "&lt;";
+            break;
+        case '>':
+            reference = "&gt;";
+            break;
+        case '\r':
+            reference = "&#13;";
+            break;
+        case '\'':
+            reference = attribute ? "&apos;" : nullptr;
+            break;
+        case '"':
+            reference = attribute ? "&quot;" : nullptr;
+            break;
+        case '\t':
+            reference = attribute ? "&#9;" : nullptr;
+            break;
+        case '\n':
+            reference = attribute ? "&#10;" : nullptr;
+            break;
         default:
             if (u < 0x20 || u == 0xFFFE || u == 0xFFFF || isLowSurrogate(u)) {
                 replace = true;
             } else if (isHighSurrogate(u)) {
                 if (i + 1 < count && isLowSurrogate(units[i + 1]))
-                    i++; // a whole pair stays in the run
+                    i++;  // a whole pair stays in the run
                 else
                     replace = true;
             }
@@ -64,17 +80,21 @@ void appendEscaped(KMutableString* out, KString* text, bool attribute) {
 
 const char* declarationEncodingName(KStringEncoding encoding) {
     switch (encoding) {
-    case KStringEncodingASCII: return "iso-8859-1";
+    case KStringEncodingASCII:
+        return "iso-8859-1";
     case KStringEncodingUTF16BE:
-    case KStringEncodingUTF16LE: return "utf-16";
+    case KStringEncodingUTF16LE:
+        return "utf-16";
     case KStringEncodingUTF32:
     case KStringEncodingUTF32BE:
-    case KStringEncodingUTF32LE: return "utf-32";
-    default: return "utf-8";
+    case KStringEncodingUTF32LE:
+        return "utf-32";
+    default:
+        return "utf-8";
     }
 }
 
-} // namespace
+}  // namespace
 
 KXMLEmitter::KXMLEmitter(KStringEncoding encoding) { initWithEncoding(encoding); }
 
@@ -102,7 +122,7 @@ void KXMLEmitter::writeStartTag(KString* name, KDictionary* attributes, bool sel
         while (KSmartPtr<KObject> key = it.next()) {
             KString* keyText = kQueryClass<KString>(key);
             if (!keyText)
-                continue; // an attribute needs a name
+                continue;  // an attribute needs a name
             KSmartPtr<KObject> value = attributes->objectForKey(key);
             m_text->appendCharacter(' ');
             m_text->appendString(keyText);

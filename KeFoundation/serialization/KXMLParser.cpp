@@ -35,7 +35,7 @@ const uint64_t kLargestChunk = INT_MAX / 2;
 
 XML_Parser expatOf(void* handle) { return static_cast<XML_Parser>(handle); }
 
-} // namespace
+}  // namespace
 
 struct KXMLParser::Handlers {
     static void XMLCALL start(void* user, const XML_Char* name, const XML_Char** attributes) {
@@ -52,8 +52,14 @@ struct KXMLParser::Handlers {
 };
 
 KXMLParser::KXMLParser(KData* data)
-    : m_aborted(false), m_stopped(false), m_delegateMode(false), m_delegate(nullptr), m_result(KResultOK),
-      m_expat(nullptr), m_depth(0), m_refusal(nullptr) {
+    : m_aborted(false),
+      m_stopped(false),
+      m_delegateMode(false),
+      m_delegate(nullptr),
+      m_result(KResultOK),
+      m_expat(nullptr),
+      m_depth(0),
+      m_refusal(nullptr) {
     initWithData(data);
 }
 

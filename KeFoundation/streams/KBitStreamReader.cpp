@@ -18,8 +18,8 @@ KResult readBitsInto(KBitStreamReader& reader, int32_t n, T* out) {
     int32_t remaining = n;
     while (remaining > 0) {
         const int32_t take = remaining < reader.bitsLeft ? remaining : reader.bitsLeft;
-        const uint32_t chunk = (uint32_t(reader.bytes[reader.bytePosition]) >> (reader.bitsLeft - take)) &
-                               ((1u << take) - 1);
+        const uint32_t chunk =
+            (uint32_t(reader.bytes[reader.bytePosition]) >> (reader.bitsLeft - take)) & ((1u << take) - 1);
         remaining -= take;
         // Bits that land above 64 are the ones a too-narrow output could not hold anyway.
         if (remaining < 64)
@@ -34,7 +34,7 @@ KResult readBitsInto(KBitStreamReader& reader, int32_t n, T* out) {
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
 void KBitStreamReader::init(const uint8_t* data, int32_t length) {
     bytes = data;

@@ -28,7 +28,7 @@ void KDataInputStream::setBytes(const void* bytes, uint64_t length) {
 }
 
 void KDataInputStream::setData(KData* data) {
-    m_data = data; // retains the new one before releasing the old, so the same data is safe
+    m_data = data;  // retains the new one before releasing the old, so the same data is safe
     setBytes(data ? data->bytes() : nullptr, data ? data->length() : 0);
 }
 

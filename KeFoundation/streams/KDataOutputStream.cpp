@@ -30,6 +30,4 @@ KSmartPtr<KMutableData> KDataOutputStream::data() {
 
 // Declared with the other factories of KOutputStream; it lives here so that the base class does
 // not depend on its implementations.
-KSmartPtr<KOutputStream> KOutputStream::outputStreamToData(KMutableData* data) {
-    return kNew<KDataOutputStream>(data);
-}
+KSmartPtr<KOutputStream> KOutputStream::outputStreamToData(KMutableData* data) { return kNew<KDataOutputStream>(data); }

@@ -18,8 +18,8 @@ KDestStreamingBuffer::KDestStreamingBuffer(KOutputStream* destination, uint64_t 
     }
     // Started last, so that the thread finds the buffer complete. It holds no reference: the
     // destructor joins it before anything is freed.
-    m_writerThread = KThread::threadWithSelector(kBind(this, &KDestStreamingBuffer::writerLoop),
-                                                 "KDestStreamingBuffer", false);
+    m_writerThread =
+        KThread::threadWithSelector(kBind(this, &KDestStreamingBuffer::writerLoop), "KDestStreamingBuffer", false);
     if (m_writerThread)
         m_writerThread->start();
 }

@@ -8,7 +8,7 @@ namespace {
 const uint64_t kSourceReadSize = 2048;
 const uint64_t kInputBatch = 16384;
 
-} // namespace
+}  // namespace
 
 KGUnZipStream::KGUnZipStream(int32_t format)
     : m_format(format),
@@ -75,8 +75,8 @@ KResult KGUnZipStream::inflateStep(uint8_t* out, uint64_t space, uint64_t* produ
     uint64_t sourceLength = m_input->length();
     uint8_t* destination = out;
     uint64_t room = space;
-    const KResult r = m_zlib->decompressBufferPart(&source, &sourceLength, &destination, &room, inputExhausted(),
-                                                   m_format);
+    const KResult r =
+        m_zlib->decompressBufferPart(&source, &sourceLength, &destination, &room, inputExhausted(), m_format);
     *produced = space - room;
     m_input->removeBytesInRange(0, m_input->length() - sourceLength);
     if (r < 0 && r != KResultEndOfStream) {
@@ -157,7 +157,7 @@ KResult KGUnZipStream::read(void* buffer, uint64_t capacity, uint64_t* length) {
             continue;
         }
         if (m_sourceEnded)
-            continue; // reported as a cut body above, or inflated to its end
+            continue;  // reported as a cut body above, or inflated to its end
         // Nothing yet (or a failure of the source): hand over what was inflated; with nothing,
         // the source's answer. A source that claims success with no bytes counts as nothing yet,
         // so the loop never spins on it.
@@ -166,7 +166,7 @@ KResult KGUnZipStream::read(void* buffer, uint64_t capacity, uint64_t* length) {
         return sourceResult < 0 ? sourceResult : KResultNoData;
     }
     if (total == 0 && m_ended)
-        return KResultEndOfStream; // an empty compressed stream
+        return KResultEndOfStream;  // an empty compressed stream
     if (length)
         *length = total;
     return KResultOK;

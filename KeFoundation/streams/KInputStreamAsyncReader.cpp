@@ -11,7 +11,7 @@ namespace {
 
 const char kModule[] = "KInputStreamAsyncReader";
 
-} // namespace
+}  // namespace
 
 KInputStreamAsyncReader::KInputStreamAsyncReader()
     : m_length(0),

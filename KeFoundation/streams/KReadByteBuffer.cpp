@@ -5,7 +5,7 @@ namespace {
 // Nine groups of 7 bits and one of a single bit make 64.
 const uint64_t kMaximumVarintBytes = 10;
 
-} // namespace
+}  // namespace
 
 KResult KReadByteBuffer::readSignedVarint(KReadByteBuffer* cursor, int64_t* value) {
     if (cursor->position >= cursor->length)

@@ -12,7 +12,7 @@ const uint64_t kLargestCapacity = uint64_t(1) << 63;
 
 uint64_t smaller(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
-} // namespace
+}  // namespace
 
 uint64_t ringBufferCapacityForSize(uint64_t size) {
     if (size > kLargestCapacity)

@@ -42,7 +42,7 @@ KResult KSourceStreamBuffer::fill() {
             return r;
         m_ring.advanceWrite(n < room ? n : room);
         if (n == 0)
-            return KResultOK; // a source that claims success with nothing must not spin us
+            return KResultOK;  // a source that claims success with nothing must not spin us
     }
     return KResultOK;
 }

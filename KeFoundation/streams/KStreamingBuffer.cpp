@@ -15,7 +15,7 @@ const uint64_t kPieceSize = 8192;
 const double kPollInterval = 0.01;
 const double kStatusInterval = 1.0;
 
-} // namespace
+}  // namespace
 
 KStreamingBuffer::KStreamingBuffer(KInputStream* source, int32_t size)
     : m_dataAvailable(kNew<KCondition>()),

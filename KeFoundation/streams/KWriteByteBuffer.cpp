@@ -9,12 +9,11 @@ namespace {
 
 const uint8_t kZeros[256] = {};
 
-} // namespace
+}  // namespace
 
 KWriteByteBuffer::KWriteByteBuffer() : m_inline(true), m_inlineLength(0) {}
 
-KWriteByteBuffer::KWriteByteBuffer(KOutputStream* stream)
-    : m_inline(false), m_inlineLength(0), m_spillStream(stream) {}
+KWriteByteBuffer::KWriteByteBuffer(KOutputStream* stream) : m_inline(false), m_inlineLength(0), m_spillStream(stream) {}
 
 KWriteByteBuffer::~KWriteByteBuffer() = default;
 

@@ -23,7 +23,7 @@ const char* zlibMessage(const z_stream& stream) { return stream.msg ? stream.msg
 
 uInt clampToUInt(uint64_t n) { return n > UINT_MAX ? UINT_MAX : uInt(n); }
 
-} // namespace
+}  // namespace
 
 int32_t zlibWindowBitsForFormat(int32_t format) {
     switch (format) {
@@ -105,8 +105,8 @@ KResult KZLibHelper::uncompressBuffer(const void* source, uint32_t sourceLength,
     if (!destinationLength)
         return KResultFail;
     uLongf length = uLongf(*destinationLength);
-    const int z = uncompress(static_cast<Bytef*>(destination), &length, static_cast<const Bytef*>(source),
-                             uLong(sourceLength));
+    const int z =
+        uncompress(static_cast<Bytef*>(destination), &length, static_cast<const Bytef*>(source), uLong(sourceLength));
     if (z == Z_OK) {
         *destinationLength = length;
         return KResultOK;
@@ -125,8 +125,7 @@ KResult KZLibHelper::decompressBuffer(const void* source, uint64_t sourceLength,
     if (!m_inflateInitialized) {
         const int z = inflateInit_(&m_inflateStream, kZlibVersion, kZStreamSize);
         if (z != Z_OK) {
-            logMessage("KZLibHelper", this, 2, "decompressBuffer(): init error %d %s", z,
-                       zlibMessage(m_inflateStream));
+            logMessage("KZLibHelper", this, 2, "decompressBuffer(): init error %d %s", z, zlibMessage(m_inflateStream));
             return KResultZlibError;
         }
         m_inflateInitialized = true;

@@ -22,7 +22,8 @@ public:
     // Copies the bytes, replaces an earlier completion that has not been performed yet (it is
     // then never performed) and registers with the run loop unless already registered. 0, or a
     // negative code when nothing was queued.
-    virtual KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length, KAsyncWriteCompletion* completion) = 0;
+    virtual KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length,
+                               KAsyncWriteCompletion* completion) = 0;
     // Takes the registration out and drops the completion unperformed. Queued bytes stay and go
     // out with the next writeAsync.
     virtual void cancelWriteAsync() = 0;

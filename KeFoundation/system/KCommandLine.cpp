@@ -48,8 +48,7 @@ void applyLogFile(KString* value, KLogger* logger) {
 
 // Creates the output only for a level name, so that a wrong switch leaves the old one in place.
 template <class Output>
-void applyStandardStream(KString* value, KLogger* logger, const char* badArgument,
-                         void (KLogger::*install)(Output*)) {
+void applyStandardStream(KString* value, KLogger* logger, const char* badArgument, void (KLogger::*install)(Output*)) {
     int32_t level = 0;
     if (!value)
         printUsage("loglevel expected");
@@ -59,7 +58,7 @@ void applyStandardStream(KString* value, KLogger* logger, const char* badArgumen
         (logger->*install)(kNew<Output>(level));
 }
 
-} // namespace
+}  // namespace
 
 KResult logLevelFromString(KString* text, int32_t* level) {
     if (!text)

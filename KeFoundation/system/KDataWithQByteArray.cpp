@@ -6,13 +6,9 @@
 
 KDataWithQByteArray::KDataWithQByteArray(const QByteArray& array) : m_array(array) {}
 
-const void* KDataWithQByteArray::bytes() const {
-    return m_array.constData();
-}
+const void* KDataWithQByteArray::bytes() const { return m_array.constData(); }
 
-uint64_t KDataWithQByteArray::length() const {
-    return static_cast<uint64_t>(m_array.size());
-}
+uint64_t KDataWithQByteArray::length() const { return static_cast<uint64_t>(m_array.size()); }
 
 KSmartPtr<KData> KDataWithQByteArray::dataWithQByteArray(const QByteArray& array) {
     return kNew<KDataWithQByteArray>(array);

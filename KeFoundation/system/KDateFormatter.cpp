@@ -3,8 +3,7 @@
 #include "core/KClassFactory.h"
 
 KSmartPtr<KDateFormatter> KDateFormatter::dateFormatter() {
-    KSmartPtr<KObject> object =
-        KClassFactory::shared()->createInstance(true, KDateFormatter_statics::typeNameVal, 0);
+    KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KDateFormatter_statics::typeNameVal, 0);
     return KSmartPtr<KDateFormatter>(kQueryClass<KDateFormatter>(object));
 }
 

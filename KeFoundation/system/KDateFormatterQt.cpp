@@ -1,15 +1,13 @@
 #include "system/KDateFormatterQt.h"
 
 #include "core/KDate.h"
-#include "system/KLocalize.h"
 #include "core/KString.h"
+#include "system/KLocalize.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-void KDateFormatterQt::setDateFormat(KString* pattern) {
-    m_format = pattern;
-}
+void KDateFormatterQt::setDateFormat(KString* pattern) { m_format = pattern; }
 
 KSmartPtr<KDate> KDateFormatterQt::dateFromString(KString* text) {
     if (!text)
@@ -22,8 +20,8 @@ KSmartPtr<KDate> KDateFormatterQt::dateFromString(KString* text) {
         return nullptr;
     const QDate day = parsed.date();
     const QTime time = parsed.time();
-    return KDate::dateWithComponents(day.day(), day.month(), day.year(), time.hour(), time.minute(),
-                                     time.second(), false);
+    return KDate::dateWithComponents(day.day(), day.month(), day.year(), time.hour(), time.minute(), time.second(),
+                                     false);
 }
 
 KSmartPtr<KString> KDateFormatterQt::stringFromDate(KDate* date) {

@@ -1,10 +1,10 @@
 #include "system/KDirectoryEnumeratorPosix.h"
 
 #include "core/KDictionary.h"
-#include "system/KFileManagerPosix.h"
 #include "core/KLog.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
+#include "system/KFileManagerPosix.h"
 
 #include <sys/stat.h>
 

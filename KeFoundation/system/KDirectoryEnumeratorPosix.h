@@ -1,8 +1,8 @@
 // The readdir-based directory enumerator that KFileManagerPosix hands out.
 #pragma once
 
-#include "system/KDirectoryEnumerator.h"
 #include "core/KResult.h"
+#include "system/KDirectoryEnumerator.h"
 
 #include <dirent.h>
 
@@ -35,5 +35,5 @@ private:
     struct dirent* m_entry;
     KSmartPtr<KString> m_name;
     KSmartPtr<KDictionary> m_attributes;
-    int64_t m_size; // -1: not read yet
+    int64_t m_size;  // -1: not read yet
 };

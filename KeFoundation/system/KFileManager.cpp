@@ -3,11 +3,11 @@
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KDebug.h"
-#include "system/KDirectoryEnumerator.h"
 #include "core/KFileHandle.h"
 #include "core/KMutableData.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
+#include "system/KDirectoryEnumerator.h"
 
 #include <atomic>
 #include <cerrno>
@@ -131,7 +131,7 @@ KResult replaceAtomically(const std::string& path, const struct stat* existing, 
     return KResultOK;
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KData> KFileManager::contentsAtPath(KString* path) {
     KSmartPtr<KMutableData> data;
@@ -219,9 +219,7 @@ KResult KFileManager::moveItemAtPath(KString*, KString*) { return KResultFail; }
 
 KResult KFileManager::createSymbolicLinkAtPath(KString*, KString*) { return KResultFail; }
 
-KResult KFileManager::destinationOfSymbolicLinkAtPath(KString*, KSmartPtr<KString>&) {
-    return KResultNotImplemented;
-}
+KResult KFileManager::destinationOfSymbolicLinkAtPath(KString*, KSmartPtr<KString>&) { return KResultNotImplemented; }
 
 KResult KFileManager::setItemFlagAtPath(KString*, bool) { return KResultFail; }
 
@@ -243,7 +241,6 @@ KResult KFileManager::reservedOperation3() { return KResultFail; }
 KResult KFileManager::reservedOperation4() { return KResultFail; }
 
 KSmartPtr<KFileManager> KFileManager::defaultManager() {
-    KSmartPtr<KObject> shared =
-        KClassFactory::shared()->sharedInstance(true, KFileManager_statics::typeNameVal);
+    KSmartPtr<KObject> shared = KClassFactory::shared()->sharedInstance(true, KFileManager_statics::typeNameVal);
     return kQueryClass<KFileManager>(shared);
 }

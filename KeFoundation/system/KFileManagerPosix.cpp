@@ -3,12 +3,12 @@
 #include "core/KArray.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
-#include "system/KDirectoryEnumeratorPosix.h"
 #include "core/KError.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
+#include "system/KDirectoryEnumeratorPosix.h"
 
 #include <cerrno>
 #include <cmath>
@@ -38,9 +38,7 @@ const char* validPath(KString* path) {
 
 const char* codeText(KResult code) { return resultDescription(code); }
 
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
+bool isDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 KSmartPtr<KDate> dateFromSeconds(time_t seconds) { return KDate::dateWithTimeIntervalSince1970(double(seconds)); }
 
@@ -57,18 +55,26 @@ struct timeval timevalFromDate(KDate* date) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
 KSmartPtr<KString> KFileManagerPosix::fileTypeForMode(uint32_t mode) {
     switch (mode & S_IFMT) {
-    case S_IFIFO: return KSTR(kKFileManagerFileTypeFIFO);
-    case S_IFCHR: return KSTR(kKFileManagerFileTypeCharacterSpecial);
-    case S_IFDIR: return KSTR(kKFileManagerFileTypeDirectory);
-    case S_IFBLK: return KSTR(kKFileManagerFileTypeBlockSpecial);
-    case S_IFREG: return KSTR(kKFileManagerFileTypeRegular);
-    case S_IFLNK: return KSTR(kKFileManagerFileTypeSymbolicLink);
-    case S_IFSOCK: return KSTR(kKFileManagerFileTypeSocket);
-    default: return KSTR(kKFileManagerFileTypeUnknown);
+    case S_IFIFO:
+        return KSTR(kKFileManagerFileTypeFIFO);
+    case S_IFCHR:
+        return KSTR(kKFileManagerFileTypeCharacterSpecial);
+    case S_IFDIR:
+        return KSTR(kKFileManagerFileTypeDirectory);
+    case S_IFBLK:
+        return KSTR(kKFileManagerFileTypeBlockSpecial);
+    case S_IFREG:
+        return KSTR(kKFileManagerFileTypeRegular);
+    case S_IFLNK:
+        return KSTR(kKFileManagerFileTypeSymbolicLink);
+    case S_IFSOCK:
+        return KSTR(kKFileManagerFileTypeSocket);
+    default:
+        return KSTR(kKFileManagerFileTypeUnknown);
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 const char kContext[] = "klocalize";
 
-} // namespace
+}  // namespace
 
 QString klocalizeQString(const char* sourceText, const char* comment) {
     (void)comment;
@@ -44,6 +44,5 @@ QString qStringFromKString(KString* string) {
 }
 
 KSmartPtr<KString> kStringFromQString(const QString& string) {
-    return KString::stringWithBytes(string.utf16(), static_cast<uint64_t>(string.size()) * 2,
-                                    KStringEncodingUTF16LE);
+    return KString::stringWithBytes(string.utf16(), static_cast<uint64_t>(string.size()) * 2, KStringEncodingUTF16LE);
 }

@@ -8,7 +8,6 @@ KNotification::KNotification(KString* name, KObject* object, KDictionary* userIn
 
 KNotification::~KNotification() = default;
 
-KSmartPtr<KNotification> KNotification::notificationWithName(KString* name, KObject* object,
-                                                             KDictionary* userInfo) {
+KSmartPtr<KNotification> KNotification::notificationWithName(KString* name, KObject* object, KDictionary* userInfo) {
     return kNew<KNotification>(name, object, userInfo);
 }

@@ -2,8 +2,8 @@
 
 #include "core/KArray.h"
 #include "core/KMainThread.h"
-#include "system/KNotification.h"
 #include "core/KString.h"
+#include "system/KNotification.h"
 
 // Sequence numbers start at 1 so that a post can begin with "everything after 0".
 KNotificationCenter::KNotificationCenter() : m_entries(KMutableArray::array()), m_nextSequence(1) {}

@@ -6,9 +6,9 @@
 // The main-thread forms queue the whole delivery through performSelectorOnMainThread.
 #pragma once
 
-#include "system/KNotificationEntry.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
+#include "system/KNotificationEntry.h"
 
 #include <cstdint>
 
@@ -45,6 +45,6 @@ private:
 
     // Guards the fields below; never held while an observer runs.
     KRecursiveMutex m_mutex;
-    KSmartPtr<KMutableArray> m_entries; // KNotificationEntry, in registration order
+    KSmartPtr<KMutableArray> m_entries;  // KNotificationEntry, in registration order
     uint64_t m_nextSequence;
 };

@@ -1,7 +1,7 @@
 #include "system/KNotificationEntry.h"
 
-#include "system/KNotification.h"
 #include "core/KString.h"
+#include "system/KNotification.h"
 
 KNotificationEntry::KNotificationEntry(KNotificationSelector* selector, KString* name, const KObject* object,
                                        uint64_t sequence)

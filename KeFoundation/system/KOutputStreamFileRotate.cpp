@@ -3,13 +3,15 @@
 #include "core/KDebug.h"
 #include "core/KDictionary.h"
 #include "core/KFileHandle.h"
-#include "system/KFileManager.h"
 #include "core/KFileOutputStream.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "system/KFileManager.h"
 
 KOutputStreamFileRotate::KOutputStreamFileRotate()
-    : m_maximumSize(kDefaultMaximumSize), m_keptFiles(kDefaultKeptFiles), m_currentSize(0),
+    : m_maximumSize(kDefaultMaximumSize),
+      m_keptFiles(kDefaultKeptFiles),
+      m_currentSize(0),
       m_fileManager(KFileManager::defaultManager()) {}
 
 KOutputStreamFileRotate::~KOutputStreamFileRotate() = default;

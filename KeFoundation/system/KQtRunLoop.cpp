@@ -1,9 +1,9 @@
 #include "system/KQtRunLoop.h"
 
 #include "core/KMainThread.h"
-#include "system/KQtSelectorEvent.h"
 #include "core/KSelector.h"
 #include "core/KThread.h"
+#include "system/KQtSelectorEvent.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +16,7 @@ void postToApplication(KSelector* selector, double delay) {
     QCoreApplication::postEvent(application, new KQtSelectorEvent(selector, delay), Qt::NormalEventPriority);
 }
 
-} // namespace
+}  // namespace
 
 void installQtRunLoopHooks() { setMainThreadHooks(qtPerformSelectorOnMainThread, qtPerformSelectorAfterDelay); }
 

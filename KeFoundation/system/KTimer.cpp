@@ -6,8 +6,7 @@ KTimer::KTimer() : m_interval(0), m_repeats(false), m_invalidated(false) {}
 
 KTimer::~KTimer() = default;
 
-KSmartPtr<KTimer> KTimer::scheduledTimer(KTimerSelector* selector, bool repeats, KObject* userInfo,
-                                         double interval) {
+KSmartPtr<KTimer> KTimer::scheduledTimer(KTimerSelector* selector, bool repeats, KObject* userInfo, double interval) {
     // Scheduled only once the caller's reference exists: the queue's retainTarget must not be
     // the first reference to the timer.
     KSmartPtr<KTimer> timer = kNew<KTimer>();

@@ -23,8 +23,7 @@ public:
     ~KTimer() override;
 
     // The first firing comes `interval` seconds from now. `userInfo` may be null.
-    static KSmartPtr<KTimer> scheduledTimer(KTimerSelector* selector, bool repeats, KObject* userInfo,
-                                            double interval);
+    static KSmartPtr<KTimer> scheduledTimer(KTimerSelector* selector, bool repeats, KObject* userInfo, double interval);
 
     // From any thread: a pending firing then does nothing and the timer does not re-arm.
     void invalidate();

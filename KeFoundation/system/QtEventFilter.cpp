@@ -2,9 +2,9 @@
 
 #include "core/KArray.h"
 #include "core/KDebug.h"
+#include "core/KSelector.h"
 #include "system/KQtPendingEvent.h"
 #include "system/KQtSelectorEvent.h"
-#include "core/KSelector.h"
 
 #include <QEvent>
 #include <QTimerEvent>
@@ -21,7 +21,7 @@ int timerMilliseconds(double seconds) {
     return static_cast<int>(milliseconds);
 }
 
-} // namespace
+}  // namespace
 
 QtEventFilter::QtEventFilter(QObject* parent) : QObject(parent), m_pending(KMutableArray::array()) {
     KQtSelectorEvent::eventType();

@@ -28,5 +28,5 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    KSmartPtr<KMutableArray> m_pending; // KQtPendingEvent, in the order they were started
+    KSmartPtr<KMutableArray> m_pending;  // KQtPendingEvent, in the order they were started
 };

@@ -2,11 +2,11 @@
 // decoders, premultiplication as libpng does it, PSNR, and PNG chunks built by hand.
 #pragma once
 
-#include "imaging/KBitmap.h"
-#include "core/KData.h"
-#include "core/KMutableData.h"
 #include "TemporaryDirectory.h"
 #include "TestProcess.h"
+#include "core/KData.h"
+#include "core/KMutableData.h"
+#include "imaging/KBitmap.h"
 
 #include <unistd.h>
 
@@ -36,17 +36,13 @@ inline std::string readFile(const std::string& path) {
     return text;
 }
 
-inline KSmartPtr<KData> dataOf(const std::string& bytes) {
-    return KData::dataWithBytes(bytes.data(), bytes.size());
-}
+inline KSmartPtr<KData> dataOf(const std::string& bytes) { return KData::dataWithBytes(bytes.data(), bytes.size()); }
 
 inline std::string bytesOf(KData* data) {
     return std::string(static_cast<const char*>(data->bytes()), size_t(data->length()));
 }
 
-inline std::string pngFixture(const std::string& name) {
-    return std::string(VELMORA_TEST_DATA) + "/png/" + name;
-}
+inline std::string pngFixture(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/png/" + name; }
 
 // ImageMagick's decode of a file as 8-bit RGBA (or RGB) bytes; empty on failure.
 inline std::string magickDecode(const std::string& path, const char* layout = "rgba") {
@@ -55,9 +51,7 @@ inline std::string magickDecode(const std::string& path, const char* layout = "r
 }
 
 // libpng's premultiplication for 8-bit samples.
-inline uint8_t premultiply(uint8_t value, uint8_t alpha) {
-    return uint8_t((unsigned(value) * alpha + 127) / 255);
-}
+inline uint8_t premultiply(uint8_t value, uint8_t alpha) { return uint8_t((unsigned(value) * alpha + 127) / 255); }
 
 // The bitmap's pixels as tight RGBA bytes, whatever its 32-bit layout.
 inline std::string rgbaOf(KBitmap* bitmap) {
@@ -111,9 +105,7 @@ inline uint32_t crc32Of(const std::string& bytes) {
     return ~crc;
 }
 
-inline std::string be32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+inline std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 inline std::string pngChunk(const std::string& kind, const std::string& data) {
     return be32(uint32_t(data.size())) + kind + data + be32(crc32Of(kind + data));
@@ -130,4 +122,4 @@ inline std::string pngHeaderOnly(uint32_t width, uint32_t height) {
     return pngSignature() + pngChunk("IHDR", ihdr) + pngChunk("IEND", "");
 }
 
-} // namespace
+}  // namespace

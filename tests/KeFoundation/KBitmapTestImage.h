@@ -38,8 +38,7 @@ struct RefImage {
     std::vector<uint8_t> bytes;
 
     RefImage() = default;
-    RefImage(int32_t f, int64_t w, int64_t h) : format(f), width(w), height(h),
-        bytes(size_t(w * h * bppOf(f))) {}
+    RefImage(int32_t f, int64_t w, int64_t h) : format(f), width(w), height(h), bytes(size_t(w * h * bppOf(f))) {}
 
     int64_t bpp() const { return bppOf(format); }
     uint8_t* at(int64_t x, int64_t y) { return bytes.data() + (y * width + x) * bpp(); }
@@ -55,10 +54,18 @@ struct RefImage {
     void put(int64_t x, int64_t y, Rgba c) {
         uint8_t* p = at(x, y);
         switch (format) {
-        case 0: p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a); break;
-        case 2: p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r), p[3] = uint8_t(c.a); break;
-        case 1: setRaw(x, y, (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)); break;
-        case 3: setRaw(x, y, (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3)); break;
+        case 0:
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a);
+            break;
+        case 2:
+            p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r), p[3] = uint8_t(c.a);
+            break;
+        case 1:
+            setRaw(x, y, (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            break;
+        case 3:
+            setRaw(x, y, (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3));
+            break;
         }
     }
     // 16-bit pixels widened: RGB565 repeats its top bits, RGB555 does not.
@@ -66,9 +73,12 @@ struct RefImage {
         uint8_t* p = at(x, y);
         uint32_t v = raw(x, y);
         switch (format) {
-        case 0: return {p[0], p[1], p[2], p[3]};
-        case 2: return {p[2], p[1], p[0], p[3]};
-        case 1: return {((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3, 255};
+        case 0:
+            return {p[0], p[1], p[2], p[3]};
+        case 2:
+            return {p[2], p[1], p[0], p[3]};
+        case 1:
+            return {((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3, 255};
         default: {
             uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
             return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255};
@@ -85,8 +95,7 @@ inline std::vector<uint8_t> randomBytes(std::mt19937& rng, size_t n) {
 }
 
 // A bitmap and its reference twin with the same random content.
-inline KSmartPtr<KBitmap> makeBitmap(int32_t format, int64_t w, int64_t h, std::mt19937& rng,
-                                     RefImage& ref) {
+inline KSmartPtr<KBitmap> makeBitmap(int32_t format, int64_t w, int64_t h, std::mt19937& rng, RefImage& ref) {
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(format);
     EXPECT_EQ(bitmap->resize(w, h), KResultOK);
     ref = RefImage(format, w, h);
@@ -105,11 +114,11 @@ inline std::string differenceFrom(KBitmap* bitmap, RefImage& ref) {
                 uint32_t got = 0;
                 std::memcpy(&got, bitmap->rowPointer(y) + x * bpp, size_t(bpp));
                 char text[96];
-                snprintf(text, sizeof text, "pixel (%lld, %lld): got %08x, expected %08x",
-                         (long long)x, (long long)y, got, ref.raw(x, y));
+                snprintf(text, sizeof text, "pixel (%lld, %lld): got %08x, expected %08x", (long long)x, (long long)y,
+                         got, ref.raw(x, y));
                 return text;
             }
     return "";
 }
 
-} // namespace
+}  // namespace

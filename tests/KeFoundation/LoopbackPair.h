@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/KRunLoop.h"
+#include "core/KString.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +135,4 @@ struct TcpPair {
     }
 };
 
-} // namespace loopback
+}  // namespace loopback

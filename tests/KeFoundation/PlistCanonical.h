@@ -3,6 +3,7 @@
 // long descriptions part, and the output of a command that prints one.
 #pragma once
 
+#include "TestBytes.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
@@ -11,7 +12,6 @@
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
-#include "TestBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,4 +116,4 @@ inline std::string difference(const std::string& expected, const std::string& go
            got.substr(from, 160);
 }
 
-} // namespace
+}  // namespace

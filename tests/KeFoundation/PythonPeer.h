@@ -189,4 +189,4 @@ while True:
 )PY";
 }
 
-} // namespace peer_scripts
+}  // namespace peer_scripts

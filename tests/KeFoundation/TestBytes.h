@@ -22,4 +22,4 @@ inline std::string hexOf(const void* bytes, uint64_t length) {
 
 inline std::string hexOf(KData* data) { return data ? hexOf(data->bytes(), data->length()) : "(null)"; }
 
-} // namespace
+}  // namespace

@@ -34,4 +34,4 @@ private:
     KLogSink m_previous;
 };
 
-} // namespace
+}  // namespace

@@ -40,8 +40,7 @@ inline std::string inChild(bool unprivileged, const std::function<std::string()>
     if (pid == 0) {
         ::close(ends[0]);
         std::string text;
-        if (unprivileged && geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             text = "skip";
         else
             text = body();
@@ -63,4 +62,4 @@ inline std::string inChild(bool unprivileged, const std::function<std::string()>
     return text;
 }
 
-} // namespace
+}  // namespace

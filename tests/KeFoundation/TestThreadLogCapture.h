@@ -56,4 +56,4 @@ private:
     KLogSink m_previous;
 };
 
-} // namespace
+}  // namespace

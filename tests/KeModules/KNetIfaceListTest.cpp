@@ -1,15 +1,15 @@
 // Interface lists, ARP queries and the reachability object, inside network namespaces of the
 // test's own where the test needs a known set of interfaces.
+#include "KNetIfaceList.h"
 #include "KARPQuery.h"
+#include "KNetworkReachability.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
-#include "KNetIfaceList.h"
-#include "KNetworkReachability.h"
 #include "core/KNumber.h"
-#include "net/KSocketAddress.h"
 #include "core/KString.h"
+#include "net/KSocketAddress.h"
 
 #include "NetworkNamespaces.h"
 
@@ -28,7 +28,9 @@ std::string text(KObject* object) {
     return object ? "?" : "<absent>";
 }
 
-std::string valueOf(KDictionary* interface, const char* key) { return text(interface->objectForKey(KString::constantString(key))); }
+std::string valueOf(KDictionary* interface, const char* key) {
+    return text(interface->objectForKey(KString::constantString(key)));
+}
 
 bool flag(KDictionary* interface, const char* key) {
     KNumber* number = kQueryClass<KNumber>(interface->objectForKey(KString::constantString(key)));
@@ -56,7 +58,7 @@ std::string joined(KArray* addresses) {
     return all;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KNetIfaceListTest, TheFactoryGivesTheLinuxImplementations) {
     EXPECT_TRUE(KNetIfaceList::create());
@@ -140,7 +142,8 @@ TEST(KNetIfaceListTest, OnlyLoopback) {
 
         // No interface to ask on.
         KSmartPtr<KData> mac;
-        EXPECT_EQ(KARPQuery::create()->macAddressForAddress(KSocketAddress::addressWithString(KSTR("127.0.0.1")), &mac), KResultFail);
+        EXPECT_EQ(KARPQuery::create()->macAddressForAddress(KSocketAddress::addressWithString(KSTR("127.0.0.1")), &mac),
+                  KResultFail);
     }));
 }
 
@@ -167,7 +170,8 @@ TEST(KNetIfaceListTest, ARPQueryReadsTheNeighbourTable) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.address);
             KSmartPtr<KData> mac;
-            EXPECT_EQ(arp->macAddressForAddress(KSocketAddress::addressWithString(KString::stringWithUTF8String(c.address.c_str())), &mac),
+            EXPECT_EQ(arp->macAddressForAddress(
+                          KSocketAddress::addressWithString(KString::stringWithUTF8String(c.address.c_str())), &mac),
                       c.expected);
             if (c.mac) {
                 ASSERT_TRUE(mac);

@@ -1,14 +1,14 @@
 // The TLS stream pair against real peers on 127.0.0.1: openssl s_server for the handshakes and
 // the certificate checks, and our own small TLS server for the echo and the closing peer.
-#include "KOpenSSLCertificate.h"
 #include "KOpenSSLStream.h"
+#include "KOpenSSLCertificate.h"
 #include "KSSLInputStream.h"
+#include "OpenSSLPeer.h"
 #include "core/KClassFactory.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "OpenSSLPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ std::string hex(KData* data) {
 }
 
 KSmartPtr<KOpenSSLCertificate> certificateFile(const std::string& path) {
-    return KOpenSSLCertificate::certificateWithData(KData::dataWithContentsOfFile(KString::stringWithUTF8String(path.c_str())));
+    return KOpenSSLCertificate::certificateWithData(
+        KData::dataWithContentsOfFile(KString::stringWithUTF8String(path.c_str())));
 }
 
 // A TCP connection to the port and a TLS stream over it, made through the class factory as the
@@ -71,8 +72,8 @@ struct Client {
         KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(false, KSSLStream_statics::typeNameVal, 0);
         tls = kQueryClass<KSSLStream>(object);
         EXPECT_TRUE(tls);
-        EXPECT_EQ(tls->initialize(input.get(), output.get(), peerName ? KString::stringWithUTF8String(peerName) : nullptr,
-                                  options),
+        EXPECT_EQ(tls->initialize(input.get(), output.get(),
+                                  peerName ? KString::stringWithUTF8String(peerName) : nullptr, options),
                   KResultOK);
         if (trustTestCA && !(options & KSSLStreamOptionAnonymous)) {
             EXPECT_EQ(tls->addTrustedCertificate(certificateFile(pki().path("ca.pem")).get()), KResultOK);
@@ -93,7 +94,7 @@ void expectReversedLine(KSSLStream* tls) {
     EXPECT_EQ(std::string(buffer, 10), "slt olleh\n");
 }
 
-} // namespace
+}  // namespace
 
 TEST(KOpenSSLStream, VerifiedHandshakeAndCertificateDetails) {
     ASSERT_TRUE(pki().ready);
@@ -115,10 +116,12 @@ TEST(KOpenSSLStream, VerifiedHandshakeAndCertificateDetails) {
         EXPECT_EQ(utf8(certificate->issuerCommonName().get()), "Velmora Test CA");
         std::string print = trimmed(run("openssl x509 -in " + pem + " -noout -fingerprint -sha1"));
         print = print.substr(print.find('=') + 1);
-        std::transform(print.begin(), print.end(), print.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(print.begin(), print.end(), print.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         EXPECT_EQ(utf8(certificate->fingerprint().get()), print);
         EXPECT_EQ(hex(certificate->publicKeyData().get()),
-                  trimmed(run("openssl x509 -in " + pem + " -noout -pubkey | openssl pkey -pubin -outform DER | od -An -tx1 -v | tr -d ' \\n'")));
+                  trimmed(run("openssl x509 -in " + pem +
+                              " -noout -pubkey | openssl pkey -pubin -outform DER | od -An -tx1 -v | tr -d ' \\n'")));
         KOpenSSLCertificate* openssl = kQueryClass<KOpenSSLCertificate>(certificate);
         ASSERT_TRUE(openssl);
         KSmartPtr<KData> digest = openssl->digest();

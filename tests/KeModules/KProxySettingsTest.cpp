@@ -1,6 +1,6 @@
-#include "net/KProxyInfo.h"
 #include "KProxySettings.h"
 #include "core/KString.h"
+#include "net/KProxyInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ private:
     std::vector<std::pair<bool, std::string>> m_saved;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KProxySettingsTest, ProxyURLTextsOfTheEnvironment) {
     struct Case {
@@ -97,8 +97,10 @@ TEST(KProxySettingsTest, CustomSettingsAndTheProcessWideCurrentOne) {
     EXPECT_FALSE(KProxySettings::current());
     KSmartPtr<KProxySettingsCustom> custom = kNew<KProxySettingsCustom>();
     EXPECT_EQ(summary(custom->proxyForProtocol(KSTR("tcp"))), "none");
-    custom->addProxyInfo(kNew<KProxyInfo>(KSTR("socks"), KSTR("first"), 1080, KSmartPtr<KString>(), KSmartPtr<KString>()));
-    custom->addProxyInfo(kNew<KProxyInfo>(KSTR("https"), KSTR("second"), 3128, KSmartPtr<KString>(), KSmartPtr<KString>()));
+    custom->addProxyInfo(
+        kNew<KProxyInfo>(KSTR("socks"), KSTR("first"), 1080, KSmartPtr<KString>(), KSmartPtr<KString>()));
+    custom->addProxyInfo(
+        kNew<KProxyInfo>(KSTR("https"), KSTR("second"), 3128, KSmartPtr<KString>(), KSmartPtr<KString>()));
     custom->addProxyInfo(nullptr);
     EXPECT_EQ(summary(custom->proxyForProtocol(KSTR("tcp"))), "socks first 1080 (null) (null)");
     EXPECT_EQ(summary(custom->proxyForScheme(KSTR("https"))), "socks first 1080 (null) (null)");

@@ -1,17 +1,17 @@
 // The SSH session, channels and streams against a real OpenSSH server on 127.0.0.1.
-#include "core/KArray.h"
-#include "crypto/KBase64.h"
-#include "core/KData.h"
-#include "crypto/KSHA.h"
+#include "KSSHSession.h"
 #include "KSSHChannel.h"
 #include "KSSHInputStream.h"
 #include "KSSHOutputStream.h"
-#include "KSSHSession.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KString.h"
+#include "crypto/KBase64.h"
+#include "crypto/KSHA.h"
 #include "net/KServerSocket.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 
 #include "SSHPeer.h"
 
@@ -68,7 +68,7 @@ private:
     const char* m_answer;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KSSHSessionTest, HandshakeExposesTheHostKeyThatKnownHostsHolds) {
     SKIP_WITHOUT_SSH_PEER();
@@ -78,8 +78,9 @@ TEST(KSSHSessionTest, HandshakeExposesTheHostKeyThatKnownHostsHolds) {
     KSmartPtr<KString> type = session->hostKeyType();
     ASSERT_TRUE(type);
     const std::string algorithm = type->UTF8String();
-    const std::map<std::string, std::string> files = {
-        {"ssh-ed25519", "hostkey_ed25519.pub"}, {"ecdsa-sha2-nistp256", "hostkey_ecdsa.pub"}, {"ssh-rsa", "hostkey_rsa.pub"}};
+    const std::map<std::string, std::string> files = {{"ssh-ed25519", "hostkey_ed25519.pub"},
+                                                      {"ecdsa-sha2-nistp256", "hostkey_ecdsa.pub"},
+                                                      {"ssh-rsa", "hostkey_rsa.pub"}};
     ASSERT_TRUE(files.count(algorithm)) << algorithm;
     const std::string pub = sshPeer().sshDirectory() + "/" + files.at(algorithm);
 
@@ -125,10 +126,10 @@ namespace {
 
 struct AuthCase {
     const char* name;
-    const char* method;     // "password", "keyboard-interactive", "publickey"
-    const char* secret;     // password, answer or pass phrase; null for none
-    const char* keyFile;    // for publickey, in the run's ssh directory
-    bool rsaServer;         // the sshd that accepts SHA-1 RSA signatures
+    const char* method;   // "password", "keyboard-interactive", "publickey"
+    const char* secret;   // password, answer or pass phrase; null for none
+    const char* keyFile;  // for publickey, in the run's ssh directory
+    bool rsaServer;       // the sshd that accepts SHA-1 RSA signatures
     KResult expected;
 };
 
@@ -148,7 +149,7 @@ const AuthCase kAuthCases[] = {
     {"RSA, server refusing SHA-1 signatures", "publickey", nullptr, "id_rsa", false, KResultSSHAuthentication},
 };
 
-} // namespace
+}  // namespace
 
 TEST(KSSHSessionTest, AuthenticationMethods) {
     SKIP_WITHOUT_SSH_PEER();
@@ -169,7 +170,8 @@ TEST(KSSHSessionTest, AuthenticationMethods) {
             result = session->authenticateWithPassword(user, secret);
         } else if (method == "keyboard-interactive") {
             KSmartPtr<PromptAnswerer> answerer = kNew<PromptAnswerer>(c.secret);
-            result = session->authenticateKeyboardInteractive(user, kSelector(answerer.get(), &PromptAnswerer::respond));
+            result =
+                session->authenticateKeyboardInteractive(user, kSelector(answerer.get(), &PromptAnswerer::respond));
             ASSERT_GE(answerer->rounds, 1);
             ASSERT_EQ(answerer->asked.size(), 1u);
             EXPECT_NE(answerer->asked[0].find("assword"), std::string::npos) << answerer->asked[0];
@@ -194,21 +196,21 @@ TEST(KSSHSessionTest, BadArgumentsAreRefusedWithoutAskingTheServer) {
     KSmartPtr<KSSHChannel> channel;
     EXPECT_EQ(session->openDirectTCPIPChannel(KSTR("127.0.0.1"), 70000, &channel), KResultInvalidArguments);
     // Once refused, the key that the server knows still works on the same session.
-    EXPECT_EQ(session->authenticateWithPublicKey(user, nullptr, fileData(sshPeer().value("SSH_KEY")), nullptr), KResultOK);
+    EXPECT_EQ(session->authenticateWithPublicKey(user, nullptr, fileData(sshPeer().value("SSH_KEY")), nullptr),
+              KResultOK);
 }
 
 namespace {
 
 KSmartPtr<KSSHSession> authenticatedSession() {
     KSmartPtr<KSSHSession> session = handshakenSession(sshPeer().port);
-    if (!session ||
-        session->authenticateWithPublicKey(str(sshPeer().value("PEER_USER")), nullptr,
-                                           fileData(sshPeer().value("SSH_KEY")), nullptr) != KResultOK)
+    if (!session || session->authenticateWithPublicKey(str(sshPeer().value("PEER_USER")), nullptr,
+                                                       fileData(sshPeer().value("SSH_KEY")), nullptr) != KResultOK)
         return nullptr;
     return session;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KSSHSessionTest, ChannelStreamsCarryBytesBothWays) {
     SKIP_WITHOUT_SSH_PEER();
@@ -287,7 +289,7 @@ struct SilentServer {
     int port = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KSSHSessionTest, CancelFromAnotherThreadEndsABlockingHandshake) {
     SilentServer server;

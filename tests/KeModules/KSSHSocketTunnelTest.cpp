@@ -1,11 +1,11 @@
 // The local socket tunnel through a real OpenSSH server to a socat echo on 127.0.0.1.
-#include "core/KData.h"
-#include "net/KHostEndpoint.h"
-#include "KSSHSession.h"
 #include "KSSHSocketTunnel.h"
+#include "KSSHSession.h"
+#include "core/KData.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
 
 #include "SSHPeer.h"
 
@@ -24,7 +24,8 @@ KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8
 
 KSmartPtr<KSSHSession> authenticatedSession() {
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
-    if (!socket || socket->connectWithTimeout(KSocketEndpoint::endpointWithString(KSTR("127.0.0.1"), sshPeer().port), 5) != KResultOK)
+    if (!socket || socket->connectWithTimeout(KSocketEndpoint::endpointWithString(KSTR("127.0.0.1"), sshPeer().port),
+                                              5) != KResultOK)
         return nullptr;
     KSmartPtr<KSSHSession> session = KSSHSession::sessionWithSocket(socket);
     if (!session)
@@ -32,7 +33,8 @@ KSmartPtr<KSSHSession> authenticatedSession() {
     session->setTimeout(20);
     if (session->handshake() != KResultOK ||
         session->authenticateWithPublicKey(str(sshPeer().value("PEER_USER")), nullptr,
-                                           KData::dataWithContentsOfFile(str(sshPeer().value("SSH_KEY"))), nullptr) != KResultOK)
+                                           KData::dataWithContentsOfFile(str(sshPeer().value("SSH_KEY"))),
+                                           nullptr) != KResultOK)
         return nullptr;
     return session;
 }
@@ -64,7 +66,8 @@ std::vector<uint8_t> echoThrough(int s, const std::vector<uint8_t>& bytes) {
     std::thread writer([&] {
         size_t offset = 0;
         while (offset < bytes.size()) {
-            const ssize_t n = ::send(s, bytes.data() + offset, std::min<size_t>(65536, bytes.size() - offset), MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(s, bytes.data() + offset, std::min<size_t>(65536, bytes.size() - offset), MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             offset += size_t(n);
@@ -94,7 +97,7 @@ public:
     std::atomic<int> count{0};
 };
 
-} // namespace
+}  // namespace
 
 TEST(KSSHSocketTunnelTest, CarriesAMebibyteToTheTargetAndBackIntact) {
     SKIP_WITHOUT_SSH_PEER();

@@ -1,9 +1,9 @@
 // Wake-on-LAN packets, caught by a listener in a network namespace of the test's own.
+#include "KWakeOnLAN.h"
 #include "core/KData.h"
 #include "core/KMutableData.h"
-#include "net/KSocketAddress.h"
 #include "core/KString.h"
-#include "KWakeOnLAN.h"
+#include "net/KSocketAddress.h"
 
 #include "NetworkNamespaces.h"
 
@@ -28,7 +28,7 @@ std::vector<uint8_t> expectedPacket(const uint8_t* mac, size_t length) {
     return packet;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KWakeOnLANTest, MagicPacketIsSixFFsAndTheMACSixteenTimes) {
     KSmartPtr<KWakeOnLAN> wake = KWakeOnLAN::create();
@@ -47,7 +47,7 @@ TEST(KWakeOnLANTest, PacketsReachTheDestination) {
 
     struct Case {
         const char* name;
-        std::string destination; // empty: no address
+        std::string destination;  // empty: no address
         bool succeeds;
         int packets;
     };
@@ -92,7 +92,9 @@ TEST(KWakeOnLANTest, PacketsReachTheDestination) {
         KResult result = KResultOK;
         ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
             KSmartPtr<KSocketAddress> address =
-                c.destination.empty() ? nullptr : KSocketAddress::addressWithString(KString::stringWithUTF8String(c.destination.c_str()));
+                c.destination.empty()
+                    ? nullptr
+                    : KSocketAddress::addressWithString(KString::stringWithUTF8String(c.destination.c_str()));
             result = KWakeOnLAN::create()->sendToMAC(KData::dataWithBytes(kMAC, sizeof kMAC), address);
         }));
         receiver.join();

@@ -36,7 +36,8 @@ public:
         senderLink = "vts" + id;
         receiverLink = "vtr" + id;
         downLink = "vtd" + id;
-        const std::string prefix = "10." + std::to_string(200 + pid % 50) + "." + std::to_string((pid / 50) % 250) + ".";
+        const std::string prefix =
+            "10." + std::to_string(200 + pid % 50) + "." + std::to_string((pid / 50) % 250) + ".";
         senderAddress = prefix + "1";
         aliasAddress = prefix + "5";
         receiverAddress = prefix + "2";

@@ -39,10 +39,11 @@ struct PKI {
             return;
         const std::string d = dir.path("");
         const std::string cnf = dir.path("ca.cnf");
-        dir.write("ca.cnf", "[ ca ]\ndefault_ca = ca_default\n[ ca_default ]\ndir = " + d +
-                                "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir\nserial = $dir/serial\n"
-                                "default_md = sha256\npolicy = policy_any\ncopy_extensions = copy\nunique_subject = no\n"
-                                "[ policy_any ]\ncommonName = supplied\n");
+        dir.write("ca.cnf",
+                  "[ ca ]\ndefault_ca = ca_default\n[ ca_default ]\ndir = " + d +
+                      "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir\nserial = $dir/serial\n"
+                      "default_md = sha256\npolicy = policy_any\ncopy_extensions = copy\nunique_subject = no\n"
+                      "[ policy_any ]\ncommonName = supplied\n");
         dir.write("index.txt", "");
         dir.write("serial", "1000\n");
         const std::string san = " -addext 'subjectAltName=DNS:localhost,IP:127.0.0.1'";
@@ -51,8 +52,8 @@ struct PKI {
                 "/ca.key -out " + d + "/ca.pem",
             "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Other Test CA' -keyout " + d +
                 "/other-ca.key -out " + d + "/other-ca.pem",
-            "openssl req -newkey rsa:2048 -nodes -subj '/CN=localhost'" + san + " -keyout " + d +
-                "/server.key -out " + d + "/server.csr",
+            "openssl req -newkey rsa:2048 -nodes -subj '/CN=localhost'" + san + " -keyout " + d + "/server.key -out " +
+                d + "/server.csr",
             "openssl ca -batch -config " + cnf + " -cert " + d + "/ca.pem -keyfile " + d + "/ca.key -days 2 -in " + d +
                 "/server.csr -out " + d + "/server.pem -notext",
             "openssl ca -batch -config " + cnf + " -cert " + d + "/ca.pem -keyfile " + d +
@@ -176,8 +177,7 @@ struct OwnServer {
     void serve(const std::string& cert, const std::string& key, Mode mode, const std::string& greeting) {
         pollfd entry = {listener, POLLIN, 0};
         int waited = 0;
-        while (!stop && ::poll(&entry, 1, 50) == 0 && ++waited < 200) {
-        }
+        while (!stop && ::poll(&entry, 1, 50) == 0 && ++waited < 200) {}
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
@@ -211,4 +211,4 @@ struct OwnServer {
     }
 };
 
-} // namespace opensslpeer
+}  // namespace opensslpeer

@@ -1,9 +1,8 @@
 // The real OpenSSH server of the SSH tests, started once per test binary run on 127.0.0.1 by the
-// project's peer script (tests/peers/start-ssh.sh), in a private run directory, and stopped (with its directory) when the
-// tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys
-// signed with SHA-1 (the only RSA signature libssh2 1.10 makes), and a socat echo server as the
-// target of the tunnels. Tests that cannot run skip with `sshPeer().skipReason`, or fail with it
-// under CI=true.
+// project's peer script (tests/peers/start-ssh.sh), in a private run directory, and stopped (with its directory) when
+// the tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys signed with SHA-1 (the
+// only RSA signature libssh2 1.10 makes), and a socat echo server as the target of the tunnels. Tests that cannot run
+// skip with `sshPeer().skipReason`, or fail with it under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -134,8 +133,8 @@ using SSHPeerRun = SharedPeerRun<SSHPeer, startSSHPeer, stopSSHPeer>;
 inline const SSHPeer& sshPeer() { return SSHPeerRun::get(); }
 inline ::testing::Environment* const kSSHPeerEnvironment = SSHPeerRun::registerEnvironment();
 
-#define SKIP_WITHOUT_SSH_PEER()                                \
-    do {                                                       \
-        if (!sshPeer().ready)                                  \
-            SKIP_OR_FAIL_IN_CI() << sshPeer().skipReason;      \
+#define SKIP_WITHOUT_SSH_PEER()                                                                                        \
+    do {                                                                                                               \
+        if (!sshPeer().ready)                                                                                          \
+            SKIP_OR_FAIL_IN_CI() << sshPeer().skipReason;                                                              \
     } while (0)

@@ -2,8 +2,8 @@
 // of a real window, and key events without a symbol.
 #include "VLWindowServerInfo.h"
 
-#include "core/KString.h"
 #include "AppTestEnvironment.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 

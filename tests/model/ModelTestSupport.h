@@ -3,11 +3,11 @@
 // file is the property list Python reads and holds no secret.
 #pragma once
 
-#include "core/KData.h"
 #include "KKeychain.h"
-#include "serialization/KPropertyList.h"
 #include "RFBServerSettings.h"
 #include "VLSettingsModelValidateError.h"
+#include "core/KData.h"
+#include "serialization/KPropertyList.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -182,9 +182,7 @@ inline std::string oracleText(KObject* object) {
     return "?";
 }
 
-inline std::string oracleDirectory() {
-    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation";
-}
+inline std::string oracleDirectory() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation"; }
 
 // Whether the bytes hold the text as UTF-8 or as UTF-16 big-endian, the form a binary list
 // gives text outside ASCII.

@@ -1,10 +1,10 @@
 #include "RDGServerSettings.h"
 
 #include "KKeychainMemory.h"
-#include "core/KNull.h"
-#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
+#include "core/KNull.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -136,7 +136,8 @@ TEST(RDGServerSettingsTest, KeychainItemOnlyForOwnCredentials) {
     ASSERT_FALSE(data.isNull());
     EXPECT_EQ("pw", std::string(static_cast<const char*>(data->bytes()), data->length()));
 
-    KSmartPtr<RDGServerSettings> loaded = RDGServerSettings::initWithDictionary(entry->persistentDictionary(), keychain);
+    KSmartPtr<RDGServerSettings> loaded =
+        RDGServerSettings::initWithDictionary(entry->persistentDictionary(), keychain);
     EXPECT_TRUE(loaded->isEqual(entry));
     EXPECT_EQ("pw", text(loaded->stringForKey(KSTR("rdp.tsgPassword"))));
 
@@ -270,8 +271,9 @@ TEST(RDGServerSettingsTest, EntryFileHoldsNoSecret) {
                              "print(' '.join('%s=%r' % (k, d[k]) for k in sorted(d)))\n",
                              {directory.path("entry.rdgateway")}));
     EXPECT_EQ("rdp.tsgBypassLocal=True rdp.tsgDomain='CORP' rdp.tsgHost='gw.example' rdp.tsgPort=443 "
-              "rdp.tsgUseSameCredentials=False rdpTsg.UID='" + text(entry->uid()) + "'",
+              "rdp.tsgUseSameCredentials=False rdpTsg.UID='" +
+                  text(entry->uid()) + "'",
               python.firstLine());
 }
 
-} // namespace
+}  // namespace

@@ -146,7 +146,8 @@ std::vector<ErrorText> errorsOf(RDPSettings* entry) {
     std::vector<ErrorText> texts;
     KSmartPtr<KArray> errors = entry->validate();
     for (uint64_t i = 0; errors && i < errors->count(); ++i) {
-        VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+        VLSettingsModelValidateError* error =
+            kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
         EXPECT_NE(nullptr, error);
         if (!error)
             continue;
@@ -189,8 +190,7 @@ TEST(RDPSettingsFormTest, ValidationChecksPortFolderAndCarriedGateway) {
              e->setValueForKey(KSTR("/home/u/share"), KSTR("rdp.redirectDisksCustomFolder"));
          },
          {}},
-        {"mode of another class",
-         [](RDPSettings* e) { e->setIntForKey(4, KSTR("rdp.redirectFilesMode")); }, {}},
+        {"mode of another class", [](RDPSettings* e) { e->setIntForKey(4, KSTR("rdp.redirectFilesMode")); }, {}},
         {"gateway without host, port 0",
          [](RDPSettings* e) {
              e->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
@@ -228,4 +228,4 @@ TEST(RDPSettingsFormTest, ValidationChecksPortFolderAndCarriedGateway) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "RDPSettings.h"
 
 #include "KKeychainMemory.h"
-#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 #include "RDGServerSettings.h"
+#include "serialization/KPropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -147,11 +147,8 @@ TEST(RDPSettingsTest, AuthUsernameJoinsDomainAndUser) {
         const char* expected;
     };
     const Row rows[] = {
-        {"CORP", "alice", "CORP\\alice"},
-        {"", "alice", "alice"},
-        {nullptr, "alice", "alice"},
-        {"CORP", nullptr, "(null)"},
-        {nullptr, nullptr, "(null)"},
+        {"CORP", "alice", "CORP\\alice"}, {"", "alice", "alice"},       {nullptr, "alice", "alice"},
+        {"CORP", nullptr, "(null)"},      {nullptr, nullptr, "(null)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.domain ? row.domain : "-") + "/" + (row.user ? row.user : "-"));
@@ -215,10 +212,10 @@ TEST(RDPSettingsTest, KeyListsFollowTheGatewayAndRemoteAppSwitches) {
     KSmartPtr<RDPSettings> entry = newEntry();
     KSmartPtr<KMutableArray> keys = KMutableArray::array();
     entry->addPersistentProperties(keys);
-    EXPECT_EQ((std::vector<std::string>{"rdp.port", "rdp.tsgEnabled", "rdpTsg.UID", "rdp.remoteAppMode",
-                                        "rdp.tsmfEnabled", "rdp.alternateShell", "rdp.shellWorkingDirectory",
-                                        "droid.keyboardType"}),
-              keysOf(keys));
+    EXPECT_EQ(
+        (std::vector<std::string>{"rdp.port", "rdp.tsgEnabled", "rdpTsg.UID", "rdp.remoteAppMode", "rdp.tsmfEnabled",
+                                  "rdp.alternateShell", "rdp.shellWorkingDirectory", "droid.keyboardType"}),
+        keysOf(keys));
 
     entry->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
     entry->setBoolForKey(true, KSTR("rdp.remoteAppMode"));
@@ -241,8 +238,8 @@ TEST(RDPSettingsTest, KeyListsFollowTheGatewayAndRemoteAppSwitches) {
     EXPECT_EQ("rdp.certStore", device.back());
 
     EXPECT_EQ((std::vector<std::string>{"ssh.tunnelPassword", "ssh.tunnelPublicKeyPassphrase",
-                                        "ssh.tunnelPrivateKeyPathContent", "rdp.domain", "rdp.username",
-                                        "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"}),
+                                        "ssh.tunnelPrivateKeyPathContent", "rdp.domain", "rdp.username", "rdp.password",
+                                        "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"}),
               keysOf(entry->credentialKeys()));
 }
 
@@ -265,8 +262,8 @@ TEST(RDPSettingsTest, SavedPayloadFollowsTheStoreFlags) {
         bool gatewayKeys;
     };
     const Row rows[] = {
-        {true, false, true, true, false},  {true, true, true, true, true},   {false, true, true, false, true},
-        {true, true, false, true, false},  {false, false, false, false, false},
+        {true, false, true, true, false}, {true, true, true, true, true},      {false, true, true, false, true},
+        {true, true, false, true, false}, {false, false, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.storeAuth << row.gatewayEnabled << row.storeGatewayAuth);
@@ -494,4 +491,4 @@ TEST(RDPSettingsTest, MigratedEntryDropsGatewaySecretsFromItsItem) {
     EXPECT_EQ("alice-pw", textOf(item->objectForKey(KSTR("rdpPassword"))));
 }
 
-} // namespace
+}  // namespace

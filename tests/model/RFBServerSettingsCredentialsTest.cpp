@@ -1,9 +1,9 @@
 #include "RFBServerSettings.h"
 
 #include "KKeychainMemory.h"
+#include "ModelTestSupport.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "ModelTestSupport.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -58,7 +58,7 @@ TEST_F(RFBServerSettingsCredentialsTest, SaveWritesWhatTheFlagsAllow) {
         const char* name;
         const char* authType;
         bool store;
-        const char* expectedKey; // null: no item at all
+        const char* expectedKey;  // null: no item at all
         const char* unexpectedKey;
     };
     const Row rows[] = {
@@ -120,8 +120,7 @@ TEST_F(RFBServerSettingsCredentialsTest, LabelFallsBackAndIsLeftOutWithoutAnAddr
     cloud->saveKeychainCredentials();
     KSmartPtr<KDictionary> attributes = keychain->attributesForService(cloud->serverUid());
     ASSERT_FALSE(attributes.isNull());
-    EXPECT_TRUE(textIs(attributes->stringForKey(KSTR("label")),
-                       "Velmora Computer: MACHINE.agent.velmora.net"));
+    EXPECT_TRUE(textIs(attributes->stringForKey(KSTR("label")), "Velmora Computer: MACHINE.agent.velmora.net"));
 
     KSmartPtr<RFBServerSettings> bare = tunnelEntry("ssh.tunnelAuthType.passwordOrInteractive", true, nullptr);
     bare->setSSHTunnelPassword(str("pw"));
@@ -152,7 +151,7 @@ TEST_F(RFBServerSettingsCredentialsTest, LoadTakesOnlyTheSecretOfTheAuthTypeAndS
         const char* authType;
         bool store;
         const char* key;
-        const char* expected; // null: nothing loaded
+        const char* expected;  // null: nothing loaded
     };
     const Row rows[] = {
         {"password", "ssh.tunnelAuthType.passwordOrInteractive", true, "ssh.tunnelPassword", "pw"},
@@ -179,10 +178,9 @@ TEST_F(RFBServerSettingsCredentialsTest, OlderItemIsReadWhenTheCurrentOneIsMissi
     KSmartPtr<RFBServerSettings> entry = tunnelEntry("ssh.tunnelAuthType.passwordOrInteractive", true);
     KSmartPtr<KString> oldName = RFBServerSettings::keychainItemName(entry->serverUid());
     EXPECT_TRUE(textIs(oldName, (std::string("server_") + KString::UTF8String(entry->serverUid())).c_str()));
-    keychain->setGenericPassword(
-        KPropertyListWriter::dataWithPropertyList(
-            KDictionary::dictionaryWithObjectForKey(str("old-pw"), KSTR("sshPassword"))),
-        oldName);
+    keychain->setGenericPassword(KPropertyListWriter::dataWithPropertyList(
+                                     KDictionary::dictionaryWithObjectForKey(str("old-pw"), KSTR("sshPassword"))),
+                                 oldName);
     EXPECT_TRUE(textIs(entry->stringForKey(KSTR("ssh.tunnelPassword")), "old-pw"));
 
     entry->saveKeychainCredentials();
@@ -315,4 +313,4 @@ TEST_F(RFBServerSettingsCredentialsTest, SecretsNeverReachTheLog) {
         EXPECT_EQ(std::string::npos, line.message.find("log-secret")) << line.message;
 }
 
-} // namespace
+}  // namespace

@@ -48,7 +48,7 @@ TEST(RFBServerSettingsDescriptionsTest, ProtocolTagsPerTypeAndPath) {
         bool tunnel;
         bool gateway;
         const char* agentKind;
-        bool fileService; // scanned info with the file service
+        bool fileService;  // scanned info with the file service
         const char* expected;
     };
     const Row rows[] = {
@@ -126,7 +126,7 @@ TEST(RFBServerSettingsDescriptionsTest, DisplayAddressByAgentKind) {
         const char* name;
         KSmartPtr<KString> address;
         const char* agentKind;
-        const char* expected; // null: no text
+        const char* expected;  // null: no text
     };
     const Row rows[] = {
         {"plain", str("host.lan"), "agent.useAgentNone", "host.lan"},
@@ -158,7 +158,7 @@ TEST(RFBServerSettingsDescriptionsTest, BackToMyMacAddresses) {
         const char* name;
         std::string address;
         bool present;
-        const char* computer; // null: not such an address
+        const char* computer;  // null: not such an address
     };
     std::string domain = kBackToMyMac;
     const Row rows[] = {
@@ -188,12 +188,12 @@ TEST(RFBServerSettingsDescriptionsTest, BackToMyMacAddresses) {
 struct OSRow {
     const char* name;
     const char* type;
-    const char* stored; // "hostOS"; null: removed
+    const char* stored;  // "hostOS"; null: removed
     bool info;
     bool cloud;
     const char* infoOS;
     bool serviceName;
-    const char* connectionType; // one scanned connection
+    const char* connectionType;  // one scanned connection
     int32_t major;
     int32_t minor;
     const char* expected;
@@ -205,17 +205,24 @@ TEST(RFBServerSettingsDescriptionsTest, HostOSFromChoiceCloudAndDiscovery) {
         {"vncOtherNoInfo", "connectionTypeVNC", "other", false, false, nullptr, false, nullptr, 0, 0, "other"},
         {"vncAbsentNoInfo", "connectionTypeVNC", nullptr, false, false, nullptr, false, nullptr, 0, 0, "other"},
         {"storedChoice", "connectionTypeVNC", "linux", false, false, nullptr, false, nullptr, 0, 0, "linux"},
-        {"appleScreenSharing", "connectionTypeVNC", "other", true, false, nullptr, false, "connectionTypeVNC", 3, 889, "macosx"},
+        {"appleScreenSharing", "connectionTypeVNC", "other", true, false, nullptr, false, "connectionTypeVNC", 3, 889,
+         "macosx"},
         {"plainVnc38", "connectionTypeVNC", "other", true, false, nullptr, false, "connectionTypeVNC", 3, 8, "other"},
         {"cloudReportWins", "connectionTypeVNC", "linux", true, true, "windows", false, nullptr, 0, 0, "windows"},
         {"cloudReportWinsOverRdp", "connectionTypeRDP", nullptr, true, true, "macOS", false, nullptr, 0, 0, "macosx"},
-        {"localReportLosesToChoice", "connectionTypeVNC", "linux", true, false, "windows", false, nullptr, 0, 0, "linux"},
-        {"localReportWhenAutomatic", "connectionTypeVNC", "other", true, false, "windows", false, nullptr, 0, 0, "windows"},
-        {"cloudUnmappedFallsToChoice", "connectionTypeVNC", "linux", true, true, "Mac OS X", false, nullptr, 0, 0, "linux"},
+        {"localReportLosesToChoice", "connectionTypeVNC", "linux", true, false, "windows", false, nullptr, 0, 0,
+         "linux"},
+        {"localReportWhenAutomatic", "connectionTypeVNC", "other", true, false, "windows", false, nullptr, 0, 0,
+         "windows"},
+        {"cloudUnmappedFallsToChoice", "connectionTypeVNC", "linux", true, true, "Mac OS X", false, nullptr, 0, 0,
+         "linux"},
         {"unmappedThenServiceName", "connectionTypeVNC", "other", true, false, "beos", true, nullptr, 0, 0, "macosx"},
-        {"rdpConnectionMeansWindows", "connectionTypeVLP", "other", true, false, nullptr, false, "connectionTypeRDP", 0, 0, "windows"},
-        {"serviceNameBeforeConnections", "connectionTypeVLP", "other", true, false, nullptr, true, "connectionTypeRDP", 0, 0, "macosx"},
-        {"sshDecidesNothing", "connectionTypeVNC", "other", true, false, nullptr, false, "connectionTypeSSH", 0, 0, "other"},
+        {"rdpConnectionMeansWindows", "connectionTypeVLP", "other", true, false, nullptr, false, "connectionTypeRDP", 0,
+         0, "windows"},
+        {"serviceNameBeforeConnections", "connectionTypeVLP", "other", true, false, nullptr, true, "connectionTypeRDP",
+         0, 0, "macosx"},
+        {"sshDecidesNothing", "connectionTypeVNC", "other", true, false, nullptr, false, "connectionTypeSSH", 0, 0,
+         "other"},
     };
     for (const OSRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -250,4 +257,4 @@ TEST(RFBServerSettingsDescriptionsTest, StoredHostOS) {
     EXPECT_STREQ("Linux", vnc->hostOSDisplayName()->UTF8String());
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
+#include "RFBServerSettings.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "RFBServerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@ public:
     int m_setCount = 0;
 };
 
-std::string utf8(KString* string) {
-    return string ? string->UTF8String() : "(null)";
-}
+std::string utf8(KString* string) { return string ? string->UTF8String() : "(null)"; }
 
 KSmartPtr<KDictionary> displayWithId(int64_t identifier) {
     return KDictionary::dictionaryWithObjectForKey(KNumber::numberWithLongLong(identifier), KSTR("displayId"));
@@ -75,7 +73,7 @@ KSmartPtr<KDictionary> modeDictionary(const Mode& m, int32_t modeId = 0) {
     return mode;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RFBServerSettingsDisplaysTest, PlainEntryOffersNoDisplays) {
     KSmartPtr<RFBServerSettings> entry = kNew<RFBServerSettings>();
@@ -162,7 +160,10 @@ TEST(RFBServerSettingsDisplaysTest, CompareDisplayModesOrdersSharpestLargestFast
         {"slower after", {1.0, 1920, 1080, 1920, 1080, 30, false}, base, 1},
         {"progressive before interlaced", base, {1.0, 1920, 1080, 1920, 1080, 60, true}, -1},
         {"interlaced after progressive", {1.0, 1920, 1080, 1920, 1080, 60, true}, base, 1},
-        {"refresh before interlacing", {1.0, 1920, 1080, 1920, 1080, 60, true}, {1.0, 1920, 1080, 1920, 1080, 50, false}, -1},
+        {"refresh before interlacing",
+         {1.0, 1920, 1080, 1920, 1080, 60, true},
+         {1.0, 1920, 1080, 1920, 1080, 50, false},
+         -1},
     };
     for (const Row& row : rows)
         EXPECT_EQ(RFBServerSettings::compareDisplayModes(modeDictionary(row.a), modeDictionary(row.b)), row.order)
@@ -172,8 +173,10 @@ TEST(RFBServerSettingsDisplaysTest, CompareDisplayModesOrdersSharpestLargestFast
 TEST(RFBServerSettingsDisplaysTest, CompareDisplayModesReadsMissingKeysAsZero) {
     KSmartPtr<KDictionary> empty = KMutableDictionary::mutableDictionary();
     KSmartPtr<KDictionary> zero = modeDictionary({0, 0, 0, 0, 0, 0, false});
-    KSmartPtr<KDictionary> wide = KDictionary::dictionaryWithObjectForKey(KNumber::numberWithInt(640), KSTR("physicalWidth"));
-    KSmartPtr<KDictionary> interlaced = KDictionary::dictionaryWithObjectForKey(KNumber::numberWithBool(true), KSTR("interlaced"));
+    KSmartPtr<KDictionary> wide =
+        KDictionary::dictionaryWithObjectForKey(KNumber::numberWithInt(640), KSTR("physicalWidth"));
+    KSmartPtr<KDictionary> interlaced =
+        KDictionary::dictionaryWithObjectForKey(KNumber::numberWithBool(true), KSTR("interlaced"));
     EXPECT_EQ(RFBServerSettings::compareDisplayModes(empty, zero), 0);
     EXPECT_EQ(RFBServerSettings::compareDisplayModes(empty, empty), 0);
     EXPECT_EQ(RFBServerSettings::compareDisplayModes(wide, empty), -1);
@@ -203,8 +206,9 @@ TEST(RFBServerSettingsDisplaysTest, DisplayModeNameUsesBroadcastNamesForTelevisi
         bool interlaced;
         const char* name;
     } rows[] = {
-        {1920, 1080, true, "1080i"},  {1920, 1080, false, "1080p"}, {1280, 720, true, "720i"},
-        {1280, 720, false, "720p"},   {1920, 1200, false, "1920x1200"}, {1366, 768, true, "1366x768"},
+        {1920, 1080, true, "1080i"},      {1920, 1080, false, "1080p"},
+        {1280, 720, true, "720i"},        {1280, 720, false, "720p"},
+        {1920, 1200, false, "1920x1200"}, {1366, 768, true, "1366x768"},
         {1080, 1920, false, "1080x1920"}, {0, 0, false, "0x0"},
     };
     for (const Row& row : rows)

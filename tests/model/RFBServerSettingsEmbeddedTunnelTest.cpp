@@ -84,7 +84,8 @@ TEST(RFBServerSettingsEmbeddedTunnelTest, SecretsFollowTheAuthType) {
         entry->setSSHTunnelPassword(str("pw"));
         entry->setSSHTunnelPublicKeyPassphrase(str("pp"));
         if (row.storedContent)
-            entry->values()->setObjectForKey(KData::dataWithBytes("CONTENT", 7), KSTR("ssh.tunnelPrivateKeyPathContent"));
+            entry->values()->setObjectForKey(KData::dataWithBytes("CONTENT", 7),
+                                             KSTR("ssh.tunnelPrivateKeyPathContent"));
         if (row.usePath)
             entry->values()->setObjectForKey(str(file.path.c_str()), KSTR("ssh.tunnelPrivateKeyPath"));
         if (row.useSandbox)
@@ -109,4 +110,4 @@ TEST(RFBServerSettingsEmbeddedTunnelTest, SecretsFollowTheAuthType) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "RFBServerSettings.h"
 
 #include "KKeychainMemory.h"
-#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -18,7 +18,8 @@ bool textIs(KString* string, const char* text) { return string && KString::strin
 // A type no protocol class claims, so the base class itself answers.
 KSmartPtr<RFBServerSettings> baseEntry(const char* name = "A", const char* address = "h",
                                        KKeychain* keychain = nullptr) {
-    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeBaseOnly"), name ? str(name).get() : nullptr,
+    return RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeBaseOnly"),
+                                                         name ? str(name).get() : nullptr,
                                                          address ? str(address).get() : nullptr, keychain);
 }
 
@@ -38,10 +39,10 @@ TEST(RFBServerSettingsFormTest, DescriptionsOfTheBaseKeys) {
     struct Row {
         const char* key;
         const char* type;
-        const char* prompt;        // null: none
-        uint64_t values;           // count of "values"
-        const char* firstValue;    // when it is text
-        const char* firstFriendly; // null: no "friendlyValues"
+        const char* prompt;         // null: none
+        uint64_t values;            // count of "values"
+        const char* firstValue;     // when it is text
+        const char* firstFriendly;  // null: no "friendlyValues"
     };
     const Row rows[] = {
         {"address", "string", "promptAddress", 0, nullptr, nullptr},
@@ -93,9 +94,12 @@ TEST(RFBServerSettingsFormTest, DescriptionsOfTheBaseKeys) {
 
 TEST(RFBServerSettingsFormTest, RangesNumbersAndFallThrough) {
     KSmartPtr<RFBServerSettings> entry = baseEntry();
-    struct Range { const char* key; double minimum, maximum; };
-    for (const Range& range : {Range{"kVLAppSettingMouseSensitivity", 1.0, 3.0},
-                               Range{"kVLAppSettingMouseScrollSensitivity", 1.0, 5.0}}) {
+    struct Range {
+        const char* key;
+        double minimum, maximum;
+    };
+    for (const Range& range :
+         {Range{"kVLAppSettingMouseSensitivity", 1.0, 3.0}, Range{"kVLAppSettingMouseScrollSensitivity", 1.0, 5.0}}) {
         SCOPED_TRACE(range.key);
         KSmartPtr<KDictionary> item = entry->formDescription(str(range.key));
         ASSERT_FALSE(item.isNull());
@@ -127,7 +131,8 @@ TEST(RFBServerSettingsFormTest, RangesNumbersAndFallThrough) {
 std::string errorKeys(KArray* errors) {
     std::string keys;
     for (uint64_t i = 0; i < errors->count(); ++i) {
-        VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+        VLSettingsModelValidateError* error =
+            kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
         if (!error)
             return "not an error object";
         keys += std::string(keys.empty() ? "" : ",") + KString::UTF8String(error->key());
@@ -145,33 +150,45 @@ TEST(RFBServerSettingsFormTest, ValidationOfTheCommonChecks) {
         {"valid", [](RFBServerSettings*) {}, ""},
         {"noName", [](RFBServerSettings* e) { e->setName(KSTR("")); }, "name"},
         {"noAddress", [](RFBServerSettings* e) { e->setAddress(nullptr); }, "address"},
-        {"localAgentNoAddress", [](RFBServerSettings* e) {
+        {"localAgentNoAddress",
+         [](RFBServerSettings* e) {
              e->setAddress(KSTR(""));
              e->setUseAgentKind(KSTR("agent.useLocal"));
-         }, "address"},
-        {"cloudWithoutMachine", [](RFBServerSettings* e) {
+         },
+         "address"},
+        {"cloudWithoutMachine",
+         [](RFBServerSettings* e) {
              e->setName(nullptr);
              e->setAddress(nullptr);
              e->setUseAgentKind(KSTR("agent.useCloud"));
-         }, "name,agent.machineUID"},
-        {"tunnelWithDefaultPort", [](RFBServerSettings* e) {
+         },
+         "name,agent.machineUID"},
+        {"tunnelWithDefaultPort",
+         [](RFBServerSettings* e) {
              e->setUseSSHTunnel(true);
              e->setSSHTunnelUsername(KSTR("u"));
-         }, ""},
-        {"tunnelPortTooHigh", [](RFBServerSettings* e) {
+         },
+         ""},
+        {"tunnelPortTooHigh",
+         [](RFBServerSettings* e) {
              e->setUseSSHTunnel(true);
              e->setSSHTunnelUsername(KSTR("u"));
              e->setSSHTunnelPort(KNumber::numberWithInt(70000));
-         }, "ssh.tunnelPort"},
-        {"tunnelPortZero", [](RFBServerSettings* e) {
+         },
+         "ssh.tunnelPort"},
+        {"tunnelPortZero",
+         [](RFBServerSettings* e) {
              e->setUseSSHTunnel(true);
              e->setSSHTunnelUsername(KSTR("u"));
              e->setSSHTunnelPort(KNumber::numberWithInt(0));
-         }, "ssh.tunnelPort"},
-        {"tunnelNoUserNoKey", [](RFBServerSettings* e) {
+         },
+         "ssh.tunnelPort"},
+        {"tunnelNoUserNoKey",
+         [](RFBServerSettings* e) {
              e->setUseSSHTunnel(true);
              e->setSSHTunnelAuthType(KSTR("ssh.tunnelAuthType.publickey"));
-         }, "ssh.tunnelUsername,ssh.tunnelPrivateKeyPathContent"},
+         },
+         "ssh.tunnelUsername,ssh.tunnelPrivateKeyPathContent"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -189,7 +206,8 @@ TEST(RFBServerSettingsFormTest, ErrorsCarryTheEntryAndTheirMessage) {
     ASSERT_EQ(2u, errors->count());
     const char* messages[] = {"errorServerName", "errorServerHost"};
     for (uint64_t i = 0; i < 2; ++i) {
-        VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+        VLSettingsModelValidateError* error =
+            kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
         ASSERT_NE(nullptr, error);
         EXPECT_EQ(static_cast<VLSettingsModel*>(entry.get()), error->model().get());
         EXPECT_TRUE(textIs(error->message(), messages[i]));
@@ -233,7 +251,7 @@ TEST(RFBServerSettingsFormTest, URLTunnelParameters) {
         KSmartPtr<KDictionary> given;
         bool tunnel;
         int64_t port;
-        const char* host; // null: untouched
+        const char* host;  // null: untouched
     };
     const Row rows[] = {
         {"userAndHost", parameters({{"sshTunnelUsername", "u"}, {"sshTunnelHost", "gw"}}), true, 22, "gw"},
@@ -253,7 +271,8 @@ TEST(RFBServerSettingsFormTest, URLTunnelParameters) {
         }
         EXPECT_EQ(row.port, entry->numberForKey(KSTR("ssh.tunnelPort"))->longLongValue());
         EXPECT_TRUE(textIs(entry->stringForKey(KSTR("ssh.tunnelUsername")), "u"));
-        EXPECT_TRUE(textIs(entry->stringForKey(KSTR("ssh.tunnelAuthType")), "ssh.tunnelAuthType.passwordOrInteractive"));
+        EXPECT_TRUE(
+            textIs(entry->stringForKey(KSTR("ssh.tunnelAuthType")), "ssh.tunnelAuthType.passwordOrInteractive"));
         if (row.host)
             EXPECT_TRUE(textIs(entry->stringForKey(KSTR("ssh.tunnelHost")), row.host));
         else
@@ -336,4 +355,4 @@ TEST(RFBServerSettingsFormTest, URLMayNotWeakenSecurityOnItsOwn) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "RFBServerSettings.h"
 
-#include "core/KClassFactory.h"
-#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 #include "VLGlobalPolicy.h"
+#include "core/KClassFactory.h"
+#include "serialization/KPropertyList.h"
 
 #include "KKeychainMemory.h"
 
@@ -79,7 +79,10 @@ TEST(RFBServerSettingsPersistenceTest, PolicyWithoutCloudKeepsAgentKeysOut) {
 }
 
 TEST(RFBServerSettingsPersistenceTest, PrivateKeyPathFollowsAuthTypeAndContentStaysOut) {
-    struct Row { const char* authType; bool pathStored; };
+    struct Row {
+        const char* authType;
+        bool pathStored;
+    };
     const Row rows[] = {
         {"ssh.tunnelAuthType.publickey", true},
         {"ssh.tunnelAuthType.passwordOrInteractive", false},
@@ -140,7 +143,11 @@ TEST(RFBServerSettingsPersistenceTest, ProtocolKeysJoinTheListsButSecretsNever) 
 }
 
 TEST(RFBServerSettingsPersistenceTest, EqualityIgnoresMemoryOnlyKeys) {
-    struct Row { const char* name; void (*change)(RFBServerSettings*); bool equal; };
+    struct Row {
+        const char* name;
+        void (*change)(RFBServerSettings*);
+        bool equal;
+    };
     const Row rows[] = {
         {"clipboardOnly", [](RFBServerSettings* e) { e->setClipboardCanUserSend(true); }, true},
         {"cloudTokenOnly", [](RFBServerSettings* e) { e->setCloudConnectToken(KSTR("t")); }, true},
@@ -193,15 +200,16 @@ TEST(RFBServerSettingsPersistenceTest, CopySharesValuesButNotTheDictionary) {
 }
 
 TEST(RFBServerSettingsPersistenceTest, CloudFactoryMarksTheAgent) {
-    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::cloudSettingsWithConnectionType(
-        KSTR("connectionTypeVLP"), str("Mac"), str("M-7"), nullptr);
+    KSmartPtr<RFBServerSettings> entry =
+        RFBServerSettings::cloudSettingsWithConnectionType(KSTR("connectionTypeVLP"), str("Mac"), str("M-7"), nullptr);
     EXPECT_TRUE(KString::stringsEqual(KSTR("agent.useCloud"), entry->useAgentKind()));
     EXPECT_TRUE(KString::stringsEqual(str("M-7"), entry->stringForKey(KSTR("agent.machineUID"))));
-    KSmartPtr<RFBServerSettings> untyped = RFBServerSettings::settingsWithConnectionType(nullptr, str("n"), str("a"), nullptr);
+    KSmartPtr<RFBServerSettings> untyped =
+        RFBServerSettings::settingsWithConnectionType(nullptr, str("n"), str("a"), nullptr);
     EXPECT_TRUE(KString::stringsEqual(KSTR("connectionTypeVNC"), untyped->stringForKey(KSTR("connectionType"))));
 }
 
-} // namespace
+}  // namespace
 
 TEST(RFBServerSettingsPersistenceTest, OldSingleCategorySurvivesRewritingTheEntryFile) {
     KSmartPtr<KMutableDictionary> stored = KMutableDictionary::mutableDictionary();

@@ -21,10 +21,10 @@ TEST(RFBServerSettingsServerInfoTest, EntriesForDiscoveredConnections) {
         const char* name;
         const char* computerName;
         bool cloud;
-        const char* type; // null: no connection
+        const char* type;  // null: no connection
         bool tcp;
         bool append;
-        const char* expectedName;   // null: no entry
+        const char* expectedName;  // null: no entry
         const char* expectedType;
         const char* agentKind;
         const char* vlpProtocol;
@@ -32,15 +32,18 @@ TEST(RFBServerSettingsServerInfoTest, EntriesForDiscoveredConnections) {
     const Row rows[] = {
         {"vncAppended", "Mac", false, "connectionTypeVNC", true, true, "Mac (VNC)", "connectionTypeVNC",
          "agent.useAgentNone", nullptr},
-        {"rdpPlain", "Pc", false, "connectionTypeRDP", true, false, "Pc", "connectionTypeRDP", "agent.useAgentNone", nullptr},
+        {"rdpPlain", "Pc", false, "connectionTypeRDP", true, false, "Pc", "connectionTypeRDP", "agent.useAgentNone",
+         nullptr},
         {"vuneLocalUdp", "Box", false, "connectionTypeVLP", false, true, "Box (VUNE)", "connectionTypeVLP",
          "agent.useAgentNone", "vlp.protocol.udp"},
         {"vuneLocalTcp", "Box", false, "connectionTypeVLP", true, false, "Box", "connectionTypeVLP",
          "agent.useAgentNone", "vlp.protocol.tcp"},
-        {"vuneCloud", "Mac", true, "connectionTypeVLP", true, false, "Mac", "connectionTypeVLP", "agent.useCloud", nullptr},
+        {"vuneCloud", "Mac", true, "connectionTypeVLP", true, false, "Mac", "connectionTypeVLP", "agent.useCloud",
+         nullptr},
         {"sshNoSuffix", "Srv", false, "connectionTypeSSH", true, true, "Srv", "connectionTypeSSH", "agent.useAgentNone",
          nullptr},
-        {"noConnection", nullptr, false, nullptr, true, true, "", "connectionTypeUnknown", "agent.useAgentNone", nullptr},
+        {"noConnection", nullptr, false, nullptr, true, true, "", "connectionTypeUnknown", "agent.useAgentNone",
+         nullptr},
         {"otherType", "X", false, "connectionTypeHTTP", true, true, nullptr, nullptr, nullptr, nullptr},
     };
     for (const Row& row : rows) {
@@ -78,7 +81,11 @@ TEST(RFBServerSettingsServerInfoTest, EntriesForDiscoveredConnections) {
 
 TEST(RFBServerSettingsServerInfoTest, CloudSuffixIsRecognisedOnlyAtTheEnd) {
     KSmartPtr<KString> suffix = RFBServerSettings::cloudHostSuffix();
-    struct Row { const char* name; KSmartPtr<KString> host; const char* machine; };
+    struct Row {
+        const char* name;
+        KSmartPtr<KString> host;
+        const char* machine;
+    };
     const Row rows[] = {
         {"cloud", str("M1")->stringByAppendingString(suffix), "M1"},
         {"onlySuffix", suffix, ""},
@@ -96,4 +103,4 @@ TEST(RFBServerSettingsServerInfoTest, CloudSuffixIsRecognisedOnlyAtTheEnd) {
     }
 }
 
-} // namespace
+}  // namespace

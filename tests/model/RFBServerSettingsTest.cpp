@@ -1,8 +1,8 @@
 #include "RFBServerSettings.h"
 
+#include "ModelTestSupport.h"
 #include "core/KClassFactory.h"
 #include "serialization/KPropertyList.h"
-#include "ModelTestSupport.h"
 
 #include "KKeychainMemory.h"
 
@@ -21,10 +21,16 @@ TEST(RFBServerSettingsTest, DefaultsFillAnEmptyEntry) {
     entry->applyDefaults();
     KSmartPtr<KMutableDictionary> values = entry->values();
     EXPECT_EQ(9u, values->count());
-    struct Row { const char* key; const char* value; };
+    struct Row {
+        const char* key;
+        const char* value;
+    };
     const Row rows[] = {
-        {"connectionType", "connectionTypeVNC"}, {"droid.keyboardType", "droid.keyboardType.auto"},
-        {"serverKeyboardLayout", "en-US"}, {"hostOS", "other"}, {"agent.useAgentKind", "agent.useAgentNone"},
+        {"connectionType", "connectionTypeVNC"},
+        {"droid.keyboardType", "droid.keyboardType.auto"},
+        {"serverKeyboardLayout", "en-US"},
+        {"hostOS", "other"},
+        {"agent.useAgentKind", "agent.useAgentNone"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -41,7 +47,10 @@ TEST(RFBServerSettingsTest, DefaultsFillAnEmptyEntry) {
 }
 
 TEST(RFBServerSettingsTest, OldAndroidKeyboardKindsAreReplaced) {
-    struct Row { const char* stored; const char* expected; };
+    struct Row {
+        const char* stored;
+        const char* expected;
+    };
     const Row rows[] = {
         {"droid.keyboardType.softwareAutoCompletion", "droid.keyboardType.auto"},
         {"droid.keyboardType.softwareNoAutoCompletion", "droid.keyboardType.auto"},
@@ -72,7 +81,9 @@ TEST(RFBServerSettingsTest, MachineUIDLivesInsideTheAddress) {
     EXPECT_TRUE(entry->values()->objectForKey(KSTR("agent.machineUID")).isNull());
     EXPECT_TRUE(KString::stringsEqual(str("M42"), entry->stringForKey(KSTR("agent.machineUID"))));
 
-    struct Row { const char* address; };
+    struct Row {
+        const char* address;
+    };
     const Row plain[] = {{"host.example"}, {""}, {"x"}};
     for (const Row& row : plain) {
         SCOPED_TRACE(row.address);
@@ -84,7 +95,13 @@ TEST(RFBServerSettingsTest, MachineUIDLivesInsideTheAddress) {
 }
 
 TEST(RFBServerSettingsTest, AddressChangeDropsTheHardwareAddress) {
-    struct Row { const char* name; bool tunnelServer; const char* address; const char* tunnelHost; bool macKept; };
+    struct Row {
+        const char* name;
+        bool tunnelServer;
+        const char* address;
+        const char* tunnelHost;
+        bool macKept;
+    };
     const Row rows[] = {
         {"sameAddress", false, "a", nullptr, true},
         {"otherAddress", false, "b", nullptr, false},
@@ -117,7 +134,10 @@ TEST(RFBServerSettingsTest, ClipboardFlagsReadOnlyNumbers) {
 }
 
 TEST(RFBServerSettingsTest, OnlySecretsMarkCredentialsChanged) {
-    struct Row { const char* key; bool changes; };
+    struct Row {
+        const char* key;
+        bool changes;
+    };
     const Row rows[] = {
         {"ssh.tunnelPassword", true},
         {"ssh.tunnelPublicKeyPassphrase", true},
@@ -137,7 +157,12 @@ TEST(RFBServerSettingsTest, OnlySecretsMarkCredentialsChanged) {
 }
 
 TEST(RFBServerSettingsTest, ReadingASecretLoadsTheItemFirst) {
-    struct Row { const char* name; bool keychain; const char* key; bool loaded; };
+    struct Row {
+        const char* name;
+        bool keychain;
+        const char* key;
+        bool loaded;
+    };
     const Row rows[] = {
         {"secretWithKeychain", true, "ssh.tunnelPassword", true},
         {"otherKeyWithKeychain", true, "notes", false},
@@ -190,4 +215,4 @@ TEST(RFBServerSettingsTest, AnswersItsClassNames) {
     EXPECT_FALSE(entry->acceptsConnectionType(KSTR("connectionTypeVNC")));
 }
 
-} // namespace
+}  // namespace

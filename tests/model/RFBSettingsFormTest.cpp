@@ -14,7 +14,10 @@ namespace {
 KSmartPtr<RFBSettings> vncEntry() { return newEntryOfType<RFBSettings>("connectionTypeVNC", "Mac", "mac.local"); }
 
 TEST(RFBSettingsFormTest, DescriptionOfEveryVNCKey) {
-    struct Row { const char* key; const char* description; };
+    struct Row {
+        const char* key;
+        const char* description;
+    };
     const Row rows[] = {
         {"port", "{promptValue=\"promptPort\" type=\"int\"}"},
         {"ard.port", "{promptValue=\"promptARDPort\" type=\"int\"}"},
@@ -43,9 +46,8 @@ TEST(RFBSettingsFormTest, DescriptionOfEveryVNCKey) {
          "{friendlyValues=[\"Passwords & key presses\",\"All data (slower)\"] type=\"select\" "
          "values=[\"apple.encryptionMode.passwordsAndKeys\",\"apple.encryptionMode.allData\"]}"},
         {"vnc.keyboardMode", "{type=\"select\" values=[\"vnc.keyboardModeUnicode\",\"vnc.keyboardModeKeysyms\"]}"},
-        {"vnc.keyboardType",
-         "{friendlyValues=[\"US (ANSI)\",\"European (ISO)\"] type=\"select\" "
-         "values=[\"vnc.keyboardTypeANSI\",\"vnc.keyboardTypeISO\"]}"},
+        {"vnc.keyboardType", "{friendlyValues=[\"US (ANSI)\",\"European (ISO)\"] type=\"select\" "
+                             "values=[\"vnc.keyboardTypeANSI\",\"vnc.keyboardTypeISO\"]}"},
         {"apple.autoUpdateFramebuffer", "{type=\"bool\"}"},
         {"apple.keyboardModeSendClipboard", "{type=\"bool\"}"},
         {"apple.serverScalingEnabled", "{type=\"bool\"}"},
@@ -71,7 +73,10 @@ TEST(RFBSettingsFormTest, DescriptionOfEveryVNCKey) {
 }
 
 TEST(RFBSettingsFormTest, DepthChoicesLeaveOutEightBitsForAppleServers) {
-    struct Row { const char* serverType; const char* values; };
+    struct Row {
+        const char* serverType;
+        const char* values;
+    };
     const Row rows[] = {
         {"apple", "[16,32]|[\"16 bits\",\"32 bits\"]"},
         {"Apple", "[8,16,32]|[\"8 bits\",\"16 bits\",\"32 bits\"]"},
@@ -89,7 +94,12 @@ TEST(RFBSettingsFormTest, DepthChoicesLeaveOutEightBitsForAppleServers) {
 }
 
 TEST(RFBSettingsFormTest, ActiveDisplayChoicesFollowTheDisplayList) {
-    struct Row { const char* name; KSmartPtr<KArray> displays; const char* values; const char* labels; };
+    struct Row {
+        const char* name;
+        KSmartPtr<KArray> displays;
+        const char* values;
+        const char* labels;
+    };
     KSmartPtr<KMutableDictionary> withoutID = KMutableDictionary::mutableDictionary();
     withoutID->setObjectForKey(KNumber::numberWithInt(800), KSTR("width"));
     KSmartPtr<KMutableDictionary> withoutSize = KMutableDictionary::mutableDictionary();
@@ -119,7 +129,8 @@ TEST(RFBSettingsFormTest, ActiveDisplayChoicesFollowTheDisplayList) {
 std::string errorsOf(KArray* errors, RFBSettings* entry) {
     std::string text;
     for (uint64_t i = 0; i < errors->count(); ++i) {
-        VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+        VLSettingsModelValidateError* error =
+            kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
         if (!error)
             return "not an error object";
         if (error->model().get() != static_cast<VLSettingsModel*>(entry))
@@ -130,7 +141,12 @@ std::string errorsOf(KArray* errors, RFBSettings* entry) {
 }
 
 TEST(RFBSettingsFormTest, ValidateChecksThePortAfterTheCommonChecks) {
-    struct Row { const char* name; KSmartPtr<KObject> port; const char* entryName; const char* errors; };
+    struct Row {
+        const char* name;
+        KSmartPtr<KObject> port;
+        const char* entryName;
+        const char* errors;
+    };
     const Row rows[] = {
         {"noPort", nullptr, "Mac", ""},
         {"one", KNumber::numberWithInt(1), "Mac", ""},
@@ -161,4 +177,4 @@ TEST(RFBSettingsFormTest, ValidateChecksThePortAfterTheCommonChecks) {
     EXPECT_EQ("port:errorServerPort", errorsOf(entry->validate(), entry));
 }
 
-} // namespace
+}  // namespace

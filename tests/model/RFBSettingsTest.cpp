@@ -1,10 +1,10 @@
 #include "RFBSettings.h"
 
 #include "KKeychainMemory.h"
+#include "ModelTestSupport.h"
 #include "core/KLog.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "ModelTestSupport.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -68,14 +68,18 @@ TEST(RFBSettingsTest, FactoriesChooseTheVNCClass) {
             RFBServerSettings::settingsWithConnectionType(KSTR(type), str("x"), str("h"), nullptr);
         EXPECT_EQ(nullptr, kQueryClass<RFBSettings>(other)) << type;
     }
-    KSmartPtr<RFBServerSettings> untyped = RFBServerSettings::settingsWithConnectionType(nullptr, str("x"), str("h"), nullptr);
+    KSmartPtr<RFBServerSettings> untyped =
+        RFBServerSettings::settingsWithConnectionType(nullptr, str("x"), str("h"), nullptr);
     EXPECT_EQ(nullptr, kQueryClass<RFBSettings>(untyped));
     EXPECT_FALSE(made->acceptsConnectionType(nullptr));
     EXPECT_FALSE(made->acceptsConnectionType(KSTR("connectionTypevnc")));
 }
 
 TEST(RFBSettingsTest, NewEntryAnswersTheDefaultsWithoutStoringThem) {
-    struct Row { const char* key; const char* value; };
+    struct Row {
+        const char* key;
+        const char* value;
+    };
     const Row rows[] = {
         {"securityType", "-1"},
         {"serverType", "\"serverType.auto\""},
@@ -125,16 +129,20 @@ TEST(RFBSettingsTest, NewEntryAnswersTheDefaultsWithoutStoringThem) {
     EXPECT_TRUE(entry->defaultValueForKeyInternal(KSTR("notes")).isNull());
 
     // Each request builds a new default list: changing one does not change the next.
-    KSmartPtr<KMutableArray> first(kQueryClass<KMutableArray>(entry->defaultValueForKeyInternal(KSTR("generic.preferredEncodings"))));
+    KSmartPtr<KMutableArray> first(
+        kQueryClass<KMutableArray>(entry->defaultValueForKeyInternal(KSTR("generic.preferredEncodings"))));
     ASSERT_FALSE(first.isNull());
     first->removeAllObjects();
     EXPECT_EQ(7u, kQueryClass<KArray>(entry->defaultValueForKeyInternal(KSTR("generic.preferredEncodings")))->count());
 }
 
 TEST(RFBSettingsTest, EncodingTable) {
-    struct Row { int32_t number; const char* name; };
-    const Row rows[] = {{2, "RRE"}, {4, "CoRRE"}, {5, "Hextile"}, {6, "Zlib"},
-                        {7, "Tight"}, {8, "ZlibHex"}, {9, "Ultra"}, {16, "ZRLE"}};
+    struct Row {
+        int32_t number;
+        const char* name;
+    };
+    const Row rows[] = {{2, "RRE"},   {4, "CoRRE"},   {5, "Hextile"}, {6, "Zlib"},
+                        {7, "Tight"}, {8, "ZlibHex"}, {9, "Ultra"},   {16, "ZRLE"}};
     for (const Row& row : rows) {
         EXPECT_STREQ(row.name, RFBSettings::nameOfEncoding(row.number)->UTF8String());
         EXPECT_EQ(row.number, RFBSettings::encodingName(str(row.name)));
@@ -149,17 +157,23 @@ TEST(RFBSettingsTest, EncodingTable) {
 // ---- The three keys the class converts on write.
 
 TEST(RFBSettingsTest, PreferredEncodingsAreStoredAsNumbersAndReadAsNames) {
-    struct Row { const char* name; KSmartPtr<KObject> written; const char* stored; const char* read; };
+    struct Row {
+        const char* name;
+        KSmartPtr<KObject> written;
+        const char* stored;
+        const char* read;
+    };
     const Row rows[] = {
-        {"two", arr({arr({str("Tight"), flag(false)}), arr({str("Hextile"), flag(true)})}),
-         "[[7,false],[5,true]]", "[[\"Tight\",false],[\"Hextile\",true]]"},
+        {"two", arr({arr({str("Tight"), flag(false)}), arr({str("Hextile"), flag(true)})}), "[[7,false],[5,true]]",
+         "[[\"Tight\",false],[\"Hextile\",true]]"},
         {"caseMatters", arr({arr({str("tight"), flag(true)})}), "[[-1,true]]", "[]"},
         {"ultraAllowed", arr({arr({str("Ultra"), flag(true)}), arr({str("ZRLE"), flag(false)})}),
          "[[9,true],[16,false]]", "[[\"Ultra\",true],[\"ZRLE\",false]]"},
         {"empty", arr({}), "[]", "[]"},
         // Malformed pairs from a damaged file are dropped rather than stored half-made.
-        {"malformedPairs", arr({str("Zlib"), arr({str("Zlib")}), arr({num(6), flag(true)}), arr({str("RRE"), str("yes")}),
-                                arr({str("RRE"), flag(true)})}),
+        {"malformedPairs",
+         arr({str("Zlib"), arr({str("Zlib")}), arr({num(6), flag(true)}), arr({str("RRE"), str("yes")}),
+              arr({str("RRE"), flag(true)})}),
          "[[-1,true],[2,true]]", "[[\"RRE\",true]]"},
     };
     for (const Row& row : rows) {
@@ -184,7 +198,13 @@ TEST(RFBSettingsTest, PreferredEncodingsAreStoredAsNumbersAndReadAsNames) {
 }
 
 TEST(RFBSettingsTest, PreferredBppKeepsOnlyDepthsTheClientCanAskFor) {
-    struct Row { const char* name; bool apple; KSmartPtr<KObject> written; const char* stored; int32_t read; };
+    struct Row {
+        const char* name;
+        bool apple;
+        KSmartPtr<KObject> written;
+        const char* stored;
+        int32_t read;
+    };
     const Row rows[] = {
         {"eight", false, num(8), "8", 8},
         {"sixteen", false, num(16), "16", 16},
@@ -213,7 +233,11 @@ TEST(RFBSettingsTest, PreferredBppKeepsOnlyDepthsTheClientCanAskFor) {
 }
 
 TEST(RFBSettingsTest, ServerTypeSetsTheHostOSItImplies) {
-    struct Row { KSmartPtr<KObject> type; const char* storedType; const char* hostOS; };
+    struct Row {
+        KSmartPtr<KObject> type;
+        const char* storedType;
+        const char* hostOS;
+    };
     const Row rows[] = {
         {str("x11vnc"), "\"x11vnc\"", "\"linux\""},
         {str("apple"), "\"apple\"", "\"macosx\""},
@@ -236,7 +260,11 @@ TEST(RFBSettingsTest, ServerTypeSetsTheHostOSItImplies) {
 }
 
 TEST(RFBSettingsTest, AppleServerNeedsTheExactTypeOnAVNCEntry) {
-    struct Row { const char* connectionType; const char* serverType; bool apple; };
+    struct Row {
+        const char* connectionType;
+        const char* serverType;
+        bool apple;
+    };
     const Row rows[] = {
         {"connectionTypeVNC", "apple", true},
         {"connectionTypeVNC", "Apple", false},
@@ -275,38 +303,66 @@ TEST(RFBSettingsTest, SettersWriteDirectlyOrThroughTheEntry) {
     const Row rows[] = {
         {"securityType", [](RFBSettings* e) { e->setSecurityType(2); }, "securityType", "2", false, false},
         {"negativeSecurityType", [](RFBSettings* e) { e->setSecurityType(-7); }, "securityType", "null", false, false},
-        {"supportedSecurityTypes", [](RFBSettings* e) { e->setSupportedSecurityTypes(arr({num(2), num(30)})); },
+        {"supportedSecurityTypes",
+         [](RFBSettings* e) {
+             e->setSupportedSecurityTypes(arr({num(2), num(30)}));
+         },
          "supportedSecurityTypes", "[2,30]", false, false},
         {"serverType", [](RFBSettings* e) { e->setServerType(KSTR("ultra")); }, "serverType", "\"ultra\"", true, false},
-        {"appleServer10_4", [](RFBSettings* e) { e->setAppleServer10_4(true); }, "apple.appleServer10_4", "true", false, false},
-        {"vncPassword", [](RFBSettings* e) { e->setVncPassword(KSTR("s3cret")); }, "vncPassword", "\"s3cret\"", false, true},
-        {"appleLogin", [](RFBSettings* e) { e->setAppleUsername(KSTR("ann"), KSTR("pw")); }, "apple.username", "\"ann\"", false, true},
-        {"applePassword", [](RFBSettings* e) { e->setApplePassword(KSTR("pw")); }, "apple.password", "\"pw\"", false, true},
-        {"ultraLogin", [](RFBSettings* e) { e->setUltraUsername(KSTR("bob"), KSTR("pw")); }, "ultra.password", "\"pw\"", false, true},
-        {"plainLogin", [](RFBSettings* e) { e->setPlainCredentials(KSTR("cy"), KSTR("pw")); }, "plain.username", "\"cy\"", false, true},
-        {"plainPassword", [](RFBSettings* e) { e->setPlainPassword(KSTR("pw")); }, "plain.password", "\"pw\"", false, true},
-        {"preferredEncodings", [](RFBSettings* e) { e->setPreferredEncodings(arr({arr({str("ZRLE"), flag(true)})})); },
+        {"appleServer10_4", [](RFBSettings* e) { e->setAppleServer10_4(true); }, "apple.appleServer10_4", "true", false,
+         false},
+        {"vncPassword", [](RFBSettings* e) { e->setVncPassword(KSTR("s3cret")); }, "vncPassword", "\"s3cret\"", false,
+         true},
+        {"appleLogin", [](RFBSettings* e) { e->setAppleUsername(KSTR("ann"), KSTR("pw")); }, "apple.username",
+         "\"ann\"", false, true},
+        {"applePassword", [](RFBSettings* e) { e->setApplePassword(KSTR("pw")); }, "apple.password", "\"pw\"", false,
+         true},
+        {"ultraLogin", [](RFBSettings* e) { e->setUltraUsername(KSTR("bob"), KSTR("pw")); }, "ultra.password", "\"pw\"",
+         false, true},
+        {"plainLogin", [](RFBSettings* e) { e->setPlainCredentials(KSTR("cy"), KSTR("pw")); }, "plain.username",
+         "\"cy\"", false, true},
+        {"plainPassword", [](RFBSettings* e) { e->setPlainPassword(KSTR("pw")); }, "plain.password", "\"pw\"", false,
+         true},
+        {"preferredEncodings",
+         [](RFBSettings* e) {
+             e->setPreferredEncodings(arr({arr({str("ZRLE"), flag(true)})}));
+         },
          "generic.preferredEncodings", "[[16,true]]", true, false},
-        {"supportedEncodings", [](RFBSettings* e) { e->setSupportedEncodings(arr({num(16)})); }, "supportedEncodings", "[16]", false, false},
-        {"preferredBpp", [](RFBSettings* e) { e->setPreferredBpp(num(32)); }, "generic.preferredBpp", "32", true, false},
+        {"supportedEncodings", [](RFBSettings* e) { e->setSupportedEncodings(arr({num(16)})); }, "supportedEncodings",
+         "[16]", false, false},
+        {"preferredBpp", [](RFBSettings* e) { e->setPreferredBpp(num(32)); }, "generic.preferredBpp", "32", true,
+         false},
         {"qualityLevel", [](RFBSettings* e) { e->setAppleQualityLevel(KSTR("apple.qualityLevelMedium")); },
          "apple.qualityLevel", "\"apple.qualityLevelMedium\"", true, false},
-        {"scaling", [](RFBSettings* e) { e->setAppleServerScalingEnabled(false); }, "apple.serverScalingEnabled", "false", false, false},
-        {"autoUpdate", [](RFBSettings* e) { e->setAppleAutoUpdateFramebuffer(false); }, "apple.autoUpdateFramebuffer", "false", false, false},
-        {"sendClipboard", [](RFBSettings* e) { e->setAppleKeyboardModeSendClipboard(true); }, "apple.keyboardModeSendClipboard", "true", false, false},
-        {"displayTypeSupported", [](RFBSettings* e) { e->setAppleDisplayTypeSupported(true); }, "apple.displayTypeSupported", "true", false, false},
-        {"displayType", [](RFBSettings* e) { e->setAppleDisplayType(KSTR("apple.virtualDisplay")); }, "apple.displayType", "\"apple.virtualDisplay\"", false, false},
-        {"displayTypeNull", [](RFBSettings* e) { e->setAppleDisplayType(nullptr); }, "apple.displayType", "null", false, false},
-        {"encryptionMode", [](RFBSettings* e) { e->setAppleEncryptionMode(KSTR("apple.encryptionMode.allData")); }, "apple.encryptionMode", "\"apple.encryptionMode.allData\"", false, false},
-        {"cursorBitmap", [](RFBSettings* e) { e->setWantsCursorBitmap(false); }, "wantsCursorBitmap", "false", false, false},
-        {"cursorPosition", [](RFBSettings* e) { e->setWantsCursorPosition(false); }, "wantsCursorPosition", "false", false, false},
-        {"fileTransfer", [](RFBSettings* e) { e->setFileTransferAvailable(true); }, "fileTransfer.isFileTransferAvailable", "true", false, false},
-        {"dragging", [](RFBSettings* e) { e->setDraggingAvailable(true); }, "isDraggingAvailable", "true", false, false},
-        {"keyboardMode", [](RFBSettings* e) { e->setVncKeyboardMode(KSTR("vnc.keyboardModeKeysyms")); }, "vnc.keyboardMode", "\"vnc.keyboardModeKeysyms\"", false, false},
+        {"scaling", [](RFBSettings* e) { e->setAppleServerScalingEnabled(false); }, "apple.serverScalingEnabled",
+         "false", false, false},
+        {"autoUpdate", [](RFBSettings* e) { e->setAppleAutoUpdateFramebuffer(false); }, "apple.autoUpdateFramebuffer",
+         "false", false, false},
+        {"sendClipboard", [](RFBSettings* e) { e->setAppleKeyboardModeSendClipboard(true); },
+         "apple.keyboardModeSendClipboard", "true", false, false},
+        {"displayTypeSupported", [](RFBSettings* e) { e->setAppleDisplayTypeSupported(true); },
+         "apple.displayTypeSupported", "true", false, false},
+        {"displayType", [](RFBSettings* e) { e->setAppleDisplayType(KSTR("apple.virtualDisplay")); },
+         "apple.displayType", "\"apple.virtualDisplay\"", false, false},
+        {"displayTypeNull", [](RFBSettings* e) { e->setAppleDisplayType(nullptr); }, "apple.displayType", "null", false,
+         false},
+        {"encryptionMode", [](RFBSettings* e) { e->setAppleEncryptionMode(KSTR("apple.encryptionMode.allData")); },
+         "apple.encryptionMode", "\"apple.encryptionMode.allData\"", false, false},
+        {"cursorBitmap", [](RFBSettings* e) { e->setWantsCursorBitmap(false); }, "wantsCursorBitmap", "false", false,
+         false},
+        {"cursorPosition", [](RFBSettings* e) { e->setWantsCursorPosition(false); }, "wantsCursorPosition", "false",
+         false, false},
+        {"fileTransfer", [](RFBSettings* e) { e->setFileTransferAvailable(true); },
+         "fileTransfer.isFileTransferAvailable", "true", false, false},
+        {"dragging", [](RFBSettings* e) { e->setDraggingAvailable(true); }, "isDraggingAvailable", "true", false,
+         false},
+        {"keyboardMode", [](RFBSettings* e) { e->setVncKeyboardMode(KSTR("vnc.keyboardModeKeysyms")); },
+         "vnc.keyboardMode", "\"vnc.keyboardModeKeysyms\"", false, false},
         {"ardPort", [](RFBSettings* e) { e->setArdPort(5000000000LL); }, "ard.port", "5000000000", true, false},
         {"port", [](RFBSettings* e) { e->setPort(5901); }, "port", "5901", false, false},
         {"displayList", [](RFBSettings* e) { e->setDisplayList(arr({})); }, "apple.display.list", "[]", false, false},
-        {"activeDisplay", [](RFBSettings* e) { e->setActiveDisplayID(4000000000u); }, "apple.activeDisplayID", "4000000000", false, false},
+        {"activeDisplay", [](RFBSettings* e) { e->setActiveDisplayID(4000000000u); }, "apple.activeDisplayID",
+         "4000000000", false, false},
         {"needStoreAuth", [](RFBSettings* e) { e->setNeedStoreAuth(false); }, "needStoreAuth", "false", true, true},
     };
     for (const Row& row : rows) {
@@ -387,7 +443,7 @@ TEST(RFBSettingsTest, KeychainItemPerSecurityType) {
         const char* name;
         int32_t type;
         std::function<void(RFBSettings*)> setup;
-        const char* payload; // keys=values, sorted; "no item" when nothing is stored
+        const char* payload;  // keys=values, sorted; "no item" when nothing is stored
         const char* account;
     };
     auto all = [](RFBSettings* e) {
@@ -406,10 +462,16 @@ TEST(RFBSettingsTest, KeychainItemPerSecurityType) {
         {"ask", -1, all, "no item", nullptr},
         {"neverStored31", 31, all, "no item", nullptr},
         {"neverStored32", 32, all, "no item", nullptr},
-        {"appleWithoutPassword", 30, [](RFBSettings* e) { e->setAppleUsername(KSTR("ann"), nullptr); }, "no item", nullptr},
+        {"appleWithoutPassword", 30, [](RFBSettings* e) { e->setAppleUsername(KSTR("ann"), nullptr); }, "no item",
+         nullptr},
         {"ultraWithoutUser", 113, [](RFBSettings* e) { e->setUltraPassword(KSTR("u-pw")); }, "no item", nullptr},
         {"vncWithoutPassword", 2, [](RFBSettings* e) { e->setVncPassword(nullptr); }, "no item", nullptr},
-        {"userChoseNotToStore", 2, [all](RFBSettings* e) { all(e); e->setNeedStoreAuth(false); }, "no item", nullptr},
+        {"userChoseNotToStore", 2,
+         [all](RFBSettings* e) {
+             all(e);
+             e->setNeedStoreAuth(false);
+         },
+         "no item", nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -432,8 +494,8 @@ TEST(RFBSettingsTest, KeychainItemPerSecurityType) {
         EXPECT_STREQ(row.account ? row.account : "(none)", account ? account->UTF8String() : "(none)");
 
         // The entry read back at the next start finds its secrets again in the item.
-        KSmartPtr<RFBServerSettings> reread = RFBServerSettings::settingsFromDictionary(
-            entry->persistentDictionary(), entry->deviceDictionary(), false);
+        KSmartPtr<RFBServerSettings> reread =
+            RFBServerSettings::settingsFromDictionary(entry->persistentDictionary(), entry->deviceDictionary(), false);
         reread->setKeychain(keychain);
         KSmartPtr<KMutableDictionary> again = KMutableDictionary::mutableDictionary();
         reread->fillCredentialsDictionary(again);
@@ -446,7 +508,10 @@ TEST(RFBSettingsTest, LoadedPayloadPerSecurityType) {
     for (const char* key : {"vncPassword", "appleUsername", "applePassword", "ultraUsername", "ultraPassword",
                             "plainUsername", "plainPassword"})
         payload->setObjectForKey(str((std::string("from-") + key).c_str()), KSTR(key));
-    struct Row { int32_t type; const char* loaded; };
+    struct Row {
+        int32_t type;
+        const char* loaded;
+    };
     const Row rows[] = {
         {2, "vncPassword=from-vncPassword"},
         {30, "apple.password=from-applePassword;apple.username=from-appleUsername"},
@@ -488,9 +553,13 @@ TEST(RFBSettingsTest, LoadedPayloadPerSecurityType) {
 }
 
 TEST(RFBSettingsTest, NeedStoreAuthFollowsTheFlagAndTheSecurityType) {
-    struct Row { int32_t type; bool flag; bool expected; };
-    const Row rows[] = {{2, true, true}, {2, false, false}, {31, true, false}, {32, true, false},
-                        {30, true, true}, {-1, true, true}, {-1, false, false}};
+    struct Row {
+        int32_t type;
+        bool flag;
+        bool expected;
+    };
+    const Row rows[] = {{2, true, true},  {2, false, false}, {31, true, false}, {32, true, false},
+                        {30, true, true}, {-1, true, true},  {-1, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.type) + (row.flag ? " store" : " don't store"));
         KSmartPtr<RFBSettings> entry = vncEntry();
@@ -525,8 +594,8 @@ TEST(RFBSettingsTest, DontStoreChoiceSurvivesTheDeviceFile) {
 
     // Turning storing back on is kept the same way.
     vnc->setNeedStoreAuth(true);
-    KSmartPtr<RFBServerSettings> again = RFBServerSettings::settingsFromDictionary(
-        vnc->persistentDictionary(), vnc->deviceDictionary(), true);
+    KSmartPtr<RFBServerSettings> again =
+        RFBServerSettings::settingsFromDictionary(vnc->persistentDictionary(), vnc->deviceDictionary(), true);
     EXPECT_TRUE(again->needStoreAuth());
     EXPECT_FALSE(entry->isEqual(again));
 }
@@ -579,26 +648,45 @@ TEST(RFBSettingsTest, URLParametersPickPortAndOneLogin) {
         std::function<void(KMutableDictionary*)> fill;
         int64_t port;
         int32_t securityType;
-        const char* secrets; // stored credential values in key order
+        const char* secrets;  // stored credential values in key order
     };
     auto set = [](KMutableDictionary* p, const char* key, KObject* value) { p->setObjectForKey(value, KSTR(key)); };
     const Row rows[] = {
         {"nothing", [](KMutableDictionary*) {}, 5900, -1, ""},
         {"urlPortText", [set](KMutableDictionary* p) { set(p, "urlPort", str("5901")); }, 5901, -1, ""},
         {"portNumber", [set](KMutableDictionary* p) { set(p, "port", num(5902)); }, 5902, -1, ""},
-        {"urlPortWins", [set](KMutableDictionary* p) { set(p, "urlPort", str("5903")); set(p, "port", num(5904)); }, 5903, -1, ""},
+        {"urlPortWins",
+         [set](KMutableDictionary* p) {
+             set(p, "urlPort", str("5903"));
+             set(p, "port", num(5904));
+         },
+         5903, -1, ""},
         {"portNotANumber", [set](KMutableDictionary* p) { set(p, "urlPort", str("vnc")); }, 0, -1, ""},
         {"portOfAnotherClass", [set](KMutableDictionary* p) { set(p, "urlPort", arr({})); }, 5900, -1, ""},
         {"vncWinsOverApple",
-         [set](KMutableDictionary* p) { set(p, "vncPassword", str("v")); set(p, "appleUsername", str("ann")); set(p, "applePassword", str("a")); },
+         [set](KMutableDictionary* p) {
+             set(p, "vncPassword", str("v"));
+             set(p, "appleUsername", str("ann"));
+             set(p, "applePassword", str("a"));
+         },
          5900, 2, "vncPassword=v"},
-        {"apple", [set](KMutableDictionary* p) { set(p, "appleUsername", str("ann")); set(p, "applePassword", str("a")); },
+        {"apple",
+         [set](KMutableDictionary* p) {
+             set(p, "appleUsername", str("ann"));
+             set(p, "applePassword", str("a"));
+         },
          5900, 30, "apple.username=ann;apple.password=a"},
         {"applePasswordAlone", [set](KMutableDictionary* p) { set(p, "applePassword", str("a")); }, 5900, -1, ""},
-        {"ultra", [set](KMutableDictionary* p) { set(p, "ultraUsername", str("bob")); }, 5900, 113, "ultra.username=bob"},
-        {"unix", [set](KMutableDictionary* p) { set(p, "unixUsername", str("cy")); set(p, "unixPassword", str("p")); },
+        {"ultra", [set](KMutableDictionary* p) { set(p, "ultraUsername", str("bob")); }, 5900, 113,
+         "ultra.username=bob"},
+        {"unix",
+         [set](KMutableDictionary* p) {
+             set(p, "unixUsername", str("cy"));
+             set(p, "unixPassword", str("p"));
+         },
          5900, 259, "plain.username=cy;plain.password=p"},
-        {"plainNamesAreNotURLNames", [set](KMutableDictionary* p) { set(p, "plainUsername", str("cy")); }, 5900, -1, ""},
+        {"plainNamesAreNotURLNames", [set](KMutableDictionary* p) { set(p, "plainUsername", str("cy")); }, 5900, -1,
+         ""},
         {"numberForAText", [set](KMutableDictionary* p) { set(p, "vncPassword", num(1234)); }, 5900, -1, ""},
     };
     for (const Row& row : rows) {
@@ -730,4 +818,4 @@ TEST(RFBSettingsTest, SecretsAreLoggedOnlyByTheirKey) {
     }
 }
 
-} // namespace
+}  // namespace

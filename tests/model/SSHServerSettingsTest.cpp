@@ -1,14 +1,14 @@
 #include "SSHServerSettings.h"
 
-#include "crypto/KBase64.h"
 #include "KKeychainMemory.h"
-#include "core/KNull.h"
-#include "serialization/KPropertyList.h"
-#include "serialization/KPropertyListWriter.h"
-#include "crypto/KSHA.h"
 #include "ModelTestSupport.h"
 #include "RDGServerSettings.h"
 #include "VLSettingsModelValidateError.h"
+#include "core/KNull.h"
+#include "crypto/KBase64.h"
+#include "crypto/KSHA.h"
+#include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -89,7 +89,7 @@ TEST(SSHServerSettingsTest, ValidationAndTitle) {
         const char* name;
         const char* host;
         const char* user;
-        int port; // -1: none stored, -2: beyond 32 bits
+        int port;  // -1: none stored, -2: beyond 32 bits
         const char* authType;
         bool key;
         std::vector<std::string> errors;
@@ -108,7 +108,12 @@ TEST(SSHServerSettingsTest, ValidationAndTitle) {
         {"emptyHost", "", "u", -1, kPassword, false, {"ssh.tunnelHost"}, "u@"},
         {"keyMissing", "h", "u", -1, kPublicKey, false, {"ssh.tunnelPrivateKeyPathContent"}, "u@h"},
         {"keyPresent", "h", "u", -1, kPublicKey, true, {}, "u@h"},
-        {"allWrong", nullptr, nullptr, 0, kPublicKey, false,
+        {"allWrong",
+         nullptr,
+         nullptr,
+         0,
+         kPublicKey,
+         false,
          {"ssh.tunnelHost", "ssh.tunnelUsername", "ssh.tunnelPrivateKeyPathContent", "ssh.tunnelPort"},
          "<empty host>:0"},
     };
@@ -117,7 +122,7 @@ TEST(SSHServerSettingsTest, ValidationAndTitle) {
         KSmartPtr<SSHServerSettings> entry = kNew<SSHServerSettings>(nullptr);
         entry->setTunnelHost(row.host ? str(row.host) : nullptr);
         entry->setTunnelUsername(row.user ? str(row.user) : nullptr);
-        entry->setTunnelPort(row.port >= 0   ? KNumber::numberWithInt(row.port)
+        entry->setTunnelPort(row.port >= 0    ? KNumber::numberWithInt(row.port)
                              : row.port == -2 ? KNumber::numberWithLongLong(0x100000000LL + 22)
                                               : nullptr);
         entry->setTunnelAuthType(str(row.authType));
@@ -146,8 +151,8 @@ TEST(SSHServerSettingsTest, FormFollowsTheAuthType) {
         std::vector<std::string> ids;
     };
     const std::vector<std::string> head = {"sectionHeader", "string", "int", "string", "sectionHeader", "select"};
-    const std::vector<std::string> headIds = {"", "ssh.tunnelHost", "ssh.tunnelPort", "ssh.tunnelUsername", "",
-                                              "ssh.tunnelAuthType"};
+    const std::vector<std::string> headIds = {"", "ssh.tunnelHost",    "ssh.tunnelPort", "ssh.tunnelUsername",
+                                              "", "ssh.tunnelAuthType"};
     auto with = [](std::vector<std::string> list, std::vector<std::string> more) {
         list.insert(list.end(), more.begin(), more.end());
         return list;
@@ -253,7 +258,8 @@ TEST(SSHServerSettingsTest, OlderPayloadIsThePassphrase) {
     KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
     keychain->setItemForService(entry->keychainServiceName(), attributes, bytes("old phrase"));
     LogCapture capture;
-    KSmartPtr<SSHServerSettings> loaded = SSHServerSettings::initWithDictionary(entry->persistentDictionary(), keychain);
+    KSmartPtr<SSHServerSettings> loaded =
+        SSHServerSettings::initWithDictionary(entry->persistentDictionary(), keychain);
     EXPECT_EQ("old phrase", text(loaded->tunnelPublicKeyPassphrase()));
     EXPECT_EQ("alice", text(loaded->tunnelUsername())) << "an item without account leaves the name";
     bool logged = false;
@@ -370,10 +376,10 @@ TEST(SSHServerSettingsTest, ImportIsAPartialUpdate) {
         KResult result;
         const char* authType;
         const char* host;
-        int port; // -1 absent
+        int port;  // -1 absent
         const char* password;
         const char* passphrase;
-        const char* key; // raw stored value
+        const char* key;  // raw stored value
     };
     const KSmartPtr<KObject> null = KNull::null();
     const Row rows[] = {
@@ -382,22 +388,78 @@ TEST(SSHServerSettingsTest, ImportIsAPartialUpdate) {
         {"uidIgnored", kPassword, {{"uid", str("OTHER")}}, 0, kPassword, "jump.lan", 2222, "pw", "pp", "KEY"},
         {"nullClearsPort", kPassword, {{"port", null}}, 0, kPassword, "jump.lan", -1, "pw", "pp", "KEY"},
         {"newPort", kPassword, {{"port", KNumber::numberWithInt(22)}}, 0, kPassword, "jump.lan", 22, "pw", "pp", "KEY"},
-        {"passwordWithoutPassword", kPublicKey, {{"auth_type", str("password")}}, 0, kPassword, "jump.lan", 2222, "pw",
-         "pp", "KEY"},
+        {"passwordWithoutPassword",
+         kPublicKey,
+         {{"auth_type", str("password")}},
+         0,
+         kPassword,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
+         "KEY"},
         {"newPassword", kPassword, {{"password", str("pw2")}}, 0, kPassword, "jump.lan", 2222, "pw2", "pp", "KEY"},
-        {"passwordIgnoredForKeys", kPublicKey, {{"password", str("pw2")}}, 0, kPublicKey, "jump.lan", 2222, "pw", "pp",
+        {"passwordIgnoredForKeys",
+         kPublicKey,
+         {{"password", str("pw2")}},
+         0,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
          "KEY"},
-        {"toPublicKey", kPassword, {{"auth_type", str("public_key")}, {"private_key", key64}}, 0, kPublicKey,
-         "jump.lan", 2222, "pw", "pp", "NEWKEY"},
-        {"otherTextIsPublicKey", kPassword, {{"auth_type", str("agent")}}, 0, kPublicKey, "jump.lan", 2222, "pw", "pp",
+        {"toPublicKey",
+         kPassword,
+         {{"auth_type", str("public_key")}, {"private_key", key64}},
+         0,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
+         "NEWKEY"},
+        {"otherTextIsPublicKey",
+         kPassword,
+         {{"auth_type", str("agent")}},
+         0,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
          "KEY"},
-        {"keyWithoutPrivateKeyKeeps", kPublicKey, {{"passphrase", str("pp2")}}, 0, kPublicKey, "jump.lan", 2222, "pw",
-         "pp2", "KEY"},
+        {"keyWithoutPrivateKeyKeeps",
+         kPublicKey,
+         {{"passphrase", str("pp2")}},
+         0,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp2",
+         "KEY"},
         {"keyNullClears", kPublicKey, {{"private_key", null}}, 0, kPublicKey, "jump.lan", 2222, "pw", "pp", nullptr},
-        {"badBase64ChangesNothing", kPublicKey, {{"host", str("new.lan")}, {"private_key", str("!!!")}}, -5,
-         kPublicKey, "jump.lan", 2222, "pw", "pp", "KEY"},
-        {"keyOfWrongClass", kPublicKey, {{"private_key", KNumber::numberWithInt(1)}}, -5, kPublicKey, "jump.lan", 2222,
-         "pw", "pp", "KEY"},
+        {"badBase64ChangesNothing",
+         kPublicKey,
+         {{"host", str("new.lan")}, {"private_key", str("!!!")}},
+         -5,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
+         "KEY"},
+        {"keyOfWrongClass",
+         kPublicKey,
+         {{"private_key", KNumber::numberWithInt(1)}},
+         -5,
+         kPublicKey,
+         "jump.lan",
+         2222,
+         "pw",
+         "pp",
+         "KEY"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -511,8 +573,9 @@ TEST(SSHServerSettingsTest, ContentUIDIsStableAndFreeOfSecrets) {
         ASSERT_FALSE(fingerprint.isNull());
         std::string shown = text(base64EncodeData(fingerprint));
         shown.erase(shown.find_last_not_of('=') + 1);
-        EXPECT_NE(std::string::npos, output("ssh-keygen -l -E sha256 -f " + directory.path(key.file) + ".pub")
-                                         .find("SHA256:" + shown + " "));
+        EXPECT_NE(
+            std::string::npos,
+            output("ssh-keygen -l -E sha256 -f " + directory.path(key.file) + ".pub").find("SHA256:" + shown + " "));
         KSmartPtr<SSHServerSettings> entry = server(nullptr, kPublicKey);
         entry->setTunnelPrivateKeyContent(fileData(directory, key.file));
         entry->setTunnelPublicKeyPassphrase(str("first"));
@@ -570,8 +633,9 @@ TEST(SSHServerSettingsTest, EntryFileHoldsNoSecret) {
                              "print(' '.join('%s=%s' % (k, d[k]) for k in sorted(d)))\n",
                              {directory.path("entry.sshserver")}));
     EXPECT_EQ("ssh.tunnelAuthType=ssh.tunnelAuthType.publickey ssh.tunnelHost=jump.lan ssh.tunnelPort=2222 "
-              "ssh.tunnelUID=" + text(entry->uid()) + " ssh.tunnelUsername=alice",
+              "ssh.tunnelUID=" +
+                  text(entry->uid()) + " ssh.tunnelUsername=alice",
               python.firstLine());
 }
 
-} // namespace
+}  // namespace

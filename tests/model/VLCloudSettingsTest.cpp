@@ -33,8 +33,8 @@ class CheckedEntry : public KInherits<RFBServerSettings, CheckedEntry_statics::t
 public:
     KSmartPtr<KArray> validate() override {
         KSmartPtr<KMutableArray> errors = KMutableArray::array();
-        errors->addObject(kNew<VLSettingsModelValidateError>(this, str("address"),
-                                                             KString::stringWithUTF8Format("error%lld", static_cast<long long>(m_port))));
+        errors->addObject(kNew<VLSettingsModelValidateError>(
+            this, str("address"), KString::stringWithUTF8Format("error%lld", static_cast<long long>(m_port))));
         return errors;
     }
     int64_t port() override { return m_port; }
@@ -49,7 +49,8 @@ K_CLASS_STATICS(CheckingServerList);
 // Stands in for the storage: counts requests and hands out checked sub-settings.
 class CheckingServerList : public KInherits<VLServerList, CheckingServerList_statics::typeNameVal> {
 public:
-    KSmartPtr<RFBServerSettings> subsettingsForServer(KString* machineUID, VLServerInfoConnection* connection) override {
+    KSmartPtr<RFBServerSettings> subsettingsForServer(KString* machineUID,
+                                                      VLServerInfoConnection* connection) override {
         ++requests;
         lastMachine = machineUID;
         KSmartPtr<CheckedEntry> entry = kNew<CheckedEntry>();
@@ -115,7 +116,7 @@ TEST(VLCloudSettingsTest, ThumbnailSwitchAndNotesFromTheInfoDictionary) {
         bool dictionary;
         KSmartPtr<KObject> thumbnail;
         const char* notes;
-        bool stored; // "privacy.storeThumbnail" present
+        bool stored;  // "privacy.storeThumbnail" present
         bool expected;
     };
     const Row rows[] = {
@@ -149,14 +150,10 @@ TEST(VLCloudSettingsTest, SubSettingsKeys) {
         const char* expected;
     };
     const Row rows[] = {
-        {"connectionTypeVNC", 5900, "subsettingsVNC"},
-        {"connectionTypeVNC", 5901, "subsettingsVNC:5901"},
-        {"connectionTypeRDP", 3389, "subsettingsRDP"},
-        {"connectionTypeRDP", 3390, "subsettingsRDP:3390"},
-        {"connectionTypeSSH", 22, "subsettingsSSH"},
-        {"connectionTypeSSH", 2222, "subsettingsSSH:2222"},
-        {"connectionTypeVLP", 5999, "subsettingsVUNE"},
-        {"connectionTypeVLP", 0, "subsettingsVUNE"},
+        {"connectionTypeVNC", 5900, "subsettingsVNC"},  {"connectionTypeVNC", 5901, "subsettingsVNC:5901"},
+        {"connectionTypeRDP", 3389, "subsettingsRDP"},  {"connectionTypeRDP", 3390, "subsettingsRDP:3390"},
+        {"connectionTypeSSH", 22, "subsettingsSSH"},    {"connectionTypeSSH", 2222, "subsettingsSSH:2222"},
+        {"connectionTypeVLP", 5999, "subsettingsVUNE"}, {"connectionTypeVLP", 0, "subsettingsVUNE"},
         {"connectionTypeHTTP", 80, "subsettings"},
     };
     for (const Row& row : rows) {
@@ -170,7 +167,7 @@ TEST(VLCloudSettingsTest, PreferredConnection) {
     struct Row {
         const char* name;
         std::vector<Offered> offered;
-        const char* expectedType; // null: none
+        const char* expectedType;  // null: none
         int64_t expectedPort;
     };
     const Row rows[] = {
@@ -284,7 +281,8 @@ TEST(VLCloudSettingsTest, ValidationNameFirstThenEachConnection) {
         KSmartPtr<KArray> errors = settings->validate();
         std::string found;
         for (uint64_t i = 0; i < errors->count(); ++i) {
-            VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+            VLSettingsModelValidateError* error =
+                kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
             ASSERT_NE(nullptr, error);
             found += (i ? "|" : "") + text(error->key()) + ":" + text(error->message());
         }
@@ -295,8 +293,10 @@ TEST(VLCloudSettingsTest, ValidationNameFirstThenEachConnection) {
 }
 
 TEST(VLCloudSettingsTest, ProtocolTagsAndHostOS) {
-    KSmartPtr<VLServerInfo> info = cloudComputer("C", {{"connectionTypeSSH", 2222}, {"connectionTypeVLP", 5999},
-                                                       {"connectionTypeVNC", 5900}, {"connectionTypeRDP", 3390}});
+    KSmartPtr<VLServerInfo> info = cloudComputer("C", {{"connectionTypeSSH", 2222},
+                                                       {"connectionTypeVLP", 5999},
+                                                       {"connectionTypeVNC", 5900},
+                                                       {"connectionTypeRDP", 3390}});
     info->setVlpService(true);
     info->setVlpFileService(true);
     KSmartPtr<VLCloudSettings> settings = VLCloudSettings::cloudSettingsWithServerInfo(info, nullptr);
@@ -350,4 +350,4 @@ TEST(VLCloudSettingsTest, CopiesHaveTheirOwnSubSettings) {
     EXPECT_EQ(2, list->requests);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "VLCommonCredential.h"
 
 #include "KKeychainMemory.h"
-#include "serialization/KPropertyListWriter.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -70,7 +70,7 @@ TEST(VLCommonCredentialTest, Form) {
     struct Row {
         const char* type;
         const char* id;
-        const char* title; // "localizedTitle", or "value" of a header or hint
+        const char* title;  // "localizedTitle", or "value" of a header or hint
         const char* prompt;
     };
     const Row rows[] = {
@@ -78,8 +78,10 @@ TEST(VLCommonCredentialTest, Form) {
         {"string", "name", "Display name", "name"},
         {"string", "username", "Username", "optional"},
         {"password", "password", "Password", "Enter password."},
-        {"hint", nullptr, "For a Windows domain, enter the username in the form domain\\username. For a VUNE access "
-                          "code, enter it in the password field.", nullptr},
+        {"hint", nullptr,
+         "For a Windows domain, enter the username in the form domain\\username. For a VUNE access "
+         "code, enter it in the password field.",
+         nullptr},
         {"sectionHeader", nullptr, "Notes", nullptr},
         {"multiline", "notes", "Notes", "optional"},
     };
@@ -159,7 +161,8 @@ TEST(VLCommonCredentialTest, FailedSaveIsLoggedWithoutSecrets) {
 
 TEST(VLCommonCredentialTest, EqualityIgnoresTheKeychain) {
     KSmartPtr<VLCommonCredential> first = credential(kNew<KKeychainMemory>());
-    KSmartPtr<VLCommonCredential> second = VLCommonCredential::initWithDictionary(first->values(), kNew<KKeychainMemory>());
+    KSmartPtr<VLCommonCredential> second =
+        VLCommonCredential::initWithDictionary(first->values(), kNew<KKeychainMemory>());
     EXPECT_TRUE(first->isEqual(second));
     second->setValueForKey(str("other"), KSTR("notes"));
     EXPECT_FALSE(first->isEqual(second));
@@ -227,4 +230,4 @@ TEST(VLCommonCredentialTest, FileHoldsNoSecret) {
               python.firstLine());
 }
 
-} // namespace
+}  // namespace

@@ -61,7 +61,7 @@ TEST(VLCommonSettingsTest, AnswersItsClassNames) {
 TEST(VLCommonSettingsTest, CategoriesFallBackToTheOldSingleKey) {
     struct Row {
         const char* name;
-        KSmartPtr<KObject> categories; // stored under "categories"
+        KSmartPtr<KObject> categories;  // stored under "categories"
         const char* categoryUID;
         const char* expected;
     };
@@ -115,11 +115,12 @@ TEST(VLCommonSettingsTest, KeysAndTheirWriteRules) {
     entry->setNotes(str("n"));
     entry->setServerUid(str("U"));
     entry->setStoreThumbnail(true);
-    EXPECT_EQ(0, entry->writes); // direct dictionary writes
+    EXPECT_EQ(0, entry->writes);  // direct dictionary writes
     EXPECT_TRUE(KString::stringsEqual(str("Desk"), entry->stringForKey(str("name"))));
     EXPECT_TRUE(KString::stringsEqual(str("n"), entry->notes()));
     EXPECT_TRUE(entry->storeThumbnail());
-    EXPECT_EQ(static_cast<KObject*>(KNumber::trueNumber().get()), entry->valueForKey(str("privacy.storeThumbnail")).get());
+    EXPECT_EQ(static_cast<KObject*>(KNumber::trueNumber().get()),
+              entry->valueForKey(str("privacy.storeThumbnail")).get());
 
     entry->setAgentMachineUID(str("M"));
     EXPECT_EQ(1, entry->writes);
@@ -185,7 +186,7 @@ TEST(VLCommonSettingsTest, GeneratedIdentifiersAreFreshGuids) {
 TEST(VLCommonSettingsTest, FormDescriptionsOfTheCommonKeys) {
     struct Row {
         const char* key;
-        const char* type; // null: no description
+        const char* type;  // null: no description
         const char* prompt;
     };
     const Row rows[] = {
@@ -263,7 +264,10 @@ TEST(VLCommonSettingsTest, ProtocolsDescriptionJoinsStringTags) {
         {"none", {}, ""},
         {"one", {str("VNC")}, "VNC"},
         {"two", {str("VNC"), str("RDP")}, "VNC RDP"},
-        {"nonStringSkipped", {KSmartPtr<KObject>(KNumber::numberWithInt(1)), str("VUNE"), KSmartPtr<KObject>(KNumber::numberWithInt(2)), str("FT")}, "VUNE FT"},
+        {"nonStringSkipped",
+         {KSmartPtr<KObject>(KNumber::numberWithInt(1)), str("VUNE"), KSmartPtr<KObject>(KNumber::numberWithInt(2)),
+          str("FT")},
+         "VUNE FT"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -277,4 +281,4 @@ TEST(VLCommonSettingsTest, ProtocolsDescriptionJoinsStringTags) {
     EXPECT_STREQ("", entry->protocolsDescription()->UTF8String());
 }
 
-} // namespace
+}  // namespace

@@ -3,19 +3,19 @@
 // blocking step.
 #include "VLConnectorSSHImpl.h"
 
+#include "KKeychainMemory.h"
+#include "KSSHSession.h"
+#include "RFBServerSettings.h"
+#include "SSHServerSettings.h"
+#include "VLSSHKnownHosts.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KInputStream.h"
-#include "KKeychainMemory.h"
 #include "core/KOutputStream.h"
-#include "KSSHSession.h"
+#include "core/KString.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
-#include "core/KString.h"
-#include "RFBServerSettings.h"
-#include "SSHServerSettings.h"
-#include "VLSSHKnownHosts.h"
 
 #include "VLConnectorTestPeers.h"
 
@@ -45,8 +45,8 @@ KSmartPtr<KSocket> connectLoopback(int port) {
 
 // The entry behind the tunnel: a VNC computer at 127.0.0.1:port as the SSH server sees it.
 KSmartPtr<RFBServerSettings> entryAt(KKeychain* keychain, int port) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KSTR("target"), KSTR("127.0.0.1"), keychain);
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("target"), KSTR("127.0.0.1"), keychain);
     entry->setPort(port);
     return entry;
 }
@@ -149,7 +149,7 @@ std::string echoThrough(KInputStream* input, KOutputStream* output, const std::s
     return echoed;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VLConnectorSSHTest, IsTheClassFactorysImplementationOfTheInterface) {
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, VLConnectorSSH_statics::typeNameVal, 0);
@@ -165,11 +165,11 @@ TEST(VLConnectorSSHTest, AuthenticatesWithTheMethodTheEntryAsksFor) {
     const std::string passphrase = peer.value("SSH_KEY_PASSPHRASE");
     struct Case {
         const char* name;
-        int port;                // 0: the full server
+        int port;  // 0: the full server
         const char* authType;
-        std::string keyFile;     // empty: no key data
-        std::string storedSecret; // password or pass phrase in the entry; empty: none
-        const char* answer;      // the user's answer to a request; null: none asked for
+        std::string keyFile;       // empty: no key data
+        std::string storedSecret;  // password or pass phrase in the entry; empty: none
+        const char* answer;        // the user's answer to a request; null: none asked for
         KResult expected;
         int passwordRequests;
         int passphraseRequests;
@@ -181,16 +181,24 @@ TEST(VLConnectorSSHTest, AuthenticatesWithTheMethodTheEntryAsksFor) {
     const Case cases[] = {
         {"stored password", 0, kPasswordAuth, "", password, nullptr, KResultOK, 0, 0},
         {"password asked for", 0, kPasswordAuth, "", "", password.c_str(), KResultOK, 1, 0},
-        {"wrong stored password is not asked again", 0, kPasswordAuth, "", "wrong", "unused", KResultSSHAuthentication, 0, 0},
-        {"keyboard-interactive with the stored password", kbdint, kPasswordAuth, "", password, nullptr, KResultOK, 0, 0},
-        {"keyboard-interactive asks for the password", kbdint, kPasswordAuth, "", "", password.c_str(), KResultOK, 1, 0},
+        {"wrong stored password is not asked again", 0, kPasswordAuth, "", "wrong", "unused", KResultSSHAuthentication,
+         0, 0},
+        {"keyboard-interactive with the stored password", kbdint, kPasswordAuth, "", password, nullptr, KResultOK, 0,
+         0},
+        {"keyboard-interactive asks for the password", kbdint, kPasswordAuth, "", "", password.c_str(), KResultOK, 1,
+         0},
         {"key without pass phrase", 0, kPublicKeyAuth, peer.value("SSH_KEY"), "", "unused", KResultOK, 0, 0},
-        {"key with the stored pass phrase", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), passphrase, "unused", KResultOK, 0, 0},
-        {"key whose pass phrase is asked for", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), "", passphrase.c_str(), KResultOK, 0, 1},
-        {"wrong pass phrase typed", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), "", "wrong", KResultSSHAuthentication, 0, 1},
+        {"key with the stored pass phrase", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), passphrase, "unused",
+         KResultOK, 0, 0},
+        {"key whose pass phrase is asked for", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), "", passphrase.c_str(),
+         KResultOK, 0, 1},
+        {"wrong pass phrase typed", 0, kPublicKeyAuth, peer.value("SSH_KEY_PASS"), "", "wrong",
+         KResultSSHAuthentication, 0, 1},
         {"public key without key data", 0, kPublicKeyAuth, "", "", "unused", KResultSSHPrivateKeyNotSet, 0, 0},
-        {"public key, server offers only passwords", passwordOnly, kPublicKeyAuth, peer.value("SSH_KEY"), "", "unused", KResultSSHUnsupportedAuthentication, 0, 0},
-        {"password, server offers only public keys", pubkeyOnly, kPasswordAuth, "", password, "unused", KResultSSHUnsupportedAuthentication, 0, 0},
+        {"public key, server offers only passwords", passwordOnly, kPublicKeyAuth, peer.value("SSH_KEY"), "", "unused",
+         KResultSSHUnsupportedAuthentication, 0, 0},
+        {"password, server offers only public keys", pubkeyOnly, kPasswordAuth, "", password, "unused",
+         KResultSSHUnsupportedAuthentication, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,7 +345,8 @@ TEST(VLConnectorSSHTest, LocalTunnelForwardsToTheEntry) {
 TEST(VLConnectorSSHTest, HostKeysAreCheckedBeforeAnyCredentialIsSent) {
     SKIP_WITHOUT_SSH_PEER();
     const SSHPeer& peer = sshPeer();
-    const std::string keys = run("for f in '" + peer.sshDirectory() + "'/hostkey_*.pub; do ssh-keygen -l -E sha256 -f \"$f\"; done");
+    const std::string keys =
+        run("for f in '" + peer.sshDirectory() + "'/hostkey_*.pub; do ssh-keygen -l -E sha256 -f \"$f\"; done");
 
     // Seen for the first time, nobody asked: the default setting refuses, naming the key.
     {

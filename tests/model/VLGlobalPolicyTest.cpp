@@ -1,6 +1,6 @@
-#include "core/KClassFactory.h"
 #include "VLGlobalPolicy.h"
 #include "VLGlobalPolicyImpl.h"
+#include "core/KClassFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@ struct SwitchRow {
 
 const SwitchRow kSwitches[] = {
     {"cloud", &VLGlobalPolicy::cloudEnabled, &VLGlobalPolicy::setCloudEnabled, true},
-    {"clipboardAutoSync", &VLGlobalPolicy::clipboardAutoSyncEnabled, &VLGlobalPolicy::setClipboardAutoSyncEnabled, true},
-    {"forceAppleVirtualSession", &VLGlobalPolicy::forceAppleVirtualSession, &VLGlobalPolicy::setForceAppleVirtualSession, false},
-    {"sleepNotification", &VLGlobalPolicy::sleepNotificationEnabled, &VLGlobalPolicy::setSleepNotificationEnabled, true},
+    {"clipboardAutoSync", &VLGlobalPolicy::clipboardAutoSyncEnabled, &VLGlobalPolicy::setClipboardAutoSyncEnabled,
+     true},
+    {"forceAppleVirtualSession", &VLGlobalPolicy::forceAppleVirtualSession,
+     &VLGlobalPolicy::setForceAppleVirtualSession, false},
+    {"sleepNotification", &VLGlobalPolicy::sleepNotificationEnabled, &VLGlobalPolicy::setSleepNotificationEnabled,
+     true},
     {"flag5", &VLGlobalPolicy::policyFlag5, &VLGlobalPolicy::setPolicyFlag5, true},
     {"flag6", &VLGlobalPolicy::policyFlag6, &VLGlobalPolicy::setPolicyFlag6, false},
     {"localNetworkScan", &VLGlobalPolicy::localNetworkScanEnabled, &VLGlobalPolicy::setLocalNetworkScanEnabled, true},
@@ -33,7 +36,7 @@ KSmartPtr<VLGlobalPolicy> freshPolicy() {
     return kQueryClass<VLGlobalPolicy>(impl);
 }
 
-} // namespace
+}  // namespace
 
 TEST(VLGlobalPolicyTest, FreshPolicyHasTheDefaults) {
     KSmartPtr<VLGlobalPolicy> policy = freshPolicy();

@@ -2,10 +2,10 @@
 // on that layout, and every character the layout has must be reachable through the keymap.
 #include "ModelTestSupport.h"
 
+#include "VLKeymap.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "VLKeymap.h"
 
 #include "TestSkips.h"
 
@@ -55,7 +55,8 @@ std::string dumpLayouts(VLKeymap* keymap) {
             if (!name || !value || value->count() == 0)
                 continue;
             bool chords = kQueryClass<KArray>(value->objectPointerAtIndex(0)) != nullptr;
-            std::string line = std::string(layout->name) + "\t" + hexOf(name->UTF8String()) + "\t" + (chords ? "L" : "S") + "\t";
+            std::string line =
+                std::string(layout->name) + "\t" + hexOf(name->UTF8String()) + "\t" + (chords ? "L" : "S") + "\t";
             if (chords) {
                 for (uint64_t c = 0; c < value->count(); c++)
                     line += (c ? ";" : "") + chordText(kQueryClass<KArray>(value->objectPointerAtIndex(c)));
@@ -67,7 +68,6 @@ std::string dumpLayouts(VLKeymap* keymap) {
     }
     return text;
 }
-
 
 bool haveLayoutData() {
     struct stat info;
@@ -97,7 +97,7 @@ int runChecker(const std::string& dump, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VLKeymapLayouts, EveryRowTypesItsCharacterOnTheSystemLayout) {
     if (!haveLayoutData())
@@ -121,11 +121,11 @@ TEST(VLKeymapLayouts, TheCheckerFindsWrongAndMissingRows) {
     const std::string dump = dumpLayouts(keymap);
     struct Case {
         const char* what;
-        std::string from;   // a line of the dump to change ("" appends `to`)
+        std::string from;  // a line of the dump to change ("" appends `to`)
         std::string to;
         const char* expected;
     };
-    const std::string oUmlaut = hexOf("\xc3\xb6");   // on German keyboards the key right of L
+    const std::string oUmlaut = hexOf("\xc3\xb6");  // on German keyboards the key right of L
     const Case cases[] = {
         {"wrong key", "de_DE_mac\t" + oUmlaut + "\tS\t3b\n", "de_DE_mac\t" + oUmlaut + "\tS\t27\n", "types"},
         {"missing row", "de_DE_mac\t" + oUmlaut + "\tS\t3b\n", "", "no row types it"},

@@ -22,10 +22,10 @@ struct Lookup {
 
 TEST(VLKeyTables, KeysymForCharacter) {
     const Lookup cases[] = {
-        {'a', 0, 'a'},        {'~', 0, '~'},         {0xE9, 0, 0xE9},      {0xA0, 0, 0xA0},
-        {0x20AC, 0, 0x13A4},  {8, 0, 0xFF08},        {9, 0, 0xFF09},       {13, 0, 0xFF0D},
-        {10, 0, 0xFF0A},      {0x0104, 0, 0x01A1},   {0x0430, 0, 0x06C1},  {0x0178, 0, 0x13BE},
-        {0x30A2, 0, 0x04B1},  {0x1F, -1, kUntouched}, {0x7F, -1, kUntouched}, {0xFFFF, -1, kUntouched},
+        {'a', 0, 'a'},       {'~', 0, '~'},          {0xE9, 0, 0xE9},        {0xA0, 0, 0xA0},
+        {0x20AC, 0, 0x13A4}, {8, 0, 0xFF08},         {9, 0, 0xFF09},         {13, 0, 0xFF0D},
+        {10, 0, 0xFF0A},     {0x0104, 0, 0x01A1},    {0x0430, 0, 0x06C1},    {0x0178, 0, 0x13BE},
+        {0x30A2, 0, 0x04B1}, {0x1F, -1, kUntouched}, {0x7F, -1, kUntouched}, {0xFFFF, -1, kUntouched},
     };
     for (const Lookup& c : cases) {
         uint32_t keysym = kUntouched;
@@ -36,10 +36,10 @@ TEST(VLKeyTables, KeysymForCharacter) {
 
 TEST(VLKeyTables, MacVirtualKeyCodes) {
     const Lookup cases[] = {
-        {0xFF95, 0, 115}, {0xFF50, 0, 115}, {0x0010, 0, 108}, {'a', 0, 0},        {'s', 0, 1},
-        {0xFF0D, 0, 36},  {0xFFE9, 0, 55},  {0xFFB7, 0, 89},  {0xFFB8, 0, 91},    {0xFF52, 0, 126},
-        {0x1001, 0, 145}, {0x1004, 0, 130}, {0xFF9F, 0, 51},  {0xFF08, 0, 51},    {0x1234, -1, kUntouched},
-        {0, -1, kUntouched},
+        {0xFF95, 0, 115}, {0xFF50, 0, 115}, {0x0010, 0, 108},         {'a', 0, 0},
+        {'s', 0, 1},      {0xFF0D, 0, 36},  {0xFFE9, 0, 55},          {0xFFB7, 0, 89},
+        {0xFFB8, 0, 91},  {0xFF52, 0, 126}, {0x1001, 0, 145},         {0x1004, 0, 130},
+        {0xFF9F, 0, 51},  {0xFF08, 0, 51},  {0x1234, -1, kUntouched}, {0, -1, kUntouched},
     };
     for (const Lookup& c : cases) {
         uint32_t code = kUntouched;
@@ -50,10 +50,10 @@ TEST(VLKeyTables, MacVirtualKeyCodes) {
 
 TEST(VLKeyTables, WindowsVirtualKeyCodes) {
     const Lookup cases[] = {
-        {'~', 0, 0xE2},     {'`', 0, 0xC0},    {0xA4, 0, 0xE2},   {0xFFCA, 0, 0x2C}, {0xFF0B, 0, 0x90},
-        {0xFF6A, 0, 0x2D},  {0xFFB7, 0, 0x67}, {0xFF95, 0, 0x24}, {0xFF9F, 0, 0x2E}, {0xFF1B, 0, 0x1B},
-        {'!', 0, 0x31},     {')', 0, 0x30},    {'Q', 0, 0x51},    {'q', 0, 0x51},    {0xFFE4, 0, 0xA3},
-        {0xFFD5, 0, 0x87},  {0xFF8D, 0, 0x0D}, {0xFF67, 0, 0x5D}, {0xFFCD, 0, 0x7F}, {0x1234, -1, kUntouched},
+        {'~', 0, 0xE2},    {'`', 0, 0xC0},    {0xA4, 0, 0xE2},   {0xFFCA, 0, 0x2C}, {0xFF0B, 0, 0x90},
+        {0xFF6A, 0, 0x2D}, {0xFFB7, 0, 0x67}, {0xFF95, 0, 0x24}, {0xFF9F, 0, 0x2E}, {0xFF1B, 0, 0x1B},
+        {'!', 0, 0x31},    {')', 0, 0x30},    {'Q', 0, 0x51},    {'q', 0, 0x51},    {0xFFE4, 0, 0xA3},
+        {0xFFD5, 0, 0x87}, {0xFF8D, 0, 0x0D}, {0xFF67, 0, 0x5D}, {0xFFCD, 0, 0x7F}, {0x1234, -1, kUntouched},
     };
     for (const Lookup& c : cases) {
         uint32_t code = kUntouched;
@@ -83,9 +83,9 @@ TEST(VLKeyTables, AndroidKeys) {
         KResult result;
         uint32_t keysym;
     } cases[] = {
-        {0, 28, 0, 0xFF0D},   {0, 2, -1, kUntouched}, {66, 0, 0, 0xFF0D}, {29, 0, 0, 'a'},   {7, 0, 0, '0'},
-        {158, 0, 0, 0xFFAC},  {159, 0, 0, 0xFFAC},    {0, 59, 0, 0xFFBE}, {0, 68, 0, 0xFFC7}, {143, 0, 0, 0xFF7F},
-        {0, 0, -1, kUntouched}, {5000, 0, -1, kUntouched},
+        {0, 28, 0, 0xFF0D}, {0, 2, -1, kUntouched}, {66, 0, 0, 0xFF0D},     {29, 0, 0, 'a'},
+        {7, 0, 0, '0'},     {158, 0, 0, 0xFFAC},    {159, 0, 0, 0xFFAC},    {0, 59, 0, 0xFFBE},
+        {0, 68, 0, 0xFFC7}, {143, 0, 0, 0xFF7F},    {0, 0, -1, kUntouched}, {5000, 0, -1, kUntouched},
     };
     for (const Case& c : cases) {
         uint32_t keysym = kUntouched;
@@ -174,7 +174,9 @@ TEST(VLKeymap, TypingTextGivesOneSequencePerCharacterThatHasOne) {
     EXPECT_EQ("[[61] [ffe1 41] [ffe1 21]]", keys(keymap->keymapEntriesForString(str("aA!"), nullptr, true)));
     EXPECT_EQ("[[79] [27] [ffe7 6c]]", keys(keymap->keymapEntriesForString(str("z\xc3\xa4@"), str("de-DE"), false)));
     // A character no table knows is skipped.
-    EXPECT_EQ("[[61] [62]]", keys(keymap->keymapEntriesForString(str("a\xe4\xb8\x80" "b"), nullptr, true)));
+    EXPECT_EQ("[[61] [62]]", keys(keymap->keymapEntriesForString(str("a\xe4\xb8\x80"
+                                                                     "b"),
+                                                                 nullptr, true)));
     EXPECT_EQ("nil", keys(keymap->keymapEntriesForString(str("\xe4\xb8\x80"), nullptr, true)));
     EXPECT_EQ("nil", keys(keymap->keymapEntriesForString(str(""), nullptr, true)));
 }
@@ -199,11 +201,11 @@ TEST(VLKeymap, ConstantTablesBecomeChordsAndLists) {
 
 TEST(VLKeymap, EveryLayoutHasATable) {
     KSmartPtr<VLKeymap> keymap = kNew<VLKeymap>();
-    const char* layouts[] = {"ar_AR", "cs_CZ", "da_DK", "de_CH", "de_DE_mac", "de_DE_win", "el_GR", "en_DV", "en_GB",
-                             "en_GB_win", "en_IE_mac", "en_US", "es_ES_mac", "es_ES_win", "fi_FI", "fr_BE",
-                             "fr_CA_mac", "fr_CA_win", "fr_CH_mac", "fr_CH_win", "fr_FR_mac", "fr_FR_win", "he_IL",
-                             "hu_HU", "it_IT_mac", "it_IT_win", "jp_JP", "ko_KO", "nb_NO_mac", "nb_NO_win", "nl_NL",
-                             "ru_RU", "sv_SE_mac", "sv_SE_win", "tr_TR"};
+    const char* layouts[] = {"ar_AR",     "cs_CZ",     "da_DK",     "de_CH",     "de_DE_mac", "de_DE_win", "el_GR",
+                             "en_DV",     "en_GB",     "en_GB_win", "en_IE_mac", "en_US",     "es_ES_mac", "es_ES_win",
+                             "fi_FI",     "fr_BE",     "fr_CA_mac", "fr_CA_win", "fr_CH_mac", "fr_CH_win", "fr_FR_mac",
+                             "fr_FR_win", "he_IL",     "hu_HU",     "it_IT_mac", "it_IT_win", "jp_JP",     "ko_KO",
+                             "nb_NO_mac", "nb_NO_win", "nl_NL",     "ru_RU",     "sv_SE_mac", "sv_SE_win", "tr_TR"};
     for (const char* layout : layouts) {
         KSmartPtr<KDictionary> table = keymap->layoutKeymap(str(layout));
         ASSERT_NE(nullptr, table.get()) << layout;
@@ -226,14 +228,23 @@ TEST(RFBKeymapStrings, NamesOfKeys) {
     ASSERT_NE(nullptr, strings.get());
     EXPECT_EQ(strings.get(), RFBKeymapStrings::sharedInstance().get());
     const std::pair<uint16_t, const char*> cases[] = {
-        {'a', "A"},          {'z', "Z"},           {'5', "5"},
-        {0xA4, "\xc2\xa7"},  {0x60, "~"},          {0xFFE5, "Caps Lock"},
-        {0xFFB3, "3 (Keypad)"}, {0xFFD0, "F19"},   {0xFF58, "Home"},
-        {0xFFFF, "Delete (Forward)"}, {0x1003, "Mission Control"}, {0x1234, "Unknown (4660)"},
-        {0xFFFE, "Unknown (65534)"}, {'A', "Unknown (65)"},
+        {'a', "A"},
+        {'z', "Z"},
+        {'5', "5"},
+        {0xA4, "\xc2\xa7"},
+        {0x60, "~"},
+        {0xFFE5, "Caps Lock"},
+        {0xFFB3, "3 (Keypad)"},
+        {0xFFD0, "F19"},
+        {0xFF58, "Home"},
+        {0xFFFF, "Delete (Forward)"},
+        {0x1003, "Mission Control"},
+        {0x1234, "Unknown (4660)"},
+        {0xFFFE, "Unknown (65534)"},
+        {'A', "Unknown (65)"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.second, strings->nameForKeysym(c.first)->UTF8String()) << std::hex << c.first;
 }
 
-} // namespace
+}  // namespace

@@ -2,11 +2,11 @@
 
 #include "RFBSettings.h"
 
-#include "serialization/KJSON.h"
 #include "KKeychainMemory.h"
-#include "serialization/KPropertyList.h"
 #include "ModelTestSupport.h"
 #include "VLSettingsModelValidateError.h"
+#include "serialization/KJSON.h"
+#include "serialization/KPropertyList.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -62,8 +62,8 @@ TEST(VLPSettingsFactoryTest, FactoriesPickTheVUNEClassForItsTypeOnly) {
         const char* type;
         bool vune;
     };
-    const Case cases[] = {{"connectionTypeVLP", true},   {"connectionTypeVNC", false}, {"connectionTypeRDP", false},
-                          {"connectionTypeSSH", false},  {"connectionTypeVLPX", false}, {"connectiontypevlp", false}};
+    const Case cases[] = {{"connectionTypeVLP", true},  {"connectionTypeVNC", false},  {"connectionTypeRDP", false},
+                          {"connectionTypeSSH", false}, {"connectionTypeVLPX", false}, {"connectiontypevlp", false}};
     for (const Case& c : cases) {
         KSmartPtr<RFBServerSettings> made =
             RFBServerSettings::settingsWithConnectionType(str(c.type), str("n"), str("h"), nullptr);
@@ -75,7 +75,8 @@ TEST(VLPSettingsFactoryTest, FactoriesPickTheVUNEClassForItsTypeOnly) {
         EXPECT_EQ(c.vune, kQueryClass<VLPSettings>(read) != nullptr) << c.type;
         EXPECT_EQ(c.type, text(read->stringForKey(KSTR("connectionType"))));
     }
-    KSmartPtr<RFBServerSettings> none = RFBServerSettings::settingsWithConnectionType(nullptr, str("n"), str("h"), nullptr);
+    KSmartPtr<RFBServerSettings> none =
+        RFBServerSettings::settingsWithConnectionType(nullptr, str("n"), str("h"), nullptr);
     EXPECT_EQ(nullptr, kQueryClass<VLPSettings>(none));
 }
 
@@ -240,11 +241,11 @@ TEST(VLPSettingsPersistenceTest, PersistentListFollowsAuthTypeAndAgent) {
 TEST(VLPSettingsPersistenceTest, DeviceListHoldsTheMediaKeysAndTheStoreChoice) {
     KSmartPtr<VLPSettings> entry = newEntry();
     std::vector<std::string> keys = keyTexts(entry->devicePropertyKeys());
-    const std::vector<std::string> vune = {
-        "vlp.needStoreAuth",   "vlp.enableH264",      "vlp.disableH264HWDec", "vlp.disableH264HWEnc",
-        "vlp.enableHEVC",      "vlp.disableHEVCHWDec", "vlp.disableHEVCHWEnc", "vlp.enableScaling",
-        "vlp.enableSound",     "vlp.qualityLevel",    "vlp.activeDisplayID",  "vlp.enablePrinting",
-        "vlp.keyboardMode"};
+    const std::vector<std::string> vune = {"vlp.needStoreAuth",    "vlp.enableH264",      "vlp.disableH264HWDec",
+                                           "vlp.disableH264HWEnc", "vlp.enableHEVC",      "vlp.disableHEVCHWDec",
+                                           "vlp.disableHEVCHWEnc", "vlp.enableScaling",   "vlp.enableSound",
+                                           "vlp.qualityLevel",     "vlp.activeDisplayID", "vlp.enablePrinting",
+                                           "vlp.keyboardMode"};
     // Base keys first, the VUNE keys in their order, then the tunnel's.
     auto first = std::find(keys.begin(), keys.end(), vune.front());
     ASSERT_NE(keys.end(), first);
@@ -287,20 +288,15 @@ TEST(VLPSettingsCredentialsTest, PayloadPerAuthenticationType) {
         const char* username;
         const char* password;
         bool store;
-        const char* payloadUsername; // null: absent
+        const char* payloadUsername;  // null: absent
         const char* payloadPassword;
     };
     const Case cases[] = {
-        {6, "alice", "secret", true, "alice", "secret"},
-        {6, nullptr, "secret", true, nullptr, "secret"},
-        {6, "alice", nullptr, true, "alice", nullptr},
-        {5, "alice", "123-456", true, nullptr, "123-456"},
-        {0, "alice", "secret", true, nullptr, nullptr},
-        {-1, "alice", "secret", true, nullptr, nullptr},
-        {2, "alice", "secret", true, nullptr, nullptr},
-        {8, nullptr, "secret", true, nullptr, nullptr},
-        {6, "alice", "secret", false, nullptr, nullptr},
-        {5, nullptr, "123-456", false, nullptr, nullptr},
+        {6, "alice", "secret", true, "alice", "secret"}, {6, nullptr, "secret", true, nullptr, "secret"},
+        {6, "alice", nullptr, true, "alice", nullptr},   {5, "alice", "123-456", true, nullptr, "123-456"},
+        {0, "alice", "secret", true, nullptr, nullptr},  {-1, "alice", "secret", true, nullptr, nullptr},
+        {2, "alice", "secret", true, nullptr, nullptr},  {8, nullptr, "secret", true, nullptr, nullptr},
+        {6, "alice", "secret", false, nullptr, nullptr}, {5, nullptr, "123-456", false, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
@@ -477,8 +473,12 @@ KSmartPtr<KDictionary> parametersOf(const URLCase& c) {
 TEST(VLPSettingsURLTest, CredentialsAndPort) {
     const URLCase cases[] = {
         {"user and password", {{"username", str("u")}, {"password", str("p")}}, 6, "u", "p", 5850},
-        {"user wins over code", {{"username", str("u")}, {"accessCode", str("c")}, {"auth", str("askFT")}}, 6, "u",
-         nullptr, 5850},
+        {"user wins over code",
+         {{"username", str("u")}, {"accessCode", str("c")}, {"auth", str("askFT")}},
+         6,
+         "u",
+         nullptr,
+         5850},
         {"code alone", {{"accessCode", str("c")}}, 5, nullptr, "c", 5850},
         {"askObserve", {{"auth", str("askObserve")}}, 2, nullptr, nullptr, 5850},
         {"askControl", {{"auth", str("askControl")}}, 3, nullptr, nullptr, 5850},
@@ -561,8 +561,8 @@ TEST(VLPSettingsFormTest, ItemsOfTheVUNEKeys) {
         const char* key;
         const char* type;
         const char* prompt;
-        std::vector<std::string> values;  // texts, or numbers by their description
-        std::vector<std::string> friendly; // empty: absent
+        std::vector<std::string> values;    // texts, or numbers by their description
+        std::vector<std::string> friendly;  // empty: absent
     };
     const Case cases[] = {
         {"vlp.port", "int", "promptVLPPort", {}, {}},
@@ -614,9 +614,15 @@ TEST(VLPSettingsFormTest, PortValidation) {
         bool portError;
     };
     const Case cases[] = {
-        {"agent.useAgentNone", 0, true},     {"agent.useAgentNone", -1, true},    {"agent.useAgentNone", 1, false},
-        {"agent.useAgentNone", 5850, false}, {"agent.useAgentNone", 65535, false}, {"agent.useAgentNone", 65536, true},
-        {"agent.useAgentNone", 5000000000LL, true}, {"agent.useLocal", 0, true},  {"agent.useCloud", 0, false},
+        {"agent.useAgentNone", 0, true},
+        {"agent.useAgentNone", -1, true},
+        {"agent.useAgentNone", 1, false},
+        {"agent.useAgentNone", 5850, false},
+        {"agent.useAgentNone", 65535, false},
+        {"agent.useAgentNone", 65536, true},
+        {"agent.useAgentNone", 5000000000LL, true},
+        {"agent.useLocal", 0, true},
+        {"agent.useCloud", 0, false},
         {"agent.useCloud", 70000, false},
     };
     for (const Case& c : cases) {
@@ -628,7 +634,8 @@ TEST(VLPSettingsFormTest, PortValidation) {
         ASSERT_TRUE(errors);
         int portErrors = 0;
         for (uint64_t i = 0; i < errors->count(); ++i) {
-            VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+            VLSettingsModelValidateError* error =
+                kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
             ASSERT_TRUE(error);
             if (text(error->key()) == "vlp.port") {
                 portErrors++;
@@ -709,15 +716,20 @@ TEST(VLPSettingsDisplaysTest, DisplayModeKeys) {
         int32_t index;
         const char* key;
     };
-    const Case cases[] = {{0, "vlp.display0ModeID"}, {7, "vlp.display7ModeID"}, {9, "vlp.display9ModeID"},
-                          {10, nullptr},             {-1, nullptr},            {1000, nullptr}};
+    const Case cases[] = {{0, "vlp.display0ModeID"},
+                          {7, "vlp.display7ModeID"},
+                          {9, "vlp.display9ModeID"},
+                          {10, nullptr},
+                          {-1, nullptr},
+                          {1000, nullptr}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.key ? c.key : "<null>", text(VLPSettings::displayModeIDKey(c.index))) << c.index;
         if (c.key) {
             EXPECT_EQ(c.index, VLPSettings::displayModeIDs(str(c.key)));
         }
     }
-    for (const char* key : {"vlp.display10ModeID", "vlp.display07ModeID", "VLP.display1ModeID", "vlp.display1ModeId", ""})
+    for (const char* key :
+         {"vlp.display10ModeID", "vlp.display07ModeID", "VLP.display1ModeID", "vlp.display1ModeId", ""})
         EXPECT_EQ(-1, VLPSettings::displayModeIDs(str(key))) << key;
     EXPECT_EQ(-1, VLPSettings::displayModeIDs(nullptr));
 
@@ -745,8 +757,8 @@ TEST(VLPSettingsDisplaysTest, AuthTypeTables) {
         bool available;
     };
     const Case cases[] = {
-        {{num(4), num(9)}, false}, {{num(9), num(6)}, true}, {{}, false},
-        {{str("6"), num(4)}, false}, {{num(0)}, true},       {{num(9), num(9), num(2)}, true},
+        {{num(4), num(9)}, false},   {{num(9), num(6)}, true}, {{}, false},
+        {{str("6"), num(4)}, false}, {{num(0)}, true},         {{num(9), num(9), num(2)}, true},
     };
     for (const Case& c : cases) {
         KSmartPtr<KMutableArray> types = KMutableArray::array();
@@ -808,8 +820,8 @@ TEST(VLPSettingsFilesTest, PlistlibReadsTheFilesAndFindsNoSecret) {
         ASSERT_TRUE(read) << file.name << ": " << file.line;
         EXPECT_EQ("bplist00", text(read->stringForKey(KSTR("format")))) << file.name;
         KSmartPtr<KDictionary> plist = read->dictionaryForKey(KSTR("plist"));
-        EXPECT_TRUE(KObject::objectsEqual(file.ours, plist)) << file.name << "\n ours " << text(file.ours)
-                                                              << "\n read " << file.line;
+        EXPECT_TRUE(KObject::objectsEqual(file.ours, plist))
+            << file.name << "\n ours " << text(file.ours) << "\n read " << file.line;
         // No secret's bytes, in UTF-8 or in the UTF-16 the format uses for such text.
         const std::string bytes = directory.read(file.name);
         for (const char* secret : {secretUser, secretPassword}) {
@@ -836,4 +848,4 @@ TEST(VLPSettingsFilesTest, PlistlibReadsTheFilesAndFindsNoSecret) {
     EXPECT_FALSE(device->objectForKey(KSTR("vlp.display1ModeID")));
 }
 
-} // namespace
+}  // namespace

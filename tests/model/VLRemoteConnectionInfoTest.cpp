@@ -1,14 +1,14 @@
 // The connection-information texts over a connection whose statistics the test sets.
 #include "VLRemoteConnectionInfo.h"
 
-#include "core/KArray.h"
-#include "core/KDictionary.h"
 #include "KKeychainMemory.h"
-#include "core/KNumber.h"
-#include "core/KString.h"
 #include "MVLPRenderer.h"
 #include "MVLPlaybackControl.h"
 #include "RFBServerSettings.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include "VLRemoteConnectionTestConnection.h"
 
@@ -74,15 +74,19 @@ struct Fixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(VLRemoteConnectionInfoTest, SizeAndRateTextsChangeUnitAtTheBoundaries) {
     const struct {
         uint64_t bytes;
         const char* text;
     } sizes[] = {
-        {0, "0.0 KB"},           {1536, "1.5 KB"},          {1048575, "1024.0 KB"},
-        {1048576, "1.0 MB"},     {1073741823, "1024.0 MB"}, {1073741824, "1.00 GB"},
+        {0, "0.0 KB"},
+        {1536, "1.5 KB"},
+        {1048575, "1024.0 KB"},
+        {1048576, "1.0 MB"},
+        {1073741823, "1024.0 MB"},
+        {1073741824, "1.00 GB"},
         {5ull << 40, "5120.00 GB"},
     };
     for (const auto& c : sizes)
@@ -103,12 +107,8 @@ TEST(VLRemoteConnectionInfoTest, DurationLeavesOutReconnectsAndRecordings) {
         double reconnect;
         const char* line;
     } cases[] = {
-        {0, 0, "Duration: 00:00"},
-        {65.5, 0, "Duration: 01:05"},
-        {3599.9, 0, "Duration: 59:59"},
-        {3600, 0, "Duration: 01:00:00"},
-        {3725, 120, "Duration: 01:00:05"},
-        {90061, 0, "Duration: 25:01:01"},
+        {0, 0, "Duration: 00:00"},       {65.5, 0, "Duration: 01:05"},      {3599.9, 0, "Duration: 59:59"},
+        {3600, 0, "Duration: 01:00:00"}, {3725, 120, "Duration: 01:00:05"}, {90061, 0, "Duration: 25:01:01"},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -245,8 +245,8 @@ TEST(VLRemoteConnectionInfoTest, ByteCounterSamplesGiveTheRatesOfTheLastInterval
     Fixture f;
     f.connection->screen = kNew<FixedRenderer>();
     auto totals = [&](int64_t in, int64_t out) {
-        f.connection->info = dictionary({{"kRemoteConnectionTotalBytesIn", integer(in)},
-                                         {"kRemoteConnectionTotalBytesOut", integer(out)}});
+        f.connection->info = dictionary(
+            {{"kRemoteConnectionTotalBytesIn", integer(in)}, {"kRemoteConnectionTotalBytesOut", integer(out)}});
     };
     totals(0, 0);
     gNow = 1000;

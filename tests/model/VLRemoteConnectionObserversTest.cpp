@@ -88,10 +88,10 @@ TEST(VLRemoteConnectionObservers, ClosuresAreCalledInOrderWithTheEventsValues) {
     // Lists without observers stay silent.
     performSelectorsWithObject(f.connection->bellObservers, f.connection.get());
 
-    EXPECT_EQ((std::vector<std::string>{"error -1502", "second -1502", "framebuffer", "size 1920x1080",
-                                        std::string("cursor ") + (picture ? "picture" : "none") + " 3,4 2.0",
-                                        "hidden"}),
-              f.owner->heard);
+    EXPECT_EQ(
+        (std::vector<std::string>{"error -1502", "second -1502", "framebuffer", "size 1920x1080",
+                                  std::string("cursor ") + (picture ? "picture" : "none") + " 3,4 2.0", "hidden"}),
+        f.owner->heard);
 }
 
 TEST(VLRemoteConnectionObservers, CancelEmptiesAllListsButTheFileClientList) {
@@ -119,11 +119,15 @@ TEST(VLRemoteConnectionObservers, ChangesFromInsideAPass) {
         std::vector<std::string> heard;
         uint64_t countAfter;
     } cases[] = {
-        {"an observer added during the pass is called in it", &ObserverOwner::adding,
-         {"add", "error 7", "second 7"}, 3},
+        {"an observer added during the pass is called in it",
+         &ObserverOwner::adding,
+         {"add", "error 7", "second 7"},
+         3},
         {"a cancel during the pass ends it", &ObserverOwner::cancelling, {"cancel"}, 0},
-        {"the connection outlives an observer that lets go of it", &ObserverOwner::letGo,
-         {"let go", "alive 2", "error 7 from a stranger"}, 2},
+        {"the connection outlives an observer that lets go of it",
+         &ObserverOwner::letGo,
+         {"let go", "alive 2", "error 7 from a stranger"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,4 +161,4 @@ TEST(VLRemoteConnectionObservers, ClosuresRunOnTheFiringThreadUnderTheConnection
     EXPECT_TRUE(f.owner->mutexHeld);
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 // (an X keysym from the local keyboard) and "move 10,20". A chosen send can be made to fail.
 #pragma once
 
-#include "core/KNumber.h"
 #include "VLRemoteConnection.h"
+#include "core/KNumber.h"
 
 #include <cstdio>
 #include <string>

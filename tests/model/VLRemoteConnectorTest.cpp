@@ -4,24 +4,8 @@
 // connector, and cancel at every blocking step.
 #include "VLRemoteConnector.h"
 
-#include "core/KArray.h"
-#include "core/KClassFactory.h"
-#include "core/KData.h"
-#include "core/KDictionary.h"
-#include "net/KHostEndpoint.h"
-#include "core/KInputStream.h"
 #include "KKeychainMemory.h"
-#include "application/KAppSettingsGeneric.h"
-#include "streams/KDataInputStream.h"
-#include "streams/KDataOutputStream.h"
-#include "core/KMutableData.h"
-#include "core/KOutputStream.h"
-#include "net/KProxyClient.h"
-#include "net/KProxyInfo.h"
 #include "KProxySettings.h"
-#include "net/KSocket.h"
-#include "net/KSocketConnector.h"
-#include "core/KString.h"
 #include "RDPSettings.h"
 #include "RFBServerSettings.h"
 #include "SSHServerSettings.h"
@@ -29,6 +13,22 @@
 #include "VLConnectorSSHImpl.h"
 #include "VLGlobalPolicy.h"
 #include "VLSSHKnownHosts.h"
+#include "application/KAppSettingsGeneric.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KInputStream.h"
+#include "core/KMutableData.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
+#include "net/KProxyClient.h"
+#include "net/KProxyInfo.h"
+#include "net/KSocket.h"
+#include "net/KSocketConnector.h"
+#include "streams/KDataInputStream.h"
+#include "streams/KDataOutputStream.h"
 
 #include "../KeModules/NetworkNamespaces.h"
 #include "VLConnectorTestPeers.h"
@@ -54,8 +54,8 @@ KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
 
 KSmartPtr<RFBServerSettings> vncEntry(KKeychain* keychain, const std::string& address, int port) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KSTR("target"), str(address), keychain);
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("target"), str(address), keychain);
     entry->setPort(port);
     return entry;
 }
@@ -227,8 +227,7 @@ public:
         for (;;) {
             struct sockaddr_ll from = {};
             socklen_t length = sizeof from;
-            const ssize_t n =
-                ::recvfrom(m_socket, frame, sizeof frame, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const ssize_t n = ::recvfrom(m_socket, frame, sizeof frame, 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (n < 0)
                 return sent;
             if (from.sll_pkttype != PACKET_OUTGOING || n < 14 + 20 || frame[12] != 0x08 || frame[13] != 0x00)
@@ -257,9 +256,11 @@ K_CLASS_STATICS(LineProxyClient);
 class LineProxyClient : public KInherits<KProxyClient, LineProxyClient_statics::typeNameVal> {
 public:
     static KObject* create() { return new LineProxyClient(); }
-    bool supportsProxy(KProxyInfo* proxy) override { return proxy && proxy->type() && proxy->type()->isEqual(KSTR("velmora-test")); }
-    KResult connectSynchronously(KString*, KInputStream* input, KOutputStream* output, KHostEndpoint* target,
-                                 KString*, KString*) override {
+    bool supportsProxy(KProxyInfo* proxy) override {
+        return proxy && proxy->type() && proxy->type()->isEqual(KSTR("velmora-test"));
+    }
+    KResult connectSynchronously(KString*, KInputStream* input, KOutputStream* output, KHostEndpoint* target, KString*,
+                                 KString*) override {
         m_input = input;
         m_output = output;
         const std::string request = "CONNECT " + text(target->description()) + "\n";
@@ -323,8 +324,8 @@ public:
 
 struct CloudScript {
     std::mutex mutex;
-    bool deliver = true;   // false: never reports
-    int32_t code = 0;      // 0: success
+    bool deliver = true;  // false: never reports
+    int32_t code = 0;     // 0: success
     int connects = 0;
     bool fileTransferOnly = false, localTCP = false, udp = false;
     std::string machineUID, url, token;
@@ -438,14 +439,14 @@ int cloudConnects() {
     return cloudScript().connects;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 TEST(VLRemoteConnectorTest, FirstHopIsTheTunnelServerTheGatewayOrTheEntry) {
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
-    KSmartPtr<RFBServerSettings> rdp =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), KSTR("win"), KSTR("win.lan"), keychain);
+    KSmartPtr<RFBServerSettings> rdp = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("win"), KSTR("win.lan"), keychain);
     rdp->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
     rdp->setValueForKey(KSTR("gw.example"), KSTR("rdp.tsgHost"));
     rdp->setIntForKey(8443, KSTR("rdp.tsgPort"));
@@ -468,7 +469,8 @@ TEST(VLRemoteConnectorTest, FirstHopIsTheTunnelServerTheGatewayOrTheEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KSmartPtr<VLRemoteConnector> connector = VLRemoteConnector::connectorWithSettings(c.entry, c.tunnel, nullptr, 0);
+        KSmartPtr<VLRemoteConnector> connector =
+            VLRemoteConnector::connectorWithSettings(c.entry, c.tunnel, nullptr, 0);
         KSmartPtr<KString> host;
         int64_t port = 0;
         connector->resolveTargetHosts(&host, &port);
@@ -640,8 +642,8 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     EXPECT_FALSE(behind->macAddress());
 
     // Nor an RD Gateway's, reached directly when the settings name no proxy.
-    KSmartPtr<RFBServerSettings> rdp =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), KSTR("win"), KSTR("far.example"), keychain);
+    KSmartPtr<RFBServerSettings> rdp = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("win"), KSTR("far.example"), keychain);
     rdp->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
     rdp->setValueForKey(str(receiver), KSTR("rdp.tsgHost"));
     rdp->setIntForKey(entryPort, KSTR("rdp.tsgPort"));
@@ -794,7 +796,8 @@ TEST(VLRemoteConnectorTest, CloudPathWaitsForTheGatewayConnectorsReport) {
         SCOPED_TRACE(c.name);
         resetCloudScript(true, c.code);
         KSmartPtr<VLRemoteConnector> connector = VLRemoteConnector::connectorWithSettings(
-            cloudEntry(keychain), nullptr, nullptr, VLRemoteConnector::kOptionFileTransferOnly | VLRemoteConnector::kOptionNoPeerToPeerUDP);
+            cloudEntry(keychain), nullptr, nullptr,
+            VLRemoteConnector::kOptionFileTransferOnly | VLRemoteConnector::kOptionNoPeerToPeerUDP);
         EXPECT_EQ(connector->connect(), c.code);
         EXPECT_EQ(cloudConnects(), 1);
         EXPECT_EQ(bool(connector->inputStream()), c.code == 0);
@@ -812,7 +815,8 @@ TEST(VLRemoteConnectorTest, CloudPathWaitsForTheGatewayConnectorsReport) {
 
     // Cancel ends the wait; a connect after cancel does not start the gateway connector.
     resetCloudScript(false, 0);
-    KSmartPtr<VLRemoteConnector> waiting = VLRemoteConnector::connectorWithSettings(cloudEntry(keychain), nullptr, nullptr, 0);
+    KSmartPtr<VLRemoteConnector> waiting =
+        VLRemoteConnector::connectorWithSettings(cloudEntry(keychain), nullptr, nullptr, 0);
     std::atomic<double> cancelledAt{0};
     const auto start = std::chrono::steady_clock::now();
     std::thread canceller([&] {
@@ -845,7 +849,8 @@ TEST(VLRemoteConnectorTest, GroupPolicyForbiddingCloudStopsBeforeTheGatewayConne
     resetCloudScript(true, 0);
     const bool was = policy->cloudEnabled();
     policy->setCloudEnabled(false);
-    KSmartPtr<VLRemoteConnector> connector = VLRemoteConnector::connectorWithSettings(cloudEntry(keychain), nullptr, nullptr, 0);
+    KSmartPtr<VLRemoteConnector> connector =
+        VLRemoteConnector::connectorWithSettings(cloudEntry(keychain), nullptr, nullptr, 0);
     EXPECT_EQ(connector->connect(), KResultCloudDisabledByPolicy);
     policy->setCloudEnabled(was);
     EXPECT_EQ(cloudConnects(), 0);

@@ -1,9 +1,9 @@
 #include "VLServerInfo.h"
 
-#include "core/KRange.h"
 #include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLServerInfoConnection.h"
+#include "core/KRange.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,10 @@ TEST(VLServerInfoTest, ConnectionsKeepRankOrder) {
     };
     const Row rows[] = {
         {"standardPortsFirst",
-         {{"connectionTypeRDP", 3389}, {"connectionTypeVNC", 5901}, {"connectionTypeVNC", 5900}, {"connectionTypeSSH", 22}},
+         {{"connectionTypeRDP", 3389},
+          {"connectionTypeVNC", 5901},
+          {"connectionTypeVNC", 5900},
+          {"connectionTypeSSH", 22}},
          "VNC 5900, VNC 5901, RDP 3389, SSH 22"},
         {"sshOtherPortAfterStandard", {{"connectionTypeSSH", 2222}, {"connectionTypeSSH", 22}}, "SSH 22, SSH 2222"},
         {"rdpOtherPortAfterStandard", {{"connectionTypeRDP", 3390}, {"connectionTypeRDP", 3389}}, "RDP 3389, RDP 3390"},
@@ -89,16 +92,13 @@ TEST(VLServerInfoTest, LooksUpConnectionsByTypeAndPort) {
     struct Row {
         const char* name;
         const char* type;
-        int32_t port; // -1: look up by type only
+        int32_t port;  // -1: look up by type only
         uint64_t expected;
     };
     const Row rows[] = {
-        {"rdpStandard", "connectionTypeRDP", 3389, 2},
-        {"rdpOtherPortMissing", "connectionTypeRDP", 3390, KNotFound},
-        {"vncSecond", "connectionTypeVNC", 5901, 1},
-        {"typeFirstVnc", "connectionTypeVNC", -1, 0},
-        {"typeSsh", "connectionTypeSSH", -1, 3},
-        {"typeMissing", "connectionTypeVLP", -1, KNotFound},
+        {"rdpStandard", "connectionTypeRDP", 3389, 2}, {"rdpOtherPortMissing", "connectionTypeRDP", 3390, KNotFound},
+        {"vncSecond", "connectionTypeVNC", 5901, 1},   {"typeFirstVnc", "connectionTypeVNC", -1, 0},
+        {"typeSsh", "connectionTypeSSH", -1, 3},       {"typeMissing", "connectionTypeVLP", -1, KNotFound},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,7 +199,12 @@ TEST(VLServerInfoTest, EqualityComparesIdentityNotReports) {
         {"host", [](VLServerInfo* i) { i->setHost(str("other.lan")); }, false},
         {"address", [](VLServerInfo* i) { i->setAddress(str("10.0.0.1")); }, false},
         {"sessionCount", [](VLServerInfo* i) { i->setSessionCount(2); }, false},
-        {"connectionPort", [](VLServerInfo* i) { i->connections()->removeAllObjects(); i->addConnection(str("connectionTypeVNC"), 5901); }, false},
+        {"connectionPort",
+         [](VLServerInfo* i) {
+             i->connections()->removeAllObjects();
+             i->addConnection(str("connectionTypeVNC"), 5901);
+         },
+         false},
         {"extraConnection", [](VLServerInfo* i) { i->addConnection(str("connectionTypeRDP"), 3389); }, false},
     };
     for (const Row& row : rows) {
@@ -241,7 +246,8 @@ TEST(VLServerInfoTest, Descriptions) {
     KSmartPtr<VLServerInfo> full = kNew<VLServerInfo>(str("Pc"), str("pc.lan"));
     full->setAddress(str("10.1.2.3"));
     full->setServerUid(str("U1"));
-    EXPECT_STREQ("<VLServerInfo: name Pc host pc.lan  addr 10.1.2.3 serveruid: U1 :>>>", full->description()->UTF8String());
+    EXPECT_STREQ("<VLServerInfo: name Pc host pc.lan  addr 10.1.2.3 serveruid: U1 :>>>",
+                 full->description()->UTF8String());
 
     KSmartPtr<VLServerInfoConnection> c = kNew<VLServerInfoConnection>(str("connectionTypeRDP"), 3389);
     std::string text = c->description()->UTF8String();
@@ -251,4 +257,4 @@ TEST(VLServerInfoTest, Descriptions) {
     EXPECT_NE(std::string::npos, none.find("}: NULL>"));
 }
 
-} // namespace
+}  // namespace

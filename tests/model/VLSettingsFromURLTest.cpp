@@ -1,9 +1,9 @@
 #include "VLSettingsFromURL.h"
 
-#include "core/KError.h"
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
 #include "RFBServerSettings.h"
+#include "core/KError.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -55,7 +55,8 @@ TEST(VLSettingsFromURLTest, SchemesAndTypeWords) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);
         Outcome outcome = fromURL(row.url);
-        ASSERT_FALSE(outcome.settings.isNull()) << text(outcome.error ? outcome.error->humanReadableDescription() : nullptr);
+        ASSERT_FALSE(outcome.settings.isNull())
+            << text(outcome.error ? outcome.error->humanReadableDescription() : nullptr);
         EXPECT_TRUE(outcome.error.isNull());
         EXPECT_EQ(row.flags, outcome.flags);
         EXPECT_TRUE(textIs(outcome.settings->stringForKey(KSTR("connectionType")), row.type));
@@ -100,8 +101,8 @@ TEST(VLSettingsFromURLTest, CloudComputers) {
     struct Row {
         const char* url;
         const char* machine;
-        const char* gateway; // null: none
-        const char* token;   // null: none
+        const char* gateway;  // null: none
+        const char* token;    // null: none
     };
     const Row rows[] = {
         {"vnc://ABC-123.agent.velmora.net", "ABC-123", nullptr, nullptr},
@@ -117,7 +118,8 @@ TEST(VLSettingsFromURLTest, CloudComputers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);
         Outcome outcome = fromURL(row.url, keychain);
-        ASSERT_FALSE(outcome.settings.isNull()) << text(outcome.error ? outcome.error->humanReadableDescription() : nullptr);
+        ASSERT_FALSE(outcome.settings.isNull())
+            << text(outcome.error ? outcome.error->humanReadableDescription() : nullptr);
         RFBServerSettings* entry = outcome.settings;
         EXPECT_TRUE(textIs(entry->useAgentKind(), "agent.useCloud"));
         EXPECT_TRUE(textIs(entry->stringForKey(KSTR("agent.machineUID")), row.machine));
@@ -143,8 +145,8 @@ TEST(VLSettingsFromURLTest, PropertiesSplitTheURL) {
         const char* value;
     };
     const Row rows[] = {
-        {"urlScheme", "vnc"}, {"urlHost", "h.lan"}, {"urlUser", "me"}, {"urlPassword", "secret"},
-        {"urlPath", "/a path"}, {"sshTunnelUsername", "a b c"}, {"x", "1=2"}, {"frag", "9"},
+        {"urlScheme", "vnc"},   {"urlHost", "h.lan"},           {"urlUser", "me"}, {"urlPassword", "secret"},
+        {"urlPath", "/a path"}, {"sshTunnelUsername", "a b c"}, {"x", "1=2"},      {"frag", "9"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -160,11 +162,12 @@ TEST(VLSettingsFromURLTest, PropertiesSplitTheURL) {
     for (const char* key : {"urlUser", "urlPassword"})
         EXPECT_TRUE(bare->objectForKey(str(key)).isNull()) << key;
     // Only a form-encoded query reads '+' as a blank; in the path it is a plus sign.
-    EXPECT_EQ("/a+b c", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a+b%20c?x=1+2"))
-                                 ->stringForKey(KSTR("urlPath"))));
+    EXPECT_EQ("/a+b c",
+              text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a+b%20c?x=1+2"))->stringForKey(KSTR("urlPath"))));
     EXPECT_EQ("1 2", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a+b%20c?x=1+2"))->stringForKey(KSTR("x"))));
     // A query that holds a redirect target keeps its own '?'.
-    EXPECT_EQ("/b?c", text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a?next=/b?c"))->stringForKey(KSTR("next"))));
+    EXPECT_EQ("/b?c",
+              text(VLSettingsFromURL::propertiesFromURL(str("vnc://h/a?next=/b?c"))->stringForKey(KSTR("next"))));
 }
 
 TEST(VLSettingsFromURLTest, EntryTakesItsOwnParameters) {
@@ -201,7 +204,7 @@ TEST(VLSettingsFromURLTest, SecretsOfTheURLAreNotLogged) {
     EXPECT_TRUE(sawProperties);
 }
 
-} // namespace
+}  // namespace
 
 TEST(VLSettingsFromURLTest, PortsOutsideTheTCPRangeAreRejected) {
     // 4294972196 is 2^32 + 5156: cut to 32 bits it would have connected to port 5156.

@@ -102,4 +102,4 @@ TEST(VLSettingsModelTest, AnswersBothNamesAndDescribesNoKey) {
     EXPECT_TRUE(model->formDescription(KSTR("address")).isNull());
 }
 
-} // namespace
+}  // namespace

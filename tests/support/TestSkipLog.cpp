@@ -34,4 +34,4 @@ const bool kSkipLogInstalled = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace

@@ -28,15 +28,15 @@ inline bool testsRunInCI() {
 // recognises it.
 inline const char* kCannotRunInCI = "CI=true, so this test may not skip: it cannot run because";
 
-#define SKIP_OR_FAIL_IN_CI()                                                                  \
-    return GTEST_MESSAGE_(testsRunInCI() ? kCannotRunInCI : "Skipped",                       \
-                          testsRunInCI() ? ::testing::TestPartResult::kFatalFailure           \
-                                         : ::testing::TestPartResult::kSkip)
+#define SKIP_OR_FAIL_IN_CI()                                                                                           \
+    return GTEST_MESSAGE_(testsRunInCI() ? kCannotRunInCI : "Skipped", testsRunInCI()                                  \
+                                                                           ? ::testing::TestPartResult::kFatalFailure  \
+                                                                           : ::testing::TestPartResult::kSkip)
 
 // A skip that fails under CI=true only when `mustRun` (e.g. a tool is missing, not root rights).
-#define SKIP_OR_FAIL_IN_CI_WHEN(mustRun)                                                      \
-    return GTEST_MESSAGE_((mustRun) && testsRunInCI() ? kCannotRunInCI : "Skipped",           \
-                          (mustRun) && testsRunInCI() ? ::testing::TestPartResult::kFatalFailure \
+#define SKIP_OR_FAIL_IN_CI_WHEN(mustRun)                                                                               \
+    return GTEST_MESSAGE_((mustRun) && testsRunInCI() ? kCannotRunInCI : "Skipped",                                    \
+                          (mustRun) && testsRunInCI() ? ::testing::TestPartResult::kFatalFailure                       \
                                                       : ::testing::TestPartResult::kSkip)
 
 // The name of the test (or suite, in its set-up) that runs, kept by the skip log's listener:

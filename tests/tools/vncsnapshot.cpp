@@ -2,20 +2,20 @@
 // A test tool: the password comes from an environment variable or a file, never from the command
 // line, where every user of the machine could read it.
 #include "../vnc/JoinableConnection.h"
-#include "imaging/KBitmap.h"
-#include "imaging/KImageEncoderPNG.h"
-#include "core/KArray.h"
-#include "core/KMutableData.h"
-#include "core/KNumber.h"
 #include "KOpenSSLCertificate.h"
-#include "core/KSelector.h"
-#include "core/KData.h"
 #include "MVLPRenderer.h"
 #include "RFBConnection.h"
 #include "RFBSettings.h"
 #include "VLPLayer.h"
 #include "VLRemoteConnectionInitArgs.h"
 #include "VNCRegistry.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "core/KSelector.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KImageEncoderPNG.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -118,7 +118,7 @@ int fail(const std::string& message) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string host, port, output, security = "none", user, passwordEnv, passwordFile, encoding, bpp = "32", ca;

@@ -2,8 +2,8 @@
 // test tool) ends only once the session has.
 #pragma once
 
-#include "core/KThread.h"
 #include "RFBConnection.h"
+#include "core/KThread.h"
 
 class JoinableConnection : public RFBConnection {
 public:

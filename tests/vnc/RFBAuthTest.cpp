@@ -2,10 +2,10 @@
 
 #include "../KeFoundation/TestLogCapture.h"
 
-#include "crypto/KAESCryptorCBC.h"
-#include "crypto/KAESCryptorECB.h"
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
+#include "crypto/KAESCryptorCBC.h"
+#include "crypto/KAESCryptorECB.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ using namespace rfbfixture;
 
 namespace {
 
-KSmartPtr<KString> str(const std::string& s) { return KString::stringWithBytes(s.data(), s.size(), KStringEncodingUTF8); }
+KSmartPtr<KString> str(const std::string& s) {
+    return KString::stringWithBytes(s.data(), s.size(), KStringEncodingUTF8);
+}
 
 // A client past the version step of a 3.8 server.
 void negotiate38(Session& s, int minor = 8) {
@@ -317,4 +319,4 @@ TEST(RFBAuth, NoSchemeLogsItsCredentials) {
     }
 }
 
-} // namespace
+}  // namespace

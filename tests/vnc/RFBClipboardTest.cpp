@@ -2,10 +2,10 @@
 // engine's reading of the rich-clipboard server messages, hostile lengths included.
 #include "RFBFixtureServer.h"
 
-#include "streams/KDataInputStream.h"
-#include "core/KNumber.h"
-#include "core/KMutableData.h"
 #include "RFBClipboard.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,8 @@ TEST(RFBClipboardTest, RichTypesKeepOnlyTheAcceptedOnesAsPromises) {
         const char* types;
     } rows[] = {
         {{"public.rtf", "com.example.private", "public.png"}, KResultOK, "public.rtf,public.png"},
-        {{"public.utf8-plain-text", "public.jpeg", "public.tiff"}, KResultOK,
+        {{"public.utf8-plain-text", "public.jpeg", "public.tiff"},
+         KResultOK,
          "public.utf8-plain-text,public.jpeg,public.tiff"},
         {{"public.html", "com.microsoft.dib"}, KResultFail, ""},
         {{}, KResultFail, ""},
@@ -107,8 +108,8 @@ TEST(RFBClipboardTest, RichDataReplacesTheContents) {
 }
 
 TEST(RFBClipboardTest, ProvideContentIsReadPerFormat) {
-    const std::string plain = u32(5) + std::string("a\r\nb\0", 5) + u32(7) + std::string("{rt}\r\n\0", 7) +
-                              u32(9) + std::string("<b>x</b>\0", 9) + u32(3) + std::string("BM\x01", 3);
+    const std::string plain = u32(5) + std::string("a\r\nb\0", 5) + u32(7) + std::string("{rt}\r\n\0", 7) + u32(9) +
+                              std::string("<b>x</b>\0", 9) + u32(3) + std::string("BM\x01", 3);
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, false);
     ASSERT_EQ(readProvide(clipboard.get(), 0x1000000F, zlibCompress(plain)), KResultOK);
     EXPECT_EQ(text(clipboard->string().get()), "a\nb");
@@ -144,8 +145,8 @@ TEST(RFBClipboardTest, HostileProvideContentFailsCleanly) {
     }
     // Text that is not UTF-8 is not stored, and the next format is still read.
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, false);
-    EXPECT_EQ(readProvide(clipboard.get(), 0x10000005, zlibCompress(u32(3) + "\xff\xfe" + std::string(1, '\0') +
-                                                                    u32(2) + "<p")),
+    EXPECT_EQ(readProvide(clipboard.get(), 0x10000005,
+                          zlibCompress(u32(3) + "\xff\xfe" + std::string(1, '\0') + u32(2) + "<p")),
               KResultOK);
     EXPECT_FALSE(clipboard->hasString());
     EXPECT_EQ(dataString(clipboard->htmlData().get()), "<p");
@@ -248,8 +249,8 @@ TEST(RFBClipboardTest, EngineReadsTheRichClipboardMessages) {
         ASSERT_EQ(readRichMessage(s.session.client.get()), KResultOK) << i;
     ASSERT_EQ(s.delegate->calls.size(), 6u);
     EXPECT_EQ(s.delegate->calls[0], "available 0 (null) (null)");
-    EXPECT_EQ(s.delegate->calls[1], "available " + std::to_string(hostToken) +
-                                        " general public.rtf,com.example.x,public.png");
+    EXPECT_EQ(s.delegate->calls[1],
+              "available " + std::to_string(hostToken) + " general public.rtf,com.example.x,public.png");
     EXPECT_EQ(s.delegate->calls[2], "request 7 general public.rtf");
     EXPECT_EQ(s.delegate->calls[3], "data general public.rtf {\\rtf1}");
     EXPECT_EQ(s.delegate->calls[4], "data (null) public.png (null)");
@@ -289,4 +290,4 @@ TEST(RFBClipboardTest, CutRichMessagesFailWithTheReadResult) {
     EXPECT_TRUE(s.delegate->calls.empty());
 }
 
-} // namespace
+}  // namespace

@@ -4,8 +4,8 @@
 #include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 
-#include "core/KNumber.h"
 #include "VLRemoteConnectionInitArgs.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +107,9 @@ void fullSession(int fd, double hold) {
     sendAll(fd, u8(1) + u8(1));
     receiveFor(fd, 1);
     sendAll(fd, u32(0));
-    receiveFor(fd, 1); // ClientInit
+    receiveFor(fd, 1);  // ClientInit
     sendAll(fd, serverInit(4, 4, "fixture"));
-    drain(fd, 0.3); // SetEncodings, SetPixelFormat, the first update request
+    drain(fd, 0.3);  // SetEncodings, SetPixelFormat, the first update request
     std::string pixels;
     for (int i = 0; i < 16; ++i)
         pixels += u8(0x10) + u8(0x20) + u8(0x30) + u8(0);
@@ -127,7 +127,8 @@ struct ControllerSession {
     void open(int port, int32_t options) {
         KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", port);
         settings->setPreferredBpp(KNumber::numberWithInt(32));
-        ASSERT_EQ(startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(), options), KResultOK);
+        ASSERT_EQ(startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(), options),
+                  KResultOK);
     }
     ~ControllerSession() {
         connection->cancel();
@@ -137,7 +138,7 @@ struct ControllerSession {
 
 const int32_t kReconnect = 0x8;
 
-} // namespace
+}  // namespace
 
 TEST(RFBConnectionController, IsTheClassFactorysVNCConnection) {
     KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", 5900);
@@ -244,7 +245,10 @@ TEST(RFBConnectionController, TheEncodingListHasADecoderForEveryEntry) {
          false,
          false,
          {5, 16, 1, -224, -223}},
-        {"unknown names are left out, CopyRect once", {{"Bogus", true}, {"RRE", true}}, true, true,
+        {"unknown names are left out, CopyRect once",
+         {{"Bogus", true}, {"RRE", true}},
+         true,
+         true,
          {2, 1, -232, -224, -223, int32_t(0xC0A1E5CE)}},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,7 @@ struct EventsFixture {
     ~EventsFixture() { connection->cancel(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(RFBConnectionEvents, DesktopSizesAndDisplayLists) {
     EventsFixture f;
@@ -81,16 +81,13 @@ TEST(RFBConnectionEvents, DesktopSizesAndDisplayLists) {
     EXPECT_EQ(f.recorder->count("size"), 1u);
 
     // A first display list is a change, the same list again is not.
-    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 200, 150, displayList({5, 6}), false, 200, 150, 5),
-              KResultOK);
+    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 200, 150, displayList({5, 6}), false, 200, 150, 5), KResultOK);
     EXPECT_EQ(f.recorder->count("size"), 2u);
-    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 200, 150, displayList({5, 6}), false, 200, 150, 5),
-              KResultOK);
+    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 200, 150, displayList({5, 6}), false, 200, 150, 5), KResultOK);
     EXPECT_EQ(f.recorder->count("size"), 2u);
 
     // A logical size beside the physical one: the frame buffer is scaled.
-    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 400, 300, displayList({5, 6}), false, 200, 150, 5),
-              KResultOK);
+    EXPECT_EQ(c->rfbClientDidReceiveDisplayInfo(nullptr, 400, 300, displayList({5, 6}), false, 200, 150, 5), KResultOK);
     EXPECT_DOUBLE_EQ(c->framebuffer()->scale(), 0.5);
     EXPECT_EQ(f.renderer->desktopRect().width, 400);
     EXPECT_EQ(f.recorder->lines().back(), "size 400x300");

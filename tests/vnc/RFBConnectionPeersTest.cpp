@@ -5,10 +5,10 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "core/KData.h"
-#include "core/KNumber.h"
 #include "KOpenSSLCertificate.h"
 #include "VLRemoteConnectionInitArgs.h"
+#include "core/KData.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +106,9 @@ struct ServerCase {
     const char* portKey;
     const char* patternKey;
     int32_t securityType;
-    bool password;       // the VNC password
-    bool plain;          // the Plain user and password
-    bool x11vnc;         // paints its pointer into the picture
+    bool password;  // the VNC password
+    bool plain;     // the Plain user and password
+    bool x11vnc;    // paints its pointer into the picture
 };
 
 const ServerCase kServers[] = {
@@ -143,7 +143,7 @@ void expectFirstFrameIsThePicture(PeerSession& session, const ServerCase& c) {
     EXPECT_EQ(width->longLongValue(), picture.width);
 }
 
-} // namespace
+}  // namespace
 
 TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
     SKIP_WITHOUT_VNC_PEERS();
@@ -200,7 +200,8 @@ TEST(RFBConnectionPeers, X509CertificatesAreVerified) {
     };
     {
         SCOPED_TRACE("the peers' CA trusted");
-        KSmartPtr<KData> pem = KData::dataWithContentsOfFile(KString::stringWithUTF8String(peers.value("TLS_CERT").c_str()));
+        KSmartPtr<KData> pem =
+            KData::dataWithContentsOfFile(KString::stringWithUTF8String(peers.value("TLS_CERT").c_str()));
         ASSERT_TRUE(pem);
         KSmartPtr<KOpenSSLCertificate> ca = KOpenSSLCertificate::certificateWithData(pem);
         ASSERT_TRUE(ca);

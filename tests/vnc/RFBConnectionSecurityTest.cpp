@@ -15,15 +15,15 @@ namespace {
 
 struct NegotiationCase {
     const char* name;
-    int minor;                    // 3.minor; 889 for Apple
-    std::vector<int32_t> offered; // for 3.3 the one type the server names
-    int32_t entryType;            // -1: none
-    const char* vncPassword;      // null: none
-    int32_t expectedType;         // the byte the client sends, or the type used at 3.3
+    int minor;                     // 3.minor; 889 for Apple
+    std::vector<int32_t> offered;  // for 3.3 the one type the server names
+    int32_t entryType;             // -1: none
+    const char* vncPassword;       // null: none
+    int32_t expectedType;          // the byte the client sends, or the type used at 3.3
     bool expectSecurityResult;
 };
 
-} // namespace
+}  // namespace
 
 TEST(RFBConnectionSecurity, OfferedListsChooseTheTypeForEveryVersion) {
     const NegotiationCase cases[] = {
@@ -134,7 +134,7 @@ TEST(RFBConnectionSecurity, CommonCredentialPicksByUserName) {
     struct Case {
         std::vector<int32_t> offered;
         const char* user;
-        int32_t expected; // 0: no match
+        int32_t expected;  // 0: no match
     } cases[] = {
         {{16, 113}, "alice", 113},
         {{2}, "", 2},
@@ -178,14 +178,14 @@ TEST(RFBConnectionSecurity, VeNCryptIsPreferredAndItsX509SubtypesFirst) {
     EXPECT_EQ(h.server.receive(2), u8(0) + u8(2));
     h.server.send(u8(0) + u8(3) + u32(258) + u32(261) + u32(257));
     EXPECT_EQ(h.server.receive(4), u32(261));
-    h.server.send(u8(0)); // refused: the attempt ends before any TLS
+    h.server.send(u8(0));  // refused: the attempt ends before any TLS
     EXPECT_EQ(h.finish(), KResultFail);
 }
 
 TEST(RFBConnectionSecurity, VeNCryptRefusals) {
     struct Case {
         const char* name;
-        std::string afterVersion; // what the server sends after ProtocolVersion and the list
+        std::string afterVersion;  // what the server sends after ProtocolVersion and the list
         KResult expected;
     } cases[] = {
         {"version 0.1", u8(0) + u8(1), KResultRFBVeNCryptVersion},
@@ -217,7 +217,7 @@ void keepLogLine(int32_t, const char*, const void*, const char* message) {
     gSecretLog += '\n';
 }
 
-} // namespace
+}  // namespace
 
 TEST(RFBConnectionSecurity, PasswordsAreNeverLogged) {
     const KLogSink previous = setLogSink(keepLogLine);

@@ -2,11 +2,11 @@
 
 #include "../KeFoundation/TestLogCapture.h"
 
-#include "core/KArray.h"
-#include "core/KNumber.h"
 #include "RFBNetworkDest.h"
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,12 @@ TEST(RFBHandshake, VersionStepAnswersAtMost38AndMarksTheEntry) {
         const char* encodings;
     } cases[] = {
         {"3.3", versionText(3, 3), KResultOK, versionText(3, 3), false, true, "serverType.auto", "7,16,6,8,5,4,2,1"},
-        {"3.5 is 3.3", versionText(3, 5), KResultOK, versionText(3, 3), false, true, "serverType.auto", "7,16,6,8,5,4,2,1"},
+        {"3.5 is 3.3", versionText(3, 5), KResultOK, versionText(3, 3), false, true, "serverType.auto",
+         "7,16,6,8,5,4,2,1"},
         {"3.7", versionText(3, 7), KResultOK, versionText(3, 7), false, false, "serverType.auto", "7,16,6,8,5,4,2,1"},
         {"3.8", versionText(3, 8), KResultOK, versionText(3, 8), true, false, "serverType.auto", "7,16,6,8,5,4,2,1"},
-        {"3.9 is 3.8", versionText(3, 9), KResultOK, versionText(3, 8), true, false, "serverType.auto", "7,16,6,8,5,4,2,1"},
+        {"3.9 is 3.8", versionText(3, 9), KResultOK, versionText(3, 8), true, false, "serverType.auto",
+         "7,16,6,8,5,4,2,1"},
         {"Apple 3.889", versionText(3, 889), KResultOK, versionText(3, 889), false, false, "apple", "1011,6,16"},
         {"4.1 is 3.8", versionText(4, 1), KResultOK, versionText(3, 8), true, false, "realvnc", "7,16,6,8,5,4,2,1"},
         {"3.2", versionText(3, 2), KResultRFBVersionUnsupported, "", false, false, "serverType.auto", ""},
@@ -105,9 +107,9 @@ TEST(RFBHandshake, SecurityListsOfOldAndNewServers) {
         {"3.3 failure with reason", 3, u32(0) + u32(4) + "busy", KResultRFBExtendedSecurity, "", false, false, false,
          "busy"},
         {"3.8 list", 8, u8(4) + u8(2) + u8(5) + u8(16) + u8(18), KResultOK, "2", false, true, false, "(null)"},
-        {"3.8 all kept types", 8, u8(10) + u8(1) + u8(2) + u8(19) + u8(30) + u8(31) + u8(32) + u8(34) + u8(113) +
-                                      u8(17) + u8(200),
-         KResultOK, "1,2,19,30,31,32,34,113", true, false, true, "(null)"},
+        {"3.8 all kept types", 8,
+         u8(10) + u8(1) + u8(2) + u8(19) + u8(30) + u8(31) + u8(32) + u8(34) + u8(113) + u8(17) + u8(200), KResultOK,
+         "1,2,19,30,31,32,34,113", true, false, true, "(null)"},
         {"3.8 management app", 8, u8(0) + u32(uint32_t(management.size())) + management, KResultRFBManagementAppOpen,
          "", false, false, false, "(null)"},
         {"3.7 reason", 7, u8(0) + u32(9) + "try later", KResultRFBExtendedSecurity, "", false, false, false,
@@ -250,7 +252,7 @@ TEST(RFBHandshake, AppleExtendedServerInitReadsFlagsCommandsAndSessionInfo) {
     KSmartPtr<RFBSettings> entry = vncEntry();
     Session s(entry.get());
     uint8_t commands[16] = {};
-    commands[20 / 8] |= 0x80 >> (20 % 8); // Apple_ChangeSessionVisibility2
+    commands[20 / 8] |= 0x80 >> (20 % 8);  // Apple_ChangeSessionVisibility2
     commands[4 / 8] |= 0x80 >> (4 % 8);
     const std::string name = appleName(0x6, commands, "Mac mini");
     s.server.send(serverInit(1280, 800, name) + sessionInfo(1, 3, "alice"));
@@ -309,8 +311,14 @@ TEST(RFBHandshake, PixelFormatForEachDepthAndBitmapFormat) {
         int32_t internalFormat;
     } cases[] = {
         {3, 0, 8, KResultOK, "0000000008080001000700070003000306000000", RFBClient::formatNone},
-        {1, 0, 16, KResultOK, "000000001010000100" "1f001f001f0a0500000000", RFBClient::formatRGB555},
-        {3, 0, 16, KResultOK, "000000001010000100" "1f003f001f0b0500000000", RFBClient::formatRGB565},
+        {1, 0, 16, KResultOK,
+         "000000001010000100"
+         "1f001f001f0a0500000000",
+         RFBClient::formatRGB555},
+        {3, 0, 16, KResultOK,
+         "000000001010000100"
+         "1f003f001f0b0500000000",
+         RFBClient::formatRGB565},
         {3, 0, 32, KResultOK, "000000002018000100ff00ff00ff000810000000", RFBClient::formatRGBA32},
         {3, 2, 32, KResultOK, "000000002018000100ff00ff00ff100800000000", RFBClient::formatBGRA32},
         {3, 0, 24, KResultFail, "", RFBClient::formatNone},
@@ -329,4 +337,4 @@ TEST(RFBHandshake, PixelFormatForEachDepthAndBitmapFormat) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 
+#include "RFBNetworkDest.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "RFBNetworkDest.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +183,4 @@ TEST_F(RFBHandshakeTigerVNC, VncAuthWithAWrongPasswordFailsWithTheServersReason)
     EXPECT_FALSE(c.client->errorText().isNull());
 }
 
-} // namespace
+}  // namespace

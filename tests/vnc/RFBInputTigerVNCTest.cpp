@@ -4,9 +4,9 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "core/KNumber.h"
 #include "RFBClipboard.h"
 #include "VLRemoteConnectionInitArgs.h"
+#include "core/KNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ struct InputPeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        connection->clipboardDataReceivedObservers.addObserver(kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
+        connection->clipboardDataReceivedObservers.addObserver(
+            kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
         return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
                                 VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&
                recorder->waitFor("established", 20);
@@ -118,4 +119,4 @@ TEST(RFBInputTigerVNC, ClipboardTravelsBothWays) {
         << testing::PrintToString(session.recorder->lines());
 }
 
-} // namespace
+}  // namespace

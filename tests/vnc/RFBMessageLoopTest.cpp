@@ -1,8 +1,8 @@
 #include "RFBFixtureServer.h"
 
+#include "RFBNetworkDest.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "RFBNetworkDest.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,8 @@ TEST(RFBMessageLoop, EmptyUpdateReportsNothing) {
 
 TEST(RFBMessageLoop, FirstFullPictureIsReportedAsProgressThenComplete) {
     LoopSession s(8, 6);
-    s.server.send(update(rectHead(0, 0, 8, 3, 0) + rawPixels(24, 0xff0000ff) + rectHead(0, 3, 8, 3, 0) +
-                             rawPixels(24, 0xff00ff00),
-                         2));
+    s.server.send(update(
+        rectHead(0, 0, 8, 3, 0) + rawPixels(24, 0xff0000ff) + rectHead(0, 3, 8, 3, 0) + rawPixels(24, 0xff00ff00), 2));
     ASSERT_EQ(s.next(), KResultOK);
     EXPECT_EQ(s.calls(), "update progress 0,0,8,3; update progress 0,0,8,6; update complete 0,0,8,6");
     EXPECT_TRUE(s.client->initialUpdateDone());
@@ -155,9 +154,8 @@ TEST(RFBMessageLoop, RectanglesOutsideTheFramebufferFailWithMalformed) {
 TEST(RFBMessageLoop, CopyRectMovesPixelsInsideTheFramebuffer) {
     LoopSession s(8, 6);
     s.client->resetInitialUpdate(true);
-    s.server.send(update(rectHead(0, 0, 2, 1, 0) + rawPixels(2, 0x11223344) + rectHead(5, 4, 2, 1, 1) + u16(0) +
-                             u16(0),
-                         2));
+    s.server.send(
+        update(rectHead(0, 0, 2, 1, 0) + rawPixels(2, 0x11223344) + rectHead(5, 4, 2, 1, 1) + u16(0) + u16(0), 2));
     ASSERT_EQ(s.next(), KResultOK);
     EXPECT_EQ(s.pixel(5, 4), 0x11223344u);
     EXPECT_EQ(s.pixel(6, 4), 0x11223344u);
@@ -223,8 +221,8 @@ TEST(RFBMessageLoop, ServerCutTextStaysInStepForEveryLength) {
          "ultra 5 3"},
         {"ultra flags all ones skipped", u8(3) + zeros(3) + s32(-9) + u32(0xFFFFFFFF) + "vwxyz", 1 << 20, true, ""},
         {"text beyond the limit dropped", u8(3) + zeros(3) + s32(3000) + std::string(3000, 'x'), 1024, true, ""},
-        {"ultra beyond the limit skipped", u8(3) + zeros(3) + s32(-2004) + u32(1) + std::string(2000, 'y'), 1024,
-         true, ""},
+        {"ultra beyond the limit skipped", u8(3) + zeros(3) + s32(-2004) + u32(1) + std::string(2000, 'y'), 1024, true,
+         ""},
     };
     for (const Case& c : cases) {
         LoopSession s;
@@ -271,7 +269,8 @@ TEST(RFBMessageLoop, FullUpdateRequestCoversTheDesktop) {
     s.renderer->desktop = KIntRect{0, 0, 1920, 1080};
     ASSERT_EQ(s.client->requestFramebufferUpdate(false, KIntRect{0, 0, 0, 0}), KResultOK);
     ASSERT_EQ(s.client->requestFramebufferUpdate(true, KIntRect{1, 2, 3, 4}), KResultOK);
-    EXPECT_EQ(hex(s.server.receive(20)), "03000000000007800438" "03010001000200030004");
+    EXPECT_EQ(hex(s.server.receive(20)), "03000000000007800438"
+                                         "03010001000200030004");
 }
 
 TEST(RFBMessageLoop, SetEncodingsAddsTheEngineEncodings) {
@@ -280,7 +279,10 @@ TEST(RFBMessageLoop, SetEncodingsAddsTheEngineEncodings) {
         std::vector<int32_t> list;
         const char* hex;
     } cases[] = {
-        {false, {16, 5, 0}, "020000050000001000000005" "00000000ffffff21ffffffe9"},
+        {false,
+         {16, 5, 0},
+         "020000050000001000000005"
+         "00000000ffffff21ffffffe9"},
         {false, {-223, -23}, "02000003ffffff21ffffffe9ffffffe9"},
         {true, {1011, 1102}, "02000005000003f30000044e0000044dffffff21ffffffe9"},
     };
@@ -329,4 +331,4 @@ TEST(RFBMessageLoop, MessageNamesOfBothDirections) {
     EXPECT_STREQ(RFBClient::rfbServerMessageName(33), "Unknown");
 }
 
-} // namespace
+}  // namespace

@@ -110,9 +110,13 @@ TEST(RFBNetworkSource, GuardedReadsGatherPiecesAndPassFailuresUp) {
         KResult waitAnswer;
         KResult want;
     } cases[] = {
-        {"pieces with a wait between", {{KResultOK, "RFB "}, {KResultNoData, ""}, {KResultOK, "003.008\n"}}, KResultOK,
+        {"pieces with a wait between",
+         {{KResultOK, "RFB "}, {KResultNoData, ""}, {KResultOK, "003.008\n"}},
+         KResultOK,
          KResultOK},
-        {"the connection fails midway", {{KResultOK, "RFB "}, {KResultConnectionReset, ""}}, KResultOK,
+        {"the connection fails midway",
+         {{KResultOK, "RFB "}, {KResultConnectionReset, ""}},
+         KResultOK,
          KResultConnectionReset},
         {"the stream ends midway", {{KResultOK, "RFB 003"}, {KResultEndOfStream, ""}}, KResultOK, KResultEndOfStream},
         {"no data within the time-out", {{KResultOK, "RFB "}, {KResultNoData, ""}}, KResultNoData, KResultTimeout},
@@ -156,4 +160,4 @@ TEST(RFBNetworkSource, GuardedReadsWaitWithoutTheGuardAndEndOnCancel) {
     EXPECT_EQ(KResultCancelled, result);
 }
 
-} // namespace
+}  // namespace

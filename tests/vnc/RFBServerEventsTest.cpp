@@ -24,7 +24,9 @@ struct EventsServer {
     std::string skipReason;
 };
 
-bool haveTool(const char* name) { return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0; }
+bool haveTool(const char* name) {
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // True once the condition holds, false after `seconds`.
 bool waitUntil(double seconds, const std::function<bool()>& condition) {
@@ -126,14 +128,14 @@ struct UpdateCase {
     uint32_t colour;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RFBServerEvents, RepaintsReachTheFramebuffer) {
     if (!haveTool("xsetroot"))
         SKIP_OR_FAIL_IN_CI() << "xsetroot is missing (Debian package x11-xserver-utils)";
     const UpdateCase cases[] = {
-        {"", 32, 0x3366cc}, {"ZRLE", 32, 0xcc3300}, {"Hextile", 16, 0x00aa55}, {"Tight", 8, 0xffcc00},
-        {"RRE", 16, 0x8040c0}, {"Tight", 32, 0x102030},
+        {"", 32, 0x3366cc},     {"ZRLE", 32, 0xcc3300}, {"Hextile", 16, 0x00aa55},
+        {"Tight", 8, 0xffcc00}, {"RRE", 16, 0x8040c0},  {"Tight", 32, 0x102030},
     };
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(std::string(*c.encoding ? c.encoding : "Raw") + " " + std::to_string(c.bpp) + " bpp");
@@ -174,7 +176,8 @@ TEST_F(RFBServerEvents, ADesktopResizeGivesTheFramebufferTheNewSize) {
             const std::string size = std::to_string(step.width) + "x" + std::to_string(step.height);
             SCOPED_TRACE(size);
             ASSERT_TRUE(onDisplay("xrandr -s " + size));
-            ASSERT_TRUE(session.recorder->waitFor("size " + size, 10)) << testing::PrintToString(session.recorder->lines());
+            ASSERT_TRUE(session.recorder->waitFor("size " + size, 10))
+                << testing::PrintToString(session.recorder->lines());
             ASSERT_TRUE(onDisplay("xsetroot -solid '" + hexColour(step.colour) + "'"));
             const PeerPicture expected = solidPicture(step.width, step.height, step.colour);
             EXPECT_TRUE(waitUntil(10, [&] { return framebufferShows(session, expected, bpp); }))
@@ -216,7 +219,7 @@ CursorShape cursorShape(RFBConnection* connection) {
     return shape;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
     if (!haveTool("xsetroot"))
@@ -239,7 +242,8 @@ TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
         ASSERT_TRUE(onDisplay("xsetroot -cursor_name watch"));
         EXPECT_TRUE(waitUntil(10, [&] {
             const CursorShape now = cursorShape(session.connection.get());
-            return now.width > 0 && (now.width != first.width || now.height != first.height || now.pixels != first.pixels);
+            return now.width > 0 &&
+                   (now.width != first.width || now.height != first.height || now.pixels != first.pixels);
         }));
         EXPECT_GT(cursorShape(session.connection.get()).opaque, 0);
         EXPECT_EQ(session.recorder->count("error"), 0u);
@@ -305,12 +309,13 @@ std::vector<uint8_t> framebufferRegion(RFBConnection* connection, KIntRect rect)
     return pixels;
 }
 
-} // namespace
+}  // namespace
 
 // TigerVNC sends a moved window as CopyRect when the client offers it (every session does).
 TEST_F(RFBServerEvents, AMovedWindowArrivesAtItsNewPlace) {
     if (!haveTool("xsetroot") || !haveTool("xdotool") || !haveTool("xmessage"))
-        SKIP_OR_FAIL_IN_CI() << "xsetroot, xdotool or xmessage is missing (Debian packages x11-xserver-utils, xdotool, x11-utils)";
+        SKIP_OR_FAIL_IN_CI()
+            << "xsetroot, xdotool or xmessage is missing (Debian packages x11-xserver-utils, xdotool, x11-utils)";
     const uint32_t background = 0x224466;
     ASSERT_TRUE(onDisplay("xsetroot -solid '" + hexColour(background) + "'"));
     for (int bpp : {32, 16}) {
@@ -323,7 +328,8 @@ TEST_F(RFBServerEvents, AMovedWindowArrivesAtItsNewPlace) {
         // The window goes away by itself after 30 s should the test stop early.
         ASSERT_TRUE(onDisplay("sh -c 'xmessage -geometry +40+40 -timeout 30 copied & echo $! >\"" + pidFile + "\"'"));
         const std::string display = "DISPLAY=" + server->display + " timeout 10 xdotool ";
-        std::string window = commandOutput(display + "search --sync --onlyvisible --class Xmessage 2>/dev/null | head -n 1");
+        std::string window =
+            commandOutput(display + "search --sync --onlyvisible --class Xmessage 2>/dev/null | head -n 1");
         while (!window.empty() && (window.back() == '\n' || window.back() == ' '))
             window.pop_back();
         ASSERT_FALSE(window.empty()) << "xmessage did not show its window";

@@ -7,10 +7,10 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "imaging/KBitmap.h"
+#include "VLRemoteConnectionInitArgs.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "imaging/KBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,9 @@ inline KSmartPtr<RFBSettings> serverEntry(int port, int32_t securityType, const 
 // by one step of each of the two depths; at 32 bits per pixel every channel must be equal.
 struct FrameComparison {
     std::string problem;
-    int64_t outside = 0;     // pixels with a channel beyond the tolerance
+    int64_t outside = 0;  // pixels with a channel beyond the tolerance
     int maximumError = 0;
-    double psnr = 0;         // infinite for equal frames
+    double psnr = 0;  // infinite for equal frames
     KIntRect box{0, 0, 0, 0};
 };
 
@@ -167,8 +167,7 @@ inline FrameComparison compareBitmapWithPicture(KBitmap* bitmap, const PeerPictu
     return c;
 }
 
-inline FrameComparison compareFramebufferWithPicture(RFBFramebuffer* framebuffer, const PeerPicture& picture,
-                                                     int bpp) {
+inline FrameComparison compareFramebufferWithPicture(RFBFramebuffer* framebuffer, const PeerPicture& picture, int bpp) {
     if (!framebuffer) {
         FrameComparison c;
         c.problem = "no frame buffer";
@@ -179,9 +178,9 @@ inline FrameComparison compareFramebufferWithPicture(RFBFramebuffer* framebuffer
 }
 
 inline std::string describe(const FrameComparison& c) {
-    return c.problem.empty() ? std::to_string(c.outside) + " pixels outside the tolerance in " +
-                                   std::to_string(c.box.width) + "x" + std::to_string(c.box.height) + " at " +
-                                   std::to_string(c.box.x) + "," + std::to_string(c.box.y) + ", largest error " +
-                                   std::to_string(c.maximumError) + ", PSNR " + std::to_string(c.psnr) + " dB"
-                             : c.problem;
+    return c.problem.empty()
+               ? std::to_string(c.outside) + " pixels outside the tolerance in " + std::to_string(c.box.width) + "x" +
+                     std::to_string(c.box.height) + " at " + std::to_string(c.box.x) + "," + std::to_string(c.box.y) +
+                     ", largest error " + std::to_string(c.maximumError) + ", PSNR " + std::to_string(c.psnr) + " dB"
+               : c.problem;
 }

@@ -4,9 +4,9 @@
 // vncsnapshot tool, so its PNG output is checked the same way.
 #include "RFBServerSession.h"
 
+#include "KOpenSSLCertificate.h"
 #include "core/KData.h"
 #include "imaging/KImageDecoderPNG.h"
-#include "KOpenSSLCertificate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ namespace {
 // TigerVNC has no CoRRE and no Zlib encoder, TightVNC 1.3 no ZRLE encoder: offered alone they
 // fall back to Raw, so one row each only checks that a session survives the refused offer.
 struct TableCase {
-    const char* server;      // the peers.env prefix of the port (and the picture)
-    int32_t securityType;    // 1 None, 2 VncAuth (inside VeNCrypt TLS for tlsvnc/x509vnc), 259 Plain
-    const char* encoding;    // "" offers none: Raw
+    const char* server;    // the peers.env prefix of the port (and the picture)
+    int32_t securityType;  // 1 None, 2 VncAuth (inside VeNCrypt TLS for tlsvnc/x509vnc), 259 Plain
+    const char* encoding;  // "" offers none: Raw
     int bpp;
     // Tight may send JPEG, as the client always asks for quality 9: TigerVNC and x11vnc at 32 bpp,
     // TightVNC at 16 bpp too.
@@ -96,8 +96,8 @@ const TableCase kCases[] = {
 };
 
 std::string caseName(const TableCase& c) {
-    return std::string(c.server) + " " + (*c.encoding ? c.encoding : "Raw") + " " + std::to_string(c.bpp) +
-           " bpp" + (c.viaTool ? " (vncsnapshot)" : "");
+    return std::string(c.server) + " " + (*c.encoding ? c.encoding : "Raw") + " " + std::to_string(c.bpp) + " bpp" +
+           (c.viaTool ? " (vncsnapshot)" : "");
 }
 
 std::string pictureKey(const TableCase& c) {
@@ -127,7 +127,8 @@ void runInProcess(const TableCase& c, int port, const PeerPicture& picture) {
                                       KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
     ServerSession session;
     if (std::string(c.server) == "TIGERVNC_X509VNC") {
-        KSmartPtr<KData> pem = KData::dataWithContentsOfFile(KString::stringWithUTF8String(peers.value("TLS_CERT").c_str()));
+        KSmartPtr<KData> pem =
+            KData::dataWithContentsOfFile(KString::stringWithUTF8String(peers.value("TLS_CERT").c_str()));
         ASSERT_TRUE(pem);
         KSmartPtr<KOpenSSLCertificate> ca = KOpenSSLCertificate::certificateWithData(pem);
         ASSERT_TRUE(ca);
@@ -178,7 +179,7 @@ void runThroughTool(const TableCase& c, int port, const PeerPicture& picture) {
 
 bool systemUserExists(const std::string& name) { return ::getpwnam(name.c_str()) != nullptr; }
 
-} // namespace
+}  // namespace
 
 TEST(RFBServerTable, EveryCaseShowsThePicture) {
     SKIP_WITHOUT_VNC_PEERS();
@@ -233,17 +234,20 @@ TEST(RFBServerTable, TheToolReportsFailures) {
         std::string arguments;
         const char* message;
     };
-    const std::string base = "--host 127.0.0.1 --port " + std::to_string(port) + " --timeout 10 --output '" + output + "'";
+    const std::string base =
+        "--host 127.0.0.1 --port " + std::to_string(port) + " --timeout 10 --output '" + output + "'";
     const Failure failures[] = {
-        {"wrong password", "env VNCSNAPSHOT_PASSWORD=Qx7notThePassword '" + vncsnapshotPath() + "' " + base +
-                               " --security vncauth --password-env VNCSNAPSHOT_PASSWORD",
+        {"wrong password",
+         "env VNCSNAPSHOT_PASSWORD=Qx7notThePassword '" + vncsnapshotPath() + "' " + base +
+             " --security vncauth --password-env VNCSNAPSHOT_PASSWORD",
          "failed"},
         {"no password", "'" + vncsnapshotPath() + "' " + base + " --security vncauth", "needs a password"},
-        {"unset variable", "env -u VNCSNAPSHOT_UNSET '" + vncsnapshotPath() + "' " + base +
-                               " --security vncauth --password-env VNCSNAPSHOT_UNSET",
+        {"unset variable",
+         "env -u VNCSNAPSHOT_UNSET '" + vncsnapshotPath() + "' " + base +
+             " --security vncauth --password-env VNCSNAPSHOT_UNSET",
          "is not set"},
-        {"nobody listening", "'" + vncsnapshotPath() + "' --host 127.0.0.1 --port 1 --timeout 5 --output '" + output + "'",
-         "failed"},
+        {"nobody listening",
+         "'" + vncsnapshotPath() + "' --host 127.0.0.1 --port 1 --timeout 5 --output '" + output + "'", "failed"},
         {"unknown encoding", "'" + vncsnapshotPath() + "' " + base + " --encoding Nonsense", "unknown encoding"},
     };
     for (const Failure& f : failures) {

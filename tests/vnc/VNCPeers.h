@@ -43,10 +43,10 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
         std::ofstream(peers.runDirectory + "/start.log", std::ios::app) << missing << "\n";
         return false;
     }
-    const std::string command = "TIGERVNC_PROFILES='" + profiles + "' TIGERVNC_PORT_BASE=" +
-                                (base.empty() ? peers.tigervncBase : base) + " timeout 120 " + peersScriptDirectory() +
-                                "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" + peers.runDirectory +
-                                "/start.log' 2>&1";
+    const std::string command = "TIGERVNC_PROFILES='" + profiles +
+                                "' TIGERVNC_PORT_BASE=" + (base.empty() ? peers.tigervncBase : base) + " timeout 120 " +
+                                peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" +
+                                peers.runDirectory + "/start.log' 2>&1";
     const bool ok = runPeerStart(command) == 0;
     peers.readFrom(peers.runDirectory);
     return ok;
@@ -142,9 +142,11 @@ inline bool showTightVNCPicture(const VNCPeers& peers, const std::string& key, b
     const std::string script = peers.runDirectory + "/show-" + key + ".sh";
     std::ofstream(script) << "want=\"$(convert '" << pattern << "' -depth 8 rgb:- | md5sum)\"\n"
                           << "for try in 1 2 3 4 5 6; do\n"
-                          << "    shown=\"$(DISPLAY='" << display << "' import -window root -depth 8 rgb:- 2>/dev/null | md5sum)\"\n"
+                          << "    shown=\"$(DISPLAY='" << display
+                          << "' import -window root -depth 8 rgb:- 2>/dev/null | md5sum)\"\n"
                           << "    [ \"$shown\" = \"$want\" ] && exit $((try > 1))\n"
-                          << "    DISPLAY='" << display << "' display -window root '" << pattern << "' >/dev/null 2>&1\n"
+                          << "    DISPLAY='" << display << "' display -window root '" << pattern
+                          << "' >/dev/null 2>&1\n"
                           << "    sleep 0.3\n"
                           << "done\n"
                           << "exit 2\n";
@@ -238,8 +240,8 @@ struct PeerPicture {
     }
 };
 
-#define SKIP_WITHOUT_VNC_PEERS()                                 \
-    do {                                                         \
-        if (!vncPeers().ready)                                   \
-            SKIP_OR_FAIL_IN_CI() << vncPeers().skipReason;       \
+#define SKIP_WITHOUT_VNC_PEERS()                                                                                       \
+    do {                                                                                                               \
+        if (!vncPeers().ready)                                                                                         \
+            SKIP_OR_FAIL_IN_CI() << vncPeers().skipReason;                                                             \
     } while (0)

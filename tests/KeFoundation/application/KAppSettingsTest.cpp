@@ -1,6 +1,8 @@
 // The application settings store: typed reads, defaults, the file round trip, saves that fail
 // without harm, and use from several threads at once.
 #include "application/KAppSettings.h"
+#include "../TemporaryDirectory.h"
+#include "../TestProcess.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -9,11 +11,9 @@
 #include "core/KDictionary.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "core/KString.h"
-#include "../TemporaryDirectory.h"
-#include "../TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST_F(KAppSettingsTest, TypedReadsOfEveryKindOfValue) {
     const uint8_t bytes[] = {0, 1, 2, 0xff};
     struct Row {
         const char* name;
-        KSmartPtr<KObject> value; // null: nothing stored
+        KSmartPtr<KObject> value;  // null: nothing stored
         bool boolean;
         int32_t int32;
         int64_t int64;
@@ -122,8 +122,8 @@ TEST_F(KAppSettingsTest, TypedReadsOfEveryKindOfValue) {
         {"number text", str("42"), false, 0, 0, 0.0, true, false},
         {"data", KData::dataWithBytes(bytes, sizeof bytes), false, 0, 0, 0.0, false, true},
         {"array", KArray::arrayWithObject(KNumber::numberWithInt(1)), false, 0, 0, 0.0, false, false},
-        {"dictionary", KMutableDictionary::dictionaryWithObjectForKey(KNumber::numberWithInt(1), str("k")), false,
-         0, 0, 0.0, false, false},
+        {"dictionary", KMutableDictionary::dictionaryWithObjectForKey(KNumber::numberWithInt(1), str("k")), false, 0, 0,
+         0.0, false, false},
     };
     for (const Row& row : rows)
         if (row.value)
@@ -195,7 +195,7 @@ TEST_F(KAppSettingsTest, SettingNullAndRemovingTakeTheKeyAway) {
         removal.second(KSTR("k"));
         EXPECT_FALSE(m_store->hasKey(KSTR("k")));
         EXPECT_FALSE(m_store->hasObjectForKey(KSTR("k")));
-        removal.second(KSTR("k")); // absent: nothing happens
+        removal.second(KSTR("k"));  // absent: nothing happens
     }
     // Null keys are no keys.
     m_store->setObjectForKey(str("x"), nullptr);
@@ -217,7 +217,7 @@ TEST_F(KAppSettingsTest, FilesThatDoNotHoldADictionaryLoadAsAnEmptyStore) {
     ASSERT_TRUE(arrayList && stringList);
     struct Row {
         const char* name;
-        const char* file; // null: no file at all
+        const char* file;  // null: no file at all
         std::string bytes;
     };
     const Row rows[] = {
@@ -485,4 +485,4 @@ TEST_F(KAppSettingsTest, ThreadsReadWriteAndSaveAtOnce) {
     EXPECT_EQ(namesIn(m_dir.path("")), std::vector<std::string>{"appsettings.plist"});
 }
 
-} // namespace
+}  // namespace

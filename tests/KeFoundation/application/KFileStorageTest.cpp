@@ -1,11 +1,11 @@
 // Keyed file storage: the key-to-name mapping and its inverse, and the files it reads,
 // replaces and removes, never leaving the storage directory and never taking a directory.
+#include "application/KFileStorage.h"
+#include "../TemporaryDirectory.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
-#include "application/KFileStorage.h"
 #include "core/KString.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,10 @@ const NameRow kNameRows[] = {
     {"three dots are a name", u"...", "...", "%2e%2e%2e"},
     {"leading dot", u".hidden", ".hidden", "%2ehidden"},
     {"NUL", std::u16string(1, u'\0'), "%00", "%00"},
-    {"control below 0x10", u"\x01" "a", "%01a", "%01a"},
+    {"control below 0x10",
+     u"\x01"
+     "a",
+     "%01a", "%01a"},
     {"tab", u"\t", "%09", "%09"},
     {"euro", u"\u20ac", "%u20ac", "%u20ac"},
     // A unit whose low byte is a letter is not that letter: these keys got "A" and "%2fa" and
@@ -115,19 +118,19 @@ TEST(KFileStorageNames, PlainAndStrictNamesOfKeys) {
 
 TEST(KFileStorageNames, NamesNoKeyMapsTo) {
     const char* names[] = {
-        "",        // no file has it
-        "a%2Fb",   // upper-case digits
-        "%2",      // cut short
-        "a%",      // a lone percent after a name
-        "%u20a",   // four digits needed
-        "%u20AC",  // upper case again
-        "%zz",     // not hex
-        "%u00e9",  // é has its two-digit form
-        "%41",     // a letter is never escaped
-        "a/b",     // no name holds a slash
-        "caf\xc3\xa9", // no name holds anything but ASCII
-        "%2e.",    // neither the plain (".%2e" is not it either) nor the strict name of ".."
-        "a%2eb c", // a mix of the plain and the strict forms
+        "",             // no file has it
+        "a%2Fb",        // upper-case digits
+        "%2",           // cut short
+        "a%",           // a lone percent after a name
+        "%u20a",        // four digits needed
+        "%u20AC",       // upper case again
+        "%zz",          // not hex
+        "%u00e9",       // é has its two-digit form
+        "%41",          // a letter is never escaped
+        "a/b",          // no name holds a slash
+        "caf\xc3\xa9",  // no name holds anything but ASCII
+        "%2e.",         // neither the plain (".%2e" is not it either) nor the strict name of ".."
+        "a%2eb c",      // a mix of the plain and the strict forms
         "#tmp",
     };
     for (const char* name : names) {
@@ -144,8 +147,8 @@ TEST(KFileStorageNames, EveryKeyHasItsOwnNameAndComesBack) {
     for (uint32_t unit = 0; unit <= 0xFFFF; unit++)
         corpus.push_back(std::u16string(1, char16_t(unit)));
     // Mixtures of the units that sit at the edges of the rules.
-    const char16_t edges[] = {u'a', u'Z', u'0', u'%', u'u', u'.', u' ', u'-', u'_', u'/', u'\0', 0x0f, 0x10,
-                              0xff, 0x100, 0x141, 0x2fa, 0x20ac, 0xd83d, 0xffff};
+    const char16_t edges[] = {u'a',  u'Z', u'0', u'%', u'u',  u'.',  u' ',  u'-',   u'_',   u'/',
+                              u'\0', 0x0f, 0x10, 0xff, 0x100, 0x141, 0x2fa, 0x20ac, 0xd83d, 0xffff};
     const size_t edgeCount = sizeof edges / sizeof edges[0];
     std::mt19937 random(20240611);
     for (int i = 0; i < 20000; i++) {
@@ -243,8 +246,7 @@ TEST_F(KFileStorageTest, KeysOfEveryKindStayInsideTheDirectory) {
         SCOPED_TRACE(i);
         KSmartPtr<KString> key = units(keys[i]);
         EXPECT_EQ(bytesOf(m_store->dataForKey(key)), "value " + std::to_string(i));
-        EXPECT_EQ(utf8(m_store->existingPathForKey(key)),
-                  storePath(utf8(KFileStorage::fileNameForKey(key, false))));
+        EXPECT_EQ(utf8(m_store->existingPathForKey(key)), storePath(utf8(KFileStorage::fileNameForKey(key, false))));
     }
     for (const std::u16string& key : keys)
         EXPECT_EQ(m_store->removeDataForKey(units(key)), KResultOK);
@@ -313,8 +315,9 @@ TEST_F(KFileStorageTest, DirectoriesAreNeverTakenForAKeysFile) {
         const char* key;
         const char* directory;
     };
-    const Row rows[] = {{"victim", "store/victim"}, {"a/b c", "store/a%2fb%20c"}, {"", "store"}, {".", "store"},
-                        {"..", ""}, {"linked", "outside"}};
+    const Row rows[] = {
+        {"victim", "store/victim"}, {"a/b c", "store/a%2fb%20c"}, {"", "store"}, {".", "store"}, {"..", ""},
+        {"linked", "outside"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         KSmartPtr<KString> key = str(row.key);
@@ -354,10 +357,8 @@ TEST_F(KFileStorageTest, VeryLongKeysFailCleanly) {
         bool fits;
     };
     const Row rows[] = {
-        {"255 letters", std::u16string(255, u'k'), true},
-        {"256 letters", std::u16string(256, u'k'), false},
-        {"85 slashes", std::u16string(85, u'/'), true},
-        {"86 slashes", std::u16string(86, u'/'), false},
+        {"255 letters", std::u16string(255, u'k'), true},       {"256 letters", std::u16string(256, u'k'), false},
+        {"85 slashes", std::u16string(85, u'/'), true},         {"86 slashes", std::u16string(86, u'/'), false},
         {"4000 euros", std::u16string(4000, u'\u20ac'), false},
     };
     for (const Row& row : rows) {
@@ -438,4 +439,4 @@ TEST_F(KFileStorageTest, ModificationDateOfTheKeysFile) {
     EXPECT_EQ(date->timeIntervalSince1970(), 1700000000.0);
 }
 
-} // namespace
+}  // namespace

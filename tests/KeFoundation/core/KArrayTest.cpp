@@ -25,9 +25,7 @@ public:
         return item && item->value == value;
     }
     uint64_t hash() override { return 1000u + static_cast<uint64_t>(value); }
-    KSmartPtr<KString> description() override {
-        return KString::stringWithUTF8String(std::to_string(value).c_str());
-    }
+    KSmartPtr<KString> description() override { return KString::stringWithUTF8String(std::to_string(value).c_str()); }
 
     int value;
     static int live;
@@ -54,9 +52,7 @@ KSmartPtr<KMutableArray> arrayOf(std::initializer_list<int> values) {
 
 std::string text(KString* string) { return string ? string->UTF8String() : "(null)"; }
 
-int64_t compareItems(KObject* first, KObject* second) {
-    return static_cast<int64_t>(valueOf(first)) - valueOf(second);
-}
+int64_t compareItems(KObject* first, KObject* second) { return static_cast<int64_t>(valueOf(first)) - valueOf(second); }
 
 class KArrayTest : public ::testing::Test {
 protected:
@@ -233,7 +229,7 @@ TEST_F(KArrayTest, ElementsAreRetainedOnceAndReleasedWhenTheyLeave) {
     copied = nullptr;
     array->replaceObjectAtIndexWithObject(0, item(2));
     EXPECT_EQ(kept->retainCount(), 2);
-    array->replaceObjectAtIndexWithObject(1, kept); // with itself
+    array->replaceObjectAtIndexWithObject(1, kept);  // with itself
     EXPECT_EQ(kept->retainCount(), 2);
     array->removeObjectAtIndex(1);
     EXPECT_EQ(kept->retainCount(), 1);
@@ -553,11 +549,7 @@ TEST_F(KArraySelectorTest, IsSortedAndEnumerate) {
         bool sorted;
         bool allEven;
     } rows[] = {
-        {{}, true, true},
-        {{5}, true, false},
-        {{2, 2, 4}, true, true},
-        {{1, 3, 2}, false, false},
-        {{4, 2}, false, true},
+        {{}, true, true}, {{5}, true, false}, {{2, 2, 4}, true, true}, {{1, 3, 2}, false, false}, {{4, 2}, false, true},
     };
     for (const Row& row : rows) {
         KSmartPtr<KMutableArray> array = arrayOf(row.values);
@@ -592,4 +584,4 @@ TEST_F(KArraySelectorTest, SortAndFilter) {
     EXPECT_STREQ(comparator->className(), "KSelectorBase");
 }
 
-} // namespace
+}  // namespace

@@ -2,16 +2,16 @@
 // kept objects expire on the main thread, and the shut-down (hasObjects until false, then
 // releaseShared) cancels and joins the registered threads, cancels and releases the
 // singletons, and lets nothing leak.
+#include "../QtTestApplication.h"
+#include "KeFoundationRegistry.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "core/KThread.h"
-#include "KeFoundationRegistry.h"
 #include "core/MCancellable.h"
 #include "system/QtEventFilter.h"
-#include "../QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ void registerOnce(KClassFactory* factory, const char* name, KClassCreator creato
         factory->registerCreator(name, creator);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -212,8 +212,8 @@ TEST(KClassFactoryShutdown, FullShutDownCancelsJoinsAndReleasesEverything) {
     KSmartPtr<ShutdownWorker> loopWorker = kNew<ShutdownWorker>();
     KSmartPtr<ShutdownWorker> latchWorker = kNew<ShutdownWorker>();
     latchWorker->latch = kNew<ShutdownLatch>();
-    KSmartPtr<KThread> loopThread =
-        KThread::threadWithSelector(kBind(loopWorker, &ShutdownWorker::runLoopUntilCancelled), "ShutdownLoopWorker", true);
+    KSmartPtr<KThread> loopThread = KThread::threadWithSelector(
+        kBind(loopWorker, &ShutdownWorker::runLoopUntilCancelled), "ShutdownLoopWorker", true);
     KSmartPtr<KThread> latchThread =
         KThread::threadWithSelector(kBind(latchWorker, &ShutdownWorker::waitForLatch), "ShutdownLatchWorker", true);
     latchThread->addCancelHandler(latchWorker->latch);
@@ -234,7 +234,7 @@ TEST(KClassFactoryShutdown, FullShutDownCancelsJoinsAndReleasesEverything) {
         rounds++;
         pumpEventsFor(20);
     }
-    EXPECT_GT(rounds, 0); // the brief hold was waited for
+    EXPECT_GT(rounds, 0);  // the brief hold was waited for
     EXPECT_EQ(events(), (std::vector<std::string>{"destroy kept for a minute", "destroy kept briefly"}));
     Recording::clear();
 
@@ -256,7 +256,8 @@ TEST(KClassFactoryShutdown, FullShutDownCancelsJoinsAndReleasesEverything) {
     EXPECT_EQ(log.back(), "cleaned");
     log.pop_back();
     // What remains are waits, in the order the threads were registered.
-    const std::vector<std::string> waits{"Waiting for thread ShutdownLoopWorker", "Waiting for thread ShutdownLatchWorker"};
+    const std::vector<std::string> waits{"Waiting for thread ShutdownLoopWorker",
+                                         "Waiting for thread ShutdownLatchWorker"};
     auto next = waits.begin();
     for (const std::string& line : log) {
         next = std::find(next, waits.end(), line);

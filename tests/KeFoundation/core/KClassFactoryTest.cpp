@@ -1,10 +1,10 @@
 #include "core/KClassFactory.h"
+#include "KeFoundationRegistry.h"
 #include "core/KClassFactoryLib.h"
 #include "core/KLog.h"
 #include "core/KMainThread.h"
 #include "core/KSelector.h"
 #include "core/KThread.h"
-#include "KeFoundationRegistry.h"
 #include "core/MCancellable.h"
 
 #include <gtest/gtest.h>
@@ -134,8 +134,7 @@ using FactoryModuleThing = Recorded<FactoryModuleThing_statics::typeNameVal>;
 
 KObject* createNothing() { return nullptr; }
 
-class FactoryCancellable
-    : public KInheritsImplements1<KObject, MCancellable, FactoryCancellable_statics::typeNameVal> {
+class FactoryCancellable : public KInheritsImplements1<KObject, MCancellable, FactoryCancellable_statics::typeNameVal> {
 public:
     ~FactoryCancellable() override { gEvents.push_back("destroy FactoryCancellable"); }
     void cancel() override { gEvents.push_back("cancel FactoryCancellable"); }
@@ -234,7 +233,7 @@ protected:
     KSmartPtr<KClassFactory> factory;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -335,7 +334,8 @@ TEST_F(KClassFactoryTest, IndexOfNameByTextOrByPointer) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(factory->indexOfName(row.byPointer, row.lookedUp), row.index) << row.name;
-        EXPECT_EQ(factory->createInstance(row.byPointer, row.lookedUp, 0) != nullptr, row.index != KNotFound) << row.name;
+        EXPECT_EQ(factory->createInstance(row.byPointer, row.lookedUp, 0) != nullptr, row.index != KNotFound)
+            << row.name;
     }
 }
 
@@ -365,7 +365,8 @@ TEST_F(KClassFactoryTest, ThreadsAskingAtOnceGetOneSingleton) {
     KObject* seen[8] = {};
     std::vector<std::thread> threads;
     for (KObject*& slot : seen)
-        threads.emplace_back([this, &slot] { slot = factory->sharedInstance(true, FactorySlow_statics::typeNameVal).get(); });
+        threads.emplace_back(
+            [this, &slot] { slot = factory->sharedInstance(true, FactorySlow_statics::typeNameVal).get(); });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(gSlowCreations.load(), 1);
@@ -395,12 +396,12 @@ TEST_F(KClassFactoryTest, KeptObjectIsReleasedOnlyOnceItsTimeIsStrictlyPast) {
     struct Step {
         double now;
         bool held;
-        double nextDelay; // -1: nothing posted again
+        double nextDelay;  // -1: nothing posted again
     };
     const Step steps[] = {
-        {1001.5, true, 0.5},  // early: looks again when the time has come
-        {1002.0, true, 0},    // exactly the expiry time is not past it
-        {1002.25, false, -1}, // released, nothing left to look at
+        {1001.5, true, 0.5},   // early: looks again when the time has come
+        {1002.0, true, 0},     // exactly the expiry time is not past it
+        {1002.25, false, -1},  // released, nothing left to look at
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.now);
@@ -466,9 +467,9 @@ TEST_F(KClassFactoryTest, PendingExpiryKeepsTheFactoryAlive) {
     KClassFactory* raw = factory;
     factory = nullptr;
     gFactory = nullptr;
-    EXPECT_EQ(raw->retainCount(), 1); // the queued expiry's retainTarget
+    EXPECT_EQ(raw->retainCount(), 1);  // the queued expiry's retainTarget
     gNow += 2;
-    queue.performQueued(); // releases the object, then the factory
+    queue.performQueued();  // releases the object, then the factory
     EXPECT_EQ(object->retainCount(), 1);
 }
 
@@ -491,9 +492,11 @@ TEST_F(KClassFactoryTest, TerminationReleasesSingletonsInPasses) {
         std::vector<std::string> destroyed;
     };
     const Row rows[] = {
-        {"the held one is cached before its holder: a later pass", true,
+        {"the held one is cached before its holder: a later pass",
+         true,
          {"destroy FactoryHolder", "destroy FactoryCancellable", "destroy FactoryHeld"}},
-        {"the held one is cached after its holder: the same pass", false,
+        {"the held one is cached after its holder: the same pass",
+         false,
          {"destroy FactoryHolder", "destroy FactoryHeld", "destroy FactoryCancellable"}},
     };
     for (const Row& row : rows) {
@@ -547,7 +550,7 @@ TEST_F(KClassFactoryTest, TerminationCancelsThenJoinsEveryRegisteredThread) {
     KSmartPtr<FactoryThread> worker = kNew<FactoryThread>("worker", true);
     KSmartPtr<FactoryThread> neverRan = kNew<FactoryThread>("neverRan", false);
     KSmartPtr<FactoryThread> late = kNew<FactoryThread>("late", true);
-    worker->lateThread = late; // registers while termination runs
+    worker->lateThread = late;  // registers while termination runs
     factory->registerThread(worker);
     factory->registerThread(neverRan);
     factory->registerThread(kNew<FactoryThread>("gone", true));
@@ -630,13 +633,13 @@ TEST(KClassFactoryShared, ReleaseSharedTerminatesAndTheNextUseStartsAgain) {
     KClassFactory::releaseShared();
     EXPECT_EQ(first->sharedInstance(true, FactoryPlain_statics::typeNameVal), nullptr);
     EXPECT_NE(first->createInstance(true, FactoryPlain_statics::typeNameVal, 0), nullptr);
-    EXPECT_EQ(first->retainCount(), 1); // the process no longer holds it
+    EXPECT_EQ(first->retainCount(), 1);  // the process no longer holds it
 
     KSmartPtr<KClassFactory> second = KClassFactory::shared();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->indexOfName(true, FactoryPlain_statics::typeNameVal), KNotFound);
     registerKeFoundationClasses();
     gLog.clear();
-    registerKeFoundationClasses(); // again: refused registrations would be logged
+    registerKeFoundationClasses();  // again: refused registrations would be logged
     EXPECT_TRUE(gLog.empty());
 }

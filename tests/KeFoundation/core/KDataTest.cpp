@@ -1,6 +1,6 @@
 #include "core/KData.h"
-#include "core/KString.h"
 #include "../ScriptedInputStream.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(KDataTest, ConstDataOwnsCopiesAndLeavesBorrowedBytesAlone) {
 
     KSmartPtr<KData> borrowed = KData::dataWithBytesNoCopy(source, 5, false);
     EXPECT_EQ(static_cast<const void*>(source), borrowed->bytes());
-    borrowed = nullptr; // must not free the stack array
+    borrowed = nullptr;  // must not free the stack array
 
     void* owned = memoryAllocate(3);
     std::memcpy(owned, "abc", 3);
@@ -69,7 +69,8 @@ TEST(KDataTest, CapacityFollowsThePowerOfTwoRule) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"grows and shrinks", KDataGrowthPowerOfTwo,
+        {"grows and shrinks",
+         KDataGrowthPowerOfTwo,
          {{0, 0}, {5, 8}, {9, 16}, {16, 16}, {17, 32}, {15, 32}, {3, 8}, {8, 8}, {0, 8}}},
         {"never shrinks", KDataGrowthPowerOfTwo | KDataGrowthNeverShrink, {{17, 32}, {15, 32}, {3, 32}, {0, 32}}},
         {"exact sizing", 0, {{10, 10}, {3, 3}, {0, 0}, {100, 100}}},
@@ -89,7 +90,7 @@ TEST(KDataTest, CapacityFollowsThePowerOfTwoRule) {
 }
 
 TEST(KDataTest, SetLengthKeepsTheBytesThatStay) {
-    KSmartPtr<KMutableData> data = mutableFrom("abcdefghijklmnopq"); // 17 bytes, capacity 32
+    KSmartPtr<KMutableData> data = mutableFrom("abcdefghijklmnopq");  // 17 bytes, capacity 32
     data->setLength(3);
     EXPECT_EQ(8u, data->capacity());
     EXPECT_EQ("abc", contents(data));
@@ -173,8 +174,11 @@ TEST(KDataTest, ReplaceRemoveAndAppend) {
         std::string expected;
     };
     const RemoveCase removals[] = {
-        {"head", 0, 2, "CDEF"}, {"tail", 4, 2, "ABCD"}, {"nothing", 2, 0, "ABCDEF"},
-        {"past the end", 4, 3, "ABCDEF"}, {"overflowing", 1, UINT64_MAX, "ABCDEF"},
+        {"head", 0, 2, "CDEF"},
+        {"tail", 4, 2, "ABCD"},
+        {"nothing", 2, 0, "ABCDEF"},
+        {"past the end", 4, 3, "ABCDEF"},
+        {"overflowing", 1, UINT64_MAX, "ABCDEF"},
     };
     for (const RemoveCase& c : removals) {
         SCOPED_TRACE(c.name);
@@ -190,14 +194,14 @@ TEST(KDataTest, ReplaceRemoveAndAppend) {
     appended->appendData(nullptr);
     appended->appendBytes("ignored", 0);
     EXPECT_EQ("abcde", contents(appended));
-    appended->appendBytes(nullptr, 3); // room only, left unwritten
+    appended->appendBytes(nullptr, 3);  // room only, left unwritten
     EXPECT_EQ(8u, appended->length());
     EXPECT_EQ(0, std::memcmp(appended->bytes(), "abcde", 5));
 }
 
 // Bytes taken from the data itself must survive the reallocation that the edit causes.
 TEST(KDataTest, EditsWithTheDataItselfAsSource) {
-    KSmartPtr<KMutableData> data = mutableFrom("abcdefgh"); // capacity 8, the next append reallocates
+    KSmartPtr<KMutableData> data = mutableFrom("abcdefgh");  // capacity 8, the next append reallocates
     data->appendData(data);
     EXPECT_EQ("abcdefghabcdefgh", contents(data));
 
@@ -238,11 +242,14 @@ TEST(KDataTest, GetBytesAndSubdata) {
     struct Case {
         const char* name;
         uint64_t location, length;
-        const char* expected; // null: rejected
+        const char* expected;  // null: rejected
     };
     const Case cases[] = {
-        {"middle", 1, 3, "bcd"}, {"whole", 0, 6, "abcdef"}, {"empty", 6, 0, ""},
-        {"past the end", 4, 3, nullptr}, {"location past the end", 7, 0, nullptr},
+        {"middle", 1, 3, "bcd"},
+        {"whole", 0, 6, "abcdef"},
+        {"empty", 6, 0, ""},
+        {"past the end", 4, 3, nullptr},
+        {"location past the end", 7, 0, nullptr},
         {"overflowing", 2, UINT64_MAX, nullptr},
     };
     for (const Case& c : cases) {
@@ -371,7 +378,7 @@ TEST(KDataTest, DecodingHexText) {
     struct Case {
         const char* name;
         const char* hex;
-        const char* bytes; // null: no data
+        const char* bytes;  // null: no data
         size_t length;
     };
     const Case cases[] = {
@@ -464,7 +471,7 @@ TEST_F(KDataFileTest, FilesThatReportNoSizeAreReadToTheEnd) {
 
 TEST_F(KDataFileTest, UnreadablePathsGiveNull) {
     EXPECT_FALSE(KData::dataWithContentsOfFile(KSTR("/nonexistent/velmora/file")));
-    EXPECT_FALSE(KData::dataWithContentsOfFile(KSTR("/tmp"))); // a directory opens but does not read
+    EXPECT_FALSE(KData::dataWithContentsOfFile(KSTR("/tmp")));  // a directory opens but does not read
     EXPECT_FALSE(KData::dataWithContentsOfFile(nullptr));
 }
 
@@ -472,7 +479,7 @@ TEST(KDataStreamTest, ReadsUpToTheEndOfTheStream) {
     struct Case {
         const char* name;
         std::vector<ScriptedInputStream::Step> reads;
-        const char* expected; // null: no data
+        const char* expected;  // null: no data
     };
     const std::string big(5000, 'q');
     const Case cases[] = {
@@ -497,4 +504,4 @@ TEST(KDataStreamTest, ReadsUpToTheEndOfTheStream) {
     EXPECT_FALSE(KData::dataWithContentsOfStream(nullptr));
 }
 
-} // namespace
+}  // namespace

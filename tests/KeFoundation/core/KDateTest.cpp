@@ -1,6 +1,6 @@
 #include "core/KDate.h"
-#include "system/KDateFormatter.h"
 #include "core/KString.h"
+#include "system/KDateFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ struct Fields {
 
 Fields fieldsOf(KDate* date, bool utc) {
     Fields f{};
-    EXPECT_EQ(KResultOK, date->getComponents(utc, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second,
-                                             &f.weekday));
+    EXPECT_EQ(KResultOK,
+              date->getComponents(utc, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second, &f.weekday));
     return f;
 }
 
@@ -116,7 +116,9 @@ TEST_F(KDateTest, CalendarFieldsInUTCAndLocalTime) {
         {"reference date in winter local time", 978307200, false, {1, 1, 2001, 1, 0, 0, 1}},
         {"example", kExample1970, true, {6, 11, 1994, 8, 49, 37, 0}},
         {"example local", kExample1970, false, {6, 11, 1994, 9, 49, 37, 0}},
-        {"summer local time is two hours east", 1593604800 /* 2020-07-01 12:00 UTC */, false,
+        {"summer local time is two hours east",
+         1593604800 /* 2020-07-01 12:00 UTC */,
+         false,
          {1, 7, 2020, 14, 0, 0, 3}},
         {"half a second before the epoch truncates toward zero", -0.5, true, {1, 1, 1970, 0, 0, 0, 4}},
         {"a second before the epoch", -1.0, true, {31, 12, 1969, 23, 59, 59, 3}},
@@ -128,13 +130,13 @@ TEST_F(KDateTest, CalendarFieldsInUTCAndLocalTime) {
 
     // Outputs may be left out.
     int32_t year = 0;
-    EXPECT_EQ(KResultOK, KDate::componentsForTimeInterval(true, 0, nullptr, nullptr, &year, nullptr, nullptr,
-                                                          nullptr, nullptr));
+    EXPECT_EQ(KResultOK,
+              KDate::componentsForTimeInterval(true, 0, nullptr, nullptr, &year, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(2001, year);
     // Beyond what the calendar holds: a failure, not garbage.
     Fields f{9, 9, 9, 9, 9, 9, 9};
-    EXPECT_EQ(KResultFail, KDate::componentsForTimeInterval(true, 1e300, &f.day, &f.month, &f.year, &f.hour,
-                                                            &f.minute, &f.second, &f.weekday));
+    EXPECT_EQ(KResultFail, KDate::componentsForTimeInterval(true, 1e300, &f.day, &f.month, &f.year, &f.hour, &f.minute,
+                                                            &f.second, &f.weekday));
     expectFields(Fields{0, 0, 0, 0, 0, 0, 0}, f);
 }
 
@@ -156,15 +158,14 @@ TEST_F(KDateTest, TimesFromCalendarFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        double reference = KDate::referenceTimeFromComponents(c.day, c.month, c.year, c.hour, c.minute, c.second,
-                                                              c.utc);
+        double reference =
+            KDate::referenceTimeFromComponents(c.day, c.month, c.year, c.hour, c.minute, c.second, c.utc);
         EXPECT_EQ(c.expected1970 - 978307200, reference);
-        EXPECT_EQ(c.expected1970, KDate::dateWithComponents(c.day, c.month, c.year, c.hour, c.minute, c.second,
-                                                            c.utc)
+        EXPECT_EQ(c.expected1970, KDate::dateWithComponents(c.day, c.month, c.year, c.hour, c.minute, c.second, c.utc)
                                       ->timeIntervalSince1970());
         if (c.utc) {
-            EXPECT_EQ(reference, KDate::referenceTimeFromUTCComponents(c.day, c.month, c.year, c.hour, c.minute,
-                                                                       c.second));
+            EXPECT_EQ(reference,
+                      KDate::referenceTimeFromUTCComponents(c.day, c.month, c.year, c.hour, c.minute, c.second));
         }
     }
 }
@@ -187,12 +188,14 @@ TEST_F(KDateTest, UTCConversionLeavesTheZoneAlone) {
 }
 
 TEST_F(KDateTest, DescriptionShowsLocalTime) {
-    EXPECT_EQ("KDate: Sun 6 Nov 1994 09:49:37", text(KDate::dateWithTimeIntervalSince1970(kExample1970)->description()));
+    EXPECT_EQ("KDate: Sun 6 Nov 1994 09:49:37",
+              text(KDate::dateWithTimeIntervalSince1970(kExample1970)->description()));
     EXPECT_EQ("KDate: Mon 1 Jan 2001 01:00:00", text(KDate::dateWithTimeIntervalSinceReferenceDate(0)->description()));
 }
 
 TEST_F(KDateTest, RFC1123Text) {
-    EXPECT_EQ("Sun, 6 Nov 1994 08:49:37 GMT", text(KDate::dateWithTimeIntervalSince1970(kExample1970)->rfc1123String()));
+    EXPECT_EQ("Sun, 6 Nov 1994 08:49:37 GMT",
+              text(KDate::dateWithTimeIntervalSince1970(kExample1970)->rfc1123String()));
     EXPECT_EQ("Mon, 1 Jan 2001 00:00:00 GMT", text(KDate::dateWithTimeIntervalSinceReferenceDate(0)->rfc1123String()));
 
     struct Case {
@@ -245,7 +248,7 @@ TEST_F(KDateTest, ISO8601Text) {
         bool accepted;
         double expected1970;
     };
-    const double base = 1580702706; // 2020-02-03 04:05:06 UTC
+    const double base = 1580702706;  // 2020-02-03 04:05:06 UTC
     const Case cases[] = {
         {"T and Z", "2020-02-03T04:05:06Z", true, base},
         {"space and Z", "2020-02-03 04:05:06Z", true, base},
@@ -284,4 +287,4 @@ TEST_F(KDateTest, NoFormatterWithoutAnImplementation) {
     EXPECT_FALSE(KDateFormatter::dateFormatterWithFormat(KSTR("yyyy")));
 }
 
-} // namespace
+}  // namespace

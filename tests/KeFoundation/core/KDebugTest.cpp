@@ -1,8 +1,8 @@
 // The plain debug output: time-stamped lines and hex dumps on standard output, the shared text
 // output beneath them, and the assertion functions.
+#include "core/KDebug.h"
 #include "../DescriptorCapture.h"
 #include "core/KData.h"
-#include "core/KDebug.h"
 #include "core/KLogger.h"
 #include "core/KString.h"
 #include "core/MTextOutput.h"
@@ -93,7 +93,7 @@ TEST_F(KDebugOutput, EachPrintWritesItsFormToStandardOutput) {
     struct Row {
         const char* name;
         std::function<void()> print;
-        std::string expected; // a regular expression
+        std::string expected;  // a regular expression
     };
     static const char sixteen[] = "ABCDEFGHIJKLMNOP";
     const Row rows[] = {
@@ -102,20 +102,33 @@ TEST_F(KDebugOutput, EachPrintWritesItsFormToStandardOutput) {
         {"description has no line feed", [] { debugPrintDescription(KSTR("text")); }, "text"},
         {"description of null", [] { debugPrintDescription(nullptr); }, ""},
         {"description beyond ASCII as UTF-8",
-         [] { debugPrintDescription(KString::stringWithUTF8String("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93")); },
-         "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93"},
+         [] {
+             debugPrintDescription(KString::stringWithUTF8String("Gr\xc3\xbc\xc3\x9f"
+                                                                 "e \xe2\x9c\x93"));
+         },
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x9c\x93"},
         {"object", [] { debugPrintObject(KSTR("described")); }, "described"},
         {"null object", [] { debugPrintObject(nullptr); }, "NULL"},
         {"UTF-8 format", [] { debugPrint("x=%d", 5); }, stamped("x=5\n")},
         {"framework format with an object", [] { debugPrint("%K|%K", KSTR("a").get(), nullptr); },
          stamped("a\\|\\(null\\)\n")},
         {"null format is the stamp alone", [] { debugPrintTimestamped(nullptr); }, stamped("\n")},
-        {"Qt string", [] { debugPrintQString(QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e")); },
-         stamped("Gr\xc3\xbc\xc3\x9f" "e\n")},
+        {"Qt string",
+         [] {
+             debugPrintQString(QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                 "e"));
+         },
+         stamped("Gr\xc3\xbc\xc3\x9f"
+                 "e\n")},
         {"null Qt object", [] { debugDumpQObject(nullptr); }, stamped("NULL\n")},
         {"data", [] { KData::dataWithBytes("abc", 3)->hexDump(); }, "0000  616263 abc \n"},
         {"empty data", [] { KData::dataWithBytes("", 0)->hexDump(); }, ""},
-        {"data of two rows", [] { KData::dataWithBytes(sixteen, 16)->hexDump(); KData::dataWithBytes("\x01", 1)->hexDump(); },
+        {"data of two rows",
+         [] {
+             KData::dataWithBytes(sixteen, 16)->hexDump();
+             KData::dataWithBytes("\x01", 1)->hexDump();
+         },
          "0000  41424344 45464748 494A4B4C 4D4E4F50  ABCDEFGHIJKLMNOP \n0000  01 .\n"},
     };
     for (const Row& row : rows) {
@@ -140,7 +153,7 @@ TEST_F(KDebugOutput, ElapsedProbeReportsOnlyAboveLevelTwo) {
     KElapsedProbe probe{nullptr, 0};
     elapsedProbeStart(&probe, "load");
     EXPECT_STREQ(probe.name, "load");
-    EXPECT_GT(probe.startTime, 5e8); // seconds since 2001: some time after 2016
+    EXPECT_GT(probe.startTime, 5e8);  // seconds since 2001: some time after 2016
 
     struct Row {
         int32_t level;
@@ -271,7 +284,7 @@ void failInSignalHandler(void (*handler)(int)) {
     }).detach();
     while (!gStdioHeld)
         std::this_thread::yield();
-    ::alarm(10); // a hang ends with SIGALRM, not SIGABRT
+    ::alarm(10);  // a hang ends with SIGALRM, not SIGABRT
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -286,4 +299,4 @@ TEST_F(KDebugAssertion, FailureInSignalHandlerTakesNoLock) {
                 "[0-9a-f]{8} ASSERTION FAILED at handler.cpp:8\n");
 }
 
-} // namespace
+}  // namespace

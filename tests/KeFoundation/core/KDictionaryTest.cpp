@@ -1,5 +1,5 @@
-#include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -37,9 +37,7 @@ public:
 };
 int KDictionaryTestItem::live = 0;
 
-KSmartPtr<KDictionaryTestItem> item(int v, uint64_t spread = 1u << 30) {
-    return kNew<KDictionaryTestItem>(v, spread);
-}
+KSmartPtr<KDictionaryTestItem> item(int v, uint64_t spread = 1u << 30) { return kNew<KDictionaryTestItem>(v, spread); }
 
 int valueOf(KObject* object) { return kQueryClass<KDictionaryTestItem>(object)->value; }
 
@@ -59,9 +57,7 @@ std::vector<int> keysInOrder(KDictionary* dictionary) {
 class KDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override { KDictionaryTestItem::live = 0; }
-    void TearDown() override {
-        EXPECT_EQ(KDictionaryTestItem::live, 0) << "keys or values leaked or released twice";
-    }
+    void TearDown() override { EXPECT_EQ(KDictionaryTestItem::live, 0) << "keys or values leaked or released twice"; }
 };
 
 TEST_F(KDictionaryTest, EmptyDictionary) {
@@ -244,13 +240,13 @@ TEST_F(KDictionaryTest, Inequality) {
     array->addObject(item(1));
     array->addObject(item(2));
 
-    for (KObject* other : {static_cast<KObject*>(otherValue.get()), static_cast<KObject*>(otherKey.get()),
-                           static_cast<KObject*>(fewer.get()), static_cast<KObject*>(array.get()),
-                           static_cast<KObject*>(nullptr)}) {
+    for (KObject* other :
+         {static_cast<KObject*>(otherValue.get()), static_cast<KObject*>(otherKey.get()),
+          static_cast<KObject*>(fewer.get()), static_cast<KObject*>(array.get()), static_cast<KObject*>(nullptr)}) {
         EXPECT_FALSE(base->isEqual(other));
     }
-    EXPECT_TRUE(base->isEqual(kNew<KDictionary>(KSmartPtr<KMutableArray>(base->allValues()),
-                                                KSmartPtr<KMutableArray>(base->allKeys()))));
+    EXPECT_TRUE(base->isEqual(
+        kNew<KDictionary>(KSmartPtr<KMutableArray>(base->allValues()), KSmartPtr<KMutableArray>(base->allKeys()))));
 }
 
 TEST_F(KDictionaryTest, ManyKeysWithCollisions) {
@@ -384,7 +380,7 @@ TEST_F(KDictionaryTest, ConstructorsAndAddEntries) {
         keys->addObject(item(k));
         objects->addObject(item(objects->count()));
     }
-    objects->addObject(item(99)); // more objects than keys: the extra one is not used
+    objects->addObject(item(99));  // more objects than keys: the extra one is not used
     KSmartPtr<KDictionary> fromArrays = KDictionary::dictionaryWithObjectsForKeys(objects, keys);
     EXPECT_EQ(fromArrays->count(), 2u);
     EXPECT_EQ(valueOf(fromArrays->objectForKey(item(1))), 2) << "a later equal key replaces the value";
@@ -424,7 +420,7 @@ TEST_F(KDictionaryTest, KeysAndValuesAreReleasedExactlyOnce) {
         EXPECT_EQ(key->retainCount(), 2);
         EXPECT_EQ(value->retainCount(), 2);
         dictionary->setObjectForKey(value, key);
-        dictionary->setObjectForKey(key, value); // the same objects both ways
+        dictionary->setObjectForKey(key, value);  // the same objects both ways
         dictionary->removeAllObjects();
         EXPECT_EQ(key->retainCount(), 2);
         for (int i = 0; i < 100; i++)
@@ -435,4 +431,4 @@ TEST_F(KDictionaryTest, KeysAndValuesAreReleasedExactlyOnce) {
     EXPECT_EQ(KDictionaryTestItem::live, 2);
 }
 
-} // namespace
+}  // namespace

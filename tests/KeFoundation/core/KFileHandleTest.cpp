@@ -1,10 +1,10 @@
 #include "core/KFileHandle.h"
+#include "../TemporaryDirectory.h"
 #include "core/KFileHandlePosix.h"
 #include "core/KMutableData.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
 #include "core/MRunLoopSourceNative.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ TEST_F(KFileHandleTest, FailedCloseDoesNotCloseTheNextFileLater) {
     const int fd = ::open(m_dir.path("f").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     KSmartPtr<KFileHandle> handle = KFileHandle::fileHandleWithDescriptor(fd, true);
-    ::close(fd); // closed behind the handle's back, so its own close fails
+    ::close(fd);  // closed behind the handle's back, so its own close fails
     EXPECT_EQ(handle->closeFile(), resultFromErrno(EBADF));
 
     const int reused = ::open(m_dir.path("f").c_str(), O_RDONLY);
@@ -202,11 +202,8 @@ TEST_F(KFileHandleTest, ReadDataToEndOfFile) {
         uint64_t offset;
         const char* rest;
     } rows[] = {
-        {"from the start", "f", 0, "0123456789"},
-        {"from the middle", "f", 4, "456789"},
-        {"at the end", "f", 10, ""},
-        {"beyond the end", "f", 20, ""},
-        {"an empty file", "empty", 0, ""},
+        {"from the start", "f", 0, "0123456789"}, {"from the middle", "f", 4, "456789"}, {"at the end", "f", 10, ""},
+        {"beyond the end", "f", 20, ""},          {"an empty file", "empty", 0, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -300,13 +297,16 @@ TEST(KResultPosix, TranslatesErrno) {
         int error;
         KResult code;
     } rows[] = {
-        {EPERM, -8},         {ENOENT, -506},       {EIO, -500},          {EBADF, -14},
-        {EACCES, -501},      {EBUSY, -502},        {EEXIST, -503},       {EFBIG, -508},
-        {ENOSPC, -509},      {EROFS, -504},        {EPIPE, -109},        {EOPNOTSUPP, -114},
-        {EADDRINUSE, -100},  {EADDRNOTAVAIL, -113}, {ENETDOWN, -111},    {ENETUNREACH, -112},
-        {ECONNRESET, -106},  {ENOBUFS, -110},      {ENOTCONN, -108},     {ETIMEDOUT, -2},
-        {ECONNREFUSED, -104}, {EHOSTDOWN, -107},   {EHOSTUNREACH, -105}, {EINPROGRESS, -101},
-        {EDQUOT, -507},      {ENOTEMPTY, -1},      {0, -1},              {EINTR, -1},
+        {EPERM, -8},         {ENOENT, -506},        {EIO, -500},
+        {EBADF, -14},        {EACCES, -501},        {EBUSY, -502},
+        {EEXIST, -503},      {EFBIG, -508},         {ENOSPC, -509},
+        {EROFS, -504},       {EPIPE, -109},         {EOPNOTSUPP, -114},
+        {EADDRINUSE, -100},  {EADDRNOTAVAIL, -113}, {ENETDOWN, -111},
+        {ENETUNREACH, -112}, {ECONNRESET, -106},    {ENOBUFS, -110},
+        {ENOTCONN, -108},    {ETIMEDOUT, -2},       {ECONNREFUSED, -104},
+        {EHOSTDOWN, -107},   {EHOSTUNREACH, -105},  {EINPROGRESS, -101},
+        {EDQUOT, -507},      {ENOTEMPTY, -1},       {0, -1},
+        {EINTR, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.error);
@@ -316,4 +316,4 @@ TEST(KResultPosix, TranslatesErrno) {
     EXPECT_EQ(resultFromLastErrno(), KResultFileNoSuchFile);
 }
 
-} // namespace
+}  // namespace

@@ -55,8 +55,7 @@ K_CLASS_STATICS(KLoggingOutput);
 K_CLASS_STATICS(KFormatProbe);
 
 // Implements only what every output must; the other operations are the interface's defaults.
-class KRecordingOutput
-    : public KInheritsImplements1<KObject, MTextOutput, KRecordingOutput_statics::typeNameVal> {
+class KRecordingOutput : public KInheritsImplements1<KObject, MTextOutput, KRecordingOutput_statics::typeNameVal> {
 public:
     KResult writeCString(const char* bytes, KStringEncoding encoding) override {
         std::u16string t = decodeUTF8(bytes, std::strlen(bytes));
@@ -90,7 +89,7 @@ public:
     std::u16string text;
     std::vector<std::string> log;
     int64_t characterWrites = 0;
-    int64_t failAfter = -1; // writeCharacters fails from this call on
+    int64_t failAfter = -1;  // writeCharacters fails from this call on
 };
 
 // Also shows single characters and padding as the calls they arrive in.
@@ -170,8 +169,7 @@ TEST(FormatEngine, Integers) {
         {"radixes", F("%x %X %b %o", 255, 255, 5, 8), "ff FF 101 10"},
         {"zero in every radix", F("%d %u %x %b %o", 0, 0, 0, 0, 0), "0 0 0 0 0"},
         {"i is d", F("%i", -7), "-7"},
-        {"unsigned conversions read 32 bits", F("%u %x %b", -1, -1, -1),
-         "4294967295 ffffffff " + std::string(32, '1')},
+        {"unsigned conversions read 32 bits", F("%u %x %b", -1, -1, -1), "4294967295 ffffffff " + std::string(32, '1')},
         {"most negative int", F("%d", INT_MIN), "-2147483648"},
         {"ll widens", F("%lld", 1LL << 40), "1099511627776"},
         {"l does not widen", F("%ld", static_cast<long>(1LL << 40)), "0"},
@@ -241,7 +239,7 @@ TEST(FormatEngine, RealsStayWithinTheirBuffer) {
 TEST(FormatEngine, Characters) {
     expectCases({
         {"c takes the low byte", F("%c%c", 0x41, 0x142), "AB"},
-        {"c widens a high byte as signed", F("%c", 0xE9), "\xEF\xBF\xA9"}, // unit 0xFFE9
+        {"c widens a high byte as signed", F("%c", 0xE9), "\xEF\xBF\xA9"},  // unit 0xFFE9
         {"C takes 16 bits", F("%C", 0x263A), "\xE2\x98\xBA"},
         {"width is ignored", F("%5c|%-5C", 'x', 'y'), "x|y"},
         {"percent", F("100%%|%5%", 0), "100%|%"},
@@ -254,8 +252,8 @@ TEST(FormatEngine, Strings) {
     const uint16_t ab[] = {'a', 'b', 0};
     expectCases({
         {"s", F("[%s]", "abc"), "[abc]"},
-        {"null s gives nothing", F("[%s][%5s]", static_cast<const char*>(nullptr),
-                                   static_cast<const char*>(nullptr)), "[][]"},
+        {"null s gives nothing", F("[%s][%5s]", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr)),
+         "[][]"},
         {"padding", F("%-4s|%4s|%1s", "ab", "ab", "abc"), "ab  |  ab|abc"},
         {"empty text is padded", F("%3s|", ""), "   |"},
         {"never truncated", F("%.1s", "abc"), "abc"},
@@ -277,10 +275,10 @@ TEST(FormatEngine, Objects) {
     KSmartPtr<KFormatProbe> probe = kNew<KFormatProbe>();
     expectCases({
         {"a string prints itself", F("<%K>", KSTR("hello").get()), "<hello>"},
-        {"null", F("%K|%O|%n", static_cast<KObject*>(nullptr), static_cast<KObject*>(nullptr),
-                   static_cast<KObject*>(nullptr)), "(null)|(null)|(null)"},
-        {"any object's description", F("%K %O %n", probe.get(), probe.get(), probe.get()),
-         "probe probe probe"},
+        {"null",
+         F("%K|%O|%n", static_cast<KObject*>(nullptr), static_cast<KObject*>(nullptr), static_cast<KObject*>(nullptr)),
+         "(null)|(null)|(null)"},
+        {"any object's description", F("%K %O %n", probe.get(), probe.get(), probe.get()), "probe probe probe"},
         {"flags and width are ignored", F("%-10K|", probe.get()), "probe|"},
         {"@ consumes its argument", F("%@%d", reinterpret_cast<void*>(0x1), 7), "7"},
     });
@@ -297,7 +295,9 @@ TEST(FormatEngine, Scanning) {
         {"cut after a length modifier", F("abc%ll"), "abc"},
         {"cut after the point", F("abc%08."), "abc"},
         {"empty", F(""), ""},
-        {"non-ASCII literal text", F("\xC3\xA9%d\xE2\x82\xAC", 1), "\xC3\xA9" "1\xE2\x82\xAC"},
+        {"non-ASCII literal text", F("\xC3\xA9%d\xE2\x82\xAC", 1),
+         "\xC3\xA9"
+         "1\xE2\x82\xAC"},
     });
 }
 
@@ -330,18 +330,17 @@ TEST(FormatEngine, UTF16FormatStopsAtAZeroUnit) {
 
 TEST(TextOutputFormat, DeliversRunsItemsAndPaddingInWholeCalls) {
     KSmartPtr<KLoggingOutput> out = kNew<KLoggingOutput>();
-    EXPECT_EQ(out->formatUTF8("id %d: %-4s|%K%K%c %%", 42, "ab", static_cast<KObject*>(nullptr),
-                              KSTR("s").get(), 'z'),
+    EXPECT_EQ(out->formatUTF8("id %d: %-4s|%K%K%c %%", 42, "ab", static_cast<KObject*>(nullptr), KSTR("s").get(), 'z'),
               0);
-    const std::vector<std::string> expected = {
-        "bytes:id ", "chars:42", "bytes:: ", "chars:ab", "repeat: x2", "bytes:|",
-        "cstring4:(null)", "string:s", "char:z", "bytes: ", "char:%"};
+    const std::vector<std::string> expected = {"bytes:id ",  "chars:42", "bytes:: ",        "chars:ab",
+                                               "repeat: x2", "bytes:|",  "cstring4:(null)", "string:s",
+                                               "char:z",     "bytes: ",  "char:%"};
     EXPECT_EQ(out->log, expected);
 
     KSmartPtr<KLoggingOutput> out16 = kNew<KLoggingOutput>();
     out16->format(KSTR("id %d: %-4s|"), 42, "ab");
-    const std::vector<std::string> expected16 = {"chars:id ", "chars:42", "chars:: ", "chars:ab",
-                                                 "repeat: x2", "chars:|"};
+    const std::vector<std::string> expected16 = {
+        "chars:id ", "chars:42", "chars:: ", "chars:ab", "repeat: x2", "chars:|"};
     EXPECT_EQ(out16->log, expected16);
 }
 
@@ -401,4 +400,4 @@ TEST(TextOutputFormat, AnswersItsInterfaceName) {
 
 #undef F
 
-} // namespace
+}  // namespace

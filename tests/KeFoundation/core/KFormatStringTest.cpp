@@ -40,7 +40,7 @@ TEST(StringFormat, AppendingFormatsIntoTheReceiver) {
     KSmartPtr<KMutableString> s = KMutableString::mutableStringWithString(KSTR("x="));
     EXPECT_STREQ(s->UTF8String(), "x=");
     EXPECT_EQ(s->appendFormat(KSTR("%d,%d"), 1, 2), 2);
-    EXPECT_STREQ(s->UTF8String(), "x=1,2"); // the C-string cache follows the change
+    EXPECT_STREQ(s->UTF8String(), "x=1,2");  // the C-string cache follows the change
     EXPECT_EQ(s->appendUTF8Format(" %s", "y"), 1);
     EXPECT_STREQ(s->UTF8String(), "x=1,2 y");
     EXPECT_EQ(s->appendFormat(nullptr), 0);
@@ -68,4 +68,4 @@ TEST(StringFormat, AStringCanBeFormattedIntoItself) {
     EXPECT_STREQ(t->UTF8String(), "abab");
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,9 @@
-#include "../DescriptorCapture.h"
-#include "core/KArray.h"
-#include "core/KLog.h"
-#include "core/KFileOutputStream.h"
 #include "core/KLogger.h"
+#include "../DescriptorCapture.h"
+#include "../TemporaryDirectory.h"
+#include "core/KArray.h"
+#include "core/KFileOutputStream.h"
+#include "core/KLog.h"
 #include "core/KLoggerOutputDebug.h"
 #include "core/KLoggerOutputMemory.h"
 #include "core/KLoggerOutputStdErr.h"
@@ -11,7 +12,6 @@
 #include "core/KOutputStream.h"
 #include "core/KString.h"
 #include "core/KTextToString.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +132,7 @@ TEST_F(KLoggerTest, TextLinesFollowTheColumnSwitches) {
         {"no object given", 1, 0, 0, 0, 1, "MAIN", nullptr, "[05:06:07.125] hello"},
         {"date and time", 1, 1, 0, 0, 0, "MAIN", kObject, "[2021-03-04 05:06:07.125] hello"},
         {"date alone is an empty stamp", 0, 1, 0, 0, 0, "MAIN", nullptr, "[] hello"},
-        {"module column unbrackets the stamp", 1, 0, 0, 1, 0, "MAIN", nullptr,
-         "05:06:07.125 [MAIN            ] hello"},
+        {"module column unbrackets the stamp", 1, 0, 0, 1, 0, "MAIN", nullptr, "05:06:07.125 [MAIN            ] hello"},
         {"every column", 1, 1, 1, 1, 1, "MAIN", kObject,
          "2021-03-04 05:06:07.125 a1b2c3d4 [MAIN            ] [5a5a10] hello"},
         {"thread alone", 0, 0, 1, 0, 0, "MAIN", nullptr, "a1b2c3d4 hello"},
@@ -188,8 +187,7 @@ TEST_F(KLoggerTest, JSONLinesFollowTheColumnSwitchesAndEscapeTheMessage) {
         SCOPED_TRACE(row.name);
         KSmartPtr<KMutableString> text;
         KSmartPtr<KLoggerOutputDebug> output = collectingOutput(9, text);
-        output->showTime = output->showDate = output->showThread = output->showModule = output->showObject =
-            row.all;
+        output->showTime = output->showDate = output->showThread = output->showModule = output->showObject = row.all;
         m_logger->setDebugOutput(output);
         m_logger->setJSONLines(true);
         m_logger->log(row.level, row.tag, kObject, "%s", row.message);
@@ -347,8 +345,8 @@ TEST_F(KLoggerTest, OutputClassesAnswerTheirBases) {
     for (const Defaults& row : rows) {
         SCOPED_TRACE(row.output->className());
         std::string flags;
-        for (bool flag : {row.output->showTime, row.output->showDate, row.output->showThread,
-                          row.output->showModule, row.output->showObject})
+        for (bool flag : {row.output->showTime, row.output->showDate, row.output->showThread, row.output->showModule,
+                          row.output->showObject})
             flags += flag ? '1' : '0';
         EXPECT_EQ(row.output->level, row.level);
         EXPECT_EQ(flags, row.flags);
@@ -512,8 +510,7 @@ std::atomic<int> gHandled{0};
 void loggingSignalHandler(int signal) {
     KLoggerSignalScope scope;
     gSignalLogger->log(1, "Crash", nullptr, "signal %d at %p in %s %K%@ %lld%%", signal,
-                       reinterpret_cast<void*>(0xbeef), "main", static_cast<KObject*>(nullptr), nullptr,
-                       -5ll);
+                       reinterpret_cast<void*>(0xbeef), "main", static_cast<KObject*>(nullptr), nullptr, -5ll);
     gSignalLogger->log(3, "Crash", nullptr, "too detailed for a handler");
     ++gHandled;
 }
@@ -531,7 +528,8 @@ TEST_F(KLoggerTest, SignalHandlerLogsWithoutTheLoggersLock) {
         logger->addOutput(blocking);
         gSignalLogger = logger;
         gHandled = 0;
-        struct sigaction action {}, previous{};
+        struct sigaction action {
+        }, previous{};
         action.sa_handler = loggingSignalHandler;
         sigemptyset(&action.sa_mask);
         ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
@@ -604,4 +602,4 @@ TEST_F(KLoggerTest, ThreadsLoggingAtOnceWriteWholeLinesInTheirOwnOrder) {
     EXPECT_EQ(m_logger->memoryLines()->count(), size_t(kThreads * kLines));
 }
 
-} // namespace
+}  // namespace

@@ -1,16 +1,16 @@
-#include "core/KClassFactory.h"
-#include "net/KIOLoop.h"
-#include "core/KLog.h"
 #include "core/KMainThread.h"
-#include "system/KQtRunLoop.h"
-#include "system/KQtSelectorEvent.h"
+#include "../QtTestApplication.h"
+#include "../TestThreadLogCapture.h"
+#include "KeFoundationRegistry.h"
+#include "core/KClassFactory.h"
+#include "core/KLog.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
 #include "core/KThread.h"
-#include "KeFoundationRegistry.h"
+#include "net/KIOLoop.h"
+#include "system/KQtRunLoop.h"
+#include "system/KQtSelectorEvent.h"
 #include "system/QtEventFilter.h"
-#include "../QtTestApplication.h"
-#include "../TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,9 @@ public:
         m_onMainThread.push_back(KThread::isMainThread() && QThread::currentThread() == testApplication()->thread());
         m_threads.push_back(KThread::currentThreadObject());
     }
-    void noteNumber(int32_t producer, int32_t sequence) { note(std::to_string(producer) + ":" + std::to_string(sequence)); }
+    void noteNumber(int32_t producer, int32_t sequence) {
+        note(std::to_string(producer) + ":" + std::to_string(sequence));
+    }
     void run(std::function<void()> body) { body(); }
 
     std::vector<std::string> events() {
@@ -124,7 +126,7 @@ private:
 TEST_F(KMainThreadTest, WithoutHooksEveryPostingFormGoesToTheMainRunLoop) {
     KSmartPtr<MainProbe> probe = kNew<MainProbe>();
     performSelectorOnMainThread(noteCall(probe, "main"), true);
-    EXPECT_EQ(probe->count(), 0u); // the run loop always queues, `immediate` or not
+    EXPECT_EQ(probe->count(), 0u);  // the run loop always queues, `immediate` or not
     performSelectorOnRunLoop(noteCall(probe, "null loop"), nullptr, false);
     kThreadSelector(probe.get(), &MainProbe::note, nullptr)->perform(std::string("thread method"));
     performSelectorOnMainThreadAfterDelay(noteCall(probe, "delayed"), 30);
@@ -134,8 +136,8 @@ TEST_F(KMainThreadTest, WithoutHooksEveryPostingFormGoesToTheMainRunLoop) {
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"main", "null loop", "thread method"}));
     gFakeNow = gFakeNow + 60;
     main->runForTimeInterval(0.02);
-    EXPECT_EQ(probe->events(), (std::vector<std::string>{"main", "null loop", "thread method", "null loop delayed",
-                                                         "delayed"}));
+    EXPECT_EQ(probe->events(),
+              (std::vector<std::string>{"main", "null loop", "thread method", "null loop delayed", "delayed"}));
     EXPECT_EQ(probe->retainCount(), 1);
 }
 
@@ -229,7 +231,7 @@ TEST_F(KQtBridgeTest, ImmediateRunsAtOnceOnlyWhenCalledOnTheMainThread) {
         countAfterWorkerPost = probe->count();
     });
     worker.thread->join();
-    EXPECT_EQ(countAfterWorkerPost, 1u); // the worker did not wait for the call
+    EXPECT_EQ(countAfterWorkerPost, 1u);  // the worker did not wait for the call
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(probe->events(),
               (std::vector<std::string>{"immediate on main", "queued on main", "immediate from worker"}));
@@ -241,9 +243,9 @@ TEST_F(KQtBridgeTest, DelayedCallsFireOnceInTheOrderOfTheirTimers) {
     performSelectorOnMainThreadAfterDelay(noteCall(probe, "later"), 0.06);
     Worker worker = startWorker([&] { performSelectorOnMainThreadAfterDelay(noteCall(probe, "sooner"), 0.02); });
     worker.thread->join();
-    EXPECT_EQ(probe->retainCount(), 3); // each pending call holds its target
+    EXPECT_EQ(probe->retainCount(), 3);  // each pending call holds its target
     ASSERT_TRUE(pumpEventsUntil([&] { return probe->count() == 2; }));
-    pumpEventsFor(80); // and nothing fires twice
+    pumpEventsFor(80);  // and nothing fires twice
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"sooner", "later"}));
     EXPECT_TRUE(probe->allOnMainThread());
     EXPECT_EQ(probe->retainCount(), 1);
@@ -251,10 +253,10 @@ TEST_F(KQtBridgeTest, DelayedCallsFireOnceInTheOrderOfTheirTimers) {
 
 TEST_F(KQtBridgeTest, OnlyAPositiveDelayWaitsForATimer) {
     KSmartPtr<MainProbe> probe = kNew<MainProbe>();
-    performSelectorOnMainThreadAfterDelay(noteCall(probe, "tiny"), 0.0004); // a timer of 0 ms
+    performSelectorOnMainThreadAfterDelay(noteCall(probe, "tiny"), 0.0004);  // a timer of 0 ms
     performSelectorOnMainThreadAfterDelay(noteCall(probe, "zero"), 0);
     performSelectorOnMainThreadAfterDelay(noteCall(probe, "negative"), -3);
-    QCoreApplication::sendPostedEvents(); // delivers posted events, runs no timers
+    QCoreApplication::sendPostedEvents();  // delivers posted events, runs no timers
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"zero", "negative"}));
     ASSERT_TRUE(pumpEventsUntil([&] { return probe->count() == 3; }));
     EXPECT_EQ(probe->events().back(), "tiny");
@@ -282,9 +284,9 @@ TEST_F(KQtBridgeTest, DestroyingTheFilterDropsCallsThatHaveNotFired) {
     performSelectorOnMainThreadAfterDelay(noteCall(probe, "never"), 60);
     QCoreApplication::sendPostedEvents();
     probe = nullptr;
-    EXPECT_FALSE(gone); // the pending call holds it
+    EXPECT_FALSE(gone);  // the pending call holds it
     delete filter;
     EXPECT_TRUE(gone);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
-#include "core/KNull.h"
-#include "KeFoundationRegistry.h"
 #include "core/KNumber.h"
+#include "KeFoundationRegistry.h"
+#include "core/KNull.h"
 #include "core/KString.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +46,14 @@ TEST(KNumberTest, FactoriesChooseTheNarrowestKindAndShareSmallValues) {
         {"long 2", [] { return KNumber::numberWithLong(2); }, KNumberTypeInt32, true},
         {"long 5000000000", [] { return KNumber::numberWithLong(5000000000L); }, KNumberTypeInt64, false},
         {"ulonglong 8", [] { return KNumber::numberWithUnsignedLongLong(8); }, KNumberTypeInt32, true},
-        {"ulonglong 2147483647", [] { return KNumber::numberWithUnsignedLongLong(2147483647u); }, KNumberTypeInt32, false},
-        {"ulonglong 2147483648", [] { return KNumber::numberWithUnsignedLongLong(2147483648u); }, KNumberTypeUInt32, false},
-        {"ulonglong 4294967294", [] { return KNumber::numberWithUnsignedLongLong(4294967294u); }, KNumberTypeUInt32, false},
-        {"ulonglong 4294967295", [] { return KNumber::numberWithUnsignedLongLong(4294967295u); }, KNumberTypeUInt64, false},
+        {"ulonglong 2147483647", [] { return KNumber::numberWithUnsignedLongLong(2147483647u); }, KNumberTypeInt32,
+         false},
+        {"ulonglong 2147483648", [] { return KNumber::numberWithUnsignedLongLong(2147483648u); }, KNumberTypeUInt32,
+         false},
+        {"ulonglong 4294967294", [] { return KNumber::numberWithUnsignedLongLong(4294967294u); }, KNumberTypeUInt32,
+         false},
+        {"ulonglong 4294967295", [] { return KNumber::numberWithUnsignedLongLong(4294967295u); }, KNumberTypeUInt64,
+         false},
         {"ulonglong max", [] { return KNumber::numberWithUnsignedLongLong(UINT64_MAX); }, KNumberTypeUInt64, false},
         {"float 1", [] { return KNumber::numberWithFloat(1.0f); }, KNumberTypeFloat, false},
         {"double 0", [] { return KNumber::numberWithDouble(0.0); }, KNumberTypeDouble, false},
@@ -83,15 +87,15 @@ TEST(KNumberTest, ConversionsBetweenKinds) {
     const Case cases[] = {
         {"true", [] { return KNumber::trueNumber(); }, true, 1, 1, 1, 1, 1.0},
         {"int32 -1", [] { return KNumber::numberWithInt(-1); }, true, -1, 4294967295u, -1, UINT64_MAX, -1.0},
-        {"int64 5000000000", [] { return KNumber::numberWithLongLong(5000000000LL); }, true, 705032704,
-         705032704u, 5000000000LL, 5000000000ULL, 5e9},
+        {"int64 5000000000", [] { return KNumber::numberWithLongLong(5000000000LL); }, true, 705032704, 705032704u,
+         5000000000LL, 5000000000ULL, 5e9},
         {"uint32 3000000000", [] { return KNumber::numberWithUnsignedInt(3000000000u); }, true, -1294967296,
          3000000000u, 3000000000LL, 3000000000ULL, 3e9},
         {"uint64 max", [] { return KNumber::numberWithUnsignedLongLong(UINT64_MAX); }, true, -1, 4294967295u, -1,
          UINT64_MAX, 18446744073709551616.0},
         {"double 2.7", [] { return KNumber::numberWithDouble(2.7); }, true, 2, 2, 2, 2, 2.7},
-        {"double -2.7", [] { return KNumber::numberWithDouble(-2.7); }, true, -2, 4294967294u, -2,
-         UINT64_MAX - 1, -2.7},
+        {"double -2.7", [] { return KNumber::numberWithDouble(-2.7); }, true, -2, 4294967294u, -2, UINT64_MAX - 1,
+         -2.7},
         {"double 0", [] { return KNumber::numberWithDouble(0.0); }, false, 0, 0, 0, 0, 0.0},
         {"float 1.5", [] { return KNumber::numberWithFloat(1.5f); }, true, 1, 1, 1, 1, 1.5},
         {"double 2^63 reads as unsigned", [] { return KNumber::numberWithDouble(9223372036854775808.0); }, true,
@@ -187,8 +191,7 @@ TEST(KNumberTest, EqualityAcrossKindsAndMatchingHashes) {
          [] { return KNumber::numberWithLongLong(3000000000LL); }, true},
         {"int32 -1 and int64 -1", [] { return KNumber::numberWithInt(-1); },
          [] { return KNumber::numberWithLongLong(-1); }, true},
-        {"uint64 max and int64 -1 share their 64 bits",
-         [] { return KNumber::numberWithUnsignedLongLong(UINT64_MAX); },
+        {"uint64 max and int64 -1 share their 64 bits", [] { return KNumber::numberWithUnsignedLongLong(UINT64_MAX); },
          [] { return KNumber::numberWithLongLong(-1); }, true},
         {"uint32 4294967294 and uint64 4294967294", [] { return KNumber::numberWithUnsignedInt(4294967294u); },
          [] { return KNumber::numberWithUnsignedLongLong(4294967294u); }, true},
@@ -196,8 +199,8 @@ TEST(KNumberTest, EqualityAcrossKindsAndMatchingHashes) {
          [] { return KNumber::numberWithInt(12345); }, true},
         {"float 1.5 and double 1.5", [] { return KNumber::numberWithFloat(1.5f); },
          [] { return KNumber::numberWithDouble(1.5); }, true},
-        {"0.0 and -0.0", [] { return KNumber::numberWithDouble(0.0); },
-         [] { return KNumber::numberWithDouble(-0.0); }, true},
+        {"0.0 and -0.0", [] { return KNumber::numberWithDouble(0.0); }, [] { return KNumber::numberWithDouble(-0.0); },
+         true},
         {"float -0 and double 0", [] { return KNumber::numberWithFloat(-0.0f); },
          [] { return KNumber::numberWithDouble(0.0); }, true},
         {"true and true", [] { return KNumber::trueNumber(); }, [] { return KNumber::numberWithBool(true); }, true},
@@ -225,7 +228,7 @@ TEST(KNumberTest, EqualityAcrossKindsAndMatchingHashes) {
     EXPECT_FALSE(n->isEqual(nullptr));
     EXPECT_FALSE(n->isEqual(KSTR("7")));
     KSmartPtr<KNumber> nanNumber = KNumber::numberWithDouble(nan);
-    EXPECT_TRUE(nanNumber->isEqual(nanNumber)); // the same object is always equal to itself
+    EXPECT_TRUE(nanNumber->isEqual(nanNumber));  // the same object is always equal to itself
 }
 
 TEST(KNumberTest, CompareAcrossKinds) {
@@ -282,7 +285,7 @@ TEST(KNumberTest, CopiesAreNewNumbersOfTheSameKind) {
 TEST(KNumberTest, EmptyingTheCacheKeepsHeldNumbersAndRefillsOnUse) {
     KSmartPtr<KNumber> before = KNumber::trueNumber();
     KSmartPtr<KNumber> seven = KNumber::numberWithInt(7);
-    EXPECT_GE(before->retainCount(), 2); // the cache's reference and ours
+    EXPECT_GE(before->retainCount(), 2);  // the cache's reference and ours
 
     KNumber::emptySharedNumbers();
     EXPECT_EQ(1, before->retainCount());
@@ -298,12 +301,12 @@ TEST(KNumberTest, EmptyingTheCacheKeepsHeldNumbersAndRefillsOnUse) {
     EXPECT_TRUE(before->isEqual(after));
 
     KNumber::emptySharedNumbers();
-    KNumber::emptySharedNumbers(); // emptying an empty cache does nothing
+    KNumber::emptySharedNumbers();  // emptying an empty cache does nothing
     EXPECT_EQ(1, after->retainCount());
 }
 
 TEST(KNullTest, OneSharedObjectThatEqualsOnlyItself) {
-    registerKeFoundationClasses(); // what the program does at start-up
+    registerKeFoundationClasses();  // what the program does at start-up
     KSmartPtr<KNull> null = KNull::null();
     ASSERT_TRUE(null);
     EXPECT_EQ(null.get(), KNull::null().get());
@@ -318,7 +321,7 @@ TEST(KNullTest, OneSharedObjectThatEqualsOnlyItself) {
     EXPECT_FALSE(null->mutableCopy());
 }
 
-} // namespace
+}  // namespace
 
 // Collections choose buckets by the low bits of the hash; whole-number reals must not all share one.
 TEST(KNumberHashSpread, WholeNumberRealsSpreadOverLowBits) {

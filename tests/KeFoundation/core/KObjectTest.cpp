@@ -161,7 +161,7 @@ TEST_F(ObjectModel, SmartPointerAssignmentRules) {
 
     KSmartPtr<KObject> up = a;  // converting copy
     EXPECT_EQ(raw->retainCount(), 2);
-    a = kNew<KTestBase>();      // old object still held by `up`
+    a = kNew<KTestBase>();  // old object still held by `up`
     EXPECT_EQ(g_destroyed, 0);
     up = nullptr;
     EXPECT_EQ(g_destroyed, 1);
@@ -178,9 +178,7 @@ TEST_F(ObjectModel, NeverOwnedObjectKeepsCountZero) {
 
 TEST_F(ObjectModel, RecyclingDeleteThisIsNotFreed) {
     KTestRecycled* raw = new KTestRecycled;
-    {
-        KSmartPtr<KTestRecycled> p = raw;
-    }
+    { KSmartPtr<KTestRecycled> p = raw; }
     EXPECT_TRUE(raw->recycled);
     EXPECT_EQ(raw->retainCount(), 0);
     delete raw;
@@ -189,7 +187,11 @@ TEST_F(ObjectModel, RecyclingDeleteThisIsNotFreed) {
 TEST_F(ObjectModel, ObjectsEqualHandlesNull) {
     KSmartPtr<KObject> a = kNew<KObject>();
     KSmartPtr<KObject> b = kNew<KObject>();
-    struct Case { KObject* first; KObject* second; bool equal; } cases[] = {
+    struct Case {
+        KObject* first;
+        KObject* second;
+        bool equal;
+    } cases[] = {
         {nullptr, nullptr, true}, {a, nullptr, false}, {nullptr, a, false}, {a, a, true}, {a, b, false},
     };
     for (const Case& c : cases)
@@ -212,4 +214,4 @@ TEST_F(ObjectModel, MemoryWrappers) {
     memoryFree(fresh);
 }
 
-} // namespace
+}  // namespace

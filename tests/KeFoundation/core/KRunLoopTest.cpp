@@ -1,14 +1,14 @@
-#include "core/KDictionary.h"
-#include "net/KIOLoop.h"
-#include "core/KLog.h"
 #include "core/KRunLoop.h"
+#include "../TestThreadLogCapture.h"
+#include "KeFoundationRegistry.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "core/KThread.h"
-#include "KeFoundationRegistry.h"
 #include "core/MRunLoopSourceNative.h"
 #include "core/MRunLoopSourcePoll.h"
-#include "../TestThreadLogCapture.h"
+#include "net/KIOLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,9 @@ public:
         m_events.push_back(std::move(event));
         m_threads.push_back(KThread::currentThreadObject());
     }
-    void noteNumber(int32_t producer, int32_t sequence) { note(std::to_string(producer) + ":" + std::to_string(sequence)); }
+    void noteNumber(int32_t producer, int32_t sequence) {
+        note(std::to_string(producer) + ":" + std::to_string(sequence));
+    }
     void run(std::function<void()> body) { body(); }
     void timerFired(KRunLoop*, int32_t id) {
         note("timer " + std::to_string(id));
@@ -206,10 +208,10 @@ TEST_F(KRunLoopTest, WorkerThreadServesASocketPairSource) {
     EXPECT_EQ(received, "abcdefghi");
     EXPECT_EQ(handlerThread, worker.thread.get());
     ASSERT_FALSE(bits.empty());
-    EXPECT_EQ(bits.back(), KRunLoopEventRead | KRunLoopEventEndOfStream); // the peer closed
+    EXPECT_EQ(bits.back(), KRunLoopEventRead | KRunLoopEventEndOfStream);  // the peer closed
     for (size_t i = 0; i + 1 < bits.size(); ++i)
         EXPECT_EQ(bits[i] & KRunLoopEventRead, KRunLoopEventRead);
-    EXPECT_EQ(result, KResultOK); // the last wait delivered the close
+    EXPECT_EQ(result, KResultOK);  // the last wait delivered the close
     EXPECT_EQ(loop->removeSource(source, KRunLoopSourceRead), 0);
     EXPECT_EQ(loop->sourceCount(), 0u);
 }
@@ -243,7 +245,7 @@ TEST_F(KRunLoopTest, CrossThreadPostsRunOnTheLoopsThreadInPostingOrder) {
     }
     for (KThread* thread : probe->threads())
         ASSERT_EQ(thread, consumer.thread.get());
-    EXPECT_EQ(probe->retainCount(), 1); // every queued call let its target go
+    EXPECT_EQ(probe->retainCount(), 1);  // every queued call let its target go
 }
 
 TEST_F(KRunLoopTest, StoppingDropsQueuedCallsWithTheirTargetsAndRefusesNewOnes) {
@@ -258,7 +260,7 @@ TEST_F(KRunLoopTest, StoppingDropsQueuedCallsWithTheirTargetsAndRefusesNewOnes) 
     loop->performSelectorAfterDelay(noteCall(delayed, "delayed"), 0);
     EXPECT_EQ(loop->timerCount(), 1u);
     queued = nullptr;
-    EXPECT_FALSE(queuedGone); // the queue holds it
+    EXPECT_FALSE(queuedGone);  // the queue holds it
 
     loop->stop();
     EXPECT_TRUE(queuedGone);
@@ -272,7 +274,7 @@ TEST_F(KRunLoopTest, StoppingDropsQueuedCallsWithTheirTargetsAndRefusesNewOnes) 
     EXPECT_TRUE(LogCapture::contains("KIOLoop: runloop is stopped, ignoring performselector"));
     EXPECT_TRUE(LogCapture::contains("KIOLoop: runloop is stopped, ignoring performselectorafterdelay"));
 
-    EXPECT_EQ(loop->runForTimeInterval(1), KResultOK); // returns at once, runs nothing
+    EXPECT_EQ(loop->runForTimeInterval(1), KResultOK);  // returns at once, runs nothing
     EXPECT_TRUE(delayed->events().empty());
     EXPECT_TRUE(late->events().empty());
 
@@ -318,14 +320,16 @@ TEST_F(KRunLoopTest, ACallQueuedByARunningCallRunsInTheSameDrain) {
     turns->onAsk = [&] { probe->note("turn"); };
     ASSERT_EQ(loop->addSource(turns, kSelector(probe.get(), &LoopProbe::sourceEvent), KRunLoopSourceRead, nullptr), 0);
 
-    loop->performSelector(runCall(probe, [&] {
-                              probe->note("first");
-                              loop->performSelector(runCall(probe, [&] {
-                                                        probe->note("second");
-                                                        loop->stop();
-                                                    }),
-                                                    false);
-                          }),
+    loop->performSelector(runCall(probe,
+                                  [&] {
+                                      probe->note("first");
+                                      loop->performSelector(runCall(probe,
+                                                                    [&] {
+                                                                        probe->note("second");
+                                                                        loop->stop();
+                                                                    }),
+                                                            false);
+                                  }),
                           false);
     loop->runUntilStopped();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"turn", "first", "second"}));
@@ -355,19 +359,19 @@ TEST_F(KRunLoopTimerTest, TimersAndDelayedCallsFollowTheLoopsClockNotRealTime) {
     loop->performSelectorAfterDelay(noteCall(probe, "delayed"), 3.5);
     EXPECT_EQ(loop->timerCount(), 3u);
 
-    turn(); // real time passes, the loop's clock does not
+    turn();  // real time passes, the loop's clock does not
     EXPECT_TRUE(probe->events().empty());
 
     advanceTo(1.5);
     turn();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"timer 0"}));
 
-    advanceTo(2.6); // both timers are due; the repeating one was re-armed from 1.5
+    advanceTo(2.6);  // both timers are due; the repeating one was re-armed from 1.5
     turn();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"timer 0", "timer 1", "timer 0"}));
-    EXPECT_EQ(loop->timerCount(), 2u); // the one-shot timer is gone
+    EXPECT_EQ(loop->timerCount(), 2u);  // the one-shot timer is gone
 
-    advanceTo(3.7); // the repeating timer was re-armed from 2.6; the newer entry fires first
+    advanceTo(3.7);  // the repeating timer was re-armed from 2.6; the newer entry fires first
     turn();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"timer 0", "timer 1", "timer 0", "delayed", "timer 0"}));
     EXPECT_EQ(loop->timerCount(), 1u);
@@ -378,7 +382,7 @@ TEST_F(KRunLoopTimerTest, EntriesDueTogetherFireNewestFirst) {
     loop->performSelectorAfterDelay(noteCall(probe, "older"), 1);
     loop->performSelectorAfterDelay(noteCall(probe, "newer"), 1);
     KTimerHandle timer = loop->addTimer(kSelector(probe.get(), &LoopProbe::timerFired), false, nullptr, 1);
-    advanceTo(1.0); // due means strictly later
+    advanceTo(1.0);  // due means strictly later
     turn();
     EXPECT_TRUE(probe->events().empty());
     advanceTo(1.001);
@@ -387,13 +391,16 @@ TEST_F(KRunLoopTimerTest, EntriesDueTogetherFireNewestFirst) {
 }
 
 TEST_F(KRunLoopTimerTest, RepeatingTimerWithoutAPositiveIntervalFiresOncePerTurn) {
-    loop->setClock(nullptr); // the real clock moves between turns
+    loop->setClock(nullptr);  // the real clock moves between turns
     for (double interval : {0.0, -1.0}) {
         SCOPED_TRACE(interval);
         KSmartPtr<LoopProbe> timerProbe = kNew<LoopProbe>();
-        KSmartPtr<AskedSource> turns = kNew<AskedSource>(); // asked once per turn
-        ASSERT_EQ(loop->addSource(turns, kSelector(timerProbe.get(), &LoopProbe::sourceEvent), KRunLoopSourceRead, nullptr), 0);
-        KTimerHandle timer = loop->addTimer(kSelector(timerProbe.get(), &LoopProbe::timerFired), true, nullptr, interval);
+        KSmartPtr<AskedSource> turns = kNew<AskedSource>();  // asked once per turn
+        ASSERT_EQ(
+            loop->addSource(turns, kSelector(timerProbe.get(), &LoopProbe::sourceEvent), KRunLoopSourceRead, nullptr),
+            0);
+        KTimerHandle timer =
+            loop->addTimer(kSelector(timerProbe.get(), &LoopProbe::timerFired), true, nullptr, interval);
         loop->runForTimeInterval(0.05);
         const int fired = static_cast<int>(timerProbe->events().size());
         EXPECT_GE(fired, 1);
@@ -408,7 +415,7 @@ TEST_F(KRunLoopTimerTest, TimerHandleRemovesItsTimer) {
         KTimerHandle dropped = loop->addTimer(kSelector(probe.get(), &LoopProbe::timerFired), true, nullptr, 1);
         EXPECT_EQ(dropped.timerId(), 0);
         EXPECT_EQ(loop->timerCount(), 1u);
-        EXPECT_EQ(loop->retainCount(), 2); // the handle holds the loop
+        EXPECT_EQ(loop->retainCount(), 2);  // the handle holds the loop
     }
     EXPECT_EQ(loop->timerCount(), 0u);
     EXPECT_EQ(loop->retainCount(), 1);
@@ -420,7 +427,7 @@ TEST_F(KRunLoopTimerTest, TimerHandleRemovesItsTimer) {
     advanceTo(2);
     turn();
     EXPECT_EQ(probe->events(), (std::vector<std::string>{"timer 1"}));
-    moved.invalidate(); // already fired and gone
+    moved.invalidate();  // already fired and gone
     EXPECT_TRUE(LogCapture::contains("KIOLoop: timer entry 1 not found"));
     EXPECT_EQ(moved.timerId(), -1);
     EXPECT_EQ(moved.runLoop(), nullptr);
@@ -447,7 +454,7 @@ TEST_F(KRunLoopTimerTest, CancellingATargetLeavesAddedTimersInPlace) {
     loop->performSelectorAfterDelay(noteCall(target, "delayed"), 1);
     loop->performSelectorAfterDelay(noteCall(other, "other delayed"), 1);
     KTimerHandle timer = loop->addTimer(kSelector(target.get(), &LoopProbe::timerFired), false, nullptr, 1);
-    EXPECT_EQ(target->retainCount(), 3); // the test's, the queue's and the delayed call's
+    EXPECT_EQ(target->retainCount(), 3);  // the test's, the queue's and the delayed call's
 
     loop->cancelPerformSelectorsWithTarget(target);
     EXPECT_EQ(target->retainCount(), 1);
@@ -469,8 +476,7 @@ TEST_F(KRunLoopTest, KindsOfOneDescriptorCombineAndSeparate) {
     probe->onSource = [&](KObject*, uint32_t bits) {
         probe->note(bits & KRunLoopEventRead ? "read" : "write");
         char buffer[16];
-        while (read(pair.fds[0], buffer, sizeof(buffer)) > 0) {
-        }
+        while (read(pair.fds[0], buffer, sizeof(buffer)) > 0) {}
     };
     auto handler = kSelector(probe.get(), &LoopProbe::sourceEvent);
     auto seen = [&](const char* kind) {
@@ -483,7 +489,7 @@ TEST_F(KRunLoopTest, KindsOfOneDescriptorCombineAndSeparate) {
     EXPECT_EQ(loop->addSource(source, handler, KRunLoopSourceRead, "read"), 0);
     EXPECT_EQ(loop->addSource(source, handler, KRunLoopSourceRead, "read again"), 0);
     EXPECT_EQ(loop->sourceCount(), 1u);
-    EXPECT_EQ(loop->addSource(source, handler, KRunLoopSourceWrite, "write"), 0); // the poll now watches both
+    EXPECT_EQ(loop->addSource(source, handler, KRunLoopSourceWrite, "write"), 0);  // the poll now watches both
     EXPECT_EQ(loop->sourceCount(), 2u);
     ASSERT_EQ(write(pair.fds[1], "x", 1), 1);
     loop->runForTimeInterval(0.02);
@@ -506,7 +512,7 @@ TEST_F(KRunLoopTest, ReadingStopsOnceTheReadKindIsRemoved) {
     ASSERT_EQ(loop->addSource(source, handler, KRunLoopSourceRead, nullptr), 0);
     ASSERT_EQ(loop->addSource(source, handler, KRunLoopSourceWrite, nullptr), 0);
     ASSERT_EQ(loop->removeSource(source, KRunLoopSourceRead), 0);
-    ASSERT_EQ(write(pair.fds[1], "x", 1), 1); // unread data that nobody may be told about
+    ASSERT_EQ(write(pair.fds[1], "x", 1), 1);  // unread data that nobody may be told about
     loop->runForTimeInterval(0.02);
     EXPECT_EQ(reads.load(), 0);
     EXPECT_GT(writes.load(), 0);
@@ -562,8 +568,7 @@ TEST_F(KRunLoopTest, AnErrorWithoutReadinessReachesTheHandler) {
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
     char block[4096] = {};
-    while (write(fds[1], block, sizeof(block)) > 0) {
-    }
+    while (write(fds[1], block, sizeof(block)) > 0) {}
     close(fds[0]);
     KSmartPtr<KRunLoop> loop = KIOLoop::ioLoop();
     KSmartPtr<DescriptorSource> source = kNew<DescriptorSource>(fds[1]);
@@ -573,7 +578,8 @@ TEST_F(KRunLoopTest, AnErrorWithoutReadinessReachesTheHandler) {
         bits.push_back(eventBits);
         loop->removeSource(source, KRunLoopSourceWrite);
     };
-    ASSERT_EQ(loop->addSource(source, kSelector(probe.get(), &LoopProbe::sourceEvent), KRunLoopSourceWrite, nullptr), 0);
+    ASSERT_EQ(loop->addSource(source, kSelector(probe.get(), &LoopProbe::sourceEvent), KRunLoopSourceWrite, nullptr),
+              0);
     loop->runForTimeInterval(0.05);
     close(fds[1]);
     ASSERT_EQ(bits.size(), 1u);
@@ -596,7 +602,7 @@ TEST_F(KRunLoopTest, PollSourceIsAskedEveryTurnAndWokenFromAnotherThread) {
     auto handler = kSelector(probe.get(), &LoopProbe::sourceEvent);
     ASSERT_EQ(loop->addSource(source, handler, KRunLoopSourceRead, "asked"), 0);
     ASSERT_EQ(loop->addSource(source, handler, KRunLoopSourceWrite, "asked"), 0);
-    EXPECT_EQ(source->wakeList().count(), 1u); // one wake selector per loop and source
+    EXPECT_EQ(source->wakeList().count(), 1u);  // one wake selector per loop and source
 
     Worker worker = startWorker([&] { loop->runUntilStopped(); });
     usleep(20000);
@@ -609,8 +615,8 @@ TEST_F(KRunLoopTest, PollSourceIsAskedEveryTurnAndWokenFromAnotherThread) {
     EXPECT_GT(source->asked.load(), 2);
 
     EXPECT_EQ(loop->removeSource(source, KRunLoopSourceRead), 0);
-    EXPECT_EQ(source->wakeList().count(), 1u); // the write registration still needs it
-    loop = nullptr; // destruction takes its wake selector away
+    EXPECT_EQ(source->wakeList().count(), 1u);  // the write registration still needs it
+    loop = nullptr;                             // destruction takes its wake selector away
     EXPECT_EQ(source->wakeList().count(), 0u);
     EXPECT_EQ(source->retainCount(), 1);
 }
@@ -681,7 +687,7 @@ TEST_F(KRunLoopTest, DebugDumpNamesEveryEntry) {
     SocketPair pair;
     KSmartPtr<KRunLoop> loop = KIOLoop::ioLoop();
     loop->dumpDebugInfo();
-    EXPECT_TRUE(LogCapture::lines().empty()); // nothing to say about an empty loop
+    EXPECT_TRUE(LogCapture::lines().empty());  // nothing to say about an empty loop
 
     KSmartPtr<LoopProbe> probe = kNew<LoopProbe>();
     auto handler = kSelector(probe.get(), &LoopProbe::sourceEvent);
@@ -697,12 +703,13 @@ TEST_F(KRunLoopTest, DebugDumpNamesEveryEntry) {
     EXPECT_EQ(lines[0], "KIOLoop: RunLoop " +
                             std::string(KString::stringWithFormat(KSTR("%p"), loop.get())->UTF8String()) +
                             " debug info:");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-              (std::vector<std::string>{"KIOLoop: non free native source socket", "KIOLoop: non free poll source <notag>",
-                                        "KIOLoop: timer keepalive", "KIOLoop: selector"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 1, lines.end()),
+        (std::vector<std::string>{"KIOLoop: non free native source socket", "KIOLoop: non free poll source <notag>",
+                                  "KIOLoop: timer keepalive", "KIOLoop: selector"}));
     loop->stop();
     loop->removeSource(native, KRunLoopSourceRead);
     loop->removeSource(asked, KRunLoopSourceRead);
 }
 
-} // namespace
+}  // namespace

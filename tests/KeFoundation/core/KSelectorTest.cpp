@@ -1,8 +1,8 @@
+#include "core/KSelector.h"
+#include "KeFoundationRegistry.h"
 #include "core/KMainThread.h"
 #include "core/KResult.h"
 #include "core/KRunLoop.h"
-#include "core/KSelector.h"
-#include "KeFoundationRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ private:
     KMainThreadDelayedHook m_delayed;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KSelector, KindsAnswerTheirClassNames) {
     KSmartPtr<SelectorTarget> target = kNew<SelectorTarget>();
@@ -132,8 +132,8 @@ TEST(KSelector, KindsAnswerTheirClassNames) {
         {"thread-method selector", kThreadSelector(target.get(), &SelectorTarget::noArguments, nullptr),
          "KSelectorBase", false},
         {"closure by kBind", kBind(target.get(), &SelectorTarget::values, 1, 2.0, true), "KSelectorWithTarget", true},
-        {"closure by bind", kSelector(target.get(), &SelectorTarget::rawObject)->bind(nullptr),
-         "KSelectorWithTarget", true},
+        {"closure by bind", kSelector(target.get(), &SelectorTarget::rawObject)->bind(nullptr), "KSelectorWithTarget",
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -158,7 +158,7 @@ TEST(KSelector, MethodSelectorCallsWithTheCallersArguments) {
 
     // A plain object pointer is held for the length of the call, like a KSmartPtr.
     kSelector(target.get(), &SelectorTarget::rawObject)->perform(argument.get());
-    EXPECT_EQ(target->countDuringCall, 3); // the test, the selector's temporary, the target's field
+    EXPECT_EQ(target->countDuringCall, 3);  // the test, the selector's temporary, the target's field
     target->received = nullptr;
     EXPECT_EQ(argument->retainCount(), 1);
 
@@ -186,7 +186,7 @@ TEST(KSelector, ClosureHoldsObjectArgumentsUntilDestroyed) {
         closure->perform();
         EXPECT_EQ(target->received, argument);
         target->received = nullptr;
-        closure->perform(); // performing does not use the bound reference up
+        closure->perform();  // performing does not use the bound reference up
         target->received = nullptr;
         EXPECT_EQ(argument->retainCount(), 2);
         closure = nullptr;
@@ -204,8 +204,8 @@ TEST(KSelector, BoundNullArgumentReachesTheMethodAsNull) {
     kBind(target.get(), &SelectorTarget::rawObject, nullptr)->perform();
     kBind(target.get(), &SelectorTarget::smartObject, none)->perform();
     kSelector(target.get(), &SelectorTarget::rawObject)->bind(nullptr)->perform();
-    EXPECT_EQ(events, (std::vector<std::string>{"smartObject null", "rawObject null", "smartObject null",
-                                                "rawObject null"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"smartObject null", "rawObject null", "smartObject null", "rawObject null"}));
 }
 
 TEST(KSelector, TargetIsEqualComparesPointersOnly) {
@@ -214,7 +214,8 @@ TEST(KSelector, TargetIsEqualComparesPointersOnly) {
     ASSERT_TRUE(twin->isEqual(target));
     KSmartPtr<KSelector> closure = kBind(target, &SelectorTarget::noArguments);
     auto method = kSelector(target.get(), &SelectorTarget::noArguments);
-    for (KSelectorBase* selector : {static_cast<KSelectorBase*>(closure.get()), static_cast<KSelectorBase*>(method.get())}) {
+    for (KSelectorBase* selector :
+         {static_cast<KSelectorBase*>(closure.get()), static_cast<KSelectorBase*>(method.get())}) {
         EXPECT_TRUE(selector->targetIsEqual(target));
         EXPECT_FALSE(selector->targetIsEqual(twin));
         EXPECT_FALSE(selector->targetIsEqual(nullptr));
@@ -237,7 +238,7 @@ TEST(KSelector, ClosureMayBeReleasedByTheCallItMakes) {
     KSmartPtr<SelectorTarget> target = kNew<SelectorTarget>();
     target->holder = kBind(target, &SelectorTarget::clearHolder);
     KSelector* closure = target->holder;
-    closure->perform(); // the closure is destroyed inside its own call
+    closure->perform();  // the closure is destroyed inside its own call
     EXPECT_EQ(target->holder, nullptr);
 }
 
@@ -252,12 +253,12 @@ TEST(KSelector, ThreadMethodSelectorWithoutRunLoopPostsToTheMainThread) {
     auto values = kThreadSelector(target.get(), &SelectorTarget::values, nullptr);
     values->perform(9, 1.5, false);
 
-    EXPECT_TRUE(events.empty()); // never inside perform
+    EXPECT_TRUE(events.empty());  // never inside perform
     ASSERT_EQ(gQueue.size(), 2u);
     EXPECT_FALSE(gQueue[0].immediate);
     EXPECT_STREQ(gQueue[0].selector->className(), "KSelectorWithTarget");
-    EXPECT_EQ(argument->retainCount(), 2); // the queued closure's reference
-    EXPECT_EQ(target->retainCount(), 3);   // the test's and one per queued call
+    EXPECT_EQ(argument->retainCount(), 2);  // the queued closure's reference
+    EXPECT_EQ(target->retainCount(), 3);    // the test's and one per queued call
 
     queue.drain();
     EXPECT_EQ(events, (std::vector<std::string>{"rawObject", "values 9 1.500000 false"}));
@@ -303,5 +304,5 @@ TEST(KSelector, WithoutHooksACallWaitsInTheMainRunLoop) {
     KRunLoop::mainRunLoop()->cancelPerformSelectorsWithTarget(target);
     EXPECT_EQ(closure->retainCount(), 1);
     EXPECT_EQ(target->retainCount(), 1);
-    EXPECT_EQ(argument->retainCount(), 2); // the test's and the closure's
+    EXPECT_EQ(argument->retainCount(), 2);  // the test's and the closure's
 }

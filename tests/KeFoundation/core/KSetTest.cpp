@@ -1,6 +1,6 @@
+#include "core/KSet.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
-#include "core/KSet.h"
 #include "core/KString.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +296,4 @@ TEST_F(KSetTest, MembersAreReleasedExactlyOnce) {
     EXPECT_EQ(KSetTestItem::live, 1);
 }
 
-} // namespace
+}  // namespace

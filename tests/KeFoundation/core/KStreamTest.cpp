@@ -1,11 +1,11 @@
+#include "../ScriptedInputStream.h"
+#include "../TemporaryDirectory.h"
 #include "core/KData.h"
 #include "core/KFileHandle.h"
 #include "core/KFileOutputStream.h"
 #include "core/KInputStream.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
-#include "../ScriptedInputStream.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ struct ReadFullyRow {
     uint64_t length;
     KResult result;
     uint64_t count;
-    const char* bytes; // the start of the buffer afterwards
+    const char* bytes;  // the start of the buffer afterwards
 };
 
 TEST(KInputStreamReadFully, ResultTable) {
@@ -92,8 +92,7 @@ TEST(KInputStreamReadFully, ResultTable) {
              s->addBytes("abcd");
          },
          4, KResultOK, 4, "abcd"},
-        {"more offered than asked", [](ScriptedInputStream* s) { s->addBytes("abcdefgh"); }, 4, KResultOK, 4,
-         "abcd"},
+        {"more offered than asked", [](ScriptedInputStream* s) { s->addBytes("abcdefgh"); }, 4, KResultOK, 4, "abcd"},
         {"positive result passes through", [](ScriptedInputStream* s) { s->addRead(1, "abcd"); }, 4, 1, 4, "abcd"},
         {"ends after 10 of 16",
          [](ScriptedInputStream* s) {
@@ -507,4 +506,4 @@ TEST(KFileOutputStreamStandard, WritesDescriptorOneAndLeavesItOpen) {
     EXPECT_NE(fcntl(1, F_GETFD), -1) << "standard output must survive the stream";
 }
 
-} // namespace
+}  // namespace

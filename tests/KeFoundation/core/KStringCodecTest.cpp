@@ -68,9 +68,7 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 // Runs the Python oracle once over a batch of queries.
 class Oracle {
 public:
-    static std::string scriptPath() {
-        return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/unicode_oracle.py";
-    }
+    static std::string scriptPath() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/unicode_oracle.py"; }
     static bool available() {
         static const bool found = std::system("python3 -c 'import codecs' >/dev/null 2>&1") == 0;
         return found;
@@ -111,10 +109,10 @@ private:
     std::vector<std::string> m_queries;
 };
 
-#define REQUIRE_ORACLE()                                      \
-    do {                                                      \
-        if (!Oracle::available())                             \
-            SKIP_OR_FAIL_IN_CI() << "python3 is not installed"; \
+#define REQUIRE_ORACLE()                                                                                               \
+    do {                                                                                                               \
+        if (!Oracle::available())                                                                                      \
+            SKIP_OR_FAIL_IN_CI() << "python3 is not installed";                                                        \
     } while (0)
 
 struct ByteRow {
@@ -257,11 +255,12 @@ TEST(KStringCodec, RandomByteRunsDecodeLikePython) {
     ASSERT_EQ(answers.size(), inputs.size());
     int mismatches = 0;
     for (size_t i = 0; i < inputs.size() && mismatches < 10; i++) {
-        std::string ours = answerOfString(KString::stringWithBytes(inputs[i].data(), inputs[i].size(), KStringEncodingUTF8));
+        std::string ours =
+            answerOfString(KString::stringWithBytes(inputs[i].data(), inputs[i].size(), KStringEncodingUTF8));
         if (ours != answers[i]) {
             mismatches++;
-            ADD_FAILURE() << "bytes " << toHex(inputs[i].data(), inputs[i].size()) << ": ours " << ours
-                          << ", python " << answers[i];
+            ADD_FAILURE() << "bytes " << toHex(inputs[i].data(), inputs[i].size()) << ": ours " << ours << ", python "
+                          << answers[i];
         }
     }
 }
@@ -315,7 +314,8 @@ const UnitRow kUTF16Corpus[] = {
     {"lone high", u"\xd800"},
     {"lone low", u"\xdc00"},
     {"reversed pair", u"\xdc00\xd800"},
-    {"high then ascii", u"\xd800" u"A"},
+    {"high then ascii", u"\xd800"
+                        u"A"},
     {"high at end", u"abc\xd83d"},
     {"two highs", u"\xd83d\xd83d\xde00"},
 };
@@ -391,7 +391,7 @@ TEST(KStringCodec, UTF16AndUTF32DecodingMatchesPython) {
         const char* name;
         uint32_t value;
     };
-    const Row32 rows[] = {{"ascii", 0x41}, {"U+00E9", 0xe9}, {"U+FFFD", 0xfffd}, {"U+FFFF", 0xffff},
+    const Row32 rows[] = {{"ascii", 0x41},      {"U+00E9", 0xe9},     {"U+FFFD", 0xfffd},    {"U+FFFF", 0xffff},
                           {"U+10000", 0x10000}, {"U+1F600", 0x1f600}, {"U+10FFFF", 0x10ffff}};
     for (const Row32& row : rows) {
         SCOPED_TRACE(row.name);
@@ -426,9 +426,8 @@ TEST(KStringCodec, SequenceLengthOfLeadBytes) {
         uint8_t lead;
         int length;
     };
-    const Row rows[] = {{0x00, 1}, {0x7f, 1}, {0x80, -1}, {0xbf, -1}, {0xc0, 2}, {0xdf, 2}, {0xe0, 3},
-                        {0xef, 3}, {0xf0, 4}, {0xf7, 4}, {0xf8, 5}, {0xfb, 5}, {0xfc, 6}, {0xfd, 6},
-                        {0xfe, -1}, {0xff, -1}};
+    const Row rows[] = {{0x00, 1}, {0x7f, 1}, {0x80, -1}, {0xbf, -1}, {0xc0, 2}, {0xdf, 2}, {0xe0, 3},  {0xef, 3},
+                        {0xf0, 4}, {0xf7, 4}, {0xf8, 5},  {0xfb, 5},  {0xfc, 6}, {0xfd, 6}, {0xfe, -1}, {0xff, -1}};
     for (const Row& row : rows)
         EXPECT_EQ(utf8SequenceLength(row.lead), row.length) << std::hex << int(row.lead);
 }
@@ -512,4 +511,4 @@ TEST_F(KStringCodecReports, DumpShowsTheFaultNotTheWholeInput) {
     EXPECT_NE(out.find("conv utf8 fail3"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

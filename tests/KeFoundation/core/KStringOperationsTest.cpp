@@ -42,10 +42,17 @@ TEST(KStringCompare, OrderAndOptions) {
         int expected;
     };
     const Row rows[] = {
-        {"abc", "abc", 0, 0},       {"ab", "abc", 0, -1},      {"abc", "ab", 0, 1},
-        {"a", "B", 0, 1},           {"a", "B", 1, -1},         {"ABC", "abc", 1, 0},
-        {"", "", 0, 0},             {"", "a", 0, -1},          {"a", "", 0, 1},
-        {"abd", "abc", 0, 1},       {"caf\xc3\xa9", "cafe", 0, 1},
+        {"abc", "abc", 0, 0},
+        {"ab", "abc", 0, -1},
+        {"abc", "ab", 0, 1},
+        {"a", "B", 0, 1},
+        {"a", "B", 1, -1},
+        {"ABC", "abc", 1, 0},
+        {"", "", 0, 0},
+        {"", "a", 0, -1},
+        {"a", "", 0, 1},
+        {"abd", "abc", 0, 1},
+        {"caf\xc3\xa9", "cafe", 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " vs " + row.b);
@@ -143,11 +150,15 @@ TEST(KStringCase, WideCharactersFollowTheCLibrary) {
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
         GTEST_SKIP() << "no C.UTF-8 locale";
-    KSmartPtr<KMutableString> s = KMutableString::mutableStringWithCString("stra\xc3\x9f" "e \xc3\xa9\xc3\x89", KStringEncodingUTF8);
+    KSmartPtr<KMutableString> s = KMutableString::mutableStringWithCString("stra\xc3\x9f"
+                                                                           "e \xc3\xa9\xc3\x89",
+                                                                           KStringEncodingUTF8);
     s->makeUppercase();
-    EXPECT_EQ(text(s), "STRA\xc3\x9f" "E \xc3\x89\xc3\x89"); // one unit stays one unit
+    EXPECT_EQ(text(s), "STRA\xc3\x9f"
+                       "E \xc3\x89\xc3\x89");  // one unit stays one unit
     s->makeLowercase();
-    EXPECT_EQ(text(s), "stra\xc3\x9f" "e \xc3\xa9\xc3\xa9");
+    EXPECT_EQ(text(s), "stra\xc3\x9f"
+                       "e \xc3\xa9\xc3\xa9");
     EXPECT_EQ(sign(str("\xc3\xa9")->compareWithOptions(str("\xc3\x89"), KStringCaseInsensitiveSearch)), 0);
     std::setlocale(LC_CTYPE, saved.c_str());
 }
@@ -158,8 +169,8 @@ TEST(KStringTrim, WhitespaceIsSpaceTabNewlineReturn) {
         const char* out;
     };
     const Row rows[] = {
-        {"  ab  ", "ab"}, {"\t \t", ""}, {"", ""}, {"ab", "ab"}, {"\r\na b\n", "a b"},
-        {"\vab\f", "\vab\f"}, // only the four whitespace units count
+        {"  ab  ", "ab"}, {"\t \t", ""},        {"", ""},
+        {"ab", "ab"},     {"\r\na b\n", "a b"}, {"\vab\f", "\vab\f"},  // only the four whitespace units count
         {" x", "x"},      {"x ", "x"},
     };
     for (const Row& row : rows) {
@@ -186,7 +197,7 @@ TEST(KStringSplit, ComponentsSeparatedByString) {
         {",", ",", {""}},
         {"abc", ",", {"abc"}},
         {"a::b::c", "::", {"a", "b", "c"}},
-        {"abc", "", {"abc"}}, // an empty separator separates nothing
+        {"abc", "", {"abc"}},  // an empty separator separates nothing
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.in) + " by " + row.separator);
@@ -210,7 +221,7 @@ TEST(KStringReplace, OccurrencesAreReplacedOncePerMatch) {
         {"abcabc", "x", "y", 0, 0, "abcabc"},
         {"aBcAbC", "b", "-", KStringCaseInsensitiveSearch, 2, "a-cA-C"},
         {"abab", "ab", "x", KStringBackwardsSearch, 1, "abx"},
-        {"abc", "", "x", 0, 0, "abc"}, // an empty target has nothing to replace
+        {"abc", "", "x", 0, 0, "abc"},  // an empty target has nothing to replace
         {"", "a", "b", 0, 0, ""},
     };
     for (const Row& row : rows) {
@@ -244,7 +255,7 @@ TEST(KStringNumbers, IntegerParsing) {
         {"ff", 16, KResultOK, 255},
         {"FF", 16, KResultOK, 255},
         {"z", 36, KResultOK, 35},
-        {"9", 8, KResultOK, 9}, // decimal digits are not checked against the radix
+        {"9", 8, KResultOK, 9},  // decimal digits are not checked against the radix
         {"\t\r\n42\n", 10, KResultOK, 42},
         {"1 2", 10, KResultFail, 0},
         {"12a", 10, KResultFail, 0},
@@ -311,7 +322,7 @@ TEST(KStringNumbers, RealParsing) {
         {"  -2.25", KResultOK, -2.25},
         {"+3", KResultOK, 3},
         {"5.", KResultOK, 5},
-        {"1e", KResultOK, 1}, // an exponent without digits is ignored
+        {"1e", KResultOK, 1},  // an exponent without digits is ignored
         {"1e+", KResultOK, 1},
         {"2E-2", KResultOK, 0.02},
         {"1.2.3", KResultOK, 1.2},
@@ -322,7 +333,7 @@ TEST(KStringNumbers, RealParsing) {
         {"123456789012345678", KResultOK, 123456789012345678.0},
         {"1234567890123456789012", KResultOK, 1.234567890123456789e21},
         {"1e99999999999999999999", KResultFail, 0},
-        {"\v\f 7", KResultOK, 7}, // the C library's spaces lead a real
+        {"\v\f 7", KResultOK, 7},  // the C library's spaces lead a real
         {"7 \xf0\x9f\x98\x80", KResultOK, 7},
     };
     for (const Row& row : rows) {
@@ -366,13 +377,18 @@ TEST(KStringPaths, NormalisedOperations) {
     const Row rows[] = {
         {"/a//b/", {"/", "a", "b"}, "/a/b", "b", "", "/a/b", "/a"},
         {"/usr/local/", {"/", "usr", "local"}, "/usr/local", "local", "", "/usr/local", "/usr"},
-        {"a/b", {"a", "b"}, "a/b", "b", "", "a/b", "a/b"}, // last '/' at index 1 keeps the path
+        {"a/b", {"a", "b"}, "a/b", "b", "", "a/b", "a/b"},  // last '/' at index 1 keeps the path
         {"/", {"/"}, "/", "/", "", "/", "/"},
         {"", {}, "", "", "", "", ""},
         {"/a", {"/", "a"}, "/a", "a", "", "/a", "/"},
         {"a", {"a"}, "a", "a", "", "a", ""},
-        {"/x/archive.tar.gz", {"/", "x", "archive.tar.gz"}, "/x/archive.tar.gz", "archive.tar.gz", "gz",
-         "/x/archive.tar", "/x"},
+        {"/x/archive.tar.gz",
+         {"/", "x", "archive.tar.gz"},
+         "/x/archive.tar.gz",
+         "archive.tar.gz",
+         "gz",
+         "/x/archive.tar",
+         "/x"},
         {"a.b/c", {"a.b", "c"}, "a.b/c", "c", "", "a", "a.b"},
         {"//server///share//", {"/", "server", "share"}, "/server/share", "share", "", "/server/share", "/server"},
         {"\\", {"\\"}, "/", "\\", "", "\\", "\\"},
@@ -406,7 +422,7 @@ TEST(KStringPaths, SeparatorsAndAppending) {
         EXPECT_EQ(text(str(row.base)->stringByAppendingPathComponent(str(row.component))), row.out);
     }
     KSmartPtr<KMutableString> m = KMutableString::mutableString();
-    m->appendPathComponent(str("x")); // in place, an empty receiver still gets its '/'
+    m->appendPathComponent(str("x"));  // in place, an empty receiver still gets its '/'
     EXPECT_EQ(text(m), "/x");
 }
 
@@ -415,8 +431,8 @@ TEST(KStringPaths, DeleteLastComponentInPlace) {
         const char* in;
         const char* out;
     };
-    const Row rows[] = {{"/a/b", "/a"}, {"/a", ""}, {"/", "/"}, {"\\", "\\"}, {"abc", "abc"},
-                        {"a/b/", "a/b"}, {"", ""}};
+    const Row rows[] = {{"/a/b", "/a"}, {"/a", ""},      {"/", "/"}, {"\\", "\\"},
+                        {"abc", "abc"}, {"a/b/", "a/b"}, {"", ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.in);
         KSmartPtr<KMutableString> m = KMutableString::mutableStringWithString(str(row.in));
@@ -482,9 +498,10 @@ TEST(KStringPercent, MalformedAndUnsupportedInput) {
     }
     EXPECT_EQ(text(str("a b")->stringByAddingPercentEscapes(KStringEncodingUTF16)), "a b");
     const uint16_t lone[] = {'a', 0xd800, ' ', 'b', 0};
-    KSmartPtr<KString> escaped = KString::stringWithUTF16String(lone)->stringByAddingPercentEscapes(KStringEncodingUTF8);
+    KSmartPtr<KString> escaped =
+        KString::stringWithUTF16String(lone)->stringByAddingPercentEscapes(KStringEncodingUTF8);
     ASSERT_TRUE(escaped);
-    EXPECT_EQ(escaped->length(), 4u); // the rest after a lone surrogate is left as it is
+    EXPECT_EQ(escaped->length(), 4u);  // the rest after a lone surrogate is left as it is
     EXPECT_EQ(escaped->characterAtIndex(1), 0xd800);
     EXPECT_EQ(escaped->characterAtIndex(2), ' ');
 }
@@ -543,9 +560,9 @@ TEST(KStringCharacters, ClassesAndHexadecimal) {
     EXPECT_EQ(hexValueOfCharacter('9'), 9);
     EXPECT_EQ(hexValueOfCharacter('C'), 12);
     EXPECT_EQ(hexValueOfCharacter('c'), 12);
-    EXPECT_EQ(hexValueOfCharacter('z'), 'z'); // no validation above 'f'
+    EXPECT_EQ(hexValueOfCharacter('z'), 'z');  // no validation above 'f'
     EXPECT_EQ(hexByteFromCharacters('7', 'f'), 0x7f);
     EXPECT_EQ(hexByteFromCharacters('E', '9'), 0xe9);
 }
 
-} // namespace
+}  // namespace

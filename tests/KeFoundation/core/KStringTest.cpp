@@ -1,10 +1,10 @@
 // String storage, construction, conversion and the mutating core.
+#include "core/KString.h"
+#include "../TemporaryDirectory.h"
 #include "core/KConstantStringTable.h"
 #include "core/KData.h"
 #include "core/KMutableStringPosix.h"
 #include "core/KNumber.h"
-#include "core/KString.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::string bytesOf(KData* data) {
 // Constant strings
 
 const char kLiteralOne[] = "shared text";
-const char kLiteralTwo[] = "shared text"; // same text, another address
+const char kLiteralTwo[] = "shared text";  // same text, another address
 
 TEST(KStringConstant, OneAddressGivesOneObjectAndEqualTextAnotherObject) {
     KSmartPtr<KString> first = KString::constantString(kLiteralOne);
@@ -99,7 +99,7 @@ TEST(KStringConstant, DestroySharedStartsAFreshTable) {
             static const char literal[] = "before teardown";
             KSmartPtr<KString> before = KString::constantString(literal);
             KConstantStringTable::destroyShared();
-            KConstantStringTable::destroyShared(); // without a table: nothing happens
+            KConstantStringTable::destroyShared();  // without a table: nothing happens
             KSmartPtr<KString> after = KString::constantString(literal);
             bool ok = before && after && before.get() != after.get() && after->isEqual(before) &&
                       before->retainCount() == 1 && KConstantStringTable::shared()->count() >= 1;
@@ -184,7 +184,7 @@ TEST(KStringBytes, FactoriesDecodeEachEncoding) {
         const char* name;
         std::string bytes;
         KStringEncoding encoding;
-        std::u16string expected; // u"<null>" when the factory fails
+        std::u16string expected;  // u"<null>" when the factory fails
     };
     const Row rows[] = {
         {"utf8 latin", "caf\xc3\xa9", KStringEncodingUTF8, u"caf\u00e9"},
@@ -199,8 +199,7 @@ TEST(KStringBytes, FactoriesDecodeEachEncoding) {
         {"utf16 machine order", std::string("a\0\xe9\0", 4), KStringEncodingUTF16, u"a\u00e9"},
         {"utf16be odd byte ignored", std::string("\0a\0b\0", 5), KStringEncodingUTF16BE, u"ab"},
         {"utf16le lone surrogate kept", std::string("\x00\xd8", 2), KStringEncodingUTF16LE, u"\xd800"},
-        {"utf32le keeps low 16 bits", std::string("a\0\0\0\x00\xf6\x01\0", 8), KStringEncodingUTF32LE,
-         u"a\xf600"},
+        {"utf32le keeps low 16 bits", std::string("a\0\0\0\x00\xf6\x01\0", 8), KStringEncodingUTF32LE, u"a\xf600"},
         {"utf32 with mark fails", std::string("\xff\xfe\0\0a\0\0\0", 8), KStringEncodingUTF32, u"<null>"},
         {"utf32be fails", std::string("\0\0\0a", 4), KStringEncodingUTF32BE, u"<null>"},
         {"unknown encoding", "abc", 12345, u"<null>"},
@@ -276,7 +275,7 @@ TEST(KStringConversion, CStringsByEncoding) {
         const char* name;
         std::u16string units;
         KStringEncoding encoding;
-        const char* expected; // null when the text does not convert
+        const char* expected;  // null when the text does not convert
     };
     const Row rows[] = {
         {"ascii of e-acute", u"caf\u00e9", KStringEncodingASCII, nullptr},
@@ -390,16 +389,20 @@ TEST(KStringMutation, AppendUTF8BytesAndCStrings) {
     EXPECT_EQ(s->length(), 3u);
     EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00"));
     s->appendUTF8Bytes("\xff", 1);
-    s->appendUTF8Bytes("ok\xe2\x82", 4); // truncated three-byte sequence
-    s->appendUTF8Bytes("\xc0\x80", 2);   // overlong NUL
+    s->appendUTF8Bytes("ok\xe2\x82", 4);  // truncated three-byte sequence
+    s->appendUTF8Bytes("\xc0\x80", 2);    // overlong NUL
     EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00"));
-    s->appendUTF8Bytes("a\0b", 3); // a counted run may hold NUL
-    EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00" u"a\0b", 6));
+    s->appendUTF8Bytes("a\0b", 3);  // a counted run may hold NUL
+    EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00"
+                                         u"a\0b",
+                                         6));
     s->appendUTF8(nullptr);
-    s->appendCString("\xc3\xa9", KStringEncodingASCII); // any encoding but UTF-16 means UTF-8
+    s->appendCString("\xc3\xa9", KStringEncodingASCII);  // any encoding but UTF-16 means UTF-8
     const uint16_t wide[] = {'w', 0x263a, 0};
     s->appendCString(reinterpret_cast<const char*>(wide), KStringEncodingUTF16);
-    EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00" u"a\0b\u00e9w\u263a", 9));
+    EXPECT_EQ(unitsOf(s), std::u16string(u"x\xd83d\xde00"
+                                         u"a\0b\u00e9w\u263a",
+                                         9));
     EXPECT_EQ(s->characters()[s->length()], 0);
 }
 
@@ -433,10 +436,18 @@ TEST(KStringMutation, ReplaceCoreTable) {
         KSmartPtr<KMutableString> s = KMutableString::mutableStringWithString(fromUnits(row.start));
         KSmartPtr<KString> source = fromUnits(row.source);
         switch (row.op) {
-        case Replace: s->replaceCharactersInRange(row.location, row.length, source); break;
-        case Delete: s->deleteCharactersInRange(row.location, row.length); break;
-        case Insert: s->insertString(source, row.location); break;
-        case AppendSubstring: s->appendSubstring(source, row.location, row.length); break;
+        case Replace:
+            s->replaceCharactersInRange(row.location, row.length, source);
+            break;
+        case Delete:
+            s->deleteCharactersInRange(row.location, row.length);
+            break;
+        case Insert:
+            s->insertString(source, row.location);
+            break;
+        case AppendSubstring:
+            s->appendSubstring(source, row.location, row.length);
+            break;
         }
         EXPECT_EQ(unitsOf(s), row.expected);
         EXPECT_EQ(s->characters()[s->length()], 0);
@@ -464,4 +475,4 @@ TEST(KStringMutation, SourceMayBeTheReceiver) {
     EXPECT_EQ(unitsOf(s), u"");
 }
 
-} // namespace
+}  // namespace

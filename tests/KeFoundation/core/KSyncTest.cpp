@@ -1,3 +1,4 @@
+#include "KeFoundationRegistry.h"
 #include "core/KClassFactory.h"
 #include "core/KCondition.h"
 #include "core/KMultipleHandleWait.h"
@@ -5,7 +6,6 @@
 #include "core/KThread.h"
 #include "core/KWaitHandle.h"
 #include "core/KWaitHandlePosix.h"
-#include "KeFoundationRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ struct Pipe {
     void fill() const {
         fcntl(ends[1], F_SETFL, O_NONBLOCK);
         char block[4096] = {};
-        while (write(ends[1], block, sizeof(block)) > 0) {
-        }
+        while (write(ends[1], block, sizeof(block)) > 0) {}
     }
     int ends[2];
 };
@@ -68,7 +67,7 @@ public:
         struct sigaction action = {};
         action.sa_handler = ignoreSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = 0; // no SA_RESTART: poll is never restarted anyway
+        action.sa_flags = 0;  // no SA_RESTART: poll is never restarted anyway
         sigaction(SIGUSR1, &action, &m_previous);
         m_thread = std::thread([this] {
             while (!m_stop) {
@@ -90,7 +89,7 @@ private:
     std::thread m_thread;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // KMutex and KCondition
@@ -182,16 +181,16 @@ TEST(KSyncTest, WaitHandleHoldsOneByteWhileSignalledAndWaitingDoesNotConsumeIt) 
     KSmartPtr<KWaitHandle> handle = KWaitHandle::waitHandle();
     ASSERT_TRUE(handle);
     EXPECT_STREQ(handle->className(), "KWaitHandlePosix");
-    for (const char* name : {KWaitHandlePosix_statics::typeNameVal, KWaitHandle_statics::typeNameVal,
-                             MRunLoopSourceNative_statics::typeNameVal, MRunLoopSource_statics::typeNameVal,
-                             MObject_statics::typeNameVal})
+    for (const char* name :
+         {KWaitHandlePosix_statics::typeNameVal, KWaitHandle_statics::typeNameVal,
+          MRunLoopSourceNative_statics::typeNameVal, MRunLoopSource_statics::typeNameVal, MObject_statics::typeNameVal})
         EXPECT_NE(handle->queryClass(name), nullptr) << name;
     MRunLoopSourceNative* source = kQueryClass<MRunLoopSourceNative>(handle);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->nativeHandle(), handle->readHandle());
     const int readEnd = handle->readHandle();
 
-    handle->reset(); // not signalled: must neither block nor change anything
+    handle->reset();  // not signalled: must neither block nor change anything
     EXPECT_EQ(handle->waitWithTimeout(0), KResultTimeout);
 
     handle->signal();

@@ -1,7 +1,7 @@
+#include "../ScriptedInputStream.h"
 #include "core/KStreamToString.h"
 #include "core/KString.h"
 #include "core/KStringTextInput.h"
-#include "../ScriptedInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,17 @@ TEST(KStringTextInput, ReadCodePointJoinsPairs) {
         const char* name;
         std::vector<uint16_t> units;
         std::vector<KResult> results;
-        std::vector<uint32_t> values; // for the successful reads, in order
+        std::vector<uint32_t> values;  // for the successful reads, in order
     };
     const Row rows[] = {
         {"pair", {0xD83D, 0xDE00}, {KResultOK, KResultEndOfStream}, {0x1F600}},
         {"high then a letter", {0xD83D, 'a', 'b'}, {KResultFail, KResultOK}, {'b'}},
         {"lone low surrogate", {0xDC00}, {KResultOK}, {0xDC00}},
         {"high at the end", {'x', 0xD83D}, {KResultOK, KResultEndOfStream}, {'x'}},
-        {"mixed", {'a', 0xE9, 0xD83D, 0xDE00, 'z'}, {KResultOK, KResultOK, KResultOK, KResultOK}, {'a', 0xE9, 0x1F600, 'z'}},
+        {"mixed",
+         {'a', 0xE9, 0xD83D, 0xDE00, 'z'},
+         {KResultOK, KResultOK, KResultOK, KResultOK},
+         {'a', 0xE9, 0x1F600, 'z'}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,7 +96,7 @@ Decoded readAllUnits(KStreamToString* reader, int limit = 32) {
 TEST(KStreamToString, DecodesUTF8ArrivingInPieces) {
     struct Row {
         const char* name;
-        std::vector<std::string> pieces; // one read each, "no data yet" between them
+        std::vector<std::string> pieces;  // one read each, "no data yet" between them
         KStringEncoding encoding;
         std::vector<KResult> results;
         std::vector<uint16_t> units;
@@ -110,17 +113,31 @@ TEST(KStreamToString, DecodesUTF8ArrivingInPieces) {
          KStringEncodingUTF8,
          {KResultOK, KResultOK, KResultOK, KResultEndOfStream},
          {'a', 0xE9, 0x20AC}},
-        {"one byte per character", {"\xE9z"}, KStringEncodingASCII, {KResultOK, KResultOK, KResultEndOfStream},
+        {"one byte per character",
+         {"\xE9z"},
+         KStringEncodingASCII,
+         {KResultOK, KResultOK, KResultEndOfStream},
          {0xE9, 'z'}},
         {"Latin-1 style", {"\xFF"}, KStringEncodingUTF16, {KResultOK, KResultEndOfStream}, {0xFF}},
-        {"bad lead byte, then on", {"\xFF" "a"}, KStringEncodingUTF8, {KResultFail, KResultOK, KResultEndOfStream},
+        {"bad lead byte, then on",
+         {"\xFF"
+          "a"},
+         KStringEncodingUTF8,
+         {KResultFail, KResultOK, KResultEndOfStream},
          {'a'}},
-        {"stray continuation byte", {"\x80" "b"}, KStringEncodingUTF8,
-         {KResultFail, KResultOK, KResultEndOfStream}, {'b'}},
-        {"bad continuation", {"\xC3(", "c"}, KStringEncodingUTF8, {KResultFail, KResultOK, KResultEndOfStream},
-         {'c'}},
-        {"encoded surrogate", {"\xED\xA0\x80" "d"}, KStringEncodingUTF8,
-         {KResultFail, KResultOK, KResultEndOfStream}, {'d'}},
+        {"stray continuation byte",
+         {"\x80"
+          "b"},
+         KStringEncodingUTF8,
+         {KResultFail, KResultOK, KResultEndOfStream},
+         {'b'}},
+        {"bad continuation", {"\xC3(", "c"}, KStringEncodingUTF8, {KResultFail, KResultOK, KResultEndOfStream}, {'c'}},
+        {"encoded surrogate",
+         {"\xED\xA0\x80"
+          "d"},
+         KStringEncodingUTF8,
+         {KResultFail, KResultOK, KResultEndOfStream},
+         {'d'}},
         {"ends in the middle", {"x\xE2\x82"}, KStringEncodingUTF8, {KResultOK, KResultEndOfStream}, {'x'}},
     };
     for (const Row& row : rows) {
@@ -221,4 +238,4 @@ TEST(KStreamToString, WithoutAStreamItIsNotReady) {
     EXPECT_NE(kQueryClass<MTextInput>(reader), nullptr);
 }
 
-} // namespace
+}  // namespace

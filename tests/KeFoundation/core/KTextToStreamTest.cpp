@@ -1,8 +1,8 @@
+#include "core/KTextToStream.h"
+#include "../TemporaryDirectory.h"
 #include "core/KFileOutputStream.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
-#include "core/KTextToStream.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,14 @@ TEST_F(KTextToStreamTest, WriteCharactersChunksAndStopsAtLoneSurrogates) {
     std::vector<uint16_t> highLast = {'x', 'y', 0xD83D};
     const Row rows[] = {
         {"400 ASCII units", ascii400, KResultOK, {170, 170, 60}, std::string(400, 'a')},
-        {"pair across the chunk edge", pairAfter169, KResultOK, {169, 4},
-         std::string(169, 'b') + "\xF0\x9F\x98\x80"},
+        {"pair across the chunk edge", pairAfter169, KResultOK, {169, 4}, std::string(169, 'b') + "\xF0\x9F\x98\x80"},
         {"lone low surrogate", {0xDC00}, KResultFail, {}, ""},
         {"text then a lone low surrogate", {'a', 'b', 0xDC00, 'c'}, KResultFail, {2}, "ab"},
         {"high surrogate at the very end", highLast, KResultFail, {2}, "xy"},
-        {"two, three and four bytes", {0xE9, 0x20AC, 0xD83D, 0xDE00}, KResultOK, {9},
+        {"two, three and four bytes",
+         {0xE9, 0x20AC, 0xD83D, 0xDE00},
+         KResultOK,
+         {9},
          "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"nothing", {}, KResultOK, {}, ""},
     };
@@ -169,4 +171,4 @@ TEST(KTextToStreamFile, WritesUTF8IntoAFile) {
     EXPECT_EQ(dir.read("log"), "\xC3\xA9t\xC3\xA9\n");
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,12 @@
+#include "core/KThread.h"
+#include "../TestThreadLogCapture.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
-#include "core/KThread.h"
 #include "core/KWaitHandle.h"
 #include "core/MCancellable.h"
-#include "../TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ std::string systemThreadName() {
     return name;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -156,7 +156,7 @@ TEST_F(KThreadTest, SystemThreadNameIsCutToFifteenBytesOnACharacterBoundary) {
         {"VLP", "VLP"},
         {"KDestStreamingB", "KDestStreamingB"},
         {"KSocketDispatcherVirtualReader", "KSocketDispatch"},
-        {"Abcdefghijklmn\xc3\xbc", "Abcdefghijklmn"}, // the 15th byte would split the "ü"
+        {"Abcdefghijklmn\xc3\xbc", "Abcdefghijklmn"},  // the 15th byte would split the "ü"
     };
     for (const Row& row : rows) {
         std::string systemName;
@@ -303,7 +303,7 @@ TEST_F(KThreadTest, RegisteredThreadHoldsItsTargetAndLeavesTheFactoryWhenItEnds)
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();
     struct Row {
         bool registered;
-        int32_t threadReferencesWhileRunning; // the test's, the body's and the factory's
+        int32_t threadReferencesWhileRunning;  // the test's, the body's and the factory's
         int32_t targetReferencesWhileRunning;
     };
     const Row rows[] = {{true, 3, 2}, {false, 2, 1}};

@@ -1,8 +1,8 @@
+#include "core/KValue.h"
 #include "core/KIntPoint.h"
 #include "core/KIntRect.h"
 #include "core/KRect.h"
 #include "core/KString.h"
-#include "core/KValue.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ TEST(KGeometryTest, UnionIntersectionAndOverlap) {
 
         KRect a{double(c.a.x), double(c.a.y), double(c.a.width), double(c.a.height)};
         KRect b{double(c.b.x), double(c.b.y), double(c.b.width), double(c.b.height)};
-        expectRect(KRect{double(c.unionRect.x), double(c.unionRect.y), double(c.unionRect.width),
-                         double(c.unionRect.height)},
-                   KRect::unionRect(a, b));
+        expectRect(
+            KRect{double(c.unionRect.x), double(c.unionRect.y), double(c.unionRect.width), double(c.unionRect.height)},
+            KRect::unionRect(a, b));
         EXPECT_EQ(c.overlap, KRect::intersectsRect(a, b));
     }
 }
@@ -64,7 +64,7 @@ TEST(KGeometryTest, ContainmentIncludesLeftAndTopEdgesOnly) {
         bool inside;
     };
     const Case cases[] = {
-        {"origin", 0, 0, true},      {"inner", 9.5, 9.5, true},   {"right edge", 10, 5, false},
+        {"origin", 0, 0, true},        {"inner", 9.5, 9.5, true},      {"right edge", 10, 5, false},
         {"bottom edge", 5, 10, false}, {"left of it", -0.5, 5, false}, {"above it", 5, -1, false},
     };
     const KRect rect{0, 0, 10, 10};
@@ -118,7 +118,10 @@ TEST(KGeometryTest, PointFromPointTruncatesTowardZero) {
         int64_t ex, ey;
     };
     const Case cases[] = {
-        {2.7, -2.7, 2, -2}, {-0.5, 0.5, 0, 0}, {1e300, -1e300, INT64_MAX, INT64_MIN}, {NAN, 3, 0, 3},
+        {2.7, -2.7, 2, -2},
+        {-0.5, 0.5, 0, 0},
+        {1e300, -1e300, INT64_MAX, INT64_MIN},
+        {NAN, 3, 0, 3},
     };
     for (const Case& c : cases) {
         KIntPoint p = KIntPoint::pointFromPoint(KPoint{c.x, c.y});
@@ -149,16 +152,21 @@ TEST(KValueTest, FactoriesStoreTheStructureAndItsEncoding) {
     };
     const Case cases[] = {
         {"range", [] { return KValue::valueWithRange(3, 4); }, "{KRange=LL}", 16, "<KValue: KRange 3.4>"},
-        {"point", [] { return KValue::valueWithPoint(1, 2); }, "{KPoint=ff}", 16,
-         "<KValue: KPoint 1.000000.2.000000>"},
+        {"point", [] { return KValue::valueWithPoint(1, 2); }, "{KPoint=ff}", 16, "<KValue: KPoint 1.000000.2.000000>"},
         {"size", [] { return KValue::valueWithSize(0.5, 2); }, "{KSize=ff}", 16, "<KValue: KSize 0.500000.2.000000>"},
-        {"rect", [] { return KValue::valueWithRect(KRect{1, 2, 3, 4}); }, "{KRect=ffff}", 32,
-         "<KValue: KRect 1.000000.2.000000 3.000000.4.000000>"},
+        {"rect",
+         [] {
+             return KValue::valueWithRect(KRect{1, 2, 3, 4});
+         },
+         "{KRect=ffff}", 32, "<KValue: KRect 1.000000.2.000000 3.000000.4.000000>"},
         {"int point", [] { return KValue::valueWithIntPoint(-5, 6); }, "{KIntPoint=LL}", 16,
          "<KValue: KIntPoint -5.6>"},
         {"int size", [] { return KValue::valueWithIntSize(7, 8); }, "{KIntSize=LL}", 16, "<KValue: KIntSize 7.8>"},
-        {"int rect", [] { return KValue::valueWithIntRect(KIntRect{1, 2, 3, 4}); }, "{KIntRect=LLLL}", 32,
-         "<KValue: KIntRect 1.2 3.4>"},
+        {"int rect",
+         [] {
+             return KValue::valueWithIntRect(KIntRect{1, 2, 3, 4});
+         },
+         "{KIntRect=LLLL}", 32, "<KValue: KIntRect 1.2 3.4>"},
         {"64-bit fields print their low 32 bits", [] { return KValue::valueWithRange(0x100000005ULL, 1); },
          "{KRange=LL}", 16, "<KValue: KRange 5.1>"},
         {"pointer", [] { return KValue::valueWithPointer(reinterpret_cast<void*>(0x1234)); }, "^v", 8,
@@ -269,4 +277,4 @@ TEST(KValueTest, HashOfTheValueBytes) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include "crypto/KBase64.h"
-#include "core/KData.h"
-#include "core/KString.h"
 #include "../TemporaryDirectory.h"
 #include "../TestProcess.h"
+#include "core/KData.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,13 @@ KSmartPtr<KString> utf16(const std::vector<uint16_t>& units) {
 
 TEST(KBase64Test, EncodingMatchesRFC4648Section10AndDecodesBack) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -49,7 +54,7 @@ TEST(KBase64Test, Decoding) {
     struct Case {
         const char* name;
         KSmartPtr<KString> input;
-        const char* expected; // null: the decode must fail
+        const char* expected;  // null: the decode must fail
         size_t expectedLength;
     };
     const Case cases[] = {
@@ -62,8 +67,7 @@ TEST(KBase64Test, Decoding) {
         {"low bits past the last byte are ignored", KSTR("Zh=="), "f", 1},
         {"only padding", KSTR("===="), "", 0},
         {"empty", KSTR(""), "", 0},
-        {"every alphabet character",
-         KSTR("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
+        {"every alphabet character", KSTR("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
          "\x00\x10\x83\x10\x51\x87\x20\x92\x8b\x30\xd3\x8f\x41\x14\x93\x51\x55\x97\x61\x96\x9b\x71\xd7\x9f\x82\x18"
          "\xa3\x92\x59\xa7\xa2\x9a\xab\xb2\xdb\xaf\xc3\x1c\xb3\xd3\x5d\xb7\xe3\x9e\xbb\xf3\xdf\xbf",
          48},
@@ -115,4 +119,4 @@ TEST(KBase64Test, RandomBytesRoundTripAndMatchTheOpenSSLCommand) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include "crypto/KCryptOutputStream.h"
 
 #include "core/KData.h"
-#include "streams/KDataOutputStream.h"
 #include "core/KSelector.h"
+#include "streams/KDataOutputStream.h"
 #include "streams/MOutputStreamAsyncWrite.h"
 #include "streams/MSubstreamInfo.h"
 
@@ -10,8 +10,8 @@
 #include <openssl/evp.h>
 
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -38,8 +38,7 @@ std::string decipherCBC(const std::string& key, const std::string& ciphertext) {
     std::string plain(ciphertext.size(), '\0');
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     const unsigned char zeroIV[16] = {};
-    EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                       zeroIV);
+    EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), zeroIV);
     EVP_CIPHER_CTX_set_padding(context, 0);
     int n = 0;
     EVP_DecryptUpdate(context, reinterpret_cast<unsigned char*>(&plain[0]), &n,
@@ -59,7 +58,7 @@ ParsedDirection parseDirection(const std::string& key, const std::string& cipher
     if (ciphertext.size() < 16 || ciphertext.size() % 16 != 0)
         return parsed;
     const std::string plain = decipherCBC(key, ciphertext);
-    size_t at = 16; // the random opening block
+    size_t at = 16;  // the random opening block
     while (at < plain.size()) {
         const size_t length = size_t(uint8_t(plain[at])) << 8 | uint8_t(plain[at + 1]);
         const size_t recordLength = 16 * ((length + 2 + 15) / 16);
@@ -76,8 +75,8 @@ K_CLASS_STATICS(RecordingOutputStream);
 
 // Keeps every write apart, can fail from a given write on, and takes asynchronous writes
 // without a run loop.
-class RecordingOutputStream : public KInheritsImplements1<KOutputStream, MOutputStreamAsyncWrite,
-                                                          RecordingOutputStream_statics::typeNameVal> {
+class RecordingOutputStream
+    : public KInheritsImplements1<KOutputStream, MOutputStreamAsyncWrite, RecordingOutputStream_statics::typeNameVal> {
 public:
     std::vector<std::string> writes;
     size_t failFromWrite = SIZE_MAX;
@@ -107,7 +106,8 @@ public:
         KOutputStream::cancel();
         cancelSeen = true;
     }
-    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length, KAsyncWriteCompletion* completion) override {
+    KResult writeAsync(KRunLoop* runLoop, const void* bytes, uint64_t length,
+                       KAsyncWriteCompletion* completion) override {
         if (asyncWrites.size() >= failFromWrite)
             return failure;
         asyncWrites.push_back({runLoop, std::string(static_cast<const char*>(bytes), length), completion});
@@ -160,7 +160,7 @@ KSmartPtr<KCryptOutputStream> keyedStream(KOutputStream* wrapped) {
     return stream;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -231,7 +231,9 @@ TEST(KCryptOutputStreamTest, EqualSessionsDoNotShareCiphertext) {
 
 TEST(KCryptOutputStreamTest, TheTailOfARecordIsFilledNotDropped) {
     // 14 + 16 + 3: the last three bytes share their block with fill.
-    const std::string message = "header-bytes14" "one-whole-block!" "end";
+    const std::string message = "header-bytes14"
+                                "one-whole-block!"
+                                "end";
     KSmartPtr<RecordingOutputStream> wrapped = kNew<RecordingOutputStream>();
     KSmartPtr<KCryptOutputStream> stream = keyedStream(wrapped);
     ASSERT_EQ(KResultOK, stream->write(message.data(), message.size()));
@@ -299,7 +301,7 @@ TEST(KCryptOutputStreamTest, WriteAsyncQueuesEveryRecordWithTheCallersCompletion
     KSmartPtr<KCryptOutputStream> stream = keyedStream(wrapped);
     KSmartPtr<CompletionTarget> target = kNew<CompletionTarget>();
     auto completion = kSelector(target.get(), &CompletionTarget::done);
-    KRunLoop* const loop = reinterpret_cast<KRunLoop*>(uintptr_t(0x1000)); // only passed along
+    KRunLoop* const loop = reinterpret_cast<KRunLoop*>(uintptr_t(0x1000));  // only passed along
 
     std::mt19937 random(3);
     const std::string message = randomText(random, KCryptOutputStream::kMaximumRecordPayload + 100);
@@ -348,10 +350,10 @@ TEST(KCryptOutputStreamTest, AnswersItsInterfacesAndLeadsToTheWrappedStream) {
     KSmartPtr<RecordingOutputStream> wrapped = kNew<RecordingOutputStream>();
     KSmartPtr<KCryptOutputStream> stream = kNew<KCryptOutputStream>(wrapped.get());
     EXPECT_STREQ("KCryptOutputStream", stream->className());
-    for (const char* name : {KCryptOutputStream_statics::typeNameVal, KOutputStream_statics::typeNameVal,
-                             KStream_statics::typeNameVal, KObject_statics::typeNameVal, MObject_statics::typeNameVal,
-                             MCancellable_statics::typeNameVal, MOutputStreamAsyncWrite_statics::typeNameVal,
-                             MSubstreamInfo_statics::typeNameVal}) {
+    for (const char* name :
+         {KCryptOutputStream_statics::typeNameVal, KOutputStream_statics::typeNameVal, KStream_statics::typeNameVal,
+          KObject_statics::typeNameVal, MObject_statics::typeNameVal, MCancellable_statics::typeNameVal,
+          MOutputStreamAsyncWrite_statics::typeNameVal, MSubstreamInfo_statics::typeNameVal}) {
         EXPECT_NE(nullptr, stream->queryClass(name)) << name;
     }
     MSubstreamInfo* info = kQueryClass<MSubstreamInfo>(stream);

@@ -47,12 +47,12 @@ struct ReadCase {
     int expected;
     std::string bytes;
     bool retry;
-    KResult lastResult; // 7 stands for "unchanged from the earlier value"
+    KResult lastResult;  // 7 stands for "unchanged from the earlier value"
 };
 
 const KResult kUnchanged = 7;
 
-} // namespace
+}  // namespace
 
 TEST(KOpenSSLBIO, ReadMapsStreamResults) {
     const std::vector<ReadCase> cases = {
@@ -66,7 +66,13 @@ TEST(KOpenSSLBIO, ReadMapsStreamResults) {
         {"blocking whole", true, {{KResultOK, "ab"}, {KResultOK, "cde"}}, 5, 5, "abcde", false, kUnchanged},
         {"blocking short end", true, {{KResultOK, "abc"}, {KResultEndOfStream, ""}}, 5, 3, "abc", false, kUnchanged},
         {"blocking end at once", true, {{KResultEndOfStream, ""}}, 5, -1, "", false, KResultEndOfStream},
-        {"blocking failure after bytes", true, {{KResultOK, "ab"}, {KResultConnectionReset, ""}}, 5, -1, "", false,
+        {"blocking failure after bytes",
+         true,
+         {{KResultOK, "ab"}, {KResultConnectionReset, ""}},
+         5,
+         -1,
+         "",
+         false,
          KResultConnectionReset},
     };
     for (const ReadCase& c : cases) {

@@ -1,5 +1,5 @@
-#include "core/KLog.h"
 #include "crypto/KRandomStream.h"
+#include "core/KLog.h"
 #include "crypto/KRandomStreamApple.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(KRandomStreamTest, ReadFullyDeliversFreshBytes) {
     for (uint8_t b : big)
         ++counts[b];
     for (int value = 0; value < 256; ++value)
-        ASSERT_GT(counts[value], 0) << value; // ~390 expected each; never 0 from a working source
+        ASSERT_GT(counts[value], 0) << value;  // ~390 expected each; never 0 from a working source
 }
 
 TEST(KRandomStreamTest, AReadOfNothingFailsWithTheLogLine) {
@@ -97,4 +97,4 @@ TEST(KRandomStreamTest, DataIsAlwaysThere) {
     EXPECT_EQ(uint32_t(KRunLoopEventRead), stream->pollStatus(KRunLoopEventRead));
 }
 
-} // namespace
+}  // namespace

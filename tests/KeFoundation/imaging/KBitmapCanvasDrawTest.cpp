@@ -1,11 +1,11 @@
 // Drawing bitmaps into bitmaps: conversion, clipping at the edges, bilinear scaling, the
 // stretch around a region, blending, and the forwarding of vector drawing.
+#include "../KBitmapTestImage.h"
+#include "core/KString.h"
 #include "imaging/KBitmapCanvas.h"
 #include "imaging/KBitmapGeneric.h"
 #include "imaging/KBitmapPlatform.h"
-#include "../KBitmapTestImage.h"
 #include "imaging/KColor.h"
-#include "core/KString.h"
 
 #include "core/KAttributedString.h"
 #include "imaging/KFont.h"
@@ -49,8 +49,7 @@ TEST(KBitmapCanvasDraw, AtPointConvertsEveryPairAndClipsAtTheEdges) {
                             dst.put(dx, dy, src.get(j, i));
                     }
                 ASSERT_EQ(differenceFrom(target, dst), "")
-                    << nameOf(from) << " -> " << nameOf(to) << " at " << x << "," << y
-                    << (flipped ? " flipped" : "");
+                    << nameOf(from) << " -> " << nameOf(to) << " at " << x << "," << y << (flipped ? " flipped" : "");
             }
 }
 
@@ -71,8 +70,7 @@ TEST(KBitmapCanvasDraw, InRectOfEqualSizeConvertsAndOfOtherFormatsDoesNotScale) 
     KSmartPtr<KBitmap> source = makeBitmap(3, 10, 8, rng, src);
     KSmartPtr<KBitmap> target = makeBitmap(0, 12, 12, rng, dst);
     KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(target);
-    EXPECT_EQ(canvas->drawBitmapInRect(source, KIntRect{2, 3, 4, 4}, KIntRect{7, 1, 8, 8}),
-              KResultNotImplemented);
+    EXPECT_EQ(canvas->drawBitmapInRect(source, KIntRect{2, 3, 4, 4}, KIntRect{7, 1, 8, 8}), KResultNotImplemented);
     ASSERT_EQ(differenceFrom(target, dst), "");
     EXPECT_EQ(canvas->drawBitmapInRect(source, KIntRect{2, 3, 4, 5}, KIntRect{7, 1, 4, 5}), KResultOK);
     for (int64_t i = 0; i < 5; ++i)
@@ -80,8 +78,7 @@ TEST(KBitmapCanvasDraw, InRectOfEqualSizeConvertsAndOfOtherFormatsDoesNotScale) 
             dst.put(7 + j, 1 + i, src.get(2 + j, 3 + i));
     EXPECT_EQ(differenceFrom(target, dst), "");
     // A source area reaching outside the source bitmap is refused.
-    EXPECT_EQ(canvas->drawBitmapInRect(source, KIntRect{8, 3, 4, 5}, KIntRect{0, 0, 4, 5}),
-              KResultInvalidArguments);
+    EXPECT_EQ(canvas->drawBitmapInRect(source, KIntRect{8, 3, 4, 5}, KIntRect{0, 0, 4, 5}), KResultInvalidArguments);
     EXPECT_EQ(differenceFrom(target, dst), "");
 }
 
@@ -101,8 +98,8 @@ void expandRef(int32_t f, const uint8_t* p, uint32_t* c) {
 }
 
 void packRef(int32_t f, const uint32_t* c, uint8_t* p) {
-    uint32_t v = f == 3 ? (c[0] >> 3) << 11 | (c[1] >> 2) << 5 | c[2] >> 3
-                        : (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | c[2] >> 3;
+    uint32_t v =
+        f == 3 ? (c[0] >> 3) << 11 | (c[1] >> 2) << 5 | c[2] >> 3 : (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | c[2] >> 3;
     if (f == 1 || f == 3)
         p[0] = uint8_t(v), p[1] = uint8_t(v >> 8);
     else
@@ -135,7 +132,7 @@ void scaleRef(RefImage& src, KIntRect s, RefImage& dst, KIntRect d) {
             if (r + 1 < src.height) {
                 lerpRef(f, src.at(l, r), src.at(rc, r), fx, top);
                 lerpRef(f, src.at(l, r + 1), src.at(rc, r + 1), fx, bottom);
-                if (last) { // the last column is not filtered horizontally
+                if (last) {  // the last column is not filtered horizontally
                     std::memcpy(top, src.at(l, r), size_t(n));
                     std::memcpy(bottom, src.at(l, r + 1), size_t(n));
                 }
@@ -171,8 +168,8 @@ TEST(KBitmapCanvasScale, MatchesTheDefinitionInEveryFormat) {
             ASSERT_EQ(canvas->drawBitmapInRect(source, s, d), KResultOK);
             scaleRef(src, s, dst, d);
             ASSERT_EQ(differenceFrom(target, dst), "")
-                << nameOf(format) << " " << s.x << "," << s.y << " " << s.width << "x" << s.height
-                << " -> " << d.x << "," << d.y << " " << d.width << "x" << d.height;
+                << nameOf(format) << " " << s.x << "," << s.y << " " << s.width << "x" << s.height << " -> " << d.x
+                << "," << d.y << " " << d.width << "x" << d.height;
         }
 }
 
@@ -181,8 +178,9 @@ TEST(KBitmapCanvasScale, TwoPixelsToThreeTruncate) {
     KSmartPtr<KBitmap> source = KBitmap::bitmapWithPixels(0, 2, 1, 8, false, row, false);
     KSmartPtr<KBitmap> target = KBitmap::bitmapWithFormat(0);
     ASSERT_EQ(target->resize(3, 1), KResultOK);
-    ASSERT_EQ(KBitmapCanvas::canvasWithBitmap(target)->drawBitmapInRect(
-                  source, KIntRect{0, 0, 2, 1}, KIntRect{0, 0, 3, 1}), KResultOK);
+    ASSERT_EQ(
+        KBitmapCanvas::canvasWithBitmap(target)->drawBitmapInRect(source, KIntRect{0, 0, 2, 1}, KIntRect{0, 0, 3, 1}),
+        KResultOK);
     uint32_t out[3];
     std::memcpy(out, target->rowPointer(0), 12);
     EXPECT_EQ(out[0], 0x000000ffu);
@@ -203,8 +201,9 @@ TEST(KBitmapCanvasScale, TallSourcesScaleWithoutOverflow) {
     KSmartPtr<KBitmap> target = KBitmap::bitmapWithFormat(0);
     ASSERT_EQ(target->resize(3, dh), KResultOK);
     std::memset(target->pixels(), 0, size_t(target->bufferLength()));
-    ASSERT_EQ(KBitmapCanvas::canvasWithBitmap(target)->drawBitmapInRect(
-                  source, KIntRect{0, 0, 2, sh}, KIntRect{0, 0, 3, dh}), KResultOK);
+    ASSERT_EQ(
+        KBitmapCanvas::canvasWithBitmap(target)->drawBitmapInRect(source, KIntRect{0, 0, 2, sh}, KIntRect{0, 0, 3, dh}),
+        KResultOK);
     for (int64_t j = 0; j < dh; ++j) {
         int64_t row = (sh - 1) * 256 * j / (dh - 1) >> 8;
         uint8_t* p = target->rowPointer(j);
@@ -224,9 +223,9 @@ TEST(KBitmapCanvasScale, RefusesAreasOutsideEitherBitmap) {
     KSmartPtr<KBitmap> source = makeBitmap(0, 10, 10, rng, src);
     KSmartPtr<KBitmap> target = makeBitmap(0, 20, 20, rng, dst);
     KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(target);
-    KIntRect bad[][2] = {{{5, 0, 6, 5}, {0, 0, 10, 10}},  {{0, 0, 5, 5}, {15, 0, 10, 10}},
-                         {{-1, 0, 5, 5}, {0, 0, 9, 9}},   {{0, 0, 5, 5}, {0, -1, 9, 9}},
-                         {{0, 0, 0, 5}, {0, 0, 9, 9}},    {{0, 0, 5, 5}, {0, 0, INT64_MAX, 9}}};
+    KIntRect bad[][2] = {{{5, 0, 6, 5}, {0, 0, 10, 10}}, {{0, 0, 5, 5}, {15, 0, 10, 10}},
+                         {{-1, 0, 5, 5}, {0, 0, 9, 9}},  {{0, 0, 5, 5}, {0, -1, 9, 9}},
+                         {{0, 0, 0, 5}, {0, 0, 9, 9}},   {{0, 0, 5, 5}, {0, 0, INT64_MAX, 9}}};
     for (auto& c : bad)
         EXPECT_EQ(canvas->drawBitmapInRect(source, c[0], c[1]), KResultInvalidArguments);
     EXPECT_EQ(differenceFrom(target, dst), "");
@@ -273,7 +272,8 @@ TEST(KBitmapCanvasBlend, EveryByteByTheAlphaByte) {
             KSmartPtr<KBitmap> source = makeBitmap(0, 7, 5, rng, src);
             KSmartPtr<KBitmap> target = makeBitmap(2, 12, 9, rng, dst);
             int64_t x = int64_t(rng() % 16) - 3, y = int64_t(rng() % 12) - 3;
-            ASSERT_EQ(KBitmapCanvas::canvasWithBitmap(target)->drawBitmapBlended(source, x, y, premultiplied), KResultOK);
+            ASSERT_EQ(KBitmapCanvas::canvasWithBitmap(target)->drawBitmapBlended(source, x, y, premultiplied),
+                      KResultOK);
             for (int64_t i = 0; i < 5; ++i)
                 for (int64_t j = 0; j < 7; ++j) {
                     if (x + j < 0 || y + i < 0 || x + j >= 12 || y + i >= 9)
@@ -296,8 +296,7 @@ TEST(KBitmapCanvasBlend, EveryByteByTheAlphaByte) {
 K_CLASS_STATICS(RecordingBitmap);
 
 // A platform bitmap that writes down what it is asked to draw.
-class RecordingBitmap
-    : public KInherits<KBitmapPlatform, RecordingBitmap_statics::typeNameVal> {
+class RecordingBitmap : public KInherits<KBitmapPlatform, RecordingBitmap_statics::typeNameVal> {
 public:
     std::string log;
     void note(const std::string& s) { log += s + ";"; }
@@ -423,12 +422,11 @@ TEST(KBitmapCanvasForwarding, AttributedStringsDrawRunByRun) {
     KSmartPtr<KFont> fixed = kNew<FixedMetricsFont>(true, 7.0f, 2.0f);
     static_cast<FixedMetricsFont*>(fixed.get())->setFixedMetrics(4, 11);
 
-    KSmartPtr<KMutableAttributedString> text =
-        KMutableAttributedString::initWithString(KSTR("abcdefgh"), nullptr);
+    KSmartPtr<KMutableAttributedString> text = KMutableAttributedString::initWithString(KSTR("abcdefgh"), nullptr);
     text->addAttribute(KSTR("NSFont"), proportional, 0, 3);
     text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(1), 0, 3);
     text->addAttribute(KSTR("CTBackgroundColor"), KColor::colorWithValue(2), 0, 3);
-    text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(3), 3, 2); // no font: skipped
+    text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(3), 3, 2);  // no font: skipped
     text->addAttribute(KSTR("NSFont"), fixed, 5, 3);
     text->addAttribute(KSTR("CTForegroundColor"), KColor::colorWithValue(4), 5, 3);
 
@@ -449,4 +447,4 @@ TEST(KBitmapCanvasForwarding, AttributedStringsDrawRunByRun) {
     canvas->drawAttributedString(nullptr, 0, 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // The canvas's software pixel paths against a plain reference, for every bitmap format and
 // every source encoding, on random rectangles inside, at and past the edges of the bitmap.
 #include "imaging/KBitmapCanvas.h"
-#include "imaging/KBitmapGeneric.h"
 #include "../KBitmapTestImage.h"
+#include "imaging/KBitmapGeneric.h"
 #include "imaging/KColor.h"
 #include "imaging/MBitmapReadOnly.h"
 
@@ -25,18 +25,29 @@ struct Area {
 // Mostly inside, often touching an edge, sometimes past one or with a negative size.
 Area randomArea(std::mt19937& rng) {
     std::uniform_int_distribution<int> pick(0, 9);
-    Area a{int64_t(rng() % (kW + 6)) - 3, int64_t(rng() % (kH + 6)) - 3, int64_t(rng() % 21),
-           int64_t(rng() % 13)};
+    Area a{int64_t(rng() % (kW + 6)) - 3, int64_t(rng() % (kH + 6)) - 3, int64_t(rng() % 21), int64_t(rng() % 13)};
     switch (pick(rng)) {
-    case 0: a.x = kW - a.w; break;                 // flush with the right edge
-    case 1: a.y = kH - a.h; break;                 // flush with the bottom edge
-    case 2: a.w = -a.w; break;                     // negative size
-    case 3: a.x = kW - a.w + 1; break;             // one past the right edge
+    case 0:
+        a.x = kW - a.w;
+        break;  // flush with the right edge
+    case 1:
+        a.y = kH - a.h;
+        break;  // flush with the bottom edge
+    case 2:
+        a.w = -a.w;
+        break;  // negative size
+    case 3:
+        a.x = kW - a.w + 1;
+        break;  // one past the right edge
     default:
-        if (a.x < 0) a.x = 0;
-        if (a.y < 0) a.y = 0;
-        if (a.x + a.w > kW) a.w = kW - a.x;
-        if (a.y + a.h > kH) a.h = kH - a.y;
+        if (a.x < 0)
+            a.x = 0;
+        if (a.y < 0)
+            a.y = 0;
+        if (a.x + a.w > kW)
+            a.w = kW - a.x;
+        if (a.y + a.h > kH)
+            a.h = kH - a.y;
     }
     return a;
 }
@@ -48,19 +59,31 @@ const char* kKindNames[] = {"RGBA", "BGRA", "32bpp", "24bpp", "8bpp", "4bpp", "R
 
 int64_t rowBytesOf(Kind k, int64_t w) {
     switch (k) {
-    case P24: return 3 * w;
-    case P8: return w;
-    case P4: return (w + 1) / 2;
-    case P565: case P555: return 2 * w;
-    default: return 4 * w;
+    case P24:
+        return 3 * w;
+    case P8:
+        return w;
+    case P4:
+        return (w + 1) / 2;
+    case P565:
+    case P555:
+        return 2 * w;
+    default:
+        return 4 * w;
     }
 }
 
 int64_t stepOf(Kind k, int64_t bytesPerRow) {
     switch (k) {
-    case RGBA: case BGRA: case P32: return bytesPerRow & ~int64_t(3);
-    case P565: case P555: return bytesPerRow & ~int64_t(1);
-    default: return bytesPerRow;
+    case RGBA:
+    case BGRA:
+    case P32:
+        return bytesPerRow & ~int64_t(3);
+    case P565:
+    case P555:
+        return bytesPerRow & ~int64_t(1);
+    default:
+        return bytesPerRow;
     }
 }
 
@@ -71,12 +94,22 @@ bool writes(Kind k, int32_t format) { return !(k == P24 && (format == 1 || forma
 void referencePixel(Kind k, const uint8_t* row, int64_t j, RefImage& ref, int64_t x, int64_t y) {
     bool wide = ref.bpp() == 4;
     switch (k) {
-    case RGBA: { const uint8_t* p = row + 4 * j; ref.put(x, y, {p[0], p[1], p[2], p[3]}); break; }
-    case BGRA: { const uint8_t* p = row + 4 * j; ref.put(x, y, {p[2], p[1], p[0], p[3]}); break; }
+    case RGBA: {
+        const uint8_t* p = row + 4 * j;
+        ref.put(x, y, {p[0], p[1], p[2], p[3]});
+        break;
+    }
+    case BGRA: {
+        const uint8_t* p = row + 4 * j;
+        ref.put(x, y, {p[2], p[1], p[0], p[3]});
+        break;
+    }
     case P32: {
         const uint8_t* p = row + 4 * j;
-        if (wide) std::memcpy(ref.at(x, y), p, 4);
-        else ref.put(x, y, {p[0], p[1], p[2], p[3]});
+        if (wide)
+            std::memcpy(ref.at(x, y), p, 4);
+        else
+            ref.put(x, y, {p[0], p[1], p[2], p[3]});
         break;
     }
     case P24: {
@@ -95,9 +128,13 @@ void referencePixel(Kind k, const uint8_t* row, int64_t j, RefImage& ref, int64_
         ref.put(x, y, grey4(n));
         break;
     }
-    case P565: case P555: {
+    case P565:
+    case P555: {
         uint32_t v = uint32_t(row[2 * j]) | uint32_t(row[2 * j + 1]) << 8;
-        if (!wide) { ref.setRaw(x, y, v); break; }
+        if (!wide) {
+            ref.setRaw(x, y, v);
+            break;
+        }
         if (k == P565) {
             uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
             ref.put(x, y, {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255});
@@ -109,17 +146,25 @@ void referencePixel(Kind k, const uint8_t* row, int64_t j, RefImage& ref, int64_
     }
 }
 
-KResult transfer(KBitmapCanvas* c, Kind k, const uint8_t* s, int64_t w, int64_t h, int64_t bpr,
-                 bool flipped, int64_t x, int64_t y) {
+KResult transfer(KBitmapCanvas* c, Kind k, const uint8_t* s, int64_t w, int64_t h, int64_t bpr, bool flipped, int64_t x,
+                 int64_t y) {
     switch (k) {
-    case RGBA: return c->putPixelsRGBA(s, w, h, bpr, flipped, x, y);
-    case BGRA: return c->putPixelsBGRA(s, w, h, bpr, flipped, x, y);
-    case P32: return c->putPixels32bpp(s, w, h, bpr, flipped, x, y);
-    case P24: return c->putPixels24bpp(s, w, h, bpr, flipped, x, y);
-    case P8: return c->putPixels8bpp(s, w, h, bpr, flipped, x, y);
-    case P4: return c->putPixels4bpp(s, w, h, bpr, flipped, x, y);
-    case P565: return c->putPixelsRGB565(s, w, h, bpr, flipped, x, y);
-    case P555: return c->putPixelsRGB555(s, w, h, bpr, flipped, x, y);
+    case RGBA:
+        return c->putPixelsRGBA(s, w, h, bpr, flipped, x, y);
+    case BGRA:
+        return c->putPixelsBGRA(s, w, h, bpr, flipped, x, y);
+    case P32:
+        return c->putPixels32bpp(s, w, h, bpr, flipped, x, y);
+    case P24:
+        return c->putPixels24bpp(s, w, h, bpr, flipped, x, y);
+    case P8:
+        return c->putPixels8bpp(s, w, h, bpr, flipped, x, y);
+    case P4:
+        return c->putPixels4bpp(s, w, h, bpr, flipped, x, y);
+    case P565:
+        return c->putPixelsRGB565(s, w, h, bpr, flipped, x, y);
+    case P555:
+        return c->putPixelsRGB555(s, w, h, bpr, flipped, x, y);
     }
     return KResultFail;
 }
@@ -138,13 +183,12 @@ TEST(KBitmapCanvasTransfer, EverySourceEncodingIntoEveryFormat) {
                 int64_t bpr = rowBytes + int64_t(rng() % 8);
                 int64_t step = stepOf(k, bpr);
                 if (step < rowBytes)
-                    bpr = step = rowBytes + 4; // keep the row distance valid here
+                    bpr = step = rowBytes + 4;  // keep the row distance valid here
                 bool flipped = takesFlipped(k) && (rng() & 1);
-                std::vector<uint8_t> source =
-                    randomBytes(rng, size_t(std::max<int64_t>(a.h, 1) * bpr + 8));
+                std::vector<uint8_t> source = randomBytes(rng, size_t(std::max<int64_t>(a.h, 1) * bpr + 8));
                 KResult r = transfer(canvas, k, source.data(), a.w, a.h, bpr, flipped, a.x, a.y);
-                SCOPED_TRACE(::testing::Message() << nameOf(format) << " <- " << kKindNames[k]
-                             << " at " << a.x << "," << a.y << " " << a.w << "x" << a.h);
+                SCOPED_TRACE(::testing::Message() << nameOf(format) << " <- " << kKindNames[k] << " at " << a.x << ","
+                                                  << a.y << " " << a.w << "x" << a.h);
                 if (!a.inside()) {
                     EXPECT_EQ(r, KResultInvalidArguments);
                 } else if (!writes(k, format)) {
@@ -174,25 +218,25 @@ TEST(KBitmapCanvasTransfer, RefusesRowDistancesShorterThanARow) {
             int64_t rowBytes = rowBytesOf(k, 10);
             // One byte short (after rounding, for the kinds that round), and negative.
             for (int64_t bpr : {rowBytes - 1, int64_t(-64)})
-                EXPECT_EQ(transfer(canvas, k, source.data(), 10, 3, bpr, false, 0, 0),
-                          KResultInvalidArguments) << kKindNames[k] << " " << bpr;
+                EXPECT_EQ(transfer(canvas, k, source.data(), 10, 3, bpr, false, 0, 0), KResultInvalidArguments)
+                    << kKindNames[k] << " " << bpr;
             // A single row needs no row distance at all.
-            EXPECT_EQ(transfer(canvas, k, source.data(), 10, 1, 0, false, 0, 0) == KResultOK,
-                      writes(k, format)) << kKindNames[k];
-            EXPECT_EQ(transfer(canvas, k, nullptr, 10, 2, rowBytes, false, 0, 0),
-                      KResultInvalidArguments);
+            EXPECT_EQ(transfer(canvas, k, source.data(), 10, 1, 0, false, 0, 0) == KResultOK, writes(k, format))
+                << kKindNames[k];
+            EXPECT_EQ(transfer(canvas, k, nullptr, 10, 2, rowBytes, false, 0, 0), KResultInvalidArguments);
         }
         // The large positions and sizes a hostile server may send.
         for (Area a : {Area{INT64_MAX, 0, 1, 1}, Area{0, 0, INT64_MAX, 1}, Area{-1, 0, 2, 1},
                        Area{kW - 1, kH - 1, INT64_MAX, INT64_MAX}, Area{INT64_MIN, INT64_MIN, 4, 4}})
-            EXPECT_EQ(canvas->putPixelsRGBA(source.data(), a.w, a.h, 64, false, a.x, a.y),
-                      KResultInvalidArguments);
+            EXPECT_EQ(canvas->putPixelsRGBA(source.data(), a.w, a.h, 64, false, a.x, a.y), KResultInvalidArguments);
     }
 }
 
 TEST(KBitmapCanvasTransfer, ValuesNamedForTheEncodings) {
-    struct Case { int32_t format; uint32_t expected; } eightBit[] = {
-        {0, 0xffffffffu}, {2, 0xffffffffu}, {1, 0x7fff}, {3, 0xffff}};
+    struct Case {
+        int32_t format;
+        uint32_t expected;
+    } eightBit[] = {{0, 0xffffffffu}, {2, 0xffffffffu}, {1, 0x7fff}, {3, 0xffff}};
     for (auto c : eightBit) {
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(c.format);
         ASSERT_EQ(b->resize(2, 1), KResultOK);
@@ -217,7 +261,10 @@ TEST(KBitmapCanvasClip, IntersectsWithTheBitmap) {
     KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     ASSERT_EQ(b->resize(100, 100), KResultOK);
     KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(b);
-    struct Case { KIntRect in, out; bool visible; } cases[] = {
+    struct Case {
+        KIntRect in, out;
+        bool visible;
+    } cases[] = {
         {{-5, 2, 10, 3}, {0, 2, 5, 3}, true},
         {{95, 0, 10, 1}, {95, 0, 5, 1}, true},
         {{150, 0, 10, 1}, {0, 0, 0, 0}, false},
@@ -243,19 +290,30 @@ bool referenceFill(FillOp op, uint32_t v, RefImage& ref, int64_t x, int64_t y) {
     bool wide = ref.bpp() == 4;
     Rgba asColor{v & 255, (v >> 8) & 255, (v >> 16) & 255, v >> 24};
     switch (op) {
-    case Fill: ref.put(x, y, asColor); return true;
-    case FillPixel:
-        if (wide) ref.setRaw(x, y, v); else ref.put(x, y, asColor);
+    case Fill:
+        ref.put(x, y, asColor);
         return true;
-    case FillBGRA: ref.put(x, y, {(v >> 16) & 255, (v >> 8) & 255, v & 255, v >> 24}); return true;
+    case FillPixel:
+        if (wide)
+            ref.setRaw(x, y, v);
+        else
+            ref.put(x, y, asColor);
+        return true;
+    case FillBGRA:
+        ref.put(x, y, {(v >> 16) & 255, (v >> 8) & 255, v & 255, v >> 24});
+        return true;
     case Fill8: {
         uint32_t b = v & 255;
         ref.put(x, y, rgb332(b));
         return true;
     }
-    case Fill565: case Fill555: {
+    case Fill565:
+    case Fill555: {
         uint32_t p = v & 0xffff;
-        if (!wide) { ref.setRaw(x, y, p); return true; }
+        if (!wide) {
+            ref.setRaw(x, y, p);
+            return true;
+        }
         if (op == Fill565) {
             uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
             ref.put(x, y, {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255});
@@ -270,8 +328,8 @@ bool referenceFill(FillOp op, uint32_t v, RefImage& ref, int64_t x, int64_t y) {
 
 TEST(KBitmapCanvasFill, EveryFillIntoEveryFormatClipped) {
     std::mt19937 rng(3);
-    const char* names[] = {"fillRect", "fillRectWithPixel", "fillRectBGRA", "fillRectWithPixel8",
-                           "fillRectRGB565", "fillRectRGB555"};
+    const char* names[] = {"fillRect",           "fillRectWithPixel", "fillRectBGRA",
+                           "fillRectWithPixel8", "fillRectRGB565",    "fillRectRGB555"};
     for (int32_t format : kFormats) {
         for (int o = Fill; o <= Fill555; ++o) {
             FillOp op = FillOp(o);
@@ -280,32 +338,45 @@ TEST(KBitmapCanvasFill, EveryFillIntoEveryFormatClipped) {
             KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(bitmap);
             for (int round = 0; round < 100; ++round) {
                 Area a = randomArea(rng);
-                if (round % 10 == 0) // wholly outside, or hugely larger than the bitmap
+                if (round % 10 == 0)  // wholly outside, or hugely larger than the bitmap
                     a = round % 20 ? Area{kW + 4, 2, 5, 5} : Area{-1000, -1000, 3000, 3000};
                 uint32_t v = uint32_t(rng());
                 KIntRect rect{a.x, a.y, a.w, a.h};
                 switch (op) {
-                case Fill: canvas->fillRect(v, rect); break;
-                case FillPixel: canvas->fillRectWithPixel(v, rect); break;
-                case FillBGRA: canvas->fillRectBGRA(v, rect); break;
-                case Fill8: canvas->fillRectWithPixel8(uint8_t(v), rect); break;
-                case Fill565: canvas->fillRectRGB565(uint16_t(v), rect); break;
-                case Fill555: canvas->fillRectRGB555(uint16_t(v), rect); break;
+                case Fill:
+                    canvas->fillRect(v, rect);
+                    break;
+                case FillPixel:
+                    canvas->fillRectWithPixel(v, rect);
+                    break;
+                case FillBGRA:
+                    canvas->fillRectBGRA(v, rect);
+                    break;
+                case Fill8:
+                    canvas->fillRectWithPixel8(uint8_t(v), rect);
+                    break;
+                case Fill565:
+                    canvas->fillRectRGB565(uint16_t(v), rect);
+                    break;
+                case Fill555:
+                    canvas->fillRectRGB555(uint16_t(v), rect);
+                    break;
                 }
                 for (int64_t y = std::max<int64_t>(a.y, 0); y < std::min(a.y + a.h, kH); ++y)
                     for (int64_t x = std::max<int64_t>(a.x, 0); x < std::min(a.x + a.w, kW); ++x)
                         referenceFill(op, v, ref, x, y);
                 ASSERT_EQ(differenceFrom(bitmap, ref), "")
-                    << nameOf(format) << " " << names[op] << " " << a.x << "," << a.y << " "
-                    << a.w << "x" << a.h;
+                    << nameOf(format) << " " << names[op] << " " << a.x << "," << a.y << " " << a.w << "x" << a.h;
             }
         }
     }
 }
 
 TEST(KBitmapCanvasFill, OpaqueRedInEachFormat) {
-    struct Case { int32_t format; uint32_t raw; } cases[] = {
-        {0, 0xff0000ffu}, {2, 0xffff0000u}, {1, 0x7c00}, {3, 0xf800}};
+    struct Case {
+        int32_t format;
+        uint32_t raw;
+    } cases[] = {{0, 0xff0000ffu}, {2, 0xffff0000u}, {1, 0x7c00}, {3, 0xf800}};
     for (auto c : cases) {
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(c.format);
         ASSERT_EQ(b->resize(3, 3), KResultOK);
@@ -364,7 +435,7 @@ TEST(KBitmapCanvasBits, TwoColourAndMaskedPixelsNumberBitsThroughTheRows) {
     std::mt19937 rng(5);
     for (int32_t format : kFormats) {
         bool wide = bppOf(format) == 4;
-        for (int op = 0; op < 3; ++op) { // two colours, masked 8-bit, masked 32-bit
+        for (int op = 0; op < 3; ++op) {  // two colours, masked 8-bit, masked 32-bit
             RefImage ref;
             KSmartPtr<KBitmap> bitmap = makeBitmap(format, kW, kH, rng, ref);
             KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(bitmap);
@@ -379,8 +450,8 @@ TEST(KBitmapCanvasBits, TwoColourAndMaskedPixelsNumberBitsThroughTheRows) {
                 KResult r;
                 if (op == 0)
                     r = wide ? canvas->putTwoColorBits32(mask.data(), set, clear, a.w, a.h, step, a.x, a.y)
-                             : canvas->putTwoColorBits16(mask.data(), uint16_t(set), uint16_t(clear),
-                                                         a.w, a.h, step, a.x, a.y);
+                             : canvas->putTwoColorBits16(mask.data(), uint16_t(set), uint16_t(clear), a.w, a.h, step,
+                                                         a.x, a.y);
                 else if (op == 1)
                     r = canvas->putMaskedPixels8bpp(mask.data(), pixels.data(), a.w, a.h, step, a.x, a.y, &used);
                 else
@@ -400,8 +471,10 @@ TEST(KBitmapCanvasBits, TwoColourAndMaskedPixelsNumberBitsThroughTheRows) {
                                 ref.put(x, y, rgb332(v));
                             } else if (bit) {
                                 const uint8_t* p = &pixels[size_t(4 * next++)];
-                                if (wide) std::memcpy(ref.at(x, y), p, 4);
-                                else ref.put(x, y, {p[0], p[1], p[2], p[3]});
+                                if (wide)
+                                    std::memcpy(ref.at(x, y), p, 4);
+                                else
+                                    ref.put(x, y, {p[0], p[1], p[2], p[3]});
                             }
                         }
                 if (op != 0) {
@@ -427,18 +500,17 @@ TEST(KBitmapCanvasRead, EveryFormatIntoEveryEncoding) {
                 Area a = randomArea(rng);
                 int64_t w = std::max<int64_t>(a.w, 0), h = std::max<int64_t>(a.h, 1);
                 int64_t bpr = w * 4 + int64_t(rng() % 8);
-                int64_t step = op < 2 ? bpr & ~int64_t(3)
-                                      : (bppOf(format) == 4 ? bpr / 4 * 2 : bpr & ~int64_t(1));
+                int64_t step = op < 2 ? bpr & ~int64_t(3) : (bppOf(format) == 4 ? bpr / 4 * 2 : bpr & ~int64_t(1));
                 std::vector<uint8_t> out(size_t(h * bpr + 8), 0xee);
                 std::vector<uint8_t> expected = out;
                 KIntRect rect{a.x, a.y, a.w, a.h};
-                KResult r = op == 0 ? canvas->readPixelsRGBA(rect, out.data(), bpr)
-                          : op == 1 ? canvas->readPixelsBGRA(rect, out.data(), bpr)
-                          : op == 2 ? canvas->readPixelsRGB565(rect, out.data(), bpr)
-                                    : canvas->readPixelsRGB555(rect, out.data(), bpr);
+                KResult r = op == 0   ? canvas->readPixelsRGBA(rect, out.data(), bpr)
+                            : op == 1 ? canvas->readPixelsBGRA(rect, out.data(), bpr)
+                            : op == 2 ? canvas->readPixelsRGB565(rect, out.data(), bpr)
+                                      : canvas->readPixelsRGB555(rect, out.data(), bpr);
                 bool supported = op < 2 || bppOf(format) == 4 || format == (op == 2 ? 3 : 1);
-                SCOPED_TRACE(::testing::Message() << nameOf(format) << " -> " << names[op] << " "
-                             << a.x << "," << a.y << " " << a.w << "x" << a.h);
+                SCOPED_TRACE(::testing::Message() << nameOf(format) << " -> " << names[op] << " " << a.x << "," << a.y
+                                                  << " " << a.w << "x" << a.h);
                 if (!a.inside()) {
                     EXPECT_EQ(r, KResultInvalidArguments);
                 } else if (!supported) {
@@ -457,8 +529,8 @@ TEST(KBitmapCanvasRead, EveryFormatIntoEveryEncoding) {
                                 std::memcpy(d + 4 * j, &v, 4);
                             } else {
                                 uint16_t v = bppOf(format) == 2 ? uint16_t(ref.raw(a.x + j, a.y + i))
-                                           : op == 2 ? uint16_t((c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3)
-                                                     : uint16_t((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3);
+                                             : op == 2 ? uint16_t((c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3)
+                                                       : uint16_t((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3);
                                 std::memcpy(d + 2 * j, &v, 2);
                             }
                         }
@@ -470,8 +542,11 @@ TEST(KBitmapCanvasRead, EveryFormatIntoEveryEncoding) {
 }
 
 TEST(KBitmapCanvasRead, WideningOfWhite) {
-    struct Case { int32_t format; uint16_t v; uint32_t rgba; } cases[] = {
-        {3, 0xffff, 0xffffffffu}, {1, 0x7fff, 0xfff8f8f8u}};
+    struct Case {
+        int32_t format;
+        uint16_t v;
+        uint32_t rgba;
+    } cases[] = {{3, 0xffff, 0xffffffffu}, {1, 0x7fff, 0xfff8f8f8u}};
     for (auto c : cases) {
         uint16_t pixel = c.v;
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithPixels(c.format, 1, 1, 2, false, &pixel, false);
@@ -510,7 +585,7 @@ TEST(KBitmapCanvasCopy, OverlappingRectanglesCopyAsThroughABuffer) {
             // Near the source most of the time, so that the two overlap.
             int64_t dx = a.x + int64_t(rng() % 7) - 3, dy = a.y + int64_t(rng() % 7) - 3;
             if (round == 0)
-                a = Area{2, 2, 10, 10}, dx = 2, dy = 3; // one row down onto itself
+                a = Area{2, 2, 10, 10}, dx = 2, dy = 3;  // one row down onto itself
             KResult r = canvas->copyRect(dx, dy, KIntRect{a.x, a.y, a.w, a.h});
             Area d{dx, dy, a.w, a.h};
             EXPECT_EQ(r, a.inside() && d.inside() ? KResultOK : KResultInvalidArguments);
@@ -537,7 +612,7 @@ TEST(KBitmapCanvasCopy, Block8x8AndAlphaMask) {
             bool ok = Area{sx, sy, 8, 8}.inside() && Area{dx, dy, 8, 8}.inside();
             EXPECT_EQ(canvas->copyBlock8x8(sx, sy, dx, dy), ok ? KResultOK : KResultInvalidArguments);
             if (ok)
-                for (int64_t i = 0; i < 8; ++i) // row by row from the top
+                for (int64_t i = 0; i < 8; ++i)  // row by row from the top
                     std::memmove(ref.at(dx, dy + i), ref.at(sx, sy + i), size_t(8 * ref.bpp()));
             ASSERT_EQ(differenceFrom(bitmap, ref), "") << nameOf(format);
         }
@@ -612,4 +687,4 @@ TEST(KBitmapCanvasReadOnly, FillsAndTransfersGoThroughACopy) {
     EXPECT_EQ(v, 0xaaddccbbu);
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,13 @@
 // The Qt platform bitmap: formats and adoption, and its drawing compared pixel for pixel with
 // the same picture drawn by a plain QPainter, plus what the drawing must look like.
-#include "core/KArray.h"
-#include "imaging/KBitmapCanvas.h"
 #include "imaging/KBitmapQt.h"
-#include "imaging/KColor.h"
-#include "imaging/KFontQt.h"
-#include "core/KString.h"
 #include "../QtTestApplication.h"
 #include "../TestLogCapture.h"
+#include "core/KArray.h"
+#include "core/KString.h"
+#include "imaging/KBitmapCanvas.h"
+#include "imaging/KColor.h"
+#include "imaging/KFontQt.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,9 @@ struct DrawingCase {
     std::function<void(QPainter&)> reference;
 };
 
-QColor rgba(int r, int g, int b, int a) { return QColor::fromRgba64(quint16(r * 257), quint16(g * 257), quint16(b * 257), quint16(a * 257)); }
+QColor rgba(int r, int g, int b, int a) {
+    return QColor::fromRgba64(quint16(r * 257), quint16(g * 257), quint16(b * 257), quint16(a * 257));
+}
 
 TEST_F(KBitmapQtTest, DrawingMatchesAPlainQPainter) {
     const QColor red = rgba(255, 0, 0, 255), blue = rgba(0, 0, 255, 200);
@@ -163,14 +165,35 @@ TEST_F(KBitmapQtTest, DrawingMatchesAPlainQPainter) {
     };
     const DrawingCase cases[] = {
         {"strokeCircle",
-         [](KBitmapQt* b) { b->setStrokeColor(KColor::colorWithRGBA(255, 0, 0, 255)); b->setLineWidth(2); b->strokeCircle(20, 20, 10); },
-         [&](QPainter& p) { p.setPen(strokePen(2)); p.setBrush(Qt::NoBrush); p.drawArc(QRectF(10, 10, 20, 20), 0, 5760); }},
+         [](KBitmapQt* b) {
+             b->setStrokeColor(KColor::colorWithRGBA(255, 0, 0, 255));
+             b->setLineWidth(2);
+             b->strokeCircle(20, 20, 10);
+         },
+         [&](QPainter& p) {
+             p.setPen(strokePen(2));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(10, 10, 20, 20), 0, 5760);
+         }},
         {"strokeArc",
-         [](KBitmapQt* b) { b->setStrokeColor(KColor::colorWithRGBA(255, 0, 0, 255)); b->strokeArc(false, 20, 20, 12, 45.5, 90.9); },
-         [&](QPainter& p) { p.setPen(strokePen(1)); p.drawArc(QRectF(8, 8, 24, 24), 728, 1454); }},
+         [](KBitmapQt* b) {
+             b->setStrokeColor(KColor::colorWithRGBA(255, 0, 0, 255));
+             b->strokeArc(false, 20, 20, 12, 45.5, 90.9);
+         },
+         [&](QPainter& p) {
+             p.setPen(strokePen(1));
+             p.drawArc(QRectF(8, 8, 24, 24), 728, 1454);
+         }},
         {"fillCircle",
-         [](KBitmapQt* b) { b->setFillColor(KColor::colorWithRGBA(0, 0, 255, 200)); b->fillCircle(15, 18, 9); },
-         [&](QPainter& p) { p.setPen(Qt::NoPen); p.setBrush(QBrush(blue)); p.drawEllipse(QRectF(6, 9, 18, 18)); }},
+         [](KBitmapQt* b) {
+             b->setFillColor(KColor::colorWithRGBA(0, 0, 255, 200));
+             b->fillCircle(15, 18, 9);
+         },
+         [&](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QBrush(blue));
+             p.drawEllipse(QRectF(6, 9, 18, 18));
+         }},
         {"dashedLine",
          [](KBitmapQt* b) {
              const double dash[] = {3, 2};
@@ -179,7 +202,12 @@ TEST_F(KBitmapQtTest, DrawingMatchesAPlainQPainter) {
              b->setLineDash(dash, 2);
              b->drawLine(2, 5, 37, 33);
          },
-         [&](QPainter& p) { QPen pen = strokePen(3); pen.setDashPattern({3, 2}); p.setPen(pen); p.drawLine(QLineF(2, 5, 37, 33)); }},
+         [&](QPainter& p) {
+             QPen pen = strokePen(3);
+             pen.setDashPattern({3, 2});
+             p.setPen(pen);
+             p.drawLine(QLineF(2, 5, 37, 33));
+         }},
         {"rects",
          [](KBitmapQt* b) {
              b->setFillColor(KColor::colorWithRGBA(0, 0, 255, 200));
@@ -387,4 +415,4 @@ TEST_F(KBitmapQtTest, TheCanvasForwardsToTheQtBitmap) {
     EXPECT_EQ(reinterpret_cast<uint32_t*>(bitmap->rowPointer(7))[7], 0xff030201u);
 }
 
-} // namespace
+}  // namespace

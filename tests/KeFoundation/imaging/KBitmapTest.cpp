@@ -1,10 +1,10 @@
 // The bitmap classes and the colour value.
 #include "imaging/KBitmap.h"
+#include "core/KClassFactory.h"
+#include "core/KString.h"
 #include "imaging/KBitmapGeneric.h"
 #include "imaging/KBitmapPlatform.h"
-#include "core/KClassFactory.h"
 #include "imaging/KColor.h"
-#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,10 @@ namespace {
 std::string text(KString* s) { return s ? s->UTF8String() : "(null)"; }
 
 TEST(KBitmap, BytesPerPixelByFormat) {
-    struct Case { int32_t format; int64_t bpp; } cases[] = {{0, 4}, {1, 2}, {2, 4}, {3, 2}, {5, 4}};
+    struct Case {
+        int32_t format;
+        int64_t bpp;
+    } cases[] = {{0, 4}, {1, 2}, {2, 4}, {3, 2}, {5, 4}};
     for (auto c : cases) {
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(c.format);
         EXPECT_EQ(b->bytesPerPixel(), c.bpp) << c.format;
@@ -45,7 +48,9 @@ TEST(KBitmap, ResizeRoundsRowsAndAddsSlack) {
     // The slack rows are real memory: write them all (ASan checks).
     std::memset(b->pixels(), 0xab, size_t(b->bufferLength()));
 
-    struct Case { int64_t asked, bpr, length; } cases[] = {{0, 20, 60}, {64, 64, 192}, {21, 21, 63}};
+    struct Case {
+        int64_t asked, bpr, length;
+    } cases[] = {{0, 20, 60}, {64, 64, 192}, {21, 21, 63}};
     for (auto c : cases) {
         KSmartPtr<KBitmap> w = KBitmap::bitmapWithFormat(KBitmapFormatRGB565);
         ASSERT_EQ(w->resizeWithBytesPerRow(10, 3, c.asked), KResultOK);
@@ -67,8 +72,9 @@ TEST(KBitmap, ResizeToSameSizeKeepsContent) {
 }
 
 TEST(KBitmap, ImpossibleResizeFailsAndLeavesAnEmptyBitmap) {
-    struct Case { int64_t w, h; } cases[] = {
-        {-1, 10}, {10, -1}, {int64_t(1) << 40, int64_t(1) << 40}, {INT64_MAX, 1}, {1, INT64_MAX}};
+    struct Case {
+        int64_t w, h;
+    } cases[] = {{-1, 10}, {10, -1}, {int64_t(1) << 40, int64_t(1) << 40}, {INT64_MAX, 1}, {1, INT64_MAX}};
     for (auto c : cases) {
         KSmartPtr<KBitmap> b = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
         ASSERT_EQ(b->resize(4, 4), KResultOK);
@@ -79,7 +85,7 @@ TEST(KBitmap, ImpossibleResizeFailsAndLeavesAnEmptyBitmap) {
         EXPECT_EQ(b->bufferLength(), -1);
         EXPECT_NE(b->resizeWithBytesPerRow(c.w, c.h, 0), KResultOK);
     }
-#if !defined(__SANITIZE_ADDRESS__) // its allocator ends the program on a refused allocation
+#if !defined(__SANITIZE_ADDRESS__)  // its allocator ends the program on a refused allocation
     // An allocation the system refuses (more than the address space can hold).
     KSmartPtr<KBitmap> huge = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     EXPECT_EQ(huge->resize(int64_t(1) << 28, int64_t(1) << 28), KResultFail);
@@ -106,7 +112,7 @@ TEST(KBitmap, BorrowedPixelsStayTheCallersAndCopiesOwnTheirs) {
     EXPECT_EQ(c->bytesPerRow(), 12);
     EXPECT_TRUE(c->flipped());
     EXPECT_TRUE(kQueryClass<KBitmapGeneric>(copied)->ownsPixels());
-    b = nullptr; // must not free the stack array (ASan would report it)
+    b = nullptr;  // must not free the stack array (ASan would report it)
 
     KSmartPtr<KBitmap> own = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 3, 2, 12, false, pixels, true);
     ASSERT_TRUE(own);
@@ -133,8 +139,7 @@ TEST(KBitmap, PlatformBitmapOrMemoryBitmap) {
     KSmartPtr<KBitmap> b = KBitmap::platformBitmapWithFormat(KBitmapFormatBGRA32, nullptr);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->format(), KBitmapFormatBGRA32);
-    bool registered =
-        KClassFactory::shared()->implementationCount(true, KBitmapPlatform_statics::typeNameVal) > 0;
+    bool registered = KClassFactory::shared()->implementationCount(true, KBitmapPlatform_statics::typeNameVal) > 0;
     EXPECT_EQ(kQueryClass<KBitmapPlatform>(b) != nullptr, registered);
     EXPECT_EQ(kQueryClass<KBitmapGeneric>(b) != nullptr, !registered);
     EXPECT_EQ(kQueryClass<MBitmapDrawing>(b) != nullptr, registered);
@@ -158,14 +163,15 @@ TEST(KColor, PackingAndTexts) {
 }
 
 TEST(KColor, HexStrings) {
-    struct Case { const char* text; uint32_t value; } cases[] = {
-        {"ff8000", 0xff0080ffu}, {"#ff8000ff", 0xff0080ffu}, {"#ff800080", 0x800080ffu},
-        {"#zz", 0xff000000u},    {"", 0xff000000u},          {"#", 0xff000000u},
-        {"#ff80008", 0x800080ffu}, {"#1", 0xff000010u},      {"#11223344556677", 0x44332211u},
-        {"AbC", 0xff00c0abu}};
+    struct Case {
+        const char* text;
+        uint32_t value;
+    } cases[] = {{"ff8000", 0xff0080ffu},   {"#ff8000ff", 0xff0080ffu}, {"#ff800080", 0x800080ffu},
+                 {"#zz", 0xff000000u},      {"", 0xff000000u},          {"#", 0xff000000u},
+                 {"#ff80008", 0x800080ffu}, {"#1", 0xff000010u},        {"#11223344556677", 0x44332211u},
+                 {"AbC", 0xff00c0abu}};
     for (auto c : cases)
-        EXPECT_EQ(KColor::colorWithHexString(KString::stringWithUTF8String(c.text))->value(), c.value)
-            << c.text;
+        EXPECT_EQ(KColor::colorWithHexString(KString::stringWithUTF8String(c.text))->value(), c.value) << c.text;
     EXPECT_FALSE(KColor::colorWithHexString(nullptr));
 }
 
@@ -182,9 +188,11 @@ TEST(KColor, EqualityHashAndCopy) {
 }
 
 TEST(KColor, HueSaturationBrightnessRoundTrip) {
-    struct Case { uint32_t value; float h, s, v; } cases[] = {
-        {0xff0000ffu, 0, 1, 1}, {0xff00ff00u, 120, 1, 1}, {0xffff0000u, 240, 1, 1},
-        {0xffff00ffu, 300, 1, 1}, {0xff808080u, 0, 0, 128 / 255.0f}, {0xff000000u, 0, 0, 0}};
+    struct Case {
+        uint32_t value;
+        float h, s, v;
+    } cases[] = {{0xff0000ffu, 0, 1, 1},   {0xff00ff00u, 120, 1, 1},          {0xffff0000u, 240, 1, 1},
+                 {0xffff00ffu, 300, 1, 1}, {0xff808080u, 0, 0, 128 / 255.0f}, {0xff000000u, 0, 0, 0}};
     for (auto c : cases) {
         KSmartPtr<KColor> color = KColor::colorWithValue(c.value);
         float hsb[4];
@@ -198,8 +206,8 @@ TEST(KColor, HueSaturationBrightnessRoundTrip) {
     }
     float white[4] = {400, 1, 1, 1};
     KSmartPtr<KColor> grey = KColor::colorWithValue(0);
-    grey->setHSB(white); // hue past the circle: all channels m = v - C = 0
+    grey->setHSB(white);  // hue past the circle: all channels m = v - C = 0
     EXPECT_EQ(grey->value(), 0xff000000u);
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
 // Fonts through the class factory, with the Qt font behind them: initialisation, equality and
 // hashing, sizes, and measuring text.
+#include "../QtTestApplication.h"
+#include "../TestLogCapture.h"
+#include "core/KString.h"
 #include "imaging/KBitmapQt.h"
 #include "imaging/KFontQt.h"
 #include "system/KLocalize.h"
-#include "core/KString.h"
-#include "../QtTestApplication.h"
-#include "../TestLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,11 @@ TEST_F(KFontTest, InitialisationSetsTheQtFont) {
         bool monospace;
         bool bold, italic;
     };
-    const Case cases[] = {{0, false, false, false}, {1, false, true, false}, {2, true, false, true},
-                          {3, false, true, true},   {4, false, false, false}};
+    const Case cases[] = {{0, false, false, false},
+                          {1, false, true, false},
+                          {2, true, false, true},
+                          {3, false, true, true},
+                          {4, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         KSmartPtr<KFont> font = KFont::fontWithName(KSTR("DejaVu Sans"), c.style, c.monospace, 13);
@@ -122,7 +125,7 @@ TEST_F(KFontTest, LargerAndBolderTextMeasuresWider) {
     EXPECT_LT(bitmap->textBounds(KSTR("Measure"), small).width, s);
 }
 
-} // namespace
+}  // namespace
 
 // fontconfig, which Qt's font database loads, keeps a few small blocks until exit on purpose;
 // LeakSanitizer is told so, and still reports every other leak.

@@ -1,10 +1,10 @@
 // The PNG decoder against ImageMagick's decode of the same files: every colour type and depth,
 // palettes with and without tRNS, interlacing; then what a hostile or broken file does.
+#include "imaging/KImageDecoderPNG.h"
 #include "../ImageTestFiles.h"
+#include "../TestLogCapture.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
-#include "imaging/KImageDecoderPNG.h"
-#include "../TestLogCapture.h"
 
 #include "TestSkips.h"
 
@@ -20,18 +20,30 @@ struct Fixture {
 };
 
 const Fixture kFixtures[] = {
-    {"grey1.png", 1, 0, false},          {"grey2.png", 2, 0, false},
-    {"grey4.png", 4, 0, false},          {"grey8.png", 8, 0, false},
-    {"grey16.png", 16, 0, false},        {"grey8trns.png", 8, 0, false},
-    {"greyalpha8.png", 8, 4, false},     {"greyalpha16.png", 16, 4, false},
-    {"rgb8.png", 8, 2, false},           {"rgb16.png", 16, 2, false},
-    {"rgb8trns.png", 8, 2, false},       {"rgba8.png", 8, 6, false},
-    {"rgba16.png", 16, 6, false},        {"palette1.png", 1, 3, false},
-    {"palette2.png", 2, 3, false},       {"palette4.png", 4, 3, false},
-    {"palette8.png", 8, 3, false},       {"palette1trns.png", 1, 3, false},
-    {"palette2trns.png", 2, 3, false},   {"palette4trns.png", 4, 3, false},
-    {"palette8trns.png", 8, 3, false},   {"interlaced_rgba8.png", 8, 6, true},
-    {"interlaced_grey2.png", 2, 0, true}, {"interlaced_palette4trns.png", 4, 3, true},
+    {"grey1.png", 1, 0, false},
+    {"grey2.png", 2, 0, false},
+    {"grey4.png", 4, 0, false},
+    {"grey8.png", 8, 0, false},
+    {"grey16.png", 16, 0, false},
+    {"grey8trns.png", 8, 0, false},
+    {"greyalpha8.png", 8, 4, false},
+    {"greyalpha16.png", 16, 4, false},
+    {"rgb8.png", 8, 2, false},
+    {"rgb16.png", 16, 2, false},
+    {"rgb8trns.png", 8, 2, false},
+    {"rgba8.png", 8, 6, false},
+    {"rgba16.png", 16, 6, false},
+    {"palette1.png", 1, 3, false},
+    {"palette2.png", 2, 3, false},
+    {"palette4.png", 4, 3, false},
+    {"palette8.png", 8, 3, false},
+    {"palette1trns.png", 1, 3, false},
+    {"palette2trns.png", 2, 3, false},
+    {"palette4trns.png", 4, 3, false},
+    {"palette8trns.png", 8, 3, false},
+    {"interlaced_rgba8.png", 8, 6, true},
+    {"interlaced_grey2.png", 2, 0, true},
+    {"interlaced_palette4trns.png", 4, 3, true},
     {"interlaced_rgb16.png", 16, 2, true},
 };
 
@@ -124,8 +136,8 @@ TEST_F(KImageDecoderPNGTest, FilesWithAnSRGBGammaChunkKeepTheirColours) {
     for (const char* options : {"-alpha off", "-define png:color-type=6"}) {
         SCOPED_TRACE(options);
         std::string png = dir.path("gamma.png");
-        ASSERT_NE(run(std::string(kConvert) + " -size 16x16 -depth 8 rgba:'" + dir.path("source.rgba") +
-                      "' " + options + " '" + png + "'"),
+        ASSERT_NE(run(std::string(kConvert) + " -size 16x16 -depth 8 rgba:'" + dir.path("source.rgba") + "' " +
+                      options + " '" + png + "'"),
                   "<failed>");
         ASSERT_NE(readFile(png).find("gAMA"), std::string::npos);
         KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
@@ -147,8 +159,8 @@ TEST_F(KImageDecoderPNGTest, SmallPicturesDecodeToExactPixels) {
 
     ASSERT_TRUE(dir.write("red.raw", std::string("\xff\x00\x00\x80", 4)));
     ASSERT_NE(run(std::string(kConvert) + " -size 1x1 -depth 8 rgba:'" + dir.path("red.raw") +
-                  "' -strip -define png:exclude-chunk=gAMA,cHRM -define png:color-type=6 '" +
-                  dir.path("red.png") + "'"),
+                  "' -strip -define png:exclude-chunk=gAMA,cHRM -define png:color-type=6 '" + dir.path("red.png") +
+                  "'"),
               "<failed>");
     std::string red = readFile(dir.path("red.png"));
     KSmartPtr<KBitmap> rgba = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
@@ -195,7 +207,7 @@ TEST_F(KImageDecoderPNGTest, TruncatedAndCorruptFilesFailCleanly) {
             KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
             KResult result = decoder->decodeData(dataOf(corrupt), bitmap);
             EXPECT_TRUE(result == KResultFail || result == KResultOK) << "offset " << at;
-            if (at < 33) { // inside the header chunk: its checksum no longer matches
+            if (at < 33) {  // inside the header chunk: its checksum no longer matches
                 EXPECT_EQ(result, KResultFail) << "offset " << at;
             }
         }
@@ -207,8 +219,10 @@ TEST_F(KImageDecoderPNGTest, HugeDimensionsAreRefusedBeforeAnyAllocation) {
         uint32_t width, height;
     };
     const Case cases[] = {
-        {100000, 100000}, {KImageDecoderPNG::kMaximumDimension + 1, 1},
-        {1, KImageDecoderPNG::kMaximumDimension + 1}, {16000, 16000}, // each side allowed, the area not
+        {100000, 100000},
+        {KImageDecoderPNG::kMaximumDimension + 1, 1},
+        {1, KImageDecoderPNG::kMaximumDimension + 1},
+        {16000, 16000},  // each side allowed, the area not
         {0x7fffffff, 0x7fffffff},
     };
     for (const Case& c : cases) {
@@ -222,8 +236,8 @@ TEST_F(KImageDecoderPNGTest, HugeDimensionsAreRefusedBeforeAnyAllocation) {
     // fails the decode.
     for (uint32_t width : {4u, KImageDecoderPNG::kMaximumDimension}) {
         std::string ihdr = be32(width) + be32(1) + std::string("\x08\x06\x00\x00\x00", 5);
-        std::string file = pngSignature() + pngChunk("IHDR", ihdr) + pngChunk("IDAT", "not zlib") +
-                           pngChunk("IEND", "");
+        std::string file =
+            pngSignature() + pngChunk("IHDR", ihdr) + pngChunk("IDAT", "not zlib") + pngChunk("IEND", "");
         KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
         EXPECT_EQ(decoder->decodeData(dataOf(file), bitmap), KResultFail);
         EXPECT_EQ(bitmap->size().width, int64_t(width));
@@ -245,4 +259,4 @@ TEST_F(KImageDecoderPNGTest, SixteenBitBitmapsAreRefusedAndTheRegistryFallsThrou
     EXPECT_EQ((word >> 5) & 63, uint8_t(rgb[5 * 3 + 1]) >> 2);
 }
 
-} // namespace
+}  // namespace

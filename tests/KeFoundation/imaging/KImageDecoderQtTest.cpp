@@ -1,11 +1,11 @@
 // The Qt image decoder with files ImageMagick makes in formats other than PNG, compared with
 // ImageMagick's own decode of them.
+#include "imaging/KImageDecoderQt.h"
 #include "../ImageTestFiles.h"
+#include "../QtTestApplication.h"
 #include "imaging/KBitmapQt.h"
 #include "imaging/KImageDecoder.h"
-#include "imaging/KImageDecoderQt.h"
 #include "imaging/KImageEncoderJPEG.h"
-#include "../QtTestApplication.h"
 
 #include "TestSkips.h"
 
@@ -67,8 +67,7 @@ TEST_F(KImageDecoderQtTest, AQtBitmapAdoptsTheDecodedImage) {
 }
 
 TEST_F(KImageDecoderQtTest, JPEGComesBackThroughTheRegistry) {
-    KSmartPtr<KBitmap> picture = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 14, 9, 56, false,
-                                                           source.data(), true);
+    KSmartPtr<KBitmap> picture = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 14, 9, 56, false, source.data(), true);
     KSmartPtr<KMutableData> jpeg = KMutableData::mutableData();
     KSmartPtr<KImageEncoderJPEG> encoder = kNew<KImageEncoderJPEG>();
     encoder->setQuality(0.95f);
@@ -91,4 +90,4 @@ TEST_F(KImageDecoderQtTest, BadInputLeavesTheBitmapAlone) {
     EXPECT_EQ(bitmap->size().height, 3);
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
 // The PNG and JPEG encoders, read back by ImageMagick (PNG, exactly) and djpeg (JPEG, by PSNR),
 // in every bitmap format and with flipped rows; failures are results, never an exit.
 #include "../ImageTestFiles.h"
+#include "core/KMutableData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoderPNG.h"
 #include "imaging/KImageEncoderJPEG.h"
 #include "imaging/KImageEncoderPNG.h"
-#include "core/KMutableData.h"
 
 #include "TestSkips.h"
 
@@ -16,13 +16,16 @@ namespace {
 const char* const kDjpeg = "/usr/bin/djpeg";
 const int64_t kW = 37, kH = 23;
 
-// Smooth gradients (JPEG's chroma subsampling smears hard colour edges); the RGB of each pixel is what every format can show
-// after its own narrowing, so the expected file bytes follow from the bitmap alone.
+// Smooth gradients (JPEG's chroma subsampling smears hard colour edges); the RGB of each pixel is what every format can
+// show after its own narrowing, so the expected file bytes follow from the bitmap alone.
 uint8_t channel(int64_t x, int64_t y, int c) {
     switch (c) {
-    case 0: return uint8_t(x * 255 / (kW - 1));
-    case 1: return uint8_t(y * 255 / (kH - 1));
-    default: return uint8_t(x * y * 255 / ((kW - 1) * (kH - 1)));
+    case 0:
+        return uint8_t(x * 255 / (kW - 1));
+    case 1:
+        return uint8_t(y * 255 / (kH - 1));
+    default:
+        return uint8_t(x * y * 255 / ((kW - 1) * (kH - 1)));
     }
 }
 
@@ -78,8 +81,7 @@ std::string expectedRGB(int32_t format) {
     return out;
 }
 
-const int32_t kFormats[] = {KBitmapFormatRGBA32, KBitmapFormatBGRA32, KBitmapFormatRGB555,
-                            KBitmapFormatRGB565};
+const int32_t kFormats[] = {KBitmapFormatRGBA32, KBitmapFormatBGRA32, KBitmapFormatRGB555, KBitmapFormatRGB565};
 
 class KImageEncoderTest : public ::testing::Test {
 protected:
@@ -162,8 +164,7 @@ TEST_F(KImageEncoderTest, JPEGReadsBackCloseInEveryFormatAndOrientation) {
             EXPECT_EQ(file.substr(0, 2), "\xff\xd8");
             EXPECT_EQ(file.substr(file.size() - 2), "\xff\xd9") << "trimmed to the file's end";
             int w = 0, h = 0;
-            std::string pixels =
-                ppmPixels(run(std::string(kDjpeg) + " -pnm '" + save(data, "out.jpg") + "'"), &w, &h);
+            std::string pixels = ppmPixels(run(std::string(kDjpeg) + " -pnm '" + save(data, "out.jpg") + "'"), &w, &h);
             ASSERT_EQ(w, kW);
             ASSERT_EQ(h, kH);
             std::string expected = expectedRGB(format);
@@ -243,4 +244,4 @@ TEST_F(KImageEncoderTest, FailuresAreReportedAndNeverEndTheProcess) {
     EXPECT_GT(data->length(), 0u);
 }
 
-} // namespace
+}  // namespace

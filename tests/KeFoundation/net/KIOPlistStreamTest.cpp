@@ -1,18 +1,18 @@
 #include "net/KIOPlistStream.h"
 
+#include "../LoopbackPair.h"
 #include "core/KArray.h"
 #include "core/KData.h"
-#include "streams/KDataInputStream.h"
 #include "core/KDictionary.h"
-#include "net/KIOLoop.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
-#include "serialization/KPropertyListWriter.h"
+#include "core/KString.h"
+#include "net/KIOLoop.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
 #include "net/KSocketPosix.h"
-#include "core/KString.h"
-#include "../LoopbackPair.h"
+#include "serialization/KPropertyListWriter.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::string bytesOf(KData* data) {
 
 std::string lengthWord(uint32_t length) {
     char word[4];
-    std::memcpy(word, &length, 4); // the machine's order, as the peer writes it
+    std::memcpy(word, &length, 4);  // the machine's order, as the peer writes it
     return std::string(word, 4);
 }
 
@@ -130,7 +130,7 @@ private:
     KLogSink m_previous;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The frame on the wire
@@ -284,7 +284,7 @@ TEST(KIOPlistStreamTest, ABodyThatIsNoPropertyListFailsOnlyThatMessage) {
 TEST(KIOPlistStreamTest, AnAnnouncedLengthAboveTheMaximumFailsTheStreamAtOnce) {
     struct Row {
         const char* name;
-        uint64_t maximum; // 0: the default
+        uint64_t maximum;  // 0: the default
         uint32_t announced;
         bool accepted;
     };

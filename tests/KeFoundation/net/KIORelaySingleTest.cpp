@@ -1,8 +1,8 @@
-#include "net/KIOLoop.h"
 #include "net/KIORelaySingle.h"
+#include "../LoopbackPair.h"
+#include "net/KIOLoop.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "../LoopbackPair.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ struct Fixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(KIORelaySingleTest, MovesBytesAndDescribesItsReadingFlag) {
     Fixture f;
@@ -75,7 +75,7 @@ TEST(KIORelaySingleTest, AFailedWriteIsReportedToEveryObserverOnceAndThenNothing
     ASSERT_TRUE(runUntil(f.loop, [&] { return !f.probe->results.empty(); }));
     f.from.send("more that goes nowhere");
     f.loop->runForTimeInterval(0.2);
-    ASSERT_EQ(f.probe->results.size(), 2u); // two observers, one report each
+    ASSERT_EQ(f.probe->results.size(), 2u);  // two observers, one report each
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_LT(f.probe->results[i], 0);
         EXPECT_EQ(f.probe->directions[i], f.direction.get());

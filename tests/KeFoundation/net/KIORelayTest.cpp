@@ -1,9 +1,9 @@
-#include "net/KIOLoop.h"
 #include "net/KIORelay.h"
-#include "net/KIORelaySingle.h"
+#include "../LoopbackPair.h"
 #include "core/KLog.h"
 #include "crypto/KSHA.h"
-#include "../LoopbackPair.h"
+#include "net/KIOLoop.h"
+#include "net/KIORelaySingle.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +82,13 @@ std::string hex(KData* data) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KIORelayTest, ABulkTransferArrivesIntactAtASlowReader) {
     const uint64_t total = bulkBytes();
     KSmartPtr<KIOLoop> loop = KIOLoop::ioLoop();
-    TcpPair client; // the writer is client.peer
-    TcpPair agent;  // the slow reader is agent.peer
+    TcpPair client;  // the writer is client.peer
+    TcpPair agent;   // the slow reader is agent.peer
     KSmartPtr<KIORelay> relay = KIORelay::relayWithSockets(loop, client.socket, agent.socket, "bulk");
     KSmartPtr<RelayProbe> probe = kNew<RelayProbe>();
     probe->onFailure = [&](KIORelay* failing, KResult) {
@@ -146,7 +146,8 @@ TEST(KIORelayTest, ABulkTransferArrivesIntactAtASlowReader) {
 
     relay->start();
     const double start = loopback::now();
-    const bool finished = runUntil(loop, [&] { return readerDone.load(); }, 300);
+    const bool finished = runUntil(
+        loop, [&] { return readerDone.load(); }, 300);
     const double seconds = loopback::now() - start;
     if (!finished) {
         ::shutdown(client.peer, SHUT_RDWR);

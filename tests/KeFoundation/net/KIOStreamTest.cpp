@@ -1,10 +1,10 @@
-#include "core/KData.h"
-#include "streams/KDataInputStream.h"
-#include "net/KIOLoop.h"
 #include "net/KIOStream.h"
+#include "../LoopbackPair.h"
+#include "core/KData.h"
+#include "net/KIOLoop.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "../LoopbackPair.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ struct Fixture {
     void settle() { loop->runForTimeInterval(0.05); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(KIOStreamTest, ReadsServeExactlyTheAskedLengthAndCanBeChainedFromTheDelegate) {
     Fixture f;
@@ -106,7 +106,7 @@ TEST(KIOStreamTest, ReadsServeExactlyTheAskedLengthAndCanBeChainedFromTheDelegat
 TEST(KIOStreamTest, AReadAskedForAgainBeforeItEndsIsExtended) {
     struct Case {
         const char* name;
-        std::vector<std::string> before; // what arrives before the second ask
+        std::vector<std::string> before;  // what arrives before the second ask
         std::vector<std::string> after;
     } cases[] = {
         {"nothing yet", {}, {"abcdefgh", "ijkl"}},
@@ -147,7 +147,7 @@ TEST(KIOStreamTest, ThePeersCloseEndsAReadOnceAndBytesThatCameWithItAreReadFirst
     struct Case {
         const char* name;
         int64_t asked;
-        std::string sent; // then the peer closes
+        std::string sent;  // then the peer closes
         std::vector<PairProbe::Call> expected;
     } cases[] = {
         {"nothing came", 8, "", {{"first", false, "", KResultEndOfStream}}},
@@ -258,8 +258,8 @@ TEST(KIOStreamTest, StopLeavesNothingRegisteredAndSilencesTheDelegate) {
 TEST(KIOStreamTest, SocketInfoIsTheSocketUnderASocketStream) {
     Fixture f;
     EXPECT_EQ(f.stream->socketInfo().get(), f.pair.socket.get());
-    KSmartPtr<KIOStream> other = KIOStream::streamWithStreams(
-        f.loop, KDataInputStream::inputStreamWithData(KData::dataWithBytes("x", 1)),
-        KSocketOutputStream::outputStreamWithSocket(f.pair.socket), nullptr);
+    KSmartPtr<KIOStream> other =
+        KIOStream::streamWithStreams(f.loop, KDataInputStream::inputStreamWithData(KData::dataWithBytes("x", 1)),
+                                     KSocketOutputStream::outputStreamWithSocket(f.pair.socket), nullptr);
     EXPECT_FALSE(other->socketInfo());
 }

@@ -1,9 +1,9 @@
-#include "core/KData.h"
-#include "net/KIOLoop.h"
 #include "net/KIOUDPStream.h"
-#include "core/KLog.h"
-#include "net/KSocketPosix.h"
 #include "../LoopbackPair.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "net/KIOLoop.h"
+#include "net/KSocketPosix.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ K_CLASS_STATICS(DatagramProbe);
 class DatagramProbe : public KInherits<KObject, DatagramProbe_statics::typeNameVal> {
 public:
     struct Call {
-        int64_t port; // -1 without a sender
+        int64_t port;  // -1 without a sender
         bool hasData;
         std::string bytes;
         KResult result;
@@ -122,7 +122,7 @@ struct Fixture {
     KSmartPtr<DatagramProbe> probe = kNew<DatagramProbe>();
 };
 
-} // namespace
+}  // namespace
 
 TEST(KIOUDPStreamTest, EachArmingDeliversOneDatagramWithItsSender) {
     for (int32_t family : {KSocketAddressFamilyIPv4, KSocketAddressFamilyIPv6}) {
@@ -131,7 +131,7 @@ TEST(KIOUDPStreamTest, EachArmingDeliversOneDatagramWithItsSender) {
         Fixture f(family);
         f.peer.sendTo(f.port, "one");
         f.peer.sendTo(f.port, "two");
-        f.run(); // nothing is registered yet
+        f.run();  // nothing is registered yet
         EXPECT_TRUE(f.probe->calls.empty());
         const size_t removedBefore = removals();
         f.stream->startReadingWithDelegate(f.loop, f.probe->delegate());
@@ -172,7 +172,7 @@ TEST(KIOUDPStreamTest, ADelegateThatRearmsGetsEveryQueuedDatagramInOneEvent) {
 TEST(KIOUDPStreamTest, ADatagramThatDoesNotFitIsReportedNotCut) {
     struct Case {
         size_t length;
-        KResult result; // what the arming that meets it reports
+        KResult result;  // what the arming that meets it reports
     } cases[] = {
         {1, KResultOK},
         {KIOUDPStream::kMaximumDatagram, KResultOK},
@@ -248,7 +248,7 @@ TEST(KIOUDPStreamTest, SendsGoOutAtOnceOrWhenTheSocketCanTakeThem) {
         f.run();
         EXPECT_TRUE(f.probe->others.empty());
         EXPECT_TRUE(f.peer.quiet(0.05));
-        f.stream = nullptr; // destruction takes the reading registration out
+        f.stream = nullptr;  // destruction takes the reading registration out
         EXPECT_EQ(f.loop->sourceCount(), 0u);
     }
 }

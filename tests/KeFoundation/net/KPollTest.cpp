@@ -1,12 +1,12 @@
+#include "../TestThreadLogCapture.h"
+#include "KeFoundationRegistry.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KResultPosix.h"
-#include "net/KSocketPoll.h"
 #include "core/KThread.h"
 #include "core/KWaitHandle.h"
-#include "KeFoundationRegistry.h"
 #include "core/MRunLoopSourceNative.h"
-#include "../TestThreadLogCapture.h"
+#include "net/KSocketPoll.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
     KSmartPtr<KSocketPoll> poll;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -158,13 +158,18 @@ TEST_F(KPollTest, RegistrationFailuresReturnTheSystemErrorAndLog) {
         std::vector<std::string> log;
     };
     const Row rows[] = {
-        {"update before add", [&] { return poll->updateSource(source, KRunLoopEventRead); },
+        {"update before add",
+         [&] { return poll->updateSource(source, KRunLoopEventRead); },
          resultFromErrno(ENOENT),
          {"KSocketPollEPoll: err epoll update " + std::to_string(resultFromErrno(ENOENT)), "KSocketPollEPoll: fail"}},
-        {"remove before add", [&] { return poll->removeSource(source); }, resultFromErrno(ENOENT),
+        {"remove before add",
+         [&] { return poll->removeSource(source); },
+         resultFromErrno(ENOENT),
          {"KSocketPollEPoll: err epoll remove " + std::to_string(resultFromErrno(ENOENT)), "KSocketPollEPoll: fail"}},
         {"add", [&] { return poll->addSource(source, KRunLoopEventRead); }, KResultOK, {}},
-        {"add again", [&] { return poll->addSource(source, KRunLoopEventRead); }, resultFromErrno(EEXIST),
+        {"add again",
+         [&] { return poll->addSource(source, KRunLoopEventRead); },
+         resultFromErrno(EEXIST),
          {"KSocketPollEPoll: err epoll add -1"}},
         {"null source", [&] { return poll->addSource(nullptr, KRunLoopEventRead); }, KResultInvalidArguments, {}},
     };

@@ -14,7 +14,7 @@ KSmartPtr<KProxyInfo> proxy(const char* type, const char* host, int64_t port, co
 
 std::string described(KProxyInfo* info) { return KString::UTF8String(info->description()); }
 
-} // namespace
+}  // namespace
 
 TEST(KProxyInfoTest, EqualityComparesEveryFieldAndNullsOnlyWithNulls) {
     KSmartPtr<KProxyInfo> base = proxy("https", "proxy.lan", 3128, "alice", "secret");
@@ -46,7 +46,8 @@ TEST(KProxyInfoTest, DescriptionNeverShowsTheCredentials) {
     // Differing only in the password: not equal, described alike.
     EXPECT_EQ(described(proxy("https", "proxy.lan", 3128, "alice", "other")),
               "<KProxyInfo: https:proxy.lan:3128 has user, has pass>");
-    EXPECT_EQ(described(proxy("socks", "10.0.0.1", 1080, "", nullptr)), "<KProxyInfo: socks:10.0.0.1:1080 (null), (null)>");
+    EXPECT_EQ(described(proxy("socks", "10.0.0.1", 1080, "", nullptr)),
+              "<KProxyInfo: socks:10.0.0.1:1080 (null), (null)>");
     EXPECT_EQ(described(proxy(nullptr, nullptr, 0, nullptr, "")), "<KProxyInfo: (null):(null):0 (null), (null)>");
     EXPECT_FALSE(proxy("socks", "h", 1, nullptr, nullptr)->copy());
 }

@@ -1,16 +1,16 @@
+#include "net/KSocketAddressResolver.h"
+#include "../TestThreadLogCapture.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
-#include "net/KIOLoop.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "net/KIOLoop.h"
 #include "net/KSocketAddress.h"
-#include "net/KSocketAddressResolver.h"
 #include "net/KSocketAddressPosix.h"
 #include "net/KSocketAddressResolverPosix.h"
 #include "net/KSocketHostResolver.h"
-#include "core/KString.h"
-#include "core/KThread.h"
-#include "../TestThreadLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +80,12 @@ public:
         std::string thread;
     };
 
-    void first(KSocketAddressResolver* resolver, KString* host, KArray* addresses) { note("first", resolver, host, addresses); }
-    void second(KSocketAddressResolver* resolver, KString* host, KArray* addresses) { note("second", resolver, host, addresses); }
+    void first(KSocketAddressResolver* resolver, KString* host, KArray* addresses) {
+        note("first", resolver, host, addresses);
+    }
+    void second(KSocketAddressResolver* resolver, KString* host, KArray* addresses) {
+        note("second", resolver, host, addresses);
+    }
     void named(KSocketHostResolver*, KSocketAddress* address, KString* name) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_names.push_back(name ? KString::UTF8String(name) : "(null)");
@@ -104,8 +108,8 @@ public:
 private:
     void note(const char* which, KSocketAddressResolver* resolver, KString* host, KArray* addresses) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back({which, resolver, host ? KString::UTF8String(host) : "(null)", addresses,
-                           KThread::currentThreadName()});
+        m_calls.push_back(
+            {which, resolver, host ? KString::UTF8String(host) : "(null)", addresses, KThread::currentThreadName()});
     }
 
     std::mutex m_mutex;
@@ -149,19 +153,16 @@ private:
     bool m_left = false;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 TEST(KSocketAddressResolverTest, LookupsGiveWhatGetaddrinfoGivesInItsOrder) {
     struct Case {
         const char* given;
-        const char* lookedUp; // what the oracle is asked
+        const char* lookedUp;  // what the oracle is asked
     } cases[] = {
-        {"localhost", "localhost"},
-        {"  localhost\t\n", "localhost"},
-        {"127.0.0.1", "127.0.0.1"},
-        {"::1", "::1"},
+        {"localhost", "localhost"}, {"  localhost\t\n", "localhost"}, {"127.0.0.1", "127.0.0.1"}, {"::1", "::1"},
         {"[::1]", "::1"},
     };
     for (const Case& c : cases) {
@@ -252,7 +253,7 @@ TEST(KSocketAddressResolverTest, CancelReleasesASynchronousWaiterAtOnceAndDelive
     resolver->cancel();
     EXPECT_TRUE(waitFor([&] { return returned.load(); }, 5));
     caller.join();
-    EXPECT_FALSE(answer); // a fresh resolver held nothing yet
+    EXPECT_FALSE(answer);  // a fresh resolver held nothing yet
     EXPECT_FALSE(resolver->left());
 
     // The lookup still runs to its end, and its observers stay silent.
@@ -269,7 +270,7 @@ TEST(KSocketAddressResolverTest, CancelDuringAnAsynchronousLookupDeliversNothing
     const int32_t before = probe->retainCount();
     resolver->resolveAsynchronously(KSTR("anything"));
     ASSERT_TRUE(resolver->waitUntilEntered());
-    EXPECT_GT(probe->retainCount(), before); // held while the lookup runs
+    EXPECT_GT(probe->retainCount(), before);  // held while the lookup runs
     resolver->cancel();
     resolver->open();
     ASSERT_TRUE(waitFor([&] { return probe->retainCount() == before; }));
@@ -316,11 +317,11 @@ TEST(KSocketAddressResolverTest, HostTableTakesTheFirstAddressTextOfTheTrimmedNa
 
     struct Case {
         const char* host;
-        const char* expected; // null: no address
+        const char* expected;  // null: no address
     } cases[] = {
-        {" printer ", "10.0.0.7"}, {"printer", "10.0.0.7"}, {"six", "fd00::7"},   {"Printer", nullptr},
-        {"notAnArray", nullptr},   {"notAString", nullptr}, {"notAnAddress", nullptr}, {"empty", nullptr},
-        {"absent", nullptr},
+        {" printer ", "10.0.0.7"}, {"printer", "10.0.0.7"}, {"six", "fd00::7"},
+        {"Printer", nullptr},      {"notAnArray", nullptr}, {"notAString", nullptr},
+        {"notAnAddress", nullptr}, {"empty", nullptr},      {"absent", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
@@ -364,21 +365,22 @@ public:
     std::vector<KThread*> threads;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KIOLoopResolveRequestTest, TheHandlerRunsOnTheLoopsThreadWithTheResult) {
     KSmartPtr<KIOLoop> loop = KIOLoop::ioLoop();
     KSmartPtr<RequestProbe> probe = kNew<RequestProbe>();
     probe->loop = loop.get();
     const int32_t before = probe->retainCount();
-    const int64_t first = loop->addResolveRequest(KSTR("127.0.0.1"), kSelector(probe.get(), &RequestProbe::resolved), "test");
+    const int64_t first =
+        loop->addResolveRequest(KSTR("127.0.0.1"), kSelector(probe.get(), &RequestProbe::resolved), "test");
     EXPECT_EQ(first, 0);
     EXPECT_GT(probe->retainCount(), before);
     loop->runForTimeInterval(10);
     ASSERT_EQ(probe->count(), 1u);
     EXPECT_EQ(probe->ids[0], 0);
     EXPECT_EQ(probe->hosts[0], "127.0.0.1");
-    EXPECT_EQ(probe->threads[0], KThread::currentThreadObject()); // the loop ran here
+    EXPECT_EQ(probe->threads[0], KThread::currentThreadObject());  // the loop ran here
     ASSERT_TRUE(probe->results[0]);
     EXPECT_TRUE(KObject::objectsEqual(probe->results[0]->objectAtIndex(0), KSocketAddress::loopbackIPv4Address()));
     EXPECT_EQ(probe->retainCount(), before);
@@ -389,11 +391,13 @@ TEST(KIOLoopResolveRequestTest, ARemovedRequestDeliversNothing) {
     KSmartPtr<KIOLoop> loop = KIOLoop::ioLoop();
     KSmartPtr<RequestProbe> probe = kNew<RequestProbe>();
     const int32_t before = probe->retainCount();
-    const int64_t removed = loop->addResolveRequest(KSTR("localhost"), kSelector(probe.get(), &RequestProbe::resolved), nullptr);
-    const int64_t kept = loop->addResolveRequest(KSTR(kUnresolvable), kSelector(probe.get(), &RequestProbe::resolved), nullptr);
+    const int64_t removed =
+        loop->addResolveRequest(KSTR("localhost"), kSelector(probe.get(), &RequestProbe::resolved), nullptr);
+    const int64_t kept =
+        loop->addResolveRequest(KSTR(kUnresolvable), kSelector(probe.get(), &RequestProbe::resolved), nullptr);
     EXPECT_EQ(kept, removed + 1);
     loop->removeResolveRequest(removed);
-    loop->removeResolveRequest(12345); // unknown: nothing
+    loop->removeResolveRequest(12345);  // unknown: nothing
     probe->loop = loop.get();
     loop->runForTimeInterval(10);
     ASSERT_EQ(probe->count(), 1u);
@@ -436,7 +440,7 @@ TEST(KSocketHostResolverTest, NamesAnAddressOrReportsNull) {
     KSmartPtr<KSocketHostResolver> nameless = KSocketHostResolver::hostResolverWithAddress(unnamed);
     nameless->addObserver(kSelector(probe.get(), &ResolveProbe::named));
     nameless->start();
-    nameless->start(); // once only
+    nameless->start();  // once only
     ASSERT_TRUE(waitFor([&] { return probe->names().size() == 2; }));
 
     char expected[1025] = "";

@@ -1,21 +1,21 @@
+#include "net/KSocketConnector.h"
+#include "../PythonPeer.h"
 #include "core/KClassFactory.h"
-#include "net/KHostEndpoint.h"
-#include "net/KIOLoop.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "net/KHostEndpoint.h"
+#include "net/KIOLoop.h"
 #include "net/KProxyClient.h"
 #include "net/KProxyInfo.h"
 #include "net/KSocket.h"
 #include "net/KSocketAddress.h"
-#include "net/KSocketConnector.h"
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketFactory.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
-#include "core/KString.h"
 #include "streams/MStreamSocketInfo.h"
-#include "../PythonPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -242,9 +242,8 @@ public:
 private:
     KResult sendRequest(KHostEndpoint* target, KString* user, KString* password) {
         const std::string request = std::string("CONNECT ") + KString::UTF8String(target->host()) + ":" +
-                                    std::to_string(target->port()) + " " +
-                                    (user ? KString::UTF8String(user) : "-") + ":" +
-                                    (password ? KString::UTF8String(password) : "-") + "\n";
+                                    std::to_string(target->port()) + " " + (user ? KString::UTF8String(user) : "-") +
+                                    ":" + (password ? KString::UTF8String(password) : "-") + "\n";
         return m_output->write(request.data(), request.size());
     }
 
@@ -351,16 +350,14 @@ protected:
     static void SetUpTestSuite() {
         KSmartPtr<KClassFactory> factory = KClassFactory::shared();
         if (factory->indexOfName(true, LineProxyClient_statics::typeNameVal) == KNotFound)
-            factory->registerCreatorForInterface(LineProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal,
-                                                 kCreateObject<LineProxyClient>, 1);
+            factory->registerCreatorForInterface(LineProxyClient_statics::typeNameVal,
+                                                 KProxyClient_statics::typeNameVal, kCreateObject<LineProxyClient>, 1);
     }
 
-    bool startEcho(PythonPeer& peer, const char* host) {
-        return peer.start(peer_scripts::tcpEcho(), {host});
-    }
+    bool startEcho(PythonPeer& peer, const char* host) { return peer.start(peer_scripts::tcpEcho(), {host}); }
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -369,9 +366,8 @@ TEST_F(KSocketConnectorTest, OnlyLoopbackAddressesAndLocalhostAreLocal) {
         const char* host;
         bool local;
     } cases[] = {
-        {"localhost", true}, {"LOCALHOST", true}, {"LocalHost", true},  {"127.0.0.1", true},
-        {"::1", true},       {"127.0.0.2", false}, {"[::1]", false},    {"localhost.example", false},
-        {"10.0.0.1", false}, {"", false},
+        {"localhost", true},  {"LOCALHOST", true}, {"LocalHost", true},          {"127.0.0.1", true}, {"::1", true},
+        {"127.0.0.2", false}, {"[::1]", false},    {"localhost.example", false}, {"10.0.0.1", false}, {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KSocketConnector::isLocalHost(KString::stringWithUTF8String(c.host)), c.local) << c.host;
@@ -384,9 +380,8 @@ TEST_F(KSocketConnectorTest, SynchronousConnectsGiveWorkingStreamsOverIPv4AndIPv
         PythonPeer peer;
         ASSERT_TRUE(startEcho(peer, std::strcmp(host, "localhost") == 0 ? "127.0.0.1" : host));
         KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
-        EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KString::stringWithUTF8String(host),
-                                                                                  peer.port()),
-                                                  nullptr, 5),
+        EXPECT_EQ(connector->connectSynchronously(
+                      KHostEndpoint::endpointWithHost(KString::stringWithUTF8String(host), peer.port()), nullptr, 5),
                   KResultOK);
         ASSERT_TRUE(connector->socket());
         EXPECT_EQ(connector->socket()->peerAddress()->port(), peer.port());
@@ -412,15 +407,17 @@ TEST_F(KSocketConnectorTest, SynchronousFailuresKeepTheirCodes) {
         // A proxy whose own host cannot be resolved.
         KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
         connector->setProxy(proxyInfo(kLineScheme, kUnresolvable, 1080));
-        EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR(kTarget), kTargetPort), nullptr, 5),
-                  KResultProxyConnectFailed);
+        EXPECT_EQ(
+            connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR(kTarget), kTargetPort), nullptr, 5),
+            KResultProxyConnectFailed);
     }
     {
         // A proxy on which nothing listens.
         KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
         connector->setProxy(proxyInfo(kLineScheme, "127.0.0.1", closedPort()));
-        EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR(kTarget), kTargetPort), nullptr, 5),
-                  KResultProxyConnectFailed);
+        EXPECT_EQ(
+            connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR(kTarget), kTargetPort), nullptr, 5),
+            KResultProxyConnectFailed);
     }
 }
 
@@ -429,8 +426,8 @@ TEST_F(KSocketConnectorTest, ATimedConnectToAFullBacklogTimesOut) {
     ASSERT_TRUE(listener.fillBacklog());
     KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
     const double start = now();
-    EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR("127.0.0.1"), listener.port), nullptr,
-                                              0.5),
+    EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR("127.0.0.1"), listener.port),
+                                              nullptr, 0.5),
               KResultTimeout);
     const double elapsed = now() - start;
     EXPECT_GE(elapsed, 0.45);
@@ -529,7 +526,7 @@ TEST_F(KSocketConnectorTest, AfterCancelConnectAsynchronouslyTheDelegateIsNeverP
     struct Case {
         const char* name;
         int port;
-        bool runFirst; // cancel while connecting, or before the name is even resolved
+        bool runFirst;  // cancel while connecting, or before the name is even resolved
     } cases[] = {
         {"connecting", listener.port, true},
         {"resolving", peer.port(), false},
@@ -627,7 +624,7 @@ TEST_F(KSocketConnectorTest, AnAsynchronousConnectGoesThroughTheProxyClient) {
         loop->runForTimeInterval(0.05);
         EXPECT_EQ(probe->results, c.expected);
         if (c.expected[0] == KResultOK) {
-            EXPECT_FALSE(connector->socket()); // the tunnel has the socket
+            EXPECT_FALSE(connector->socket());  // the tunnel has the socket
             EXPECT_EQ(connector->inputStream().get(), gLastTunnelInput.get());
             EXPECT_TRUE(echoes(connector->inputStream(), connector->outputStream()));
         }
@@ -667,9 +664,11 @@ TEST_F(KSocketConnectorTest, AProxyThatNoClientSpeaksFailsInsteadOfGoingAroundIt
     LogCapture capture;
     KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
     connector->setProxy(info);
-    EXPECT_EQ(connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR("127.0.0.2"), target.port), nullptr, 5),
-              KResultProxyConnectFailed);
-    EXPECT_TRUE(LogCapture::contains("no proxy client for proxy <KProxyInfo: gopher:127.0.0.1:1080 has user, has pass>"));
+    EXPECT_EQ(
+        connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR("127.0.0.2"), target.port), nullptr, 5),
+        KResultProxyConnectFailed);
+    EXPECT_TRUE(
+        LogCapture::contains("no proxy client for proxy <KProxyInfo: gopher:127.0.0.1:1080 has user, has pass>"));
     EXPECT_FALSE(connector->inputStream());
 
     KSmartPtr<KIOLoop> loop = KIOLoop::ioLoop();

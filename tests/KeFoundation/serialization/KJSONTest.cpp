@@ -1,13 +1,13 @@
+#include "serialization/KJSON.h"
+#include "../TemporaryDirectory.h"
+#include "../TestLogCapture.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
-#include "serialization/KJSON.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "../TemporaryDirectory.h"
-#include "../TestLogCapture.h"
 
 #include "TestSkips.h"
 
@@ -62,7 +62,7 @@ std::string nested(int depth, const char* open, const char* inner, const char* c
     return s;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -88,7 +88,7 @@ TEST(KJSONTest, ReadsNumbersLiteralsAndKeys) {
     struct Case {
         const char* json;
         KSmartPtr<KObject> expected;
-        int type; // KNumberType, or -1 for no number
+        int type;  // KNumberType, or -1 for no number
     };
     const Case cases[] = {
         {"TRUE", KNumber::trueNumber(), KNumberTypeBool},
@@ -145,7 +145,7 @@ TEST(KJSONTest, ReadsEveryEscape) {
         {R"("\u0000x")", std::u16string(1, u'\0') + u"x"},
         {R"("\ud83d\ude00")", u"\U0001F600"},
         {R"("a\uD800b")", std::u16string(u"a") + char16_t(0xD800) + u"b"},
-        {R"("\q\ ")", u"q "},                   // unknown escapes stand for themselves
+        {R"("\q\ ")", u"q "},  // unknown escapes stand for themselves
         {"\"caf\xC3\xA9 raw\ttab\"", u"caf\u00E9 raw\ttab"},
         {R"("")", u""},
     };
@@ -159,9 +159,10 @@ TEST(KJSONTest, ReadsEveryEscape) {
 
 TEST(KJSONTest, RefusesMalformedTextAndLeavesTheOutput) {
     const char* cases[] = {
-        "", "   ", "[1,]", "[1 2]", "[", "[1", "{", "{\"a\" 1}", "{\"a\":}", "{\"a\":1,}", "{\"a\":1",
-        "\"abc", "\"abc\\", "\"\\u12\"", "\"\\u12G4\"", "\"\\uZZZZ\"", "-", ".", "e5", "+", "]", "}", ":",
-        ",", "@", "1e999", "-1e999", "nul", "truex",
+        "",         "   ",        "[1,]",     "[1 2]", "[",       "[1",        "{",           "{\"a\" 1}",
+        "{\"a\":}", "{\"a\":1,}", "{\"a\":1", "\"abc", "\"abc\\", "\"\\u12\"", "\"\\u12G4\"", "\"\\uZZZZ\"",
+        "-",        ".",          "e5",       "+",     "]",       "}",         ":",           ",",
+        "@",        "1e999",      "-1e999",   "nul",   "truex",
     };
     for (const char* json : cases) {
         SCOPED_TRACE(json);
@@ -287,7 +288,7 @@ TEST(KJSONTest, ContainerHoldingItselfFailsInsteadOfRecursingForEver) {
     loop->addObject(loop);
     KSmartPtr<KString> out;
     EXPECT_EQ(-1, KJSON::stringWithObject(loop, out));
-    loop->removeAllObjects(); // break the cycle for the leak checker
+    loop->removeAllObjects();  // break the cycle for the leak checker
 
     KSmartPtr<KMutableDictionary> self = KMutableDictionary::dictionary();
     self->setObjectForKey(self, KSTR("me"));
@@ -305,15 +306,24 @@ TEST(KJSONTest, ContainerHoldingItselfFailsInsteadOfRecursingForEver) {
 // Every finite double the writer prints reads back as the same bits.
 TEST(KJSONTest, RealsRoundTripExactly) {
     std::mt19937_64 random(20240611);
-    std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1.0 / 3, 5e-324, 2.2250738585072009e-308,
-                                  std::numeric_limits<double>::max(), 9007199254740993.0, 1e23, 8.41e21};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  0.1,
+                                  1.0 / 3,
+                                  5e-324,
+                                  2.2250738585072009e-308,
+                                  std::numeric_limits<double>::max(),
+                                  9007199254740993.0,
+                                  1e23,
+                                  8.41e21};
     for (int i = 0; i < 20000; i++) {
         uint64_t bits = random();
         double d;
         memcpy(&d, &bits, 8);
         if (std::isfinite(d))
             values.push_back(d);
-        values.push_back(double(int64_t(bits >> 11)) / 1000.0); // everyday magnitudes too
+        values.push_back(double(int64_t(bits >> 11)) / 1000.0);  // everyday magnitudes too
     }
     for (double d : values) {
         KSmartPtr<KObject> back = parse(write(real(d)));
@@ -373,7 +383,7 @@ for i in range(1, len(sys.argv), 2):
 sys.exit(status)
 )PY";
 
-} // namespace
+}  // namespace
 
 // Text written by the writer is JSON to both readers, whatever the strings hold.
 TEST(KJSONTest, WriterOutputParsesInPythonAndJq) {
@@ -390,8 +400,8 @@ TEST(KJSONTest, WriterOutputParsesInPythonAndJq) {
     someBMP += u"\uFFFF\uFFFE\U0001F600\U0010FFFF";
     KSmartPtr<KObject> deepest = num(0);
     for (int i = 0; i < KJSON::kMaximumDepth; i++)
-        deepest = i % 2 ? KSmartPtr<KObject>(list({deepest})) :
-                          KSmartPtr<KObject>(KDictionary::dictionaryWithObjectForKey(deepest, KSTR("k")));
+        deepest = i % 2 ? KSmartPtr<KObject>(list({deepest}))
+                        : KSmartPtr<KObject>(KDictionary::dictionaryWithObjectForKey(deepest, KSTR("k")));
     KSmartPtr<KMutableDictionary> numberKeys = KMutableDictionary::dictionary();
     numberKeys->setObjectForKey(KSTR("a"), num(-7));
     numberKeys->setObjectForKey(KSTR("b"), real(0.5));
@@ -435,7 +445,9 @@ TEST(KJSONTest, CorpusReadsTheSameAsPythonAndJq) {
         R"({"nested":{"a":[{"b":[[],{}]}]},"dup":1,"dup":2})",
         " \n\t[ 1 , 2 ,\r\n{ \"a\" : [ ] } ]  ",
         R"([0.1,0.2,0.30000000000000004,100,1E2,1e+2,2.5E-3,-1.25e-300,4.9406564584124654e-324])",
-        R"({"\u65e5\u672c":"\u8a9e","":"","caf)" "\xC3\xA9" R"(":"\ud800\udc00"})",
+        R"({"\u65e5\u672c":"\u8a9e","":"","caf)"
+        "\xC3\xA9"
+        R"(":"\ud800\udc00"})",
         R"([true,false,null,[null],{"x":null}])",
         "\"" + std::string(10000, 'x') + "\"",
         "[" + nested(60, "{\"k\":[", "7", "]}") + "]",

@@ -2,20 +2,20 @@
 // tests/KeFoundation/plist_oracle.py) reads what we write and writes what we read, and
 // plistutil converts our binary lists to XML and back. Both sides describe a tree in the same
 // canonical text (see the script), so a mismatch shows as two differing lines.
+#include "../PlistCanonical.h"
+#include "../TemporaryDirectory.h"
+#include "../TestBytes.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
+#include "core/KSet.h"
+#include "core/KString.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
-#include "core/KSet.h"
-#include "core/KString.h"
-#include "../PlistCanonical.h"
-#include "../TemporaryDirectory.h"
-#include "../TestBytes.h"
 
 #include "TestSkips.h"
 
@@ -104,10 +104,33 @@ public:
     }
 
     KSmartPtr<KString> string() {
-        static const char* const kCharacters[] = {
-            "a", "b", "c", "X", "Y", "Z", "0", "1", "9", " ", "_", "-", "<", ">", "&", "\"", "'", "\t", "\n",
-            "\xc3\xa9", "\xc3\x9f", "\xe2\x82\xac", "\xe4\xb8\xad", "\xef\xbf\xbd", "\xf0\x9d\x84\x9e",
-            "\xf0\x9f\x98\x80", "\r"}; // the carriage return last: the XML form keeps it as &#13;
+        static const char* const kCharacters[] = {"a",
+                                                  "b",
+                                                  "c",
+                                                  "X",
+                                                  "Y",
+                                                  "Z",
+                                                  "0",
+                                                  "1",
+                                                  "9",
+                                                  " ",
+                                                  "_",
+                                                  "-",
+                                                  "<",
+                                                  ">",
+                                                  "&",
+                                                  "\"",
+                                                  "'",
+                                                  "\t",
+                                                  "\n",
+                                                  "\xc3\xa9",
+                                                  "\xc3\x9f",
+                                                  "\xe2\x82\xac",
+                                                  "\xe4\xb8\xad",
+                                                  "\xef\xbf\xbd",
+                                                  "\xf0\x9d\x84\x9e",
+                                                  "\xf0\x9f\x98\x80",
+                                                  "\r"};  // the carriage return last: the XML form keeps it as &#13;
         const uint64_t lengths[] = {0, 1, 3, 8, 20};
         const uint64_t choices = sizeof kCharacters / sizeof kCharacters[0] - (m_plistutil ? 1 : 0);
         std::string text;
@@ -123,9 +146,30 @@ public:
 
 private:
     KSmartPtr<KObject> integer() {
-        static const int64_t kValues[] = {0, 1, 2, 14, 15, 127, 128, 255, 256, 65535, 65536, INT32_MAX,
-                                          2147483648LL, 4294967295LL, 4294967296LL, (1LL << 53) + 1, INT64_MAX,
-                                          -1, -2, -255, -256, INT32_MIN, INT32_MIN - 1LL, INT64_MIN};
+        static const int64_t kValues[] = {0,
+                                          1,
+                                          2,
+                                          14,
+                                          15,
+                                          127,
+                                          128,
+                                          255,
+                                          256,
+                                          65535,
+                                          65536,
+                                          INT32_MAX,
+                                          2147483648LL,
+                                          4294967295LL,
+                                          4294967296LL,
+                                          (1LL << 53) + 1,
+                                          INT64_MAX,
+                                          -1,
+                                          -2,
+                                          -255,
+                                          -256,
+                                          INT32_MIN,
+                                          INT32_MIN - 1LL,
+                                          INT64_MIN};
         switch (pick(5)) {
         case 0:
             return KNumber::numberWithUnsignedLongLong(UINT64_MAX - pick(3));
@@ -141,8 +185,9 @@ private:
     }
 
     KSmartPtr<KObject> real() {
-        static const double kValues[] = {0.0, -0.0, 0.5, 0.1, 1.0 / 3, 1e-300, 5e-324, 1.7976931348623157e308,
-                                         -2.5, 123456.789, INFINITY, -INFINITY};
+        static const double kValues[] = {0.0,     -0.0,       0.5,      0.1,
+                                         1.0 / 3, 1e-300,     5e-324,   1.7976931348623157e308,
+                                         -2.5,    123456.789, INFINITY, -INFINITY};
         switch (pick(3)) {
         case 0: {
             uint64_t bits = m_random();
@@ -181,9 +226,7 @@ private:
     std::vector<Shared> m_containers;
 };
 
-std::string scriptPath() {
-    return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/plist_oracle.py";
-}
+std::string scriptPath() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/plist_oracle.py"; }
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }
 
@@ -227,8 +270,8 @@ KSmartPtr<KObject> treeForCase(int index, Flavour flavour) {
     return index % 5 ? generator.tree() : generator.scalar();
 }
 
-#define SKIP_WITHOUT_PYTHON()                                                                \
-    if (!haveCommand("python3 -c 'import plistlib' >/dev/null 2>&1"))                       \
+#define SKIP_WITHOUT_PYTHON()                                                                                          \
+    if (!haveCommand("python3 -c 'import plistlib' >/dev/null 2>&1"))                                                  \
     SKIP_OR_FAIL_IN_CI() << "python3 is not installed"
 
 TEST(KPropertyListOracle, PlistlibReadsWhatWeWrite) {
@@ -257,15 +300,15 @@ TEST(KPropertyListOracle, WeReadWhatPlistlibWrites) {
     TemporaryDirectory directory;
     ASSERT_TRUE(directory.valid());
     ASSERT_EQ("generated " + std::to_string(kTrees) + "\n",
-              commandOutput("python3 '" + scriptPath() + "' generate '" + directory.path("") + "' " + std::to_string(kTrees) +
-                  " 17 2>&1"));
+              commandOutput("python3 '" + scriptPath() + "' generate '" + directory.path("") + "' " +
+                            std::to_string(kTrees) + " 17 2>&1"));
     for (int i = 0; i < kTrees; i++) {
         for (bool xml : {false, true}) {
             const std::string name = directory.path("py_" + std::to_string(i) + (xml ? ".xml" : ".bin"));
             SCOPED_TRACE(name);
             KSmartPtr<KData> data = dataOfFile(name);
-            KSmartPtr<KObject> root = xml ? KPropertyListXMLReader::propertyListWithXMLData(data)
-                                          : KPropertyList::propertyListWithData(data);
+            KSmartPtr<KObject> root =
+                xml ? KPropertyListXMLReader::propertyListWithXMLData(data) : KPropertyList::propertyListWithData(data);
             EXPECT_EQ("", difference(fileContents(name + ".desc"), describe(root) + "\n"));
         }
     }
@@ -290,4 +333,4 @@ TEST(KPropertyListOracle, PlistutilConvertsOurBinaryToXMLAndBack) {
     }
 }
 
-} // namespace
+}  // namespace

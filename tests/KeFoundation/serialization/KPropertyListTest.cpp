@@ -1,5 +1,7 @@
 // The binary property list: the writer's exact bytes, the reader's answers to hand-made and
 // hostile lists, and round trips through files and streams.
+#include "serialization/KPropertyList.h"
+#include "../TemporaryDirectory.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
@@ -8,12 +10,10 @@
 #include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
-#include "serialization/KPropertyList.h"
-#include "serialization/KPropertyListWriter.h"
 #include "core/KSet.h"
 #include "core/KString.h"
 #include "core/KValue.h"
-#include "../TemporaryDirectory.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +160,12 @@ TEST(KPropertyListWriterBytes, ScalarEncodings) {
     struct Row {
         const char* name;
         KSmartPtr<KObject> object;
-        const char* bytes; // the root object, right after the header
+        const char* bytes;  // the root object, right after the header
     };
     std::string fifteen(15, 'x');
     const uint16_t eAcute[] = {0xE9, 0};
     const uint16_t aAndEAcute[] = {'a', 0xE9, 0};
-    const uint16_t clef[] = {0xD834, 0xDD1E, 0}; // U+1D11E as a surrogate pair
+    const uint16_t clef[] = {0xD834, 0xDD1E, 0};  // U+1D11E as a surrogate pair
     const Row rows[] = {
         {"255", KNumber::numberWithInt(255), "10 ff"},
         {"256", KNumber::numberWithInt(256), "11 01 00"},
@@ -179,8 +179,7 @@ TEST(KPropertyListWriterBytes, ScalarEncodings) {
         {"false", KNumber::falseNumber(), "08"},
         {"float 1.5", KNumber::numberWithFloat(1.5f), "22 3f c0 00 00"},
         {"double 1.5", KNumber::numberWithDouble(1.5), "23 3f f8 00 00 00 00 00 00"},
-        {"date at the reference", KDate::dateWithTimeIntervalSinceReferenceDate(1.0),
-         "33 3f f0 00 00 00 00 00 00"},
+        {"date at the reference", KDate::dateWithTimeIntervalSinceReferenceDate(1.0), "33 3f f0 00 00 00 00 00 00"},
         {"empty string", KSTR(""), "50"},
         {"ASCII", str("abc"), "53 61 62 63"},
         {"e acute is UTF-16", KString::stringWithUTF16String(eAcute), "61 00 e9"},
@@ -205,7 +204,8 @@ TEST(KPropertyListWriterBytes, LongCountsFollowInTheSmallestInteger) {
         uint64_t count;
         const char* prefix;
     };
-    const Row rows[] = {{14, "4e"}, {15, "4f 10 0f"}, {255, "4f 10 ff"}, {256, "4f 11 01 00"}, {70000, "4f 12 00 01 11 70"}};
+    const Row rows[] = {
+        {14, "4e"}, {15, "4f 10 0f"}, {255, "4f 10 ff"}, {256, "4f 11 01 00"}, {70000, "4f 12 00 01 11 70"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count);
         std::string bytes(row.count, 'z');
@@ -279,8 +279,7 @@ TEST(KPropertyListWriterUniquing, ValuesThatReadBackDifferentlyStayApart) {
         KNumber* a = kQueryClass<KNumber>(back->objectPointerAtIndex(0));
         KNumber* b = kQueryClass<KNumber>(back->objectPointerAtIndex(1));
         ASSERT_TRUE(a && b);
-        EXPECT_EQ(kQueryClass<KNumber>(row.first)->type() == KNumberTypeUInt64,
-                  a->type() == KNumberTypeUInt64);
+        EXPECT_EQ(kQueryClass<KNumber>(row.first)->type() == KNumberTypeUInt64, a->type() == KNumberTypeUInt64);
         EXPECT_EQ(kQueryClass<KNumber>(row.first)->unsignedLongLongValue(), a->unsignedLongLongValue());
         EXPECT_EQ(kQueryClass<KNumber>(row.second)->longLongValue(), b->longLongValue());
         EXPECT_EQ(std::signbit(kQueryClass<KNumber>(row.second)->doubleValue()), std::signbit(b->doubleValue()));
@@ -309,10 +308,11 @@ TEST(KPropertyListWriterUniquing, ContainersAreKeptApartByIdentity) {
     KSmartPtr<KArray> outer = kNew<KArray>(pair, 2);
     KSmartPtr<KArray> back(kQueryClass<KArray>(KPropertyList::propertyListWithData(writeList(outer))));
     ASSERT_TRUE(back);
-    EXPECT_EQ(UINT64_MAX, kQueryClass<KArray>(back->objectPointerAtIndex(0))->objectOfClassAtIndex<KNumber>(0)
-                              ->unsignedLongLongValue());
-    EXPECT_EQ(-1, kQueryClass<KArray>(back->objectPointerAtIndex(1))->objectOfClassAtIndex<KNumber>(0)
-                      ->longLongValue());
+    EXPECT_EQ(
+        UINT64_MAX,
+        kQueryClass<KArray>(back->objectPointerAtIndex(0))->objectOfClassAtIndex<KNumber>(0)->unsignedLongLongValue());
+    EXPECT_EQ(-1,
+              kQueryClass<KArray>(back->objectPointerAtIndex(1))->objectOfClassAtIndex<KNumber>(0)->longLongValue());
 
     // The same container met twice is written once and both references name it.
     KSmartPtr<KObject> inner[] = {str("x")};
@@ -345,14 +345,14 @@ TEST(KPropertyListWriterContainers, DictionariesArraysAndSetsRoundTrip) {
     list->addObject(KDate::dateWithTimeIntervalSinceReferenceDate(-86400.25));
     list->addObject(KNumber::numberWithDouble(-2.5));
     root->setObjectForKey(list, str("list"));
-    root->setObjectForKey(KNumber::trueNumber(), KNumber::numberWithInt(12)); // a key that is no string
+    root->setObjectForKey(KNumber::trueNumber(), KNumber::numberWithInt(12));  // a key that is no string
 
     KSmartPtr<KObject> back = KPropertyList::propertyListWithData(writeList(root));
     ASSERT_TRUE(back);
     EXPECT_TRUE(root->isEqual(back));
     KDictionary* dictionary = kQueryClass<KDictionary>(back);
     ASSERT_TRUE(dictionary);
-    EXPECT_FALSE(kQueryClass<KMutableDictionary>(back)); // what the reader builds is immutable
+    EXPECT_FALSE(kQueryClass<KMutableDictionary>(back));  // what the reader builds is immutable
     EXPECT_TRUE(kQueryClass<KSet>(dictionary->objectForKey(str("set"))));
 }
 
@@ -377,8 +377,7 @@ TEST(KPropertyListWriterFailures, ResultTable) {
     };
     const Row rows[] = {
         {"KNull inside a dictionary", nullInside, KResultFail, "KPropertyListWriter: unsupported data type KNull"},
-        {"KValue at the root", value, KResultFail,
-         "KPropertyListWriter: unsupported data type KValue"},
+        {"KValue at the root", value, KResultFail, "KPropertyListWriter: unsupported data type KValue"},
         {"an array that holds itself", selfHolding, KResultFail, "KPropertyListWriter: container holds itself"},
         {"nesting too deep", deep, KResultFail, "KPropertyListWriter: nesting too deep"},
         {"no root", nullptr, KResultInvalidArguments, ""},
@@ -391,10 +390,10 @@ TEST(KPropertyListWriterFailures, ResultTable) {
         EXPECT_NE(std::string::npos, capture.text().find(row.line));
         EXPECT_FALSE(writeList(row.object));
         if (row.object) {
-            EXPECT_EQ("bplist00", bytesOf(data)); // written before the tree was refused
+            EXPECT_EQ("bplist00", bytesOf(data));  // written before the tree was refused
         }
     }
-    selfHolding->removeAllObjects(); // let it go
+    selfHolding->removeAllObjects();  // let it go
 
     // One level less than the bound is fine.
     EXPECT_TRUE(writeList(kQueryClass<KArray>(deep)->objectPointerAtIndex(0)));
@@ -519,15 +518,20 @@ TEST(KPropertyListReader, HeaderAndTrailer) {
 
     struct Row {
         const char* name;
-        int at; // trailer byte to change
+        int at;  // trailer byte to change
         uint8_t value;
     };
     const Row rows[] = {
-        {"offset size 0", 6, 0},           {"reference size 0", 7, 0},
-        {"offset size 9", 6, 9},           {"reference size 9", 7, 9},
-        {"no objects", 15, 0},             {"top object beyond the count", 23, 1},
-        {"table offset below 9", 31, 8},   {"table offset in the trailer", 31, 12},
-        {"table longer than the input", 15, 20}, {"negative count", 8, 0x80},
+        {"offset size 0", 6, 0},
+        {"reference size 0", 7, 0},
+        {"offset size 9", 6, 9},
+        {"reference size 9", 7, 9},
+        {"no objects", 15, 0},
+        {"top object beyond the count", 23, 1},
+        {"table offset below 9", 31, 8},
+        {"table offset in the trailer", 31, 12},
+        {"table longer than the input", 15, 20},
+        {"negative count", 8, 0x80},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -535,7 +539,7 @@ TEST(KPropertyListReader, HeaderAndTrailer) {
         bytes[bytes.size() - 32 + row.at] = static_cast<char>(row.value);
         StdoutCapture capture;
         EXPECT_FALSE(readList(bytes));
-        EXPECT_EQ("", capture.text()); // a refused trailer says nothing
+        EXPECT_EQ("", capture.text());  // a refused trailer says nothing
     }
     std::string header = valid;
     header[6] = '1';
@@ -587,9 +591,13 @@ TEST(KPropertyListReader, MalformedObjectsFailTheWholeRead) {
 
 TEST(KPropertyListReader, NoObjectsInsideContainers) {
     // A UID, a null marker and ASCII bytes that do not decode, in an array and a dictionary.
-    KSmartPtr<KObject> array =
-        readList(ListBuilder().add(hexBytes("a4 01 02 03 04")).add(hexBytes("80 05")).add(hexBytes("00"))
-                     .add(hexBytes("51 ff")).add(hexBytes("51 61")).build());
+    KSmartPtr<KObject> array = readList(ListBuilder()
+                                            .add(hexBytes("a4 01 02 03 04"))
+                                            .add(hexBytes("80 05"))
+                                            .add(hexBytes("00"))
+                                            .add(hexBytes("51 ff"))
+                                            .add(hexBytes("51 61"))
+                                            .build());
     KArray* elements = kQueryClass<KArray>(array);
     ASSERT_TRUE(elements);
     ASSERT_EQ(4u, elements->count());
@@ -606,20 +614,25 @@ TEST(KPropertyListReader, NoObjectsInsideContainers) {
                                                  .add(hexBytes("80 00"))
                                                  .build());
     ASSERT_TRUE(kQueryClass<KDictionary>(dictionary));
-    EXPECT_EQ(1u, kQueryClass<KDictionary>(dictionary)->count()); // a -> UID and null -> 7 are left out
+    EXPECT_EQ(1u, kQueryClass<KDictionary>(dictionary)->count());  // a -> UID and null -> 7 are left out
     EXPECT_EQ(7, kQueryClass<KDictionary>(dictionary)->intForKey(str("c")));
 
-    EXPECT_FALSE(readList(ListBuilder().add(hexBytes("80 01")).build())); // a UID root is no object
+    EXPECT_FALSE(readList(ListBuilder().add(hexBytes("80 01")).build()));  // a UID root is no object
 
     // A later duplicate key replaces the earlier value.
-    KSmartPtr<KObject> duplicates = readList(
-        ListBuilder().add(hexBytes("d2 01 01 02 03")).add(hexBytes("51 6b")).add(hexBytes("10 01")).add(hexBytes("10 02")).build());
+    KSmartPtr<KObject> duplicates = readList(ListBuilder()
+                                                 .add(hexBytes("d2 01 01 02 03"))
+                                                 .add(hexBytes("51 6b"))
+                                                 .add(hexBytes("10 01"))
+                                                 .add(hexBytes("10 02"))
+                                                 .build());
     ASSERT_TRUE(kQueryClass<KDictionary>(duplicates));
     EXPECT_EQ(2, kQueryClass<KDictionary>(duplicates)->intForKey(str("k")));
 }
 
 TEST(KPropertyListReader, AnObjectNamedManyTimesIsDecodedOnceAndShared) {
-    KSmartPtr<KObject> list = readList(ListBuilder().add(hexBytes("a2 01 01")).add(hexBytes("a1 02")).add(hexBytes("51 61")).build());
+    KSmartPtr<KObject> list =
+        readList(ListBuilder().add(hexBytes("a2 01 01")).add(hexBytes("a1 02")).add(hexBytes("51 61")).build());
     KArray* outer = kQueryClass<KArray>(list);
     ASSERT_TRUE(outer);
     EXPECT_EQ(outer->objectPointerAtIndex(0), outer->objectPointerAtIndex(1));
@@ -704,4 +717,4 @@ TEST(KPropertyListReader, OddWidthsReadByteByByte) {
     EXPECT_EQ(42, kQueryClass<KArray>(root)->objectOfClassAtIndex<KNumber>(0)->intValue());
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,6 @@
 // The XML property list: what the reader makes of documents (including those other tools
 // write), the writer's exact text, and what it refuses.
+#include "../TemporaryDirectory.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
@@ -7,10 +8,9 @@
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
-#include "serialization/KPropertyListXMLReader.h"
 #include "core/KSet.h"
 #include "core/KString.h"
-#include "../TemporaryDirectory.h"
+#include "serialization/KPropertyListXMLReader.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(KPropertyListXMLRead, KeysAndStringsAreTrimmedAndLaterKeysWin) {
                                        "\t<key>b</key><string>1</string><key>b</key><string>2</string>\n</dict>");
     KDictionary* dictionary = kQueryClass<KDictionary>(root);
     ASSERT_TRUE(dictionary);
-    EXPECT_TRUE(kQueryClass<KMutableDictionary>(root)); // the reader's containers are mutable
+    EXPECT_TRUE(kQueryClass<KMutableDictionary>(root));  // the reader's containers are mutable
     EXPECT_EQ(2u, dictionary->count());
     EXPECT_EQ("x y", text(dictionary->stringForKey(str("a"))));
     EXPECT_EQ("2", text(dictionary->stringForKey(str("b"))));
@@ -82,8 +82,8 @@ TEST(KPropertyListXMLRead, Scalars) {
         const char* name;
         const char* element;
         KNumberType type;
-        int64_t value;   // integers and booleans
-        uint64_t bits;   // unsigned 64-bit values
+        int64_t value;  // integers and booleans
+        uint64_t bits;  // unsigned 64-bit values
     };
     const Row rows[] = {
         {"negative", "<integer>-5</integer>", KNumberTypeInt32, -5, 0},
@@ -124,7 +124,7 @@ TEST(KPropertyListXMLRead, RealsAreCorrectlyRounded) {
         {"5e-324", 5e-324},
         {"-1.7976931348623157e+308", -1.7976931348623157e+308},
         {"+12.25", 12.25},
-        {"1e400", INFINITY}, // beyond the doubles, as the framework's own parser answers
+        {"1e400", INFINITY},  // beyond the doubles, as the framework's own parser answers
         {"abc", 0.0},
         {"inf", INFINITY},
         {"-inf", -INFINITY},
@@ -191,7 +191,7 @@ TEST(KPropertyListXMLRead, StructureAndWhatIsIgnored) {
                                        "<key>orphan</key></dict>");
     KDictionary* dictionary = kQueryClass<KDictionary>(root);
     ASSERT_TRUE(dictionary);
-    EXPECT_EQ(1u, dictionary->count()); // the key without a value is dropped
+    EXPECT_EQ(1u, dictionary->count());  // the key without a value is dropped
     KSmartPtr<KArray> list = dictionary->arrayForKey(str("list"));
     ASSERT_TRUE(list);
     ASSERT_EQ(5u, list->count());
@@ -371,4 +371,4 @@ TEST(KPropertyListXMLReader, ClassNamesAndInterface) {
     EXPECT_EQ(static_cast<KObject*>(reader.get()), delegate->object());
 }
 
-} // namespace
+}  // namespace

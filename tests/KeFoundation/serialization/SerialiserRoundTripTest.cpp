@@ -1,22 +1,22 @@
 // The writers of the binary, XML and JSON forms and the XML emitter against the corners of their
 // value ranges: what each writes must read back as the same value through our reader and
 // through python3's plistlib, json or ElementTree, which stand for the other programs reading these files.
+#include "../PlistCanonical.h"
+#include "../TemporaryDirectory.h"
+#include "../TestBytes.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
-#include "serialization/KJSON.h"
 #include "core/KNull.h"
 #include "core/KNumber.h"
+#include "core/KSet.h"
+#include "core/KString.h"
+#include "serialization/KJSON.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
-#include "core/KSet.h"
-#include "core/KString.h"
 #include "serialization/KXMLEmitter.h"
-#include "../PlistCanonical.h"
-#include "../TemporaryDirectory.h"
-#include "../TestBytes.h"
 
 #include "TestSkips.h"
 
@@ -78,8 +78,8 @@ std::string pythonDescription(const std::string& form, const std::string& bytes)
     TemporaryDirectory directory;
     if (!directory.valid() || !directory.write("describe.py", kDescribeScript) || !directory.write("input", bytes))
         return "(no temporary directory)";
-    return trimmed(
-        commandOutput("python3 '" + directory.path("describe.py") + "' " + form + " '" + directory.path("input") + "' 2>&1"));
+    return trimmed(commandOutput("python3 '" + directory.path("describe.py") + "' " + form + " '" +
+                                 directory.path("input") + "' 2>&1"));
 }
 
 KSmartPtr<KString> fromUnits(const std::u16string& units) {
@@ -378,8 +378,9 @@ TEST(SerialiserRoundTripXMLEmitter, AttributesAndTextReadBackUnchanged) {
     ASSERT_TRUE(directory.write("elements.py", kElementScript));
     ASSERT_TRUE(directory.write("document.xml", document->byteString()));
     const std::string script = directory.path("elements.py");
-    EXPECT_EQ(expected, trimmed(commandOutput("python3 '" + script + "' - '" + directory.path("document.xml") + "' 2>&1")))
+    EXPECT_EQ(expected,
+              trimmed(commandOutput("python3 '" + script + "' - '" + directory.path("document.xml") + "' 2>&1")))
         << document->byteString();
 }
 
-} // namespace
+}  // namespace

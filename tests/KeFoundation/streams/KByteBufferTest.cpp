@@ -229,7 +229,7 @@ TEST(KWriteByteBuffer, StaysInlineUpToItsArrayAndSpillsEverythingOnce) {
 TEST(KWriteByteBuffer, NullBytesAppendZeros) {
     struct Row {
         const char* name;
-        uint64_t before; // bytes written first
+        uint64_t before;  // bytes written first
         uint64_t zeros;
     };
     const Row rows[] = {
@@ -289,4 +289,4 @@ TEST(KWriteByteBuffer, AnswersForItsClassAndStreamNames) {
     EXPECT_EQ(kQueryClass<KData>(object), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -18,9 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Waits up to a second for `done`; the tests never wait longer than that for one step.
 bool eventually(const std::function<bool()>& done) {
@@ -160,7 +158,7 @@ private:
     std::thread m_thread;
 };
 
-} // namespace
+}  // namespace
 
 TEST(KDestStreamingBufferTest, AnswersItsNamesAndRoundsItsCapacityUp) {
     struct Case {

@@ -1,6 +1,6 @@
 #include "streams/KDoublerInputStream.h"
-#include "streams/KSourceStreamDoubler.h"
 #include "../ScriptedInputStream.h"
+#include "streams/KSourceStreamDoubler.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 TEST(KDoublerInputStreamTest, ReadsWhatTheFirstReaderTookAndNeverSeesTheEnd) {
     const std::string bytes = pattern(1000);

@@ -1,9 +1,9 @@
+#include "streams/KFileInputStream.h"
+#include "../TemporaryDirectory.h"
 #include "core/KData.h"
 #include "core/KFileHandle.h"
-#include "streams/KFileInputStream.h"
 #include "core/KString.h"
 #include "core/MRunLoopSourceNative.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +138,4 @@ TEST_F(KFileInputStreamTest, AnswersItsNamesAndOffersItsDescriptor) {
     EXPECT_EQ(native->nativeHandle(), stream->fileHandle()->fileDescriptor());
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "core/KData.h"
+#include "core/KOutputStream.h"
 #include "streams/KDataInputStream.h"
 #include "streams/KDataOutputStream.h"
-#include "core/KOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(KDataOutputStream, AppendsEveryWriteToItsData) {
     EXPECT_EQ(stream->write("", 0), KResultOK);
     EXPECT_EQ(stream->write("de", 2), KResultOK);
     EXPECT_EQ(data->byteString(), "pre:abcde");
-    EXPECT_EQ(stream->bytesWritten(), 0u); // memory keeps no count
+    EXPECT_EQ(stream->bytesWritten(), 0u);  // memory keeps no count
     stream->cancel();
     EXPECT_EQ(stream->write("f", 1), KResultOK);
     EXPECT_EQ(data->byteString(), "pre:abcdef");
@@ -116,7 +116,7 @@ TEST(KDataInputStream, SeeksWithinTheBytes) {
         const char* name;
         uint64_t offset;
         KResult result;
-        uint64_t position; // afterwards
+        uint64_t position;  // afterwards
         KResult nextRead;
         std::string nextBytes;
     };
@@ -161,7 +161,7 @@ TEST(KDataInputStream, HoldsItsDataAndCanBeRepointed) {
     auto first = KData::dataWithBytes("first", 5);
     auto stream = KDataInputStream::inputStreamWithData(first.get());
     EXPECT_EQ(first->retainCount(), 2);
-    stream->setData(first.get()); // the same object again must stay alive
+    stream->setData(first.get());  // the same object again must stay alive
     EXPECT_EQ(first->retainCount(), 2);
     EXPECT_EQ(stream->readAllData()->byteString(), "first");
 
@@ -169,7 +169,7 @@ TEST(KDataInputStream, HoldsItsDataAndCanBeRepointed) {
     stream->setData(second.get());
     EXPECT_EQ(first->retainCount(), 1);
     EXPECT_EQ(stream->readAllData()->byteString(), "second");
-    stream->setBytes(kTen, 10); // the data stays held; the bytes are the caller's now
+    stream->setBytes(kTen, 10);  // the data stays held; the bytes are the caller's now
     EXPECT_EQ(second->retainCount(), 2);
     EXPECT_EQ(stream->readAllData()->byteString(), kTen);
     stream = nullptr;
@@ -184,7 +184,7 @@ TEST(KDataInputStream, WorksThroughTheBaseOperations) {
     EXPECT_EQ(n, 10u);
     EXPECT_EQ(std::string(buffer, n), kTen);
 
-    EXPECT_EQ(stream->waitForData(5.0), KResultOK); // also when everything has been read
+    EXPECT_EQ(stream->waitForData(5.0), KResultOK);  // also when everything has been read
     EXPECT_EQ(stream->pollStatus(KRunLoopEventRead), KRunLoopEventRead);
     EXPECT_TRUE(stream->runLoopSource().isNull());
 
@@ -244,4 +244,4 @@ TEST(KDataInputStream, ConcurrentReadersTakeConsecutiveRuns) {
     EXPECT_EQ(total, bytes.size());
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "core/KLog.h"
 #include "streams/KRingBuffer.h"
+#include "core/KLog.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,18 @@ TEST(KRingBuffer, CapacityRoundsToAPowerOfTwoOfAtLeastEight) {
         uint64_t capacity;
     };
     const Row rows[] = {
-        {0, 8}, {1, 8}, {3, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 32}, {1000, 1024},
-        {(uint64_t(1) << 62) + 1, uint64_t(1) << 63}, {uint64_t(1) << 63, uint64_t(1) << 63},
-        {(uint64_t(1) << 63) + 1, 0}, {UINT64_MAX, 0},
+        {0, 8},
+        {1, 8},
+        {3, 8},
+        {8, 8},
+        {9, 16},
+        {16, 16},
+        {17, 32},
+        {1000, 1024},
+        {(uint64_t(1) << 62) + 1, uint64_t(1) << 63},
+        {uint64_t(1) << 63, uint64_t(1) << 63},
+        {(uint64_t(1) << 63) + 1, 0},
+        {UINT64_MAX, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.size);
@@ -87,7 +96,7 @@ TEST(KRingBuffer, StartsUnallocatedAndAllocatesOnFirstUse) {
 
     KRingBuffer exact;
     exact.initWithCapacity(10);
-    EXPECT_EQ(exact.capacity(), 10u); // exactly, not rounded
+    EXPECT_EQ(exact.capacity(), 10u);  // exactly, not rounded
     ASSERT_EQ(exact.write(pattern(10, 'a').data(), 10), KResultOK);
     EXPECT_EQ(exact.capacity(), 10u);
     EXPECT_EQ(readString(exact, 10), pattern(10, 'a'));
@@ -159,11 +168,11 @@ TEST(KRingBuffer, SetCapacityStraightensAndRefusesToDropBytes) {
     ASSERT_EQ(ring.setCapacity(16), KResultOK);
     ASSERT_EQ(ring.write(pattern(14, 'a').data(), 14), KResultOK);
     ring.skip(10);
-    ASSERT_EQ(ring.write("0123456789", 10), KResultOK); // two bytes at the end, eight from the start
+    ASSERT_EQ(ring.write("0123456789", 10), KResultOK);  // two bytes at the end, eight from the start
     ASSERT_EQ(ring.length(), 14u);
     EXPECT_EQ(ring.contiguousReadableLength(), 6u);
 
-    EXPECT_EQ(ring.setCapacity(9), KResultOK); // rounds to the current 16: re-allocated straight
+    EXPECT_EQ(ring.setCapacity(9), KResultOK);  // rounds to the current 16: re-allocated straight
     EXPECT_TRUE(gRingLog.empty());
     EXPECT_EQ(ring.capacity(), 16u);
     EXPECT_EQ(ring.contiguousReadableLength(), 14u);
@@ -226,4 +235,4 @@ TEST(KRingBuffer, ClearKeepsTheStorageAndDestroyFreesIt) {
     ring.destroy();
 }
 
-} // namespace
+}  // namespace

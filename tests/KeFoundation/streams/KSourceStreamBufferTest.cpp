@@ -39,7 +39,7 @@ KResult readPiece(KInputStream* stream, uint64_t capacity, std::string& out) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KSourceStreamBufferTest, TheRingIsRoundedUpAndTheThresholdKeptWithinIt) {
     struct Case {
@@ -47,7 +47,8 @@ TEST(KSourceStreamBufferTest, TheRingIsRoundedUpAndTheThresholdKeptWithinIt) {
         uint64_t capacity;
     };
     for (const Case& c : {Case{100, 128}, Case{0, 8}, Case{3, 8}, Case{8, 8}, Case{4096, 4096}}) {
-        KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(kNew<RecordingScript>(), c.size);
+        KSmartPtr<KSourceStreamBuffer> buffer =
+            KSourceStreamBuffer::bufferWithInputStream(kNew<RecordingScript>(), c.size);
         EXPECT_EQ(buffer->capacity(), c.capacity) << c.size;
         EXPECT_EQ(buffer->threshold(), 1u) << c.size;
     }

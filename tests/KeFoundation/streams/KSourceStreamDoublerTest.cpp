@@ -1,6 +1,6 @@
-#include "streams/KDoublerInputStream.h"
 #include "streams/KSourceStreamDoubler.h"
 #include "../ScriptedInputStream.h"
+#include "streams/KDoublerInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::string takeAll(KSourceStreamDoubler* doubler, const std::vector<uint64_t>& 
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(KSourceStreamDoublerTest, PassesTheSourceThroughAndKeepsACopyOfEveryByte) {
     const std::string bytes = pattern(1000);
@@ -63,8 +63,7 @@ TEST(KSourceStreamDoublerTest, PassesTheSourceThroughAndKeepsACopyOfEveryByte) {
     EXPECT_EQ(doubler->takeCopiedBytes(piece, sizeof(piece), &n), KResultNoData);
     EXPECT_EQ(n, 0u);
     KResult r;
-    while ((r = doubler->read(piece, sizeof(piece), &n)) == KResultNoData) {
-    }
+    while ((r = doubler->read(piece, sizeof(piece), &n)) == KResultNoData) {}
     EXPECT_EQ(r, KResultEndOfStream);
 }
 

@@ -1,5 +1,5 @@
-#include "core/KLog.h"
 #include "streams/KStreamingBuffer.h"
+#include "core/KLog.h"
 #include "streams/MStreamSeeking.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,7 @@ void captureStatus(int32_t level, const char* module, const void* object, const 
     gStatusLines.push_back(std::to_string(level) + (object ? " object " : " ") + message);
 }
 
-} // namespace
+}  // namespace
 
 TEST(KStreamingBufferTest, TheRingIsRoundedUpAndReportsItsFreeSpace) {
     struct Case {
@@ -234,8 +234,7 @@ TEST(KStreamingBufferTest, CancelEndsTheReaderThreadAndCancelsTheSource) {
 
     std::atomic<KResult> waited{1};
     std::thread waiter([&] {
-        while (buffer->waitForData(1) == KResultNoData) {
-        }
+        while (buffer->waitForData(1) == KResultNoData) {}
         waited = buffer->waitForData(1);
     });
     buffer->cancel();

@@ -1,13 +1,13 @@
+#include "system/KCommandLine.h"
 #include "../DescriptorCapture.h"
+#include "../TemporaryDirectory.h"
+#include "KeFoundationRegistry.h"
 #include "application/KApp.h"
 #include "core/KArray.h"
-#include "system/KCommandLine.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutputDebug.h"
 #include "core/KString.h"
 #include "core/KTextToString.h"
-#include "KeFoundationRegistry.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ std::vector<std::string> describeOutputs(KLogger* logger) {
     for (uint64_t i = 0; i < outputs->count(); ++i) {
         KLoggerOutput* output = kQueryClass<KLoggerOutput>(outputs->objectPointerAtIndex(i));
         std::string text = std::string(output->className()) + " " + std::to_string(output->level) + " ";
-        for (bool flag : {output->showTime, output->showDate, output->showThread, output->showModule,
-                          output->showObject})
+        for (bool flag :
+             {output->showTime, output->showDate, output->showThread, output->showModule, output->showObject})
             text += flag ? '1' : '0';
         result.push_back(text);
     }
@@ -65,11 +65,11 @@ TEST(KCommandLine, LoggingSwitches) {
     const std::string tmp = directory.path("");
     struct Row {
         const char* name;
-        std::vector<std::string> arguments; // "$T/" stands for the test's directory
+        std::vector<std::string> arguments;  // "$T/" stands for the test's directory
         const char* terminator;
         int32_t result;
         int32_t debugLevel;
-        std::vector<std::string> outputs; // after the debug output
+        std::vector<std::string> outputs;  // after the debug output
         bool dispatcherMuted;
         std::vector<std::string> printed;
     };
@@ -83,37 +83,96 @@ TEST(KCommandLine, LoggingSwitches) {
         {"level with an empty value", {"--kloglevel="}, nullptr, 1, 3, {}, false, {levelUsage}},
         {"text after a second = is ignored", {"--kloglevel=none=x"}, nullptr, 1, 0, {}, false, {}},
         {"the later level wins", {"--kloglevel=warn", "--kloglevel=info"}, nullptr, 1, 2, {}, false, {}},
-        {"the terminator ends the switches", {"--kloglevel=debug", "--", "--kloglevel=none"}, "--", 1, 3, {},
-         false, {}},
+        {"the terminator ends the switches",
+         {"--kloglevel=debug", "--", "--kloglevel=none"},
+         "--",
+         1,
+         3,
+         {},
+         false,
+         {}},
         {"log file", {"--klogfile=info,$T/a.log"}, nullptr, 1, 2, {"KLoggerOutputStream 2 10001"}, false, {}},
-        {"debug log file shows thread and module", {"--klogfile=debug,$T/a.log"}, nullptr, 1, 2,
-         {"KLoggerOutputStream 3 10111"}, false, {}},
-        {"each log file adds an output", {"--klogfile=warn,$T/a.log", "--klogfile=none,$T/b.log"}, nullptr, 1, 2,
-         {"KLoggerOutputStream 1 10001", "KLoggerOutputStream 0 10001"}, false, {}},
-        {"log file path may hold =", {"--klogfile=info,$T/a=b.log"}, nullptr, 1, 2,
-         {"KLoggerOutputStream 2 10001"}, false, {}},
+        {"debug log file shows thread and module",
+         {"--klogfile=debug,$T/a.log"},
+         nullptr,
+         1,
+         2,
+         {"KLoggerOutputStream 3 10111"},
+         false,
+         {}},
+        {"each log file adds an output",
+         {"--klogfile=warn,$T/a.log", "--klogfile=none,$T/b.log"},
+         nullptr,
+         1,
+         2,
+         {"KLoggerOutputStream 1 10001", "KLoggerOutputStream 0 10001"},
+         false,
+         {}},
+        {"log file path may hold =",
+         {"--klogfile=info,$T/a=b.log"},
+         nullptr,
+         1,
+         2,
+         {"KLoggerOutputStream 2 10001"},
+         false,
+         {}},
         {"log file without a path", {"--klogfile=info"}, nullptr, 1, 2, {}, false, {fileUsage}},
         {"log file with three parts", {"--klogfile=info,a,b"}, nullptr, 1, 2, {}, false, {fileUsage}},
         {"log file with a trailing comma", {"--klogfile=info,$T/a.log,"}, nullptr, 1, 2, {}, false, {fileUsage}},
         {"log file without a value", {"--klogfile"}, nullptr, 1, 2, {}, false, {fileUsage}},
         {"log file with a bad level", {"--klogfile=loud,$T/a.log"}, nullptr, 1, 2, {}, false, {fileUsage}},
-        {"log file that cannot be opened", {"--klogfile=info,$T/missing/a.log"}, nullptr, 1, 2, {}, false,
+        {"log file that cannot be opened",
+         {"--klogfile=info,$T/missing/a.log"},
+         nullptr,
+         1,
+         2,
+         {},
+         false,
          {"Failed to open $T/missing/a.log", fileUsage}},
         {"stderr without a level", {"--klog:stderr"}, nullptr, 1, 2, {}, false, {"loglevel expected"}},
-        {"stderr with a bad level", {"--klog:stderr=loud"}, nullptr, 1, 2, {}, false,
+        {"stderr with a bad level",
+         {"--klog:stderr=loud"},
+         nullptr,
+         1,
+         2,
+         {},
+         false,
          {"bad argument to --klog:stderr"}},
-        {"stderr twice is one output", {"--klog:stderr=warn", "--klog:stderr=debug"}, nullptr, 1, 2,
-         {"KLoggerOutputStdErr 3 10001"}, false, {}},
-        {"bad stderr keeps the old one", {"--klog:stderr=warn", "--klog:stderr=x"}, nullptr, 1, 2,
-         {"KLoggerOutputStdErr 1 10001"}, false, {"bad argument to --klog:stderr"}},
+        {"stderr twice is one output",
+         {"--klog:stderr=warn", "--klog:stderr=debug"},
+         nullptr,
+         1,
+         2,
+         {"KLoggerOutputStdErr 3 10001"},
+         false,
+         {}},
+        {"bad stderr keeps the old one",
+         {"--klog:stderr=warn", "--klog:stderr=x"},
+         nullptr,
+         1,
+         2,
+         {"KLoggerOutputStdErr 1 10001"},
+         false,
+         {"bad argument to --klog:stderr"}},
         {"stdout", {"--klog:stdout=info"}, nullptr, 1, 2, {"KLoggerOutputStdOut 2 10001"}, false, {}},
-        {"stdout without a level", {"--klog:stdout="}, nullptr, 1, 2, {}, false,
-         {"bad argument to --klog:stdout"}},
+        {"stdout without a level", {"--klog:stdout="}, nullptr, 1, 2, {}, false, {"bad argument to --klog:stdout"}},
         {"stdout with no value", {"--klog:stdout"}, nullptr, 1, 2, {}, false, {"loglevel expected"}},
         {"mute", {"--klog:mutemodule=Dispatcher"}, nullptr, 1, 2, {}, true, {}},
-        {"mute with an empty value", {"--klog:mutemodule="}, nullptr, 1, 2, {}, false,
+        {"mute with an empty value",
+         {"--klog:mutemodule="},
+         nullptr,
+         1,
+         2,
+         {},
+         false,
          {"bad argument to --klog:mutemodule"}},
-        {"mute without a value", {"--klog:mutemodule"}, nullptr, 1, 2, {}, false,
+        {"mute without a value",
+         {"--klog:mutemodule"},
+         nullptr,
+         1,
+         2,
+         {},
+         false,
          {"bad argument to --klog:mutemodule"}},
         {"keys are case-sensitive", {"--KLOGLEVEL=debug", "--klog:STDERR=warn"}, nullptr, 0, 2, {}, false, {}},
     };
@@ -183,8 +242,8 @@ TEST(KCommandLine, LevelNames) {
         KResult result;
         int32_t level;
     };
-    const Row rows[] = {{"none", 0, 0},   {"warn", 0, 1},    {"info", 0, 2},  {"debug", 0, 3},
-                        {"DEBUG", -1, 9}, {"debug ", -1, 9}, {"", -1, 9},     {"3", -1, 9}};
+    const Row rows[] = {{"none", 0, 0},   {"warn", 0, 1},    {"info", 0, 2}, {"debug", 0, 3},
+                        {"DEBUG", -1, 9}, {"debug ", -1, 9}, {"", -1, 9},    {"3", -1, 9}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         int32_t level = 9;
@@ -244,4 +303,4 @@ TEST(KCommandLine, ApplicationObjectKeepsItsTerminatingFlag) {
     EXPECT_TRUE(app->isTerminating());
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
 #include "system/KDLL.h"
-#include "system/KDLLPosix.h"
 #include "core/KString.h"
+#include "system/KDLLPosix.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +80,4 @@ TEST(KDLL, ALoadedLibraryKeepsItsSymbolsToItself) {
     GTEST_SKIP() << "no library here that the program has not loaded already";
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ TEST(KDataWithQByteArrayTest, ReadsWholeFilesAndRefusesEmptyOrMissingOnes) {
     ASSERT_TRUE(directory.valid());
     struct Case {
         const char* name;
-        const char* file; // null: not created
+        const char* file;  // null: not created
         const char* contents;
         bool expectData;
     };

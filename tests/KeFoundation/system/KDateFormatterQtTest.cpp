@@ -10,7 +10,7 @@ namespace {
 
 KSmartPtr<KString> str(const char* text) { return KString::stringWithUTF8String(text); }
 
-} // namespace
+}  // namespace
 
 TEST(KDateFormatterQtTest, ParsesWithAFormatIntoLocalComponents) {
     struct Case {

@@ -1,10 +1,10 @@
-#include "core/KDictionary.h"
 #include "system/KDirectoryEnumerator.h"
+#include "../TemporaryDirectory.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
 #include "system/KDirectoryEnumeratorPosix.h"
 #include "system/KFileManager.h"
 #include "system/KFileManagerPosix.h"
-#include "core/KString.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST_F(KDirectoryEnumeratorTest, GivesOneLevelWithTypesSizesAndAttributes) {
     const std::map<std::string, Entry> expected = {
         {"file", {kKFileManagerFileTypeRegular, 5}},
         {".hidden", {kKFileManagerFileTypeRegular, 0}},
-        {"sub", {kKFileManagerFileTypeDirectory, int64_t(0)}}, // size checked against lstat below
-        {"link", {kKFileManagerFileTypeSymbolicLink, 3}},      // the link's own size
+        {"sub", {kKFileManagerFileTypeDirectory, int64_t(0)}},  // size checked against lstat below
+        {"link", {kKFileManagerFileTypeSymbolicLink, 3}},       // the link's own size
         {"fifo", {kKFileManagerFileTypeFIFO, 0}},
     };
 
@@ -66,7 +66,8 @@ TEST_F(KDirectoryEnumeratorTest, GivesOneLevelWithTypesSizesAndAttributes) {
         }
         KSmartPtr<KDictionary> attributes = enumerator->fileAttributes();
         ASSERT_FALSE(attributes.isNull());
-        EXPECT_TRUE(KString::stringsEqual(attributes->stringForKey(KSTR(kKFileManagerFileType)), KSTR(row->second.type)));
+        EXPECT_TRUE(
+            KString::stringsEqual(attributes->stringForKey(KSTR(kKFileManagerFileType)), KSTR(row->second.type)));
         EXPECT_EQ(enumerator->fileAttributes().get(), attributes.get()) << "kept for the current entry";
     }
     EXPECT_EQ(seen.size(), expected.size());
@@ -116,8 +117,7 @@ TEST_F(KDirectoryEnumeratorTest, OpeningFailuresGiveTheSystemCode) {
         const char* name;
         KResult code;
     } rows[] = {
-        {"missing", KResultFileNoSuchFile},
-        {"file", KResultFail}, // ENOTDIR has no code of its own
+        {"missing", KResultFileNoSuchFile}, {"file", KResultFail},  // ENOTDIR has no code of its own
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -139,4 +139,4 @@ TEST_F(KDirectoryEnumeratorTest, AnswersItsClassNames) {
     EXPECT_NE(kQueryClass<KEnumerator>(enumerator), nullptr);
 }
 
-} // namespace
+}  // namespace

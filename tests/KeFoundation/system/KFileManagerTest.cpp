@@ -1,20 +1,20 @@
+#include "system/KFileManager.h"
+#include "../TemporaryDirectory.h"
+#include "../TestProcess.h"
+#include "KeFoundationRegistry.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
-#include "system/KDirectoryEnumerator.h"
-#include "core/KFileHandle.h"
 #include "core/KDictionary.h"
 #include "core/KError.h"
-#include "system/KFileManager.h"
-#include "system/KFileManagerPosix.h"
+#include "core/KFileHandle.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
-#include "KeFoundationRegistry.h"
-#include "../TemporaryDirectory.h"
-#include "../TestProcess.h"
+#include "system/KDirectoryEnumerator.h"
+#include "system/KFileManagerPosix.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +107,8 @@ TEST_F(KFileManagerTest, ContentsAtPath) {
         std::string contents;
     };
     const Row rows[] = {
-        {"text", true, "hello\nworld\n"},
-        {"empty", true, ""},
-        {"binary", true, binary},
-        {"missing", false, ""},
-        {"dir", false, ""},
+        {"text", true, "hello\nworld\n"}, {"empty", true, ""}, {"binary", true, binary},
+        {"missing", false, ""},           {"dir", false, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -259,11 +256,10 @@ TEST_F(KFileManagerTest, FileExistsAtPath) {
         bool isDirectory;
     };
     const Row rows[] = {
-        {"file", true, true, false},          {"file", false, true, false},
-        {"dir", true, true, true},            {"dir", false, true, true},
-        {"linkToDir", true, true, true},      {"linkToDir", false, true, false},
-        {"dangling", true, false, false},     {"dangling", false, true, false},
-        {"missing", true, false, false},      {"missing", false, false, false},
+        {"file", true, true, false},      {"file", false, true, false},     {"dir", true, true, true},
+        {"dir", false, true, true},       {"linkToDir", true, true, true},  {"linkToDir", false, true, false},
+        {"dangling", true, false, false}, {"dangling", false, true, false}, {"missing", true, false, false},
+        {"missing", false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + (row.traverse ? " followed" : " itself"));
@@ -306,12 +302,12 @@ TEST_F(KFileManagerTest, AttributesOfItems) {
     struct Row {
         std::string path;
         const char* type;
-        int64_t size; // -1: not checked
+        int64_t size;  // -1: not checked
     };
     const Row rows[] = {
         {m_dir.path("file"), kKFileManagerFileTypeRegular, 5},
         {m_dir.path("dir"), kKFileManagerFileTypeDirectory, -1},
-        {m_dir.path("link"), kKFileManagerFileTypeSymbolicLink, 4}, // the link's own size
+        {m_dir.path("link"), kKFileManagerFileTypeSymbolicLink, 4},  // the link's own size
         {m_dir.path("fifo"), kKFileManagerFileTypeFIFO, 0},
         {m_dir.path("sock"), kKFileManagerFileTypeSocket, -1},
         {"/dev/null", kKFileManagerFileTypeCharacterSpecial, -1},
@@ -377,29 +373,65 @@ TEST_F(KFileManagerTest, SetAttributesOfItem) {
     KSmartPtr<KDate> modification = KDate::dateWithTimeIntervalSince1970(1200000000.5);
     struct Row {
         const char* name;
-        std::vector<std::pair<KSmartPtr<KObject>, const char*>> entries; // value, key
+        std::vector<std::pair<KSmartPtr<KObject>, const char*>> entries;  // value, key
         KResult result;
-        mode_t mode;       // 0: unchanged from 0644
-        double accessTime; // 0: now; -1: not checked
+        mode_t mode;        // 0: unchanged from 0644
+        double accessTime;  // 0: now; -1: not checked
         double modificationTime;
         bool unknownLogged;
     };
     const Row rows[] = {
-        {"permissions", {{KNumber::numberWithUnsignedInt(0100640), kKFilePosixPermissions}}, KResultOK, 0640, -1, -1, false},
-        {"both dates", {{access, kKFileManagerAccessDate}, {modification, kKFileManagerFileModificationDate}},
-         KResultOK, 0, 1000000000.25, 1200000000.5, false},
-        {"modification date only", {{modification, kKFileManagerFileModificationDate}}, KResultOK, 0, 0,
-         1200000000.5, false},
+        {"permissions",
+         {{KNumber::numberWithUnsignedInt(0100640), kKFilePosixPermissions}},
+         KResultOK,
+         0640,
+         -1,
+         -1,
+         false},
+        {"both dates",
+         {{access, kKFileManagerAccessDate}, {modification, kKFileManagerFileModificationDate}},
+         KResultOK,
+         0,
+         1000000000.25,
+         1200000000.5,
+         false},
+        {"modification date only",
+         {{modification, kKFileManagerFileModificationDate}},
+         KResultOK,
+         0,
+         0,
+         1200000000.5,
+         false},
         {"access date only", {{access, kKFileManagerAccessDate}}, KResultOK, 0, 1000000000.25, 0, false},
-        {"own owner and group", {{KNumber::numberWithUnsignedInt(geteuid()), kKFileOwnerAccountID},
-                                 {KNumber::numberWithUnsignedInt(getegid()), kKFileGroupOwnerAccountID}},
-         KResultOK, 0, -1, -1, false},
-        {"dates that cannot be set", {{access, kKFileManagerFileCreationDate}, {access, kKFileManagerAttributeModificationDate}},
-         KResultOK, 0, -1, -1, false},
-        {"unknown key beside a known one", {{KNumber::numberWithInt(1), "bogus"}, {KNumber::numberWithUnsignedInt(0600), kKFilePosixPermissions}},
-         KResultOK, 0600, -1, -1, true},
-        {"permissions that are not a number", {{KSTR("0600"), kKFilePosixPermissions}, {modification, kKFileManagerFileModificationDate}},
-         KResultInvalidArguments, 0, -1, 1200000000.5, false},
+        {"own owner and group",
+         {{KNumber::numberWithUnsignedInt(geteuid()), kKFileOwnerAccountID},
+          {KNumber::numberWithUnsignedInt(getegid()), kKFileGroupOwnerAccountID}},
+         KResultOK,
+         0,
+         -1,
+         -1,
+         false},
+        {"dates that cannot be set",
+         {{access, kKFileManagerFileCreationDate}, {access, kKFileManagerAttributeModificationDate}},
+         KResultOK,
+         0,
+         -1,
+         -1,
+         false},
+        {"unknown key beside a known one",
+         {{KNumber::numberWithInt(1), "bogus"}, {KNumber::numberWithUnsignedInt(0600), kKFilePosixPermissions}},
+         KResultOK,
+         0600,
+         -1,
+         -1,
+         true},
+        {"permissions that are not a number",
+         {{KSTR("0600"), kKFilePosixPermissions}, {modification, kKFileManagerFileModificationDate}},
+         KResultInvalidArguments,
+         0,
+         -1,
+         1200000000.5,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -445,9 +477,9 @@ TEST_F(KFileManagerTest, CreateDirectoryAtPath) {
         const char* name;
         std::string path;
         bool intermediates;
-        int permissions; // -1: no attributes
+        int permissions;  // -1: no attributes
         KResult result;
-        std::vector<std::pair<std::string, mode_t>> directories; // made, with their modes
+        std::vector<std::pair<std::string, mode_t>> directories;  // made, with their modes
     };
     const Row rows[] = {
         {"one level", "one", false, -1, KResultOK, {{"one", 0777}}},
@@ -455,7 +487,12 @@ TEST_F(KFileManagerTest, CreateDirectoryAtPath) {
         {"existing", "existing", false, -1, KResultFileExists, {}},
         {"missing parent", "none/below", false, -1, KResultFileNoSuchFile, {}},
         {"intermediates", "p/q/r", true, 0700, KResultOK, {{"p", 0700}, {"p/q", 0777}, {"p/q/r", 0777}}},
-        {"intermediates below an existing one", "existing/s/t", true, -1, KResultOK, {{"existing/s", 0777}, {"existing/s/t", 0777}}},
+        {"intermediates below an existing one",
+         "existing/s/t",
+         true,
+         -1,
+         KResultOK,
+         {{"existing/s", 0777}, {"existing/s/t", 0777}}},
         {"intermediates that all exist", "existing", true, 0700, KResultOK, {}},
         {"a file on the way", "a/f/b", true, -1, KResultFail, {}},
         {"a file at the end", "a/f", true, -1, KResultFileExists, {}},
@@ -475,8 +512,8 @@ TEST_F(KFileManagerTest, CreateDirectoryAtPath) {
             EXPECT_EQ(info.st_mode & 07777, directory.second & ~mask);
         }
         if (row.result == KResultFileExists) {
-            const std::string line = "mkdir(" + m_dir.path(row.path) + ") 1 error: " +
-                                     resultDescription(KResultFileExists) + ".";
+            const std::string line =
+                "mkdir(" + m_dir.path(row.path) + ") 1 error: " + resultDescription(KResultFileExists) + ".";
             EXPECT_TRUE(LogCapture::contains(line)) << line;
         }
     }
@@ -514,7 +551,10 @@ TEST_F(KFileManagerTest, RemoveItemAtPath) {
              file(b + "/t/sub/b");
              file(b + "/t/sub/deeper/c");
          },
-         "t", KResultOK, {"t"}, {}},
+         "t",
+         KResultOK,
+         {"t"},
+         {}},
         {"a tree with a link out of it",
          [&](const std::string& b) {
              dir(b + "/outside");
@@ -523,22 +563,35 @@ TEST_F(KFileManagerTest, RemoveItemAtPath) {
              link("../outside", b + "/t/escape");
              link((b + "/outside/keep").c_str(), b + "/t/absolute");
          },
-         "t", KResultOK, {"t"}, {"outside", "outside/keep"}},
+         "t",
+         KResultOK,
+         {"t"},
+         {"outside", "outside/keep"}},
         {"a tree with a pipe in it",
          [&](const std::string& b) {
              dir(b + "/t");
              ASSERT_EQ(::mkfifo((b + "/t/fifo").c_str(), 0600), 0);
          },
-         "t", KResultOK, {"t"}, {}},
+         "t",
+         KResultOK,
+         {"t"},
+         {}},
         {"a link to a directory",
          [&](const std::string& b) {
              dir(b + "/real");
              file(b + "/real/keep");
              link("real", b + "/alias");
          },
-         "alias", KResultOK, {"alias"}, {"real", "real/keep"}},
-        {"a dangling link", [&](const std::string& b) { link("gone", b + "/dangling"); }, "dangling",
-         KResultFileNoSuchFile, {}, {"dangling"}},
+         "alias",
+         KResultOK,
+         {"alias"},
+         {"real", "real/keep"}},
+        {"a dangling link",
+         [&](const std::string& b) { link("gone", b + "/dangling"); },
+         "dangling",
+         KResultFileNoSuchFile,
+         {},
+         {"dangling"}},
         {"nothing", [](const std::string&) {}, "missing", KResultFileNoSuchFile, {}, {}},
     };
     for (const Row& row : rows) {
@@ -608,10 +661,8 @@ TEST_F(KFileManagerTest, CopyIsNotCarriedOut) {
         KSmartPtr<KString> destination;
         KResult result;
     } rows[] = {
-        {nullptr, m_dir.kpath("g"), KResultInvalidArguments},
-        {KSTR(""), m_dir.kpath("g"), KResultInvalidArguments},
-        {m_dir.kpath("f"), nullptr, KResultInvalidArguments},
-        {m_dir.kpath("f"), KSTR(""), KResultInvalidArguments},
+        {nullptr, m_dir.kpath("g"), KResultInvalidArguments}, {KSTR(""), m_dir.kpath("g"), KResultInvalidArguments},
+        {m_dir.kpath("f"), nullptr, KResultInvalidArguments}, {m_dir.kpath("f"), KSTR(""), KResultInvalidArguments},
         {m_dir.kpath("f"), m_dir.kpath("g"), KResultFail},
     };
     for (const auto& row : rows)
@@ -624,21 +675,31 @@ TEST_F(KFileManagerTest, MoveItemAtPath) {
     struct Row {
         const char* name;
         std::vector<std::string> directories;
-        std::vector<std::pair<std::string, std::string>> files; // name, contents
+        std::vector<std::pair<std::string, std::string>> files;  // name, contents
         std::string source;
         std::string destination;
         KResult result;
-        std::vector<std::pair<std::string, std::string>> afterwards; // "" contents: a directory; "-": gone
+        std::vector<std::pair<std::string, std::string>> afterwards;  // "" contents: a directory; "-": gone
     };
     const Row rows[] = {
         {"a file, renamed", {}, {{"f", "1"}}, "f", "g", KResultOK, {{"f", "-"}, {"g", "1"}}},
         {"a file into another directory", {"to"}, {{"f", "1"}}, "f", "to/f", KResultOK, {{"f", "-"}, {"to/f", "1"}}},
-        {"a directory with its contents", {"from", "from/d", "to"}, {{"from/d/f", "1"}}, "from/d", "to/d", KResultOK,
+        {"a directory with its contents",
+         {"from", "from/d", "to"},
+         {{"from/d/f", "1"}},
+         "from/d",
+         "to/d",
+         KResultOK,
          {{"from/d", "-"}, {"to/d", ""}, {"to/d/f", "1"}}},
         {"over an existing file", {}, {{"f", "new"}, {"g", "old"}}, "f", "g", KResultOK, {{"f", "-"}, {"g", "new"}}},
         {"a missing source", {}, {}, "f", "g", KResultFileNoSuchFile, {{"g", "-"}}},
         {"into a missing directory", {}, {{"f", "1"}}, "f", "none/f", KResultFileNoSuchFile, {{"f", "1"}}},
-        {"onto a directory that is not empty", {"d", "e"}, {{"e/f", "1"}}, "d", "e", resultFromErrno(ENOTEMPTY),
+        {"onto a directory that is not empty",
+         {"d", "e"},
+         {{"e/f", "1"}},
+         "d",
+         "e",
+         resultFromErrno(ENOTEMPTY),
          {{"d", ""}, {"e/f", "1"}}},
     };
     for (const Row& row : rows) {
@@ -696,7 +757,8 @@ TEST_F(KFileManagerTest, SymbolicLinks) {
         EXPECT_EQ(m_manager->isSymbolicLinkAtPath(m_dir.kpath(row.name)), row.isLink);
         EXPECT_EQ(m_manager->fileTypeAtPath(m_dir.kpath(row.name)), row.type);
         KSmartPtr<KString> destination = KSTR("untouched");
-        EXPECT_EQ(m_manager->destinationOfSymbolicLinkAtPath(m_dir.kpath(row.name), destination), row.destinationResult);
+        EXPECT_EQ(m_manager->destinationOfSymbolicLinkAtPath(m_dir.kpath(row.name), destination),
+                  row.destinationResult);
         EXPECT_STREQ(destination->UTF8String(), row.destination ? row.destination : "untouched");
     }
     KSmartPtr<KString> destination;
@@ -720,7 +782,7 @@ TEST_F(KFileManagerTest, PermissionsGiveTheirCodes) {
 
     const std::string outcome = inChild(true, [this] {
         if (::access(m_dir.path("unreadable").c_str(), R_OK) == 0)
-            return std::string("skip"); // permissions do not apply to this user
+            return std::string("skip");  // permissions do not apply to this user
         std::string text;
         auto add = [&text](int code) { text += std::to_string(code) + " "; };
         KSmartPtr<KMutableData> data;
@@ -782,4 +844,4 @@ TEST_F(KFileManagerTest, RemovingATreeWithAnUnreadableDirectoryFails) {
     EXPECT_FALSE(present(m_dir.path("home/tree/open"))) << "what could be removed is removed";
 }
 
-} // namespace
+}  // namespace

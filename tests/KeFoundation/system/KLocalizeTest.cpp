@@ -1,8 +1,8 @@
 // Translation under the one context, and the string conversions to and from Qt.
 #include "system/KLocalize.h"
 
-#include "core/KString.h"
 #include "../QtTestApplication.h"
+#include "core/KString.h"
 
 #include <QTranslator>
 
@@ -16,8 +16,7 @@ namespace {
 // Answers for the context "klocalize" only, and records what Qt was asked.
 class RecordingTranslator : public QTranslator {
 public:
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override {
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
         lastDisambiguation = disambiguation ? disambiguation : "";
         lastN = n;
         if (std::strcmp(context, "klocalize") == 0 && std::strcmp(sourceText, "Connect") == 0)
@@ -37,7 +36,7 @@ public:
 
 std::string utf8(const KSmartPtr<KString>& s) { return s ? s->UTF8String() : "<null>"; }
 
-} // namespace
+}  // namespace
 
 TEST(KLocalizeTest, TranslatesBySourceTextAloneUnderOneContext) {
     struct Case {
@@ -77,8 +76,8 @@ TEST(KLocalizeTest, StringConversionsKeepEveryCodeUnit) {
         {},
         {'a', 'b', 'c'},
         {0x00e4, 0x65e5, 0x672c},
-        {0xd83d, 0xde00},      // a surrogate pair
-        {'x', 0xd800, 'y'},    // a lone surrogate
+        {0xd83d, 0xde00},    // a surrogate pair
+        {'x', 0xd800, 'y'},  // a lone surrogate
     };
     for (const std::vector<uint16_t>& units : cases) {
         QString q(reinterpret_cast<const QChar*>(units.data()), static_cast<int>(units.size()));

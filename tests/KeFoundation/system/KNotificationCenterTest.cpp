@@ -1,9 +1,9 @@
-#include "core/KDictionary.h"
-#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+#include "../QtTestApplication.h"
+#include "core/KDictionary.h"
 #include "core/KString.h"
 #include "core/KThread.h"
-#include "../QtTestApplication.h"
+#include "system/KNotification.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST_F(KNotificationCenterTest, RemovingNarrowsByNameAndSender) {
         center->removeObserver(observer, row.removedName, row.removedSender);
         EXPECT_EQ(postBoth(), row.remaining);
     }
-    EXPECT_EQ(observer->retainCount(), 1); // selectors never retain their targets
+    EXPECT_EQ(observer->retainCount(), 1);  // selectors never retain their targets
 }
 
 TEST_F(KNotificationCenterTest, AnObserverAddedTwiceIsCalledTwiceAndRemovedAtOnce) {
@@ -202,7 +202,7 @@ TEST_F(KNotificationCenterTest, AnObserverReleasedByItsOwnCallSurvivesTheCall) {
     center->addObserver(observer->selector(), changed, nullptr);
     observer->onCall = [&](KNotification*) {
         center->removeObserver(observer, nullptr, nullptr);
-        observer = nullptr; // the post's retainTarget keeps it alive to the end of the call
+        observer = nullptr;  // the post's retainTarget keeps it alive to the end of the call
     };
     center->postNotificationName(changed, nullptr, nullptr);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"observer SettingsChanged"}));
@@ -217,7 +217,7 @@ TEST_F(KNotificationCenterTest, MainThreadPostsRunLaterOnTheMainThread) {
     observer->onCall = [&](KNotification*) { onMainThread = KThread::isMainThread(); };
     center->addObserver(observer->selector(), changed, nullptr);
     center->postNotificationNameOnMainThread(changed, nullptr, nullptr);
-    EXPECT_TRUE(gCalls.empty()); // never inside the post, even on the main thread
+    EXPECT_TRUE(gCalls.empty());  // never inside the post, even on the main thread
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"observer SettingsChanged"}));
     EXPECT_TRUE(onMainThread);
@@ -229,4 +229,4 @@ TEST(KNotificationCenterDefault, IsOneCenterForTheProcess) {
     EXPECT_EQ(center, KNotificationCenter::defaultCenter());
 }
 
-} // namespace
+}  // namespace

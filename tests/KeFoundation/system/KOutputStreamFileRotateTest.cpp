@@ -1,10 +1,10 @@
+#include "system/KOutputStreamFileRotate.h"
 #include "../DescriptorCapture.h"
+#include "../TemporaryDirectory.h"
+#include "KeFoundationRegistry.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutputStream.h"
-#include "system/KOutputStreamFileRotate.h"
 #include "core/KString.h"
-#include "KeFoundationRegistry.h"
-#include "../TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST_F(KOutputStreamFileRotateTest, ExistingFilesMoveUpAndTheOldestGoes) {
     struct Row {
         const char* name;
         std::vector<int> present;
-        std::vector<std::string> after; // P, P.1 ... P.6
+        std::vector<std::string> after;  // P, P.1 ... P.6
     };
     const std::string big(150, 'p');
     const Row rows[] = {
@@ -98,8 +98,7 @@ TEST_F(KOutputStreamFileRotateTest, WriteWithoutAFileFailsAndALaterOneSucceeds) 
     const KResult failed = write("dropped");
     const std::string text = printed.stop();
     EXPECT_LT(failed, 0);
-    EXPECT_NE(text.find("Failed to open log file at " + m_directory.path("later/app.log") + "\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("Failed to open log file at " + m_directory.path("later/app.log") + "\n"), std::string::npos)
         << text;
 
     ASSERT_EQ(mkdir(m_directory.path("later").c_str(), 0755), 0);
@@ -135,4 +134,4 @@ TEST_F(KOutputStreamFileRotateTest, LoggerLinesAreNeverSplitAcrossFiles) {
     EXPECT_EQ(after[1].substr(0, 8), "line 16 ");
 }
 
-} // namespace
+}  // namespace

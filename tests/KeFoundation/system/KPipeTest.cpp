@@ -1,5 +1,5 @@
-#include "core/KFileHandle.h"
 #include "system/KPipe.h"
+#include "core/KFileHandle.h"
 #include "system/KPipePosix.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +52,4 @@ TEST(KPipe, ReleasingThePipeClosesBothEnds) {
     EXPECT_FALSE(descriptorIsOpen(writeFd));
 }
 
-} // namespace
+}  // namespace

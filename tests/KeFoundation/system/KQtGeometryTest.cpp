@@ -41,8 +41,8 @@ TEST(KQtGeometryTest, Rectangles) {
         SCOPED_TRACE(c.name);
         QRect q = qRectFromKRect(c.rect);
         EXPECT_EQ(q, c.expected);
-        KIntRect ir{static_cast<int64_t>(c.rect.x), static_cast<int64_t>(c.rect.y),
-                    static_cast<int64_t>(c.rect.width), static_cast<int64_t>(c.rect.height)};
+        KIntRect ir{static_cast<int64_t>(c.rect.x), static_cast<int64_t>(c.rect.y), static_cast<int64_t>(c.rect.width),
+                    static_cast<int64_t>(c.rect.height)};
         EXPECT_EQ(qRectFromKIntRect(ir), c.expected);
         KIntRect back = kIntRectFromQRect(q);
         EXPECT_EQ(back.x, ir.x);

@@ -1,10 +1,10 @@
-#include "net/KIOLoop.h"
+#include "system/KTimer.h"
+#include "../QtTestApplication.h"
+#include "KeFoundationRegistry.h"
 #include "core/KMainThread.h"
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
-#include "system/KTimer.h"
-#include "KeFoundationRegistry.h"
-#include "../QtTestApplication.h"
+#include "net/KIOLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
 
     QtBridgeScope bridge;
     KSmartPtr<TimerProbe> probe;
-    KSmartPtr<KObject> userInfo; // its count shows whether the timer still exists
+    KSmartPtr<KObject> userInfo;  // its count shows whether the timer still exists
 };
 
 TEST_F(KTimerTest, RepeatingTimerFiresOnTheMainThreadUntilItsSelectorInvalidatesIt) {
@@ -85,7 +85,7 @@ TEST_F(KTimerTest, RepeatingTimerFiresOnTheMainThreadUntilItsSelectorInvalidates
     pumpEventsFor(50);
     EXPECT_EQ(probe->count(), 3u);
     EXPECT_TRUE(probe->onMainThread);
-    EXPECT_EQ(userInfo->retainCount(), 1); // the timer is gone with its last firing
+    EXPECT_EQ(userInfo->retainCount(), 1);  // the timer is gone with its last firing
     EXPECT_EQ(probe->retainCount(), 1);
 }
 
@@ -128,10 +128,10 @@ TEST(KTimerWithoutBridge, FiresFromTheMainRunLoopOnItsClock) {
     gFakeNow = gFakeNow + 2.5;
     main->runForTimeInterval(0.02);
     EXPECT_EQ(probe->count(), 3u);
-    EXPECT_EQ(timer->retainCount(), 1); // no firing is pending any more
+    EXPECT_EQ(timer->retainCount(), 1);  // no firing is pending any more
 
     kQueryClass<KIOLoop>(main)->setClock(nullptr);
     setMainThreadHooks(perform, delayed);
 }
 
-} // namespace
+}  // namespace
