@@ -260,6 +260,7 @@ KResult VLPlatformHelperLinux::openURL(KString* url, bool flag) {
     const std::string root = realpath("/proc/self/exe", resolved) ? bundleRootForExecutable(resolved) : std::string();
     std::vector<std::string> environment = childEnvironment(root, environ);
     std::vector<char*> environmentPointers;
+    environmentPointers.reserve(environment.size() + 1);
     for (std::string& entry : environment)
         environmentPointers.push_back(&entry[0]);
     environmentPointers.push_back(nullptr);

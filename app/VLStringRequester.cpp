@@ -70,7 +70,7 @@ void VLStringRequester::setTrimsText(bool trims) {
     textChanged(m_lineEdit->text());
 }
 
-void VLStringRequester::textChanged(QString) { m_okButton->setEnabled(isTextValid()); }
+void VLStringRequester::textChanged(const QString&) { m_okButton->setEnabled(isTextValid()); }
 
 bool VLStringRequester::isTextValid() const {
     const QString value = text();

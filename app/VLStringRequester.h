@@ -31,7 +31,7 @@ public:
     QPushButton* okButton() const { return m_okButton; }
 
 public Q_SLOTS:
-    void textChanged(QString text);
+    void textChanged(const QString& text);
 
 private:
     QLabel* m_promptLabel;

@@ -20,7 +20,9 @@ const char* const kModule = "KTimeZonePosix";
 const char* const kClientLocalTime = "Client Local Time";
 
 // Ids that name one zone. Ids that lost their text after a '-' or '+' in older copies of this
-// table are given in full ("W-SU", "NZ-CHAT", "Africa/Porto-Novo", "GB-Eire" ...).
+// table are given in full ("W-SU", "NZ-CHAT", "Africa/Porto-Novo", "GB-Eire" ...). A long group is
+// written as adjacent literals that make one string.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const char* const kAliasGroups[] = {
     "Australia/Melbourne Australia/Victoria",
     "America/Edmonton Canada/Mountain",
@@ -134,6 +136,7 @@ const char* const kAliasGroups[] = {
     "America/Anchorage US/Alaska",
     "Asia/Seoul ROK",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 std::vector<std::string> split(const char* text) {
     std::vector<std::string> words;
