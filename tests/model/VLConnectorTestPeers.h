@@ -121,16 +121,9 @@ inline const VNCPeer& vncPeer() {
         peer->skipReason = "Xvnc did not start, see " + peer->runDirectory + "/start.log";
         return *peer;
     }
-    std::ifstream env(peer->runDirectory + "/peers.env");
-    std::string line;
-    while (std::getline(env, line)) {
-        if (line.rfind("TIGERVNC_NONE_PORT=", 0) == 0) {
-            std::string text = line.substr(std::string("TIGERVNC_NONE_PORT=").size());
-            if (text.size() >= 2 && text.front() == '\'')
-                text = text.substr(1, text.size() - 2);
-            peer->port = std::atoi(text.c_str());
-        }
-    }
+    PeerVariables variables;
+    variables.readFrom(peer->runDirectory);
+    peer->port = variables.port("TIGERVNC_NONE_PORT");
     if (peer->port <= 0 || !waitForLoopbackListener(peer->port, 10)) {
         peer->skipReason = "peers.env names no TIGERVNC_NONE_PORT";
         return *peer;

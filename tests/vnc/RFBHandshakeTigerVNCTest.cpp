@@ -43,17 +43,9 @@ protected:
             skipReason = "Xvnc did not start, see " + runDirectory + "/start.log";
             return;
         }
-        std::ifstream file(runDirectory + "/peers.env");
-        std::string line;
-        while (std::getline(file, line)) {
-            const size_t eq = line.find('=');
-            if (eq == std::string::npos)
-                continue;
-            std::string value = line.substr(eq + 1);
-            if (value.size() >= 2 && value.front() == '\'')
-                value = value.substr(1, value.size() - 2);
-            env[line.substr(0, eq)] = value;
-        }
+        PeerVariables variables;
+        variables.readFrom(runDirectory);
+        env = variables.env;
         if (env["TIGERVNC_NONE_PORT"].empty() || env["TIGERVNC_VNCAUTH_PORT"].empty())
             skipReason = "peers.env names no TigerVNC ports";
     }
