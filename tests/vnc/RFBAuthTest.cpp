@@ -154,7 +154,7 @@ TEST(RFBAuth, MSLogonIICredentialsDecryptWithTheServersKey) {
     EXPECT_EQ(std::string(msLogonDecrypt(reply.substr(264, 64), key).c_str()), "pw");
 }
 
-// Moduli above 2^32, where the 64-bit products wrap before the reduction as UltraVNC's servers
+// Moduli above 2^32, where the 64-bit products wrap before the reduction as the scheme's servers
 // compute them: with the server's value equal to the generator, the key the client encrypts with
 // is the public value it sends, by the same wide arithmetic.
 TEST(RFBAuth, MSLogonIIWithModuliAboveTwoToThe32) {
@@ -192,9 +192,10 @@ TEST(RFBAuth, PowerMod64WrapsItsProductsAsTheServersDo) {
     EXPECT_EQ(RFBAuth::powerMod64(7, 5, 0), 0u);
     // Below 2^32 the wrapped products are exact.
     EXPECT_EQ(RFBAuth::powerMod64(3, 1000003, 4294967291ull), exactPowerMod(3, 1000003, 4294967291ull));
-    // Above 2^32 they wrap as UltraVNC's DH::XpowYmodN does (written here after it, bit by bit
-    // from the top), which is not the exact power: a change to the wide arithmetic shows.
-    const auto ultraVNCPowerMod = [](uint64_t x, uint64_t y, uint64_t n) {
+    // Above 2^32 they wrap as the scheme's servers compute them (square and multiply from the top
+    // bit, each product kept to 64 bits before the reduction), which is not the exact power: a
+    // change to the wide arithmetic shows.
+    const auto wrappedPowerMod = [](uint64_t x, uint64_t y, uint64_t n) {
         uint64_t result = 1;
         for (int i = 0; i < 64; y <<= 1, ++i) {
             result = result * result % n;
@@ -214,7 +215,7 @@ TEST(RFBAuth, PowerMod64WrapsItsProductsAsTheServersDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modulus);
         const uint64_t wrapped = RFBAuth::powerMod64(c.base, c.exponent, c.modulus);
-        EXPECT_EQ(wrapped, ultraVNCPowerMod(c.base, c.exponent, c.modulus));
+        EXPECT_EQ(wrapped, wrappedPowerMod(c.base, c.exponent, c.modulus));
         EXPECT_NE(wrapped, exactPowerMod(c.base, c.exponent, c.modulus));
         EXPECT_LT(wrapped, c.modulus);
     }
