@@ -227,49 +227,34 @@ float KGLRenderManager::thirdScale() {
     return m_scales[2];
 }
 
-void KGLRenderManager::setContentScale(float scale) {
+// One of the three scales: kept here, in the context's display parameters, and in every tree and
+// the notifier, recursively.
+void KGLRenderManager::setScale(int index, float KGLDisplayParameters::*parameter,
+                                void (KGLSceneObject::*setRecursively)(float), float scale) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_scales[0] = scale;
+        m_scales[index] = scale;
         if (m_context)
-            m_context->parameters.contentScale = scale;
+            m_context->parameters.*parameter = scale;
     }
     KSmartPtr<KArray> trees = renderTrees();
     for (uint64_t i = 0; trees && i < trees->count(); ++i)
         if (KGLSceneObject* tree = kQueryClass<KGLSceneObject>(trees->objectPointerAtIndex(i)))
-            tree->setContentScaleRecursively(scale);
+            (tree->*setRecursively)(scale);
     if (m_notifier)
-        m_notifier->setContentScaleRecursively(scale);
+        (m_notifier.get()->*setRecursively)(scale);
+}
+
+void KGLRenderManager::setContentScale(float scale) {
+    setScale(0, &KGLDisplayParameters::contentScale, &KGLSceneObject::setContentScaleRecursively, scale);
 }
 
 void KGLRenderManager::setGUIScale(float scale) {
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        m_scales[1] = scale;
-        if (m_context)
-            m_context->parameters.guiScale = scale;
-    }
-    KSmartPtr<KArray> trees = renderTrees();
-    for (uint64_t i = 0; trees && i < trees->count(); ++i)
-        if (KGLSceneObject* tree = kQueryClass<KGLSceneObject>(trees->objectPointerAtIndex(i)))
-            tree->setGUIScaleRecursively(scale);
-    if (m_notifier)
-        m_notifier->setGUIScaleRecursively(scale);
+    setScale(1, &KGLDisplayParameters::guiScale, &KGLSceneObject::setGUIScaleRecursively, scale);
 }
 
 void KGLRenderManager::setThirdScale(float scale) {
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        m_scales[2] = scale;
-        if (m_context)
-            m_context->parameters.thirdScale = scale;
-    }
-    KSmartPtr<KArray> trees = renderTrees();
-    for (uint64_t i = 0; trees && i < trees->count(); ++i)
-        if (KGLSceneObject* tree = kQueryClass<KGLSceneObject>(trees->objectPointerAtIndex(i)))
-            tree->setThirdScaleRecursively(scale);
-    if (m_notifier)
-        m_notifier->setThirdScaleRecursively(scale);
+    setScale(2, &KGLDisplayParameters::thirdScale, &KGLSceneObject::setThirdScaleRecursively, scale);
 }
 
 // --- fonts and text

@@ -22,6 +22,9 @@
 #include <utility>
 #include <vector>
 
+struct KGLDisplayParameters;
+class KGLSceneObject;
+
 class KBitmap;
 class KFont;
 class KString;
@@ -167,6 +170,8 @@ public:
     std::vector<std::pair<uint64_t, uint64_t>> freeColorRanges();
 
 private:
+    void setScale(int index, float KGLDisplayParameters::*parameter, void (KGLSceneObject::*setRecursively)(float),
+                  float scale);
     struct Table {
         std::vector<KSmartPtr<KGLStateTransactionEntry>> list;
         std::vector<KGLStateTransactionEntry*> rows[kGLPropertyKeyCount];
