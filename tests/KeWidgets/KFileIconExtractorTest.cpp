@@ -4,7 +4,7 @@
 #include "core/KString.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
-#include "XvfbServer.h"
+#include "WidgetTestDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The widget tests run in a QApplication on a private Xvfb display, with the library's classes
 // registered as the program registers them.
 #include "KeFoundationRegistry.h"
+#include "WidgetTestDisplay.h"
 #include "XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<QApplication> application;
     if (!listing) {
         server.reset(new XvfbServer());
-        gDisplayFailure = server->failure;
+        std::string why;
+        if (!server->start(&why, "1280x800x24"))
+            gDisplayFailure = why;
         if (gDisplayFailure.empty()) {
-            setenv("DISPLAY", server->display.c_str(), 1);
+            setenv("DISPLAY", server->display().c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             unsetenv("QT_QPA_PLATFORMTHEME");
             static int qtArgc = 1;

@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
 
     std::unique_ptr<XvfbServer> server(new XvfbServer());
-    if (server->display().empty()) {
-        fprintf(stderr, "appTests: Xvfb could not be started; the window tests need it.\n");
+    std::string why;
+    if (!server->start(&why)) {
+        fprintf(stderr, "appTests: %s; the window tests need it.\n", why.c_str());
         return 1;
     }
     gDisplay = server->display();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../KeFoundation/TestProcess.h"
+#include "XvfbServer.h"
 
 namespace x11test {
 
@@ -40,64 +41,11 @@ inline void stopChild(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-// An Xvfb on a display number the server picks itself (-displayfd), so that it never meets
-// another program's server. -noreset: a server that resets when its last client leaves would
-// forget every layout set by setxkbmap.
-class XvfbServer {
+// The tests' own Xvfb, with commands run against it.
+class XvfbServer : public ::XvfbServer {
 public:
-    XvfbServer() = default;
-    ~XvfbServer() { stopChild(m_pid); }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    bool start(std::string* why) {
-        int ends[2];
-        if (::pipe(ends) != 0) {
-            *why = "no pipe";
-            return false;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ends[0]);
-            const int devnull = ::open("/dev/null", O_RDWR);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            const std::string fd = std::to_string(ends[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     "-noreset", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        std::string number;
-        pollfd fd = {ends[0], POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            if (::poll(&fd, 1, 100) <= 0)
-                continue;
-            char buffer[16];
-            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            number.append(buffer, size_t(n));
-        }
-        ::close(ends[0]);
-        if (number.find('\n') == std::string::npos) {
-            *why = "Xvfb did not start (is the xvfb package installed?)";
-            stopChild(m_pid);
-            m_pid = -1;
-            return false;
-        }
-        m_display = ":" + number.substr(0, number.find('\n'));
-        return true;
-    }
-    const std::string& display() const { return m_display; }
-
     // A command run against this server; its standard output, or "<failed>".
-    std::string run(const std::string& command) const { return ::run("DISPLAY=" + m_display + " " + command); }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
+    std::string run(const std::string& command) const { return ::run("DISPLAY=" + display() + " " + command); }
 };
 
 // A child with its standard input and output on pipes, read line by line with a time limit.

@@ -1,0 +1,89 @@
+// An X server of the tests' own: Xvfb on a display number it picks itself (-displayfd), so that it
+// never meets another program's server, started with a bounded wait and stopped with its owner
+// (and with the test process, should that crash). -noreset: a server that resets when its last
+// client leaves would forget every layout set by setxkbmap.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer() { stop(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // False, with the reason, when Xvfb did not take clients within the wait.
+    bool start(std::string* why, const char* screen = "1024x768x24") {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::close(ends[0]);
+            // Xvfb reports every display number it finds taken; only its answer matters.
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            const std::string fd = std::to_string(ends[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        if (m_pid < 0) {
+            ::close(ends[0]);
+            *why = "could not fork";
+            return false;
+        }
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        pollfd fd = {ends[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            char buffer[16];
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            number.append(buffer, size_t(n));
+        }
+        ::close(ends[0]);
+        if (number.find('\n') == std::string::npos) {
+            *why = "Xvfb did not start (is the xvfb package installed?)";
+            stop();
+            return false;
+        }
+        m_display = ":" + number.substr(0, number.find('\n'));
+        return true;
+    }
+
+    void stop() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+
+    // Empty until the server started.
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
