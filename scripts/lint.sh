@@ -21,7 +21,9 @@ fi
 
 # Every library folder of the product; tests, benchmarks and fuzz targets are not tidied.
 folders=$(python3 scripts/check-layers.py --folders)
-if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet "$top/($folders)/" >"$dir/clang-tidy.log" 2>&1; then
+# The build's own clang setting: a const accessor beside the object core's non-const object() is meant.
+if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet -extra-arg=-Wno-overloaded-virtual "$top/($folders)/" \
+  >"$dir/clang-tidy.log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$dir/clang-tidy.log" | grep -E "(warning|error):" | sort -u | head -n 40
   echo "lint: the product's sources do not meet .clang-tidy (see $dir/clang-tidy.log)"
   status=1
