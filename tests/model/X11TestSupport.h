@@ -63,27 +63,39 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool start(const std::vector<std::string>& arguments, const std::string& display) {
+        // Everything the child needs is made before the fork: between fork and exec a child of a
+        // threaded process may only make async-signal-safe calls (an allocation there can wait
+        // forever on a lock another thread held at the fork, as it does under the thread checker).
+        std::vector<std::string> environment = {"DISPLAY=" + display,
+                                                // The same locale wherever the tests run; the
+                                                // keyboard must type its text in any.
+                                                "LC_ALL=C"};
+        for (char** variable = environ; *variable; ++variable)
+            if (std::strncmp(*variable, "DISPLAY=", 8) != 0 && std::strncmp(*variable, "LC_ALL=", 7) != 0)
+                environment.push_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(&variable[0]);
+        envp.push_back(nullptr);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         int toChild[2], fromChild[2];
-        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+        if (devnull < 0 || ::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
             return false;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::dup2(toChild[0], 0);
             ::dup2(fromChild[1], 1);
-            const int devnull = ::open("/dev/null", O_RDWR);
             ::dup2(devnull, 2);
             for (int fd = 3; fd < 256; ++fd)
                 ::close(fd);
-            ::setenv("DISPLAY", display.c_str(), 1);
-            // The same locale wherever the tests run; the keyboard must type its text in any.
-            ::setenv("LC_ALL", "C", 1);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
+        ::close(devnull);
         ::close(toChild[0]);
         ::close(fromChild[1]);
         m_in = toChild[1];

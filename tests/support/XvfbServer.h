@@ -23,25 +23,28 @@ public:
 
     // False, with the reason, when Xvfb did not take clients within the wait.
     bool start(std::string* why, const char* screen = "1024x768x24") {
+        // Made before the fork: the child of a threaded process may only make async-signal-safe
+        // calls until it execs.
+        const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         int ends[2];
-        if (::pipe(ends) != 0) {
+        if (devnull < 0 || ::pipe(ends) != 0) {
             *why = "no pipe";
             return false;
         }
+        const std::string numberFd = std::to_string(ends[1]);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(ends[0]);
             // Xvfb reports every display number it finds taken; only its answer matters.
-            const int devnull = ::open("/dev/null", O_RDWR);
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
             ::dup2(devnull, 2);
-            const std::string fd = std::to_string(ends[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-                     static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", numberFd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(devnull);
         ::close(ends[1]);
         if (m_pid < 0) {
             ::close(ends[0]);
