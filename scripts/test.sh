@@ -19,7 +19,9 @@ done
 if [ -n "$sanitize" ]; then
   dir="$top/build-${sanitize//,/-}"
   "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$sanitize" -DVELMORA_BENCH=OFF
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+  # The suppressions name what the system's own libraries do (tests/asan.supp, tests/lsan.supp).
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:suppressions=$top/tests/asan.supp
+  export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$top/tests/tsan.supp
 else

@@ -45,6 +45,15 @@ protected:
     }
     void TearDown() override { m_edit.reset(); }
 
+    // The pointer moves through the X server, so the widget sees the move a little later: wait
+    // (5 s at most) until its hover state says the pointer is where it was sent.
+    void moveTo(QPoint point) {
+        QTest::mouseMove(m_edit.get(), point);
+        const bool onButton = !m_edit->text().isEmpty() && m_edit->clearButtonRect().contains(point);
+        for (int i = 0; i < 500 && m_edit->isClearButtonHovered() != onButton; ++i)
+            QTest::qWait(10);
+    }
+
     std::unique_ptr<VLLineEditWithClearButton> m_edit;
 };
 
@@ -56,13 +65,13 @@ TEST_F(ClearButtonTest, TheButtonIsThereOnlyWithTextAndClearsOnAClick) {
     EXPECT_FALSE(drawsIn(m_edit->grab().toImage(), clear));
     EXPECT_TRUE(drawsIn(m_edit->grab().toImage(), m_edit->searchIconRect()));
     // An empty field: a click there does nothing.
-    QTest::mouseMove(m_edit.get(), clear.center());
+    moveTo(clear.center());
     QTest::mouseClick(m_edit.get(), Qt::LeftButton, Qt::NoModifier, clear.center());
     EXPECT_EQ(m_edit->text(), QString());
 
     m_edit->setText(QStringLiteral("query"));
     EXPECT_TRUE(drawsIn(m_edit->grab().toImage(), clear));
-    QTest::mouseMove(m_edit.get(), clear.center());
+    moveTo(clear.center());
     EXPECT_TRUE(m_edit->isClearButtonHovered());
     EXPECT_TRUE(m_edit->isArrowCursorSet());
     QTest::mousePress(m_edit.get(), Qt::LeftButton, Qt::NoModifier, clear.center());
@@ -72,9 +81,9 @@ TEST_F(ClearButtonTest, TheButtonIsThereOnlyWithTextAndClearsOnAClick) {
 
     // Pressed on the button, released elsewhere: the text stays.
     m_edit->setText(QStringLiteral("query"));
-    QTest::mouseMove(m_edit.get(), clear.center());
+    moveTo(clear.center());
     QTest::mousePress(m_edit.get(), Qt::LeftButton, Qt::NoModifier, clear.center());
-    QTest::mouseMove(m_edit.get(), QPoint(60, 14));
+    moveTo(QPoint(60, 14));
     QTest::mouseRelease(m_edit.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 14));
     EXPECT_EQ(m_edit->text(), QStringLiteral("query"));
     EXPECT_FALSE(m_edit->isArrowCursorSet());
@@ -82,13 +91,13 @@ TEST_F(ClearButtonTest, TheButtonIsThereOnlyWithTextAndClearsOnAClick) {
 
 TEST_F(ClearButtonTest, LeavingRestoresTheCursor) {
     m_edit->setText(QStringLiteral("query"));
-    QTest::mouseMove(m_edit.get(), m_edit->clearButtonRect().center());
+    moveTo(m_edit->clearButtonRect().center());
     ASSERT_TRUE(m_edit->isArrowCursorSet());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_edit.get(), &leave);
     EXPECT_FALSE(m_edit->isArrowCursorSet());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTest::mouseMove(m_edit.get(), m_edit->searchIconRect().center());
+    moveTo(m_edit->searchIconRect().center());
     EXPECT_TRUE(m_edit->isArrowCursorSet());
     QApplication::sendEvent(m_edit.get(), &leave);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
