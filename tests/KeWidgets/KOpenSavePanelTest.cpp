@@ -35,14 +35,19 @@ KSmartPtr<KArray> strings(std::initializer_list<const char*> items) {
 void answerDialog(std::function<void(QFileDialog*)> answer) {
     auto attempts = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
+    // Each timer runs a copy of the poll; the stored one refers to itself, so the last copy
+    // clears it to let the poll go.
     *poll = [answer, attempts, poll] {
         QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog && dialog->isVisible()) {
             answer(dialog);
+            *poll = nullptr;
             return;
         }
         if (++*attempts < 200)
             QTimer::singleShot(25, *poll);
+        else
+            *poll = nullptr;
     };
     QTimer::singleShot(25, *poll);
 }
