@@ -181,6 +181,11 @@ int asNobody(const std::function<int()>& body) {
 }
 
 TEST_F(InstanceManagerTest, AnotherUsersConnectionIsRefused) {
+#ifdef __SANITIZE_THREAD__
+    // The other user is a forked child that runs test code before it ends; the thread checker
+    // does not support a child of a threaded process doing more than exec.
+    GTEST_SKIP() << "another user's connection is not tried under the thread checker (fork without exec)";
+#endif
     if (geteuid() != 0) {
         if (isCI())
             FAIL() << "CI runs as root: another user is needed for this test";
