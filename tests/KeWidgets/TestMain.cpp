@@ -10,8 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 std::string gDisplayFailure;
 
