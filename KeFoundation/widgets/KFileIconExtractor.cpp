@@ -25,12 +25,11 @@ void KFileIconExtractorLinux::setIconSize(double width, double height) {
 KSmartPtr<KData> KFileIconExtractorLinux::pngDataForPath(KString* path) {
     if (!path)
         return nullptr;
-    int width, height;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        width = int(m_width);
-        height = int(m_height);
-    }
+    // Qt's icon theme and pixmap cache are not made for several threads at once: callers on
+    // several threads take their icons one at a time.
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    const int width = int(m_width);
+    const int height = int(m_height);
     QMimeDatabase database;
     QMimeType type = database.mimeTypeForFile(qStringFromKString(path));
     QIcon icon = QIcon::fromTheme(type.iconName());
