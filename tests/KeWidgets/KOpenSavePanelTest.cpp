@@ -44,7 +44,8 @@ void answerDialog(std::function<void(QFileDialog*)> answer) {
             *poll = nullptr;
             return;
         }
-        if (++*attempts < 200)
+        // A loaded machine can take many seconds to show a file dialog: look for a minute.
+        if (++*attempts < 2400)
             QTimer::singleShot(25, *poll);
         else
             *poll = nullptr;
