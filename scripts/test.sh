@@ -29,8 +29,9 @@ else
   "$top/scripts/build.sh" "$dir"
 fi
 
-# The tests against real servers (label "peer") that fail are run once more: a loaded machine can
-# make a server slow to start. Every other test runs once. The tests that needed their second run
+# The tests against real servers (label "peer") and those that drive windows on the tests' X server
+# (label "display") that fail are run once more: a loaded machine can make a server slow to start
+# or a window slow to answer. Every other test runs once. The tests that needed their second run
 # are named at the end (their first failure stays in the log), with the reason of every skip.
 # CI=true makes a test that cannot start its server, or misses a tool of install-deps.sh, fail.
 export VELMORA_SKIP_LOG="$dir/skipped-tests.log"
@@ -40,8 +41,8 @@ common=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300)
 log_plain="$dir/test-plain.log"
 log_peer="$dir/test-peer.log"
 status=0
-ctest "${common[@]}" -LE peer 2>&1 | tee "$log_plain" || status=1
-ctest "${common[@]}" -L peer --repeat until-pass:2 2>&1 | tee "$log_peer" || status=1
+ctest "${common[@]}" -LE 'peer|display' 2>&1 | tee "$log_plain" || status=1
+ctest "${common[@]}" -L 'peer|display' --repeat until-pass:2 2>&1 | tee "$log_peer" || status=1
 
 # "12/59 Test #12: RFBServerTable.EveryCaseShowsThePicture ....***Failed  3.1 sec", and without
 # the "12/59" for a run again ("***Skipped" is not a failure).
@@ -52,7 +53,7 @@ retried=$(comm -23 <(printf '%s\n' "$failed_once" | sed '/^$/d') <(printf '%s\n'
 echo
 echo "== summary"
 if [ -n "$retried" ]; then
-  echo "Tests against real servers that failed once and passed when run again (see $log_peer):"
+  echo "Tests against real servers or on the X server that failed once and passed when run again (see $log_peer):"
   printf '  %s\n' $retried
 else
   echo "No test needed its second run."

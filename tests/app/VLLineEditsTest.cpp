@@ -46,11 +46,15 @@ protected:
     void TearDown() override { m_edit.reset(); }
 
     // The pointer moves through the X server, so the widget sees the move a little later: wait
-    // (5 s at most) until its hover state says the pointer is where it was sent.
+    // (5 s at most) until its hover and cursor state say the pointer is where it was sent.
     void moveTo(QPoint point) {
         QTest::mouseMove(m_edit.get(), point);
-        const bool onButton = !m_edit->text().isEmpty() && m_edit->clearButtonRect().contains(point);
-        for (int i = 0; i < 500 && m_edit->isClearButtonHovered() != onButton; ++i)
+        const bool onButton = m_edit->clearButtonRect().contains(point);
+        const bool arrow = (onButton && !m_edit->text().isEmpty()) ||
+                           m_edit->searchIconRect().contains(point);
+        for (int i = 0; i < 500 && (m_edit->isClearButtonHovered() != onButton ||
+                                    m_edit->isArrowCursorSet() != arrow);
+             ++i)
             QTest::qWait(10);
     }
 
