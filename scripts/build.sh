@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # build.sh [build-dir] [extra cmake args...]: configures (once) and builds with Ninja.
+# VELMORA_JOBS sets how many jobs run at once (default: one a core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$top/build}
@@ -11,4 +12,4 @@ if [ ! -f "$dir/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$dir" -- -j"$(nproc)"
+cmake --build "$dir" -- -j"${VELMORA_JOBS:-$(nproc)}"

@@ -36,7 +36,7 @@ fi
 # CI=true makes a test that cannot start its server, or misses a tool of install-deps.sh, fail.
 export VELMORA_SKIP_LOG="$dir/skipped-tests.log"
 rm -f "$VELMORA_SKIP_LOG"
-common=(--test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300)
+common=(--test-dir "$dir" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300)
 [ -n "$filter" ] && common+=(-R "$filter")
 log_plain="$dir/test-plain.log"
 log_peer="$dir/test-peer.log"
