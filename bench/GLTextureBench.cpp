@@ -2,7 +2,7 @@
 // 64 x 64 dirty tiles of it uploaded into a texture, and that texture drawn to a 1920 x 1080
 // window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes.
 // Counters are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so
-// the driver's work is inside the time.
+// the driver's work is inside the time; times are wall-clock, as Mesa draws on threads of its own.
 #include "GLTestDrawing.h"
 #include "XvfbServer.h"
 
@@ -94,7 +94,7 @@ void BM_MemcpyFullFrame(benchmark::State& state) {
     }
     report(state, int64_t(kWidth) * kHeight);
 }
-BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadFullFrame(benchmark::State& state) {
     Stage& s = stage();
@@ -109,7 +109,7 @@ void BM_UploadFullFrame(benchmark::State& state) {
     }
     report(state, int64_t(kWidth) * kHeight);
 }
-BENCHMARK(BM_UploadFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyDirtyTiles(benchmark::State& state) {
     std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
@@ -126,7 +126,7 @@ void BM_MemcpyDirtyTiles(benchmark::State& state) {
     }
     report(state, int64_t(kTiles) * kTile * kTile);
 }
-BENCHMARK(BM_MemcpyDirtyTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_UploadDirtyTiles(benchmark::State& state) {
     Stage& s = stage();
@@ -143,7 +143,7 @@ void BM_UploadDirtyTiles(benchmark::State& state) {
     }
     report(state, int64_t(kTiles) * kTile * kTile);
 }
-BENCHMARK(BM_UploadDirtyTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UploadDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawFullFrameTexture(benchmark::State& state) {
     Stage& s = stage();
@@ -157,7 +157,7 @@ void BM_DrawFullFrameTexture(benchmark::State& state) {
     }
     report(state, int64_t(kWidth) * kHeight);
 }
-BENCHMARK(BM_DrawFullFrameTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFullFrameTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -159,7 +159,7 @@ void KGLOpenGLVertexBuffer::drawCount(int32_t kind, uint32_t count) {
 
 void KGLOpenGLVertexBuffer::drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) {
     if (byteOffset != 0 || m_indexBufferName)
-        glDrawElements(primitiveMode(kind), GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<const void*>(byteOffset));
+        glDrawElements(primitiveMode(kind), GLsizei(count), GL_UNSIGNED_INT, kglBufferOffset(byteOffset));
     else
         glDrawArrays(primitiveMode(kind), 0, GLsizei(count));
 }

@@ -12,5 +12,9 @@
 #include "scene/KGLFunctions.h"
 
 const KGLFunctions* kglOpenGLFunctionTable();
+// GL takes offsets into the bound buffer in pointer arguments.
+inline const void* kglBufferOffset(uintptr_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 // The name of a GL error code ("GL_OUT_OF_MEMORY"), for the log.
 const char* kglErrorName(GLenum error);

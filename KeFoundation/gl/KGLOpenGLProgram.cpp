@@ -119,7 +119,7 @@ int32_t KGLOpenGLProgram::bindVertexAttribute(int32_t attribute, int32_t index, 
         m_maxAttributeLocation = uint32_t(location);
     glEnableVertexAttribArray(GLuint(location));
     glVertexAttribPointer(GLuint(location), components, GL_FLOAT, GL_FALSE, strideFloats * 4,
-                          reinterpret_cast<const void*>(offsetBytes));
+                          kglBufferOffset(offsetBytes));
     return 1;
 }
 
