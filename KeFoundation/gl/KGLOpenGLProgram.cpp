@@ -196,6 +196,22 @@ KResult KGLOpenGLProgram::setUniformTexture(KGLUniformHandle handle, KGLOpenGLTe
     return 0;
 }
 
+void KGLOpenGLProgram::setUniformMatrix4At(int32_t location, const float* values) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, values);
+}
+
+void KGLOpenGLProgram::setUniformVector4At(int32_t location, const float* values) { glUniform4fv(location, 1, values); }
+
+void KGLOpenGLProgram::setUniformVector2At(int32_t location, const float* values) { glUniform2fv(location, 1, values); }
+
+void KGLOpenGLProgram::setUniformFloatAt(int32_t location, float value) { glUniform1f(location, value); }
+
+KResult KGLOpenGLProgram::setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) {
+    KGLUniformHandle handle;
+    handle.location = location;
+    return setUniformTexture(handle, kQueryClass<KGLOpenGLTexture>(texture), unit);
+}
+
 void KGLOpenGLProgram::deleteResources() {
     if (m_programName != 0)
         glDeleteProgram(m_programName);

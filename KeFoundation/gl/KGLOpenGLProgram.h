@@ -41,17 +41,23 @@ public:
     ~KGLOpenGLProgram() override;
 
     // Always 0: failures show as a log line per failing stage and as isLinked() false.
-    KResult compileAndLink(const char* vertexSource, const char* fragmentSource);
+    KResult compileAndLink(const char* vertexSource, const char* fragmentSource) override;
     KResult reload(const char* vertexSource, const char* fragmentSource) {
         return compileAndLink(vertexSource, fragmentSource);
     }
-    bool isLinked() const { return m_linked; }
+    bool isLinked() const override { return m_linked; }
     uint32_t programName() const { return m_programName; }
     // The driver's messages of the last compile and link, empty when both succeeded.
     const std::string& lastLog() const { return m_lastLog; }
 
-    KResult use();
-    KResult unuse();
+    KResult use() override;
+    KResult unuse() override;
+    int32_t uniformLocationOf(const char* name) override { return uniformLocation(name).location; }
+    void setUniformMatrix4At(int32_t location, const float* values) override;
+    void setUniformVector4At(int32_t location, const float* values) override;
+    void setUniformVector2At(int32_t location, const float* values) override;
+    void setUniformFloatAt(int32_t location, float value) override;
+    KResult setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) override;
     KGLUniformHandle uniformLocation(const char* name);
     KResult setUniformMatrix4(KGLUniformHandle handle, const float* values);
     KResult setUniformMatrix3(KGLUniformHandle handle, const float* values);

@@ -82,7 +82,11 @@ KSmartPtr<KGLTexture> KGLOpenGLStateManager::createTexture(int32_t filteringMode
     return KSmartPtr<KGLTexture>(texture.get());
 }
 
-KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createProgram() { return kNew<KGLOpenGLProgram>(); }
+KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {
+    return KSmartPtr<KGLProgram>(kNew<KGLOpenGLProgram>().get());
+}
+
+KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { return kNew<KGLOpenGLProgram>(); }
 
 KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
 

@@ -42,7 +42,8 @@ public:
     bool contextLost() const { return m_lost; }
     KSmartPtr<KGLFrameBuffer> createFrameBuffer() override;
     KSmartPtr<KGLTexture> createTexture(int32_t filteringMode) override;
-    KSmartPtr<KGLOpenGLProgram> createProgram();
+    KSmartPtr<KGLProgram> createProgram() override;
+    KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
     KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line

@@ -3,6 +3,7 @@
 #include "gl/KGLOpenGLBuffers.h"
 #include "gl/KGLOpenGLEGLContext.h"
 #include "gl/KGLOpenGLProgram.h"
+#include "gl/KGLOpenGLShadersCreator.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "gl/KGLOpenGLTexture.h"
 
@@ -22,6 +23,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLOpenGLVertexBuffer_statics::typeNameVal, KGLVertexBuffer_statics::typeNameVal,
      kCreateObject<KGLOpenGLVertexBuffer>, 1},
     {KGLOpenGLEGLContext_statics::typeNameVal, nullptr, kCreateObject<KGLOpenGLEGLContext>, 1},
+    {KGLOpenGLShadersCreator_statics::typeNameVal, KGLShaderCreator_statics::typeNameVal,
+     kCreateObject<KGLOpenGLShadersCreator>, 1},
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr;
 
 KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
 
+KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
+
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
     if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {

@@ -13,6 +13,7 @@
 
 class KGLFrameBuffer;
 class KGLPlatformObject;
+class KGLProgram;
 class KGLTexture;
 
 K_CLASS_STATICS(KGLStateManager);
@@ -36,6 +37,8 @@ public:
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
     // A texture of the back end with the filtering mode, bound to this state manager; null here.
     virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
+    // A program of the back end, not yet compiled; null here.
+    virtual KSmartPtr<KGLProgram> createProgram();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);

@@ -20,7 +20,7 @@ public:
             std::string vertex;
             std::string fragment;
             kglOpenGLEffectSources(type, &vertex, &fragment);
-            m_programs[type] = m_manager->createProgram();
+            m_programs[type] = m_manager->createOpenGLProgram();
             m_programs[type]->compileAndLink(vertex.c_str(), fragment.c_str());
             if (!m_programs[type]->isLinked())
                 m_failure += m_programs[type]->lastLog();

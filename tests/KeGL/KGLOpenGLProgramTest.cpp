@@ -21,7 +21,7 @@ protected:
         std::string vertex;
         std::string fragment;
         EXPECT_TRUE(kglOpenGLEffectSources(type, &vertex, &fragment));
-        KSmartPtr<KGLOpenGLProgram> program = m_manager->createProgram();
+        KSmartPtr<KGLOpenGLProgram> program = m_manager->createOpenGLProgram();
         EXPECT_EQ(program->compileAndLink(vertex.c_str(), fragment.c_str()), 0);
         return program;
     }
@@ -66,7 +66,7 @@ TEST_P(KGLOpenGLPrograms, PlainNameIsPreferredOverTheSuffixedOne) {
     const char* vertex = "#version 100\nattribute vec4 a_vertex;attribute vec4 a_vertex_0;attribute vec4 "
                          "a_normal_0;void main(){gl_Position = a_vertex + a_vertex_0 + a_normal_0;}";
     const char* fragment = "#version 100\nprecision mediump float;void main(){gl_FragColor = vec4(1.0);}";
-    KSmartPtr<KGLOpenGLProgram> program = m_manager->createProgram();
+    KSmartPtr<KGLOpenGLProgram> program = m_manager->createOpenGLProgram();
     program->compileAndLink(vertex, fragment);
     ASSERT_TRUE(program->isLinked()) << program->lastLog();
     EXPECT_EQ(program->attributeLocation(KGLAttributeVertex, 0),
@@ -80,7 +80,7 @@ TEST_P(KGLOpenGLPrograms, FailedCompileIsLoggedAndLeavesAnUnlinkedProgram) {
     std::string vertex;
     std::string fragment;
     kglOpenGLEffectSources(4, &vertex, &fragment);
-    KSmartPtr<KGLOpenGLProgram> program = m_manager->createProgram();
+    KSmartPtr<KGLOpenGLProgram> program = m_manager->createOpenGLProgram();
     EXPECT_EQ(program->compileAndLink(vertex.c_str(), "#version 100\nvoid main(){ gl_FragColor = ; }"), 0);
     EXPECT_NE(program->programName(), 0u);
     EXPECT_FALSE(program->isLinked());
