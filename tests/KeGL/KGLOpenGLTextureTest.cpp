@@ -177,6 +177,27 @@ TEST_P(KGLOpenGLTextures, ContextLossRebuildsFromTheKeptBitmap) {
     EXPECT_TRUE(empty->hasStorage());
 }
 
+TEST_P(KGLOpenGLTextures, CubeMapTakesSixFacesAndRefusesAMissingOne) {
+    KSmartPtr<KBitmap> faces[6];
+    KBitmap* pointers[6];
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t pixel = rgba(uint8_t(i * 40), 0, 0);
+        faces[i] = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 1, 1, 4, false, &pixel, true);
+        pointers[i] = faces[i].get();
+    }
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(texture->setCubeMapContent(pointers), 0);
+    EXPECT_EQ(texture->target(), uint32_t(GL_TEXTURE_CUBE_MAP));
+    EXPECT_TRUE(texture->hasStorage());
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+    EXPECT_EQ(GLuint(bound), texture->textureName());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    pointers[4] = nullptr;
+    EXPECT_EQ(texture->setCubeMapContent(pointers), KResultFail);
+    EXPECT_FALSE(texture->hasStorage());
+}
+
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLOpenGLTextures, kEveryContextKind, contextKindTestName);
 
 TEST(KGLOpenGLBuffers, VertexBufferReloadNeedsTheSameCounts) {
