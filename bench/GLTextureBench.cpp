@@ -8,6 +8,7 @@
 
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLX11Context.h"
+#include "scene/KGLRenderManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,6 +159,27 @@ void BM_DrawFullFrameTexture(benchmark::State& state) {
     report(state, int64_t(kWidth) * kHeight);
 }
 BENCHMARK(BM_DrawFullFrameTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every call the scene graph makes through its context's function table is counted.
+int64_t gTableCalls = 0;
+
+void BM_IdleFrame(benchmark::State& state) {
+    static const KGLFunctions counting = {[](float) { ++gTableCalls; }, [](uint32_t) { ++gTableCalls; },
+                                          [](uint32_t) { ++gTableCalls; }, [](float, float) { ++gTableCalls; }};
+    KSmartPtr<KGLContext> context = kNew<KGLContext>(&counting);
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(context);
+    manager->setNeedsDisplay(true);
+    manager->renderFrame();
+    gTableCalls = 0;
+    int64_t drawn = 0;
+    for (auto _ : state)
+        drawn += manager->renderFrame();
+    // Nothing changed: no frame is prepared or drawn, and no GL call is made.
+    state.counters["GL calls/frame"] = double(gTableCalls) / double(state.iterations());
+    state.counters["frames drawn"] = double(drawn);
+    manager->shutdown();
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
