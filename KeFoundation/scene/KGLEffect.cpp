@@ -4,6 +4,8 @@
 #include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 
+KGLEffect::~KGLEffect() { dropProgram(); }
+
 KSmartPtr<KGLEffect> KGLEffect::createWithType(int32_t type, KGLEffectTypedSourceCode* code) {
     KSmartPtr<KGLEffect> effect = kNew<KGLEffect>();
     effect->m_type = type;
@@ -20,6 +22,8 @@ bool KGLEffect::prepareProgram(KGLStateManager* manager) {
     if (!m_program)
         return false;
     m_program->setStateManager(manager);
+    m_manager = manager;
+    manager->registerEffect(this);
     m_program->compileAndLink(m_code->vertexSource.c_str(), m_code->fragmentSource.c_str());
     m_mvpMatrix = m_program->uniformLocationOf("u_mvpMatrix");
     m_alpha = m_program->uniformLocationOf("u_alpha");
@@ -30,7 +34,12 @@ bool KGLEffect::prepareProgram(KGLStateManager* manager) {
     return m_program->isLinked();
 }
 
-void KGLEffect::dropProgram() { m_program = nullptr; }
+void KGLEffect::dropProgram() {
+    if (m_manager)
+        m_manager->unregisterEffect(this);
+    m_manager = nullptr;
+    m_program = nullptr;
+}
 
 void KGLEffect::use() {
     if (m_program)

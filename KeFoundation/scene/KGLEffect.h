@@ -27,6 +27,7 @@ public:
 
 class KGLEffect : public KInherits<KObject, KGLEffect_statics::typeNameVal> {
 public:
+    ~KGLEffect() override;
     static KSmartPtr<KGLEffect> createWithType(int32_t type, KGLEffectTypedSourceCode* code);
     int32_t type() const { return m_type; }
     KGLEffectTypedSourceCode* code() const { return m_code.get(); }
@@ -34,7 +35,8 @@ public:
     // Makes and compiles the program through the manager on first use; true when it linked.
     bool prepareProgram(KGLStateManager* manager);
     KGLProgram* program() const { return m_program.get(); }
-    // Forgets the program (the context that held it is gone); the next prepare makes a new one.
+    // Forgets the program (the context that held it is gone) and leaves the manager's list; the
+    // next prepare makes a new one.
     void dropProgram();
     void use();
     void unuse();
@@ -51,6 +53,7 @@ private:
     int32_t m_type = 0;
     KSmartPtr<KGLEffectTypedSourceCode> m_code;
     KSmartPtr<KGLProgram> m_program;
+    KSmartPtr<KGLStateManager> m_manager;
     int32_t m_mvpMatrix = -1;
     int32_t m_alpha = -1;
     int32_t m_pixelSize = -1;

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class KGLEffect;
 class KGLFrameBuffer;
 class KGLPlatformObject;
 class KGLProgram;
@@ -42,6 +43,10 @@ public:
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
+    // Effects with a program of this manager: a lost context makes them drop it, and they make a
+    // new one when next used.
+    void registerEffect(KGLEffect* effect);
+    void unregisterEffect(KGLEffect* effect);
     void addFrameBuffer(KGLFrameBuffer* frameBuffer);
     void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
@@ -58,6 +63,7 @@ private:
     // Not retained: each object leaves the lists when it goes away.
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;
+    std::vector<KGLEffect*> m_effects;
     float m_lineWidth = 1.0f;
     bool m_polygonOffsetFill = false;
 };

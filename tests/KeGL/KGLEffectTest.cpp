@@ -48,6 +48,12 @@ TEST_P(KGLEffects, RepositoryHoldsTheBuiltInEffectsAndTheyDraw) {
     const std::vector<uint32_t> drawn = readFrameBuffer(8, 8);
     EXPECT_EQ(firstDifference(drawn, std::vector<uint32_t>(drawn.size(), rgba(0, 0, 255)), 8), "");
 
+    // A lost context takes the effects' programs; each makes a new one when next used.
+    manager->stateManager()->onLostContext();
+    EXPECT_EQ(solid->program(), nullptr);
+    ASSERT_TRUE(solid->prepareProgram(stateManager));
+    EXPECT_NE(solid->program(), nullptr);
+
     // A later effect of a type replaces the earlier one.
     KSmartPtr<KGLEffect> replacement = KGLEffect::createWithType(4, kNew<KGLEffectTypedSourceCode>("", "").get());
     repository->addEffect(replacement);
