@@ -4,11 +4,14 @@
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
+#include "KHTTPTLSContext.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "net/KServerSocket.h"
 #include "net/KSocket.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -47,6 +50,10 @@ KHTTPAsyncServer::KHTTPAsyncServer(KArray* listeningSockets) {
 
 KHTTPAsyncServer::~KHTTPAsyncServer() {
     stop();
+}
+
+void KHTTPAsyncServer::setTLSContext(KHTTPTLSContext* context) {
+    m_tls = context;
 }
 
 void KHTTPAsyncServer::addRequestHandler(KHTTPRequestHandler* handler) {
@@ -126,6 +133,10 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
                 reportFailure(accepted);
             return;
         }
+        if (m_connections.size() >= m_limits.maxConnections && m_tls) {
+            socket->close();
+            continue;
+        }
         if (m_connections.size() >= m_limits.maxConnections) {
             // Told why rather than dropped; the socket is fresh, so the short answer fits its buffer.
             const std::string refusal =
@@ -138,6 +149,21 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
         socket->setNoDelay();
         KSmartPtr<KHTTPConnection> connection = kNew<KHTTPConnection>(socket, m_limits.parser, m_nextSerial++);
         connection->m_deadlineStart = monotonicSeconds();
+        if (m_tls) {
+            connection->m_ssl = SSL_new(m_tls->context());
+            connection->m_networkIn = BIO_new(BIO_s_mem());
+            connection->m_networkOut = BIO_new(BIO_s_mem());
+            if (!connection->m_ssl || !connection->m_networkIn || !connection->m_networkOut) {
+                if (connection->m_networkIn && !connection->m_ssl)
+                    BIO_free(connection->m_networkIn);
+                if (connection->m_networkOut && !connection->m_ssl)
+                    BIO_free(connection->m_networkOut);
+                socket->close();
+                continue;
+            }
+            SSL_set_bio(connection->m_ssl, connection->m_networkIn, connection->m_networkOut);
+            SSL_set_accept_state(connection->m_ssl);
+        }
         m_connections[socket.get()] = connection;
         if (kFailed(m_runLoop->addSource(socket, kSelector(this, &KHTTPAsyncServer::readable), KRunLoopSourceRead,
                                          "http read"))) {
@@ -168,11 +194,50 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
             closeConnection(connection);
             return;
         }
-        connection->m_input.append(buffer, length);
+        if (connection->m_ssl) {
+            if (!decrypt(connection, buffer, length)) {
+                closeConnection(connection);
+                return;
+            }
+        } else {
+            connection->m_input.append(buffer, length);
+        }
         if (connection->m_state == KHTTPConnection::Reading && connection->m_input.size() > cap)
             break;
     }
     processInput(connection);
+}
+
+bool KHTTPAsyncServer::decrypt(KHTTPConnection* connection, const char* bytes, uint64_t length) {
+    if (BIO_write(connection->m_networkIn, bytes, static_cast<int>(length)) != static_cast<int>(length))
+        return false;
+    char plain[16384];
+    bool open = true;
+    for (;;) {
+        const int n = SSL_read(connection->m_ssl, plain, sizeof plain);
+        if (n > 0) {
+            connection->m_input.append(plain, static_cast<size_t>(n));
+            continue;
+        }
+        const int error = SSL_get_error(connection->m_ssl, n);
+        // A failed handshake or a broken record ends the connection; the alert, if any, goes first.
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+            ERR_clear_error();
+            open = false;
+        }
+        break;
+    }
+    takeLibraryOutput(connection);
+    if (!connection->m_output.empty() && connection->m_state != KHTTPConnection::Writing)
+        flush(connection);
+    return open && connection->m_state != KHTTPConnection::Closed;
+}
+
+void KHTTPAsyncServer::takeLibraryOutput(KHTTPConnection* connection) {
+    char out[16384];
+    int n;
+    while ((n = BIO_read(connection->m_networkOut, out, sizeof out)) > 0)
+        connection->m_output.append(out, static_cast<size_t>(n));
 }
 
 void KHTTPAsyncServer::processInput(KHTTPConnection* connection) {
@@ -222,8 +287,19 @@ void KHTTPAsyncServer::answerAndClose(KHTTPConnection* connection, int32_t statu
 }
 
 void KHTTPAsyncServer::queueOutput(KHTTPConnection* connection, const std::string& bytes) {
-    connection->m_output = bytes;
-    connection->m_outputSent = 0;
+    if (connection->m_ssl) {
+        // Memory buffers take everything: one write gives the whole answer's records.
+        if (SSL_write(connection->m_ssl, bytes.data(), static_cast<int>(bytes.size())) <= 0) {
+            ERR_clear_error();
+            closeConnection(connection);
+            return;
+        }
+        if (connection->m_closeAfterWrite)
+            SSL_shutdown(connection->m_ssl);
+        takeLibraryOutput(connection);
+    } else {
+        connection->m_output.append(bytes);
+    }
     flush(connection);
 }
 
@@ -257,6 +333,9 @@ void KHTTPAsyncServer::flush(KHTTPConnection* connection) {
     }
     connection->m_output.clear();
     connection->m_outputSent = 0;
+    // Handshake bytes sent while a request is read change nothing else.
+    if (connection->m_state != KHTTPConnection::Writing)
+        return;
     if (connection->m_closeAfterWrite) {
         connection->m_state = KHTTPConnection::Lingering;
         connection->m_deadlineStart = monotonicSeconds();
@@ -272,7 +351,7 @@ void KHTTPAsyncServer::flush(KHTTPConnection* connection) {
 
 void KHTTPAsyncServer::writable(KObject* source, uint32_t /*events*/) {
     KSmartPtr<KHTTPConnection> connection = connectionOf(source);
-    if (connection && connection->m_state == KHTTPConnection::Writing)
+    if (connection && connection->m_state != KHTTPConnection::Closed && !connection->m_output.empty())
         flush(connection);
 }
 

@@ -26,6 +26,7 @@ class KHTTPAsyncServer;
 class KHTTPConnection;
 class KHTTPRequest;
 class KHTTPResponse;
+class KHTTPTLSContext;
 class KSocket;
 
 // Performed on the serving thread with (server, connection, request).
@@ -50,6 +51,8 @@ public:
 
     void setLimits(const KHTTPServerLimits& limits) { m_limits = limits; }
     const KHTTPServerLimits& limits() const { return m_limits; }
+    // Every connection then speaks TLS with that context's certificate; before start.
+    void setTLSContext(KHTTPTLSContext* context);
     void addRequestHandler(KHTTPRequestHandler* handler);
     void addFailureHandler(KHTTPFailureHandler* handler);
 
@@ -73,11 +76,16 @@ private:
     void answerAndClose(KHTTPConnection* connection, int32_t status, const std::string& text);
     void queueOutput(KHTTPConnection* connection, const std::string& bytes);
     void flush(KHTTPConnection* connection);
+    // With TLS: the network bytes that came go to the library, the plain text it gives to the
+    // input, what it has to send to the output. False when the connection is to be closed.
+    bool decrypt(KHTTPConnection* connection, const char* bytes, uint64_t length);
+    void takeLibraryOutput(KHTTPConnection* connection);
     void closeConnection(KHTTPConnection* connection);
     void reportFailure(KResult code);
     KHTTPConnection* connectionOf(KObject* source);
 
     KHTTPServerLimits m_limits;
+    KSmartPtr<KHTTPTLSContext> m_tls;
     std::vector<KSmartPtr<KSocket>> m_listening;
     KSmartPtr<KRunLoop> m_runLoop;
     KTimerHandle m_sweepTimer;

@@ -9,12 +9,17 @@
 #include <string>
 
 class KSocket;
+typedef struct ssl_st SSL;
+typedef struct bio_st BIO;
 
 K_CLASS_STATICS(KHTTPConnection);
 
 class KHTTPConnection : public KInherits<KObject, KHTTPConnection_statics::typeNameVal> {
 public:
     KHTTPConnection(KSocket* socket, const KHTTPParserLimits& limits, uint64_t serial);
+    ~KHTTPConnection() override;
+    KHTTPConnection(const KHTTPConnection&) = delete;
+    KHTTPConnection& operator=(const KHTTPConnection&) = delete;
 
     // Where the connection stands.
     enum State {
@@ -54,4 +59,9 @@ private:
     // Monotonic seconds at which the current request or write began: a client has the idle
     // limit for each whole request and for taking each answer, however it trickles its bytes.
     double m_deadlineStart = 0;
+    // With TLS: the library's connection and the memory buffers it reads the network's bytes
+    // from and writes its own to (both owned by m_ssl).
+    SSL* m_ssl = nullptr;
+    BIO* m_networkIn = nullptr;
+    BIO* m_networkOut = nullptr;
 };

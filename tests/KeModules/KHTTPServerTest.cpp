@@ -5,6 +5,7 @@
 #include "KHTTPRequest.h"
 #include "KHTTPRequestParser.h"
 #include "KHTTPResponse.h"
+#include "KHTTPTLSContext.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KString.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "../support/TestSkips.h"
+#include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
 
 using httptest::bodyOf;
@@ -43,7 +45,7 @@ public:
 // A server on 127.0.0.1 at a port of the kernel's choosing, served on a thread of its own.
 class ServedHTTP {
 public:
-    explicit ServedHTTP(const KHTTPServerLimits& limits) {
+    explicit ServedHTTP(const KHTTPServerLimits& limits, KHTTPTLSContext* tls = nullptr) {
         KSmartPtr<KSocketEndpoint> endpoint = KSocketEndpoint::endpointWithString(KString::constantString("127.0.0.1"), 0);
         KSmartPtr<KSocket> socket = KSocket::tcpSocketBoundToEndpoint(endpoint, true);
         KServerSocket* listener = kQueryClass<KServerSocket>(socket);
@@ -55,6 +57,7 @@ public:
         loop = KIOLoop::ioLoop();
         server = kNew<KHTTPAsyncServer>(sockets);
         server->setLimits(limits);
+        server->setTLSContext(tls);
         server->addRequestHandler(kSelector(handler.get(), &EchoHandler::handle));
         server->startWithAddress(loop);
         thread = std::thread([this] { loop->runUntilStopped(); });
@@ -292,4 +295,48 @@ TEST(KHTTPServerTest, CurlAndPythonGetTheirAnswers) {
         "  r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
         "print('|'.join(out))\n";
     EXPECT_EQ(run("python3 -c \"" + script + "\""), "200 GET /p0 |200 GET /p1 |200 GET /p2 \n");
+}
+
+TEST(KHTTPServerTest, ServesTLSWithACertificateMadeHere) {
+    TemporaryDirectory folder;
+    ASSERT_TRUE(folder.valid());
+    if (run("command -v openssl").empty() || run("command -v curl").empty() || run("command -v python3").empty()) {
+        SKIP_OR_FAIL_IN_CI() << "openssl, curl or python3 is missing";
+    }
+    const std::string made = run("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" + folder.path("key.pem") +
+                                 "' -out '" + folder.path("cert.pem") + "' && echo made");
+    ASSERT_EQ(made, "made\n");
+    EXPECT_FALSE(KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("missing.pem")));
+    KSmartPtr<KHTTPTLSContext> tls = KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("key.pem"));
+    ASSERT_TRUE(tls);
+    ServedHTTP served(smallLimits(), tls);
+    ASSERT_GT(served.port, 0);
+    const std::string base = "https://127.0.0.1:" + std::to_string(served.port);
+    const std::string ca = " --cacert '" + folder.path("cert.pem") + "' ";
+
+    EXPECT_EQ(run("curl -s -m 20" + ca + "-X PUT --data-binary abc -H 'Content-Type: text/plain' " + base + "/t"),
+              "PUT /t abc");
+    // Several requests on one TLS connection, the certificate checked against the one made here.
+    const std::string script =
+        "import http.client,ssl\n"
+        "x=ssl.create_default_context(cafile='" + folder.path("cert.pem") + "')\n"
+        "c=http.client.HTTPSConnection('127.0.0.1'," + std::to_string(served.port) + ",context=x,timeout=20)\n"
+        "out=[]\n"
+        "for i in range(3):\n"
+        "  c.request('GET','/s%d'%i); r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+        "c.request('GET','/'+'a'*3000); r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+        "print('|'.join(out))\n";
+    EXPECT_EQ(run("python3 -c \"" + script + "\""),
+              "200 GET /s0 |200 GET /s1 |200 GET /s2 |414 {\"error\":\"Request line too long\"}\n");
+
+    // Plain text on the TLS port gets no answer and harms nobody.
+    RawClient plain(served.port);
+    ASSERT_TRUE(plain.connected());
+    plain.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(plain.readUntilClosed()), 0);
+    EXPECT_TRUE(plain.closedByPeer());
+    // A client that trusts nothing it was not told to refuses the certificate.
+    EXPECT_EQ(run("curl -s -m 20 " + base + "/t"), "<failed>");
+    EXPECT_EQ(run("curl -s -m 20" + ca + base + "/after"), "GET /after ");
 }
