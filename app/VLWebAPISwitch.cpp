@@ -1,5 +1,6 @@
 #include "VLWebAPISwitch.h"
 
+#include "KHTTPTLSContext.h"
 #include "KKeychain.h"
 #include "VLPlatformHelper.h"
 #include "VLServerList.h"
@@ -103,6 +104,19 @@ void VLWebAPISwitch::startWebAPI() {
         dropWebAPI();
         return;
     }
+    // TLS when a certificate and its key are configured; one that does not load starts nothing
+    // rather than falling back to plain text.
+    KSmartPtr<KString> certificate = KAppSettings::stringForKey(m_settings, key("webapi.tlsCertificatePath"));
+    KSmartPtr<KString> privateKey = KAppSettings::stringForKey(m_settings, key("webapi.tlsKeyPath"));
+    KSmartPtr<KHTTPTLSContext> tls;
+    if (certificate || privateKey) {
+        tls = KHTTPTLSContext::contextWithPEMFiles(certificate, privateKey);
+        if (!tls) {
+            logMessage(kModule, this, 1, "WebAPI TLS certificate or key did not load, not starting.");
+            dropWebAPI();
+            return;
+        }
+    }
     if (m_webAPI) {
         logMessage(kModule, this, 2, "restarting WebAPI.");
         m_webAPI->stop();
@@ -114,6 +128,7 @@ void VLWebAPISwitch::startWebAPI() {
     logMessage(kModule, this, 2, "enabling Basic Auth for WebAPI.");
     m_webAPI->setAuthCredentials(username, password);
     m_webAPI->setServerLimits(m_limits);
+    m_webAPI->setTLSContext(tls);
     m_webAPI->setEndpoint(endpoint);
     m_webAPI->start();
 }

@@ -3,6 +3,8 @@
 // handles the cloud storage's failure report. The dispatcher owns one and calls it at start-up
 // and whenever the interface's settings were stored. Main thread only.
 //
+// With "webapi.tlsCertificatePath" and "webapi.tlsKeyPath" (PEM files) it speaks TLS.
+//
 // The interface never runs without a credential: the user name is the setting
 // "webapi.authUsername", the password lives in the keychain under "webapi.authPassword" (a
 // password found in the settings file is moved there once). Without both, or with the interface

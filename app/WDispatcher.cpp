@@ -4,6 +4,7 @@
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
+#include "KHTTPTLSContext.h"
 #include "MVLServerActions.h"
 #include "VLDispatcher.h"
 #include "VLPlatformHelper.h"
@@ -123,6 +124,11 @@ void WDispatcher::setServerLimits(const KHTTPServerLimits& limits) {
     m_limits = limits;
 }
 
+void WDispatcher::setTLSContext(KHTTPTLSContext* context) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_tls = context;
+}
+
 void WDispatcher::addFailureObserver(WDispatcherFailureObserver* observer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (observer)
@@ -184,8 +190,10 @@ void WDispatcher::serve() {
     KSmartPtr<KString> username;
     KSmartPtr<KString> password;
     KHTTPServerLimits limits;
+    KSmartPtr<KHTTPTLSContext> tls;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        tls = m_tls;
         endpoint = m_endpoint;
         username = m_authUsername;
         password = m_authPassword;
@@ -198,7 +206,7 @@ void WDispatcher::serve() {
         return;
     }
     KSmartPtr<KSocketAddress> address = endpoint ? endpoint->address() : nullptr;
-    if (!address || !address->isLoopback()) {
+    if (!address || (!tls && !address->isLoopback())) {
         logMessage(kModule, this, 1, "refusing to listen beyond loopback without TLS: %K", endpoint.get());
         reportFailure(KResultFail);
         return;
@@ -218,11 +226,13 @@ void WDispatcher::serve() {
                    static_cast<int32_t>(socket->localAddress()->port()));
     }
     const int64_t port = socket->localAddress() ? socket->localAddress()->port() : 0;
-    // The IPv6 loopback beside 127.0.0.1, at the same port.
+    // The IPv6 loopback beside 127.0.0.1 and the IPv6 any-address beside 0.0.0.0, at the same port.
     KSmartPtr<KString> addressText = address->string();
-    if (addressText && std::strcmp(addressText->UTF8String(), "127.0.0.1") == 0 && port > 0) {
-        KSmartPtr<KSocketEndpoint> companion =
-            KSocketEndpoint::endpointWithAddress(KSocketAddress::loopbackIPv6Address(), port);
+    const bool loopbackV4 = addressText && std::strcmp(addressText->UTF8String(), "127.0.0.1") == 0;
+    const bool anyV4 = addressText && std::strcmp(addressText->UTF8String(), "0.0.0.0") == 0;
+    if ((loopbackV4 || anyV4) && port > 0) {
+        KSmartPtr<KSocketEndpoint> companion = KSocketEndpoint::endpointWithAddress(
+            loopbackV4 ? KSocketAddress::loopbackIPv6Address() : KSocketAddress::anyIPv6Address(), port);
         KSmartPtr<KSocket> v6 = KSocket::tcpSocketBoundToEndpoint(companion, false);
         KServerSocket* v6Listener = kQueryClass<KServerSocket>(v6);
         if (v6Listener) {
@@ -241,6 +251,7 @@ void WDispatcher::serve() {
     }
     KSmartPtr<KHTTPAsyncServer> server = kNew<KHTTPAsyncServer>(sockets);
     server->setLimits(limits);
+    server->setTLSContext(tls);
     server->addRequestHandler(kSelector(this, &WDispatcher::requestArrived));
     server->addFailureHandler(kSelector(this, &WDispatcher::serverDidFail));
     {
@@ -269,11 +280,16 @@ void WDispatcher::serverDidFail(KHTTPAsyncServer* /*server*/, KResult code) {
 }
 
 void WDispatcher::requestArrived(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request) {
-    performSelectorOnMainThread(kBind(this, &WDispatcher::answerOnMainThread, server, connection, request), false);
+    KSmartPtr<KSocketEndpoint> local = connection->socket()->localAddress();
+    KSmartPtr<KSocketAddress> address = local ? local->address() : nullptr;
+    KSmartPtr<KString> localAddress = address ? address->string() : nullptr;
+    performSelectorOnMainThread(
+        kBind(this, &WDispatcher::answerOnMainThread, server, connection, request, localAddress.get()), false);
 }
 
-void WDispatcher::answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request) {
-    KSmartPtr<KHTTPResponse> response = handleRequest(request);
+void WDispatcher::answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request,
+                                     KString* localAddress) {
+    KSmartPtr<KHTTPResponse> response = handleRequestArrivedAt(request, localAddress);
     KSmartPtr<KRunLoop> loop;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -345,7 +361,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     return response;
 }
 
-bool WDispatcher::hostIsAccepted(KHTTPRequest* request) {
+bool WDispatcher::hostIsAccepted(KHTTPRequest* request, KString* localAddress) {
     const std::string* host = request->header()->find("Host");
     if (!host)
         return false;
@@ -357,7 +373,12 @@ bool WDispatcher::hostIsAccepted(KHTTPRequest* request) {
     const std::string suffix = ":" + std::to_string(port);
     // The loopback names only: a page of another site that rebinds its own name to 127.0.0.1
     // still sends that name, and is turned away here.
-    for (const char* name : {"127.0.0.1", "[::1]", "localhost"}) {
+    std::vector<std::string> names = {"127.0.0.1", "[::1]", "localhost"};
+    if (localAddress && localAddress->length()) {
+        const std::string local = localAddress->UTF8String();
+        names.push_back(local.find(':') == std::string::npos ? local : "[" + local + "]");
+    }
+    for (const std::string& name : names) {
         if (khttpEqualsIgnoringCase(*host, name + suffix))
             return true;
         if (port == 80 && khttpEqualsIgnoringCase(*host, name))
@@ -367,9 +388,13 @@ bool WDispatcher::hostIsAccepted(KHTTPRequest* request) {
 }
 
 KSmartPtr<KHTTPResponse> WDispatcher::handleRequest(KHTTPRequest* request) {
+    return handleRequestArrivedAt(request, nullptr);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* request, KString* localAddress) {
     if (!request)
         return errorResponse("Bad request", 400, nullptr);
-    if (!hostIsAccepted(request)) {
+    if (!hostIsAccepted(request, localAddress)) {
         logMessage(kModule, this, 3, "request for another host refused");
         return errorResponse("Host not accepted", 403, nullptr);
     }

@@ -6,7 +6,7 @@
 // It never serves without a credential: every request must carry HTTP Basic authorization for
 // the user name and password it was given, compared in constant time, and a Host header that
 // names the address it listens on (so a web page cannot reach it through a rebound DNS name).
-// There is no TLS here, so it listens on loopback addresses only.
+// Without TLS it listens on loopback addresses only.
 //
 // Lock order: m_mutex is taken before the HTTP server's run loop's; it is never held while
 // joining the thread or calling an observer's closure on the main thread.
@@ -25,6 +25,7 @@ class KDictionary;
 class KHTTPConnection;
 class KHTTPRequest;
 class KHTTPResponse;
+class KHTTPTLSContext;
 class KRunLoop;
 class KSocketEndpoint;
 class KString;
@@ -49,6 +50,8 @@ public:
     void setEndpoint(KSocketEndpoint* endpoint);
     void setAuthCredentials(KString* username, KString* password);
     void setServerLimits(const KHTTPServerLimits& limits);
+    // With a context every connection speaks TLS, and the interface may listen beyond loopback.
+    void setTLSContext(KHTTPTLSContext* context);
     void addFailureObserver(WDispatcherFailureObserver* observer);
 
     void start();
@@ -60,6 +63,8 @@ public:
 
     // The router: runs on the main thread.
     KSmartPtr<KHTTPResponse> handleRequest(KHTTPRequest* request);
+    // The same for a request that came in at that local address, which its Host may name too.
+    KSmartPtr<KHTTPResponse> handleRequestArrivedAt(KHTTPRequest* request, KString* localAddress);
 
     // The interface's name of a server action ("multiView" gives "multiview"), or empty; and back.
     std::string interfaceNameForAction(const std::string& action) const;
@@ -73,10 +78,11 @@ private:
     void serve();
     void serverDidFail(KHTTPAsyncServer* server, KResult code);
     void requestArrived(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request);
-    void answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request);
+    void answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request,
+                            KString* localAddress);
     void sendAnswer(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPResponse* response);
     void reportFailure(KResult code);
-    bool hostIsAccepted(KHTTPRequest* request);
+    bool hostIsAccepted(KHTTPRequest* request, KString* localAddress);
 
     KSmartPtr<KHTTPResponse> indexPage();
     KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments);
@@ -101,6 +107,7 @@ private:
     KSmartPtr<KString> m_authPassword;
     std::vector<KSmartPtr<WDispatcherFailureObserver>> m_failureObservers;
     KHTTPServerLimits m_limits;
+    KSmartPtr<KHTTPTLSContext> m_tls;
     int64_t m_listeningPort = 0;
     bool m_stopRequested = false;
 };

@@ -308,6 +308,34 @@ TEST_F(WDispatcherTest, APortInUseFailsAndARestartServesTheNewPassword) {
     EXPECT_EQ(curl("-o /dev/null -u 'api:second'" + base), "\n200");
 }
 
+TEST_F(WDispatcherTest, TLSWithACertificateMadeHereOpensMoreThanLoopback) {
+    requireTools();
+    if (run("command -v openssl").empty())
+        SKIP_OR_FAIL_IN_CI() << "openssl is missing";
+    const std::string made = run("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
+                                 "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
+                                 m_folder.path("key.pem") + "' -out '" + m_folder.path("cert.pem") + "' && echo made");
+    ASSERT_EQ(made, "made\n");
+    // A certificate that does not load starts nothing, not even in plain text.
+    set("webapi.tlsCertificatePath", m_folder.kpath("cert.pem"));
+    set("webapi.tlsKeyPath", m_folder.kpath("missing.pem"));
+    m_switch->startWebAPI();
+    EXPECT_FALSE(m_switch->webAPI());
+
+    set("webapi.tlsKeyPath", m_folder.kpath("key.pem"));
+    set("webapi.address", KString::constantString("0.0.0.0"));
+    const int64_t port = startListening();
+    ASSERT_GT(port, 0);
+    const std::string ca = " --cacert '" + m_folder.path("cert.pem") + "' -u 'api:s3cret:pw' ";
+    const std::string where = std::to_string(port) + "/connection/u1/actions";
+    EXPECT_EQ(curl(ca + "https://localhost:" + where).substr(0, 19), "[{\"type\":\"observe\"}");
+    EXPECT_EQ(curl(ca + "https://127.0.0.1:" + where).substr(0, 19), "[{\"type\":\"observe\"}");
+    // Still a name of this machine only.
+    EXPECT_EQ(curl(ca + "-H 'Host: attacker.example' https://127.0.0.1:" + where),
+              "{\"error\":\"Host not accepted\"}\n403");
+    EXPECT_EQ(curl("-u 'api:s3cret:pw' http://127.0.0.1:" + where), "<failed>");
+}
+
 TEST(VLWebAPISwitchTest, HubPageTitles) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"reports/overview", "Overview"}, {"manage/actions", "Actions"}, {"manage/launcher", "Launch"},
