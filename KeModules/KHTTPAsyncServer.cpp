@@ -48,13 +48,9 @@ KHTTPAsyncServer::KHTTPAsyncServer(KArray* listeningSockets) {
     }
 }
 
-KHTTPAsyncServer::~KHTTPAsyncServer() {
-    stop();
-}
+KHTTPAsyncServer::~KHTTPAsyncServer() { stop(); }
 
-void KHTTPAsyncServer::setTLSContext(KHTTPTLSContext* context) {
-    m_tls = context;
-}
+void KHTTPAsyncServer::setTLSContext(KHTTPTLSContext* context) { m_tls = context; }
 
 void KHTTPAsyncServer::addRequestHandler(KHTTPRequestHandler* handler) {
     if (handler)
@@ -71,8 +67,8 @@ KResult KHTTPAsyncServer::startWithAddress(KRunLoop* runLoop) {
         return KResultInvalidArguments;
     m_runLoop = runLoop;
     for (const auto& socket : m_listening) {
-        const KResult added =
-            runLoop->addSource(socket, kSelector(this, &KHTTPAsyncServer::acceptReady), KRunLoopSourceRead, "http accept");
+        const KResult added = runLoop->addSource(socket, kSelector(this, &KHTTPAsyncServer::acceptReady),
+                                                 KRunLoopSourceRead, "http accept");
         if (kFailed(added)) {
             stop();
             return added;

@@ -38,9 +38,7 @@ void KHTTPHeader::set(const std::string& field, const std::string& value) {
     m_fields.emplace_back(field, value);
 }
 
-void KHTTPHeader::add(const std::string& field, const std::string& value) {
-    m_fields.emplace_back(field, value);
-}
+void KHTTPHeader::add(const std::string& field, const std::string& value) { m_fields.emplace_back(field, value); }
 
 void KHTTPHeader::remove(const std::string& field) {
     m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),

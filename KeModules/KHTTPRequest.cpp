@@ -52,21 +52,17 @@ std::string khttpPercentDecode(const std::string& text, bool plusIsSpace) {
     return out;
 }
 
-KHTTPRequest::KHTTPRequest(std::string method, std::string target, int32_t minorVersion,
-                           KSmartPtr<KHTTPHeader> header, std::string body)
+KHTTPRequest::KHTTPRequest(std::string method, std::string target, int32_t minorVersion, KSmartPtr<KHTTPHeader> header,
+                           std::string body)
     : m_method(std::move(method)),
       m_target(std::move(target)),
       m_minorVersion(minorVersion),
       m_header(std::move(header)),
       m_body(std::move(body)) {}
 
-KSmartPtr<KString> KHTTPRequest::url() {
-    return KString::stringWithStdString(m_target, KStringEncodingUTF8);
-}
+KSmartPtr<KString> KHTTPRequest::url() { return KString::stringWithStdString(m_target, KStringEncodingUTF8); }
 
-KSmartPtr<KString> KHTTPRequest::method() {
-    return KString::stringWithStdString(m_method, KStringEncodingUTF8);
-}
+KSmartPtr<KString> KHTTPRequest::method() { return KString::stringWithStdString(m_method, KStringEncodingUTF8); }
 
 KSmartPtr<KData> KHTTPRequest::body() {
     if (m_body.empty())

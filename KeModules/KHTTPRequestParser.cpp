@@ -14,11 +14,24 @@ bool isTokenChar(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return true;
     switch (c) {
-        case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
-        case '^': case '_': case '`': case '|': case '~':
-            return true;
-        default:
-            return false;
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -32,15 +45,11 @@ bool isToken(const std::string& text) {
 }
 
 // Visible ASCII without blanks: what an origin-form target may hold.
-bool isTargetChar(unsigned char c) {
-    return c > 0x20 && c < 0x7f;
-}
+bool isTargetChar(unsigned char c) { return c > 0x20 && c < 0x7f; }
 
 // Field values: visible characters, blanks and tabs, and bytes of UTF-8 or Latin-1 text; never
 // a control character, so a value cannot carry a line end of its own into a response.
-bool isFieldValueChar(unsigned char c) {
-    return c == '\t' || (c >= 0x20 && c != 0x7f);
-}
+bool isFieldValueChar(unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7f); }
 
 std::string trimmed(const std::string& text) {
     size_t start = 0;

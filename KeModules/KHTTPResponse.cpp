@@ -7,16 +7,13 @@
 KHTTPResponse::KHTTPResponse(int32_t status, std::string body)
     : m_status(status), m_header(kNew<KHTTPHeader>()), m_body(std::move(body)) {}
 
-KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithData(KString* body) {
-    return responseWithDataStatus(body, 200);
-}
+KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithData(KString* body) { return responseWithDataStatus(body, 200); }
 
 KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithDataStatus(KString* body, int32_t status) {
     return kNew<KHTTPResponse>(status, body ? std::string(body->UTF8String()) : std::string());
 }
 
-KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithDataContentType(KData* body, KString* contentType,
-                                                                    int32_t status) {
+KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithDataContentType(KData* body, KString* contentType, int32_t status) {
     std::string bytes;
     if (body && body->length())
         bytes.assign(static_cast<const char*>(body->bytes()), body->length());
@@ -28,29 +25,46 @@ KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithDataContentType(KData* body,
 
 const char* KHTTPResponse::reasonPhrase(int32_t status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 411: return "Length Required";
-        case 413: return "Content Too Large";
-        case 414: return "URI Too Long";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        case 505: return "HTTP Version Not Supported";
-        default: return "Unknown";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Unknown";
     }
 }
 
 std::string KHTTPResponse::serialize(bool keepAlive, bool withBody) const {
     std::string out = "HTTP/1.1 " + std::to_string(m_status) + " " + reasonPhrase(m_status) + "\r\n";
     for (const auto& field : m_header->fields()) {
-        if (khttpEqualsIgnoringCase(field.first, "Content-Length") || khttpEqualsIgnoringCase(field.first, "Connection"))
+        if (khttpEqualsIgnoringCase(field.first, "Content-Length") ||
+            khttpEqualsIgnoringCase(field.first, "Connection"))
             continue;
         out += field.first + ": " + field.second + "\r\n";
     }

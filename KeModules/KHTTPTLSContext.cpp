@@ -6,9 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
-KHTTPTLSContext::~KHTTPTLSContext() {
-    SSL_CTX_free(m_context);
-}
+KHTTPTLSContext::~KHTTPTLSContext() { SSL_CTX_free(m_context); }
 
 KSmartPtr<KHTTPTLSContext> KHTTPTLSContext::contextWithPEMFiles(KString* certificatePath, KString* keyPath) {
     if (!certificatePath || !keyPath)

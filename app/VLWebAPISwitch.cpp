@@ -24,9 +24,7 @@ namespace {
 const char* const kModule = "Dispatcher";
 const char* const kPasswordKey = "webapi.authPassword";
 
-KSmartPtr<KString> key(const char* name) {
-    return KString::constantString(name);
-}
+KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
 void postSettingsChanged() {
     KNotificationCenter::defaultCenter()->postNotificationName(KString::constantString("VLAppSettingsChanged"),
@@ -42,9 +40,7 @@ VLWebAPISwitch::VLWebAPISwitch(VLDispatcher* dispatcher, VLServerList* serverLis
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::sharedInstance()),
       m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {}
 
-VLWebAPISwitch::~VLWebAPISwitch() {
-    dropWebAPI();
-}
+VLWebAPISwitch::~VLWebAPISwitch() { dropWebAPI(); }
 
 void VLWebAPISwitch::dropWebAPI() {
     if (!m_webAPI)

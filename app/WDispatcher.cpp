@@ -33,16 +33,14 @@ const char* const kModule = "HTTPDispatcher";
 // Server-action names and their names on the interface; actions of other names are neither
 // listed nor accepted.
 const std::pair<const char*, const char*> kActionNames[] = {
-    {"observe", "observe"}, {"control", "control"}, {"curtain", "curtain"},
-    {"multiView", "multiview"}, {"chat", "chat"},   {"fileTransfer", "ft"},
+    {"observe", "observe"},     {"control", "control"}, {"curtain", "curtain"},
+    {"multiView", "multiview"}, {"chat", "chat"},       {"fileTransfer", "ft"},
 };
 
 // Resources whose data lives in the server list's storage, which this build does not have yet.
 const char* const kNoStorage = "Server list storage is not available";
 
-KSmartPtr<KString> text(const std::string& value) {
-    return KString::stringWithStdString(value, KStringEncodingUTF8);
-}
+KSmartPtr<KString> text(const std::string& value) { return KString::stringWithStdString(value, KStringEncodingUTF8); }
 
 std::string lowercased(std::string value) {
     for (char& c : value)
@@ -54,12 +52,23 @@ std::string htmlEscaped(const std::string& value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out.push_back(c);
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -95,18 +104,14 @@ std::vector<std::string> words(const std::string& value) {
     return out;
 }
 
-KDictionary* objectBody(KObject* body) {
-    return kQueryClass<KDictionary>(body);
-}
+KDictionary* objectBody(KObject* body) { return kQueryClass<KDictionary>(body); }
 
 }  // namespace
 
 WDispatcher::WDispatcher(VLServerList* serverList, VLDispatcher* dispatcher)
     : m_serverList(serverList), m_dispatcher(dispatcher) {}
 
-WDispatcher::~WDispatcher() {
-    stop();
-}
+WDispatcher::~WDispatcher() { stop(); }
 
 void WDispatcher::setEndpoint(KSocketEndpoint* endpoint) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -474,8 +479,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
     return errorResponse("Unknown method", 501, nullptr);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource,
-                                                const std::vector<std::string>& arguments, KObject* body) {
+KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, const std::vector<std::string>& arguments,
+                                                KObject* body) {
     const bool known = resource == "group" || resource == "computer" || resource == "connection" ||
                        resource == "credentials" || resource == "sshserver" || resource == "rdgateway";
     if (!known)
@@ -504,7 +509,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource,
                 return errorResponse("Field 'protocol' is invalid", 400, nullptr);
         }
     }
-    if (resource == "group" && !fields->objectForKey(KString::constantString("name")))
+    // Renaming looks the group up first, which needs the storage; a new group needs its name.
+    if (resource == "group" && arguments.empty() && !fields->objectForKey(KString::constantString("name")))
         return errorResponse("No new name specified", 400, nullptr);
     if (resource == "computer")
         return errorResponse("Cloud computers are not available", 503, nullptr);
@@ -537,8 +543,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
 }
 
 KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
-                                                   const std::vector<std::string>& arguments,
-                                                   KHTTPRequest* request) {
+                                                   const std::vector<std::string>& arguments, KHTTPRequest* request) {
     if (resource == "connection") {
         if (arguments.size() < 2)
             return errorResponse("Missing UID and/or action", 404, nullptr);
@@ -590,8 +595,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, c
     return objectResponse(nullptr);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::actionList(const std::string& serverUID, bool withTargets,
-                                                 int32_t failureStatus, const char* failureText) {
+KSmartPtr<KHTTPResponse> WDispatcher::actionList(const std::string& serverUID, bool withTargets, int32_t failureStatus,
+                                                 const char* failureText) {
     MVLServerActions* actions = kQueryClass<MVLServerActions>(m_dispatcher);
     if (!actions)
         return errorResponse("Server actions are not available", 503, nullptr);

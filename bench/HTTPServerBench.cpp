@@ -241,6 +241,8 @@ void BM_KeepAlive200_PythonHTTPServer(benchmark::State& state) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
+    // Its complaints about the clients that leave at the end are not the figures.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char python[] = "python3";
     char dashC[] = "-c";
     std::string script = kPythonServer;

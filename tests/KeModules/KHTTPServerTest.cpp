@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "../support/TestSkips.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
+#include "../support/TestSkips.h"
 
 using httptest::bodyOf;
 using httptest::RawClient;
@@ -46,7 +46,8 @@ public:
 class ServedHTTP {
 public:
     explicit ServedHTTP(const KHTTPServerLimits& limits, KHTTPTLSContext* tls = nullptr) {
-        KSmartPtr<KSocketEndpoint> endpoint = KSocketEndpoint::endpointWithString(KString::constantString("127.0.0.1"), 0);
+        KSmartPtr<KSocketEndpoint> endpoint =
+            KSocketEndpoint::endpointWithString(KString::constantString("127.0.0.1"), 0);
         KSmartPtr<KSocket> socket = KSocket::tcpSocketBoundToEndpoint(endpoint, true);
         KServerSocket* listener = kQueryClass<KServerSocket>(socket);
         if (!listener || kFailed(listener->listen(256)))
@@ -218,8 +219,7 @@ TEST(KHTTPServerTest, HostileRequestsGetAJSONErrorAndAClose) {
         {"oversized body", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n", 413},
         {"long target", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
         {"chunked", "PUT / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
-        {"smuggled length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 5\r\n\r\nhello",
-         400},
+        {"smuggled length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 5\r\n\r\nhello", 400},
     };
     for (const Case& c : cases) {
         RawClient client(served.port);
@@ -286,14 +286,15 @@ TEST(KHTTPServerTest, CurlAndPythonGetTheirAnswers) {
         SKIP_OR_FAIL_IN_CI() << "curl or python3 is missing";
     }
     EXPECT_EQ(run("curl -s -X PUT --data-binary abc -H 'Content-Type: text/plain' " + base + "/x"), "PUT /x abc");
-    const std::string script =
-        "import http.client,sys\n"
-        "c=http.client.HTTPConnection('127.0.0.1'," + std::to_string(served.port) + ",timeout=10)\n"
-        "out=[]\n"
-        "for i in range(3):\n"
-        "  c.request('GET','/p%d'%i)\n"
-        "  r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
-        "print('|'.join(out))\n";
+    const std::string script = "import http.client,sys\n"
+                               "c=http.client.HTTPConnection('127.0.0.1'," +
+                               std::to_string(served.port) +
+                               ",timeout=10)\n"
+                               "out=[]\n"
+                               "for i in range(3):\n"
+                               "  c.request('GET','/p%d'%i)\n"
+                               "  r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+                               "print('|'.join(out))\n";
     EXPECT_EQ(run("python3 -c \"" + script + "\""), "200 GET /p0 |200 GET /p1 |200 GET /p2 \n");
 }
 
@@ -304,11 +305,12 @@ TEST(KHTTPServerTest, ServesTLSWithACertificateMadeHere) {
         SKIP_OR_FAIL_IN_CI() << "openssl, curl or python3 is missing";
     }
     const std::string made = run("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" + folder.path("key.pem") +
-                                 "' -out '" + folder.path("cert.pem") + "' && echo made");
+                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                 folder.path("key.pem") + "' -out '" + folder.path("cert.pem") + "' && echo made");
     ASSERT_EQ(made, "made\n");
     EXPECT_FALSE(KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("missing.pem")));
-    KSmartPtr<KHTTPTLSContext> tls = KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("key.pem"));
+    KSmartPtr<KHTTPTLSContext> tls =
+        KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("key.pem"));
     ASSERT_TRUE(tls);
     ServedHTTP served(smallLimits(), tls);
     ASSERT_GT(served.port, 0);
@@ -320,8 +322,12 @@ TEST(KHTTPServerTest, ServesTLSWithACertificateMadeHere) {
     // Several requests on one TLS connection, the certificate checked against the one made here.
     const std::string script =
         "import http.client,ssl\n"
-        "x=ssl.create_default_context(cafile='" + folder.path("cert.pem") + "')\n"
-        "c=http.client.HTTPSConnection('127.0.0.1'," + std::to_string(served.port) + ",context=x,timeout=20)\n"
+        "x=ssl.create_default_context(cafile='" +
+        folder.path("cert.pem") +
+        "')\n"
+        "c=http.client.HTTPSConnection('127.0.0.1'," +
+        std::to_string(served.port) +
+        ",context=x,timeout=20)\n"
         "out=[]\n"
         "for i in range(3):\n"
         "  c.request('GET','/s%d'%i); r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"

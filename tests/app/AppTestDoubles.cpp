@@ -78,8 +78,8 @@ class RecordingDispatcher
     : public KInheritsImplements1<VLDispatcher, MVLServerActions, RecordingDispatcher_statics::typeNameVal> {
 public:
     KResult performServerAction(KString* name, KDictionary* options) override {
-        KString* target = options ? kQueryClass<KString>(options->objectForKey(KString::constantString("serverUID")))
-                                  : nullptr;
+        KString* target =
+            options ? kQueryClass<KString>(options->objectForKey(KString::constantString("serverUID"))) : nullptr;
         record("dispatcher.performServerAction " + text(name) + " [" + text(target) + "]");
         return 0;
     }
@@ -91,11 +91,13 @@ public:
         if (!uid || text(uid) == "unknown")
             return nullptr;
         KSmartPtr<KMutableArray> actions = KMutableArray::array();
-        for (const char* name : {"observe", "edit", "control", "curtain", "multiView", "chat", "remove", "fileTransfer"}) {
+        for (const char* name :
+             {"observe", "edit", "control", "curtain", "multiView", "chat", "remove", "fileTransfer"}) {
             KSmartPtr<KMutableDictionary> action = KMutableDictionary::dictionary();
             action->setObjectForKey(KString::constantString(name), KString::constantString("name"));
-            action->setObjectForKey(std::string(name) == "control" ? KString::stringWithUTF8String((text(uid) + " VNC 5901").c_str())
-                                                                     : KSmartPtr<KString>(uid),
+            action->setObjectForKey(std::string(name) == "control"
+                                        ? KString::stringWithUTF8String((text(uid) + " VNC 5901").c_str())
+                                        : KSmartPtr<KString>(uid),
                                     KString::constantString("serverUID"));
             actions->addObject(action);
         }

@@ -5,9 +5,9 @@
 #include "VLServerList.h"
 #include "VLWebAPISwitch.h"
 #include "application/KAppSettingsGeneric.h"
+#include "core/KData.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "core/KData.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -132,12 +132,14 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
          "{\"error\":\"Authentication required\"}\n401"},
         {"rebound host name", auth + " -H 'Host: attacker.example:" + std::to_string(port) + "' " + base + "/",
          "{\"error\":\"Host not accepted\"}\n403"},
-        {"host of another port", auth + " -H 'Host: 127.0.0.1:1' " + base + "/", "{\"error\":\"Host not accepted\"}\n403"},
+        {"host of another port", auth + " -H 'Host: 127.0.0.1:1' " + base + "/",
+         "{\"error\":\"Host not accepted\"}\n403"},
         {"localhost", auth + " -H 'Host: localhost:" + std::to_string(port) + "' " + base + "/groups",
          "{\"error\":\"Server list storage is not available\"}\n503"},
         {"post", auth + " -X POST " + base + "/groups", "{\"error\":\"Unknown action\"}\n404"},
         {"unknown get", auth + base + "/things", "{\"error\":\"Unknown method\"}\n501"},
-        {"get written Get", auth + " -X Get " + base + "//groups/", "{\"error\":\"Server list storage is not available\"}\n503"},
+        {"get written Get", auth + " -X Get " + base + "//groups/",
+         "{\"error\":\"Server list storage is not available\"}\n503"},
         {"group without uid", auth + base + "/group", "{\"error\":\"missing group UID\"}\n404"},
         {"nearby with path", auth + base + "/nearby/x", "{\"error\":\"bad path\"}\n404"},
         {"nearby", auth + base + "/nearby?output=html", "{\"error\":\"Nearby computers are not available\"}\n503"},
@@ -149,31 +151,35 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
          "{\"error\":\"Credentials are write-only\"}\n403"},
         {"computer bad path", auth + base + "/computer/m1/actions/x", "{\"error\":\"Bad path\"}\n404"},
         {"computer", auth + base + "/computer/m1", "{\"error\":\"Cloud computers are not available\"}\n503"},
-        {"put unknown", auth + json + " -X PUT -d '{}' " + base + "/things", "{\"error\":\"Unknown path for PUT\"}\n404"},
+        {"put unknown", auth + json + " -X PUT -d '{}' " + base + "/things",
+         "{\"error\":\"Unknown path for PUT\"}\n404"},
         {"put not json", auth + json + " -X PUT -d '{oops' " + base + "/connection",
          "{\"error\":\"Bad parameters dictionary\"}\n400"},
         {"put array", auth + json + " -X PUT -d '[1]' " + base + "/connection",
          "{\"error\":\"Bad parameters dictionary\"}\n400"},
-        {"put with charset", auth + " -H 'Content-Type: application/json; charset=utf-8' -X PUT -d '{}' " + base +
-                                 "/connection",
+        {"put with charset",
+         auth + " -H 'Content-Type: application/json; charset=utf-8' -X PUT -d '{}' " + base + "/connection",
          "{\"error\":\"Bad parameters dictionary\"}\n400"},
         {"create without protocol", auth + json + " -X PUT -d '{\"name\":\"n\"}' " + base + "/connection",
          "{\"error\":\"Field 'protocol' is required\"}\n400"},
-        {"create without address", auth + json + " -X PUT -d '{\"protocol\":\"vnc\",\"name\":\"n\"}' " + base +
-                                       "/connection",
+        {"create without address",
+         auth + json + " -X PUT -d '{\"protocol\":\"vnc\",\"name\":\"n\"}' " + base + "/connection",
          "{\"error\":\"Field 'address' is required\"}\n400"},
         {"create with upper-case protocol",
          auth + json + " -X PUT -d '{\"protocol\":\"VNC\",\"name\":\"n\",\"address\":\"h\"}' " + base + "/connection",
          "{\"error\":\"Field 'protocol' is invalid\"}\n400"},
         {"change protocol", auth + json + " -X PUT -d '{\"protocol\":\"rdp\"}' " + base + "/connection/u1",
          "{\"error\":\"Connection protocol cannot be modified\"}\n400"},
-        {"rename group without name", auth + json + " -X PUT -d '{}' " + base + "/group/g1",
+        {"new group without name", auth + json + " -X PUT -d '{}' " + base + "/group",
          "{\"error\":\"No new name specified\"}\n400"},
-        {"delete group without uid", auth + " -X DELETE " + base + "/group", "{\"error\":\"Group UID is expected\"}\n404"},
+        {"delete group without uid", auth + " -X DELETE " + base + "/group",
+         "{\"error\":\"Group UID is expected\"}\n404"},
         {"delete main group", auth + " -X DELETE " + base + "/group/__allServers__",
          "{\"error\":\"Main group cannot be removed\"}\n400"},
-        {"delete computer without id", auth + " -X DELETE " + base + "/computer", "{\"error\":\"Missing computer id\"}\n404"},
-        {"delete sshserver without uid", auth + " -X DELETE " + base + "/sshserver", "{\"error\":\"Missing uid\"}\n404"},
+        {"delete computer without id", auth + " -X DELETE " + base + "/computer",
+         "{\"error\":\"Missing computer id\"}\n404"},
+        {"delete sshserver without uid", auth + " -X DELETE " + base + "/sshserver",
+         "{\"error\":\"Missing uid\"}\n404"},
         {"delete unknown", auth + " -X DELETE " + base + "/things", "{\"error\":\"Unknown path\"}\n404"},
         {"action unknown", auth + " -X ACTION " + base + "/group/x", "{\"error\":\"unknown path for ACTION\"}\n404"},
         {"action without name", auth + " -X ACTION " + base + "/connection/u1",
@@ -210,12 +216,9 @@ TEST_F(WDispatcherTest, ActionsGoToTheDispatcher) {
               "[{\"type\":\"observe\"},{\"type\":\"control\"},{\"type\":\"curtain\"},{\"type\":\"multiview\"},"
               "{\"type\":\"chat\"},{\"type\":\"ft\"}]\n200");
     const std::vector<std::string> expected = {
-        "dispatcher.performServerAction multiView [u1]",
-        "dispatcher.performServerAction fileTransfer [u1]",
-        "dispatcher.performServerAction control [m1 VUNE]",
-        "dispatcher.performServerAction observe [m1 VNC 5901]",
-        "dispatcher.performServerAction chat [m1 RDP]",
-        "dispatcher.actionsForServers u1",
+        "dispatcher.performServerAction multiView [u1]",    "dispatcher.performServerAction fileTransfer [u1]",
+        "dispatcher.performServerAction control [m1 VUNE]", "dispatcher.performServerAction observe [m1 VNC 5901]",
+        "dispatcher.performServerAction chat [m1 RDP]",     "dispatcher.actionsForServers u1",
     };
     EXPECT_EQ(appCalls(), expected);
 }
@@ -228,7 +231,9 @@ TEST_F(WDispatcherTest, IndexPageAndPythonKeepAliveClient) {
     // A client that keeps one connection for several requests, with a user name outside ASCII.
     const std::string script =
         "import http.client,base64\n"
-        "c=http.client.HTTPConnection('127.0.0.1'," + std::to_string(port) + ",timeout=20)\n"
+        "c=http.client.HTTPConnection('127.0.0.1'," +
+        std::to_string(port) +
+        ",timeout=20)\n"
         "h={'Authorization':'Basic '+base64.b64encode('j\\u00fcrgen:s3cret:pw'.encode()).decode()}\n"
         "out=[]\n"
         "for p in ['/','/group','/connection/u1/actions']:\n"
@@ -236,10 +241,9 @@ TEST_F(WDispatcherTest, IndexPageAndPythonKeepAliveClient) {
         "  out.append('%d %s %s'%(r.status,r.getheader('Content-Type'),b[:40]))\n"
         "print('|'.join(out))\n";
     const std::string answer = whileServing([&] { return run("python3 -c \"" + script + "\""); });
-    EXPECT_EQ(answer,
-              "200 text/html; charset=utf-8 <html><head><meta charset=\"utf-8\"></head|"
-              "404 application/json {\"error\":\"missing group UID\"}|"
-              "200 application/json [{\"type\":\"observe\"},{\"type\":\"control\"},{\n");
+    EXPECT_EQ(answer, "200 text/html; charset=utf-8 <html><head><meta charset=\"utf-8\"></head|"
+                      "404 application/json {\"error\":\"missing group UID\"}|"
+                      "200 application/json [{\"type\":\"observe\"},{\"type\":\"control\"},{\n");
 }
 
 TEST_F(WDispatcherTest, TheSwitchRefusesWithoutACredentialOrBeyondLoopback) {
@@ -338,8 +342,11 @@ TEST_F(WDispatcherTest, TLSWithACertificateMadeHereOpensMoreThanLoopback) {
 
 TEST(VLWebAPISwitchTest, HubPageTitles) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"reports/overview", "Overview"}, {"manage/actions", "Actions"}, {"manage/launcher", "Launch"},
-        {"manage/other", "manage/other"}, {"Reports/overview", "Reports/overview"},
+        {"reports/overview", "Overview"},
+        {"manage/actions", "Actions"},
+        {"manage/launcher", "Launch"},
+        {"manage/other", "manage/other"},
+        {"Reports/overview", "Reports/overview"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(VLWebAPISwitch::hubPageTitle(KString::constantString(c.first))->UTF8String(), c.second) << c.first;
