@@ -150,9 +150,14 @@ void VLWebAPISwitch::cloudStorageFailed(KString* error) {
     m_settings->setObjectForKey(key("sync.folder"), key("syncMethod"));
     m_settings->save();
     postSettingsChanged();
-    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
-        helper->showMessageBox(klocalize("Cloud storage error", "Alert - title"), error, klocalize("OK", ""), nullptr,
-                               nullptr, 4);
+    showAlert(klocalize("Cloud storage error", "Alert - title"), error, 4);
+}
+
+int32_t VLWebAPISwitch::showAlert(KString* title, KString* message, int32_t style) {
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!helper)
+        return -1;
+    return helper->showMessageBox(title, message, klocalize("OK", ""), nullptr, nullptr, style);
 }
 
 KSmartPtr<KString> VLWebAPISwitch::hubPageTitle(KString* path) {

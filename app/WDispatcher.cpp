@@ -235,6 +235,8 @@ void WDispatcher::serve() {
     KSmartPtr<KString> addressText = address->string();
     const bool loopbackV4 = addressText && std::strcmp(addressText->UTF8String(), "127.0.0.1") == 0;
     const bool anyV4 = addressText && std::strcmp(addressText->UTF8String(), "0.0.0.0") == 0;
+    if (!loopbackV4 && !anyV4 && addressText && std::strchr(addressText->UTF8String(), ':') == nullptr)
+        logMessage(kModule, this, 3, "not listening on v6");
     if ((loopbackV4 || anyV4) && port > 0) {
         KSmartPtr<KSocketEndpoint> companion = KSocketEndpoint::endpointWithAddress(
             loopbackV4 ? KSocketAddress::loopbackIPv6Address() : KSocketAddress::anyIPv6Address(), port);
