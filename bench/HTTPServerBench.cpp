@@ -113,8 +113,9 @@ LoadResult drive(int port, double seconds, bool measureMemory) {
         if (::send(client.fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
             ++result.lost;
     }
-    std::vector<double> latencies;
-    latencies.reserve(4000000);
+    // Touched before the run, so that the resident set measures the server and not this list.
+    std::vector<double> latencies(4000000, 0.0);
+    size_t measured = 0;
     std::vector<pollfd> entries(kClients);
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
@@ -149,7 +150,8 @@ LoadResult drive(int port, double seconds, bool measureMemory) {
             if (client.pending.size() < headerEnd + 4 + length)
                 continue;
             const auto now = std::chrono::steady_clock::now();
-            latencies.push_back(std::chrono::duration<double, std::milli>(now - client.sent).count());
+            if (measured < latencies.size())
+                latencies[measured++] = std::chrono::duration<double, std::milli>(now - client.sent).count();
             ++result.requests;
             if (client.pending.compare(0, 15, "HTTP/1.1 200 OK") != 0 ||
                 client.pending.compare(headerEnd + 4, length, kBody) != 0)
@@ -169,6 +171,7 @@ LoadResult drive(int port, double seconds, bool measureMemory) {
     for (Client& client : clients)
         if (client.fd >= 0)
             ::close(client.fd);
+    latencies.resize(measured);
     if (!latencies.empty()) {
         const size_t index = latencies.size() * 99 / 100;
         std::nth_element(latencies.begin(), latencies.begin() + long(index), latencies.end());
