@@ -41,7 +41,7 @@ enum : uint32_t {
 
 KSmartPtr<KMutableDictionary> displayEntry() { return KMutableDictionary::dictionary(); }
 
-void setNumber(KMutableDictionary* d, const char* key, KSmartPtr<KNumber> value) {
+void setNumber(KMutableDictionary* d, const char* key, const KSmartPtr<KNumber>& value) {
     d->setObjectForKey(value.get(), KString::stringWithUTF8String(key).get());
 }
 
