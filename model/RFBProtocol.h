@@ -161,6 +161,27 @@ enum RFBAppleUserInfoEncoding : uint32_t {
     RFBAppleUserInfoZlib = 6,
 };
 
+// Apple file-copy commands (Apple_FileCopy and Apple_ServerFileCopy, message 34).
+enum RFBAppleFileCopyCommand : uint16_t {
+    RFBAppleFileCopyStartFileSend = 1,
+    RFBAppleFileCopyStartFileReceive = 2,
+    RFBAppleFileCopyCancel = 5,
+    RFBAppleFileCopySessionInfo = 100,
+    RFBAppleFileCopyNewItem = 101,
+    RFBAppleFileCopyFileData = 102,
+    RFBAppleFileCopyCompressedFileData = 103,
+    RFBAppleFileCopySessionEnd = 104,
+    RFBAppleFileCopyEndStatus = 200,
+    RFBAppleFileCopyReceiverStatus = 300,
+};
+
+// Apple file-copy item types.
+enum RFBAppleFileItemType : uint8_t {
+    RFBAppleFileItemFile = 1,
+    RFBAppleFileItemFolder = 2,
+    RFBAppleFileItemSymbolicLink = 3,
+};
+
 // UltraVNC extended-clipboard flags: the formats in the low bits, the action in the high ones.
 enum RFBExtendedClipboardFlag : uint32_t {
     RFBExtendedClipboardText = 0x00000001,
