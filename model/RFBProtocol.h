@@ -136,6 +136,52 @@ enum RFBServerMessageType : uint8_t {
     RFBServerRichClipboardData = 133,
 };
 
+// Apple MiscStatus codes (server message 20).
+enum RFBAppleMiscStatusCode : uint16_t {
+    RFBAppleMiscStatusLocalUserClosedConnection = 1,
+    RFBAppleMiscStatusPasteboardChanged = 2,
+    RFBAppleMiscStatusPasteboardDataNeeded = 3,
+    RFBAppleMiscStatusTickle = 4,
+    RFBAppleMiscStatusDisplaySleep = 5,
+    RFBAppleMiscStatusDisplayWake = 6,
+    RFBAppleMiscStatusCursorHidden = 11,
+    RFBAppleMiscStatusCursorVisible = 12,
+};
+
+// Apple SetEncryption (client message 18): the command that acknowledges EncryptionInfo and the
+// level it asks for.
+enum RFBAppleSetEncryptionValue : uint16_t {
+    RFBAppleSetEncryptionCommandEnable = 2,
+    RFBAppleSetEncryptionLevelAllData = 1,
+};
+
+// Apple UserInfo picture encodings.
+enum RFBAppleUserInfoEncoding : uint32_t {
+    RFBAppleUserInfoRaw = 0,
+    RFBAppleUserInfoZlib = 6,
+};
+
+// Apple file-copy commands (Apple_FileCopy and Apple_ServerFileCopy, message 34).
+enum RFBAppleFileCopyCommand : uint16_t {
+    RFBAppleFileCopyStartFileSend = 1,
+    RFBAppleFileCopyStartFileReceive = 2,
+    RFBAppleFileCopyCancel = 5,
+    RFBAppleFileCopySessionInfo = 100,
+    RFBAppleFileCopyNewItem = 101,
+    RFBAppleFileCopyFileData = 102,
+    RFBAppleFileCopyCompressedFileData = 103,
+    RFBAppleFileCopySessionEnd = 104,
+    RFBAppleFileCopyEndStatus = 200,
+    RFBAppleFileCopyReceiverStatus = 300,
+};
+
+// Apple file-copy item types.
+enum RFBAppleFileItemType : uint8_t {
+    RFBAppleFileItemFile = 1,
+    RFBAppleFileItemFolder = 2,
+    RFBAppleFileItemSymbolicLink = 3,
+};
+
 // UltraVNC extended-clipboard flags: the formats in the low bits, the action in the high ones.
 enum RFBExtendedClipboardFlag : uint32_t {
     RFBExtendedClipboardText = 0x00000001,

@@ -39,6 +39,8 @@ RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRen
       m_displayInfoSeen(false),
       m_screenLockBit(false),
       m_localUserClosed(false),
+      m_appleAuthenticated(false),
+      m_transportEncrypted(false),
       m_maximumMessageLength(RFBNetworkSource::defaultMaximumBufferSize),
       m_applePreAuthAddend(1) {
     std::memset(m_supportedCommands, 0, sizeof m_supportedCommands);

@@ -129,6 +129,14 @@ public:
     static const char* rfbClientMessageName(int32_t type);
     static const char* rfbServerMessageName(int32_t type);
 
+    // ---- Apple server extensions (RFBClientApple.cpp).
+    // Whether the Apple Diffie-Hellman authentication agreed a key on this connection: only then
+    // may the server switch the transport to encryption.
+    bool appleAuthenticated();
+    // The cipher that the transport runs under since the server switched it on ("AES-128-CBC"),
+    // or null while it is plain.
+    const char* transportCipherName();
+
 private:
     // What a message reader needs, taken under the engine's lock; the reader then reads and calls
     // the delegate without it, since the delegate takes the connection's mutex and other threads
@@ -146,6 +154,19 @@ private:
     KResult readReason(KResult* outcome);
 
     KResult readFramebufferUpdate(bool* displayInfoSeen);
+    // Pseudo-rectangles and server messages of Apple's servers, after the rectangle header or
+    // the message type. Every count and length is checked before use; a field the engine cannot
+    // take is refused with KResultRFBInvalidServerData.
+    KResult readAppleDisplayInfo(int64_t width, int64_t height);
+    KResult readAppleDisplayInfo2(int64_t x, int64_t y, int64_t width, int64_t height);
+    KResult readAppleUserInfo(int64_t width, int64_t height);
+    KResult readAppleEncryptionInfo();
+    KResult readAppleMiscStatus();
+    KResult readAppleClipboardResponse();
+    KResult readAppleDragEvent();
+    KResult readAppleFileRequest();
+    KResult readAppleFileCopy();
+    void reportScreenLockBit(uint32_t flags);
     KResult decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64_t width, int64_t height);
     KSmartPtr<RFBDecoder> decoderForEncoding(int32_t encoding);
     KResult readCopyRect(int64_t x, int64_t y, int64_t width, int64_t height);
@@ -185,6 +206,8 @@ private:
     bool m_displayInfoSeen;
     bool m_screenLockBit;
     bool m_localUserClosed;
+    bool m_appleAuthenticated;
+    bool m_transportEncrypted;
     uint64_t m_maximumMessageLength;
     uint8_t m_applePreAuthKey[16];
     uint8_t m_applePreAuthAddend;

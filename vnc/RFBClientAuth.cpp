@@ -111,6 +111,7 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
     std::memset(sessionKey, 0, sizeof sessionKey);
     if (!m_cipher || !m_cbcCipher)
         return KResultFail;
+    m_appleAuthenticated = true;
     uint8_t block[128];
     RFBAuth::appleCredentials(user, password, block);
     r = m_cipher->encryptBytes(block, sizeof block, nullptr);

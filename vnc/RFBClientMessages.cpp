@@ -292,15 +292,15 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     case RFBServerRichClipboardData:
         return readRichClipboardData();
     case RFBServerAppleMiscStatus:
+        return readAppleMiscStatus();
     case RFBServerAppleFileRequest:
+        return readAppleFileRequest();
     case RFBServerAppleClipboardResponse:
+        return readAppleClipboardResponse();
     case RFBServerAppleDragEvent:
+        return readAppleDragEvent();
     case RFBServerAppleFileCopy:
-        // The Apple messages come with their own handlers; until then the stream cannot be kept
-        // in step past one of them.
-        logMessage(kModule, this, 2, "server message %s (%d) is not handled, failing", rfbServerMessageName(type),
-                   int(type));
-        return KResultNotImplemented;
+        return readAppleFileCopy();
     default:
         logMessage(kModule, this, 2, "unknown server message of type %d, failing", int(type));
         return KResultFail;
@@ -434,11 +434,13 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
     case RFBEncodingDesktopSize:
         return resizeDesktop(width, height);
     case RFBEncodingAppleDisplayInfo:
+        return readAppleDisplayInfo(width, height);
     case RFBEncodingAppleDisplayInfo2:
+        return readAppleDisplayInfo2(x, y, width, height);
     case RFBEncodingAppleUserInfo:
+        return readAppleUserInfo(width, height);
     case RFBEncodingAppleEncryptionInfo:
-        logMessage(kModule, this, 2, "fbUpdate: Apple pseudo-encoding %d is not handled.", int(encoding));
-        return KResultNotImplemented;
+        return readAppleEncryptionInfo();
     default:
         break;
     }

@@ -358,9 +358,14 @@ KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
     const char* encryption = "None";
     if (cloud)
         encryption = allData && apple ? "AES128, full" : "AES256, full";
-    else if (apple)
-        encryption = allData ? "AES128, full" : "AES128, mouse & keypresses";
-    else if (m_tlsUsed)
+    else if (apple) {
+        // What the transport really runs under, not what the entry asked for: a server may keep
+        // the data in the clear, and only the Apple authentications encrypt input events.
+        if (m_client && m_client->transportCipherName())
+            encryption = "AES128, full";
+        else if (usesEncryptedInput())
+            encryption = "AES128, mouse & keypresses";
+    } else if (m_tlsUsed)
         encryption = "TLS";
     else if (m_settings && m_settings->sshTunnelUID() && m_settings->sshTunnelUID()->length() > 0)
         encryption = "SSH";

@@ -4,7 +4,7 @@
 
 #include "core/KLog.h"
 
-RFBDecoderMVS::RFBDecoderMVS() : m_codecMode(0) {}
+RFBDecoderMVS::RFBDecoderMVS() : m_codecMode(0), m_codec(kNew<VLDecoderMVS>()) {}
 
 KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t height) {
     uint8_t header[4];
@@ -22,6 +22,7 @@ KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t hei
     return decodeCodecPacket(data, length, x, y, width, height);
 }
 
-KResult RFBDecoderMVS::decodeCodecPacket(const uint8_t*, uint64_t, int64_t, int64_t, int64_t, int64_t) {
-    return KResultNotImplemented;
+KResult RFBDecoderMVS::decodeCodecPacket(const uint8_t* data, uint64_t length, int64_t x, int64_t y, int64_t width,
+                                         int64_t height) {
+    return m_codec->decodePacket(data, length, layer(), x, y, width, height);
 }

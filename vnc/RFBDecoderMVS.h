@@ -1,8 +1,9 @@
-// Apple MVS rectangles (encoding 1011): a 32-bit length and that much tile-codec data. The tile
-// codec is a separate piece; until it is attached, a rectangle is read whole and refused.
+// Apple MVS rectangles (encoding 1011): a 32-bit length and that much tile-codec data, which the
+// session's one VLDecoderMVS paints into the framebuffer.
 #pragma once
 
 #include "RFBDecoder.h"
+#include "VLDecoderMVS.h"
 
 K_CLASS_STATICS(RFBDecoderMVS);
 
@@ -15,7 +16,10 @@ public:
 
     KResult decode32(int64_t x, int64_t y, int64_t width, int64_t height) override;
 
-    void setCodecMode(int32_t mode) { m_codecMode = mode; }
+    void setCodecMode(int32_t mode) {
+        m_codecMode = mode;
+        m_codec->setMode(uint8_t(mode));
+    }
     int32_t codecMode() const { return m_codecMode; }
 
 protected:
@@ -25,4 +29,5 @@ protected:
 
 private:
     int32_t m_codecMode;
+    KSmartPtr<VLDecoderMVS> m_codec;
 };

@@ -52,8 +52,9 @@ class RFBNetworkDest : public KInherits<KObject, RFBNetworkDest_statics::typeNam
 public:
     enum : uint32_t {
         packetBufferSize = 65536,
-        // u16 S, u16 n, the bytes, at least 2 padding bytes and the 20-byte digest.
-        maximumPacketPayload = packetBufferSize - 38,
+        // The most a packet carries: the format's largest body is 32,800 bytes (u16 n, the
+        // bytes, padding and the 20-byte digest in whole blocks), which a receiver holds to.
+        maximumPacketPayload = 32768,
         // Apple_ChangeSessionVisibility carries at most this much of its text.
         maximumVisibilityText = 512,
     };

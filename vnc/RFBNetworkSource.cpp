@@ -1,5 +1,7 @@
 #include "RFBNetworkSource.h"
 
+#include "RFBAppleEncryptedInputStream.h"
+
 #include "core/KLog.h"
 #include "crypto/KAESCryptorCBC.h"
 
@@ -153,7 +155,20 @@ KResult RFBNetworkSource::allocateZlibBuffer(uint64_t size) {
 }
 
 KResult RFBNetworkSource::enableDecryption(KAESCryptorCBC* cryptor) {
-    (void)cryptor;
-    logMessage(kModule, this, 2, "encrypted transport is not available.");
-    return KResultNotImplemented;
+    if (!cryptor)
+        return KResultInvalidArguments;
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (!m_stream)
+        return KResultFail;
+    if (kQueryClass<RFBAppleEncryptedInputStream>(m_stream)) {
+        logMessage(kModule, this, 2, "encrypted transport is already on.");
+        return KResultFail;
+    }
+    m_stream = kNew<RFBAppleEncryptedInputStream>(m_stream.get(), cryptor);
+    return KResultOK;
+}
+
+bool RFBNetworkSource::isDecrypting() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return kQueryClass<RFBAppleEncryptedInputStream>(m_stream) != nullptr;
 }

@@ -61,9 +61,11 @@ public:
     uint64_t maximumBufferSize() const { return m_maximumBufferSize; }
     void setMaximumBufferSize(uint64_t size) { m_maximumBufferSize = size; }
 
-    // Apple's encrypted transport: the reading side comes with the encrypted input stream, which
-    // this build does not have yet; KResultNotImplemented and the wrapped stream stays.
+    // Apple's encrypted transport: from the next byte on, everything is read through an
+    // RFBAppleEncryptedInputStream over the wrapped stream. Once per connection: KResultFail when
+    // it is on already, KResultInvalidArguments without a cryptor.
     KResult enableDecryption(KAESCryptorCBC* cryptor);
+    bool isDecrypting();
 
     KSmartPtr<KInputStream> stream();
 

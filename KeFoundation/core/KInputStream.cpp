@@ -41,6 +41,11 @@ void KInputStream::setTimeout(double seconds) {
     m_timeout = seconds;
 }
 
+double KInputStream::timeout() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_timeout;
+}
+
 KResult KInputStream::waitForDataWithTimeout() {
     double timeout;
     {

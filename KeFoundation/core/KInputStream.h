@@ -26,6 +26,7 @@ public:
     KRunLoopWakeList& wakeList() override { return m_wakeList; }
 
     virtual void setTimeout(double seconds);
+    double timeout();
     // waitForData with the stored time-out.
     virtual KResult waitForDataWithTimeout();
     // 0 when a byte can be read now, KResultEndOfStream at the end, KResultNoData when the time-out passed without data

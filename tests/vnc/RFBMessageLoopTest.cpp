@@ -193,7 +193,7 @@ TEST(RFBMessageLoop, ServerMessagesOfEveryTypeHaveAClearOutcome) {
         {"ultra resize", u8(4) + u8(0) + u16(20) + u16(10), KResultOK, "resize 20x10"},
         {"unknown type", u8(99), KResultFail, ""},
         {"unknown type 255", u8(255), KResultFail, ""},
-        {"apple misc status", u8(20), KResultNotImplemented, ""},
+        {"apple misc status", u8(20) + zeros(5) + u16(4), KResultOK, "tickle"},
     };
     for (const Case& c : cases) {
         LoopSession s;

@@ -351,11 +351,12 @@ TEST(RFBNetworkDest, PacketFramingSplitsAWriteLongerThanOnePacket) {
         ASSERT_EQ(receiver->decryptBytes(body.data(), body.size(), nullptr), KResultOK);
         const size_t n = size_t(body[0] << 8 | body[1]);
         ASSERT_LE(n, size_t(RFBNetworkDest::maximumPacketPayload));
+        ASSERT_LE(S, 32800u);  // the largest body a receiver takes
         plain.append(reinterpret_cast<char*>(body.data()) + 2, n);
         at += 2 + S;
         ++packets;
     }
-    EXPECT_EQ(packets, 3);  // the 8-byte head, then 65,498 and 4,502 bytes of text
+    EXPECT_EQ(packets, 4);  // the 8-byte head, then 32,768, 32,768 and 4,464 bytes of text
     EXPECT_EQ(plain.substr(8), payload);
 }
 

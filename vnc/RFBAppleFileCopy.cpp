@@ -1,0 +1,251 @@
+#include "RFBAppleFileCopy.h"
+
+#include "RFBBigEndianReader.h"
+
+#include "RFBProtocol.h"
+
+#include "core/KMutableData.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct Writer {
+    std::string bytes;
+    void u8(uint32_t v) { bytes.push_back(char(v)); }
+    void u16(uint32_t v) {
+        u8(v >> 8);
+        u8(v);
+    }
+    void u32(uint32_t v) {
+        u16(v >> 16);
+        u16(v & 0xFFFF);
+    }
+    void u64(uint64_t v) {
+        u32(uint32_t(v >> 32));
+        u32(uint32_t(v));
+    }
+    void raw(const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); }
+    void date(const RFBAppleFileDate& d) {
+        if (!d.present) {
+            raw("\0\0\0\0\0\0\0\0", 8);
+            return;
+        }
+        u16(uint32_t(d.seconds1904 >> 32) & 0xFFFF);
+        u32(uint32_t(d.seconds1904));
+        u16(0);
+    }
+};
+
+RFBAppleFileDate readDate(const RFBBigEndianReader& in, uint64_t at) {
+    RFBAppleFileDate d;
+    const uint64_t high = in.u16At(at), low = in.u32At(at + 2), fraction = in.u16At(at + 6);
+    d.present = high || low || fraction;
+    d.seconds1904 = high << 32 | low;
+    return d;
+}
+
+KResult append(KMutableData* out, const Writer& w) {
+    if (!out)
+        return KResultInvalidArguments;
+    out->appendBytes(w.bytes.data(), w.bytes.size());
+    return KResultOK;
+}
+
+const uint8_t kLinkFinderInfo[16] = {0x73, 0x6C, 0x6E, 0x6B, 0x72, 0x68, 0x61, 0x70, 0x80, 0, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+RFBAppleFileDate RFBAppleFileDate::fromUnixSeconds(double seconds) {
+    RFBAppleFileDate d;
+    const double since1904 = std::floor(seconds + double(secondsFrom1904To1970));
+    if (since1904 <= 0 || since1904 >= double(1ull << 48))
+        return d;
+    d.present = true;
+    d.seconds1904 = uint64_t(since1904);
+    return d;
+}
+
+const uint8_t* RFBAppleFileCopy::symbolicLinkFinderInfo() { return kLinkFinderInfo; }
+
+KResult RFBAppleFileCopy::appendPathRecord(KMutableData* out, uint32_t hz0, const std::string& path) {
+    if (path.size() > 65535)
+        return KResultFail;
+    Writer w;
+    w.u32(hz0);
+    w.u32(0);
+    w.u16(uint32_t(path.size()));
+    w.raw(path.data(), path.size());
+    w.u8(0);
+    return append(out, w);
+}
+
+KResult RFBAppleFileCopy::appendTotals(KMutableData* out, uint64_t fileSize, uint64_t fileCount, uint64_t folderCount) {
+    Writer w;
+    w.u32(1);
+    w.u32(0);
+    w.u64(fileSize);
+    w.u64((fileSize + 4095) / 4096 * 4096);
+    w.u64(fileCount);
+    w.u64(fileCount);
+    w.u64(folderCount);
+    w.u32(0);
+    return append(out, w);
+}
+
+KResult RFBAppleFileCopy::appendItem(KMutableData* out, const RFBAppleFileItem& item) {
+    const bool link = item.type == RFBAppleFileItemSymbolicLink;
+    if (item.name.size() >= 65536 || (link && (item.linkTarget.empty() || item.linkTarget.size() > 65536)))
+        return KResultFail;
+    Writer w;
+    w.u8(item.type);
+    w.u8(0);
+    w.raw(link ? kLinkFinderInfo : item.finderInfo, 16);
+    static const uint8_t zeros[16] = {};
+    w.raw(link ? zeros : item.extendedFinderInfo, 16);
+    w.u64(0);
+    w.u64(item.type == RFBAppleFileItemFolder ? 0 : item.size);
+    w.date(item.creation);
+    w.date(item.contentModification);
+    w.date(item.attributeModification);
+    w.date(item.attributeModification);
+    w.date(RFBAppleFileDate());
+    w.u32(item.level);
+    w.u16(item.permissions);
+    w.u32(item.textEncodingHint);
+    w.u16(uint32_t(item.name.size()));
+    w.u16(link ? uint32_t(item.linkTarget.size() - 1) : 0);
+    w.raw(item.name.data(), item.name.size());
+    w.u8(0);
+    if (link)
+        w.raw(item.linkTarget.data(), item.linkTarget.size());
+    return append(out, w);
+}
+
+KResult RFBAppleFileCopy::appendDataBlock(KMutableData* out, const void* bytes, uint32_t length) {
+    if (!bytes && length)
+        return KResultInvalidArguments;
+    Writer w;
+    w.u32(length);
+    w.raw(bytes, length);
+    return append(out, w);
+}
+
+KResult RFBAppleFileCopy::parsePathRecord(const uint8_t* payload, uint64_t length, uint32_t* hz0, uint32_t* hz1,
+                                          std::string* path) {
+    const RFBBigEndianReader in(payload, length);
+    const uint64_t pathLength = in.u16At(8);
+    if (!in.ok() || length < pathRecordHead + pathLength + 1 || payload[pathRecordHead + pathLength] != 0)
+        return KResultRFBInvalidServerData;
+    if (hz0)
+        *hz0 = in.u32At(0);
+    if (hz1)
+        *hz1 = in.u32At(4);
+    if (path)
+        path->assign(reinterpret_cast<const char*>(payload) + pathRecordHead, size_t(pathLength));
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseTotals(const uint8_t* payload, uint64_t length, RFBAppleFileTotals* totals) {
+    if (!payload || length < totalsRecordLength)
+        return KResultRFBInvalidServerData;
+    const RFBBigEndianReader in(payload, length);
+    if (totals) {
+        totals->fileSize = in.u64At(8);
+        totals->paddedFileSize = in.u64At(16);
+        totals->fileCount = in.u64At(24);
+        totals->forkCount = in.u64At(32);
+        totals->folderCount = in.u64At(40);
+    }
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseItem(const uint8_t* payload, uint64_t length, RFBAppleFileItem* item) {
+    if (!payload || length < itemRecordHead + 1)
+        return KResultRFBInvalidServerData;
+    const RFBBigEndianReader in(payload, length);
+    const uint8_t type = in.u8At(0);
+    const uint64_t nameLength = in.u16At(100);
+    const uint64_t linkField = in.u16At(102);
+    const uint64_t linkLength = type == RFBAppleFileItemSymbolicLink ? linkField + 1 : 0;
+    if (type < RFBAppleFileItemFile || type > RFBAppleFileItemSymbolicLink)
+        return KResultRFBInvalidServerData;
+    if (length < itemRecordHead + nameLength + 1 + linkLength || payload[itemRecordHead + nameLength] != 0)
+        return KResultRFBInvalidServerData;
+    if (!item)
+        return KResultOK;
+    item->type = type;
+    std::memcpy(item->finderInfo, payload + 2, 16);
+    std::memcpy(item->extendedFinderInfo, payload + 18, 16);
+    item->size = in.u64At(42);
+    item->creation = readDate(in, 50);
+    item->contentModification = readDate(in, 58);
+    item->attributeModification = readDate(in, 66);
+    item->access = readDate(in, 74);
+    item->backup = readDate(in, 82);
+    item->level = in.u32At(90);
+    item->permissions = in.u16At(94);
+    item->textEncodingHint = in.u32At(96);
+    item->name.assign(reinterpret_cast<const char*>(payload) + itemRecordHead, size_t(nameLength));
+    item->linkTarget.assign(reinterpret_cast<const char*>(payload) + itemRecordHead + nameLength + 1,
+                            size_t(linkLength));
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseDataBlock(const uint8_t* payload, uint64_t length, const uint8_t** data,
+                                         uint32_t* size) {
+    const RFBBigEndianReader in(payload, length);
+    const uint32_t chunk = in.u32At(0);
+    if (!in.ok() || uint64_t(chunk) > length - dataBlockHead)
+        return KResultRFBInvalidServerData;
+    if (data)
+        *data = payload + dataBlockHead;
+    if (size)
+        *size = chunk;
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseCompressedBlock(const uint8_t* payload, uint64_t length, uint16_t* type,
+                                               uint32_t* uncompressedSize, const uint8_t** data,
+                                               uint32_t* compressedSize, bool* sizeMatches) {
+    if (!payload || length < compressedBlockHead)
+        return KResultRFBInvalidServerData;
+    const RFBBigEndianReader in(payload, length);
+    const uint32_t z = in.u32At(6);
+    if (uint64_t(z) > length - compressedBlockHead)
+        return KResultRFBInvalidServerData;
+    if (type)
+        *type = in.u16At(0);
+    if (uncompressedSize)
+        *uncompressedSize = in.u32At(2);
+    if (data)
+        *data = payload + compressedBlockHead;
+    if (compressedSize)
+        *compressedSize = z;
+    if (sizeMatches)
+        *sizeMatches = uint64_t(z) + compressedBlockHead == length;
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseEndStatus(const uint8_t* payload, uint64_t length, uint16_t* errorCode,
+                                         std::string* newName) {
+    const RFBBigEndianReader in(payload, length);
+    const uint64_t nameLength = in.u16At(2);
+    if (!in.ok() || length < endStatusHead + nameLength)
+        return KResultRFBInvalidServerData;
+    if (errorCode)
+        *errorCode = in.u16At(0);
+    if (newName)
+        newName->assign(reinterpret_cast<const char*>(payload) + endStatusHead, size_t(nameLength));
+    return KResultOK;
+}
+
+KResult RFBAppleFileCopy::parseProgress(const uint8_t* payload, uint64_t length, double* progress) {
+    if (!payload || length < progressRecordLength)
+        return KResultRFBInvalidServerData;
+    const uint64_t bits = RFBBigEndianReader(payload, length).u64At(0);
+    if (progress)
+        std::memcpy(progress, &bits, sizeof *progress);
+    return KResultOK;
+}
