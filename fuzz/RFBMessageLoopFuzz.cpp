@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (client->processServerMessage(&update, &info) < 0)
             break;
         // A resize the engine took (within its bound) gives the frame buffer its new size.
-        const KIntSize size = framebuffer->size();
-        if (size.width != client->width() || size.height != client->height()) {
+        const KIntSize now = framebuffer->size();
+        if (now.width != client->width() || now.height != client->height()) {
             KLocker<KRecursiveMutex> locker(framebuffer->mutex());
             framebuffer->setPhysicalSize(client->width(), client->height());
         }
