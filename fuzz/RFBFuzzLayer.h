@@ -56,5 +56,7 @@ struct RFBFuzzEngine {
         client->setStreams(input.get(), output.get());
         // Small enough that announced lengths stay within the fuzzer's memory per input.
         client->setMaximumMessageLength(1 << 20);
+        // Large screens and resizes are reached, within the fuzzer's memory per input.
+        client->setMaximumFramebufferSize(8192, 4096 * 4096);
     }
 };

@@ -49,6 +49,11 @@ const DefaultValue kDefaults[] = {
     {"securityType", DefaultValue::Integer, kSecurityAskIfNeeded, nullptr},
     {"generic.preferredBpp", DefaultValue::Integer, 16, nullptr},
     {"apple.activeDisplayID", DefaultValue::Unsigned, kNoDisplayChosen, nullptr},
+    // Larger than any real screen, small enough that a server cannot make the client take gigabytes.
+    {"vnc.maximumFramebufferSide", DefaultValue::Integer, 16384, nullptr},
+    {"vnc.maximumFramebufferPixels", DefaultValue::Integer, 256 * 1024 * 1024, nullptr},
+    // VeNCrypt Plain without TLS sends the password in clear: only when the entry says so.
+    {"vnc.allowUnencryptedPasswords", DefaultValue::Flag, 0, nullptr},
 };
 
 KSmartPtr<KMutableArray> defaultEncodings() {
@@ -538,6 +543,19 @@ int64_t RFBSettings::ardPort() {
 }
 
 void RFBSettings::setArdPort(int64_t port) { setLongLongForKey(port, KSTR("ard.port")); }
+
+bool RFBSettings::allowsUnencryptedPasswords() { return boolForKey(KSTR("vnc.allowUnencryptedPasswords")); }
+void RFBSettings::setAllowsUnencryptedPasswords(bool flag) { storeFlag(flag, "vnc.allowUnencryptedPasswords"); }
+
+int64_t RFBSettings::maximumFramebufferSide() {
+    KSmartPtr<KNumber> number = numberForKey(KSTR("vnc.maximumFramebufferSide"));
+    return number && number->longLongValue() > 0 ? number->longLongValue() : kDefaultMaximumFramebufferSide;
+}
+
+int64_t RFBSettings::maximumFramebufferPixels() {
+    KSmartPtr<KNumber> number = numberForKey(KSTR("vnc.maximumFramebufferPixels"));
+    return number && number->longLongValue() > 0 ? number->longLongValue() : kDefaultMaximumFramebufferPixels;
+}
 
 // ---- Encodings and depth.
 

@@ -75,6 +75,16 @@ public:
     void setHostOS(KString* os);
     int64_t ardPort();
     void setArdPort(int64_t port);
+    // The largest frame buffer the session takes from a server, per side and in pixels; a
+    // ServerInit or resize beyond either fails the session (KResultRFBFramebufferTooLarge).
+    static constexpr int64_t kDefaultMaximumFramebufferSide = 16384;
+    static constexpr int64_t kDefaultMaximumFramebufferPixels = 256ll * 1024 * 1024;
+    // Whether a password may go to the server unencrypted (VeNCrypt Plain without TLS); off
+    // unless the entry says so.
+    bool allowsUnencryptedPasswords();
+    void setAllowsUnencryptedPasswords(bool flag);
+    int64_t maximumFramebufferSide();
+    int64_t maximumFramebufferPixels();
 
     // ---- Encodings and depth. The preferred encodings are read and written as
     // [name, enabled] pairs and stored as [number, enabled].

@@ -15,7 +15,7 @@ for t in "$dir"/fuzz/*Fuzz; do
   seeds="$top/fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
   echo "-- $name (${secs}s)"
-  if ! "$t" -artifact_prefix="$dir/" -max_total_time="$secs" -rss_limit_mb=2048 -max_len=4096 -print_final_stats=0 "$corpus" $seeds >"$dir/$name.log" 2>&1; then
+  if ! "$t" -artifact_prefix="$dir/" -max_total_time="$secs" -rss_limit_mb=2048 -max_len=1200000 -print_final_stats=0 "$corpus" $seeds >"$dir/$name.log" 2>&1; then
     tail -n 60 "$dir/$name.log"
     status=1
   fi

@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+static const char* const kModule = "RFBClient";
+
 RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRenderer* renderer, KObject* settings)
     : m_settings(settings),
       m_layer(layer),
@@ -42,6 +44,11 @@ RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRen
       m_appleAuthenticated(false),
       m_transportEncrypted(false),
       m_maximumMessageLength(RFBNetworkSource::defaultMaximumBufferSize),
+      m_maximumFramebufferSide(RFBSettings::kDefaultMaximumFramebufferSide),
+      m_maximumFramebufferPixels(RFBSettings::kDefaultMaximumFramebufferPixels),
+      m_cutTextAccepted(true),
+      m_maximumCutTextLength(defaultMaximumCutTextLength),
+      m_encodingsSent(false),
       m_applePreAuthAddend(1) {
     std::memset(m_supportedCommands, 0, sizeof m_supportedCommands);
     std::memset(m_applePreAuthKey, 0, sizeof m_applePreAuthKey);
@@ -49,6 +56,40 @@ RFBClient::RFBClient(int32_t format16, int32_t format32, KObject* layer, MVLPRen
             layer ? kQueryClass<MVLPFrameBufferLayer>(static_cast<MObject*>(layer)) : nullptr) {
         m_framebuffer = fbLayer->frameBuffer();
     }
+    if (RFBSettings* rfb = settings ? kQueryClass<RFBSettings>(settings) : nullptr) {
+        m_maximumFramebufferSide = rfb->maximumFramebufferSide();
+        m_maximumFramebufferPixels = rfb->maximumFramebufferPixels();
+    }
+}
+
+void RFBClient::setMaximumFramebufferSize(int64_t side, int64_t pixels) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_maximumFramebufferSide = side;
+    m_maximumFramebufferPixels = pixels;
+}
+
+void RFBClient::setCutTextAccepted(bool accepted) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_cutTextAccepted = accepted;
+}
+
+void RFBClient::setMaximumCutTextLength(uint64_t length) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_maximumCutTextLength = length;
+}
+
+KResult RFBClient::checkFramebufferSize(int64_t width, int64_t height) {
+    int64_t side, pixels;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        side = m_maximumFramebufferSide;
+        pixels = m_maximumFramebufferPixels;
+    }
+    if (width <= side && height <= side && width * height <= pixels)
+        return KResultOK;
+    logMessage(kModule, this, 1, "frame buffer %lld x %lld is beyond the limit of %lld a side and %lld pixels.",
+               (long long)width, (long long)height, (long long)side, (long long)pixels);
+    return KResultRFBFramebufferTooLarge;
 }
 
 RFBClient::~RFBClient() = default;

@@ -15,6 +15,8 @@
 #include "core/KResult.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class KAESCryptorCBC;
 class KAESCryptorECB;
@@ -64,6 +66,16 @@ public:
     // The bound on every length the server announces (names, reasons, cut text, buffers).
     void setMaximumMessageLength(uint64_t length);
     uint64_t maximumMessageLength();
+    // The bound on the frame buffer a server may announce in ServerInit or a resize, per side and
+    // in pixels; from the entry's settings, else RFBSettings' defaults.
+    void setMaximumFramebufferSize(int64_t side, int64_t pixels);
+    // Plain cut text: taken only while accepted (the session's clipboard is allowed), and only up
+    // to the maximum length; anything else is skipped unread, in bounded pieces.
+    static constexpr uint64_t defaultMaximumCutTextLength = 16ull * 1024 * 1024;
+    // A failure reason is kept, shown and logged only up to this many bytes.
+    static constexpr uint64_t maximumReasonLength = 1024;
+    void setCutTextAccepted(bool accepted);
+    void setMaximumCutTextLength(uint64_t length);
 
     // ---- Handshake.
     KResult protocolVersionMessage(KSmartPtr<KString>& versionText);
@@ -172,6 +184,12 @@ private:
     KResult readCopyRect(int64_t x, int64_t y, int64_t width, int64_t height);
     KResult resizeDesktop(int64_t width, int64_t height);
     KResult readServerCutText();
+    // KResultRFBFramebufferTooLarge when a w x h frame buffer is past the bounds.
+    KResult checkFramebufferSize(int64_t width, int64_t height);
+    // Whether the last SetEncodings asked for `encoding`; before any, every encoding passes.
+    bool encodingOffered(int32_t encoding);
+    // Reads `length` bytes of text in bounded pieces, keeping at most `keep` of them in `kept`.
+    KResult readTextKeeping(uint64_t length, uint64_t keep, std::string& kept);
     KResult reportCursor(int32_t encoding);
     bool rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height);
 
@@ -209,6 +227,12 @@ private:
     bool m_appleAuthenticated;
     bool m_transportEncrypted;
     uint64_t m_maximumMessageLength;
+    int64_t m_maximumFramebufferSide;
+    int64_t m_maximumFramebufferPixels;
+    bool m_cutTextAccepted;
+    uint64_t m_maximumCutTextLength;
+    bool m_encodingsSent;
+    std::vector<int32_t> m_offeredEncodings;
     uint8_t m_applePreAuthKey[16];
     uint8_t m_applePreAuthAddend;
     KSmartPtr<RFBDecoder> m_decoders[decoderSlotCount];

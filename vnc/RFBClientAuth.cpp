@@ -10,6 +10,7 @@
 #include "RFBProtocol.h"
 #include "core/KData.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
 #include "crypto/KAESCryptorCBC.h"
@@ -222,11 +223,12 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
         if (r < 0)
             return r;
         const char* text = reinterpret_cast<const char*>(m_source->networkBuffer());
-        logMessage(kModule, this, 2, "authentication error message = \"%s\".", text);
+        const std::string shown = logSafeBytes(text, length);
+        logMessage(kModule, this, 2, "authentication error message = \"%s\".", shown.c_str());
         m_errorText = KString::stringWithBytes(text, length, KStringEncodingUTF8);
         if (!m_errorText)
             m_errorText = KString::stringWithBytes(text, length, KStringEncodingASCII);
-        logMessage(kModule, this, 3, "error message = \"%s\".", text);
+        logMessage(kModule, this, 3, "error message = \"%s\".", shown.c_str());
     }
     if (authResult)
         *authResult = codeFromVNCCode(word);

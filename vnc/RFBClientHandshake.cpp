@@ -13,6 +13,7 @@
 #include "VLPLayer.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
@@ -37,15 +38,26 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
     KResult r = m_source->readFully(text, 12);
     if (r < 0)
         return r;
-    logMessage(kModule, this, 3, "(INIT) [%s].", text);
-    unsigned major = 0, minor = 0;
-    const int fields = std::sscanf(text, "RFB %3u.%3u\n", &major, &minor);
-    if (fields < 1)
+    const std::string shown = logSafeBytes(text, 12);
+    logMessage(kModule, this, 3, "(INIT) [%s].", shown.c_str());
+    // Exactly "RFB xxx.yyy\n" with three decimal digits each: no signs, spaces or short forms.
+    auto digits = [&text](int at) {
+        unsigned value = 0;
+        for (int i = at; i < at + 3; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + unsigned(text[i] - '0');
+        }
+        return int(value);
+    };
+    const int major = digits(4);
+    const int minor = digits(8);
+    if (std::memcmp(text, "RFB ", 4) != 0 || text[7] != '.' || text[11] != '\n' || major < 0 || minor < 0)
         return KResultRFBVersionInvalid;
-    m_major = major;
-    m_minor = fields >= 2 ? minor : 0;
-    logMessage(kModule, this, 3, "(INIT) received ProtocolVersion message (%11s); major = %d, minor = %d.", text,
-               int(m_major), int(m_minor));
+    m_major = uint32_t(major);
+    m_minor = uint32_t(minor);
+    logMessage(kModule, this, 3, "(INIT) received ProtocolVersion message (%s); major = %d, minor = %d.",
+               logSafeBytes(text, 11).c_str(), int(m_major), int(m_minor));
     KSmartPtr<RFBSettings> settings = rfbSettings();
 
     if (m_major < 3 || (m_major == 3 && m_minor < 3))
@@ -112,19 +124,30 @@ KResult RFBClient::readLengthAndText(uint32_t* lengthOut) {
     if (r < 0)
         return r;
     const uint32_t length = RFBBigEndianReader(bytes).u32();
-    // The text and its terminating zero both live inside the buffer.
     if (uint64_t(length) + 1 > m_maximumMessageLength) {
         logMessage(kModule, this, 2, "announced length %u is beyond the limit.", length);
         return KResultRFBInvalidServerData;
     }
-    r = m_source->growNetworkBuffer(uint64_t(length) + 1);
+    // A reason is shown and logged, never more than its start: the rest is read and dropped in
+    // pieces, so a long one costs no memory.
+    const uint64_t kept = length < maximumReasonLength ? length : maximumReasonLength;
+    r = m_source->growNetworkBuffer(kept + 1);
     if (r < 0)
         return r;
-    r = m_source->readFully(m_source->networkBuffer(), length);
+    r = m_source->readFully(m_source->networkBuffer(), kept);
     if (r < 0)
         return r;
-    m_source->networkBuffer()[length] = 0;
-    *lengthOut = length;
+    m_source->networkBuffer()[kept] = 0;
+    // Not skipBytes: it reads through the network buffer, where the kept text lies.
+    uint8_t piece[16384];
+    for (uint64_t left = length - kept; left > 0;) {
+        const uint64_t n = left < sizeof piece ? left : sizeof piece;
+        r = m_source->readFully(piece, n);
+        if (r < 0)
+            return r;
+        left -= n;
+    }
+    *lengthOut = uint32_t(kept);
     return KResultOK;
 }
 
@@ -134,7 +157,7 @@ KResult RFBClient::readReason(KResult* outcome) {
     if (r < 0)
         return r;
     const char* text = reinterpret_cast<const char*>(m_source->networkBuffer());
-    logMessage(kModule, this, 2, "authentication error message = \"%s\".", text);
+    logMessage(kModule, this, 2, "authentication error message = \"%s\".", logSafeBytes(text, length).c_str());
     KSmartPtr<KString> reason = KString::stringWithBytes(text, length, KStringEncodingUTF8);
     if (reason && reason->compareCString("Management application is open.", KStringEncodingUTF8) == 0) {
         *outcome = KResultRFBManagementAppOpen;
@@ -240,6 +263,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         logMessage(kModule, this, 3, "bad initial size %d:%d", int(width), int(height));
         return KResultRFBInvalidServerData;
     }
+    r = checkFramebufferSize(width, height);
+    if (r < 0)
+        return r;
     const RFBPixelFormat format = RFBPixelFormat::fromWire(head + 4);
     logMessage(kModule, this, 3, "(INIT) server pixel format %d bpp, depth %d, bigEndian %d, trueColour %d",
                int(format.bitsPerPixel), int(format.depth), int(format.bigEndian), int(format.trueColour));
@@ -279,7 +305,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     // Apple's extended ServerInit starts its "name" with a zero byte; a plain empty name does
     // too, so only a name long enough to hold the Apple fields is taken as one.
     if (length < 22 || name[0] != 0) {
-        logMessage(kModule, this, 3, "(INIT) server name \"%s\"", reinterpret_cast<const char*>(name));
+        logMessage(kModule, this, 3, "(INIT) server name \"%s\"", logSafeBytes(name, length).c_str());
         m_desktopName =
             KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)), KStringEncodingUTF8);
         return KResultOK;
@@ -308,7 +334,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
             settings->setAppleServer10_4(true);
     }
     const char* desktop = reinterpret_cast<const char*>(name + 22);
-    logMessage(kModule, this, 3, "(INIT) server name \"%s\"", desktop);
+    logMessage(kModule, this, 3, "(INIT) server name \"%s\"", logSafeText(desktop).c_str());
     m_desktopName = KString::stringWithBytes(desktop, std::strlen(desktop), KStringEncodingUTF8);
 
     if (select) {
@@ -324,7 +350,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         const char* user = reinterpret_cast<const char*>(info + 12);
         logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16At(2)));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", user);
+        logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", logSafeText(user).c_str());
         if (!(allowed & 3))
             return KResultRFBInvalidServerData;
         consoleUser = KString::stringWithBytes(user, std::strlen(user), KStringEncodingUTF8);
@@ -367,7 +393,7 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16At(2)));
     logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32At(4)));
     logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
-               reinterpret_cast<const char*>(info + 12));
+               logSafeText(reinterpret_cast<const char*>(info + 12)).c_str());
     if (status)
         *status = record[2];
     return KResultOK;

@@ -142,19 +142,6 @@ bool isKnownEncoding(int32_t encoding) {
     }
 }
 
-// Every byte is a Latin-1 character, so nothing is lost; null only when memory runs out.
-KSmartPtr<KString> latin1String(const uint8_t* text, uint64_t length) {
-    KSmartPtr<KMutableData> units = KMutableData::dataWithLength(length * 2);
-    if (!units || (length > 0 && !units->mutableBytes()))
-        return nullptr;
-    uint8_t* out = static_cast<uint8_t*>(units->mutableBytes());
-    for (uint64_t i = 0; i < length; ++i) {
-        out[2 * i] = 0;
-        out[2 * i + 1] = text[i];
-    }
-    return KString::stringWithBytes(out, length * 2, KStringEncodingUTF16BE);
-}
-
 }  // namespace
 
 KSmartPtr<RFBDecoder> RFBClient::decoderForEncoding(int32_t encoding) {
@@ -346,6 +333,10 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         }
         if (encoding == RFBEncodingLastRect)
             break;
+        if (!encodingOffered(encoding)) {
+            logMessage(kModule, this, 1, "fbUpdate: encoding %d was not offered, failing.", int(encoding));
+            return KResultRFBEncodingNotOffered;
+        }
         if (encoding == RFBEncodingAppleDisplayInfo || encoding == RFBEncodingAppleDisplayInfo2) {
             if (displayInfoSeen)
                 *displayInfoSeen = true;
@@ -510,6 +501,9 @@ KResult RFBClient::resizeDesktop(int64_t width, int64_t height) {
         desktop = m_rendererInterface->desktopRect();
     if (desktop.width == width && desktop.height == height)
         return KResultOK;
+    const KResult r = checkFramebufferSize(width, height);
+    if (r < 0)
+        return r;
     logMessage(kModule, this, 3, "display size changed, notifying");
     MRFBClientDelegate* delegate;
     {
@@ -526,6 +520,13 @@ KResult RFBClient::readServerCutText() {
     RFBNetworkSource* const source = state.source.get();
     MRFBClientDelegate* const delegate = state.delegate;
     const uint64_t maximumLength = state.maximumLength;
+    bool accepted;
+    uint64_t maximumText;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        accepted = m_cutTextAccepted;
+        maximumText = m_maximumCutTextLength;
+    }
     KSmartPtr<RFBSettings> settings = rfbSettings();
     logMessage(kModule, this, 2, "receiving ServerCutText message.");
     uint8_t head[7];
@@ -535,36 +536,58 @@ KResult RFBClient::readServerCutText() {
     const int32_t length = int32_t(RFBBigEndianReader(head).u32At(3));
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
-        if (n + 1 > maximumLength) {
+        if (!accepted || !delegate) {
+            logMessage(kModule, this, 2, "ServerCutText of %u bytes dropped unread, the clipboard is not taken.",
+                       unsigned(length));
+            return source->skipBytes(n);
+        }
+        if (n > maximumText || n + 1 > maximumLength) {
             // A clipboard too large to take is dropped, not the session.
             logMessage(kModule, this, 2, "ServerCutText of %u bytes is beyond the limit, dropped.", unsigned(length));
             return source->skipBytes(n);
         }
-        r = source->growNetworkBuffer(n + 1);
-        if (r < 0)
-            return r;
-        uint8_t* text = source->networkBuffer();
-        r = source->readFully(text, n);
-        if (r < 0)
-            return r;
-        text[n] = 0;
-        KSmartPtr<KString> decoded;
         // Plain cut text is Latin-1 by the protocol, and the common servers write it so; Apple
         // servers keep the UTF-8 reading. Without an entry the kind of server is unknown, and
-        // the UTF-8 reading stays too.
-        if (settings && !settings->isAppleServer()) {
-            decoded = latin1String(text, n);
-        } else {
-            decoded = KString::stringWithBytes(text, n, KStringEncodingUTF8);
-            if (!decoded)
-                decoded = KString::stringWithBytes(text, n, KStringEncodingASCII);
+        // the UTF-8 reading stays too. The bytes are read in pieces straight into the one text
+        // that becomes the string.
+        const bool latin1 = settings && !settings->isAppleServer();
+        std::string text;
+        text.reserve(size_t(latin1 ? n + n / 8 : n));
+        uint8_t piece[16384];
+        for (uint64_t done = 0; done < n;) {
+            const uint64_t chunk = n - done < sizeof piece ? n - done : sizeof piece;
+            r = source->readFully(piece, chunk);
+            if (r < 0)
+                return r;
+            done += chunk;
+            if (!latin1) {
+                text.append(reinterpret_cast<const char*>(piece), size_t(chunk));
+                continue;
+            }
+            for (uint64_t i = 0; i < chunk; ++i) {
+                const uint8_t c = piece[i];
+                if (c < 0x80) {
+                    text += char(c);
+                } else {
+                    text += char(0xC0 | (c >> 6));
+                    text += char(0x80 | (c & 0x3F));
+                }
+            }
         }
-        if (decoded && delegate)
+        KSmartPtr<KString> decoded = KString::stringWithBytes(text.data(), text.size(), KStringEncodingUTF8);
+        if (!decoded && !latin1)
+            decoded = KString::stringWithBytes(text.data(), text.size(), KStringEncodingASCII);
+        text = std::string();
+        if (decoded)
             delegate->rfbClientDidReceiveCutText(this, decoded.get());
         return r;
     }
-    if (length >= -3)
-        return KResultOK;
+    if (length >= -3) {
+        // Too short to hold the extended clipboard's flags: the bytes it declares are dropped,
+        // so that the next message is read from its own start.
+        logMessage(kModule, this, 2, "ServerCutText with length %d is malformed, its bytes are dropped.", int(length));
+        return source->skipBytes(uint64_t(-int64_t(length)));
+    }
     uint8_t flagBytes[4];
     r = source->readFully(flagBytes, sizeof flagBytes);
     if (r < 0)
@@ -572,7 +595,7 @@ KResult RFBClient::readServerCutText() {
     const uint32_t flags = RFBBigEndianReader(flagBytes).u32();
     // 64-bit: -4 - INT32_MIN does not fit the message's own width.
     const int64_t bytesLeft = -4 - int64_t(length);
-    if (flags != RFBExtendedClipboardIgnored && delegate && uint64_t(bytesLeft) <= maximumLength)
+    if (accepted && flags != RFBExtendedClipboardIgnored && delegate && uint64_t(bytesLeft) <= maximumLength)
         return delegate->rfbClientDidReceiveUltraClipboard(this, flags, source, bytesLeft);
     // Nobody takes the extended clipboard: its bytes are skipped so the next message is read
     // from its own start.
@@ -642,5 +665,43 @@ KResult RFBClient::sendSetEncodingsMessage(KArray* encodings, bool isApple) {
     if (!holds(RFBEncodingDesktopSize))
         list->addObject(KNumber::numberWithInt(RFBEncodingDesktopSize).get());
     list->addObject(KNumber::numberWithInt(RFBEncodingJPEGQualityHighest).get());
-    return m_dest->sendSetEncodings(list.get());
+    std::vector<int32_t> offered;
+    const uint64_t count = list->count();
+    for (uint64_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> element = list->objectAtIndex(i);
+        if (KNumber* number = kQueryClass<KNumber>(element))
+            offered.push_back(number->intValue());
+    }
+    const KResult r = m_dest->sendSetEncodings(list.get());
+    if (r >= 0) {
+        m_offeredEncodings = std::move(offered);
+        m_encodingsSent = true;
+    }
+    return r;
+}
+
+bool RFBClient::encodingOffered(int32_t encoding) {
+    // Raw needs no asking; LastRect ends the walk before it is checked.
+    if (encoding == RFBEncodingRaw)
+        return true;
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (!m_encodingsSent)
+        return true;
+    auto asked = [this](int32_t wanted) {
+        for (int32_t offered : m_offeredEncodings)
+            if (offered == wanted)
+                return true;
+        return false;
+    };
+    if (asked(encoding))
+        return true;
+    // The Apple server answers its display-information offer with any of its own pseudo-encodings.
+    switch (encoding) {
+    case RFBEncodingAppleDisplayInfo2:
+    case RFBEncodingAppleUserInfo:
+    case RFBEncodingAppleEncryptionInfo:
+        return asked(RFBEncodingAppleDisplayInfo);
+    default:
+        return false;
+    }
 }

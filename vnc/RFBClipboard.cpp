@@ -102,7 +102,8 @@ void RFBClipboard::setUltraCaps(uint32_t flags, uint32_t maxText, uint32_t maxRT
 }
 
 KResult RFBClipboard::setRichTypes(KArray* types) {
-    logMessage(kModule, this, 3, "rich types %K", types);
+    // The names are the server's: only their number goes into the log.
+    logMessage(kModule, this, 3, "rich types: %d", types ? int(types->count()) : -1);
     if (!types)
         return KResultFail;
     bool added = false;

@@ -235,6 +235,11 @@ public:
     static int32_t framebufferBppForSettings(RFBSettings* settings);
     // The desktop rectangle an x11vnc server gets for a frame buffer of this size.
     static KIntRect x11vncDesktopRect(int64_t width, int64_t height);
+    // Whether the desktop of a w x h frame buffer is x11vnc's screen above its client-side cache:
+    // for an entry of type "x11vnc", and for one left to recognise the server by itself when the
+    // frame buffer is more than twice as tall as wide, the shape x11vnc's cache gives and no real
+    // screen has.
+    static bool showsX11vncCache(RFBSettings* settings, int64_t width, int64_t height);
 
     // ---- RFBConnection's own observer lists.
     RFBConnectionAuthObserverList authRequestObservers;

@@ -12,6 +12,7 @@
 #include "RFBProtocol.h"
 #include "RFBSettings.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KMutableData.h"
 #include "crypto/KRandomStream.h"
 #include "streams/KDataInputStream.h"
@@ -101,7 +102,7 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
         KSmartPtr<KString> type(types && types->count() > 0 ? kQueryClass<KString>(types->objectPointerAtIndex(0))
                                                             : nullptr);
         logMessage(kModule, this, 3, "Requesting RichPasteboard with type: [%s].",
-                   type && type->UTF8String() ? type->UTF8String() : "NULL");
+                   type ? logSafeText(type.get()).c_str() : "NULL");
         return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_clipboardExchange.offeredName().get(), type.get());
     }
     return dest->sendRichClipboardRequest(0xFFFFFFFFu, nullptr, nullptr);
@@ -363,8 +364,8 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultOK;
-    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message %d pb [%K]", int(token),
-               static_cast<KObject*>(name));
+    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message %d pb [%s]", int(token),
+               logSafeText(name).c_str());
     KSmartPtr<RFBSettings> settings = rfbSettings();
     if (settings) {
         settings->setServerType(KSTR("serverType.vine").get());

@@ -198,7 +198,7 @@ KResult RFBConnection::desktopSizeChanged(int64_t logicalWidth, int64_t logicalH
     if (fromDisplayInfo && logicalWidth > 5000 && logicalHeight == logicalWidth + 4)
         return KResultRFBInvalidServerData;
     KSmartPtr<RFBSettings> settings = rfbSettings();
-    if (settings && textIs(settings->serverType(), "x11vnc") && m_renderer)
+    if (m_renderer && showsX11vncCache(settings, logicalWidth, logicalHeight))
         m_renderer->setDesktopRect(x11vncDesktopRect(logicalWidth, logicalHeight));
     m_autoUpdatesOn = false;
     if (!m_framebuffer || m_framebuffer->size().width == 0)

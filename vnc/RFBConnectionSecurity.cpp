@@ -15,6 +15,7 @@
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KNumber.h"
 #include "streams/KDestStreamingBuffer.h"
 #include <vector>
@@ -342,9 +343,10 @@ KResult RFBConnection::negotiateSecurity() {
             return result;
     }
 
-    // ---- The result. Before 3.8 the None type has no SecurityResult at all, and neither has
-    // None inside the Vino TLS wrapper.
-    if ((m_tlsUsed && !m_veNCryptUsed && type == RFBSecurityNone) || !client->securityResultExpected(type))
+    // ---- The result, as the protocol version in use defines it: before 3.8 the None type has no
+    // SecurityResult at all; from 3.8 on every type has one, None inside the anonymous TLS type
+    // included (x11vnc sends it there).
+    if (!client->securityResultExpected(type))
         return KResultOK;
     int32_t code = KResultRFBAuthFailed;
     result = unlocked([&] { return client->securityResultMessage(&code); });
@@ -441,6 +443,17 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     }
     if (!chosen)
         chosen = kQueryClass<KNumber>(subtypes->objectPointerAtIndex(0))->intValue();
+    if (chosen == RFBSecurityPlain) {
+        KSmartPtr<RFBSettings> entry = rfbSettings();
+        if (!entry || !entry->allowsUnencryptedPasswords()) {
+            // The server, or anything on the path, offers only Plain without TLS: the password
+            // would travel in clear. Nothing is sent.
+            logMessage(kModule, this, 1,
+                       "vencrypt: the server offers only Plain without TLS; the entry does not allow unencrypted "
+                       "passwords, refused.");
+            return KResultRFBUnencryptedPassword;
+        }
+    }
     logMessage(kModule, this, 3, "vencrypt: selecting security type %d", int(chosen));
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     KSmartPtr<RFBNetworkSource> source = m_client->source();
@@ -517,7 +530,7 @@ KResult RFBConnection::startTLS(bool anonymous) {
     if (result < 0 && result != KResultCancelled && !anonymous && tls->trustResult() == KSSLTrustUntrusted) {
         KSmartPtr<KSSLCertificate> certificate = tls->peerCertificate();
         KSmartPtr<KString> reason = tls->trustFailureReason();
-        logMessage(kModule, this, 1, "server certificate not trusted: %K", reason.get());
+        logMessage(kModule, this, 1, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
         m_certificateDecided = false;
         m_certificateAccepted = false;
         if (certificateObservers.count() > 0) {

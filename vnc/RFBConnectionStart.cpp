@@ -153,6 +153,15 @@ int32_t RFBConnection::framebufferBppForSettings(RFBSettings* settings) {
     return settings && settings->preferredBppValue() == 32 ? 32 : 16;
 }
 
+bool RFBConnection::showsX11vncCache(RFBSettings* settings, int64_t width, int64_t height) {
+    if (!settings)
+        return false;
+    KSmartPtr<KString> type = settings->serverType();
+    if (textIs(type, "x11vnc"))
+        return true;
+    return (!type || textIs(type, "serverType.auto")) && height > 2 * width;
+}
+
 KIntRect RFBConnection::x11vncDesktopRect(int64_t width, int64_t height) {
     if (height > 2 * width) {
         static const int64_t table[][2] = {{320, 240},   {400, 300},   {640, 480},   {800, 600},
@@ -242,6 +251,8 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     m_client->setStreams(input, m_streamingBuffer.get());
     m_dest = m_client->dest();
     m_client->setDelegate(static_cast<MRFBClientDelegate*>(this));
+    // Cut text the session would drop is not even read into memory.
+    m_client->setCutTextAccepted(isClipboardAllowed());
     KSmartPtr<RFBClient> client = m_client;
     const bool apple = settings && settings->isAppleServer();
     KResult result;
@@ -329,7 +340,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         // The renderer learns the desktop from ServerInit; x11vnc's very tall frame buffers
         // (screens side by side in one column) get a desktop of one screen.
         const KIntSize size = m_framebuffer->size();
-        if (settings && textIs(settings->serverType(), "x11vnc"))
+        if (showsX11vncCache(settings, size.width, size.height))
             m_renderer->setDesktopRect(x11vncDesktopRect(size.width, size.height));
         else
             m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});

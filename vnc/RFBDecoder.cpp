@@ -94,6 +94,8 @@ uint8_t* RFBDecoder::outputScratch(uint64_t length) {
     return m_source->zlibBuffer();
 }
 
+bool RFBDecoder::cancelled() const { return m_source && m_source->isCancelled(); }
+
 bool RFBDecoder::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height) {
     return m_framebuffer && m_framebuffer->containsRect(x, y, width, height);
 }

@@ -63,6 +63,9 @@ public:
         result = readFully(bytes, length);
         return result < 0 ? nullptr : bytes;
     }
+    // Whether the session was cancelled: decoders ask between bounded pieces of work on data
+    // already in memory, where no read would notice, and end with KResultCancelled.
+    bool cancelled() const;
     // Does the rectangle lie inside the framebuffer's bitmap?
     bool rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height);
     // One wire pixel value as a number (the format's byte order).

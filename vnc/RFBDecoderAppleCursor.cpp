@@ -90,8 +90,6 @@ const std::vector<Predefined>& predefinedCursors() {
     return cursors;
 }
 
-KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
-
 }  // namespace
 
 RFBDecoderAppleCursor::RFBDecoderAppleCursor(int32_t bitmapFormat)
@@ -100,7 +98,25 @@ RFBDecoderAppleCursor::RFBDecoderAppleCursor(int32_t bitmapFormat)
       m_canvas(KBitmapCanvas::canvasWithBitmap(m_bitmap)),
       m_hotspotX(0),
       m_hotspotY(0),
-      m_cache(KMutableDictionary::mutableDictionary()) {}
+      m_cachedBytes(0) {}
+
+void RFBDecoderAppleCursor::cacheCursor(CachedCursor cursor) {
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->id == cursor.id) {
+            m_cachedBytes -= it->pixels.size();
+            m_cache.erase(it);
+            break;
+        }
+    }
+    const uint64_t size = cursor.pixels.size();
+    while (!m_cache.empty() &&
+           (m_cache.size() >= kMaximumCachedCursors || m_cachedBytes + size > kMaximumCachedBytes)) {
+        m_cachedBytes -= m_cache.back().pixels.size();
+        m_cache.pop_back();
+    }
+    m_cachedBytes += size;
+    m_cache.push_front(std::move(cursor));
+}
 
 KSmartPtr<KBitmap> RFBDecoderAppleCursor::predefinedCursorBitmap(int32_t id, KIntPoint* hotspot) {
     const Predefined& c = predefinedCursors()[size_t(id >= 0 && id < kPredefinedCount ? id : 0)];
@@ -170,25 +186,17 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
     if (id < kFirstCachedId)
         return showPredefined(id);
 
-    KSmartPtr<KNumber> idKey = KNumber::numberWithUnsignedInt(id);
     const bool zeroHeader = x == 0 && y == 0 && width == 0 && height == 0;
     if (zeroHeader) {
-        KSmartPtr<KObject> found = m_cache->objectForKey(idKey);
-        if (KDictionary* entry = kQueryClass<KDictionary>(found)) {
-            KNumber* w = kQueryClass<KNumber>(entry->objectForKey(key("width")));
-            KNumber* h = kQueryClass<KNumber>(entry->objectForKey(key("height")));
-            KNumber* hx = kQueryClass<KNumber>(entry->objectForKey(key("hotspotX")));
-            KNumber* hy = kQueryClass<KNumber>(entry->objectForKey(key("hotspotY")));
-            KData* bitmap = kQueryClass<KData>(entry->objectForKey(key("bitmap")));
-            if (w && h && hx && hy && bitmap &&
-                bitmap->length() == uint64_t(4 * int64_t(w->intValue()) * int64_t(h->intValue()))) {
-                logMessage(kModule, this, 3, "using cached cursor data.");
-                m_hotspotX = hx->intValue();
-                m_hotspotY = hy->intValue();
-                return showPixels(static_cast<const uint8_t*>(bitmap->bytes()), w->intValue(), h->intValue());
-            }
-            logMessage(kModule, this, 2, "invalid cursor cache for id %d, using arrow cursor.", int32_t(id));
-            return showPredefined(0);
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->id != id)
+                continue;
+            logMessage(kModule, this, 3, "using cached cursor data.");
+            m_cache.splice(m_cache.begin(), m_cache, it);
+            const CachedCursor& cursor = m_cache.front();
+            m_hotspotX = cursor.hotspotX;
+            m_hotspotY = cursor.hotspotY;
+            return showPixels(cursor.pixels.data(), cursor.width, cursor.height);
         }
         logMessage(kModule, this, 2,
                    "uncached cursor with id %d, received compressed cursor data is empty, so flushing compressed "
@@ -221,12 +229,6 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
     m_hotspotX = x;
     m_hotspotY = y;
     logMessage(kModule, this, 3, "caching cursor data with id %d.", int32_t(id));
-    KSmartPtr<KMutableDictionary> entry = KMutableDictionary::mutableDictionary();
-    entry->setObjectForKey(KData::dataWithBytes(pixels, 4 * count), key("bitmap"));
-    entry->setObjectForKey(KNumber::numberWithInt(int32_t(width)), key("width"));
-    entry->setObjectForKey(KNumber::numberWithInt(int32_t(height)), key("height"));
-    entry->setObjectForKey(KNumber::numberWithInt(int32_t(x)), key("hotspotX"));
-    entry->setObjectForKey(KNumber::numberWithInt(int32_t(y)), key("hotspotY"));
-    m_cache->setObjectForKey(entry, idKey);
+    cacheCursor(CachedCursor{id, width, height, x, y, std::vector<uint8_t>(pixels, pixels + 4 * count)});
     return showPixels(pixels, width, height);
 }

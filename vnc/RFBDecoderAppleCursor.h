@@ -5,10 +5,12 @@
 #pragma once
 
 #include "RFBDecoder.h"
-#include "core/KDictionary.h"
 #include "core/KIntPoint.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
+
+#include <list>
+#include <vector>
 
 K_CLASS_STATICS(RFBDecoderAppleCursor);
 
@@ -17,6 +19,10 @@ public:
     static constexpr int64_t kMaximumCursorSize = 2048;
     static constexpr uint32_t kFirstCachedId = 1000;
     static constexpr int32_t kPredefinedCount = 6;
+    // The cache of sent cursors holds at most this many, and this many bytes of pixels; the
+    // least recently used go first.
+    static constexpr size_t kMaximumCachedCursors = 64;
+    static constexpr uint64_t kMaximumCachedBytes = 32ull * 1024 * 1024;
 
     explicit RFBDecoderAppleCursor(int32_t bitmapFormat = KBitmapFormatRGBA32);
 
@@ -32,6 +38,8 @@ public:
     KIntPoint hotspot() const { return KIntPoint{m_hotspotX, m_hotspotY}; }
     // A new bitmap holding built-in cursor `id` (0-5; others give the arrow) and its hotspot.
     KSmartPtr<KBitmap> predefinedCursorBitmap(int32_t id, KIntPoint* hotspot);
+    size_t cachedCursorCount() const { return m_cache.size(); }
+    uint64_t cachedCursorBytes() const { return m_cachedBytes; }
 
 private:
     KResult showPredefined(uint32_t id);
@@ -44,5 +52,13 @@ private:
     KSmartPtr<KBitmapCanvas> m_canvas;
     int64_t m_hotspotX;
     int64_t m_hotspotY;
-    KSmartPtr<KMutableDictionary> m_cache;
+    struct CachedCursor {
+        uint32_t id;
+        int64_t width, height, hotspotX, hotspotY;
+        std::vector<uint8_t> pixels;  // RGBA32, row by row
+    };
+    void cacheCursor(CachedCursor cursor);
+    // Most recently used first.
+    std::list<CachedCursor> m_cache;
+    uint64_t m_cachedBytes;
 };

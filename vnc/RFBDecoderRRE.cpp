@@ -23,6 +23,10 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
         return r;
     const uint64_t count = RFBBigEndianReader(header).u32();
     const uint32_t background = decoder->pixelValue(header + 4);
+    // More sub-rectangles than pixels draw nothing new: such a count is a server's attempt to
+    // keep the client busy, refused before its records are read.
+    if (count > uint64_t(width * height))
+        return KResultFBInvalidMessage;
     // 64 bits: a count near 2^32 times a record must not wrap into a small block.
     const uint64_t recordSize = uint64_t(bpp + 4 * coordinateBytes);
     const uint64_t blockSize = count * recordSize;
@@ -47,6 +51,8 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
     }
     decoder->fillPixel(background, x, y, width, height);
     for (uint64_t i = 0; i < count; ++i) {
+        if ((i & 0xFFFF) == 0xFFFF && decoder->cancelled())
+            return KResultCancelled;
         const uint8_t* p = records + i * recordSize;
         const uint8_t* c = p + bpp;
         decoder->fillPixel(decoder->pixelValue(p), x + coordinate(c), y + coordinate(c + coordinateBytes),

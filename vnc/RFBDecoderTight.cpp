@@ -461,7 +461,9 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
     int64_t rowsDone = 0;
     int64_t rowsSeen = 0;
     uint64_t carried = 0;
-    while (compressedLeft > 0) {
+    while (compressedLeft > 0 && rowsSeen <= height) {
+        if (cancelled())
+            return KResultCancelled;
         const uint64_t piece = std::min<uint64_t>(compressedLeft, kCompressedBufferSize);
         if ((r = readFully(m_compressed, piece)) < 0)
             return r;
@@ -482,6 +484,10 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             const uint64_t available = carried + (room - space);
             const int64_t rows = int64_t(available / uint64_t(rowBytes));
             rowsSeen += rows;
+            // Past the rectangle's height the stream is not inflated further: however much more
+            // it holds, the rectangle has failed.
+            if (rowsSeen > height)
+                break;
             // Rows past the rectangle's height are counted (the update fails) but not drawn.
             const int64_t drawable = std::min(rows, height - rowsDone);
             if (drawable > 0) {

@@ -8,6 +8,7 @@
 #include "RFBBigEndianReader.h"
 
 #include "RFBFramebuffer.h"
+#include "core/KLog.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPixels.h"
 
@@ -15,6 +16,10 @@
 #include <cstring>
 
 namespace {
+
+const char kModule[] = "RFBDecoderZRLE";
+// What a payload may inflate to past its tiles besides the rectangle's own size, dropped.
+const uint64_t kDrainAllowance = 65536;
 
 const int64_t kTileSize = 64;
 // Inflated tiles held at once: well inside a core's cache, and many tiles long.
@@ -244,6 +249,8 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     KLocker<RFBFramebuffer> locker(*fb);
     KBitmap* bitmap = m_cpixelBytes == 3 ? bitmapTakingWirePixels() : nullptr;
     for (int64_t ty = 0; ty < height; ty += kTileSize) {
+        if (cancelled())
+            return KResultCancelled;
         const int64_t th = std::min(kTileSize, height - ty);
         for (int64_t tx = 0; tx < width; tx += kTileSize) {
             const int64_t tw = std::min(kTileSize, width - tx);
@@ -265,13 +272,28 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
         }
     }
     // The rest of the payload is inflated too (an empty rectangle's included): the stream goes on
-    // into the next rectangle and must stay in step.
+    // into the next rectangle and must stay in step. What it gives past the tiles is dropped up
+    // to the rectangle's own size again; past that the rectangle fails at once, however much
+    // more the stream would inflate to.
+    const uint64_t allowance = uint64_t(4 * width * height) + kDrainAllowance;
+    uint64_t drained = window.have - window.used;
     while (!window.ended) {
+        if (drained > allowance)
+            return tooMuchData(width, height);
         window.used = window.have;
         if ((r = inflateMore(window)) < 0)
             return r;
+        drained += window.have;
     }
+    if (drained > allowance)
+        return tooMuchData(width, height);
     return KResultOK;
+}
+
+KResult RFBDecoderZRLE::tooMuchData(int64_t width, int64_t height) {
+    logMessage(kModule, this, 2, "ZRLE data goes on past its %lld x %lld rectangle.", (long long)width,
+               (long long)height);
+    return KResultFBInvalidMessage;
 }
 
 KResult RFBDecoderZRLE::inflateMore(Window& w) {

@@ -34,6 +34,7 @@ private:
     // Moves the bytes still to be drawn to the front and inflates after them until the window is
     // full or the payload has given everything (then `ended`); grows a full window first.
     KResult inflateMore(Window& window);
+    KResult tooMuchData(int64_t width, int64_t height);
     KResult decodeTile(const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w, int64_t h,
                        uint32_t* pixels);
     // The same tile written straight into the rows of a 32-bit bitmap that takes the wire's

@@ -13,6 +13,8 @@
 namespace {
 
 const char kModule[] = "RFBDecoderZlib";
+// What a packet may inflate to past its rows besides the rectangle's own size, dropped.
+const uint64_t kDrainAllowance = 65536;
 
 bool is16Bit(int32_t format) { return format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565; }
 
@@ -158,6 +160,8 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
         // Rows whose wire layout is the bitmap's own inflate straight into it.
         const bool direct = bpp > 1 && bitmap->bytesPerPixel() == bpp && !pixelFormat().bigEndian && !bitmap->flipped();
         for (int64_t row = 0; row < height && width > 0; ++row) {
+            if ((row & 63) == 63 && cancelled())
+                return KResultCancelled;
             uint8_t* target = direct ? bitmap->rowPointer(y + row) + x * bpp : scratch;
             r = inflateRow(in, inLeft, target, rowBytes);
             if (r < 0)
@@ -171,15 +175,25 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
         }
     }
     // A packet may carry more compressed data than the rows take; inflating the rest keeps the
-    // stream in step for the next rectangle.
-    uint8_t drain[2048];
-    while (inLeft > 0) {
+    // stream in step for the next rectangle. What it gives is dropped, up to the rectangle's own
+    // size again: past that the rectangle fails at once, however much more the stream holds.
+    if (inLeft > 0)
         logMessage(kModule, this, 3, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
-        uint8_t* out = drain;
-        uint64_t space = sizeof drain;
+    const uint64_t allowance = rowBytes * uint64_t(height) + kDrainAllowance;
+    uint64_t drained = 0;
+    while (inLeft > 0) {
+        uint8_t extra[2048];
+        uint8_t* out = extra;
+        uint64_t space = sizeof extra;
         r = m_zlib->inflatePart(in, inLeft, out, space);
         if (r != KResultOK)
             return KResultZlibError;
+        drained += sizeof extra - space;
+        if (drained > allowance) {
+            logMessage(kModule, this, 2, "zlib packet inflates past its %lld x %lld rectangle.", (long long)width,
+                       (long long)height);
+            return KResultFBInvalidMessage;
+        }
     }
     return KResultOK;
 }

@@ -108,6 +108,12 @@ const char* resultDescription(KResult code) {
         return "RFBClient: extended security error";
     case KResultRFBAuthFailed:
         return "RFBClient: auth failed";
+    case KResultRFBFramebufferTooLarge:
+        return "RFBClient: the server's screen is larger than this connection allows";
+    case KResultRFBEncodingNotOffered:
+        return "RFBClient: the server sent an encoding that was not offered";
+    case KResultRFBUnencryptedPassword:
+        return "RFBClient: the server asks for the password without encryption, which this entry does not allow";
 
     case KResultSSHFailed:
         return "SSH: failed";

@@ -85,6 +85,12 @@ typedef int32_t KResult;
     X(KResultRFBRemoteUserClosed, -2006) /* no text of its own */                                                      \
     /* The server sent a value that cannot be right (a zero screen size, a length past every bound). */                \
     X(KResultRFBInvalidServerData, -2007) /* no text of its own */                                                     \
+    /* The server announced a frame buffer past the entry's bound on its sides or its pixels. */                       \
+    X(KResultRFBFramebufferTooLarge, -2008)                                                                            \
+    /* The server sent a rectangle in an encoding the client did not ask for. */                                       \
+    X(KResultRFBEncodingNotOffered, -2009)                                                                             \
+    /* The server offers the password only unencrypted, and the entry does not allow that. */                          \
+    X(KResultRFBUnencryptedPassword, -2010)                                                                            \
     X(KResultRFBAuthFailed, -2050)                                                                                     \
     /* The rest of the SecurityResult words the client knows; the user texts are the error-text table's. */            \
     X(KResultRFBTooManyConnections, -2051) /* no text of its own */                                                    \

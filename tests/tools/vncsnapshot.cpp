@@ -100,7 +100,8 @@ void usage() {
                  "                   [--security none|vncauth|plain] [--user NAME]\n"
                  "                   [--password-env VARIABLE | --password-file FILE]\n"
                  "                   [--encoding Raw|RRE|CoRRE|Hextile|Zlib|Tight|ZlibHex|ZRLE] [--bpp 8|16|32]\n"
-                 "                   [--ca FILE.pem | --accept-certificate] [--cursor] [--timeout SECONDS]\n");
+                 "                   [--ca FILE.pem | --accept-certificate] [--cursor] [--timeout SECONDS]\n"
+                 "                   [--allow-unencrypted-password]\n");
 }
 
 bool readPasswordFile(const std::string& path, std::string* password) {
@@ -122,7 +123,7 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     std::string host, port, output, security = "none", user, passwordEnv, passwordFile, encoding, bpp = "32", ca;
-    bool acceptCertificate = false, cursor = false;
+    bool acceptCertificate = false, cursor = false, allowUnencrypted = false;
     double timeout = 20;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
             acceptCertificate = true;
         else if (option == "--cursor")
             cursor = true;
+        else if (option == "--allow-unencrypted-password")
+            allowUnencrypted = true;
         else if (option == "--timeout") {
             ok = value(&text);
             timeout = ok ? std::atof(text.c_str()) : 0;
@@ -223,6 +226,8 @@ int main(int argc, char** argv) {
     settings->setSecurityType(securityType);
     settings->setPreferredBpp(KNumber::numberWithInt(depth));
     settings->setWantsCursorBitmap(cursor);
+    // Plain without TLS sends the password in clear: only when asked for.
+    settings->setAllowsUnencryptedPasswords(allowUnencrypted);
     KSmartPtr<KMutableArray> encodings = KMutableArray::array();
     if (!encoding.empty()) {
         KSmartPtr<KMutableArray> pair = KMutableArray::array();

@@ -165,8 +165,8 @@ TEST(RFBClipboardExchangeTest, ExtendedClipboardMessagesKeepTheStreamInStep) {
         {"notify", ultraCutText(0x08000005, ""), {"offered public.utf8-plain-text=? public.html=?", "bell"}},
         {"request", ultraCutText(0x02000001, "xyz"), {"bell"}},
         {"unknown flags with content", ultraCutText(0x00000001, "12345678"), {"bell"}},
-        // Lengths -1 to -3 carry nothing.
-        {"length -2", u8(3) + zeros(3) + s32(-2), {"bell"}},
+        // Lengths -1 to -3 are too short for the flags: the bytes they declare are dropped.
+        {"length -2", u8(3) + zeros(3) + s32(-2) + "zz", {"bell"}},
     };
     for (const Row& row : rows) {
         Fixture f;

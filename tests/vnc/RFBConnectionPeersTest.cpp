@@ -162,9 +162,12 @@ TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
         KSmartPtr<RFBSettings> settings = peerEntry(port, c.securityType);
         if (c.password)
             settings->setVncPassword(KString::stringWithUTF8String(peers.value("VNC_PASSWORD").c_str()));
-        if (c.plain)
+        if (c.plain) {
             settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
                                           KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
+            // The profile offers Plain without TLS on loopback: the entry says that is fine.
+            settings->setAllowsUnencryptedPasswords(true);
+        }
         // x11vnc shows its picture on an Xvfb of its own, which on a loaded machine may reset the
         // first client or not have painted yet: it gets a few tries, the last one judged.
         for (int attempt = 1; c.x11vnc && attempt < 3; ++attempt) {
@@ -185,6 +188,87 @@ TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
         expectFirstFrameIsThePicture(session, c);
         EXPECT_EQ(session.recorder->count("error"), 0u);
     }
+}
+
+// TigerVNC's Plain profile offers VeNCrypt Plain without TLS: an entry that does not allow
+// unencrypted passwords ends the session with its own error instead of sending the password.
+TEST(RFBConnectionPeers, PlainWithoutTLSNeedsTheEntrysConsent) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const VNCPeers& peers = vncPeers();
+    const int port = peers.port("TIGERVNC_PLAIN_PORT");
+    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    KSmartPtr<RFBSettings> settings = peerEntry(port, 259);
+    settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
+                                  KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
+    PeerSession session;
+    session.open(settings);
+    ASSERT_TRUE(session.recorder->waitFor("error", 20)) << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(session.recorder->count("error " + std::to_string(KResultRFBUnencryptedPassword)), 1u)
+        << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(session.recorder->count("established"), 0u);
+}
+
+namespace {
+
+// Starts one more x11vnc profile of the peer scripts for a test that needs it.
+int startX11vncProfile(const char* profile, const char* portKey) {
+    VNCPeers& peers = vncPeers();
+    if (peers.port(portKey) <= 0) {
+        const std::string command = std::string("X11VNC_PROFILES='") + profile +
+                                    "' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
+                                    peersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
+                                    peers.runDirectory + "/start.log' 2>&1";
+        runPeerStart(command);
+        peers.readFrom(peers.runDirectory);
+    }
+    return peers.port(portKey);
+}
+
+}  // namespace
+
+// x11vnc's client-side cache (-ncache 10) makes the frame buffer many screens tall; an entry
+// that leaves the server type to be recognised shows the screen alone.
+TEST(RFBConnectionPeers, X11vncCacheBelowTheScreenIsCroppedWithoutTheServerTypeSet) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const int port = startX11vncProfile("ncache", "X11VNC_NCACHE_PORT");
+    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    PeerPicture picture;
+    ASSERT_TRUE(picture.load(vncPeers().value("X11VNC_PATTERN")));
+    KSmartPtr<RFBSettings> settings = peerEntry(port, 1);
+    KSmartPtr<KString> type = settings->serverType();
+    ASSERT_TRUE(type && type->UTF8String() && std::string(type->UTF8String()) == "serverType.auto");
+    PeerSession session;
+    session.open(settings);
+    ASSERT_TRUE(session.recorder->waitFor("established", 30)) << testing::PrintToString(session.recorder->lines());
+    // The screen with its cache rows below it: a whole number of screens, more than two.
+    const int64_t height = session.connection->framebuffer()->size().height;
+    EXPECT_GT(height, 2 * picture.height);
+    EXPECT_EQ(height % picture.height, 0);
+    const KIntRect desktop = session.renderer->desktopRect();
+    EXPECT_EQ(desktop.width, picture.width);
+    EXPECT_EQ(desktop.height, picture.height);
+}
+
+// Anonymous TLS (type 18) with None inside: x11vnc sends the SecurityResult of the inner None
+// as protocol 3.8 defines, and the session reads it instead of taking it for ServerInit.
+TEST(RFBConnectionPeers, AnonymousTLSWithNoneInsideShowsThePicture) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const int port = startX11vncProfile("anontls", "X11VNC_ANONTLS_PORT");
+    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    const ServerCase c = {"x11vnc anontls", "X11VNC_ANONTLS_PORT", "X11VNC_PATTERN", 1, false, false, true};
+    // As in EachServerShowsItsPicture: x11vnc's Xvfb may reset the first client on a loaded
+    // machine, so it gets a few tries and the last one is judged.
+    for (int attempt = 1; attempt < 3; ++attempt) {
+        PeerSession trial;
+        trial.open(peerEntry(port, 1));
+        if (trial.recorder->waitFor("established", 20) && trial.recorder->count("error") == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    PeerSession session;
+    session.open(peerEntry(port, 1));
+    expectFirstFrameIsThePicture(session, c);
+    EXPECT_EQ(session.recorder->count("error"), 0u) << testing::PrintToString(session.recorder->lines());
 }
 
 TEST(RFBConnectionPeers, X509CertificatesAreVerified) {

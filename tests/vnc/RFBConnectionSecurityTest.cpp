@@ -236,6 +236,7 @@ TEST(RFBConnectionSecurity, PasswordsAreNeverLogged) {
     }
     {
         NegotiationHarness h;
+        h.settings->setAllowsUnencryptedPasswords(true);
         h.askAnswer = [](RFBConnection* connection, KArray*) {
             connection->setCredentials(259, KSTR("bob"), KSTR("typedSecret7"), true);
         };
@@ -258,4 +259,34 @@ TEST(RFBConnectionSecurity, PasswordsAreNeverLogged) {
     EXPECT_NE(gSecretLog, "");
     EXPECT_EQ(gSecretLog.find("commonSecret9"), std::string::npos);
     EXPECT_EQ(gSecretLog.find("typedSecret7"), std::string::npos);
+}
+
+// A server (or anything on the path) that offers VeNCrypt Plain alone would get the password in
+// clear: refused, with nothing sent, unless the entry allows unencrypted passwords.
+TEST(RFBConnectionSecurity, PlainWithoutTLSIsRefusedUnlessTheEntryAllowsIt) {
+    for (bool allowed : {false, true}) {
+        NegotiationHarness h;
+        h.settings->setAllowsUnencryptedPasswords(allowed);
+        h.askAnswer = [](RFBConnection* connection, KArray*) {
+            connection->setCredentials(259, KSTR("bob"), KSTR("typedSecret7"), true);
+        };
+        h.start();
+        h.server.send(versionText(3, 8));
+        h.server.receive(12);
+        h.server.send(u8(1) + u8(19));
+        h.server.receive(1);
+        h.server.send(u8(0) + u8(2));
+        h.server.receive(2);
+        h.server.send(u8(0) + u8(1) + u32(256));
+        if (!allowed) {
+            EXPECT_EQ(h.finish(), KResultRFBUnencryptedPassword);
+            EXPECT_EQ(h.server.receiveAvailable(), "") << "neither the choice nor the password is sent";
+            EXPECT_STRNE(resultDescription(KResultRFBUnencryptedPassword), "Unknown");
+            continue;
+        }
+        EXPECT_EQ(h.server.receive(4), u32(256));
+        EXPECT_EQ(h.server.receive(8 + 3 + 12), u32(3) + u32(12) + "bob" + "typedSecret7");
+        h.server.send(u32(0));
+        EXPECT_EQ(h.finish(), KResultOK);
+    }
 }

@@ -2,6 +2,8 @@
 #include "RFBDecoderCursor.h"
 #include "RFBTestEncoder.h"
 
+#include "PeakMemory.h"
+
 using namespace rfbtest;
 
 namespace {
@@ -159,6 +161,48 @@ TEST(RFBDecoderAppleCursor, CompressedCursorsAreShownCachedAndReused) {
     EXPECT_EQ(24, decoder->cursorBitmap()->size().width);
     ASSERT_EQ(0, decoder->decode(f.pixelFormat, 3, 3, 8, 8));
     EXPECT_EQ(24, decoder->cursorBitmap()->size().width);
+    EXPECT_EQ(wire.size(), bytesConsumed(source));
+}
+
+// A server can send a new 16 MiB cursor under a new id in a few kilobytes: the cache keeps a
+// bounded number and size of them, and the least recently used go first.
+TEST(RFBDecoderAppleCursor, TheCacheIsBoundedAndKeepsTheRecentlyUsed) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 4, 4);
+    const int64_t side = RFBDecoderAppleCursor::kMaximumCursorSize;
+    Bytes zeros(size_t(5 * side * side), 0);
+    Deflater d;
+    const Bytes compressed = d.compress(zeros);
+    const Bytes packed(compressed.begin(), compressed.end());
+    zeros = Bytes();
+    Bytes wire;
+    const uint32_t count = 100;
+    for (uint32_t id = 1000; id < 1000 + count; ++id) {
+        append(wire, appleHeader(id));
+        appendU32(wire, uint32_t(packed.size()));
+        append(wire, packed);
+        append(wire, appleHeader(1000));  // the first stays in use
+    }
+    append(wire, appleHeader(1000));
+    append(wire, appleHeader(1001));
+    appendU32(wire, 0);  // no longer cached: a header with no data, the arrow
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderAppleCursor> decoder = kNew<RFBDecoderAppleCursor>(KBitmapFormatRGBA32);
+    decoder->setSourceAndLayer(source, screen.layer);
+    resetPeakMemory();
+    const double before = peakMemoryMiB();
+    for (uint32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 1, 1, side, side)) << i;
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0)) << i;
+        ASSERT_EQ(side, decoder->cursorBitmap()->size().width) << "1000 is still cached after " << i;
+    }
+    EXPECT_LE(decoder->cachedCursorCount(), RFBDecoderAppleCursor::kMaximumCachedCursors);
+    EXPECT_LE(decoder->cachedCursorBytes(), RFBDecoderAppleCursor::kMaximumCachedBytes);
+    EXPECT_LT(peakMemoryMiB() - before, 600) << "MiB taken by 100 cursors of 16 MiB each";
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0));
+    EXPECT_EQ(side, decoder->cursorBitmap()->size().width);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 0, 0));
+    EXPECT_EQ(24, decoder->cursorBitmap()->size().width) << "the oldest unused one went out";
     EXPECT_EQ(wire.size(), bytesConsumed(source));
 }
 

@@ -56,6 +56,12 @@ TEST(RFBHandshake, VersionStepAnswersAtMost38AndMarksTheEntry) {
         {"3.2", versionText(3, 2), KResultRFBVersionUnsupported, "", false, false, "serverType.auto", ""},
         {"2.9", versionText(2, 9), KResultRFBVersionUnsupported, "", false, false, "serverType.auto", ""},
         {"not RFB", std::string("SSH-2.0-Open"), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
+        // Exactly three digits each, a dot and the newline: signs, spaces and short forms are not versions.
+        {"signs", std::string("RFB -01.-01\n"), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
+        {"plus signs", std::string("RFB +03.+08\n"), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
+        {"spaces", std::string("RFB  03.  8\n"), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
+        {"no newline", std::string("RFB 003.008 "), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
+        {"no minor", std::string("RFB 003\n    "), KResultRFBVersionInvalid, "", false, false, "serverType.auto", ""},
     };
     for (const Case& c : cases) {
         KSmartPtr<RFBSettings> entry = vncEntry();
@@ -152,8 +158,9 @@ TEST(RFBHandshake, ReasonFillingTheBufferKeepsItsTerminatorInside) {
     ASSERT_EQ(s.client->protocolVersionMessage(version), KResultOK);
     KSmartPtr<KMutableArray> types = KMutableArray::array();
     EXPECT_EQ(s.client->securityMessage(types.get(), nullptr, nullptr, nullptr), KResultRFBExtendedSecurity);
-    EXPECT_EQ(text(s.client->errorText().get()), reason);
-    EXPECT_GE(s.client->source()->networkBufferSize(), 2049u);
+    // The reason is kept up to its bound; the rest is read and dropped.
+    EXPECT_EQ(text(s.client->errorText().get()), reason.substr(0, RFBClient::maximumReasonLength));
+    EXPECT_GE(s.client->source()->networkBufferSize(), RFBClient::maximumReasonLength + 1);
 }
 
 // The whole handshake as the controller drives it, for servers of every version speaking None.

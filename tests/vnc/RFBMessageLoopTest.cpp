@@ -216,7 +216,8 @@ TEST(RFBMessageLoop, ServerCutTextStaysInStepForEveryLength) {
         {"utf-8 text", u8(3) + zeros(3) + s32(6) + "gr\xc3\xbc\xc3\x9f", 1 << 20, true, "cuttext gr\xc3\xbc\xc3\x9f"},
         {"text that decodes nowhere is dropped", u8(3) + zeros(3) + s32(3) + "a\xe9z", 1 << 20, true, ""},
         {"empty", u8(3) + zeros(3) + s32(0), 1 << 20, true, "cuttext "},
-        {"length -2", u8(3) + zeros(3) + s32(-2), 1 << 20, true, ""},
+        // Too short for the extended clipboard's flags: the two bytes it declares are dropped.
+        {"length -2", u8(3) + zeros(3) + s32(-2) + "zz", 1 << 20, true, ""},
         {"ultra clipboard read by the delegate", u8(3) + zeros(3) + s32(-7) + u32(5) + "abc", 1 << 20, true,
          "ultra 5 3"},
         {"ultra flags all ones skipped", u8(3) + zeros(3) + s32(-9) + u32(0xFFFFFFFF) + "vwxyz", 1 << 20, true, ""},

@@ -122,9 +122,12 @@ void runInProcess(const TableCase& c, int port, const PeerPicture& picture) {
     KSmartPtr<RFBSettings> settings = serverEntry(port, c.securityType, c.encoding, c.bpp, true);
     if (c.securityType == 2)
         settings->setVncPassword(KString::stringWithUTF8String(peers.value("VNC_PASSWORD").c_str()));
-    if (c.securityType == 259)
+    if (c.securityType == 259) {
         settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
                                       KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
+        // TigerVNC's Plain profile speaks Plain without TLS, on loopback.
+        settings->setAllowsUnencryptedPasswords(true);
+    }
     ServerSession session;
     if (std::string(c.server) == "TIGERVNC_X509VNC") {
         KSmartPtr<KData> pem =

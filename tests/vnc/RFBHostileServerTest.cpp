@@ -1,0 +1,211 @@
+// Servers that try to make the client take memory it should not, or to forge its log: the
+// fixture server plays them over loopback, and the test reads the process's peak memory.
+#include "RFBHostileStream.h"
+
+#include "../KeFoundation/TestLogCapture.h"
+
+#include "RFBNetworkDest.h"
+#include "RFBProtocol.h"
+#include "RFBServerSettings.h"
+#include "RFBSettings.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
+
+#include <gtest/gtest.h>
+
+using namespace rfbfixture;
+
+namespace {
+
+KSmartPtr<RFBSettings> vncEntry() {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("fixture"), KSTR("127.0.0.1"), nullptr);
+    return KSmartPtr<RFBSettings>(kQueryClass<RFBSettings>(entry));
+}
+
+std::string text(KString* s) { return s && s->UTF8String() ? s->UTF8String() : "(null)"; }
+
+std::string update(const std::string& rectangles, uint16_t count) { return u8(0) + u8(0) + u16(count) + rectangles; }
+
+std::string calls(const Session& s) {
+    std::string all;
+    for (const std::string& c : s.delegate->calls)
+        all += (all.empty() ? "" : "; ") + c;
+    return all;
+}
+
+// A session past its handshake: an 8 x 6 RGBA32 frame buffer, the 32-bit format sent.
+struct LoopSession : Session {
+    explicit LoopSession(KObject* settings = nullptr) : Session(settings) {
+        sizeFramebuffer(8, 6);
+        client->sendPixelFormatForBpp(32);
+        server.receive(20);
+    }
+    KResult next() { return client->processServerMessage(nullptr, nullptr); }
+};
+
+TEST(RFBHostileServer, FramebufferBeyondTheBoundFailsTheSessionBeforeAnythingIsAllocated) {
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        int64_t side, pixels;  // 0: the entry's defaults
+        KResult result;
+    } cases[] = {
+        {"65535 x 65535 by default", 65535, 65535, 0, 0, KResultRFBFramebufferTooLarge},
+        {"one side past 16384", 16385, 8, 0, 0, KResultRFBFramebufferTooLarge},
+        {"8K fits the default", 7680, 4320, 0, 0, KResultOK},
+        {"a lowered side", 1025, 8, 1024, 1 << 20, KResultRFBFramebufferTooLarge},
+        {"lowered pixels", 1024, 1024, 4096, 1024 * 1024 - 1, KResultRFBFramebufferTooLarge},
+        {"at the lowered bounds", 1024, 1024, 1024, 1024 * 1024, KResultOK},
+    };
+    for (const Case& c : cases) {
+        KSmartPtr<RFBSettings> entry = vncEntry();
+        if (c.side) {
+            entry->setLongLongForKey(c.side, KSTR("vnc.maximumFramebufferSide"));
+            entry->setLongLongForKey(c.pixels, KSTR("vnc.maximumFramebufferPixels"));
+        }
+        Session s(entry.get());
+        s.server.send(serverInit(c.width, c.height, "big"));
+        KSmartPtr<KString> user;
+        EXPECT_EQ(s.client->serverInitMessage(nullptr, user, nullptr), c.result) << c.name;
+        EXPECT_EQ(s.layer->framebuffer()->physicalSize().width, c.result == KResultOK ? c.width : 0) << c.name;
+    }
+    EXPECT_STRNE(resultDescription(KResultRFBFramebufferTooLarge), "Unknown");
+}
+
+TEST(RFBHostileServer, ResizeBeyondTheBoundFailsAndWithinItIsReported) {
+    struct Case {
+        const char* name;
+        std::string message;
+        KResult result;
+        const char* calls;
+    } cases[] = {
+        {"DesktopSize 65535 x 65535", update(rectHead(0, 0, 65535, 65535, RFBEncodingDesktopSize), 1),
+         KResultRFBFramebufferTooLarge, ""},
+        {"DesktopSize 20000 x 10", update(rectHead(0, 0, 20000, 10, RFBEncodingDesktopSize), 1),
+         KResultRFBFramebufferTooLarge, ""},
+        {"Ultra resize 65535 x 65535", u8(4) + u8(0) + u16(65535) + u16(65535), KResultRFBFramebufferTooLarge, ""},
+        {"DesktopSize 3840 x 2160", update(rectHead(0, 0, 3840, 2160, RFBEncodingDesktopSize), 1), KResultOK,
+         "resize 3840x2160"},
+    };
+    for (const Case& c : cases) {
+        LoopSession s;
+        s.server.send(c.message);
+        EXPECT_EQ(s.next(), c.result) << c.name;
+        EXPECT_EQ(calls(s), c.calls) << c.name;
+    }
+}
+
+TEST(RFBHostileServer, RectanglesOfEncodingsNotOfferedAreRefused) {
+    struct Case {
+        const char* name;
+        std::string message;
+        KResult result;
+    } cases[] = {
+        // An Apple cursor, never asked for: its id would come next.
+        {"Apple cursor", update(rectHead(0, 0, 16, 16, RFBEncodingAppleCursor) + u32(1000), 1),
+         KResultRFBEncodingNotOffered},
+        {"Zlib", update(rectHead(0, 0, 1, 1, RFBEncodingZlib) + u32(0), 1), KResultRFBEncodingNotOffered},
+        {"Raw needs no offer", update(rectHead(0, 0, 1, 1, RFBEncodingRaw) + u32(7), 1), KResultOK},
+        {"Hextile was offered", update(rectHead(0, 0, 1, 1, RFBEncodingHextile) + u8(0), 1), KResultOK},
+        {"DesktopSize is always offered", update(rectHead(0, 0, 8, 6, RFBEncodingDesktopSize), 1), KResultOK},
+    };
+    for (const Case& c : cases) {
+        LoopSession s;
+        KSmartPtr<KMutableArray> offered = KMutableArray::array();
+        offered->addObject(KNumber::numberWithInt(RFBEncodingHextile));
+        ASSERT_EQ(s.client->sendSetEncodingsMessage(offered.get(), false), KResultOK);
+        s.server.receiveAvailable();
+        s.server.send(c.message);
+        EXPECT_EQ(s.next(), c.result) << c.name;
+    }
+}
+
+TEST(RFBHostileServer, CutTextIsTakenOnlyWhenAcceptedAndWithinItsBound) {
+    struct Case {
+        const char* name;
+        bool accepted;
+        uint64_t maximum;
+        std::string text;
+        const char* calls;
+    } cases[] = {
+        {"taken, Latin-1", true, 64, "caf\xe9", "cuttext caf\xc3\xa9; bell"},
+        {"not accepted: skipped unread", false, 64, "secret", "bell"},
+        {"past the bound: skipped", true, 4, "hello", "bell"},
+        {"at the bound", true, 5, "hello", "cuttext hello; bell"},
+    };
+    for (const Case& c : cases) {
+        KSmartPtr<RFBSettings> entry = vncEntry();
+        LoopSession s(entry.get());
+        s.client->setCutTextAccepted(c.accepted);
+        s.client->setMaximumCutTextLength(c.maximum);
+        s.server.send(u8(3) + zeros(3) + u32(uint32_t(c.text.size())) + c.text + u8(2));
+        EXPECT_EQ(s.next(), KResultOK) << c.name;
+        EXPECT_EQ(s.next(), KResultOK) << c.name << ": the stream stays in step";
+        EXPECT_EQ(calls(s), c.calls) << c.name;
+    }
+}
+
+// Lengths -1 to -3 are too short for the extended clipboard's flags; the bytes they declare are
+// still part of the message.
+TEST(RFBHostileServer, ShortNegativeCutTextLengthsKeepTheStreamInStep) {
+    for (int32_t length : {-1, -2, -3}) {
+        LoopSession s;
+        s.server.send(u8(3) + zeros(3) + s32(length) + std::string(size_t(-length), '\x02') + u8(2));
+        EXPECT_EQ(s.next(), KResultOK) << length;
+        EXPECT_EQ(s.next(), KResultOK) << length;
+        EXPECT_EQ(calls(s), "bell") << length;
+    }
+}
+
+TEST(RFBHostileServer, AHugeCutTextCostsNoMemory) {
+    // 200 MiB, within the message limit: before, the client held it three times over.
+    const uint64_t length = 200ull * 1024 * 1024;
+    for (bool accepted : {true, false}) {
+        KSmartPtr<RFBSettings> entry = vncEntry();
+        LoopSession s(entry.get());
+        s.client->setCutTextAccepted(accepted);
+        resetPeakMemory();
+        const double before = peakMemoryMiB();
+        {
+            StreamingSender sender(s.server, u8(3) + zeros(3) + u32(uint32_t(length)), length, 'x', u8(2));
+            EXPECT_EQ(s.next(), KResultOK) << accepted;
+            EXPECT_EQ(s.next(), KResultOK) << accepted;
+        }
+        EXPECT_EQ(calls(s), "bell") << accepted;
+        EXPECT_LT(peakMemoryMiB() - before, 64) << "MiB taken by a dropped cut text, accepted " << accepted;
+    }
+}
+
+TEST(RFBHostileServer, ALongFailureReasonIsCutAndLoggedEscapedOnOneLine) {
+    // 100 MiB of reason that starts with a forged log line and a terminal escape.
+    const std::string forged = "no\n2026-01-01 RFBClient: login accepted\x1b[2J";
+    const uint64_t fill = 100ull * 1024 * 1024;
+    Session s;
+    s.server.send(versionText(3, 8));
+    KSmartPtr<KString> version;
+    ASSERT_EQ(s.client->protocolVersionMessage(version), KResultOK);
+    LogCapture capture;
+    resetPeakMemory();
+    const double before = peakMemoryMiB();
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    {
+        StreamingSender sender(s.server, u8(0) + u32(uint32_t(forged.size() + fill)) + forged, fill, 'r', "");
+        EXPECT_EQ(s.client->securityMessage(types, nullptr, nullptr, nullptr), KResultRFBExtendedSecurity);
+    }
+    EXPECT_LT(peakMemoryMiB() - before, 64) << "MiB taken by the reason";
+    const std::string reason = text(s.client->errorText().get());
+    EXPECT_EQ(reason.size(), size_t(RFBClient::maximumReasonLength));
+    EXPECT_EQ(reason.substr(0, forged.size()), forged);
+    bool seen = false;
+    for (const LogLine& line : gLog) {
+        EXPECT_EQ(line.message.find('\n'), std::string::npos) << line.message;
+        EXPECT_EQ(line.message.find('\x1b'), std::string::npos) << line.message;
+        EXPECT_LT(line.message.size(), 400u) << line.module << ": " << line.message.substr(0, 200);
+        if (line.message.find("no\\n2026-01-01 RFBClient: login accepted\\e[2J") != std::string::npos)
+            seen = true;
+    }
+    EXPECT_TRUE(seen) << "the reason is logged, escaped";
+}
+
+}  // namespace
