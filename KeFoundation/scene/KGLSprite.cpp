@@ -12,8 +12,8 @@
 #include "scene/KGLVertexBuffer.h"
 #include "scene/KVector.h"
 
-#include "core/KRecursiveMutex.h"
 #include "core/KNumber.h"
+#include "core/KRecursiveMutex.h"
 #include "imaging/KBitmap.h"
 
 #include <algorithm>
@@ -313,8 +313,15 @@ bool KGLSprite::hitTest(const HitGeometry& geometry, KPoint point) {
 }
 
 bool KGLSprite::containsPoint(KPoint point) {
-    HitGeometry geometry{alpha(), isAnimatingKey(KGLKeyAlpha), frame(), currentWorldTransform(),
-                         currentTreeOrigin(), false, contentScale(), guiScale(), hitMask()};
+    HitGeometry geometry{alpha(),
+                         isAnimatingKey(KGLKeyAlpha),
+                         frame(),
+                         currentWorldTransform(),
+                         currentTreeOrigin(),
+                         false,
+                         contentScale(),
+                         guiScale(),
+                         hitMask()};
     KSmartPtr<KArray> children = subObjects();
     geometry.hasChildren = children && children->count() > 0;
     return hitTest(geometry, point);
@@ -324,8 +331,15 @@ bool KGLSprite::containsPointNonatomic(KPoint point) {
     if (m_alpha == 0)
         return false;
     KMutableArray* children = subObjectsNonatomic();
-    HitGeometry geometry{m_alpha, false, m_frame, m_worldTransform, m_treeOrigin, children && children->count() > 0,
-                         contentScaleNonatomic(), guiScaleNonatomic(), m_hitMask};
+    HitGeometry geometry{m_alpha,
+                         false,
+                         m_frame,
+                         m_worldTransform,
+                         m_treeOrigin,
+                         children && children->count() > 0,
+                         contentScaleNonatomic(),
+                         guiScaleNonatomic(),
+                         m_hitMask};
     return hitTest(geometry, point);
 }
 
@@ -398,8 +412,8 @@ KPoint KGLSprite::localPointFromEvent(KPoint point) {
 }
 
 KRect KGLSprite::transformedFrame() const {
-    KVector a = KVector::vectorWithComponents(float(m_frame.x + m_treeOrigin.x), float(m_frame.y + m_treeOrigin.y),
-                                              0.0f, 1.0f);
+    KVector a =
+        KVector::vectorWithComponents(float(m_frame.x + m_treeOrigin.x), float(m_frame.y + m_treeOrigin.y), 0.0f, 1.0f);
     KVector b = KVector::vectorWithComponents(float(m_frame.x + m_treeOrigin.x + m_frame.width),
                                               float(m_frame.y + m_treeOrigin.y + m_frame.height), 0.0f, 1.0f);
     m_worldTransform.transformVector(a);

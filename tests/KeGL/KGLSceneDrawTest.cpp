@@ -245,6 +245,8 @@ TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
     // Neither a transparent nor a hidden sprite shows.
     sprite(tree, blue, 40, 30, 8, 8, 0.0f);
     sprite(tree, blue, 2, 30, 8, 8, 1.0f)->setVisible(false);
+    // Nor one whose texture has no storage yet.
+    sprite(tree, state->createTexture(0), 14, 30, 8, 8, 1.0f);
     // A child is drawn in its parent's space: an empty sprite moved by its transform.
     KSmartPtr<KGLSprite> holder = sprite(tree, nullptr, 0, double(kHeight), 0, 0, 1.0f);
     KMatrix moved;
