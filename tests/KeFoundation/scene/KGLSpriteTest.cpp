@@ -59,10 +59,12 @@ TEST_F(KGLSpriteTest, NewSpriteKeysAndMaskFormats) {
     KSmartPtr<KGLSprite> sprite = kNew<KGLSprite>();
     EXPECT_EQ(sprite->alphaNonatomic(), 1.0f);
     EXPECT_EQ(sprite->frameNonatomic().width, 0);
-    KGLTransformValue* world = kQueryClass<KGLTransformValue>(sprite->valueForKey(KGLKeyWorldTransform));
+    const KSmartPtr<KObject> worldValue = sprite->valueForKey(KGLKeyWorldTransform);
+    KGLTransformValue* world = kQueryClass<KGLTransformValue>(worldValue);
     ASSERT_NE(world, nullptr);
     EXPECT_TRUE(KMatrix::isEqual(world->matrix(), KMatrix()));
-    KGLNPointValue* origin = kQueryClass<KGLNPointValue>(sprite->valueForKey(KGLKeyTreeOrigin));
+    const KSmartPtr<KObject> originValue = sprite->valueForKey(KGLKeyTreeOrigin);
+    KGLNPointValue* origin = kQueryClass<KGLNPointValue>(originValue);
     ASSERT_NE(origin, nullptr);
     EXPECT_EQ(origin->point().x, 0);
     EXPECT_EQ(origin->point().y, 0);
@@ -149,7 +151,8 @@ TEST_F(KGLSpriteTest, PreparePublishesTheGeometryThatHitTestsAndMappingsUse) {
     sprite->setTransformNonatomic(moved);
     tree->addSubObject(sprite);
     frame();
-    KGLTransformValue* world = kQueryClass<KGLTransformValue>(sprite->valueForKey(KGLKeyWorldTransform));
+    const KSmartPtr<KObject> worldValue = sprite->valueForKey(KGLKeyWorldTransform);
+    KGLTransformValue* world = kQueryClass<KGLTransformValue>(worldValue);
     ASSERT_NE(world, nullptr);
     EXPECT_TRUE(KMatrix::isEqual(world->matrix(), moved));
     EXPECT_TRUE(sprite->containsPoint(KPoint{115, 75}));
