@@ -6,9 +6,12 @@
 #include "GLTestDrawing.h"
 #include "XvfbServer.h"
 
+#include "KeFoundationRegistry.h"
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLX11Context.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLRenderTree.h"
+#include "scene/KGLSprite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,7 @@ struct Stage {
 
     Stage() {
         std::string why;
+        registerKeFoundationClasses();
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         if (!server.start(&why, "1920x1080x24"))
@@ -180,6 +184,44 @@ void BM_IdleFrame(benchmark::State& state) {
     manager->shutdown();
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kNanosecond);
+
+// The same with a scene of 100 sprites on the real context: the first frame draws them, the idle
+// frames after it make no draw call.
+void BM_IdleFrameWithSprites(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL on a private Xvfb");
+        return;
+    }
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(s.context);
+    KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
+    tree->setDefaultsFromRenderManager(manager);
+    tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
+    tree->viewport = KRect{0, 0, kWidth, kHeight};
+    manager->addRenderTree(tree);
+    for (int i = 0; i < 100; ++i) {
+        KSmartPtr<KGLSprite> sprite = kNew<KGLSprite>();
+        sprite->setDefaultsFromRenderManager(manager);
+        sprite->setTexture(s.texture);
+        sprite->setFrame(KRect{double(i % 10 * 64), double(i / 10 * 64), 64, 64});
+        tree->addSubObject(sprite);
+    }
+    manager->layoutAndCommit();
+    const uint64_t before = KGLOpenGLVertexBuffer::drawCallCount();
+    manager->renderFrame();
+    glFinish();
+    const uint64_t firstFrame = KGLOpenGLVertexBuffer::drawCallCount() - before;
+    int64_t drawn = 0;
+    const uint64_t idleStart = KGLOpenGLVertexBuffer::drawCallCount();
+    for (auto _ : state)
+        drawn += manager->renderFrame();
+    state.counters["draw calls, first frame"] = double(firstFrame);
+    state.counters["draw calls/idle frame"] =
+        double(KGLOpenGLVertexBuffer::drawCallCount() - idleStart) / double(state.iterations());
+    state.counters["frames drawn"] = double(drawn);
+    manager->shutdown();
+}
+BENCHMARK(BM_IdleFrameWithSprites)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

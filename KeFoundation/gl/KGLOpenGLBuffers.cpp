@@ -6,6 +6,8 @@
 
 #include "core/KDebug.h"
 
+#include <atomic>
+
 KGLOpenGLFrameBuffer::~KGLOpenGLFrameBuffer() { deleteResources(); }
 
 KResult KGLOpenGLFrameBuffer::createWithOptions(bool withDepth, bool withStencil) {
@@ -148,9 +150,16 @@ void KGLOpenGLVertexBuffer::bindVertices() { glBindBuffer(GL_ARRAY_BUFFER, m_ver
 
 void KGLOpenGLVertexBuffer::bindIndices() { glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBufferName); }
 
+namespace {
+std::atomic<uint64_t> gDrawCalls{0};
+}  // namespace
+
+uint64_t KGLOpenGLVertexBuffer::drawCallCount() { return gDrawCalls.load(std::memory_order_relaxed); }
+
 void KGLOpenGLVertexBuffer::draw(int32_t kind) { drawCount(kind, m_indexCount); }
 
 void KGLOpenGLVertexBuffer::drawCount(int32_t kind, uint32_t count) {
+    gDrawCalls.fetch_add(1, std::memory_order_relaxed);
     if (m_indexBufferName)
         glDrawElements(primitiveMode(kind), GLsizei(count), GL_UNSIGNED_INT, nullptr);
     else
@@ -158,6 +167,7 @@ void KGLOpenGLVertexBuffer::drawCount(int32_t kind, uint32_t count) {
 }
 
 void KGLOpenGLVertexBuffer::drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) {
+    gDrawCalls.fetch_add(1, std::memory_order_relaxed);
     if (byteOffset != 0 || m_indexBufferName)
         glDrawElements(primitiveMode(kind), GLsizei(count), GL_UNSIGNED_INT, kglBufferOffset(byteOffset));
     else
@@ -179,6 +189,14 @@ KResult KGLOpenGLVertexBuffer::bindAttributesForProgram(KGLOpenGLProgram* progra
         offset += m_layout.groupSkip;
     }
     return 0;
+}
+
+KResult KGLOpenGLVertexBuffer::bindForProgram(KGLProgram* program) {
+    KGLOpenGLProgram* openGLProgram = kQueryClass<KGLOpenGLProgram>(program);
+    if (!openGLProgram || !m_vertexBufferName)
+        return KResultInvalidArguments;
+    bind();
+    return bindAttributesForProgram(openGLProgram, 0);
 }
 
 void KGLOpenGLVertexBuffer::updateVertices(const float* values, uint32_t first, uint32_t count) {

@@ -54,6 +54,8 @@ public:
     void drawCount(int32_t kind, uint32_t count);
     void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset);
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
+    KResult bindForProgram(KGLProgram* program) override;
+    void drawPrimitives(int32_t kind) override { draw(kind); }
     void updateVertices(const float* values, uint32_t first, uint32_t count);
     void updateIndices(const uint32_t* values, uint32_t first, uint32_t count);
     // After a context loss: new buffers from the same amount of data; -1 for other counts.
@@ -66,6 +68,8 @@ public:
     uint32_t indexBufferName() const { return m_indexBufferName; }
     uint32_t indexCount() const { return m_indexCount; }
     static uint32_t primitiveMode(int32_t kind);
+    // Draw calls issued by vertex buffers since the program started (diagnostics and benchmarks).
+    static uint64_t drawCallCount();
 
 private:
     bool m_hasLayout = false;

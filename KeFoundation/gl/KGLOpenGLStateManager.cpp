@@ -65,6 +65,9 @@ int32_t KGLOpenGLStateManager::beginFrame() {
     }
     if (m_lost) {
         m_lost = false;
+        // The shared quads' buffers died with the context; they are made again when used.
+        for (KSmartPtr<KGLOpenGLVertexBuffer>& quad : m_sharedQuads)
+            quad = nullptr;
         resetState();
         onResetContext();
     }
@@ -89,6 +92,25 @@ KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {
 KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { return kNew<KGLOpenGLProgram>(); }
 
 KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
+
+KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int32_t kind) {
+    if (kind != 2 && kind != 3)
+        return nullptr;
+    KSmartPtr<KGLOpenGLVertexBuffer>& quad = m_sharedQuads[kind - 2];
+    if (!quad) {
+        // Corners bottom left, bottom right, top left, top right: position x, y, z, then u, v.
+        const float flippedV[20] = {0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0};
+        const float sameAsPosition[20] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+        const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+        KSmartPtr<KGLOpenGLVertexBuffer> made = createVertexBuffer();
+        bindVertexArrayIfNeeded();
+        if (made->createWithLayout(KGLVertexLayout::positionTexCoord(), kind == 2 ? flippedV : sameAsPosition, 20,
+                                   triangles, 6) != 0)
+            return nullptr;
+        quad = made;
+    }
+    return KSmartPtr<KGLVertexBuffer>(quad.get());
+}
 
 void KGLOpenGLStateManager::resetState() {
     m_defaultFrameBuffer = -1;

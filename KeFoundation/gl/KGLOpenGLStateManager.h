@@ -45,6 +45,8 @@ public:
     KSmartPtr<KGLProgram> createProgram() override;
     KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
     KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
+    // Made on first use and again after a lost context.
+    KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind) override;
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
     // width), the captured window frame buffer and the vendor check; no GL call.
@@ -122,5 +124,6 @@ private:
     bool m_isATIGPU = false;
     bool m_atiCheckDone = false;
     uint32_t m_vertexArray = 0;
+    KSmartPtr<KGLOpenGLVertexBuffer> m_sharedQuads[2];
     bool m_lost = false;
 };

@@ -59,6 +59,8 @@ public:
     uint32_t textureName() const { return m_textureName; }
     uint32_t target() const { return m_target; }
     bool hasStorage() const { return m_hasStorage; }
+    bool hasGPUStorage() const override { return m_hasStorage; }
+    KIntSize sizeInPixels() const override { return m_size; }
     KIntSize size() const { return m_size; }
     int32_t internalFormat() const { return m_internalFormat; }
     // The bytes that the last bottom-up upload repacked its rows into (freed after whole uploads).

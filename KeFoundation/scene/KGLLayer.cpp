@@ -89,8 +89,11 @@ KMatrix KGLLayer::prepare(KGLPrepareInfo* info) {
         KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(b);
         double scale = contentScaleNonatomic();
         drawRectNonatomic(KRect{0, 0, frame.width * scale, frame.height * scale}, canvas);
-        if (KGLTexture* t = texture())
+        if (KGLTexture* t = texture()) {
             t->setPixels(b);
+            if (textureNonatomic() != t)
+                setTextureNonatomic(t);
+        }
         m_redraw = false;
         canvas = nullptr;
         b->unlock();

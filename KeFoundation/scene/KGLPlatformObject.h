@@ -3,6 +3,7 @@
 // context is lost, restored or shut down.
 #pragma once
 
+#include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 
@@ -32,6 +33,9 @@ class KGLTexture : public KInherits<KGLPlatformObject, KGLTexture_statics::typeN
 public:
     // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
     virtual KResult setPixels(KBitmap* bitmap) = 0;
+    // True once the GPU holds storage for the texture (nothing is drawn with it before).
+    virtual bool hasGPUStorage() const { return false; }
+    virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }
     int32_t filteringMode = 0;
     bool contentLoaded = false;
 };

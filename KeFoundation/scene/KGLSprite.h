@@ -1,31 +1,122 @@
-// The flat, rectangular scene object: its frame (key 16, also its bounding box) and alpha
-// (key 17). Drawing, textures and hit masks come with the GL back end.
+// The flat, rectangular scene object: a textured quad (its frame, key 16, also its bounding box)
+// drawn with an alpha (key 17), hit-tested against its frame and, optionally, the alpha channel of
+// a mask bitmap (key 20). The prepare pass publishes the world matrix (key 18) and the enclosing
+// tree's origin (key 19) so that hit tests and point mappings on the main thread see the geometry
+// that was drawn.
 #pragma once
 
 #include "scene/KGLSceneObject.h"
 
+#include "core/KIntSize.h"
+#include "core/KPoint.h"
 #include "core/KRect.h"
+
+class KBitmap;
+class KGLEffect;
+class KGLTexture;
+class KGLVertexBuffer;
 
 K_CLASS_STATICS(KGLSprite);
 
-enum KGLSpriteKey : int32_t { KGLKeyFrame = 16, KGLKeyAlpha = 17 };
+enum KGLSpriteKey : int32_t {
+    KGLKeyEffect = 10,
+    KGLKeyGLTexture = 14,
+    KGLKeyFrame = 16,
+    KGLKeyAlpha = 17,
+    KGLKeyWorldTransform = 18,
+    KGLKeyTreeOrigin = 19,
+    KGLKeyHitMask = 20,
+};
 
 class KGLSprite : public KInherits<KGLSceneObject, KGLSprite_statics::typeNameVal> {
 public:
     KGLSprite();
+    ~KGLSprite() override;
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
+    // The shared unit quad (kind 2) and the textured sprite effect (type 3).
+    void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
+    KGLLayoutState calculateContentSize() override;
+    KMatrix prepare(KGLPrepareInfo* info) override;
+    void render(KGLRenderInfo* info) override;
+    KGLBBox boundingBox() override;
+    KGLBBox worldBoundingBox() override;
+    bool hitWithTouch(KGLTouch* touch) override;
+    bool hitWithMouseEvent(KGLMouseEvent* event) override;
+    bool hitWithTabletEvent(KGLTabletEvent* event) override;
+    bool hitWithHoverEvent(KGLHiLevelEvent* event) override;
 
-    // Transactional, and as the caller sees it (pending changes first).
+    // Transactional, and as the caller sees it (pending changes first). setFrame only queues the
+    // frame (layouters place children with it); updateFrameValue also asks for a layout and a new
+    // content size when the size changes.
     void setFrame(const KRect& frame);
+    virtual void updateFrameValue(const KRect& frame);
     KRect frame();
     virtual void setFrameNonatomic(const KRect& frame);
     const KRect& frameNonatomic() const { return m_frame; }
     void setAlpha(float alpha);
     float alpha();
+    virtual void setAlphaNonatomic(float alpha) { m_alpha = alpha; }
     float alphaNonatomic() const { return m_alpha; }
+    // Only RGBA32 and BGRA32 masks are kept; another format, or null, clears the mask.
+    void setHitMask(KBitmap* mask);
+    KSmartPtr<KBitmap> hitMask();
+
+    // The effect (key 10) and the GPU texture (key 14) the quad is drawn with.
+    void setEffect(KGLEffect* effect);
+    // The render manager's shared effect of the type.
+    void setEffectType(int32_t type);
+    KSmartPtr<KGLEffect> effect();
+    virtual void setEffectNonatomic(KGLEffect* effect);
+    KGLEffect* effectNonatomic() const { return m_effect.get(); }
+    void setTexture(KGLTexture* texture);
+    KSmartPtr<KGLTexture> texture();
+    virtual void setTextureNonatomic(KGLTexture* texture);
+    KGLTexture* textureNonatomic() const { return m_texture.get(); }
+    // The shared vertex buffer of the state manager drawn for the quad; taken when first drawn.
+    void setVertexBufferKind(int32_t kind);
+    virtual KIntSize textureSizeInPixels();
+
+    // Points in view coordinates (transaction-aware) and on the render side's stored fields.
+    virtual bool containsPoint(KPoint point);
+    virtual bool containsPointNonatomic(KPoint point);
+    KPoint viewPointFromFramePoint(KPoint point);
+    KPoint framePointFromViewPoint(KPoint point);
+    // In texture pixels from the frame's top-left corner.
+    KPoint localPointFromEvent(KPoint point);
+    KRect transformedFrame() const;
+
+    const KMatrix& worldTransformNonatomic() const { return m_worldTransform; }
+    KPoint treeOriginNonatomic() const { return m_treeOrigin; }
+
+protected:
+    void drawTexturedQuad(KGLRenderInfo* info);
 
 private:
+    struct HitGeometry {
+        float alpha;
+        bool alphaAnimating;
+        KRect frame;
+        KMatrix world;
+        KPoint treeOrigin;
+        bool hasChildren;
+        float contentScale;
+        float guiScale;
+        KSmartPtr<KBitmap> mask;
+    };
+    static bool hitTest(const HitGeometry& geometry, KPoint point);
+    KMatrix currentWorldTransform();
+    KPoint currentTreeOrigin();
+
     KRect m_frame{0, 0, 0, 0};
     float m_alpha = 1.0f;
+    KMatrix m_worldTransform;
+    KPoint m_treeOrigin{0, 0};
+    KPoint m_publishedTreeOrigin{0, 0};
+    KPoint m_viewportOrigin{0, 0};
+    KSmartPtr<KBitmap> m_hitMask;
+    KSmartPtr<KGLEffect> m_effect;
+    KSmartPtr<KGLTexture> m_texture;
+    KSmartPtr<KGLVertexBuffer> m_vertexBuffer;
+    int32_t m_vertexBufferKind = 0;
 };

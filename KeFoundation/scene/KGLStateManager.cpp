@@ -3,6 +3,7 @@
 #include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
+#include "scene/KGLVertexBuffer.h"
 
 #include "core/KClassFactory.h"
 
@@ -17,6 +18,8 @@ KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr;
 KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
 
 KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
+
+KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;

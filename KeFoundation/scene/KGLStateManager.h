@@ -16,6 +16,7 @@ class KGLFrameBuffer;
 class KGLPlatformObject;
 class KGLProgram;
 class KGLTexture;
+class KGLVertexBuffer;
 
 K_CLASS_STATICS(KGLStateManager);
 
@@ -40,6 +41,10 @@ public:
     virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
     // A program of the back end, not yet compiled; null here.
     virtual KSmartPtr<KGLProgram> createProgram();
+    // The shared buffer of a unit quad (0 to 1 on x and y, two triangles): kind 2 with the texture
+    // coordinate v flipped (a picture's top row at the top of the quad), kind 3 with texture
+    // coordinates equal to the positions. Null for other kinds and where the back end draws nothing.
+    virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);

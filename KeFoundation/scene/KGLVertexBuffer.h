@@ -33,8 +33,15 @@ struct KGLVertexLayout {
     }
 };
 
+class KGLProgram;
+
 class KGLVertexBuffer : public KInherits<KGLPlatformObject, KGLVertexBuffer_statics::typeNameVal> {
 public:
+    // Binds the buffers and points the program's attributes at them; -7 where the back end
+    // draws nothing.
+    virtual KResult bindForProgram(KGLProgram* program) { return -7; }
+    // Draws the bound buffers as the primitive kind (the layout's numbering).
+    virtual void drawPrimitives(int32_t kind) {}
     const KGLVertexLayout& layout() const { return m_layout; }
 
 protected:

@@ -5,6 +5,9 @@
 
 #include "gl/KGLOpenGLCalls.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLRenderManager.h"
+#include "scene/KGLRenderTree.h"
+#include "scene/KGLSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,31 @@ std::string compare(const std::vector<uint32_t>& got, const Picture& wanted, con
         }
     }
     return "";
+}
+
+// The window's picture as the X server holds it, looked for with a bounded wait: it reaches the
+// server over the GL's own connection.
+std::string grabDifference(GLTestSurface& surface, const Picture& wanted, const std::vector<bool>& slack,
+                           bool skipMarked) {
+    std::string difference = "no grab";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!difference.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::vector<uint32_t> grabbed;
+        if (surface.grabWindow(&grabbed))
+            difference = compare(grabbed, wanted, slack, true, skipMarked);
+        if (!difference.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return difference;
+}
+
+KSmartPtr<KGLTexture> textureOf(KGLStateManager* manager, const uint32_t* texels, int width, int height) {
+    KSmartPtr<KBitmap> bitmap =
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, texels, true);
+    KSmartPtr<KGLTexture> texture = manager->createTexture(0);
+    if (!texture || texture->setPixels(bitmap) != 0)
+        return nullptr;
+    return texture;
 }
 
 }  // namespace
@@ -154,6 +182,99 @@ TEST_P(KGLSceneDraw, SolidTexturedBlendedAndClippedRectanglesLandExactly) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(grabDifference, "") << "X grab, " << contextKindName(GetParam());
+}
+
+// The same kinds of content as sprites in a render tree of the render manager: y grows upwards in
+// the scene, the picture here is top row first.
+TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GetParam(), kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
+    ASSERT_NE(state, nullptr);
+
+    KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
+    tree->setDefaultsFromRenderManager(manager);
+    tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
+    tree->viewport = KRect{0, 0, kWidth, kHeight};
+    manager->addRenderTree(tree);
+
+    uint32_t texels[8 * 8];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            texels[y * 8 + x] = texel(x, y);
+    const uint32_t redTexel = rgba(255, 0, 0), greenTexel = rgba(0, 255, 0), blueTexel = rgba(0, 0, 255);
+    KSmartPtr<KGLTexture> picture = textureOf(state, texels, 8, 8);
+    KSmartPtr<KGLTexture> red = textureOf(state, &redTexel, 1, 1);
+    KSmartPtr<KGLTexture> green = textureOf(state, &greenTexel, 1, 1);
+    KSmartPtr<KGLTexture> blue = textureOf(state, &blueTexel, 1, 1);
+    ASSERT_TRUE(picture && red && green && blue);
+
+    // Frames given from the top left of the window.
+    auto sprite = [&](KGLSceneObject* parent, KGLTexture* texture, double left, double top, double w, double h,
+                      float alpha) {
+        KSmartPtr<KGLSprite> made = kNew<KGLSprite>();
+        made->setDefaultsFromRenderManager(manager);
+        made->setTexture(texture);
+        made->setFrame(KRect{left, double(kHeight) - top - h, w, h});
+        made->setAlpha(alpha);
+        parent->addSubObject(made);
+        return made;
+    };
+    Picture wanted;
+    std::vector<bool> blended(wanted.pixels.size(), false);
+
+    sprite(tree, red, 4, 4, 20, 10, 1.0f);
+    wanted.fill(4, 4, 20, 10, rgba(255, 0, 0));
+    // Half transparent over the red one and the background.
+    sprite(tree, green, 14, 10, 20, 10, 0.5f);
+    const float halfGreen[4] = {0, 1, 0, 0.5f};
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 14; x < 34; ++x) {
+            uint32_t& pixel = wanted.pixels[size_t(y * kWidth + x)];
+            pixel = blendOver(pixel, halfGreen);
+            blended[size_t(y * kWidth + x)] = true;
+        }
+    }
+    // Every texel in its pixel, the picture's top row at the top.
+    sprite(tree, picture, 40, 4, 8, 8, 1.0f);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            wanted.pixels[size_t((4 + y) * kWidth + 40 + x)] = texel(x, y);
+    // Neither a transparent nor a hidden sprite shows.
+    sprite(tree, blue, 40, 30, 8, 8, 0.0f);
+    sprite(tree, blue, 2, 30, 8, 8, 1.0f)->setVisible(false);
+    // Nor one whose texture has no storage yet.
+    sprite(tree, state->createTexture(0), 14, 30, 8, 8, 1.0f);
+    // A child is drawn in its parent's space: an empty sprite moved by its transform.
+    KSmartPtr<KGLSprite> holder = sprite(tree, nullptr, 0, double(kHeight), 0, 0, 1.0f);
+    KMatrix moved;
+    moved.initWithTranslation(50, 2, 0);
+    holder->setTransform(moved);
+    sprite(holder, blue, 0, double(kHeight) - 8, 10, 8, 1.0f);
+    wanted.fill(50, kHeight - 2 - 8, 10, 8, rgba(0, 0, 255));
+
+    manager->layoutAndCommit();
+    state->setViewport(0, 0, kWidth, kHeight);
+    state->setBlendMode(KGLBlendPremultipliedAlpha);
+    state->setClearColor(0, 0, 0, 1);
+    state->clear(KGLClearColor);
+    const uint64_t drawsBefore = KGLOpenGLVertexBuffer::drawCallCount();
+    ASSERT_EQ(manager->renderFrame(), 1);
+    EXPECT_EQ(KGLOpenGLVertexBuffer::drawCallCount() - drawsBefore, 5u) << "one quad per shown sprite";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(compare(readFrameBuffer(kWidth, kHeight), wanted, blended, false), "") << contextKindName(GetParam());
+
+    // Nothing changed: the next frame draws nothing.
+    const uint64_t drawsAfterFirst = KGLOpenGLVertexBuffer::drawCallCount();
+    EXPECT_EQ(manager->renderFrame(), 0);
+    EXPECT_EQ(KGLOpenGLVertexBuffer::drawCallCount(), drawsAfterFirst);
+
+    ASSERT_EQ(surface.context()->swapBuffers(), 0);
+    glFinish();
+    EXPECT_EQ(grabDifference(surface, wanted, blended, false), "") << "X grab, " << contextKindName(GetParam());
+    manager->shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLSceneDraw, kEveryContextKind, contextKindTestName);
