@@ -268,8 +268,11 @@ void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* 
                 entries.emplace_back(entry->d_name);
         }
         ::closedir(dir);
-        for (const std::string& entry : entries)
-            countItems(path + "/" + entry, size, files, folders);
+        for (const std::string& entry : entries) {
+            std::string child = path;
+            child.append("/").append(entry);
+            countItems(child, size, files, folders);
+        }
         *folders += 1;
         return;
     }
@@ -336,7 +339,9 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         }
         ::closedir(dir);
         for (const std::string& entry : entries) {
-            if (!sendItem(path + "/" + entry, level + 1))
+            std::string child = path;
+            child.append("/").append(entry);
+            if (!sendItem(child, level + 1))
                 return false;
         }
         return true;
