@@ -1,0 +1,254 @@
+#include "RFBAppleFileTransferManager.h"
+
+#include "RFBAppleFileTransferSession.h"
+#include "RFBNetworkDest.h"
+
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "system/KNotification.h"
+#include "system/KNotificationCenter.h"
+#include "system/KNotificationEntry.h"
+
+namespace {
+
+const char* const kModule = "AFTManager";
+
+KSmartPtr<KString> text(const char* utf8) { return KString::stringWithUTF8String(utf8); }
+
+std::string lastComponent(const std::string& path) {
+    size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const size_t slash = end > 0 ? path.rfind('/', end - 1) : std::string::npos;
+    return slash == std::string::npos ? path.substr(0, end) : path.substr(slash + 1, end - slash - 1);
+}
+
+}  // namespace
+
+const char* const RFBAppleFileTransferManager::stateNotification = "VLFTSessionStateNofication";
+const char* const RFBAppleFileTransferManager::stopNotification = "VLFTSupervisorWantsToStopSession";
+
+RFBAppleFileTransferManager::RFBAppleFileTransferManager(RFBNetworkDest* dest, const std::string& serverName)
+    : m_dest(dest), m_serverName(serverName), m_managerID(int64_t(reinterpret_cast<intptr_t>(this))) {
+    KNotificationCenter::defaultCenter()->addObserver(
+        kNew<KSpecificSelectorMethod<RFBAppleFileTransferManager, KNotification*>>(
+            this, &RFBAppleFileTransferManager::supervisorWantsToStopSession)
+            .get(),
+        text(stopNotification).get(), nullptr);
+    logMessage(kModule, this, 3, "manager created {%p}.", static_cast<void*>(this));
+}
+
+RFBAppleFileTransferManager::~RFBAppleFileTransferManager() {
+    KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    cancelAllOperations();
+    logMessage(kModule, this, 3, "manager destroyed {%p}.", static_cast<void*>(this));
+}
+
+size_t RFBAppleFileTransferManager::sessionCount() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_sessions.size();
+}
+
+KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::createSession() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    logMessage(kModule, this, 3, "creating session with ID %d.", int(m_nextSessionID));
+    KSmartPtr<RFBAppleFileTransferSession> session =
+        kNew<RFBAppleFileTransferSession>(m_nextSessionID++, this, m_dest.get());
+    m_sessions.push_back(session);
+    return session;
+}
+
+KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::sessionWithID(uint32_t sessionID) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    for (const KSmartPtr<RFBAppleFileTransferSession>& session : m_sessions) {
+        if (session->sessionID() == sessionID)
+            return session;
+    }
+    logMessage(kModule, this, 3, "session with ID %d not found!", int(sessionID));
+    return nullptr;
+}
+
+KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::takeSession(uint32_t sessionID) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if ((*it)->sessionID() == sessionID) {
+            KSmartPtr<RFBAppleFileTransferSession> session = *it;
+            logMessage(kModule, this, 3, "destroying session with ID %d.", int(sessionID));
+            m_sessions.erase(it);
+            return session;
+        }
+    }
+    logMessage(kModule, this, 3, "session with ID %d not found!", int(sessionID));
+    return nullptr;
+}
+
+void RFBAppleFileTransferManager::post(RFBAppleFileTransferSession* session, int32_t state, KObject* const* pairs,
+                                       size_t count) {
+    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
+    info->setObjectForKey(KNumber::numberWithInt(state).get(), text("state").get());
+    info->setObjectForKey(KNumber::numberWithLongLong(int64_t(session->sessionID())).get(), text("sessionID").get());
+    for (size_t i = 0; i + 1 < count; i += 2)
+        info->setObjectForKey(pairs[i + 1], pairs[i]);
+    KSmartPtr<KNumber> object = KNumber::numberWithLongLong(m_managerID);
+    if (m_postsOnMainThread)
+        KNotificationCenter::defaultCenter()->postNotificationNameOnMainThread(text(stateNotification).get(),
+                                                                               object.get(), info.get());
+    else
+        KNotificationCenter::defaultCenter()->postNotificationName(text(stateNotification).get(), object.get(),
+                                                                   info.get());
+}
+
+void RFBAppleFileTransferManager::sendFilesToServer(const std::vector<std::string>& localPaths,
+                                                    const std::string& serverFolder) {
+    logMessage(kModule, this, 3, "sending files to server.");
+    for (const std::string& path : localPaths) {
+        if (path.empty())
+            continue;
+        KSmartPtr<RFBAppleFileTransferSession> session = createSession();
+        KSmartPtr<KString> k[] = {
+            text("revealPath"), text(path.c_str()),         text("name"),         text(lastComponent(path).c_str()),
+            text("serverName"), text(m_serverName.c_str()), text("isTransmitter")};
+        KSmartPtr<KNumber> yes = KNumber::numberWithBool(true);
+        KObject* pairs[] = {k[0].get(), k[1].get(), k[2].get(), k[3].get(),
+                            k[4].get(), k[5].get(), k[6].get(), yes.get()};
+        post(session.get(), 0, pairs, 8);
+        session->startAsTransmitter(path, serverFolder);
+    }
+}
+
+void RFBAppleFileTransferManager::retrieveFilesFromServer(const std::vector<std::string>& serverPaths,
+                                                          const std::string& localFolder) {
+    logMessage(kModule, this, 3, "retrieving files from server.");
+    for (const std::string& path : serverPaths) {
+        const std::string revealPath = localFolder + "/" + lastComponent(path);
+        KSmartPtr<RFBAppleFileTransferSession> session = createSession();
+        KSmartPtr<KString> k[] = {
+            text("revealPath"), text(revealPath.c_str()),   text("name"),         text(lastComponent(path).c_str()),
+            text("serverName"), text(m_serverName.c_str()), text("isTransmitter")};
+        KSmartPtr<KNumber> no = KNumber::numberWithBool(false);
+        KObject* pairs[] = {k[0].get(), k[1].get(), k[2].get(), k[3].get(),
+                            k[4].get(), k[5].get(), k[6].get(), no.get()};
+        post(session.get(), 0, pairs, 8);
+        if (session->startAsReceiver(localFolder, path) != KResultOK)
+            session->cancel();
+    }
+}
+
+void RFBAppleFileTransferManager::processFileCopyCommand(uint32_t sessionID, uint16_t command, KData* payload) {
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (session)
+        session->processCommand(command, payload);
+}
+
+void RFBAppleFileTransferManager::grantSendPermission() {
+    KSmartPtr<RFBAppleFileTransferSession> first;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        if (!m_sessions.empty())
+            first = m_sessions.front();
+    }
+    if (first)
+        first->permitSending();
+}
+
+void RFBAppleFileTransferManager::cancelAllOperations() {
+    logMessage(kModule, this, 3, "cancelling all operations.");
+    std::vector<KSmartPtr<RFBAppleFileTransferSession>> sessions;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        sessions.swap(m_sessions);
+    }
+    for (const KSmartPtr<RFBAppleFileTransferSession>& session : sessions) {
+        KSmartPtr<KString> key = text("errorCode");
+        KSmartPtr<KNumber> zero = KNumber::numberWithUnsignedInt(0);
+        KObject* pairs[] = {key.get(), zero.get()};
+        post(session.get(), 3, pairs, 2);
+        session->detachFromManager();
+        session->cancel();
+    }
+}
+
+void RFBAppleFileTransferManager::transmitterStarted(uint32_t sessionID) {
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (session)
+        post(session.get(), 1, nullptr, 0);
+}
+
+void RFBAppleFileTransferManager::sizeKnown(uint32_t sessionID) {
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (!session)
+        return;
+    KSmartPtr<KString> k[] = {text("transmissionSize"), text("bytesSent")};
+    KSmartPtr<KNumber> size = KNumber::numberWithUnsignedLongLong(session->transmissionSize());
+    KSmartPtr<KNumber> zero = KNumber::numberWithUnsignedLongLong(0);
+    KObject* pairs[] = {k[0].get(), size.get(), k[1].get(), zero.get()};
+    post(session.get(), 2, pairs, 4);
+}
+
+void RFBAppleFileTransferManager::progressChanged(uint32_t sessionID) {
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (!session)
+        return;
+    KSmartPtr<KString> key = text("bytesSent");
+    KSmartPtr<KNumber> sent = KNumber::numberWithUnsignedLongLong(session->bytesSent());
+    KObject* pairs[] = {key.get(), sent.get()};
+    post(session.get(), 2, pairs, 2);
+}
+
+void RFBAppleFileTransferManager::sessionEnded(uint32_t sessionID) {
+    KSmartPtr<RFBAppleFileTransferSession> session = takeSession(sessionID);
+    if (!session)
+        return;
+    KSmartPtr<KString> key = text("errorCode");
+    KSmartPtr<KNumber> code = KNumber::numberWithUnsignedInt(session->errorCode());
+    KObject* pairs[] = {key.get(), code.get()};
+    post(session.get(), 3, pairs, 2);
+    session->detachFromManager();
+}
+
+void RFBAppleFileTransferManager::sessionFinished(uint32_t sessionID) {
+    KSmartPtr<RFBAppleFileTransferSession> session = takeSession(sessionID);
+    if (!session)
+        return;
+    KSmartPtr<KString> k[] = {text("errorCode"), text("name"), text("revealPath")};
+    KSmartPtr<KNumber> code = KNumber::numberWithUnsignedInt(session->errorCode());
+    const std::string name = session->name(), path = session->revealPath();
+    KSmartPtr<KString> nameText = text(name.c_str()), pathText = text(path.c_str());
+    KObject* pairs[6] = {k[0].get(), code.get()};
+    size_t count = 2;
+    if (!name.empty()) {
+        pairs[count++] = k[1].get();
+        pairs[count++] = nameText.get();
+    }
+    if (!path.empty()) {
+        pairs[count++] = k[2].get();
+        pairs[count++] = pathText.get();
+    }
+    post(session.get(), 4, pairs, count);
+    session->detachFromManager();
+}
+
+void RFBAppleFileTransferManager::supervisorWantsToStopSession(KNotification* notification) {
+    KDictionary* info = notification ? notification->userInfo() : nullptr;
+    if (!info)
+        return;
+    KSmartPtr<KObject> managerObject = info->objectForKey(text("managerID").get());
+    KSmartPtr<KObject> sessionObject = info->objectForKey(text("sessionID").get());
+    KNumber* manager = kQueryClass<KNumber>(managerObject.get());
+    KNumber* session = kQueryClass<KNumber>(sessionObject.get());
+    if (!manager || !session)
+        return;
+    const int64_t managerID = manager->longLongValue();
+    const uint32_t sessionID = session->unsignedIntValue();
+    logMessage(kModule, this, 3, "supervisorWantsToStopSession: managerID %lld ( out are %lld ), sessionID %d.",
+               (long long)managerID, (long long)m_managerID, int(sessionID));
+    if (managerID != m_managerID)
+        return;
+    KSmartPtr<RFBAppleFileTransferSession> found = sessionWithID(sessionID);
+    if (found) {
+        logMessage(kModule, this, 2, "stopping session with ID %d.", int(sessionID));
+        found->cancel();
+    }
+}

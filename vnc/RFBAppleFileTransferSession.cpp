@@ -1,0 +1,770 @@
+#include "RFBAppleFileTransferSession.h"
+
+#include "RFBAppleFileTransferManager.h"
+#include "RFBNetworkDest.h"
+#include "RFBProtocol.h"
+
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KSelector.h"
+#include "core/KThread.h"
+#include "streams/KZLibHelper.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kModule = "AFTSession";
+
+// Deeper folder trees from the server are refused: each level holds a descriptor.
+const size_t kMaximumDepth = 128;
+// The largest compressed block inflated in one buffer.
+const uint32_t kMaximumUncompressedBlock = 16u << 20;
+
+KResult resultFromErrno(int error) {
+    return (error == EACCES || error == EPERM) ? KResultFileAccessDenied : KResultFail;
+}
+
+uint16_t errorCodeFor(KResult result) {
+    return result == KResultFileAccessDenied ? RFBAppleFileTransferSession::errorAccessDenied
+                                             : RFBAppleFileTransferSession::errorFailed;
+}
+
+std::string lastComponent(const std::string& path) {
+    size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const size_t slash = path.rfind('/', end - 1);
+    return slash == std::string::npos ? path.substr(0, end) : path.substr(slash + 1, end - slash - 1);
+}
+
+// name, "name 1", "name 2" ... with the extension kept at the end.
+std::string candidateName(const std::string& name, unsigned n) {
+    if (n == 0)
+        return name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name + " " + std::to_string(n);
+    return name.substr(0, dot) + " " + std::to_string(n) + name.substr(dot);
+}
+
+// Removes `name` inside `folder` with everything below it, following no link.
+void removeTree(int folder, const std::string& name, size_t depth = 0) {
+    if (::unlinkat(folder, name.c_str(), 0) == 0 || depth > kMaximumDepth + 1)
+        return;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> entries;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.emplace_back(entry->d_name);
+    }
+    for (const std::string& entry : entries)
+        removeTree(::dirfd(dir), entry, depth + 1);
+    ::closedir(dir);
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+}
+
+KResult writeAll(int fd, const uint8_t* bytes, uint64_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? resultFromErrno(errno) : KResultFail;
+        bytes += n;
+        length -= uint64_t(n);
+    }
+    return KResultOK;
+}
+
+}  // namespace
+
+RFBAppleFileTransferSession::RFBAppleFileTransferSession(uint32_t sessionID, RFBAppleFileTransferManager* manager,
+                                                         RFBNetworkDest* dest)
+    : m_sessionID(sessionID), m_manager(manager), m_dest(dest) {}
+
+RFBAppleFileTransferSession::~RFBAppleFileTransferSession() {
+    closeFolders();
+    if (m_localFolderFd >= 0)
+        ::close(m_localFolderFd);
+}
+
+bool RFBAppleFileTransferSession::isSafeName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+uint64_t RFBAppleFileTransferSession::transmissionSize() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_transmissionSize;
+}
+uint64_t RFBAppleFileTransferSession::bytesSent() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_bytesSent;
+}
+uint16_t RFBAppleFileTransferSession::errorCode() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_errorCode;
+}
+std::string RFBAppleFileTransferSession::name() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_name;
+}
+std::string RFBAppleFileTransferSession::revealPath() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_revealPath;
+}
+
+void RFBAppleFileTransferSession::detachFromManager() {
+    logMessage(kModule, this, 3, "detaching from manager.");
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_manager = nullptr;
+}
+
+void RFBAppleFileTransferSession::permitSending() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_maySend = true;
+}
+
+void RFBAppleFileTransferSession::join() {
+    KSmartPtr<KThread> thread;
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        thread = m_thread;
+    }
+    if (thread)
+        thread->join();
+}
+
+KResult RFBAppleFileTransferSession::send(uint16_t command, KData* payload) {
+    return m_dest->sendFileCopy(1, command, m_sessionID, payload);
+}
+
+void RFBAppleFileTransferSession::reportProgress() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (m_manager)
+        m_manager->progressChanged(m_sessionID);
+}
+void RFBAppleFileTransferSession::reportEnded() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (m_manager)
+        m_manager->sessionEnded(m_sessionID);
+}
+void RFBAppleFileTransferSession::reportFinished() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (m_manager)
+        m_manager->sessionFinished(m_sessionID);
+}
+
+void RFBAppleFileTransferSession::cancel() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    if (m_ended)
+        return;
+    m_ended = true;
+    send(RFBAppleFileCopyCancel, nullptr);
+    reportEnded();
+    if (m_isTransmitter) {
+        if (m_thread)
+            m_thread->cancel();
+    } else {
+        m_cancelled = true;
+        removeContainer();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transmitter.
+
+void RFBAppleFileTransferSession::startAsTransmitter(const std::string& localPath, const std::string& serverFolder) {
+    logMessage(kModule, this, 3, "starting session as transmitter, local path %s, server folder %s.", localPath.c_str(),
+               serverFolder.c_str());
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_isTransmitter = true;
+    m_localPath = localPath;
+    m_serverFolder = serverFolder;
+    m_errorCode = 0;
+    m_maySend = false;
+    m_thread = KThread::threadWithSelector(kBind(this, &RFBAppleFileTransferSession::transmitterMain).get(),
+                                           "AFTSession_TX", true);
+    m_thread->start();
+}
+
+bool RFBAppleFileTransferSession::threadCancelled() { return KThread::isCurrentThreadCancelled(); }
+
+void RFBAppleFileTransferSession::failFromTransmitter(uint16_t code) {
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        m_errorCode = code;
+    }
+    cancel();
+}
+
+void RFBAppleFileTransferSession::transmitterMain() {
+    // The thread retains this session (its selector's target) until it ends.
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        if (m_manager)
+            m_manager->transmitterStarted(m_sessionID);
+    }
+    logMessage(kModule, this, 3, "TX: start.");
+    uint64_t size = 0, files = 0, folders = 0;
+    countItems(m_localPath, &size, &files, &folders);
+    {
+        KLocker<KRecursiveMutex> locker(m_lock);
+        m_transmissionSize = size;
+        m_bytesSent = 0;
+        if (m_manager)
+            m_manager->sizeKnown(m_sessionID);
+    }
+    logMessage(kModule, this, 3, "TX: size %lld, fileCount %lld, forkCount %lld, folderCount %lld.", (long long)size,
+               (long long)files, (long long)files, (long long)folders);
+    KSmartPtr<KMutableData> path = KMutableData::mutableData();
+    if (RFBAppleFileCopy::appendPathRecord(path.get(), 0, m_serverFolder) == KResultOK) {
+        logMessage(kModule, this, 3, "sending: StartFileReceive.");
+        send(RFBAppleFileCopyStartFileReceive, path.get());
+        KSmartPtr<KMutableData> totals = KMutableData::mutableData();
+        RFBAppleFileCopy::appendTotals(totals.get(), size, files, folders);
+        logMessage(kModule, this, 3, "sending: SessionInfo.");
+        send(RFBAppleFileCopySessionInfo, totals.get());
+        sendItem(m_localPath, 0);
+    } else {
+        failFromTransmitter(errorFailed);
+    }
+    if (threadCancelled())
+        logMessage(kModule, this, 3, "TX: cancelled.");
+    logMessage(kModule, this, 3, "sending: SessionEnd.");
+    send(RFBAppleFileCopySessionEnd, nullptr);
+    logMessage(kModule, this, 3, "TX: done.");
+}
+
+void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* size, uint64_t* files,
+                                             uint64_t* folders) {
+    struct stat st;
+    if (threadCancelled() || ::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        DIR* dir = ::opendir(path.c_str());
+        if (!dir) {
+            logMessage(kModule, this, 2, "directory reading error: %s", std::strerror(errno));
+            return;
+        }
+        std::vector<std::string> entries;
+        while (dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                entries.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+        for (const std::string& entry : entries) {
+            std::string child = path;
+            child.append("/").append(entry);
+            countItems(child, size, files, folders);
+        }
+        *folders += 1;
+        return;
+    }
+    *size += uint64_t(st.st_size);
+    *files += 1;
+}
+
+static RFBAppleFileItem itemFor(const std::string& path, const struct stat& st, uint8_t type, uint32_t level) {
+    RFBAppleFileItem item;
+    item.type = type;
+    item.level = level;
+    item.name = lastComponent(path);
+    item.permissions = uint16_t(st.st_mode & 07777);
+    item.contentModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_mtime));
+    item.attributeModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_ctime));
+    item.access = RFBAppleFileDate::fromUnixSeconds(double(st.st_atime));
+    item.creation = item.contentModification;
+    return item;
+}
+
+bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t level) {
+    if (threadCancelled())
+        return false;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return true;
+    KSmartPtr<KMutableData> record = KMutableData::mutableData();
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), &target[0], target.size());
+        if (n <= 0 || size_t(n) >= target.size()) {
+            failFromTransmitter(errorFailed);
+            return false;
+        }
+        target.resize(size_t(n));
+        logMessage(kModule, this, 3, "sending symlink: %s -> %s.", path.c_str(), target.c_str());
+        RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemSymbolicLink, level);
+        item.linkTarget = target;
+        if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
+            failFromTransmitter(errorFailed);
+            return false;
+        }
+        send(RFBAppleFileCopyNewItem, record.get());
+        return true;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemFolder, level);
+        if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
+            failFromTransmitter(errorFailed);
+            return false;
+        }
+        send(RFBAppleFileCopyNewItem, record.get());
+        DIR* dir = ::opendir(path.c_str());
+        if (!dir) {
+            const int error = errno;
+            logMessage(kModule, this, 2, "directory reading error: %s", std::strerror(error));
+            failFromTransmitter(errorCodeFor(resultFromErrno(error)));
+            return false;
+        }
+        std::vector<std::string> entries;
+        while (dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                entries.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+        for (const std::string& entry : entries) {
+            std::string child = path;
+            child.append("/").append(entry);
+            if (!sendItem(child, level + 1))
+                return false;
+        }
+        return true;
+    }
+    RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemFile, level);
+    item.size = uint64_t(st.st_size);
+    return sendFile(path, item);
+}
+
+bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBAppleFileItem& item) {
+    KSmartPtr<KMutableData> record = KMutableData::mutableData();
+    if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
+        failFromTransmitter(errorFailed);
+        return false;
+    }
+    send(RFBAppleFileCopyNewItem, record.get());
+    if (item.size == 0)
+        return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        logMessage(kModule, this, 2, "file opening error: %s.", std::strerror(error));
+        failFromTransmitter(errorCodeFor(resultFromErrno(error)));
+        return false;
+    }
+    std::vector<uint8_t> chunk(RFBAppleFileCopy::dataChunkSize);
+    bool ok = true;
+    for (uint64_t offset = 0; offset < item.size && ok;) {
+        if (threadCancelled()) {
+            ok = false;
+            break;
+        }
+        const uint64_t want = std::min<uint64_t>(RFBAppleFileCopy::dataChunkSize, item.size - offset);
+        uint64_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd, chunk.data() + got, want - got, off_t(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += uint64_t(n);
+        }
+        if (got != want) {
+            logMessage(kModule, this, 1, "file reading size mismatch.");
+            failFromTransmitter(errorFailed);
+            ok = false;
+            break;
+        }
+        for (;;) {
+            {
+                KLocker<KRecursiveMutex> locker(m_lock);
+                if (m_maySend)
+                    break;
+            }
+            if (threadCancelled())
+                break;
+            KThread::sleepForTimeInterval(0.01);
+        }
+        if (threadCancelled()) {
+            ok = false;
+            break;
+        }
+        KSmartPtr<KMutableData> block = KMutableData::dataWithCapacity(want + RFBAppleFileCopy::dataBlockHead);
+        RFBAppleFileCopy::appendDataBlock(block.get(), chunk.data(), uint32_t(want));
+        if (send(RFBAppleFileCopyFileData, block.get()) != KResultOK) {
+            failFromTransmitter(errorFailed);
+            ok = false;
+            break;
+        }
+        {
+            KLocker<KRecursiveMutex> locker(m_lock);
+            m_bytesSent += want;
+            reportProgress();
+        }
+        offset += want;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiver.
+
+KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFolder, const std::string& serverPath) {
+    logMessage(kModule, this, 2, "starting session as receiver, local folder %s, server path %s.", localFolder.c_str(),
+               serverPath.c_str());
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_isTransmitter = false;
+    m_cancelled = false;
+    m_localFolder = localFolder;
+    m_serverPath = serverPath;
+    m_errorCode = 0;
+    m_zlib = kNew<KZLibHelper>();
+    if (!isSafeName(lastComponent(serverPath)) || serverPath.find('\0') != std::string::npos) {
+        logMessage(kModule, this, 1, "server path refused.");
+        return KResultInvalidArguments;
+    }
+    m_localFolderFd = ::open(localFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_localFolderFd < 0)
+        return resultFromErrno(errno);
+    KSmartPtr<KMutableData> path = KMutableData::mutableData();
+    KResult r = RFBAppleFileCopy::appendPathRecord(path.get(), 0, serverPath);
+    if (r != KResultOK)
+        return r;
+    logMessage(kModule, this, 3, "sending: StartFileSend.");
+    r = send(RFBAppleFileCopyStartFileSend, path.get());
+    logMessage(kModule, this, 3, "sent: StartFileSend.");
+    return r;
+}
+
+KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* payload) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    const uint8_t* p = payload ? static_cast<const uint8_t*>(payload->bytes()) : nullptr;
+    const uint64_t n = payload ? payload->length() : 0;
+    static const uint8_t empty = 0;
+    if (!p)
+        p = &empty;
+    KResult r = KResultOK;
+    const bool receiverCommand = command >= RFBAppleFileCopySessionInfo && command <= RFBAppleFileCopySessionEnd;
+    const bool transmitterCommand = command == RFBAppleFileCopyEndStatus || command == RFBAppleFileCopyReceiverStatus;
+    if (command == RFBAppleFileCopyCompressedFileData)
+        logMessage(kModule, this, 3, "received: CompressedFileData.");
+    if (receiverCommand && m_isTransmitter) {
+        logMessage(kModule, this, 1, "we are TX, invalid command.");
+        r = KResultFail;
+    } else if (transmitterCommand && !m_isTransmitter) {
+        logMessage(kModule, this, 1, "we are RX, invalid command.");
+        r = KResultFail;
+    } else if ((receiverCommand && m_cancelled) || (m_ended && command != RFBAppleFileCopyCancel)) {
+        logMessage(kModule, this, 3, "cancelled.");
+        return KResultOK;
+    } else {
+        switch (command) {
+        case RFBAppleFileCopyStartFileSend:
+        case RFBAppleFileCopyStartFileReceive: {
+            uint32_t hz0 = 0, hz1 = 0;
+            std::string path;
+            r = RFBAppleFileCopy::parsePathRecord(p, n, &hz0, &hz1, &path);
+            if (r == KResultOK)
+                logMessage(kModule, this, 3, "received: path %s.", path.c_str());
+            break;
+        }
+        case RFBAppleFileCopyCancel:
+            logMessage(kModule, this, 3, "received: Cancel.");
+            return KResultOK;
+        case RFBAppleFileCopySessionInfo:
+            r = handleSessionInfo(p, n);
+            break;
+        case RFBAppleFileCopyNewItem:
+            r = handleNewItem(p, n);
+            break;
+        case RFBAppleFileCopyFileData:
+            r = handleFileData(p, n);
+            break;
+        case RFBAppleFileCopyCompressedFileData:
+            r = handleCompressedFileData(p, n);
+            break;
+        case RFBAppleFileCopySessionEnd:
+            r = handleSessionEnd();
+            break;
+        case RFBAppleFileCopyEndStatus:
+            r = handleEndStatus(p, n);
+            break;
+        case RFBAppleFileCopyReceiverStatus: {
+            double progress = 0;
+            r = RFBAppleFileCopy::parseProgress(p, n, &progress);
+            if (r == KResultOK)
+                logMessage(kModule, this, 3, "ReceiverStatus: progress %f.", progress);
+            break;
+        }
+        default:
+            logMessage(kModule, this, 2, "unknown FileCopy command %d.", int(command));
+            r = KResultFail;
+            break;
+        }
+    }
+    if (r != KResultOK) {
+        logMessage(kModule, this, 1, "command processing failed!");
+        m_errorCode = errorCodeFor(r);
+        cancel();
+    }
+    return r;
+}
+
+KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_t n) {
+    RFBAppleFileTotals totals;
+    KResult r = RFBAppleFileCopy::parseTotals(p, n, &totals);
+    if (r != KResultOK)
+        return r;
+    if (!m_folders.empty()) {
+        logMessage(kModule, this, 1, "SessionInfo: a second one refused.");
+        return KResultRFBInvalidServerData;
+    }
+    logMessage(kModule, this, 3,
+               "SessionInfo: fileSize %lld, paddedFileSize %lld, fileCount %lld, forkCount %lld, folderCount %lld.",
+               (long long)totals.fileSize, (long long)totals.paddedFileSize, (long long)totals.fileCount,
+               (long long)totals.forkCount, (long long)totals.folderCount);
+    m_transmissionSize = totals.fileSize;
+    m_bytesSent = 0;
+    if (m_manager)
+        m_manager->sizeKnown(m_sessionID);
+    const std::string base = lastComponent(m_serverPath) + ".vldownload";
+    for (unsigned i = 0;; ++i) {
+        const std::string candidate = candidateName(base, i);
+        if (::mkdirat(m_localFolderFd, candidate.c_str(), 0700) == 0) {
+            m_containerName = candidate;
+            break;
+        }
+        if (errno != EEXIST || i > 10000) {
+            const int error = errno;
+            logMessage(kModule, this, 1, "container folder creation error: %s.", std::strerror(error));
+            return resultFromErrno(error);
+        }
+    }
+    logMessage(kModule, this, 3, "SessionInfo: creating container folder: %s/%s.", m_localFolder.c_str(),
+               m_containerName.c_str());
+    const int fd = ::openat(m_localFolderFd, m_containerName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        ::unlinkat(m_localFolderFd, m_containerName.c_str(), AT_REMOVEDIR);
+        m_containerName.clear();
+        return resultFromErrno(error);
+    }
+    m_folders.push_back(fd);
+    return KResultOK;
+}
+
+KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n) {
+    RFBAppleFileItem item;
+    KResult r = RFBAppleFileCopy::parseItem(p, n, &item);
+    if (r != KResultOK)
+        return r;
+    logMessage(kModule, this, 3, "NewItem: itemType %d, level %d, name %s, symlink %s.", int(item.type),
+               int(item.level), item.name.c_str(), item.linkTarget.empty() ? "(none)" : item.linkTarget.c_str());
+    if (m_folders.empty()) {
+        logMessage(kModule, this, 1, "NewItem before SessionInfo.");
+        return KResultRFBInvalidServerData;
+    }
+    if (!isSafeName(item.name)) {
+        logMessage(kModule, this, 1, "NewItem: name refused.");
+        return KResultRFBInvalidServerData;
+    }
+    while (item.level + 1 < m_folders.size()) {
+        logMessage(kModule, this, 3, "step back in folders stack.");
+        ::close(m_folders.back());
+        m_folders.pop_back();
+    }
+    const size_t depth = m_folders.size() - 1;
+    if (item.level > depth + 1)
+        logMessage(kModule, this, 1, "%d steps forward in folder stack (< 1 is valid)!", int(item.level - depth));
+    const int folder = m_folders.back();
+    if (m_currentFile >= 0) {
+        ::close(m_currentFile);
+        m_currentFile = -1;
+    }
+    m_currentFileLeft = 0;
+    const mode_t mode = mode_t(item.permissions & 0777);
+    switch (item.type) {
+    case RFBAppleFileItemFile: {
+        logMessage(kModule, this, 3, "creating file.");
+        const int fd = ::openat(folder, item.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                mode | S_IWUSR | S_IRUSR);
+        if (fd < 0) {
+            const int error = errno;
+            logMessage(kModule, this, 2, "file handle creation error: %s.", std::strerror(error));
+            return resultFromErrno(error);
+        }
+        ::fchmod(fd, mode);
+        m_currentFile = fd;
+        m_currentFileLeft = item.size;
+        return KResultOK;
+    }
+    case RFBAppleFileItemFolder: {
+        logMessage(kModule, this, 3, "creating folder.");
+        if (m_folders.size() > kMaximumDepth) {
+            logMessage(kModule, this, 1, "folder tree too deep.");
+            return KResultRFBInvalidServerData;
+        }
+        if (::mkdirat(folder, item.name.c_str(), 0700) != 0)
+            return resultFromErrno(errno);
+        const int fd = ::openat(folder, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return resultFromErrno(errno);
+        ::fchmod(fd, mode | S_IRWXU);
+        m_folders.push_back(fd);
+        return KResultOK;
+    }
+    case RFBAppleFileItemSymbolicLink:
+        logMessage(kModule, this, 3, "creating symlink.");
+        // The link is made, never followed: every later name is opened with O_NOFOLLOW.
+        if (item.linkTarget.empty() || item.linkTarget.find('\0') != std::string::npos ||
+            ::symlinkat(item.linkTarget.c_str(), folder, item.name.c_str()) != 0)
+            return KResultRFBInvalidServerData;
+        return KResultOK;
+    default:
+        return KResultOK;
+    }
+}
+
+KResult RFBAppleFileTransferSession::writeToCurrentFile(const uint8_t* bytes, uint64_t length) {
+    if (length > m_currentFileLeft) {
+        logMessage(kModule, this, 1, "file data beyond the item's size refused.");
+        return KResultRFBInvalidServerData;
+    }
+    KResult r = writeAll(m_currentFile, bytes, length);
+    if (r != KResultOK) {
+        logMessage(kModule, this, 1, "file write error: %s (%d).", std::strerror(errno), errno);
+        return r;
+    }
+    m_currentFileLeft -= length;
+    m_bytesSent += length;
+    reportProgress();
+    return KResultOK;
+}
+
+KResult RFBAppleFileTransferSession::handleFileData(const uint8_t* p, uint64_t n) {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    KResult r = RFBAppleFileCopy::parseDataBlock(p, n, &data, &size);
+    if (r != KResultOK)
+        return r;
+    logMessage(kModule, this, 3, "FileData: chunk size %d.", int(size));
+    if (m_currentFile < 0) {
+        logMessage(kModule, this, 3, "cancelled.");
+        return KResultOK;
+    }
+    return writeToCurrentFile(data, size);
+}
+
+KResult RFBAppleFileTransferSession::handleCompressedFileData(const uint8_t* p, uint64_t n) {
+    uint16_t type = 0;
+    uint32_t uncompressed = 0, compressed = 0;
+    const uint8_t* data = nullptr;
+    bool sizeMatches = true;
+    KResult r = RFBAppleFileCopy::parseCompressedBlock(p, n, &type, &uncompressed, &data, &compressed, &sizeMatches);
+    if (r != KResultOK)
+        return r;
+    logMessage(kModule, this, 3, "CompressedFileData: type %d, compressed size %d, uncompressed size %d.", int(type),
+               int(compressed), int(uncompressed));
+    if (!sizeMatches)
+        logMessage(kModule, this, 1, "CompressedFileData: length mismatch.");
+    if (m_currentFile < 0) {
+        logMessage(kModule, this, 3, "cancelled.");
+        return KResultOK;
+    }
+    if (uncompressed > m_currentFileLeft || uncompressed > kMaximumUncompressedBlock) {
+        logMessage(kModule, this, 1, "CompressedFileData: uncompressed size refused.");
+        return KResultRFBInvalidServerData;
+    }
+    std::vector<uint8_t> buffer(uncompressed);
+    if (uncompressed > 0) {
+        r = m_zlib->decompressBuffer(data, compressed, buffer.data(), uncompressed);
+        if (r != KResultOK)
+            return KResultZlibError;
+    }
+    return writeToCurrentFile(buffer.data(), uncompressed);
+}
+
+KResult RFBAppleFileTransferSession::handleSessionEnd() {
+    logMessage(kModule, this, 3, "received: SessionEnd.");
+    if (m_folders.empty()) {
+        logMessage(kModule, this, 1, "server sends SessionEnd before SessionInfo.");
+        return KResultFail;
+    }
+    if (m_currentFile >= 0) {
+        ::close(m_currentFile);
+        m_currentFile = -1;
+    }
+    const std::string name = lastComponent(m_serverPath);
+    std::string target;
+    for (unsigned i = 0;; ++i) {
+        const std::string candidate = candidateName(name, i);
+        if (::renameat2(m_folders.front(), name.c_str(), m_localFolderFd, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            target = candidate;
+            break;
+        }
+        if (errno != EEXIST || i > 10000) {
+            logMessage(kModule, this, 1, "moving the resulting item failed: %s.", std::strerror(errno));
+            return KResultFail;
+        }
+    }
+    logMessage(kModule, this, 3, "moving resulting item from %s to %s.", name.c_str(), target.c_str());
+    removeContainer();
+    m_errorCode = 0;
+    m_name = target == name ? std::string() : target;
+    m_revealPath = m_localFolder + "/" + target;
+    m_ended = true;
+    reportFinished();
+    return KResultOK;
+}
+
+KResult RFBAppleFileTransferSession::handleEndStatus(const uint8_t* p, uint64_t n) {
+    uint16_t code = 0;
+    std::string newName;
+    KResult r = RFBAppleFileCopy::parseEndStatus(p, n, &code, &newName);
+    if (r != KResultOK)
+        return r;
+    m_errorCode = code;
+    m_name = newName;
+    m_revealPath.clear();
+    if (m_thread)
+        m_thread->cancel();
+    logMessage(kModule, this, 3, "EndStatus: errorCode %d, new name \"%s\".", int(code), newName.c_str());
+    m_ended = true;
+    reportFinished();
+    return KResultOK;
+}
+
+void RFBAppleFileTransferSession::closeFolders() {
+    if (m_currentFile >= 0) {
+        ::close(m_currentFile);
+        m_currentFile = -1;
+    }
+    for (int fd : m_folders)
+        ::close(fd);
+    m_folders.clear();
+}
+
+void RFBAppleFileTransferSession::removeContainer() {
+    closeFolders();
+    logMessage(kModule, this, 3, "removing container folder %s.",
+               m_containerName.empty() ? "(null)" : m_containerName.c_str());
+    if (!m_containerName.empty() && m_localFolderFd >= 0)
+        removeTree(m_localFolderFd, m_containerName);
+    m_containerName.clear();
+}
