@@ -3,6 +3,8 @@
 
 #include "core/KObject.h"
 
+class KString;
+class RFBServerSettings;
 class VLNetScannerInet;
 
 K_CLASS_STATICS(VLServerList);
@@ -18,4 +20,6 @@ public:
     virtual KSmartPtr<VLNetScannerInet> cloudScanner() = 0;
     // Clears the stored authentication of every stored entry and logs out of the cloud.
     virtual void resetStoredCredentials() = 0;
+    // The stored entry of that name, or null; the base has no stored entries.
+    virtual KSmartPtr<RFBServerSettings> storedServerWithName(KString* name);
 };
