@@ -9,6 +9,7 @@
 #include "../support/TestSkips.h"
 #include "../vnc/VNCPeers.h"
 #include "VLQtInitDialog.h"
+#include "application/KAppSettings.h"
 #include "core/KArray.h"
 
 #include <QDialog>
@@ -180,4 +181,60 @@ TEST_F(DispatcherPeersTest, AnUntrustedCertificateShowsWhyAndIsRefusedUnlessAcce
         ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << server->state();
         closeSession(record);
     }
+}
+
+TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    // A server of this test's own, so that killing it leaves the others alone.
+    struct OwnServer : VNCPeers {
+        ~OwnServer() { stopVNCPeers(*this); }
+    } own;
+    char pattern[] = "/tmp/velmora-dispatcherkill-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    own.runDirectory = pattern;
+    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(peerPortBase() + 10)))
+        << "see " << own.runDirectory << "/start.log";
+    const int port = own.port("TIGERVNC_NONE_PORT");
+    ASSERT_GT(port, 0);
+
+    // Without the protocol's own reconnecting, the broken session goes to the init dialog, whose
+    // Reconnect opens it again.
+    struct AutoReconnectOff {
+        KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+        bool had = settings && settings->hasKey(KSTR("enableAutoreconnect"));
+        bool was = settings && settings->boolForKey(KSTR("enableAutoreconnect"));
+        AutoReconnectOff() {
+            if (settings)
+                settings->setBoolForKey(false, KSTR("enableAutoreconnect"));
+        }
+        ~AutoReconnectOff() {
+            if (settings && had)
+                settings->setBoolForKey(was, KSTR("enableAutoreconnect"));
+            else if (settings)
+                settings->removeObjectForKey(KSTR("enableAutoreconnect"));
+        }
+    } autoReconnectOff;
+    KSmartPtr<RFBSettings> entry = peerEntry("killed", "TIGERVNC_NONE_PORT");
+    entry->setPort(port);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+
+    long pid = 0;
+    std::ifstream(own.runDirectory + "/pids/tigervnc-none.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(waitForForm(record, "error")) << record->initDialogController()->formName();
+    EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFailed);
+    EXPECT_FALSE(record->serverConnection()->wasEstablished());
+
+    // The server comes back (its old port may still be held by the dead one's connections, so
+    // where it now listens is written into the entry); Reconnect in the init dialog opens the
+    // session again.
+    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(port))) << "see " << own.runDirectory << "/start.log";
+    ASSERT_GT(own.port("TIGERVNC_NONE_PORT"), 0);
+    record->serverConnection()->settings()->setPort(own.port("TIGERVNC_NONE_PORT"));
+    press(record, "initDialogAction");
+    EXPECT_TRUE(record->flags() & kVLConnectionFlagReconnect);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    closeSession(record);
 }
