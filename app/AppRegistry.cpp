@@ -48,8 +48,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
     // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
-    {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>,
-     1},
+    {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
 };
 
 }  // namespace

@@ -45,10 +45,9 @@ public:
     virtual void requestAMTPassword(VLServerConnection* connection) = 0;
     virtual void requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
                                       bool wouldLogin) = 0;
-    virtual void requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,
-                                KString* domain) = 0;
-    virtual void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host,
-                                                 KObject* certificate, bool flag, int32_t value) = 0;
+    virtual void requestRDPAuth(VLServerConnection* connection, KString* user, KString* password, KString* domain) = 0;
+    virtual void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host, KObject* certificate,
+                                                 bool flag, int32_t value) = 0;
     virtual void requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
                                        KString* domain) = 0;
     virtual void requestVLPAuth(VLServerConnection* connection, KArray* types) = 0;

@@ -31,9 +31,7 @@ VLConnection::~VLConnection() {
     m_serverConnection = nullptr;
 }
 
-void VLConnection::setInitDialogController(VLInitDialogController* controller) {
-    m_initDialogController = controller;
-}
+void VLConnection::setInitDialogController(VLInitDialogController* controller) { m_initDialogController = controller; }
 
 void VLConnection::setViewer(VLViewerWithActions* viewer) { m_viewer = viewer; }
 

@@ -392,8 +392,8 @@ void VLConnectionDispatcher::processDelayedArguments() {
     if (forced || usable)
         return;
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
-    const bool show = !app || !app->hasKey(KSTR("isShowingServerListAtStart")) ||
-                      app->boolForKey(KSTR("isShowingServerListAtStart"));
+    const bool show =
+        !app || !app->hasKey(KSTR("isShowingServerListAtStart")) || app->boolForKey(KSTR("isShowingServerListAtStart"));
     logMessage(kModule, this, 3, "no usable command-line arguments, showing main window at startup [%d].", int(show));
     if (show)
         if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
@@ -422,8 +422,7 @@ bool VLConnectionDispatcher::processURL(KString* text) {
     KSmartPtr<KString> host = url->host();
     if (host && KString::stringsEqual(host->lowercaseString(), KSTR("stored"))) {
         logMessage(kModule, this, 3, "stored host.");
-        KSmartPtr<KString> name =
-            parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("byName"))) : nullptr;
+        KSmartPtr<KString> name = parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("byName"))) : nullptr;
         KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
         KSmartPtr<RFBServerSettings> stored = name && list ? list->storedServerWithName(name) : nullptr;
         bool refused = url->user() || url->password() || url->port();
@@ -523,9 +522,9 @@ void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connec
     if (!record)
         return;
     if (VLInitDialogController* controller = record->initDialogController())
-        controller->showProgress(connection->isPlayback() ? klocalize("Loading...", "[Desktop] Init Dialog - label")
-                                                          : klocalize("Receiving screen...",
-                                                                      "[Desktop] Init Dialog - label"));
+        controller->showProgress(connection->isPlayback()
+                                     ? klocalize("Loading...", "[Desktop] Init Dialog - label")
+                                     : klocalize("Receiving screen...", "[Desktop] Init Dialog - label"));
     logMessage(kModule, this, 3, "creating viewer.");
     KSmartPtr<KObject> made =
         KClassFactory::shared()->createInstance(true, VLViewerWithActions_statics::typeNameVal, 0);
@@ -660,8 +659,8 @@ void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) 
     logMessage(kModule, this, 3, "connection {%p} requests AMT password.", static_cast<void*>(connection));
 }
 
-void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection, KString* consoleUser,
-                                                  bool wouldAsk, bool wouldLogin) {
+void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
+                                                  bool wouldLogin) {
     logMessage(kModule, this, 3, "connection {%p} requests Session Select phase.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
@@ -672,8 +671,8 @@ void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KStr
     logMessage(kModule, this, 3, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
 }
 
-void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString*, KObject*,
-                                                             bool, int32_t) {
+void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString*, KObject*, bool,
+                                                             int32_t) {
     logMessage(kModule, this, 3, "connection {%p} requests RDP certificate acceptance.",
                static_cast<void*>(connection));
 }
@@ -776,8 +775,8 @@ void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controlle
 }
 
 void VLConnectionDispatcher::initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession) {
-    logMessage(kModule, this, 3, virtualSession ? "init dialog: Session Select: virtual."
-                                                : "init dialog: Session Select: guest.");
+    logMessage(kModule, this, 3,
+               virtualSession ? "init dialog: Session Select: virtual." : "init dialog: Session Select: guest.");
     if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
         record->serverConnection()->answerSessionSelect(virtualSession);
 }

@@ -79,8 +79,8 @@ public:
     void requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
                               bool wouldLogin) override;
     void requestRDPAuth(VLServerConnection* connection, KString* user, KString* password, KString* domain) override;
-    void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host, KObject* certificate,
-                                         bool flag, int32_t value) override;
+    void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host, KObject* certificate, bool flag,
+                                         int32_t value) override;
     void requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
                                KString* domain) override;
     void requestVLPAuth(VLServerConnection* connection, KArray* types) override;
@@ -88,8 +88,7 @@ public:
     void authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) override;
     void sessionSelectFailed(VLServerConnection* connection) override;
     void msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) override;
-    void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate,
-                                      KString* reason) override;
+    void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate, KString* reason) override;
 
     // ---- The init dialog's answers.
     void initDialogClose(VLInitDialogController* controller);

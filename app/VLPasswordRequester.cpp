@@ -32,8 +32,8 @@ KSmartPtr<KString> kText(const QString& text) { return KString::stringWithUTF8St
 
 VLPasswordRequester::VLPasswordRequester(KDictionary* input, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("passwordRequester"));
-    m_settings = input ? kQueryClass<RFBServerSettings>(input->objectForKey(KSTR("kRequesterServerSettings")))
-                       : nullptr;
+    m_settings =
+        input ? kQueryClass<RFBServerSettings>(input->objectForKey(KSTR("kRequesterServerSettings"))) : nullptr;
     KArray* types = input ? kQueryClass<KArray>(input->objectForKey(KSTR("kRequesterAvailableTypes"))) : nullptr;
     for (uint64_t i = 0; types && i < types->count(); ++i)
         if (KNumber* type = kQueryClass<KNumber>(types->objectAtIndex(i)))
@@ -158,7 +158,7 @@ void VLPasswordRequester::rebuild() {
         m_password = new QLineEdit(this);
         m_password->setObjectName(QStringLiteral("requesterPassword"));
         m_password->setEchoMode(m_showPassword && m_showPassword->isChecked() ? QLineEdit::Normal
-                                                                                : QLineEdit::Password);
+                                                                              : QLineEdit::Password);
         if (vnc)
             m_password->setText(qText(type == 2 ? vnc->vncPassword() : type == 259 ? vnc->plainPassword() : nullptr));
         m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password requester - label"), m_password);

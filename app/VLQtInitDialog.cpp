@@ -212,7 +212,8 @@ void VLQtInitDialog::showDeclined() {
     QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
     m_closeMode = 2;
     m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
-    QLabel* label = new QLabel(klocalizeQString("Your request was declined.", "[qt] Init Dialog - Session select declined"));
+    QLabel* label =
+        new QLabel(klocalizeQString("Your request was declined.", "[qt] Init Dialog - Session select declined"));
     label->setAlignment(Qt::AlignCenter);
     installContent(label);
 }
@@ -267,10 +268,10 @@ QString VLQtInitDialog::certificateHTML(KDictionary* fields, const QString& reas
         const char* title;
     };
     const Row rows[] = {{"subject", "Issued to:"}, {"issuer", "Issued by:"}, {"fingerprint", "Fingerprint:"}};
-    QString html = QStringLiteral("<p><b>") +
-                   klocalizeQString("The certificate of this server could not be verified.",
-                                    "[qt] Init Dialog - certificate") +
-                   QStringLiteral("</b></p><p>") + reason.toHtmlEscaped() + QStringLiteral("</p><table>");
+    QString html =
+        QStringLiteral("<p><b>") +
+        klocalizeQString("The certificate of this server could not be verified.", "[qt] Init Dialog - certificate") +
+        QStringLiteral("</b></p><p>") + reason.toHtmlEscaped() + QStringLiteral("</p><table>");
     for (const Row& row : rows) {
         KString* value = fields ? kQueryClass<KString>(fields->objectForKey(KSTR(row.key))) : nullptr;
         if (!value)
@@ -341,8 +342,7 @@ void VLQtInitDialog::securityDataReadyAction() {
         reply->setObjectForKey(password, KSTR("password"));
     if (KSmartPtr<KString> username = m_requester->username())
         reply->setObjectForKey(username, KSTR("username"));
-    reply->setObjectForKey(KNumber::numberWithInt(m_requester->selectedSecurityType()),
-                           KSTR("selectedSecurityType"));
+    reply->setObjectForKey(KNumber::numberWithInt(m_requester->selectedSecurityType()), KSTR("selectedSecurityType"));
     m_controller->dialogAction(reply);
 }
 

@@ -51,7 +51,7 @@ const char* utf8OrNull(KString* text) { return text ? KString::UTF8String(text) 
 // Thread selectors: performed on the protocol thread, they post a bound copy to the main thread.
 template <class... Args, class Method>
 KSmartPtr<KSpecificSelectorThreadMethod<VLServerConnection, Args...>> mainThreadHandler(VLServerConnection* target,
-                                                                                         Method method) {
+                                                                                        Method method) {
     return kNew<KSpecificSelectorThreadMethod<VLServerConnection, Args...>>(target, method, nullptr);
 }
 
@@ -160,8 +160,7 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     }
     m_connectionInfo = kNew<VLRemoteConnectionInfo>(m_connection.get());
     bindConnectionCallbacks();
-    KSmartPtr<KObject> renderer =
-        KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
+    KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
     m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
     const KResult started = m_connection->start();
     if (kFailed(started)) {
@@ -192,8 +191,8 @@ void VLServerConnection::bindConnectionCallbacks() {
     if (RFBConnection* rfb = m_rfb) {
         rfb->authRequestObservers.addObserver(
             mainThreadHandler<RFBConnection*, KArray*>(this, &VLServerConnection::onSecurityTypeRequest));
-        rfb->sessionSelectObservers.addObserver(mainThreadHandler<RFBConnection*, KString*, bool, bool>(
-            this, &VLServerConnection::onSessionSelectRequest));
+        rfb->sessionSelectObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KString*, bool, bool>(this, &VLServerConnection::onSessionSelectRequest));
         rfb->sessionSelectFailedObservers.addObserver(
             mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onSessionSelectFailed));
         rfb->certificateObservers.addObserver(mainThreadHandler<RFBConnection*, KSSLCertificate*, KString*>(
@@ -406,8 +405,7 @@ void VLServerConnection::onSecurityTypeRequest(RFBConnection* source, KArray* ty
         m_initDelegate->requestSecurityType(this, types);
 }
 
-void VLServerConnection::onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk,
-                                                bool wouldLogin) {
+void VLServerConnection::onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk, bool wouldLogin) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3,

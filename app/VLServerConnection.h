@@ -145,7 +145,6 @@ private:
     bool m_sessionActive = false;
     bool m_wasEstablished = false;
     bool m_isPlayback = false;
-    bool m_playbackEnded = false;
     int32_t m_keyboardMode = 0;
     KSmartPtr<KMutableArray> m_playbackSpeeds;
     int64_t m_playbackSpeedIndex = 2;

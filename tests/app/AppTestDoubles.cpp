@@ -127,8 +127,8 @@ public:
     void showAboutPanel() override { record("helper.showAboutPanel"); }
     void checkForUpdates() override { record("helper.checkForUpdates"); }
     // Alerts are recorded, not shown: a message box would wait for an answer.
-    void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString*,
-                                      KString*, KString*, void* context, int32_t) override {
+    void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString*, KString*,
+                                      KString*, void* context, int32_t) override {
         record("helper.alert " + text(title) + ": " + text(message));
         if (target)
             target->alertFinished(0, context);

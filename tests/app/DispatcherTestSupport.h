@@ -164,9 +164,8 @@ inline void registerFakeConnectionOnce() {
     if (registered)
         return;
     registered = true;
-    KClassFactory::shared()->registerCreatorForInterface(FakeConnection_statics::typeNameVal,
-                                                         VLRemoteConnection_statics::typeNameVal,
-                                                         kCreateObject<FakeConnection>, 0);
+    KClassFactory::shared()->registerCreatorForInterface(
+        FakeConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<FakeConnection>, 0);
 }
 
 inline KSmartPtr<RFBSettings> fakeEntry(const char* name = "Fake") {

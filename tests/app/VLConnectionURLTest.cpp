@@ -41,7 +41,7 @@ TEST_F(DispatcherURLTest, URLsOpenTheEntryTheyNameOrSayWhyNot) {
         const char* url;
         const char* type;  // null: nothing is opened
         const char* address;
-        int64_t port;      // 0: not checked
+        int64_t port;  // 0: not checked
         bool fileTransfer;
         const char* alert;  // when nothing is opened
     };
@@ -144,11 +144,11 @@ TEST_F(DispatcherURLTest, CommandLinesWaitForTheStartAndSkipOptions) {
     m_dispatcher->handleArgumentList(second);
     EXPECT_EQ(m_dispatcher->connections()->count(), 2u);
     // The same entry twice is brought to the front, not opened again.
-    m_dispatcher->establishConnectionWithArguments(onlyRecord() ? nullptr : kQueryClass<VLConnection>(
-                                                                                m_dispatcher->connections()->objectAtIndex(0))
-                                                                                ->serverConnection()
-                                                                                ->settings(),
-                                                   false, false, false);
+    m_dispatcher->establishConnectionWithArguments(
+        onlyRecord()
+            ? nullptr
+            : kQueryClass<VLConnection>(m_dispatcher->connections()->objectAtIndex(0))->serverConnection()->settings(),
+        false, false, false);
     EXPECT_EQ(m_dispatcher->connections()->count(), 2u);
 }
 

@@ -50,7 +50,7 @@ using DispatcherPeersRun = SharedPeerRun<DispatcherPeers, startDispatcherPeers, 
 DispatcherPeers& dispatcherPeers() { return DispatcherPeersRun::get(); }
 ::testing::Environment* const kDispatcherPeersEnvironment = DispatcherPeersRun::registerEnvironment();
 
-#define SKIP_WITHOUT_DISPATCHER_PEERS()                                                                               \
+#define SKIP_WITHOUT_DISPATCHER_PEERS()                                                                                \
     do {                                                                                                               \
         if (!dispatcherPeers().ready)                                                                                  \
             SKIP_OR_FAIL_IN_CI() << dispatcherPeers().skipReason;                                                      \
@@ -120,8 +120,7 @@ TEST_F(DispatcherPeersTest, AnEntryAURLAndACommandLineEachOpenASession) {
         }
         KSmartPtr<VLConnection> record = onlyRecord();
         ASSERT_TRUE(record);
-        ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched))
-            << record->serverConnection()->state();
+        ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
         EXPECT_TRUE(record->serverConnection()->wasEstablished());
         EXPECT_EQ(record->initDialogController()->formName(), "closed");
         closeSession(record);
@@ -130,6 +129,8 @@ TEST_F(DispatcherPeersTest, AnEntryAURLAndACommandLineEachOpenASession) {
 
 TEST_F(DispatcherPeersTest, APasswordIsAskedForAskedAgainWhenWrongAndCancelEndsCleanly) {
     SKIP_WITHOUT_DISPATCHER_PEERS();
+    KSmartPtr<DispatcherLogRecorder> log = kNew<DispatcherLogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
     ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();
     typePassword(record, "wrong-one");
@@ -143,14 +144,21 @@ TEST_F(DispatcherPeersTest, APasswordIsAskedForAskedAgainWhenWrongAndCancelEndsC
     ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
     closeSession(record);
 
-    KSmartPtr<VLConnection> cancelled =
-        m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
+    KSmartPtr<VLConnection> cancelled = m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
     ASSERT_TRUE(waitForForm(cancelled, "vncPassword"));
     KSmartPtr<VLServerConnection> server = cancelled->serverConnection();
     press(cancelled, "initDialogDismiss");
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
     EXPECT_FALSE(server->connection());
     EXPECT_FALSE(server->wasEstablished());
+    // What was typed never reaches the log.
+    const std::string text = log->text();
+    EXPECT_NE(text.find("init dialog: connect, securityType 2, username <REDACTED>, password <REDACTED>"),
+              std::string::npos);
+    EXPECT_EQ(text.find("wrong-one"), std::string::npos);
+    EXPECT_EQ(text.find(dispatcherPeers().value("VNC_PASSWORD")), std::string::npos);
+    // Outputs cannot be taken out again: the next test gets a fresh shared logger.
+    KLogger::release();
 }
 
 TEST_F(DispatcherPeersTest, AnUntrustedCertificateShowsWhyAndIsRefusedUnlessAccepted) {
