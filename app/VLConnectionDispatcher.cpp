@@ -3,6 +3,7 @@
 #include "KSSLCertificate.h"
 #include "RFBServerSettings.h"
 #include "VLConnection.h"
+#include "VLDispatcherWebAPIHook.h"
 #include "VLEventsHelper.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
@@ -11,7 +12,6 @@
 #include "VLServerList.h"
 #include "VLSettingsFromURL.h"
 #include "VLViewerWithActions.h"
-#include "VLWebAPISwitch.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -143,8 +143,8 @@ void VLConnectionDispatcher::start() {
 void VLConnectionDispatcher::continueStart() {
     logMessage(kModule, this, 2, "start continued.");
     // The local HTTP interface starts only here, after the master password was given.
-    if (KSmartPtr<VLWebAPISwitch> web = VLWebAPISwitch::sharedSwitch())
-        web->applySettings();
+    if (KSmartPtr<VLDispatcherWebAPIHook> hook = VLDispatcherWebAPIHook::sharedHook())
+        hook->startWebAPI();
     processDelayedArguments();
 }
 
