@@ -1,5 +1,6 @@
 #include "AppTestDoubles.h"
 
+#include "RFBServerSettings.h"
 #include "VLAppSettingsController.h"
 #include "VLDispatcher.h"
 #include "VLEventsHelper.h"
@@ -109,6 +110,18 @@ public:
         return kNew<RecordingScanner>();
     }
     void resetStoredCredentials() override { record("list.resetStoredCredentials"); }
+    // One stored entry, "Office", at the scripted connection's address; the same object each time.
+    KSmartPtr<RFBServerSettings> storedServerWithName(KString* name) override {
+        if (!name || !KString::stringsEqual(name, KSTR("Office")))
+            return nullptr;
+        if (!m_office)
+            m_office = RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KSTR("Office"),
+                                                                     KSTR("fake.invalid"), nullptr);
+        return m_office;
+    }
+
+private:
+    KSmartPtr<RFBServerSettings> m_office;
 };
 
 K_CLASS_STATICS(RecordingTransfers);

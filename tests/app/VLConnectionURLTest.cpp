@@ -4,6 +4,7 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "VLServerList.h"
 #include "core/KArray.h"
 
 namespace {
@@ -67,7 +68,14 @@ TEST_F(DispatcherURLTest, URLsOpenTheEntryTheyNameOrSayWhyNot) {
         {"just words", nullptr, nullptr, 0, false, "URL error: Parse error"},
         {"vnc://", nullptr, nullptr, 0, false, "URL error: Host is not set"},
         {"vnc://stored", nullptr, nullptr, 0, false, "URL error: Specify the 'byName' parameter."},
-        {"vnc://STORED?byName=Office", nullptr, nullptr, 0, false, "URL error: The server 'Office' was not found."},
+        {"vnc://STORED?byName=Nobody", nullptr, nullptr, 0, false, "URL error: The server 'Nobody' was not found."},
+        {"vnc://stored?byName=Office&fullscreen=YES", "connectionTypeVNC", "fake.invalid", 0, false, nullptr},
+        {"vnc://stored?byName=Office&host=elsewhere.invalid", nullptr, nullptr, 0, false,
+         "URL error: The URL may not change the address or the credentials of a stored server."},
+        {"vnc://stored?byName=Office&vncPassword=x", nullptr, nullptr, 0, false,
+         "URL error: The URL may not change the address or the credentials of a stored server."},
+        {"vnc://someone@stored:5999?byName=Office", nullptr, nullptr, 0, false,
+         "URL error: The URL may not change the address or the credentials of a stored server."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);
@@ -89,7 +97,16 @@ TEST_F(DispatcherURLTest, URLsOpenTheEntryTheyNameOrSayWhyNot) {
             EXPECT_EQ(settings->port(), row.port);
         }
         EXPECT_EQ((record->flags() & kVLConnectionFlagFileTransferOnly) != 0, row.fileTransfer);
-        EXPECT_TRUE(settings->boolForKey(KSTR("settings.doNotSaveSettings")));
+        const bool stored = std::string(row.url).find("stored") != std::string::npos;
+        // A URL's entry is never saved; a stored one is connected on a copy, in full screen when asked.
+        EXPECT_EQ(settings->boolForKey(KSTR("settings.doNotSaveSettings")), !stored);
+        if (stored) {
+            EXPECT_TRUE(settings->boolForKey(KSTR("kRFBServerSettingsKeyViewerStartFullscreen")));
+            KSmartPtr<RFBServerSettings> original =
+                VLServerList::sharedServerList()->storedServerWithName(KSTR("Office"));
+            EXPECT_NE(settings, original.get());
+            EXPECT_FALSE(original->boolForKey(KSTR("kRFBServerSettingsKeyViewerStartFullscreen")));
+        }
         EXPECT_EQ(lastAlert(), "");
         record = nullptr;
         m_dispatcher->terminate();
