@@ -22,6 +22,7 @@ packages=(
   tinyproxy microsocks dante-server
   libzxcvbn-dev tzdata unicode-cldr-core
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
+  curl  # the HTTP control interface's tests drive it with curl and python3
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
 )
 

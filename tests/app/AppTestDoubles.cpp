@@ -1,5 +1,6 @@
 #include "AppTestDoubles.h"
 
+#include "MVLServerActions.h"
 #include "RFBServerSettings.h"
 #include "VLAppSettingsController.h"
 #include "VLDispatcher.h"
@@ -13,6 +14,7 @@
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
+#include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -73,8 +75,36 @@ public:
 };
 
 K_CLASS_STATICS(RecordingDispatcher);
-class RecordingDispatcher : public KInherits<VLDispatcher, RecordingDispatcher_statics::typeNameVal> {
+class RecordingDispatcher
+    : public KInheritsImplements1<VLDispatcher, MVLServerActions, RecordingDispatcher_statics::typeNameVal> {
 public:
+    KResult performServerAction(KString* name, KDictionary* options) override {
+        KString* target =
+            options ? kQueryClass<KString>(options->objectForKey(KString::constantString("serverUID"))) : nullptr;
+        record("dispatcher.performServerAction " + text(name) + " [" + text(target) + "]");
+        return 0;
+    }
+    // Every server but "unknown" offers the six actions of the interface and two it does not
+    // list; a cloud computer's connection actions carry its connection strings.
+    KSmartPtr<KArray> actionsForServers(KArray* serverUIDs) override {
+        KString* uid = serverUIDs && serverUIDs->count() ? kQueryClass<KString>(serverUIDs->objectAtIndex(0)) : nullptr;
+        record("dispatcher.actionsForServers " + text(uid));
+        if (!uid || text(uid) == "unknown")
+            return nullptr;
+        KSmartPtr<KMutableArray> actions = KMutableArray::array();
+        for (const char* name :
+             {"observe", "edit", "control", "curtain", "multiView", "chat", "remove", "fileTransfer"}) {
+            KSmartPtr<KMutableDictionary> action = KMutableDictionary::dictionary();
+            action->setObjectForKey(KString::constantString(name), KString::constantString("name"));
+            action->setObjectForKey(std::string(name) == "control"
+                                        ? KString::stringWithUTF8String((text(uid) + " VNC 5901").c_str())
+                                        : KSmartPtr<KString>(uid),
+                                    KString::constantString("serverUID"));
+            actions->addObject(action);
+        }
+        return actions;
+    }
+
     void start() override { record("dispatcher.start"); }
     void continueStart() override { record("dispatcher.continueStart"); }
     void terminate() override { record("dispatcher.terminate"); }

@@ -1,0 +1,388 @@
+#include "KHTTPAsyncServer.h"
+
+#include "KHTTPConnection.h"
+#include "KHTTPHeader.h"
+#include "KHTTPRequest.h"
+#include "KHTTPResponse.h"
+#include "KHTTPTLSContext.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "net/KServerSocket.h"
+#include "net/KSocket.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <chrono>
+
+namespace {
+
+const char* const kModule = "HTTPServer";
+// How long a closing connection drains what its client still sends.
+const double kLingerSeconds = 2;
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Errors are JSON like every other answer of the interfaces built on this server.
+std::string jsonErrorBody(const std::string& text) {
+    std::string body = "{\"error\":\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            body.push_back('\\');
+        body.push_back(c);
+    }
+    return body + "\"}";
+}
+
+}  // namespace
+
+KHTTPAsyncServer::KHTTPAsyncServer(KArray* listeningSockets) {
+    const uint64_t count = listeningSockets ? listeningSockets->count() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        KSocket* socket = kQueryClass<KSocket>(listeningSockets->objectAtIndex(i));
+        if (socket)
+            m_listening.emplace_back(socket);
+    }
+}
+
+KHTTPAsyncServer::~KHTTPAsyncServer() { stop(); }
+
+void KHTTPAsyncServer::setTLSContext(KHTTPTLSContext* context) { m_tls = context; }
+
+void KHTTPAsyncServer::addRequestHandler(KHTTPRequestHandler* handler) {
+    if (handler)
+        m_requestHandlers.emplace_back(handler);
+}
+
+void KHTTPAsyncServer::addFailureHandler(KHTTPFailureHandler* handler) {
+    if (handler)
+        m_failureHandlers.emplace_back(handler);
+}
+
+KResult KHTTPAsyncServer::startWithAddress(KRunLoop* runLoop) {
+    if (!runLoop || m_listening.empty())
+        return KResultInvalidArguments;
+    m_runLoop = runLoop;
+    for (const auto& socket : m_listening) {
+        const KResult added = runLoop->addSource(socket, kSelector(this, &KHTTPAsyncServer::acceptReady),
+                                                 KRunLoopSourceRead, "http accept");
+        if (kFailed(added)) {
+            stop();
+            return added;
+        }
+    }
+    // A quarter of the limit between sweeps: nobody is held much past it.
+    const double interval = m_limits.idleTimeout / 4 < 0.05 ? 0.05 : m_limits.idleTimeout / 4;
+    m_sweepTimer = runLoop->addTimer(kSelector(this, &KHTTPAsyncServer::sweep), true, "http idle sweep", interval);
+    return KResultOK;
+}
+
+void KHTTPAsyncServer::stop() {
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_sweepTimer.invalidate();
+    for (const auto& socket : m_listening) {
+        if (m_runLoop)
+            m_runLoop->removeSource(socket, KRunLoopSourceRead);
+        socket->close();
+    }
+    m_listening.clear();
+    while (!m_connections.empty()) {
+        KSmartPtr<KHTTPConnection> connection = m_connections.begin()->second;
+        closeConnection(connection);
+    }
+    m_requestHandlers.clear();
+    m_failureHandlers.clear();
+    m_runLoop = nullptr;
+}
+
+void KHTTPAsyncServer::reportFailure(KResult code) {
+    const std::vector<KSmartPtr<KHTTPFailureHandler>> handlers = m_failureHandlers;
+    for (const auto& handler : handlers)
+        handler->perform(this, code);
+}
+
+KHTTPConnection* KHTTPAsyncServer::connectionOf(KObject* source) {
+    const auto found = m_connections.find(source);
+    return found == m_connections.end() ? nullptr : found->second.get();
+}
+
+void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
+    if (m_stopped)
+        return;
+    KServerSocket* listener = kQueryClass<KServerSocket>(source);
+    if (!listener)
+        return;
+    // A burst of connections is taken in one turn, a bounded one so reading goes on meanwhile.
+    for (int taken = 0; taken < 64; ++taken) {
+        KSmartPtr<KSocket> socket;
+        const KResult accepted = listener->accept(&socket);
+        if (kFailed(accepted) || !socket) {
+            if (accepted != KResultFail && accepted != KResultInProgress && accepted != KResultNoData &&
+                kFailed(accepted))
+                logMessage(kModule, this, 3, "accept failed: %d", accepted);
+            if (accepted == KResultNotReady)
+                reportFailure(accepted);
+            return;
+        }
+        if (m_connections.size() >= m_limits.maxConnections && m_tls) {
+            socket->close();
+            continue;
+        }
+        if (m_connections.size() >= m_limits.maxConnections) {
+            // Told why rather than dropped; the socket is fresh, so the short answer fits its buffer.
+            const std::string refusal =
+                KHTTPResponse(503, jsonErrorBody("Too many connections")).serialize(false, true);
+            uint64_t sent = 0;
+            socket->sendTo(refusal.data(), refusal.size(), &sent, nullptr);
+            socket->close();
+            continue;
+        }
+        socket->setNoDelay();
+        KSmartPtr<KHTTPConnection> connection = kNew<KHTTPConnection>(socket, m_limits.parser, m_nextSerial++);
+        connection->m_deadlineStart = monotonicSeconds();
+        if (m_tls) {
+            connection->m_ssl = SSL_new(m_tls->context());
+            connection->m_networkIn = BIO_new(BIO_s_mem());
+            connection->m_networkOut = BIO_new(BIO_s_mem());
+            if (!connection->m_ssl || !connection->m_networkIn || !connection->m_networkOut) {
+                if (connection->m_networkIn && !connection->m_ssl)
+                    BIO_free(connection->m_networkIn);
+                if (connection->m_networkOut && !connection->m_ssl)
+                    BIO_free(connection->m_networkOut);
+                socket->close();
+                continue;
+            }
+            SSL_set_bio(connection->m_ssl, connection->m_networkIn, connection->m_networkOut);
+            SSL_set_accept_state(connection->m_ssl);
+        }
+        m_connections[socket.get()] = connection;
+        if (kFailed(m_runLoop->addSource(socket, kSelector(this, &KHTTPAsyncServer::readable), KRunLoopSourceRead,
+                                         "http read"))) {
+            closeConnection(connection);
+        }
+    }
+}
+
+void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
+    KSmartPtr<KHTTPConnection> connection = connectionOf(source);
+    if (!connection || connection->m_state == KHTTPConnection::Closed)
+        return;
+    char buffer[16384];
+    // Never more than a request's worth beyond the limits: the parser refuses before that.
+    const uint64_t cap = m_limits.parser.maxHeaderBytes + m_limits.parser.maxBodyBytes + sizeof buffer;
+    for (;;) {
+        uint64_t length = 0;
+        const KResult received = connection->m_socket->receiveFrom(buffer, sizeof buffer, &length, nullptr);
+        if (received == KResultNoData)
+            break;
+        if (kFailed(received)) {
+            closeConnection(connection);
+            return;
+        }
+        if (connection->m_state == KHTTPConnection::Lingering)
+            continue;
+        if (connection->m_state != KHTTPConnection::Reading && connection->m_input.size() + length > cap) {
+            closeConnection(connection);
+            return;
+        }
+        if (connection->m_ssl) {
+            if (!decrypt(connection, buffer, length)) {
+                closeConnection(connection);
+                return;
+            }
+        } else {
+            connection->m_input.append(buffer, length);
+        }
+        if (connection->m_state == KHTTPConnection::Reading && connection->m_input.size() > cap)
+            break;
+    }
+    processInput(connection);
+}
+
+bool KHTTPAsyncServer::decrypt(KHTTPConnection* connection, const char* bytes, uint64_t length) {
+    if (BIO_write(connection->m_networkIn, bytes, static_cast<int>(length)) != static_cast<int>(length))
+        return false;
+    char plain[16384];
+    bool open = true;
+    for (;;) {
+        const int n = SSL_read(connection->m_ssl, plain, sizeof plain);
+        if (n > 0) {
+            connection->m_input.append(plain, static_cast<size_t>(n));
+            continue;
+        }
+        const int error = SSL_get_error(connection->m_ssl, n);
+        // A failed handshake or a broken record ends the connection; the alert, if any, goes first.
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+            ERR_clear_error();
+            open = false;
+        }
+        break;
+    }
+    takeLibraryOutput(connection);
+    if (!connection->m_output.empty() && connection->m_state != KHTTPConnection::Writing)
+        flush(connection);
+    return open && connection->m_state != KHTTPConnection::Closed;
+}
+
+void KHTTPAsyncServer::takeLibraryOutput(KHTTPConnection* connection) {
+    char out[16384];
+    int n;
+    while ((n = BIO_read(connection->m_networkOut, out, sizeof out)) > 0)
+        connection->m_output.append(out, static_cast<size_t>(n));
+}
+
+void KHTTPAsyncServer::processInput(KHTTPConnection* connection) {
+    if (connection->m_state != KHTTPConnection::Reading || connection->m_input.empty())
+        return;
+    KSmartPtr<KHTTPRequest> request;
+    uint64_t consumed = 0;
+    const KHTTPRequestParser::Status status = connection->m_parser.parse(connection->m_input, &request, &consumed);
+    if (status == KHTTPRequestParser::NeedMore)
+        return;
+    if (status == KHTTPRequestParser::Failed) {
+        answerAndClose(connection, connection->m_parser.errorStatus(), connection->m_parser.errorText());
+        return;
+    }
+    connection->m_input.erase(0, consumed);
+    connection->m_keepAlive = request->wantsKeepAlive();
+    connection->m_headRequest = request->methodText() == "HEAD";
+    connection->m_state = KHTTPConnection::AwaitingResponse;
+    if (m_requestHandlers.empty()) {
+        sendResponse(connection, kNew<KHTTPResponse>(404, jsonErrorBody("Not found")));
+        return;
+    }
+    KSmartPtr<KHTTPConnection> held = connection;
+    const std::vector<KSmartPtr<KHTTPRequestHandler>> handlers = m_requestHandlers;
+    for (const auto& handler : handlers)
+        handler->perform(this, connection, request);
+}
+
+void KHTTPAsyncServer::sendResponse(KHTTPConnection* connection, KHTTPResponse* response) {
+    if (!connection || !response || connection->m_state != KHTTPConnection::AwaitingResponse)
+        return;
+    connection->m_state = KHTTPConnection::Writing;
+    connection->m_closeAfterWrite = !connection->m_keepAlive || m_stopped;
+    connection->m_deadlineStart = monotonicSeconds();
+    queueOutput(connection, response->serialize(!connection->m_closeAfterWrite, !connection->m_headRequest));
+}
+
+void KHTTPAsyncServer::answerAndClose(KHTTPConnection* connection, int32_t status, const std::string& text) {
+    logMessage(kModule, this, 3, "refusing request: %d %s", status, text.c_str());
+    connection->m_input.clear();
+    connection->m_state = KHTTPConnection::Writing;
+    connection->m_closeAfterWrite = true;
+    connection->m_deadlineStart = monotonicSeconds();
+    KHTTPResponse response(status, jsonErrorBody(text));
+    response.header()->set("Content-Type", "application/json");
+    queueOutput(connection, response.serialize(false, true));
+}
+
+void KHTTPAsyncServer::queueOutput(KHTTPConnection* connection, const std::string& bytes) {
+    if (connection->m_ssl) {
+        // Memory buffers take everything: one write gives the whole answer's records.
+        if (SSL_write(connection->m_ssl, bytes.data(), static_cast<int>(bytes.size())) <= 0) {
+            ERR_clear_error();
+            closeConnection(connection);
+            return;
+        }
+        if (connection->m_closeAfterWrite)
+            SSL_shutdown(connection->m_ssl);
+        takeLibraryOutput(connection);
+    } else {
+        connection->m_output.append(bytes);
+    }
+    flush(connection);
+}
+
+void KHTTPAsyncServer::flush(KHTTPConnection* connection) {
+    KSmartPtr<KHTTPConnection> held = connection;
+    while (connection->m_outputSent < connection->m_output.size()) {
+        uint64_t sent = 0;
+        const KResult result =
+            connection->m_socket->sendTo(connection->m_output.data() + connection->m_outputSent,
+                                         connection->m_output.size() - connection->m_outputSent, &sent, nullptr);
+        if (result == KResultInProgress || (kSucceeded(result) && sent == 0)) {
+            if (!connection->m_writeRegistered) {
+                connection->m_writeRegistered = true;
+                if (kFailed(m_runLoop->addSource(connection->m_socket, kSelector(this, &KHTTPAsyncServer::writable),
+                                                 KRunLoopSourceWrite, "http write"))) {
+                    closeConnection(connection);
+                }
+            }
+            return;
+        }
+        if (kFailed(result)) {
+            closeConnection(connection);
+            return;
+        }
+        connection->m_outputSent += sent;
+        connection->m_deadlineStart = monotonicSeconds();
+    }
+    if (connection->m_writeRegistered) {
+        connection->m_writeRegistered = false;
+        m_runLoop->removeSource(connection->m_socket, KRunLoopSourceWrite);
+    }
+    connection->m_output.clear();
+    connection->m_outputSent = 0;
+    // Handshake bytes sent while a request is read change nothing else.
+    if (connection->m_state != KHTTPConnection::Writing)
+        return;
+    if (connection->m_closeAfterWrite) {
+        connection->m_state = KHTTPConnection::Lingering;
+        connection->m_deadlineStart = monotonicSeconds();
+        if (::shutdown(connection->m_socket->descriptor(), SHUT_WR) != 0)
+            closeConnection(connection);
+        return;
+    }
+    connection->m_state = KHTTPConnection::Reading;
+    connection->m_deadlineStart = monotonicSeconds();
+    // A pipelined request that came with the last one is taken now.
+    processInput(connection);
+}
+
+void KHTTPAsyncServer::writable(KObject* source, uint32_t /*events*/) {
+    KSmartPtr<KHTTPConnection> connection = connectionOf(source);
+    if (connection && connection->m_state != KHTTPConnection::Closed && !connection->m_output.empty())
+        flush(connection);
+}
+
+void KHTTPAsyncServer::sweep(KRunLoop* /*runLoop*/, int32_t /*timerId*/) {
+    const double now = monotonicSeconds();
+    std::vector<KSmartPtr<KHTTPConnection>> expired;
+    for (const auto& entry : m_connections) {
+        KHTTPConnection* connection = entry.second.get();
+        // An answer still being made is the handler's business, not the client's.
+        const double limit = connection->m_state == KHTTPConnection::Lingering && m_limits.idleTimeout > kLingerSeconds
+                                 ? kLingerSeconds
+                                 : m_limits.idleTimeout;
+        if (connection->m_state != KHTTPConnection::AwaitingResponse && now - connection->m_deadlineStart > limit)
+            expired.emplace_back(connection);
+    }
+    for (const auto& connection : expired) {
+        logMessage(kModule, this, 3, "closing connection %llu: idle limit",
+                   static_cast<unsigned long long>(connection->serial()));
+        closeConnection(connection);
+    }
+}
+
+void KHTTPAsyncServer::closeConnection(KHTTPConnection* connection) {
+    if (connection->m_state == KHTTPConnection::Closed)
+        return;
+    KSmartPtr<KHTTPConnection> held = connection;
+    connection->m_state = KHTTPConnection::Closed;
+    if (m_runLoop) {
+        m_runLoop->removeSource(connection->m_socket, KRunLoopSourceRead);
+        if (connection->m_writeRegistered)
+            m_runLoop->removeSource(connection->m_socket, KRunLoopSourceWrite);
+    }
+    connection->m_writeRegistered = false;
+    m_connections.erase(connection->m_socket.get());
+    connection->m_socket->close();
+    connection->m_input.clear();
+    connection->m_output.clear();
+}

@@ -1,0 +1,13 @@
+#include "KHTTPConnection.h"
+
+#include "net/KSocket.h"
+
+#include <openssl/ssl.h>
+
+KHTTPConnection::KHTTPConnection(KSocket* socket, const KHTTPParserLimits& limits, uint64_t serial)
+    : m_socket(socket), m_parser(limits), m_serial(serial) {}
+
+KHTTPConnection::~KHTTPConnection() {
+    if (m_ssl)
+        SSL_free(m_ssl);
+}

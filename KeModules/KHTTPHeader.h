@@ -1,0 +1,39 @@
+// The header fields of an HTTP request or response, in the order they came or were set. Field
+// names compare without regard to case; values are kept as the bytes that came.
+#pragma once
+
+#include "core/KObject.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class KString;
+
+K_CLASS_STATICS(KHTTPHeader);
+
+class KHTTPHeader : public KInherits<KObject, KHTTPHeader_statics::typeNameVal> {
+public:
+    typedef std::vector<std::pair<std::string, std::string>> Fields;
+
+    // The value of the first field of that name, or null.
+    KSmartPtr<KString> valueForField(KString* field);
+    KSmartPtr<KString> contentType();
+    // Replaces every field of that name by one with the value; a null value removes them.
+    void setValueForField(KString* value, KString* field);
+
+    // The same on bytes, for the server's own use.
+    const std::string* find(const std::string& field) const;
+    // How many fields carry that name.
+    size_t countOf(const std::string& field) const;
+    void set(const std::string& field, const std::string& value);
+    void add(const std::string& field, const std::string& value);
+    void remove(const std::string& field);
+    const Fields& fields() const { return m_fields; }
+
+private:
+    Fields m_fields;
+};
+
+// ASCII comparison without regard to case, as HTTP compares field names and tokens.
+bool khttpEqualsIgnoringCase(const std::string& a, const std::string& b);

@@ -1,0 +1,113 @@
+// The local HTTP control interface: other programs on this machine list and change entries and
+// start actions on computers with JSON over HTTP. It serves on a thread of its own
+// ("WDispatcher"), hands every request to the main thread, where the router and the resources
+// run, and sends the answer from its own thread.
+//
+// It never serves without a credential: every request must carry HTTP Basic authorization for
+// the user name and password it was given, compared in constant time, and a Host header that
+// names the address it listens on (so a web page cannot reach it through a rebound DNS name).
+// Without TLS it listens on loopback addresses only.
+//
+// Lock order: m_mutex is taken before the HTTP server's run loop's; it is never held while
+// joining the thread or calling an observer's closure on the main thread.
+#pragma once
+
+#include "KHTTPAsyncServer.h"
+#include "core/KObject.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
+#include "core/KSelector.h"
+
+#include <string>
+#include <vector>
+
+class KDictionary;
+class KHTTPConnection;
+class KHTTPRequest;
+class KHTTPResponse;
+class KHTTPTLSContext;
+class KRunLoop;
+class KSocketEndpoint;
+class KString;
+class KThread;
+class VLDispatcher;
+class VLServerList;
+class WDispatcher;
+
+// Performed on the "WDispatcher" thread with (the interface, the failure).
+typedef KSelectorMethod<WDispatcher*, KResult> WDispatcherFailureObserver;
+
+K_CLASS_STATICS(WDispatcher);
+
+class WDispatcher : public KInherits<KObject, WDispatcher_statics::typeNameVal> {
+public:
+    // The server list may be null while the server list has not come; the dispatcher is not
+    // retained (it owns the interface).
+    WDispatcher(VLServerList* serverList, VLDispatcher* dispatcher);
+    ~WDispatcher() override;
+
+    // Before each start.
+    void setEndpoint(KSocketEndpoint* endpoint);
+    void setAuthCredentials(KString* username, KString* password);
+    void setServerLimits(const KHTTPServerLimits& limits);
+    // With a context every connection speaks TLS, and the interface may listen beyond loopback.
+    void setTLSContext(KHTTPTLSContext* context);
+    void addFailureObserver(WDispatcherFailureObserver* observer);
+
+    void start();
+    // Returns once the serving thread has ended and every connection is closed.
+    void stop();
+
+    // The port being listened on, 0 while not listening.
+    int64_t listeningPort();
+
+    // The router: runs on the main thread.
+    KSmartPtr<KHTTPResponse> handleRequest(KHTTPRequest* request);
+    // The same for a request that came in at that local address, which its Host may name too.
+    KSmartPtr<KHTTPResponse> handleRequestArrivedAt(KHTTPRequest* request, KString* localAddress);
+
+    // The interface's name of a server action ("multiView" gives "multiview"), or empty; and back.
+    std::string interfaceNameForAction(const std::string& action) const;
+    std::string actionNameForInterfaceName(const std::string& name) const;
+
+    static KSmartPtr<KHTTPResponse> jsonResponse(KObject* object, int32_t status);
+    static KSmartPtr<KHTTPResponse> objectResponse(KObject* object);
+    static KSmartPtr<KHTTPResponse> errorResponse(const char* text, int32_t status, KObject* param);
+
+private:
+    void serve();
+    void serverDidFail(KHTTPAsyncServer* server, KResult code);
+    void requestArrived(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request);
+    void answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request,
+                            KString* localAddress);
+    void sendAnswer(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPResponse* response);
+    void reportFailure(KResult code);
+    bool hostIsAccepted(KHTTPRequest* request, KString* localAddress);
+
+    KSmartPtr<KHTTPResponse> indexPage();
+    KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments);
+    KSmartPtr<KHTTPResponse> handlePut(const std::string& resource, const std::vector<std::string>& arguments,
+                                       KObject* body);
+    KSmartPtr<KHTTPResponse> handleDelete(const std::string& resource, const std::vector<std::string>& arguments);
+    KSmartPtr<KHTTPResponse> handleAction(const std::string& resource, const std::vector<std::string>& arguments,
+                                          KHTTPRequest* request);
+    KSmartPtr<KHTTPResponse> actionList(const std::string& serverUID, bool withTargets, int32_t failureStatus,
+                                        const char* failureText);
+    KSmartPtr<KHTTPResponse> performAction(const std::string& action, const std::string& serverUID);
+
+    // Guards every field below.
+    KRecursiveMutex m_mutex;
+    KSmartPtr<KHTTPAsyncServer> m_server;
+    KSmartPtr<VLServerList> m_serverList;
+    KSmartPtr<KThread> m_thread;
+    KSmartPtr<KRunLoop> m_runLoop;
+    KSmartPtr<KSocketEndpoint> m_endpoint;
+    VLDispatcher* const m_dispatcher;
+    KSmartPtr<KString> m_authUsername;
+    KSmartPtr<KString> m_authPassword;
+    std::vector<KSmartPtr<WDispatcherFailureObserver>> m_failureObservers;
+    KHTTPServerLimits m_limits;
+    KSmartPtr<KHTTPTLSContext> m_tls;
+    int64_t m_listeningPort = 0;
+    bool m_stopRequested = false;
+};

@@ -1,0 +1,348 @@
+#include "HTTPTestClient.h"
+#include "KHTTPAsyncServer.h"
+#include "KHTTPConnection.h"
+#include "KHTTPHeader.h"
+#include "KHTTPRequest.h"
+#include "KHTTPRequestParser.h"
+#include "KHTTPResponse.h"
+#include "KHTTPTLSContext.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KString.h"
+#include "net/KIOLoop.h"
+#include "net/KServerSocket.h"
+#include "net/KSocketEndpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../KeFoundation/TemporaryDirectory.h"
+#include "../KeFoundation/TestProcess.h"
+#include "../support/TestSkips.h"
+
+using httptest::bodyOf;
+using httptest::RawClient;
+using httptest::statusOf;
+
+namespace {
+
+// Answers every request with its method, target and body, so a test sees what the server read.
+K_CLASS_STATICS(EchoHandler);
+class EchoHandler : public KInherits<KObject, EchoHandler_statics::typeNameVal> {
+public:
+    void handle(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request) {
+        ++requests;
+        std::string text = request->methodText() + " " + request->target() + " " + request->bodyText();
+        server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
+    }
+    std::atomic<int> requests{0};
+};
+
+// A server on 127.0.0.1 at a port of the kernel's choosing, served on a thread of its own.
+class ServedHTTP {
+public:
+    explicit ServedHTTP(const KHTTPServerLimits& limits, KHTTPTLSContext* tls = nullptr) {
+        KSmartPtr<KSocketEndpoint> endpoint =
+            KSocketEndpoint::endpointWithString(KString::constantString("127.0.0.1"), 0);
+        KSmartPtr<KSocket> socket = KSocket::tcpSocketBoundToEndpoint(endpoint, true);
+        KServerSocket* listener = kQueryClass<KServerSocket>(socket);
+        if (!listener || kFailed(listener->listen(256)))
+            return;
+        port = int(socket->localAddress()->port());
+        KSmartPtr<KMutableArray> sockets = KMutableArray::array();
+        sockets->addObject(socket);
+        loop = KIOLoop::ioLoop();
+        server = kNew<KHTTPAsyncServer>(sockets);
+        server->setLimits(limits);
+        server->setTLSContext(tls);
+        server->addRequestHandler(kSelector(handler.get(), &EchoHandler::handle));
+        server->startWithAddress(loop);
+        thread = std::thread([this] { loop->runUntilStopped(); });
+    }
+    ~ServedHTTP() {
+        if (!thread.joinable())
+            return;
+        loop->stop();
+        thread.join();
+        server->stop();
+    }
+    ServedHTTP(const ServedHTTP&) = delete;
+    ServedHTTP& operator=(const ServedHTTP&) = delete;
+
+    KSmartPtr<EchoHandler> handler = kNew<EchoHandler>();
+    KSmartPtr<KIOLoop> loop;
+    KSmartPtr<KHTTPAsyncServer> server;
+    std::thread thread;
+    int port = 0;
+};
+
+KHTTPServerLimits smallLimits() {
+    KHTTPServerLimits limits;
+    limits.parser.maxHeaderBytes = 2048;
+    limits.parser.maxHeaderFields = 20;
+    limits.parser.maxBodyBytes = 4096;
+    limits.maxConnections = 8;
+    limits.idleTimeout = 30;
+    return limits;
+}
+
+}  // namespace
+
+TEST(KHTTPRequestParserTest, ReadsRequestsAndRefusesWhatIsNotHTTP) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        KHTTPRequestParser::Status status;
+        int errorStatus;
+    };
+    const std::string big(5000, 'a');
+    const std::vector<Case> cases = {
+        {"get", "GET /a?b=c HTTP/1.1\r\nHost: x\r\n\r\n", KHTTPRequestParser::Complete, 0},
+        {"body", "PUT /a HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc", KHTTPRequestParser::Complete, 0},
+        {"http 1.0 without host", "GET / HTTP/1.0\r\n\r\n", KHTTPRequestParser::Complete, 0},
+        {"partial header", "GET / HTTP/1.1\r\nHost: x\r\n", KHTTPRequestParser::NeedMore, 0},
+        {"partial body", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\nabc", KHTTPRequestParser::NeedMore, 0},
+        {"no host", "GET / HTTP/1.1\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"two hosts", "GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"garbage", std::string("\x16\x03\x01\x00\xa5\r\n\r\n", 9), KHTTPRequestParser::Failed, 400},
+        {"absolute target", "GET http://x/ HTTP/1.1\r\nHost: x\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"http 2", "GET / HTTP/2.0\r\nHost: x\r\n\r\n", KHTTPRequestParser::Failed, 505},
+        {"folded field", "GET / HTTP/1.1\r\nHost: x\r\n y\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"blank before colon", "GET / HTTP/1.1\r\nHost : x\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"control in value", "GET / HTTP/1.1\r\nHost: x\r\nA: b\x01\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"chunked", "PUT / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", KHTTPRequestParser::Failed, 501},
+        {"two lengths", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
+         KHTTPRequestParser::Failed, 400},
+        {"signed length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"huge length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999\r\n\r\n",
+         KHTTPRequestParser::Failed, 400},
+        {"body over limit", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 4097\r\n\r\n", KHTTPRequestParser::Failed,
+         413},
+        {"header over limit", "GET / HTTP/1.1\r\nHost: x\r\nA: " + big + "\r\n\r\n", KHTTPRequestParser::Failed, 431},
+        {"header over limit, unfinished", "GET / HTTP/1.1\r\nHost: x\r\nA: " + big, KHTTPRequestParser::Failed, 431},
+    };
+    for (const Case& c : cases) {
+        KHTTPParserLimits limits;
+        limits.maxHeaderBytes = 2048;
+        limits.maxBodyBytes = 4096;
+        KHTTPRequestParser parser(limits);
+        KSmartPtr<KHTTPRequest> request;
+        uint64_t consumed = 0;
+        EXPECT_EQ(parser.parse(c.bytes, &request, &consumed), c.status) << c.name;
+        EXPECT_EQ(parser.errorStatus(), c.errorStatus) << c.name;
+        if (c.status == KHTTPRequestParser::Complete) {
+            ASSERT_TRUE(request) << c.name;
+            EXPECT_EQ(consumed, c.bytes.size()) << c.name;
+        }
+    }
+}
+
+TEST(KHTTPRequestParserTest, TooManyFieldsAreRefused) {
+    std::string bytes = "GET / HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 30; ++i)
+        bytes += "F" + std::to_string(i) + ": v\r\n";
+    KHTTPParserLimits limits;
+    limits.maxHeaderFields = 20;
+    KHTTPRequestParser parser(limits);
+    KSmartPtr<KHTTPRequest> request;
+    uint64_t consumed = 0;
+    EXPECT_EQ(parser.parse(bytes + "\r\n", &request, &consumed), KHTTPRequestParser::Failed);
+    EXPECT_EQ(parser.errorStatus(), 431);
+}
+
+TEST(KHTTPRequestTest, QueryKeepAliveAndBasicAuthorization) {
+    KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    header->add("authorization", "Basic dXNlcjpwYXNz");  // user:pass
+    header->add("Content-Type", "application/json");
+    KSmartPtr<KHTTPRequest> request = kNew<KHTTPRequest>("GET", "/a/b?output=html&x=%41+b&flag", 1, header, "");
+    EXPECT_EQ(request->path(), "/a/b");
+    const KHTTPRequest::QueryItems items = request->queryItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].second, "A b");
+    EXPECT_EQ(items[2].first, "flag");
+    EXPECT_TRUE(request->wantsKeepAlive());
+    EXPECT_STREQ(header->contentType()->UTF8String(), "application/json");
+    EXPECT_FALSE(request->body());
+
+    EXPECT_TRUE(request->basicAuthorization(KString::constantString("user"), KString::constantString("pass")));
+    EXPECT_FALSE(request->basicAuthorization(KString::constantString("user"), KString::constantString("pas")));
+    EXPECT_FALSE(request->basicAuthorization(KString::constantString("user"), KString::constantString("pass2")));
+    EXPECT_TRUE(request->basicAuthorization(nullptr, KString::constantString("pass")));
+
+    header->set("Authorization", "basic dXNlcjpwYXNz");
+    EXPECT_FALSE(request->basicAuthorization(KString::constantString("user"), KString::constantString("pass")));
+    header->set("Authorization", "Basic  dXNlcjpwYXNz");
+    EXPECT_FALSE(request->basicAuthorization(KString::constantString("user"), KString::constantString("pass")));
+
+    KSmartPtr<KHTTPRequest> old = kNew<KHTTPRequest>("GET", "/", 0, kNew<KHTTPHeader>(), "");
+    EXPECT_FALSE(old->wantsKeepAlive());
+}
+
+TEST(KHTTPServerTest, AnswersKeepAliveAndPipelinedRequests) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send("GET /one HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    const std::string first = client.readResponse();
+    EXPECT_EQ(statusOf(first), 200);
+    EXPECT_EQ(bodyOf(first), "GET /one ");
+    EXPECT_NE(first.find("Connection: keep-alive"), std::string::npos);
+
+    // Two at once: the second waits until the first was answered, and both come in order.
+    ASSERT_TRUE(client.send("PUT /two HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\nhi"
+                            "GET /three HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(bodyOf(client.readResponse()), "PUT /two hi");
+    const std::string last = client.readUntilClosed();
+    EXPECT_EQ(bodyOf(last), "GET /three ");
+    EXPECT_NE(last.find("Connection: close"), std::string::npos);
+    EXPECT_TRUE(client.closedByPeer());
+}
+
+TEST(KHTTPServerTest, HostileRequestsGetAJSONErrorAndAClose) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"not http", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400},
+        {"no host", "GET / HTTP/1.1\r\n\r\n", 400},
+        {"oversized header", "GET / HTTP/1.1\r\nHost: x\r\nA: " + std::string(4000, 'a') + "\r\n\r\n", 431},
+        {"endless header", "GET / HTTP/1.1\r\nHost: x\r\nA: " + std::string(100000, 'a'), 431},
+        {"oversized body", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n", 413},
+        {"long target", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+        {"chunked", "PUT / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+        {"smuggled length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 5\r\n\r\nhello", 400},
+    };
+    for (const Case& c : cases) {
+        RawClient client(served.port);
+        ASSERT_TRUE(client.connected()) << c.name;
+        client.send(c.bytes);
+        const std::string answer = client.readUntilClosed();
+        EXPECT_EQ(statusOf(answer), c.status) << c.name << ": " << answer.substr(0, 80);
+        EXPECT_EQ(bodyOf(answer).compare(0, 10, "{\"error\":\""), 0) << c.name;
+        EXPECT_TRUE(client.closedByPeer()) << c.name;
+    }
+    EXPECT_EQ(served.handler->requests.load(), 0);
+}
+
+TEST(KHTTPServerTest, ASlowClientIsClosedAtTheIdleLimit) {
+    KHTTPServerLimits limits = smallLimits();
+    limits.idleTimeout = 0.3;
+    ServedHTTP served(limits);
+    ASSERT_GT(served.port, 0);
+    RawClient silent(served.port);
+    RawClient trickling(served.port);
+    ASSERT_TRUE(silent.connected() && trickling.connected());
+    // One byte now and then keeps no connection past the limit: it counts for the whole request.
+    std::thread trickle([&trickling] {
+        const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+        for (char c : request) {
+            if (!trickling.send(std::string(1, c)))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    silent.readUntilClosed(20);
+    EXPECT_TRUE(silent.closedByPeer());
+    trickle.join();
+    trickling.readUntilClosed(20);
+    EXPECT_TRUE(trickling.closedByPeer());
+    EXPECT_EQ(served.handler->requests.load(), 0);
+}
+
+TEST(KHTTPServerTest, ConnectionsBeyondTheLimitAreTurnedAway) {
+    KHTTPServerLimits limits = smallLimits();
+    limits.maxConnections = 2;
+    ServedHTTP served(limits);
+    ASSERT_GT(served.port, 0);
+    RawClient first(served.port);
+    RawClient second(served.port);
+    first.send("GET /1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    second.send("GET /2 HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(first.readResponse()), 200);
+    EXPECT_EQ(statusOf(second.readResponse()), 200);
+    RawClient third(served.port);
+    const std::string refused = third.readUntilClosed();
+    EXPECT_EQ(statusOf(refused), 503);
+    EXPECT_TRUE(third.closedByPeer());
+    // The two kept connections still work.
+    first.send("GET /again HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(bodyOf(first.readResponse()), "GET /again ");
+}
+
+TEST(KHTTPServerTest, CurlAndPythonGetTheirAnswers) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(served.port);
+    if (run("command -v curl").empty() || run("command -v python3").empty()) {
+        SKIP_OR_FAIL_IN_CI() << "curl or python3 is missing";
+    }
+    EXPECT_EQ(run("curl -s -X PUT --data-binary abc -H 'Content-Type: text/plain' " + base + "/x"), "PUT /x abc");
+    const std::string script = "import http.client,sys\n"
+                               "c=http.client.HTTPConnection('127.0.0.1'," +
+                               std::to_string(served.port) +
+                               ",timeout=10)\n"
+                               "out=[]\n"
+                               "for i in range(3):\n"
+                               "  c.request('GET','/p%d'%i)\n"
+                               "  r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+                               "print('|'.join(out))\n";
+    EXPECT_EQ(run("python3 -c \"" + script + "\""), "200 GET /p0 |200 GET /p1 |200 GET /p2 \n");
+}
+
+TEST(KHTTPServerTest, ServesTLSWithACertificateMadeHere) {
+    TemporaryDirectory folder;
+    ASSERT_TRUE(folder.valid());
+    if (run("command -v openssl").empty() || run("command -v curl").empty() || run("command -v python3").empty()) {
+        SKIP_OR_FAIL_IN_CI() << "openssl, curl or python3 is missing";
+    }
+    const std::string made = run("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                 folder.path("key.pem") + "' -out '" + folder.path("cert.pem") + "' && echo made");
+    ASSERT_EQ(made, "made\n");
+    EXPECT_FALSE(KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("missing.pem")));
+    KSmartPtr<KHTTPTLSContext> tls =
+        KHTTPTLSContext::contextWithPEMFiles(folder.kpath("cert.pem"), folder.kpath("key.pem"));
+    ASSERT_TRUE(tls);
+    ServedHTTP served(smallLimits(), tls);
+    ASSERT_GT(served.port, 0);
+    const std::string base = "https://127.0.0.1:" + std::to_string(served.port);
+    const std::string ca = " --cacert '" + folder.path("cert.pem") + "' ";
+
+    EXPECT_EQ(run("curl -s -m 20" + ca + "-X PUT --data-binary abc -H 'Content-Type: text/plain' " + base + "/t"),
+              "PUT /t abc");
+    // Several requests on one TLS connection, the certificate checked against the one made here.
+    const std::string script =
+        "import http.client,ssl\n"
+        "x=ssl.create_default_context(cafile='" +
+        folder.path("cert.pem") +
+        "')\n"
+        "c=http.client.HTTPSConnection('127.0.0.1'," +
+        std::to_string(served.port) +
+        ",context=x,timeout=20)\n"
+        "out=[]\n"
+        "for i in range(3):\n"
+        "  c.request('GET','/s%d'%i); r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+        "c.request('GET','/'+'a'*3000); r=c.getresponse(); out.append('%d %s'%(r.status,r.read().decode()))\n"
+        "print('|'.join(out))\n";
+    EXPECT_EQ(run("python3 -c \"" + script + "\""),
+              "200 GET /s0 |200 GET /s1 |200 GET /s2 |414 {\"error\":\"Request line too long\"}\n");
+
+    // Plain text on the TLS port gets no answer and harms nobody.
+    RawClient plain(served.port);
+    ASSERT_TRUE(plain.connected());
+    plain.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(plain.readUntilClosed()), 0);
+    EXPECT_TRUE(plain.closedByPeer());
+    // A client that trusts nothing it was not told to refuses the certificate.
+    EXPECT_EQ(run("curl -s -m 20 " + base + "/t"), "<failed>");
+    EXPECT_EQ(run("curl -s -m 20" + ca + base + "/after"), "GET /after ");
+}
