@@ -8,6 +8,7 @@
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
 #include "crypto/KRandomStreamApple.h"
+#include "gl/KeGLRegistry.h"
 #include "imaging/KBitmapQt.h"
 #include "imaging/KFontQt.h"
 #include "imaging/KImageDecoderPNG.h"
@@ -78,4 +79,5 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 void registerKeFoundationClasses() {
     KClassFactory::shared()->registerTable(kRegistrations);
     registerKeSceneClasses();
+    registerKeGLClasses();
 }

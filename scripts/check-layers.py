@@ -28,6 +28,7 @@ FOLDERS = {
     "KeFoundation/widgets": "KeWidgets",
     "KeFoundation/scene": "KeScene",
     "KeFoundation/media": "KeMedia",
+    "KeFoundation/gl": "KeGL",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

@@ -23,6 +23,8 @@ packages=(
   libzxcvbn-dev tzdata unicode-cldr-core
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
   curl  # the HTTP control interface's tests drive it with curl and python3
+  # The OpenGL back end and its tests: Mesa's EGL, GLES and GLX development files and drivers.
+  libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
 )
 

@@ -36,9 +36,21 @@ public:
     bool contentLoaded = false;
 };
 
-// A compiled shader program; the sources and the OpenGL program belong to the back end.
+// A compiled shader program; the sources and the OpenGL program belong to the back end. Effects
+// reach the program through these operations; the base draws nothing.
 class KGLProgram : public KInherits<KGLPlatformObject, KGLProgram_statics::typeNameVal> {
 public:
+    virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) { return -7; }
+    virtual bool isLinked() const { return false; }
+    virtual KResult use() { return -7; }
+    virtual KResult unuse() { return -7; }
+    // -1 when the program has no such uniform; the setters ignore -1.
+    virtual int32_t uniformLocationOf(const char* name) { return -1; }
+    virtual void setUniformMatrix4At(int32_t location, const float* values) {}
+    virtual void setUniformVector4At(int32_t location, const float* values) {}
+    virtual void setUniformVector2At(int32_t location, const float* values) {}
+    virtual void setUniformFloatAt(int32_t location, float value) {}
+    virtual KResult setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) { return -7; }
     // Programs from a compiled library are not supported by the OpenGL back end.
     virtual KResult initWithVertexAndFragmentNamesInLibrary(KObject* library, const char* vertexName,
                                                             const char* fragmentName, KObject* defines) {

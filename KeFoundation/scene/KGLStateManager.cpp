@@ -1,5 +1,6 @@
 #include "scene/KGLStateManager.h"
 
+#include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
 
@@ -14,6 +15,8 @@ KGLStateManager::~KGLStateManager() = default;
 KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr; }
 
 KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
+
+KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
@@ -45,6 +48,19 @@ void KGLStateManager::unregisterPlatformObject(KGLPlatformObject* object) {
         m_objects.erase(found);
 }
 
+void KGLStateManager::registerEffect(KGLEffect* effect) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (std::find(m_effects.begin(), m_effects.end(), effect) == m_effects.end())
+        m_effects.push_back(effect);
+}
+
+void KGLStateManager::unregisterEffect(KGLEffect* effect) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    auto found = std::find(m_effects.begin(), m_effects.end(), effect);
+    if (found != m_effects.end())
+        m_effects.erase(found);
+}
+
 void KGLStateManager::addFrameBuffer(KGLFrameBuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer) == m_frameBuffers.end())
@@ -65,6 +81,8 @@ size_t KGLStateManager::frameBufferCount() {
 
 void KGLStateManager::onLostContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+        effect->dropProgram();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onLostContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))

@@ -11,8 +11,10 @@
 
 #include <vector>
 
+class KGLEffect;
 class KGLFrameBuffer;
 class KGLPlatformObject;
+class KGLProgram;
 class KGLTexture;
 
 K_CLASS_STATICS(KGLStateManager);
@@ -36,9 +38,15 @@ public:
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
     // A texture of the back end with the filtering mode, bound to this state manager; null here.
     virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
+    // A program of the back end, not yet compiled; null here.
+    virtual KSmartPtr<KGLProgram> createProgram();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
+    // Effects with a program of this manager: a lost context makes them drop it, and they make a
+    // new one when next used.
+    void registerEffect(KGLEffect* effect);
+    void unregisterEffect(KGLEffect* effect);
     void addFrameBuffer(KGLFrameBuffer* frameBuffer);
     void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
@@ -55,6 +63,7 @@ private:
     // Not retained: each object leaves the lists when it goes away.
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;
+    std::vector<KGLEffect*> m_effects;
     float m_lineWidth = 1.0f;
     bool m_polygonOffsetFill = false;
 };

@@ -50,10 +50,8 @@ protected:
     void moveTo(QPoint point) {
         QTest::mouseMove(m_edit.get(), point);
         const bool onButton = m_edit->clearButtonRect().contains(point);
-        const bool arrow = (onButton && !m_edit->text().isEmpty()) ||
-                           m_edit->searchIconRect().contains(point);
-        for (int i = 0; i < 500 && (m_edit->isClearButtonHovered() != onButton ||
-                                    m_edit->isArrowCursorSet() != arrow);
+        const bool arrow = (onButton && !m_edit->text().isEmpty()) || m_edit->searchIconRect().contains(point);
+        for (int i = 0; i < 500 && (m_edit->isClearButtonHovered() != onButton || m_edit->isArrowCursorSet() != arrow);
              ++i)
             QTest::qWait(10);
     }

@@ -1,0 +1,49 @@
+// The Linux GL contexts: the operations every context of this platform answers (make current,
+// swap, validity, version and two capabilities), and the helpers that read what the driver says.
+// The concrete contexts sit on EGL, GLX or Qt's QOpenGLContext.
+#pragma once
+
+#include "scene/KGLContext.h"
+
+#include "core/KRecursiveMutex.h"
+
+#include <string>
+
+K_CLASS_STATICS(KGLLinuxContext);
+
+class KGLLinuxContext : public KInherits<KGLContext, KGLLinuxContext_statics::typeNameVal> {
+public:
+    KGLLinuxContext();
+    ~KGLLinuxContext() override;
+
+    void setContextInfo(const KGLDisplayParameters& info) { parameters = info; }
+    // Recursive: a thread that holds the lock may take it again.
+    virtual void lock() { m_baseMutex.lock(); }
+    virtual void unlock() { m_baseMutex.unlock(); }
+    virtual void releaseContext() {}
+    // 0 when the back buffer was presented; negative when the context or its surface is gone.
+    virtual int32_t swapBuffers() { return -1; }
+    virtual bool makeCurrent() { return false; }
+    virtual void doneCurrent() {}
+    virtual bool isValid() { return false; }
+    virtual int32_t recreateContext() { return 0; }
+    // Major and minor of GL_VERSION on the current context; 0, 0 when not valid.
+    void glVersion(int32_t* major, int32_t* minor);
+    bool hasFramebufferTexture2D() { return isValid() && m_hasFramebufferTexture2D; }
+    bool hasCreateShader() { return isValid() && m_hasCreateShader; }
+    int32_t createResult() const { return m_createResult; }
+
+    // "4.6 (Compatibility Profile) Mesa" gives 4, 6; "OpenGL ES 3.2 Mesa" gives 0, 2 (a part that
+    // does not start with digits counts 0); a text without a dot gives 0, 0.
+    static void parseVersion(const char* version, int32_t* major, int32_t* minor);
+    // Whether `name` stands in the blank-separated list as a whole word.
+    static bool listHasWord(const char* list, const char* name);
+
+protected:
+    bool m_hasFramebufferTexture2D = false;
+    bool m_hasCreateShader = false;
+    int32_t m_createResult = 0;
+
+private:
+    KRecursiveMutex m_baseMutex;
+};

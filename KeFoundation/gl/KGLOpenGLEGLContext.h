@@ -1,0 +1,43 @@
+// A GL context made directly on EGL over an X11 window: an OpenGL ES 2 context (the back end's
+// shaders are GLSL ES) with a window surface.
+#pragma once
+
+#include "gl/KGLLinuxContext.h"
+
+#include <EGL/egl.h>
+#include <X11/Xlib.h>
+
+#include <vector>
+
+K_CLASS_STATICS(KGLOpenGLEGLContext);
+
+class KGLOpenGLEGLContext : public KInherits<KGLLinuxContext, KGLOpenGLEGLContext_statics::typeNameVal> {
+public:
+    // Nothing created: the class factory's instance, which only ends EGL displays at exit.
+    KGLOpenGLEGLContext();
+    KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info);
+    ~KGLOpenGLEGLContext() override;
+
+    void lock() override { m_contextMutex.lock(); }
+    void unlock() override { m_contextMutex.unlock(); }
+    void releaseContext() override;
+    int32_t swapBuffers() override;
+    bool makeCurrent() override;
+    void doneCurrent() override;
+    bool isValid() override;
+
+    EGLDisplay eglDisplay() const { return m_display; }
+    EGLContext eglContext() const { return m_context; }
+    EGLSurface eglSurface() const { return m_surface; }
+
+private:
+    int32_t createContext();
+
+    KRecursiveMutex m_contextMutex;
+    Display* m_nativeDisplay = nullptr;
+    Window m_nativeWindow = 0;
+    EGLDisplay m_display = EGL_NO_DISPLAY;
+    EGLContext m_context = EGL_NO_CONTEXT;
+    EGLSurface m_surface = EGL_NO_SURFACE;
+    std::vector<EGLDisplay> m_displaysToTerminate;
+};

@@ -1,0 +1,114 @@
+#include "gl/KGLOpenGLQtContext.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "core/KDebug.h"
+#include "core/KString.h"
+
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+bool verbose() { return debugLevel() > 2; }
+
+}  // namespace
+
+KGLOpenGLQtContext::KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info)
+    : m_window(window), m_nativeHandle(nativeHandle) {
+    parameters = info;
+    parameters.backEndKind = KGLBackEndOpenGL;
+    m_createResult = createContext();
+    if (m_createResult != 0) {
+        releaseContext();
+        if (verbose())
+            debugPrint("Cannot initialize qt opengl context.");
+    }
+}
+
+KGLOpenGLQtContext::~KGLOpenGLQtContext() { releaseContext(); }
+
+std::string KGLOpenGLQtContext::describeFormat(int major, int minor, bool openGL, bool openGLES, bool coreProfile,
+                                               int red, int green, int blue, int alpha, int depth) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "QTEGL-Surface format: major: %d, minor: %d, type: %s%s, profile: %s, format: r%d-g%d-b%d-a%d-d%d",
+                  major, minor, openGL ? "OpenGL " : "", openGLES ? "OpenGLES " : "",
+                  coreProfile ? "CoreProfie" : "CompatibilityProfile", red, green, blue, alpha, depth);
+    return line;
+}
+
+int32_t KGLOpenGLQtContext::createContext() {
+    releaseContext();
+    if (!m_window)
+        return -1;
+    if (m_window->surfaceType() != QSurface::OpenGLSurface)
+        m_window->setSurfaceType(QSurface::OpenGLSurface);
+    m_qtContext = std::make_shared<QOpenGLContext>();
+    const QSurfaceFormat format = m_window->format();
+    const int renderable = int(format.renderableType());
+    const std::string line =
+        describeFormat(format.majorVersion(), format.minorVersion(), (renderable & QSurfaceFormat::OpenGL) != 0,
+                       (renderable & QSurfaceFormat::OpenGLES) != 0, format.profile() == QSurfaceFormat::CoreProfile,
+                       format.redBufferSize(), format.greenBufferSize(), format.blueBufferSize(),
+                       format.alphaBufferSize(), format.depthBufferSize());
+    debugPrintTimestamped(KString::stringWithUTF8String("%s"), line.c_str());
+    if (format.majorVersion() <= 1)
+        return -1;
+    m_qtContext->setFormat(format);
+    if (!m_qtContext->create()) {
+        if (verbose())
+            debugPrint("Can not create Qt context.");
+        return -1;
+    }
+    if (!m_qtContext->makeCurrent(m_window)) {
+        if (verbose())
+            debugPrint("Can not make current Qt context with window.");
+        return -1;
+    }
+    m_hasFramebufferTexture2D = m_qtContext->getProcAddress("glFramebufferTexture2D") != nullptr;
+    m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
+    m_bindFramebuffer =
+        reinterpret_cast<void (*)(unsigned, unsigned)>(m_qtContext->getProcAddress("glBindFramebuffer"));
+    return m_bindFramebuffer ? 0 : -1;
+}
+
+void KGLOpenGLQtContext::releaseContext() {
+    doneCurrent();
+    m_qtContext.reset();
+    m_bindFramebuffer = nullptr;
+    m_hasFramebufferTexture2D = false;
+    m_hasCreateShader = false;
+}
+
+bool KGLOpenGLQtContext::isValid() { return m_qtContext && m_qtContext->isValid() && m_window; }
+
+bool KGLOpenGLQtContext::makeCurrent() {
+    if (!isValid() || !m_qtContext->makeCurrent(m_window))
+        return false;
+    if (m_bindFramebuffer)
+        m_bindFramebuffer(GL_FRAMEBUFFER, m_qtContext->defaultFramebufferObject());
+    return true;
+}
+
+void KGLOpenGLQtContext::doneCurrent() {
+    // The context of this object, or the shared one when there is one: the thread ends with no
+    // context current either way.
+    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext())
+        shared->doneCurrent();
+    else if (m_qtContext && QOpenGLContext::currentContext() == m_qtContext.get())
+        m_qtContext->doneCurrent();
+}
+
+int32_t KGLOpenGLQtContext::swapBuffers() {
+    if (!m_qtContext || !m_window)
+        return -1;
+    if (m_window->isExposed()) {
+        glFlush();
+        m_qtContext->swapBuffers(m_window);
+    }
+    return 0;
+}

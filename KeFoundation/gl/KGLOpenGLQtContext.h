@@ -1,0 +1,42 @@
+// A GL context on Qt's QOpenGLContext drawing into a QWindow: the context the program's views
+// use. Qt may give the window a frame buffer object of its own; making the context current binds
+// that one.
+#pragma once
+
+#include "gl/KGLLinuxContext.h"
+
+#include <memory>
+
+class QOpenGLContext;
+class QWindow;
+
+K_CLASS_STATICS(KGLOpenGLQtContext);
+
+class KGLOpenGLQtContext : public KInherits<KGLLinuxContext, KGLOpenGLQtContext_statics::typeNameVal> {
+public:
+    KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info);
+    ~KGLOpenGLQtContext() override;
+
+    void lock() override { m_contextMutex.lock(); }
+    void unlock() override { m_contextMutex.unlock(); }
+    void releaseContext() override;
+    int32_t swapBuffers() override;
+    bool makeCurrent() override;
+    void doneCurrent() override;
+    bool isValid() override;
+    QOpenGLContext* qtContext() const { return m_qtContext.get(); }
+    int64_t nativeHandle() const { return m_nativeHandle; }
+
+    // "QTEGL-Surface format: ..." for the window's surface format.
+    static std::string describeFormat(int major, int minor, bool openGL, bool openGLES, bool coreProfile, int red,
+                                      int green, int blue, int alpha, int depth);
+
+private:
+    int32_t createContext();
+
+    KRecursiveMutex m_contextMutex;
+    QWindow* m_window;
+    int64_t m_nativeHandle;
+    std::shared_ptr<QOpenGLContext> m_qtContext;
+    void (*m_bindFramebuffer)(unsigned target, unsigned name) = nullptr;
+};

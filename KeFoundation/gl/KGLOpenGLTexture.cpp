@@ -1,0 +1,376 @@
+#include "gl/KGLOpenGLTexture.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "core/KDebug.h"
+#include "imaging/KBitmap.h"
+#include "scene/KGLStateManager.h"
+
+#include <cstring>
+
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
+#ifndef GL_LUMINANCE
+#define GL_LUMINANCE 0x1909
+#define GL_LUMINANCE_ALPHA 0x190A
+#endif
+
+namespace {
+
+bool contextIsES() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+// Desktop GL and OpenGL ES 3 have GL_UNPACK_ROW_LENGTH; ES 2 only with an extension.
+bool rowLengthSupported() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        return false;
+    if (std::strncmp(version, "OpenGL ES", 9) != 0)
+        return true;
+    if (version[9] == ' ' && version[10] >= '3')
+        return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_EXT_unpack_subimage");
+}
+
+void clearErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
+}
+
+// The largest of 4, 2 and 1 that divides the row distance.
+int alignmentForStride(int64_t stride) { return stride % 4 == 0 ? 4 : stride % 2 == 0 ? 2 : 1; }
+
+}  // namespace
+
+KGLOpenGLTexture::KGLOpenGLTexture() : m_target(GL_TEXTURE_2D) {}
+
+KGLOpenGLTexture::~KGLOpenGLTexture() {
+    if (KGLStateManager* manager = stateManager())
+        manager->unregisterPlatformObject(this);
+    deleteResources();
+}
+
+void KGLOpenGLTexture::setStateManager(KGLStateManager* manager) {
+    if (KGLStateManager* old = stateManager())
+        old->unregisterPlatformObject(this);
+    KGLPlatformObject::setStateManager(manager);
+    if (manager)
+        manager->registerPlatformObject(this);
+}
+
+bool KGLOpenGLTexture::mapFormat(int32_t format, uint32_t* internalFormat, uint32_t* glFormat, uint32_t* type,
+                                 int32_t* bytesPerPixel) {
+    switch (format) {
+    case KGLTextureFormatRGBA:
+        *internalFormat = GL_RGBA;
+        *glFormat = GL_RGBA;
+        *type = GL_UNSIGNED_BYTE;
+        *bytesPerPixel = 4;
+        return true;
+    case KGLTextureFormatBGRA:
+        // OpenGL ES takes BGRA only as its own internal format.
+        *internalFormat = contextIsES() ? GL_BGRA_EXT : GL_RGBA;
+        *glFormat = GL_BGRA_EXT;
+        *type = GL_UNSIGNED_BYTE;
+        *bytesPerPixel = 4;
+        return true;
+    case KGLTextureFormatRGB565:
+        *internalFormat = GL_RGB;
+        *glFormat = GL_RGB;
+        *type = GL_UNSIGNED_SHORT_5_6_5;
+        *bytesPerPixel = 2;
+        return true;
+    case KGLTextureFormatLuminance:
+        *internalFormat = GL_LUMINANCE;
+        *glFormat = GL_LUMINANCE;
+        *type = GL_UNSIGNED_BYTE;
+        *bytesPerPixel = 1;
+        return true;
+    case KGLTextureFormatLuminanceAlpha:
+        *internalFormat = GL_LUMINANCE_ALPHA;
+        *glFormat = GL_LUMINANCE_ALPHA;
+        *type = GL_UNSIGNED_BYTE;
+        *bytesPerPixel = 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KGLOpenGLTexture::bindCreating() {
+    const bool created = m_textureName == 0;
+    if (created)
+        glGenTextures(1, &m_textureName);
+    glBindTexture(m_target, m_textureName);
+    if (created || filteringMode != m_appliedFilteringMode)
+        applyFiltering();
+}
+
+void KGLOpenGLTexture::applyFiltering() {
+    if (filteringMode == 0 || filteringMode == 1) {
+        const GLint filter = filteringMode == 0 ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(m_target, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(m_target, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    glTexParameteri(m_target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(m_target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_appliedFilteringMode = filteringMode;
+}
+
+const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, int64_t height, int32_t format,
+                                            int64_t bytesPerRow, bool flipped) {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 1;
+    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    const bool rowLength = rowLengthSupported();
+    const int64_t tight = width * bpp;
+    // Top-down rows go to GL in place when GL can step over the bitmap's row distance.
+    const bool inPlace = !flipped && bytesPerRow >= tight && bytesPerRow % bpp == 0 &&
+                         (rowLength || bytesPerRow == ((tight + bpp - 1) / bpp) * bpp);
+    if (inPlace) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, bpp);
+        if (rowLength)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bytesPerRow / bpp));
+        return pixels;
+    }
+    // Repacked rows, top row first; 16-bit rows of an odd width get one pixel more, so that
+    // every row starts on a 4-byte boundary.
+    const int64_t extra = bpp == 2 && (width & 1) ? 1 : 0;
+    const int64_t stride = (width + extra) * bpp;
+    m_scratch.assign(size_t(stride * height), 0);
+    const uint8_t* source = static_cast<const uint8_t*>(pixels);
+    for (int64_t i = 0; i < height; ++i) {
+        const uint8_t* row = flipped ? source + (height - 1 - i) * bytesPerRow : source + i * bytesPerRow;
+        std::memcpy(m_scratch.data() + i * stride, row, size_t(tight));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentForStride(stride));
+    if (rowLength)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(width + extra));
+    return m_scratch.data();
+}
+
+void KGLOpenGLTexture::resetUnpack() {
+    if (rowLengthSupported())
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+KResult KGLOpenGLTexture::imageFromPixels(uint32_t target, const void* pixels, KIntSize size, int32_t format,
+                                          int64_t bytesPerRow, bool flipped) {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 1;
+    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    const void* data = pixels ? prepareUnpack(pixels, size.width, size.height, format, bytesPerRow, flipped) : nullptr;
+    clearErrors();
+    glTexImage2D(target, 0, GLint(internalFormat), GLsizei(size.width), GLsizei(size.height), 0, glFormat, type, data);
+    const GLenum error = glGetError();
+    if (pixels)
+        resetUnpack();
+    if (error != GL_NO_ERROR) {
+        debugPrint("Texture storage of %dx%d was refused: %s", int(size.width), int(size.height), kglErrorName(error));
+        return KResultFail;
+    }
+    return 0;
+}
+
+KResult KGLOpenGLTexture::setContent(KBitmap* bitmap) {
+    m_content = bitmap;
+    if (!bitmap) {
+        m_hasStorage = false;
+        return 0;
+    }
+    bitmap->lock();
+    const KIntSize size = bitmap->size();
+    const KResult result =
+        uploadPixels(bitmap->pixels(), size, bitmap->format(), bitmap->bytesPerRow(), bitmap->flipped());
+    bitmap->unlock();
+    return result;
+}
+
+KResult KGLOpenGLTexture::allocateWithSize(KIntSize size) {
+    if (size.width <= 0 || size.height <= 0)
+        return KResultInvalidArguments;
+    m_hasStorage = true;
+    m_allocatedEmpty = true;
+    m_size = size;
+    m_internalFormat = 0;
+    m_target = GL_TEXTURE_2D;
+    bindCreating();
+    const KResult result = imageFromPixels(GL_TEXTURE_2D, nullptr, size, KGLTextureFormatRGBA, 0, false);
+    if (result != 0)
+        m_hasStorage = false;
+    return result;
+}
+
+KResult KGLOpenGLTexture::uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                                       bool flipped) {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 0;
+    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0 || !pixels)
+        return KResultFail;
+    m_target = GL_TEXTURE_2D;
+    bindCreating();
+    m_internalFormat = format;
+    const KResult result = imageFromPixels(GL_TEXTURE_2D, pixels, size, format, bytesPerRow, flipped);
+    m_scratch = std::vector<uint8_t>();
+    if (result != 0) {
+        m_hasStorage = false;
+        return result;
+    }
+    m_allocatedEmpty = false;
+    m_hasStorage = true;
+    m_size = size;
+    return 0;
+}
+
+KResult KGLOpenGLTexture::replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                                        bool flipped) {
+    if (m_textureName == 0)
+        return uploadPixels(pixels, size, format, bytesPerRow, flipped);
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 0;
+    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0 || !pixels)
+        return KResultFail;
+    glBindTexture(m_target, m_textureName);
+    m_internalFormat = format;
+    const KResult result = imageFromPixels(m_target, pixels, size, format, bytesPerRow, flipped);
+    if (result == 0)
+        m_size = size;
+    return result;
+}
+
+KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format,
+                                             int64_t bytesPerRow, bool flipped) {
+    if (m_textureName == 0 || !m_hasStorage)
+        return KResultNotReady;
+    if (rect.x < 0 || rect.width <= 0 || rect.x + rect.width > m_size.width || rect.y < 0 || rect.height <= 0 ||
+        rect.y + rect.height > m_size.height || !pixels)
+        return KResultInvalidArguments;
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 0;
+    // Storage made empty is RGBA; anything else takes only its own format.
+    const int32_t stored = m_allocatedEmpty ? KGLTextureFormatRGBA : m_internalFormat;
+    if (format != stored || !mapFormat(format, &internalFormat, &glFormat, &type, &bpp))
+        return KResultFail;
+    glBindTexture(GL_TEXTURE_2D, m_textureName);
+    const void* data = prepareUnpack(pixels, rect.width, rect.height, format, bytesPerRow, flipped);
+    // Replaces only this part of the existing storage.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height), glFormat,
+                    type, data);
+    resetUnpack();
+    return 0;
+}
+
+KResult KGLOpenGLTexture::updateFromBitmapInRect(KBitmap* bitmap, const KIntRect& rect) {
+    if (!bitmap)
+        return KResultInvalidArguments;
+    bitmap->lock();
+    const KIntSize size = bitmap->size();
+    KResult result = KResultInvalidArguments;
+    if (rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 && rect.x + rect.width <= size.width &&
+        rect.y + rect.height <= size.height) {
+        const int64_t bpp = bitmap->bytesPerPixel();
+        // A bottom-up bitmap holds the rectangle's bottom row first.
+        const int64_t firstRow = bitmap->flipped() ? size.height - rect.y - rect.height : rect.y;
+        const uint8_t* pixels = bitmap->rowPointer(firstRow) + rect.x * bpp;
+        result = updatePixelsInRect(pixels, rect, bitmap->format(), bitmap->bytesPerRow(), bitmap->flipped());
+    }
+    bitmap->unlock();
+    return result;
+}
+
+KResult KGLOpenGLTexture::setCubeMapContent(KBitmap* const faces[6]) {
+    for (int i = 0; i < 6; ++i) {
+        if (!faces[i]) {
+            m_hasStorage = false;
+            return KResultFail;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        faces[i]->lock();
+    const void* pixels[6];
+    for (int i = 0; i < 6; ++i)
+        pixels[i] = faces[i]->pixels();
+    const KResult result =
+        uploadCubeMapPixels(pixels, faces[0]->size(), faces[0]->format(), faces[0]->bytesPerRow(), faces[0]->flipped());
+    for (int i = 0; i < 6; ++i)
+        faces[i]->unlock();
+    return result;
+}
+
+KResult KGLOpenGLTexture::uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format,
+                                              int64_t bytesPerRow, bool flipped) {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 0;
+    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0)
+        return KResultFail;
+    if (m_target != GL_TEXTURE_CUBE_MAP && m_textureName != 0)
+        deleteResources();
+    m_target = GL_TEXTURE_CUBE_MAP;
+    bindCreating();
+    m_internalFormat = format;
+    // Argument order: -X, +X, -Y, +Y, +Z, -Z.
+    const struct {
+        GLenum face;
+        int argument;
+    } order[6] = {{GL_TEXTURE_CUBE_MAP_NEGATIVE_X, 0}, {GL_TEXTURE_CUBE_MAP_POSITIVE_X, 1},
+                  {GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, 2}, {GL_TEXTURE_CUBE_MAP_POSITIVE_Y, 3},
+                  {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 5}, {GL_TEXTURE_CUBE_MAP_POSITIVE_Z, 4}};
+    KResult result = 0;
+    for (const auto& face : order) {
+        if (!faces[face.argument])
+            continue;
+        const KResult one = imageFromPixels(face.face, faces[face.argument], size, format, bytesPerRow, flipped);
+        if (one != 0)
+            result = one;
+    }
+    m_scratch = std::vector<uint8_t>();
+    m_hasStorage = result == 0;
+    m_size = size;
+    return result;
+}
+
+void KGLOpenGLTexture::setFilteringMode(int32_t mode) {
+    filteringMode = mode;
+    if (m_hasStorage && m_textureName != 0 && mode != m_appliedFilteringMode) {
+        glBindTexture(m_target, m_textureName);
+        applyFiltering();
+    }
+}
+
+void KGLOpenGLTexture::onResetContext() {
+    if (m_content)
+        setContent(m_content);
+    else if (m_hasStorage)
+        allocateWithSize(m_size);
+}
+
+void KGLOpenGLTexture::reloadAfterContextLoss() {
+    // The old name died with the context.
+    m_textureName = 0;
+    if (m_content)
+        setContent(m_content);
+    else if (m_allocatedEmpty)
+        allocateWithSize(m_size);
+}
+
+void KGLOpenGLTexture::deleteResources() {
+    if (m_textureName != 0)
+        glDeleteTextures(1, &m_textureName);
+    m_textureName = 0;
+}

@@ -1,0 +1,90 @@
+// An OpenGL texture: a 2-D texture or cube map filled from bitmaps or raw pixels. Rows are
+// uploaded top-down in place (GL_UNPACK_ROW_LENGTH describes a larger bitmap's rows); bottom-up
+// rows are repacked first. A dirty rectangle replaces only its part of the texture. The bitmap
+// last given to setContent is kept to rebuild the texture after the context was lost.
+#pragma once
+
+#include "core/KIntRect.h"
+#include "core/KIntSize.h"
+#include "scene/KGLPlatformObject.h"
+
+#include <cstdint>
+#include <vector>
+
+K_CLASS_STATICS(KGLOpenGLTexture);
+
+// The pixel formats of uploads; 1 (15-bit RGB) has no GL format and is refused.
+enum KGLTextureFormat : int32_t {
+    KGLTextureFormatRGBA = 0,
+    KGLTextureFormatRGB555 = 1,
+    KGLTextureFormatBGRA = 2,
+    KGLTextureFormatRGB565 = 3,
+    KGLTextureFormatLuminance = 4,
+    KGLTextureFormatLuminanceAlpha = 5
+};
+
+class KGLOpenGLTexture : public KInherits<KGLTexture, KGLOpenGLTexture_statics::typeNameVal> {
+public:
+    KGLOpenGLTexture();
+    ~KGLOpenGLTexture() override;
+
+    KResult setPixels(KBitmap* bitmap) override { return setContent(bitmap); }
+    // Null: no storage any more (the GL texture stays). Otherwise uploads the whole bitmap.
+    KResult setContent(KBitmap* bitmap);
+    // Empty RGBA storage of the size.
+    KResult allocateWithSize(KIntSize size);
+    // -1 for format 1, a zero size or storage the driver refused (its error is logged).
+    KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
+    KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
+    // The pixels are the rectangle's first row in memory (its bottom row when flipped); -120
+    // before any upload, -5 for a rectangle outside the texture, -1 for another format.
+    KResult updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format, int64_t bytesPerRow,
+                               bool flipped);
+    // The rectangle (in the picture's coordinates, top row 0) of a bitmap the texture's size.
+    KResult updateFromBitmapInRect(KBitmap* bitmap, const KIntRect& rect);
+    // Faces in the order negative X, positive X, negative Y, positive Y, positive Z, negative Z.
+    KResult setCubeMapContent(KBitmap* const faces[6]);
+    KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
+                                bool flipped);
+    void setFilteringMode(int32_t mode);
+    bool isFlippedInternally() const { return true; }
+    void reloadAfterContextLoss();
+
+    // Also enters the texture in the manager's list, so that context loss and reset reach it.
+    void setStateManager(KGLStateManager* manager) override;
+    void onLostContext() override { deleteResources(); }
+    void onResetContext() override;
+    void deleteResources() override;
+
+    uint32_t textureName() const { return m_textureName; }
+    uint32_t target() const { return m_target; }
+    bool hasStorage() const { return m_hasStorage; }
+    KIntSize size() const { return m_size; }
+    int32_t internalFormat() const { return m_internalFormat; }
+    // The bytes that the last bottom-up upload repacked its rows into (freed after whole uploads).
+    size_t scratchSize() const { return m_scratch.size(); }
+
+    // Internal format, format and type of a texture format; false for 1 and unknown codes.
+    static bool mapFormat(int32_t format, uint32_t* internalFormat, uint32_t* glFormat, uint32_t* type,
+                          int32_t* bytesPerPixel);
+
+private:
+    void bindCreating();
+    void applyFiltering();
+    // Sets the unpack state for an upload of the size and answers the pixels to hand to GL.
+    const void* prepareUnpack(const void* pixels, int64_t width, int64_t height, int32_t format, int64_t bytesPerRow,
+                              bool flipped);
+    static void resetUnpack();
+    KResult imageFromPixels(uint32_t target, const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                            bool flipped);
+
+    KSmartPtr<KBitmap> m_content;
+    uint32_t m_target;
+    uint32_t m_textureName = 0;
+    std::vector<uint8_t> m_scratch;
+    int32_t m_appliedFilteringMode = 0;
+    bool m_allocatedEmpty = false;
+    bool m_hasStorage = false;
+    KIntSize m_size{0, 0};
+    int32_t m_internalFormat = 0;
+};

@@ -1,0 +1,42 @@
+// A mesh's GPU buffers and how its vertices are laid out: the number of float components of each
+// of the eleven vertex attributes (in the order position, normal, texture coordinate, global
+// coordinate, global texture coordinate, diffuse, specular, ambient and the three border colours),
+// repeated for each group of a line vertex. The back end supplies the buffers.
+#pragma once
+
+#include "scene/KGLPlatformObject.h"
+
+#include <cstdint>
+
+K_CLASS_STATICS(KGLVertexBuffer);
+
+struct KGLVertexLayout {
+    int32_t components[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Floats from one vertex to the next.
+    int32_t stride = 0;
+    int32_t groupCount = 1;
+    // Floats skipped after each group.
+    int32_t groupSkip = 0;
+    int32_t kind = 0;
+    // Primitive kind: 1 lines, 2 line strip, 3 line loop, 4 triangles, 5 fan, 6 strip, else points.
+    int32_t primitive = 4;
+    bool verticesChangeOften = false;
+    bool indicesChangeOften = false;
+
+    // Position (3 floats) and texture coordinate (2): the quad of sprites.
+    static KGLVertexLayout positionTexCoord() {
+        KGLVertexLayout layout;
+        layout.components[0] = 3;
+        layout.components[2] = 2;
+        layout.stride = 5;
+        return layout;
+    }
+};
+
+class KGLVertexBuffer : public KInherits<KGLPlatformObject, KGLVertexBuffer_statics::typeNameVal> {
+public:
+    const KGLVertexLayout& layout() const { return m_layout; }
+
+protected:
+    KGLVertexLayout m_layout;
+};

@@ -1,0 +1,65 @@
+// The render manager of an OpenGL context gets the back end's effects in its shader repository;
+// an effect compiles on first use and draws through its uniforms.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLBuffers.h"
+#include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLOpenGLProgram.h"
+#include "gl/KGLOpenGLStateManager.h"
+#include "scene/KGLEffect.h"
+#include "scene/KGLRenderManager.h"
+#include "scene/KGLShaderCreator.h"
+
+#include <gtest/gtest.h>
+
+class KGLEffects : public ::testing::TestWithParam<GLContextKind> {};
+
+TEST_P(KGLEffects, RepositoryHoldsTheBuiltInEffectsAndTheyDraw) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GetParam(), 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KGLShaderRepo* repository = manager->shaderRepository();
+    ASSERT_NE(repository, nullptr);
+    KGLOpenGLStateManager* stateManager = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
+    ASSERT_NE(stateManager, nullptr);
+    for (int32_t type = 2; type <= 7; ++type) {
+        KSmartPtr<KGLEffect> effect = repository->effectForType(type);
+        ASSERT_NE(effect, nullptr) << type;
+        EXPECT_EQ(effect->type(), type);
+        EXPECT_TRUE(effect->prepareProgram(stateManager)) << type;
+    }
+    for (int32_t type : {1, 8, 13})
+        EXPECT_EQ(repository->effectForType(type), nullptr) << type;
+
+    // The solid-colour effect over the whole window.
+    stateManager->bindVertexArrayIfNeeded();
+    stateManager->setViewport(0, 0, 8, 8);
+    KSmartPtr<KGLEffect> solid = repository->effectForType(4);
+    KSmartPtr<KGLOpenGLVertexBuffer> quad = stateManager->createVertexBuffer();
+    const float vertices[20] = {0, 0, 0, 0, 0, 8, 0, 0, 1, 0, 0, 8, 0, 0, 1, 8, 8, 0, 1, 1};
+    ASSERT_EQ(quad->createWithLayout(KGLVertexLayout::positionTexCoord(), vertices, 20, nullptr, 4), 0);
+    solid->use();
+    solid->setMVPMatrix(KGLOpenGLStateManager::orthoMatrix(0, 8, 8, 0, -1, 1));
+    solid->setColor(0, 0, 1, 1);
+    quad->bindAttributesForProgram(kQueryClass<KGLOpenGLProgram>(solid->program()), 0);
+    quad->draw(6);
+    solid->unuse();
+    const std::vector<uint32_t> drawn = readFrameBuffer(8, 8);
+    EXPECT_EQ(firstDifference(drawn, std::vector<uint32_t>(drawn.size(), rgba(0, 0, 255)), 8), "");
+
+    // A lost context takes the effects' programs; each makes a new one when next used.
+    manager->stateManager()->onLostContext();
+    EXPECT_EQ(solid->program(), nullptr);
+    ASSERT_TRUE(solid->prepareProgram(stateManager));
+    EXPECT_NE(solid->program(), nullptr);
+
+    // A later effect of a type replaces the earlier one.
+    KSmartPtr<KGLEffect> replacement = KGLEffect::createWithType(4, kNew<KGLEffectTypedSourceCode>("", "").get());
+    repository->addEffect(replacement);
+    EXPECT_EQ(repository->effectForType(4).get(), replacement.get());
+    EXPECT_FALSE(replacement->prepareProgram(stateManager)) << "empty sources do not link";
+    manager->shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, KGLEffects, kEveryContextKind, contextKindTestName);

@@ -1,0 +1,244 @@
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLBuffers.h"
+#include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLOpenGLStateManager.h"
+#include "gl/KGLOpenGLTexture.h"
+#include "imaging/KBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Pixel (x, y) of the picture, as BGRA bytes in a 32-bit word.
+uint32_t patternBGRA(int x, int y) {
+    return uint32_t(x * 3 + 1) | uint32_t(y * 5 + 2) << 8 | uint32_t((x + y) & 0xff) << 16 | 0xffu << 24;
+}
+
+uint32_t bgraToRGBA(uint32_t bgra) { return (bgra & 0xff00ff00u) | (bgra & 0xffu) << 16 | (bgra >> 16 & 0xffu); }
+
+// A bitmap of the picture with rows `padding` bytes longer than the pixels, stored top-down or
+// bottom-up.
+KSmartPtr<KBitmap> patternBitmap(int width, int height, int padding, bool flipped, bool blank = false) {
+    const int64_t bytesPerRow = width * 4 + padding;
+    std::vector<uint8_t> bytes(size_t(bytesPerRow * height), 0xee);
+    for (int y = 0; y < height; ++y) {
+        const int memoryRow = flipped ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t value = blank ? 0 : patternBGRA(x, y);
+            std::memcpy(&bytes[size_t(memoryRow * bytesPerRow + x * 4)], &value, 4);
+        }
+    }
+    return KBitmap::bitmapWithPixels(KBitmapFormatBGRA32, width, height, bytesPerRow, flipped, bytes.data(), true);
+}
+
+// The texture's rows as GL holds them (row 0 first), RGBA, through a frame buffer.
+std::vector<uint32_t> readTexture(KGLOpenGLTexture* texture) {
+    KSmartPtr<KGLOpenGLFrameBuffer> frameBuffer = kNew<KGLOpenGLFrameBuffer>();
+    frameBuffer->createWithOptions(false, false);
+    frameBuffer->attachColorTexture(texture);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferName());
+    const KIntSize size = texture->size();
+    std::vector<uint32_t> pixels(size_t(size.width * size.height), 0);
+    EXPECT_TRUE(frameBuffer->isComplete());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(size.width), GLsizei(size.height), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return pixels;
+}
+
+}  // namespace
+
+class KGLOpenGLTextures : public ::testing::TestWithParam<GLContextKind> {
+protected:
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        m_surface.reset(new GLTestSurface(GetParam(), 16, 16));
+        ASSERT_EQ(m_surface->failure(), "");
+    }
+    std::unique_ptr<GLTestSurface> m_surface;
+};
+
+TEST_P(KGLOpenGLTextures, DirtyRectangleOfALargerBitmapLandsExactly) {
+    constexpr int kW = 100;
+    constexpr int kH = 60;
+    const KIntRect rects[] = {{13, 7, 40, 25}, {0, 0, 1, 1}, {99, 59, 1, 1}, {0, 20, 100, 3}, {60, 0, 40, 60}};
+    for (bool flipped : {false, true}) {
+        for (int padding : {0, 12}) {
+            KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+            ASSERT_EQ(texture->setContent(patternBitmap(kW, kH, padding, flipped, true)), 0);
+            KSmartPtr<KBitmap> source = patternBitmap(kW, kH, padding, flipped);
+            std::vector<uint32_t> wanted(size_t(kW * kH), 0);
+            for (const KIntRect& rect : rects) {
+                ASSERT_EQ(texture->updateFromBitmapInRect(source, rect), 0);
+                for (int64_t y = rect.y; y < rect.y + rect.height; ++y)
+                    for (int64_t x = rect.x; x < rect.x + rect.width; ++x)
+                        wanted[size_t(y * kW + x)] = bgraToRGBA(patternBGRA(int(x), int(y)));
+                EXPECT_EQ(firstDifference(readTexture(texture), wanted, kW), "")
+                    << (flipped ? "bottom-up" : "top-down") << ", padding " << padding << ", rectangle " << rect.x
+                    << "," << rect.y << " " << rect.width << "x" << rect.height;
+            }
+            GLint rowLength = -1;
+            glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+            EXPECT_EQ(rowLength, 0) << "the row length is reset after each upload";
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(KGLOpenGLTextures, WholeUploadsStoreThePictureTopRowFirst) {
+    // A 3 x 2 bottom-up RGBA bitmap: its second row in memory is the picture's top row.
+    const uint32_t memory[6] = {rgba(1, 0, 0), rgba(2, 0, 0), rgba(3, 0, 0),
+                                rgba(4, 0, 0), rgba(5, 0, 0), rgba(6, 0, 0)};
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(texture->uploadPixels(memory, KIntSize{3, 2}, KGLTextureFormatRGBA, 12, true), 0);
+    EXPECT_EQ(texture->scratchSize(), 0u) << "the scratch rows are freed after a whole upload";
+    const std::vector<uint32_t> flippedRows = {memory[3], memory[4], memory[5], memory[0], memory[1], memory[2]};
+    EXPECT_EQ(firstDifference(readTexture(texture), flippedRows, 3), "");
+    ASSERT_EQ(texture->uploadPixels(memory, KIntSize{3, 2}, KGLTextureFormatRGBA, 12, false), 0);
+    EXPECT_EQ(firstDifference(readTexture(texture), std::vector<uint32_t>(memory, memory + 6), 3), "");
+
+    // 16-bit rows of an odd width are repacked one pixel wider.
+    KSmartPtr<KGLOpenGLTexture> small = kNew<KGLOpenGLTexture>();
+    const uint16_t pixels565[5 * 3] = {};
+    ASSERT_EQ(small->uploadPixels(pixels565, KIntSize{5, 3}, KGLTextureFormatRGB565, 10, false), 0);
+    ASSERT_EQ(small->updatePixelsInRect(pixels565, KIntRect{0, 0, 5, 3}, KGLTextureFormatRGB565, 10, true), 0);
+    EXPECT_EQ(small->scratchSize(), 6u * 2u * 3u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(KGLOpenGLTextures, BadUploadsAreRefusedAndLeaveTheTexture) {
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    const uint32_t pixels[16] = {};
+    EXPECT_EQ(texture->updatePixelsInRect(pixels, KIntRect{0, 0, 1, 1}, KGLTextureFormatRGBA, 4, false),
+              KResultNotReady);
+    EXPECT_EQ(texture->uploadPixels(pixels, KIntSize{2, 2}, KGLTextureFormatRGB555, 4, false), KResultFail);
+    EXPECT_EQ(texture->uploadPixels(pixels, KIntSize{0, 2}, KGLTextureFormatRGBA, 0, false), KResultFail);
+    EXPECT_EQ(texture->textureName(), 0u);
+    texture->setFilteringMode(1);
+    EXPECT_EQ(texture->textureName(), 0u) << "a mode without storage is only stored";
+
+    ASSERT_EQ(texture->uploadPixels(pixels, KIntSize{4, 4}, KGLTextureFormatRGBA, 16, false), 0);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR) << "the stored mode is applied at the upload";
+    struct Case {
+        KIntRect rect;
+        int32_t format;
+        KResult result;
+    } cases[] = {{{0, 0, 4, 4}, KGLTextureFormatRGBA, 0},
+                 {{3, 3, 1, 1}, KGLTextureFormatRGBA, 0},
+                 {{3, 3, 2, 1}, KGLTextureFormatRGBA, KResultInvalidArguments},
+                 {{0, 1, 4, 4}, KGLTextureFormatRGBA, KResultInvalidArguments},
+                 {{-1, 0, 1, 1}, KGLTextureFormatRGBA, KResultInvalidArguments},
+                 {{0, 0, 0, 1}, KGLTextureFormatRGBA, KResultInvalidArguments},
+                 {{0, 0, 1, 1}, KGLTextureFormatBGRA, KResultFail}};
+    for (const Case& c : cases)
+        EXPECT_EQ(texture->updatePixelsInRect(pixels, c.rect, c.format, 16, false), c.result)
+            << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(KGLOpenGLTextures, StorageTheDriverRefusesIsReported) {
+    GLint maximum = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
+    ASSERT_GT(maximum, 0);
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    std::vector<uint32_t> row(size_t(maximum) + 1, 0);
+    EXPECT_EQ(texture->uploadPixels(row.data(), KIntSize{maximum + 1, 1}, KGLTextureFormatRGBA, int64_t(row.size()) * 4,
+                                    false),
+              KResultFail);
+    EXPECT_FALSE(texture->hasStorage());
+    EXPECT_EQ(texture->allocateWithSize(KIntSize{int64_t(maximum) * 2, 1}), KResultFail);
+    EXPECT_FALSE(texture->hasStorage());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the error was taken by the texture";
+}
+
+TEST_P(KGLOpenGLTextures, ContextLossRebuildsFromTheKeptBitmap) {
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    KSmartPtr<KBitmap> bitmap = patternBitmap(5, 4, 4, false);
+    ASSERT_EQ(texture->setContent(bitmap), 0);
+    const std::vector<uint32_t> before = readTexture(texture);
+    texture->onLostContext();
+    EXPECT_EQ(texture->textureName(), 0u);
+    texture->onResetContext();
+    ASSERT_NE(texture->textureName(), 0u);
+    EXPECT_EQ(firstDifference(readTexture(texture), before, 5), "");
+
+    KSmartPtr<KGLOpenGLTexture> empty = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(empty->allocateWithSize(KIntSize{8, 2}), 0);
+    empty->reloadAfterContextLoss();
+    EXPECT_NE(empty->textureName(), 0u);
+    EXPECT_EQ(empty->size().width, 8);
+    EXPECT_TRUE(empty->hasStorage());
+}
+
+TEST_P(KGLOpenGLTextures, CubeMapTakesSixFacesAndRefusesAMissingOne) {
+    KSmartPtr<KBitmap> faces[6];
+    KBitmap* pointers[6];
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t pixel = rgba(uint8_t(i * 40), 0, 0);
+        faces[i] = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 1, 1, 4, false, &pixel, true);
+        pointers[i] = faces[i].get();
+    }
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(texture->setCubeMapContent(pointers), 0);
+    EXPECT_EQ(texture->target(), uint32_t(GL_TEXTURE_CUBE_MAP));
+    EXPECT_TRUE(texture->hasStorage());
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+    EXPECT_EQ(GLuint(bound), texture->textureName());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    pointers[4] = nullptr;
+    EXPECT_EQ(texture->setCubeMapContent(pointers), KResultFail);
+    EXPECT_FALSE(texture->hasStorage());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, KGLOpenGLTextures, kEveryContextKind, contextKindTestName);
+
+TEST(KGLOpenGLBuffers, VertexBufferReloadNeedsTheSameCounts) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::GLX, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    const float vertices[6] = {0, 0, 1, 0, 0, 1};
+    KSmartPtr<KGLOpenGLVertexBuffer> buffer = kNew<KGLOpenGLVertexBuffer>();
+    KGLVertexLayout layout;
+    layout.components[0] = 2;
+    layout.stride = 2;
+    ASSERT_EQ(buffer->createWithLayout(layout, vertices, 6, nullptr, 3), 0);
+    const uint32_t name = buffer->vertexBufferName();
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(buffer->indexBufferName(), 0u);
+    EXPECT_EQ(buffer->reload(vertices, 4, nullptr, 3), KResultFail);
+    EXPECT_EQ(buffer->vertexBufferName(), name);
+    EXPECT_EQ(buffer->reload(vertices, 6, nullptr, 3), 0);
+    EXPECT_EQ(KGLOpenGLVertexBuffer::primitiveMode(6), uint32_t(GL_TRIANGLE_STRIP));
+    EXPECT_EQ(KGLOpenGLVertexBuffer::primitiveMode(9), uint32_t(GL_POINTS));
+}
+
+TEST(KGLOpenGLBuffers, FrameBufferWithDepthKeepsItsRenderBufferForTheSameSize) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::GLX, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLOpenGLTexture> first = kNew<KGLOpenGLTexture>();
+    KSmartPtr<KGLOpenGLTexture> second = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(first->allocateWithSize(KIntSize{16, 8}), 0);
+    ASSERT_EQ(second->allocateWithSize(KIntSize{16, 8}), 0);
+    for (bool depth : {false, true}) {
+        for (bool stencil : {false, true}) {
+            KSmartPtr<KGLOpenGLFrameBuffer> frameBuffer = kNew<KGLOpenGLFrameBuffer>();
+            frameBuffer->createWithOptions(depth, stencil);
+            EXPECT_EQ(frameBuffer->depthRenderBuffer() != 0, depth);
+            EXPECT_EQ(frameBuffer->stencilRenderBuffer() != 0, stencil);
+            ASSERT_EQ(frameBuffer->attachTexture(first), 0);
+            EXPECT_TRUE(frameBuffer->isComplete()) << "depth " << depth << ", stencil " << stencil;
+            ASSERT_EQ(frameBuffer->attachTexture(second), 0);
+            EXPECT_TRUE(frameBuffer->isComplete()) << "depth " << depth << ", stencil " << stencil;
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
