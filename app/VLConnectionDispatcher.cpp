@@ -3,7 +3,6 @@
 #include "KSSLCertificate.h"
 #include "RFBServerSettings.h"
 #include "VLConnection.h"
-#include "VLDispatcherWebAPIHook.h"
 #include "VLEventsHelper.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
@@ -12,6 +11,7 @@
 #include "VLServerList.h"
 #include "VLSettingsFromURL.h"
 #include "VLViewerWithActions.h"
+#include "VLWebAPISwitch.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -156,13 +156,16 @@ void VLConnectionDispatcher::start() {
 void VLConnectionDispatcher::continueStart() {
     logMessage(kModule, this, 2, "start continued.");
     // The local HTTP interface starts only here, after the master password was given.
-    if (KSmartPtr<VLDispatcherWebAPIHook> hook = VLDispatcherWebAPIHook::sharedHook())
-        hook->startWebAPI();
+    if (!m_webAPISwitch)
+        m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);
+    m_webAPISwitch->startWebAPI();
     processDelayedArguments();
 }
 
 void VLConnectionDispatcher::terminate() {
     logMessage(kModule, this, 2, "terminating.");
+    // No request of the control interface may open a session while the sessions end.
+    m_webAPISwitch = nullptr;
     setFocusedConnection(nullptr);
     m_isTerminating = true;
     logMessage(kModule, this, 3, "dropping all connections.");

@@ -16,6 +16,7 @@ class KString;
 class RFBServerSettings;
 class VLConnection;
 class VLInitDialogController;
+class VLWebAPISwitch;
 
 K_CLASS_STATICS(VLConnectionDispatcher);
 
@@ -32,6 +33,8 @@ public:
     void terminate() override;
     void processArguments(KArray* arguments) override;
     KSmartPtr<KObject> focusedViewer() override;
+    // The switch of the local HTTP control interface; null before the start continued.
+    VLWebAPISwitch* webAPISwitch() const { return m_webAPISwitch.get(); }
 
     // ---- Opening and ending.
     // Makes the record for a copy of the entry and establishes it; the record, or null.
@@ -118,4 +121,6 @@ private:
     bool m_arePendingCommandLinesProcessed = false;
     bool m_started = false;
     std::string m_lastAlert;
+    // The local HTTP control interface's switch, made when the start continues.
+    KSmartPtr<VLWebAPISwitch> m_webAPISwitch;
 };
