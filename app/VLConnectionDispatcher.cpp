@@ -7,6 +7,7 @@
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
 #include "VLPlatformHelper.h"
+#include "VLServerAction.h"
 #include "VLServerConnection.h"
 #include "VLServerList.h"
 #include "VLSettingsFromURL.h"
@@ -97,8 +98,6 @@ bool namesPort(const std::string& url) {
 }
 
 KSmartPtr<KString> localized(const char* text, const char* comment) { return klocalize(text, comment); }
-
-bool supportsObserve(RFBServerSettings* settings) { return settings && settings->isVNCOrVUNEConnectionType(); }
 
 }  // namespace
 
@@ -240,7 +239,7 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
     KSmartPtr<VLConnection> held(record);
     logMessage(kModule, this, 3, "establishing connection, flags: 0x%x.", flags);
     VLServerConnection* serverConnection = record->serverConnection();
-    if (!supportsObserve(serverConnection->settings()) && (flags & kVLConnectionFlagObserve)) {
+    if (!serverSupportsObserve(serverConnection->settings()) && (flags & kVLConnectionFlagObserve)) {
         logMessage(kModule, this, 3, "dropping observe flag.");
         flags &= ~uint32_t(kVLConnectionFlagObserve);
     }
@@ -285,7 +284,7 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
                              ? app->intForKey(KSTR("kVLSettingsKeyDefaultConnectionMode"))
                              : 1;
     uint32_t flags = 0;
-    if (supportsObserve(settings) && (shouldObserve || mode == 0)) {
+    if (serverSupportsObserve(settings) && (shouldObserve || mode == 0)) {
         flags |= kVLConnectionFlagObserve;
         logMessage(kModule, this, 3, "observe: %d %d, setting flag.", int(shouldObserve), int(mode == 0));
     }
@@ -818,4 +817,43 @@ void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController
     if (!record)
         return;
     record->serverConnection()->answerCertificate(false);
+}
+
+// ---- Server actions.
+
+bool VLConnectionDispatcher::hasConnectionForServer(KString* serverUID) {
+    for (uint64_t i = 0; serverUID && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (!record || !record->serverConnection() || !record->serverConnection()->settings())
+            continue;
+        KSmartPtr<KString> uid = record->serverConnection()->settings()->serverUid();
+        if (uid && KString::stringsEqual(uid, serverUID))
+            return true;
+    }
+    return false;
+}
+
+KResult VLConnectionDispatcher::performServerAction(KString* name, KDictionary* options) {
+    if (!name)
+        return KResultInvalidArguments;
+    KSmartPtr<VLServerAction> action = kNew<VLServerAction>(name, options);
+    return VLServerAction::perform(action, this) ? KResultOK : KResultNotFound;
+}
+
+KSmartPtr<KArray> VLConnectionDispatcher::actionsForServers(KArray* serverUIDs) {
+    KSmartPtr<KArray> actions = VLServerAction::actionsForServers(serverUIDs, true, this);
+    if (!actions || actions->count() == 0)
+        return nullptr;
+    KSmartPtr<KMutableArray> answer = KMutableArray::array();
+    for (uint64_t i = 0; i < actions->count(); ++i) {
+        VLServerAction* action = kQueryClass<VLServerAction>(actions->objectAtIndex(i));
+        if (!action)
+            continue;
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        item->setObjectForKey(action->name(), KSTR("name"));
+        if (KSmartPtr<KObject> uid = action->info()->objectForKey(KSTR("serverUID")))
+            item->setObjectForKey(uid, KSTR("serverUID"));
+        answer->addObject(item);
+    }
+    return answer;
 }

@@ -4,6 +4,7 @@
 // session arrived and ends connections again. Main thread only; no locks.
 #pragma once
 
+#include "MVLServerActions.h"
 #include "MVLServerConnectionDelegate.h"
 #include "VLDispatcher.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 class KArray;
+class KDictionary;
 class KMutableArray;
 class KString;
 class RFBServerSettings;
@@ -21,8 +23,8 @@ class VLWebAPISwitch;
 K_CLASS_STATICS(VLConnectionDispatcher);
 
 class VLConnectionDispatcher
-    : public KInheritsImplements2<VLDispatcher, MVLServerConnectionDelegate, MVLServerConnectionInitDelegate,
-                                  VLConnectionDispatcher_statics::typeNameVal> {
+    : public KInheritsImplementsN<VLDispatcher, VLConnectionDispatcher_statics::typeNameVal,
+                                  MVLServerConnectionDelegate, MVLServerConnectionInitDelegate, MVLServerActions> {
 public:
     VLConnectionDispatcher();
     ~VLConnectionDispatcher() override;
@@ -53,7 +55,13 @@ public:
     int32_t forwardKeysym(uint16_t keysym, bool pressed);
     void forwardUnicodeString(KString* text);
 
+    // ---- MVLServerActions: the control interface's actions, on the main thread.
+    KResult performServerAction(KString* name, KDictionary* options) override;
+    KSmartPtr<KArray> actionsForServers(KArray* serverUIDs) override;
+
     // ---- Records.
+    // True when a record's entry has that UID.
+    bool hasConnectionForServer(KString* serverUID);
     KSmartPtr<VLConnection> connectionForServerConnection(VLServerConnection* connection);
     KSmartPtr<VLConnection> connectionForInitDialog(VLInitDialogController* controller);
     void setFocusedConnection(VLConnection* record);

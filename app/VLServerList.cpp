@@ -1,6 +1,7 @@
 #include "VLServerList.h"
 
 #include "RFBServerSettings.h"
+#include "VLCommonSettings.h"
 #include "VLNetScannerInet.h"
 #include "core/KClassFactory.h"
 
@@ -10,3 +11,6 @@ KSmartPtr<VLServerList> VLServerList::sharedServerList() {
 }
 
 KSmartPtr<RFBServerSettings> VLServerList::storedServerWithName(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::serverWithUID(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::storedServerWithUID(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::storedServerMatching(VLCommonSettings*) { return nullptr; }

@@ -5,6 +5,7 @@
 
 class KString;
 class RFBServerSettings;
+class VLCommonSettings;
 class VLNetScannerInet;
 
 K_CLASS_STATICS(VLServerList);
@@ -22,4 +23,11 @@ public:
     virtual void resetStoredCredentials() = 0;
     // The stored entry of that name, or null; the base has no stored entries.
     virtual KSmartPtr<RFBServerSettings> storedServerWithName(KString* name);
+    // The entry of that UID: stored entries first, then computers found on the network; null when
+    // there is none. The base knows none.
+    virtual KSmartPtr<VLCommonSettings> serverWithUID(KString* uid);
+    // The stored entry of that UID, or null.
+    virtual KSmartPtr<VLCommonSettings> storedServerWithUID(KString* uid);
+    // The stored entry a computer found on the network stands for, or null.
+    virtual KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* found);
 };

@@ -3,6 +3,7 @@
 #include "MVLServerActions.h"
 #include "RFBServerSettings.h"
 #include "VLAppSettingsController.h"
+#include "VLCommonSettings.h"
 #include "VLDispatcher.h"
 #include "VLEventsHelper.h"
 #include "VLFileTransferSupervisor.h"
@@ -24,6 +25,22 @@ bool gViewerPresent = false;
 bool gControlPressed = false;
 bool gScannerPresent = false;
 
+struct ServerEntries {
+    std::vector<KSmartPtr<VLCommonSettings>> stored;
+    // A found computer and the stored entry it stands for.
+    std::vector<std::pair<KSmartPtr<VLCommonSettings>, KSmartPtr<VLCommonSettings>>> found;
+};
+
+ServerEntries& serverEntries() {
+    static ServerEntries entries;
+    return entries;
+}
+
+bool hasUID(VLCommonSettings* entry, KString* uid) {
+    KSmartPtr<KString> own = entry ? entry->serverUid() : nullptr;
+    return own && uid && KString::stringsEqual(own, uid);
+}
+
 void record(const std::string& line) { appCalls().push_back(line); }
 
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
@@ -44,6 +61,20 @@ public:
     void renameServer() override { record("main.renameServer"); }
     void focusSearchField() override { record("main.focusSearchField"); }
     void showChatWindow() override { record("main.showChatWindow"); }
+    void duplicateServer(RFBServerSettings* entry) override { record("main.duplicateServer " + uidOf(entry)); }
+    void editServer(VLCommonSettings* entry) override { record("main.editServer " + uidOf(entry)); }
+    void removeServers(KArray* uids) override { record("main.removeServers " + joined(uids)); }
+    void removeFromGroup(KArray* uids) override { record("main.removeFromGroup " + joined(uids)); }
+    void makeNewConnection(RFBServerSettings* entry) override { record("main.makeNewConnection " + uidOf(entry)); }
+
+private:
+    static std::string uidOf(VLCommonSettings* entry) { return text(entry ? entry->serverUid().get() : nullptr); }
+    static std::string joined(KArray* uids) {
+        std::string all;
+        for (uint64_t i = 0; uids && i < uids->count(); ++i)
+            all += (i ? "," : "") + text(kQueryClass<KString>(uids->objectAtIndex(i)));
+        return all;
+    }
 };
 
 K_CLASS_STATICS(RecordingSettings);
@@ -150,6 +181,27 @@ public:
         return m_office;
     }
 
+    KSmartPtr<VLCommonSettings> storedServerWithUID(KString* uid) override {
+        for (const KSmartPtr<VLCommonSettings>& entry : serverEntries().stored)
+            if (hasUID(entry, uid))
+                return entry;
+        return nullptr;
+    }
+    KSmartPtr<VLCommonSettings> serverWithUID(KString* uid) override {
+        if (KSmartPtr<VLCommonSettings> stored = storedServerWithUID(uid))
+            return stored;
+        for (const auto& found : serverEntries().found)
+            if (hasUID(found.first, uid))
+                return found.first;
+        return nullptr;
+    }
+    KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* entry) override {
+        for (const auto& found : serverEntries().found)
+            if (found.first.get() == entry)
+                return found.second;
+        return nullptr;
+    }
+
 private:
     KSmartPtr<RFBServerSettings> m_office;
 };
@@ -198,6 +250,15 @@ std::vector<std::string>& appCalls() {
 void setFocusedViewerPresent(bool present) { gViewerPresent = present; }
 void setControlKeyPressed(bool pressed) { gControlPressed = pressed; }
 void setCloudScannerPresent(bool present) { gScannerPresent = present; }
+
+void addStoredServer(VLCommonSettings* entry) { serverEntries().stored.emplace_back(entry); }
+void addFoundServer(VLCommonSettings* entry, VLCommonSettings* matching) {
+    serverEntries().found.emplace_back(entry, matching);
+}
+void clearServerEntries() {
+    serverEntries().stored.clear();
+    serverEntries().found.clear();
+}
 
 void registerAppTestDoubles() {
     KClassFactory::shared()->registerTable({
