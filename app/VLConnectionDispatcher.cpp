@@ -2,11 +2,13 @@
 
 #include "KSSLCertificate.h"
 #include "RFBServerSettings.h"
+#include "VLCommonSettings.h"
 #include "VLConnection.h"
 #include "VLEventsHelper.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
 #include "VLPlatformHelper.h"
+#include "VLRemoteConnection.h"
 #include "VLServerAction.h"
 #include "VLServerConnection.h"
 #include "VLServerList.h"
@@ -264,21 +266,8 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
     logMessage(kModule, this, 3, "connecting to server with settings: {%K}, shouldObserve %d, shouldCurtain %d.",
                type.get(), int(shouldObserve), int(shouldCurtain));
     // An entry that is live already is brought to the front instead.
-    KSmartPtr<KString> uid = settings->serverUid();
-    for (uint64_t i = 0; uid && i < m_connections->count(); ++i) {
-        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
-        if (!record || (record->flags() & kVLConnectionFlagFileTransferOnly))
-            continue;
-        KSmartPtr<KString> other = record->serverConnection()->settings()->serverUid();
-        if (other && KString::stringsEqual(other, uid)) {
-            logMessage(kModule, this, 3, "reactivating connection.");
-            if (record->viewer())
-                record->viewer()->bringToFront();
-            else if (record->initDialogController())
-                record->initDialogController()->showDialog();
-            return;
-        }
-    }
+    if (reactivateConnection(settings))
+        return;
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
     const int32_t mode = app && app->hasKey(KSTR("kVLSettingsKeyDefaultConnectionMode"))
                              ? app->intForKey(KSTR("kVLSettingsKeyDefaultConnectionMode"))
@@ -822,15 +811,7 @@ void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController
 // ---- Server actions.
 
 bool VLConnectionDispatcher::hasConnectionForServer(KString* serverUID) {
-    for (uint64_t i = 0; serverUID && i < m_connections->count(); ++i) {
-        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
-        if (!record || !record->serverConnection() || !record->serverConnection()->settings())
-            continue;
-        KSmartPtr<KString> uid = record->serverConnection()->settings()->serverUid();
-        if (uid && KString::stringsEqual(uid, serverUID))
-            return true;
-    }
-    return false;
+    return connectionStateForServer(serverUID) != 0;
 }
 
 KResult VLConnectionDispatcher::performServerAction(KString* name, KDictionary* options) {
@@ -856,4 +837,159 @@ KSmartPtr<KArray> VLConnectionDispatcher::actionsForServers(KArray* serverUIDs) 
         answer->addObject(item);
     }
     return answer;
+}
+
+// ---- Live connections.
+
+namespace {
+
+bool sameUID(KString* first, KString* second) { return first && second && KString::stringsEqual(first, second); }
+
+KSmartPtr<KString> entryUID(VLConnection* record) {
+    VLServerConnection* connection = record ? record->serverConnection() : nullptr;
+    return connection && connection->settings() ? connection->settings()->serverUid() : nullptr;
+}
+
+}  // namespace
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForViewer(KObject* viewer) {
+    for (uint64_t i = 0; viewer && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && record->viewer() && record->viewer()->object() == viewer->object())
+            return record;
+    }
+    return nullptr;
+}
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForServerUid(KString* serverUID) {
+    for (uint64_t i = 0; serverUID && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && sameUID(entryUID(record), serverUID))
+            return record;
+    }
+    return nullptr;
+}
+
+int32_t VLConnectionDispatcher::connectionStateForServer(KString* serverUID) {
+    if (!serverUID)
+        return 0;
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    for (uint64_t i = 0; i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (!record)
+            continue;
+        KSmartPtr<KString> uid = entryUID(record);
+        bool matches = sameUID(uid, serverUID);
+        if (!matches && uid && list)
+            if (KSmartPtr<VLCommonSettings> cloud = list->cloudSettingsForAddress(uid))
+                matches = sameUID(cloud->serverUid(), serverUID);
+        if (!matches)
+            continue;
+        const int32_t state = record->serverConnection()->state();
+        return state == 0 && record->initDialogController() ? 1 : state;
+    }
+    return 0;
+}
+
+bool VLConnectionDispatcher::reactivateConnection(RFBServerSettings* settings) {
+    KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
+    logMessage(kModule, this, 3, "reactivating connection with serverUid %s.", uid ? uid->UTF8String() : "NULL");
+    if (!uid)
+        return false;
+    for (uint64_t i = 0; i < m_connections->count(); ++i) {
+        KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (!record)
+            continue;
+        KSmartPtr<RFBServerSettings> live = record->serverConnection()->currentSettings();
+        if (!live) {
+            if (!sameUID(entryUID(record), uid))
+                continue;
+            logMessage(kModule, this, 3, "already connecting.");
+            if (record->initDialogController())
+                record->initDialogController()->showDialog();
+            return true;
+        }
+        if (!sameUID(live->serverUid(), uid) || (record->flags() & kVLConnectionFlagFileTransferOnly))
+            continue;
+        logMessage(kModule, this, 3, "already connected.");
+        if (record->viewer())
+            record->viewer()->bringToFront();
+        else if (record->initDialogController())
+            record->initDialogController()->showDialog();
+        return true;
+    }
+    return false;
+}
+
+void VLConnectionDispatcher::startFileTransferConnection(RFBServerSettings* settings) {
+    logMessage(kModule, this, 3, "starting FT connection.");
+    if (!settings)
+        return;
+    KSmartPtr<KString> uid = settings->serverUid();
+    for (uint64_t i = 0; uid && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        KSmartPtr<RFBServerSettings> live = record ? record->serverConnection()->currentSettings() : nullptr;
+        if (live && sameUID(live->serverUid(), uid) && (record->flags() & kVLConnectionFlagFileTransferOnly)) {
+            logMessage(kModule, this, 3, "already connected.");
+            record->serverConnection()->showFileManager();
+            return;
+        }
+    }
+    openConnection(settings, kVLConnectionFlagFileTransferOnly);
+}
+
+void VLConnectionDispatcher::disconnectFromServer(RFBServerSettings* settings) {
+    logMessage(kModule, this, 3, "disconnecting from server with serverSettings {%p}.", static_cast<void*>(settings));
+    KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
+    KSmartPtr<VLConnection> record = connectionForServerUid(uid);
+    if (!record) {
+        logMessage(kModule, this, 2, "connection %K not found!", uid.get());
+        return;
+    }
+    if (!record->serverConnection()->connection() || !record->viewer())
+        dropConnection(record, nullptr);
+    else
+        record->viewer()->close();
+}
+
+void VLConnectionDispatcher::updateCategoryInLiveSettings(KString* serverUID, KObject* category) {
+    logMessage(kModule, this, 3, "updating category in live settings.");
+    KSmartPtr<VLConnection> record = connectionForServerUid(serverUID);
+    VLRemoteConnection* connection = record ? record->serverConnection()->connection() : nullptr;
+    if (!connection)
+        return;
+    KSmartPtr<RFBServerSettings> live = connection->settings();
+    if (!live)
+        return;
+    live->setCategories(category ? KArray::arrayWithObject(category).get() : KMutableArray::array().get());
+    connection->applyLiveSettings(live);
+}
+
+void VLConnectionDispatcher::releaseCapsLockOnAllConnections(bool on, bool focusedOnly, bool passThrough) {
+    if (m_connections->count() == 0)
+        return;
+    if (focusedOnly) {
+        if (m_focusedConnection)
+            m_focusedConnection->serverConnection()->changeCapsLockState(on, true, passThrough);
+        return;
+    }
+    logMessage(kModule, this, 3, "releasing caps lock on all connections.");
+    for (uint64_t i = 0; i < m_connections->count(); ++i)
+        if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
+            record->serverConnection()->changeCapsLockState(on, false, passThrough);
+}
+
+void VLConnectionDispatcher::modifierChanged(KString* modifier, bool pressed) {
+    if (m_connections->count() == 0)
+        return;
+    logMessage(kModule, this, 3, "APP: modifier [%K] changed state, pressed %d.", modifier, int(pressed));
+    if (pressed) {
+        if (m_focusedConnection)
+            m_focusedConnection->serverConnection()->changeKeyModifierState(modifier, true);
+        return;
+    }
+    logMessage(kModule, this, 3, "releasing modifier on all connections.");
+    for (uint64_t i = 0; i < m_connections->count(); ++i)
+        if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
+            record->serverConnection()->changeKeyModifierState(modifier, false);
 }

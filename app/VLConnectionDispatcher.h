@@ -60,8 +60,21 @@ public:
     KSmartPtr<KArray> actionsForServers(KArray* serverUIDs) override;
 
     // ---- Records.
-    // True when a record's entry has that UID.
+    // ---- Live connections by viewer or entry.
+    KSmartPtr<VLConnection> connectionForViewer(KObject* viewer);
+    KSmartPtr<VLConnection> connectionForServerUid(KString* serverUID);
+    // The state of the entry's connection (a connection to one of a cloud computer's connections
+    // counts for the computer); 1 while it waits at its init dialog; 0 without one.
+    int32_t connectionStateForServer(KString* serverUID);
     bool hasConnectionForServer(KString* serverUID);
+    // Brings the entry's connection to the front; false when there is none.
+    bool reactivateConnection(RFBServerSettings* settings);
+    // Shows the entry's file manager when a file-transfer connection is live, else opens one.
+    void startFileTransferConnection(RFBServerSettings* settings);
+    void disconnectFromServer(RFBServerSettings* settings);
+    void updateCategoryInLiveSettings(KString* serverUID, KObject* category);
+    void releaseCapsLockOnAllConnections(bool on, bool focusedOnly, bool passThrough);
+    void modifierChanged(KString* modifier, bool pressed);
     KSmartPtr<VLConnection> connectionForServerConnection(VLServerConnection* connection);
     KSmartPtr<VLConnection> connectionForInitDialog(VLInitDialogController* controller);
     void setFocusedConnection(VLConnection* record);

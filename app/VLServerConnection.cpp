@@ -288,6 +288,26 @@ void VLServerConnection::setCapsLockState(bool active) {
         m_connection->changeCapsLockState(false, active, false);
 }
 
+// No file manager controller exists yet, so there is no window to show.
+void VLServerConnection::showFileManager() {}
+
+void VLServerConnection::changeKeyModifierState(KString* modifier, bool down) {
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+        return;
+    if (down && !m_hasFocus)
+        return;
+    m_connection->changeKeyModifierState(modifier, down);
+}
+
+void VLServerConnection::changeCapsLockState(bool down, bool active, bool willSendUp) {
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+        return;
+    if (!m_hasFocus && active)
+        return;
+    logMessage(kModule, this, 3, "caps lock state: %d %d %d.", int(down), int(active), int(willSendUp));
+    m_connection->changeCapsLockState(down, active, willSendUp);
+}
+
 // ---- Answers.
 
 void VLServerConnection::answerCredentials(int32_t securityType, KString* username, KString* password, bool save) {

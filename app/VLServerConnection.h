@@ -83,6 +83,12 @@ public:
     KResult sendXKeysym(uint16_t keysym, bool pressed);
     void sendUnicodeString(KString* text);
     void setCapsLockState(bool active);
+    // The file manager of a file-transfer connection: not there until the file manager exists.
+    void showFileManager();
+    // Only while live and not observed; a press also needs the focus, a release passes without.
+    void changeKeyModifierState(KString* modifier, bool down);
+    // Only while live and not observed; without the focus only when active is false.
+    void changeCapsLockState(bool down, bool active, bool willSendUp);
 
     // ---- Answers of the user, handed on to the protocol connection.
     void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);

@@ -14,3 +14,4 @@ KSmartPtr<RFBServerSettings> VLServerList::storedServerWithName(KString*) { retu
 KSmartPtr<VLCommonSettings> VLServerList::serverWithUID(KString*) { return nullptr; }
 KSmartPtr<VLCommonSettings> VLServerList::storedServerWithUID(KString*) { return nullptr; }
 KSmartPtr<VLCommonSettings> VLServerList::storedServerMatching(VLCommonSettings*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::cloudSettingsForAddress(KString*) { return nullptr; }

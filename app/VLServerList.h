@@ -30,4 +30,7 @@ public:
     virtual KSmartPtr<VLCommonSettings> storedServerWithUID(KString* uid);
     // The stored entry a computer found on the network stands for, or null.
     virtual KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* found);
+    // The stored cloud computer one of whose connections has that address (a connection string:
+    // the machine UID, a blank and the protocol), or null.
+    virtual KSmartPtr<VLCommonSettings> cloudSettingsForAddress(KString* address);
 };

@@ -29,6 +29,7 @@ struct ServerEntries {
     std::vector<KSmartPtr<VLCommonSettings>> stored;
     // A found computer and the stored entry it stands for.
     std::vector<std::pair<KSmartPtr<VLCommonSettings>, KSmartPtr<VLCommonSettings>>> found;
+    std::vector<std::pair<std::string, KSmartPtr<VLCommonSettings>>> cloudAddresses;
 };
 
 ServerEntries& serverEntries() {
@@ -195,6 +196,12 @@ public:
                 return found.first;
         return nullptr;
     }
+    KSmartPtr<VLCommonSettings> cloudSettingsForAddress(KString* address) override {
+        for (const auto& cloud : serverEntries().cloudAddresses)
+            if (address && cloud.first == address->UTF8String())
+                return cloud.second;
+        return nullptr;
+    }
     KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* entry) override {
         for (const auto& found : serverEntries().found)
             if (found.first.get() == entry)
@@ -258,6 +265,11 @@ void addFoundServer(VLCommonSettings* entry, VLCommonSettings* matching) {
 void clearServerEntries() {
     serverEntries().stored.clear();
     serverEntries().found.clear();
+    serverEntries().cloudAddresses.clear();
+}
+
+void addCloudAddress(const char* address, VLCommonSettings* computer) {
+    serverEntries().cloudAddresses.emplace_back(address, computer);
 }
 
 void registerAppTestDoubles() {

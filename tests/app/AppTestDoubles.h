@@ -26,3 +26,5 @@ void setCloudScannerPresent(bool present);
 void addStoredServer(VLCommonSettings* entry);
 void addFoundServer(VLCommonSettings* entry, VLCommonSettings* matching);
 void clearServerEntries();
+// The stored cloud computer the server list finds for a connection string.
+void addCloudAddress(const char* address, VLCommonSettings* computer);

@@ -10,6 +10,7 @@
 #include "VLRemoteConnection.h"
 #include "VLServerConnection.h"
 #include "VLViewerStandIn.h"
+#include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutput.h"
@@ -123,7 +124,21 @@ public:
     }
     void pause() override { record("pause"); }
     void resume() override { record("resume"); }
-    void applyLiveSettings(RFBServerSettings*) override {}
+    void applyLiveSettings(RFBServerSettings* settings) override {
+        KSmartPtr<KArray> categories = settings ? settings->categories() : nullptr;
+        KObject* first = categories && categories->count() ? categories->objectAtIndex(0).get() : nullptr;
+        KString* category = kQueryClass<KString>(first);
+        record(std::string("applyLiveSettings ") + (category ? category->UTF8String() : "-"));
+    }
+    KResult changeKeyModifierState(KString* name, bool down) override {
+        record(std::string("changeKeyModifierState ") + (name ? name->UTF8String() : "") + (down ? " down" : " up"));
+        return 0;
+    }
+    KResult changeCapsLockState(bool down, bool active, bool willSendUp) override {
+        record("changeCapsLockState " + std::to_string(int(down)) + std::to_string(int(active)) +
+               std::to_string(int(willSendUp)));
+        return 0;
+    }
     KSmartPtr<RFBServerSettings> settings() override { return m_settings; }
     KResult sendPointerEvent(uint8_t, int64_t, int64_t, bool) override { return 0; }
     KResult sendScrollEvent(int64_t, int64_t, bool, float, float) override { return 0; }
