@@ -3,6 +3,7 @@
 #include "KUpdater.h"
 #include "VLActionsController.h"
 #include "VLAppSettingsControllerStandIn.h"
+#include "VLConnectionDispatcher.h"
 #include "VLDispatcherStandIn.h"
 #include "VLEventsHelperQt.h"
 #include "VLFileTransferSupervisorStandIn.h"
@@ -12,6 +13,7 @@
 #include "VLQtUpdaterDialogController.h"
 #include "VLServerListStandIn.h"
 #include "VLTheme.h"
+#include "VLViewerStandIn.h"
 #include "VNCRegistry.h"
 #include "core/KClassFactory.h"
 
@@ -43,6 +45,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLPlatformHelperLinux_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,
      kCreateObject<VLPlatformHelperLinux>, 1},
     {VLEventsHelperQt_statics::typeNameVal, VLEventsHelper_statics::typeNameVal, kCreateObject<VLEventsHelperQt>, 1},
+    {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
+     kCreateObject<VLConnectionDispatcher>, 0},
+    // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
+    {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
 };
 
 }  // namespace

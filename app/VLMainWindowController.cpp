@@ -7,3 +7,9 @@ KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
         KClassFactory::shared()->sharedInstance(true, VLMainWindowController_statics::typeNameVal);
     return kQueryClass<VLMainWindowController>(object.get());
 }
+
+void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
+void VLMainWindowController::editServer(VLCommonSettings*) {}
+void VLMainWindowController::removeServers(KArray*) {}
+void VLMainWindowController::removeFromGroup(KArray*) {}
+void VLMainWindowController::makeNewConnection(RFBServerSettings*) {}

@@ -4,7 +4,10 @@
 
 #include "core/KObject.h"
 
+class KArray;
 class KString;
+class RFBServerSettings;
+class VLCommonSettings;
 
 K_CLASS_STATICS(VLMainWindowController);
 
@@ -29,4 +32,13 @@ public:
     virtual void renameServer() = 0;
     virtual void focusSearchField() = 0;
     virtual void showChatWindow() = 0;
+
+    // ---- What the server actions ask of the main window; the base does nothing.
+    virtual void duplicateServer(RFBServerSettings* settings);
+    virtual void editServer(VLCommonSettings* settings);
+    // The entries of those UIDs leave the list, or only the selected group.
+    virtual void removeServers(KArray* serverUIDs);
+    virtual void removeFromGroup(KArray* serverUIDs);
+    // Opens one more connection to a computer found on the network beside its stored entry.
+    virtual void makeNewConnection(RFBServerSettings* settings);
 };

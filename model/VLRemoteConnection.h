@@ -56,6 +56,15 @@ enum VLRemoteConnectionOption : int32_t {
     VLRemoteConnectionOptionAppleVirtualSession = 0x100,
     VLRemoteConnectionOptionSleepNotificationOff = 0x200,
     VLRemoteConnectionOptionNoConnectionReporter = 0x80000,
+    VLRemoteConnectionOptionHardwareDecodersOff = 0x1000,
+    VLRemoteConnectionOptionNoSound = 0x4000,
+    // Only the file service, no screen.
+    VLRemoteConnectionOptionFileTransferOnly = 0x20000,
+    VLRemoteConnectionOptionHEVCOff = 0x40000,
+    VLRemoteConnectionOptionP2PUDPOff = 0x100000,
+    VLRemoteConnectionOptionP2PLocalTCPOff = 0x200000,
+    // The session is only watched.
+    VLRemoteConnectionOptionObserve = 0x800000,
 };
 
 class VLRemoteConnection;

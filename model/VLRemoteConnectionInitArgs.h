@@ -24,6 +24,8 @@ public:
     KSmartPtr<RDGServerSettings> gatewaySettings;
     // Host name to an array of addresses.
     KSmartPtr<KDictionary> hosts;
+    // The options dictionary the server list was started with; may be null.
+    KSmartPtr<KDictionary> connectionOptions;
     // VLRemoteConnectionOption bits.
     int32_t options;
     // Seconds without user input after which the session ends; -1.0 when unset.

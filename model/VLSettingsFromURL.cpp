@@ -18,9 +18,10 @@ bool isEqualText(KString* string, const char* text) { return string && KString::
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
 // Property names whose values are secrets: a URL may carry passwords, access codes and tokens,
-// and the properties are logged.
+// and the properties are logged; user names and domains are not printed either.
 bool isSecretProperty(KString* name) {
-    static const char* const words[] = {"password", "passphrase", "token", "accesscode", "secret", "ticket"};
+    static const char* const words[] = {"password", "passphrase", "token", "accesscode",
+                                        "secret",   "ticket",     "user",  "domain"};
     for (const char* word : words)
         if (name && name->rangeOfStringWithOptions(KSTR(word), KStringCaseInsensitiveSearch).location != KNotFound)
             return true;

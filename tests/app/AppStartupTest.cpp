@@ -133,7 +133,7 @@ TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
                                             "event loop running.",
                                             "processing 1 argument(s).",
                                             "******** SHUTTING DOWN ********",
-                                            "terminating: no connections.",
+                                            "terminating.",
                                             "try cleaning class factory",
                                             "Main thread terminated"};
     const std::vector<size_t> found = positions(log, order);

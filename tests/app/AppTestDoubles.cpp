@@ -1,7 +1,9 @@
 #include "AppTestDoubles.h"
 
 #include "MVLServerActions.h"
+#include "RFBServerSettings.h"
 #include "VLAppSettingsController.h"
+#include "VLCommonSettings.h"
 #include "VLDispatcher.h"
 #include "VLEventsHelper.h"
 #include "VLFileTransferSupervisor.h"
@@ -23,6 +25,23 @@ bool gViewerPresent = false;
 bool gControlPressed = false;
 bool gScannerPresent = false;
 
+struct ServerEntries {
+    std::vector<KSmartPtr<VLCommonSettings>> stored;
+    // A found computer and the stored entry it stands for.
+    std::vector<std::pair<KSmartPtr<VLCommonSettings>, KSmartPtr<VLCommonSettings>>> found;
+    std::vector<std::pair<std::string, KSmartPtr<VLCommonSettings>>> cloudAddresses;
+};
+
+ServerEntries& serverEntries() {
+    static ServerEntries entries;
+    return entries;
+}
+
+bool hasUID(VLCommonSettings* entry, KString* uid) {
+    KSmartPtr<KString> own = entry ? entry->serverUid() : nullptr;
+    return own && uid && KString::stringsEqual(own, uid);
+}
+
 void record(const std::string& line) { appCalls().push_back(line); }
 
 std::string text(KString* string) { return string ? string->UTF8String() : std::string("(null)"); }
@@ -43,6 +62,20 @@ public:
     void renameServer() override { record("main.renameServer"); }
     void focusSearchField() override { record("main.focusSearchField"); }
     void showChatWindow() override { record("main.showChatWindow"); }
+    void duplicateServer(RFBServerSettings* entry) override { record("main.duplicateServer " + uidOf(entry)); }
+    void editServer(VLCommonSettings* entry) override { record("main.editServer " + uidOf(entry)); }
+    void removeServers(KArray* uids) override { record("main.removeServers " + joined(uids)); }
+    void removeFromGroup(KArray* uids) override { record("main.removeFromGroup " + joined(uids)); }
+    void makeNewConnection(RFBServerSettings* entry) override { record("main.makeNewConnection " + uidOf(entry)); }
+
+private:
+    static std::string uidOf(VLCommonSettings* entry) { return text(entry ? entry->serverUid().get() : nullptr); }
+    static std::string joined(KArray* uids) {
+        std::string all;
+        for (uint64_t i = 0; uids && i < uids->count(); ++i)
+            all += (i ? "," : "") + text(kQueryClass<KString>(uids->objectAtIndex(i)));
+        return all;
+    }
 };
 
 K_CLASS_STATICS(RecordingSettings);
@@ -139,6 +172,45 @@ public:
         return kNew<RecordingScanner>();
     }
     void resetStoredCredentials() override { record("list.resetStoredCredentials"); }
+    // One stored entry, "Office", at the scripted connection's address; the same object each time.
+    KSmartPtr<RFBServerSettings> storedServerWithName(KString* name) override {
+        if (!name || !KString::stringsEqual(name, KSTR("Office")))
+            return nullptr;
+        if (!m_office)
+            m_office = RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KSTR("Office"),
+                                                                     KSTR("fake.invalid"), nullptr);
+        return m_office;
+    }
+
+    KSmartPtr<VLCommonSettings> storedServerWithUID(KString* uid) override {
+        for (const KSmartPtr<VLCommonSettings>& entry : serverEntries().stored)
+            if (hasUID(entry, uid))
+                return entry;
+        return nullptr;
+    }
+    KSmartPtr<VLCommonSettings> serverWithUID(KString* uid) override {
+        if (KSmartPtr<VLCommonSettings> stored = storedServerWithUID(uid))
+            return stored;
+        for (const auto& found : serverEntries().found)
+            if (hasUID(found.first, uid))
+                return found.first;
+        return nullptr;
+    }
+    KSmartPtr<VLCommonSettings> cloudSettingsForAddress(KString* address) override {
+        for (const auto& cloud : serverEntries().cloudAddresses)
+            if (address && cloud.first == address->UTF8String())
+                return cloud.second;
+        return nullptr;
+    }
+    KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* entry) override {
+        for (const auto& found : serverEntries().found)
+            if (found.first.get() == entry)
+                return found.second;
+        return nullptr;
+    }
+
+private:
+    KSmartPtr<RFBServerSettings> m_office;
 };
 
 K_CLASS_STATICS(RecordingTransfers);
@@ -156,6 +228,13 @@ public:
     }
     void showAboutPanel() override { record("helper.showAboutPanel"); }
     void checkForUpdates() override { record("helper.checkForUpdates"); }
+    // Alerts are recorded, not shown: a message box would wait for an answer.
+    void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString*, KString*,
+                                      KString*, void* context, int32_t) override {
+        record("helper.alert " + text(title) + ": " + text(message));
+        if (target)
+            target->alertFinished(0, context);
+    }
 };
 
 K_CLASS_STATICS(RecordingEventsHelper);
@@ -178,6 +257,20 @@ std::vector<std::string>& appCalls() {
 void setFocusedViewerPresent(bool present) { gViewerPresent = present; }
 void setControlKeyPressed(bool pressed) { gControlPressed = pressed; }
 void setCloudScannerPresent(bool present) { gScannerPresent = present; }
+
+void addStoredServer(VLCommonSettings* entry) { serverEntries().stored.emplace_back(entry); }
+void addFoundServer(VLCommonSettings* entry, VLCommonSettings* matching) {
+    serverEntries().found.emplace_back(entry, matching);
+}
+void clearServerEntries() {
+    serverEntries().stored.clear();
+    serverEntries().found.clear();
+    serverEntries().cloudAddresses.clear();
+}
+
+void addCloudAddress(const char* address, VLCommonSettings* computer) {
+    serverEntries().cloudAddresses.emplace_back(address, computer);
+}
 
 void registerAppTestDoubles() {
     KClassFactory::shared()->registerTable({

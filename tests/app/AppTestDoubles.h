@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class VLCommonSettings;
+
 std::vector<std::string>& appCalls();
 void registerAppTestDoubles();
 
@@ -18,3 +20,11 @@ void setFocusedViewerPresent(bool present);
 void setControlKeyPressed(bool pressed);
 // Whether the server list has a cloud scanner.
 void setCloudScannerPresent(bool present);
+
+// The entries the recording server list knows: stored ones, and computers found on the network
+// with the stored entry each stands for (or null). clearServerEntries lets them all go.
+void addStoredServer(VLCommonSettings* entry);
+void addFoundServer(VLCommonSettings* entry, VLCommonSettings* matching);
+void clearServerEntries();
+// The stored cloud computer the server list finds for a connection string.
+void addCloudAddress(const char* address, VLCommonSettings* computer);

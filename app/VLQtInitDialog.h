@@ -1,0 +1,87 @@
+// The Qt half of a connection's init dialog: one small, non-modal dialog with a status line,
+// one exchangeable content widget and two buttons whose texts and targets change with the form
+// (progress, error, authentication error, credentials, certificate, session choice). Every
+// button ends in the framework half, VLInitDialogController.
+#pragma once
+
+#include "core/KObject.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class KArray;
+class KDictionary;
+class KString;
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class RFBServerSettings;
+class VLInitDialogController;
+class VLPasswordRequester;
+
+class VLQtInitDialog : public QObject {
+    Q_OBJECT
+
+public:
+    VLQtInitDialog(VLInitDialogController* controller, RFBServerSettings* settings);
+    ~VLQtInitDialog() override;
+
+    void closeDialog();
+    void showDialog();
+    void hideDialog();
+    void showProgressLabel(const QString& label);
+    void showProgress(const QString& text);
+    void setProgress(int32_t value);
+    void showError(const QString& text, bool allowReconnect);
+    void showAuthError(const QString& text);
+    void showDeclined();
+    void requestSecurityType(KArray* types);
+    void requestSessionSelect(const QString& consoleUser, bool wouldAsk);
+    void requestCertificateAcceptance(KDictionary* fields, const QString& reason);
+
+    QDialog* dialog() const { return m_dialog; }
+    QWidget* content() const { return m_content; }
+    const char* formName() const { return m_form; }
+
+    // HTML-escaped text of every certificate field: a certificate names itself, so its fields
+    // are data, never markup.
+    static QString certificateHTML(KDictionary* fields, const QString& reason);
+
+public Q_SLOTS:
+    void dialogRejectAction();
+    void closeAction();
+    void cancelAction();
+    void reconnectAction();
+    void securityDataReadyAction();
+    void certificateAcceptedAction();
+    void sessionSelectGuestAction();
+    void sessionSelectVirtualAction();
+    void sessionSelectRetryAction();
+
+private:
+    void prepareButtons();
+    void installContent(QWidget* widget);
+    void setTitle(const char* text, const char* comment);
+    void answer(int32_t action);
+
+    VLInitDialogController* const m_controller;
+    KSmartPtr<RFBServerSettings> m_settings;
+    QString m_name;
+    QDialog* m_dialog = nullptr;
+    QVBoxLayout* m_mainLayout = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QWidget* m_statusArea = nullptr;
+    QWidget* m_content = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    VLPasswordRequester* m_requester = nullptr;
+    QPushButton* m_actionButton = nullptr;
+    QPushButton* m_dismissButton = nullptr;
+    // 0: closing the window does nothing; 1: it means Close; 2: it means Cancel.
+    int32_t m_closeMode = 0;
+    const char* m_form = "none";
+};

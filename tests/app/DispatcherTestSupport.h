@@ -1,0 +1,254 @@
+// What the dispatcher tests share: a scripted protocol connection that the class factory hands
+// out for the address "fake.invalid" and that fires its observers from a thread of its own, the
+// dispatcher under test, and the waits that end every test with nothing left behind.
+#pragma once
+
+#include "RFBSettings.h"
+#include "VLConnection.h"
+#include "VLConnectionDispatcher.h"
+#include "VLInitDialogController.h"
+#include "VLRemoteConnection.h"
+#include "VLServerConnection.h"
+#include "VLViewerStandIn.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KLogger.h"
+#include "core/KLoggerOutput.h"
+#include "core/KString.h"
+
+#include "AppTestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+K_CLASS_STATICS(FakeConnection);
+
+// Answers only entries whose address is "fake.invalid"; records what it is asked.
+class FakeConnection : public KInherits<VLRemoteConnection, FakeConnection_statics::typeNameVal> {
+public:
+    FakeConnection() {
+        ++liveCount();
+        std::lock_guard<std::mutex> lock(madeMutex());
+        made().push_back(this);
+    }
+    ~FakeConnection() override {
+        --liveCount();
+        std::lock_guard<std::mutex> lock(madeMutex());
+        for (FakeConnection*& entry : made())
+            if (entry == this)
+                entry = nullptr;
+    }
+
+    static std::atomic<int>& liveCount() {
+        static std::atomic<int> count(0);
+        return count;
+    }
+    // Every fake made since the last reset; entries of dead ones are null.
+    static std::vector<FakeConnection*>& made() {
+        static std::vector<FakeConnection*> list;
+        return list;
+    }
+    static std::mutex& madeMutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static FakeConnection* last() {
+        std::lock_guard<std::mutex> lock(madeMutex());
+        return made().empty() ? nullptr : made().back();
+    }
+
+    // Runs the firing on a thread of the connection's own and waits for it.
+    void onOwnThread(const std::function<void(FakeConnection*)>& fire) {
+        KSmartPtr<FakeConnection> held(this);
+        std::thread thread([&] { fire(this); });
+        thread.join();
+    }
+    void fireError(int32_t code) {
+        onOwnThread([code](FakeConnection* c) { performSelectorsWithObjectAndCode(c->errorObservers, c, code); });
+    }
+    void fireAuth(int32_t code) {
+        onOwnThread([code](FakeConnection* c) { performSelectorsWithObjectAndCode(c->authObservers, c, code); });
+    }
+    void fireProgress(int32_t percent) {
+        onOwnThread(
+            [percent](FakeConnection* c) { performSelectorsWithObjectAndCode(c->progressObservers, c, percent); });
+    }
+    void fireFramebuffer() {
+        onOwnThread([](FakeConnection* c) { performSelectorsWithObject(c->framebufferObservers, c); });
+    }
+    void fireFileClientReady() {
+        onOwnThread([](FakeConnection* c) { performSelectorsWithObject(c->fileClientObservers, c); });
+    }
+
+    std::vector<std::string> calls() {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        return m_calls;
+    }
+    bool called(const std::string& call) {
+        for (const std::string& entry : calls())
+            if (entry == call)
+                return true;
+        return false;
+    }
+
+    KResult sendKeyEvent(uint32_t, bool, uint16_t, uint16_t) override { return 0; }
+    bool isCancelled() override { return m_cancelled; }
+    bool supportsSettings(RFBServerSettings* settings) override {
+        KSmartPtr<KString> address = settings ? settings->address() : nullptr;
+        return address && KString::stringsEqual(address, KSTR("fake.invalid"));
+    }
+    void cancel() override {
+        record("cancel");
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            m_cancelled = true;
+        }
+        removeAllObservers();
+    }
+    KResult start() override {
+        record("start");
+        return 0;
+    }
+    KResult continueWithInit() override {
+        record("continueWithInit");
+        return 0;
+    }
+    void pause() override { record("pause"); }
+    void resume() override { record("resume"); }
+    void applyLiveSettings(RFBServerSettings* settings) override {
+        KSmartPtr<KArray> categories = settings ? settings->categories() : nullptr;
+        KObject* first = categories && categories->count() ? categories->objectAtIndex(0).get() : nullptr;
+        KString* category = kQueryClass<KString>(first);
+        record(std::string("applyLiveSettings ") + (category ? category->UTF8String() : "-"));
+    }
+    KResult changeKeyModifierState(KString* name, bool down) override {
+        record(std::string("changeKeyModifierState ") + (name ? name->UTF8String() : "") + (down ? " down" : " up"));
+        return 0;
+    }
+    KResult changeCapsLockState(bool down, bool active, bool willSendUp) override {
+        record("changeCapsLockState " + std::to_string(int(down)) + std::to_string(int(active)) +
+               std::to_string(int(willSendUp)));
+        return 0;
+    }
+    KSmartPtr<RFBServerSettings> settings() override { return m_settings; }
+    KResult sendPointerEvent(uint8_t, int64_t, int64_t, bool) override { return 0; }
+    KResult sendScrollEvent(int64_t, int64_t, bool, float, float) override { return 0; }
+    KResult sendString(KString* text, int32_t, int32_t) override {
+        record(std::string("sendString ") + (text ? text->UTF8String() : ""));
+        return 0;
+    }
+    KResult sendXKeysym(uint16_t keysym, KObject*, bool down, int32_t) override {
+        record("sendXKeysym " + std::to_string(keysym) + (down ? " down" : " up"));
+        return 1;
+    }
+    KSmartPtr<KObject> lastError() override { return nullptr; }
+    bool isObserveOnly() override { return false; }
+    bool supportsHorizontalScroll() override { return false; }
+    bool supportsSmoothScroll() override { return false; }
+    bool canInjectInput() override { return true; }
+    int32_t optionsGiven() const { return m_options; }
+
+private:
+    void record(const std::string& call) {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        m_calls.push_back(call);
+    }
+
+    std::mutex m_callsMutex;
+    std::vector<std::string> m_calls;
+    std::atomic<bool> m_cancelled{false};
+};
+
+// The fake behind a server connection, or null.
+inline FakeConnection* fakeOf(VLServerConnection* server) {
+    VLRemoteConnection* connection = server ? server->connection() : nullptr;
+    return connection ? kQueryClass<FakeConnection>(static_cast<KObject*>(connection)) : nullptr;
+}
+
+inline void registerFakeConnectionOnce() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    KClassFactory::shared()->registerCreatorForInterface(
+        FakeConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<FakeConnection>, 0);
+}
+
+inline KSmartPtr<RFBSettings> fakeEntry(const char* name = "Fake") {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("fake.invalid"), nullptr);
+    return kQueryClass<RFBSettings>(settings);
+}
+
+// Keeps the log lines of one test.
+K_CLASS_STATICS(DispatcherLogRecorder);
+class DispatcherLogRecorder : public KInherits<KLoggerOutput, DispatcherLogRecorder_statics::typeNameVal> {
+public:
+    DispatcherLogRecorder() : KInherits(3, false, false, false, false, false) {}
+    void writeRecord(const KLogRecord& record, KString* message) override {
+        if (record.level > level)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_text += std::string(message ? message->UTF8String() : "") + "\n";
+    }
+    std::string text() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+// The dispatcher of one test; every test ends with no connection, no fake and nothing in the
+// class factory.
+class DispatcherTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerFakeConnectionOnce();
+        VLViewerStandIn::resetMadeViewers();
+        {
+            std::lock_guard<std::mutex> lock(FakeConnection::madeMutex());
+            FakeConnection::made().clear();
+        }
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+    }
+
+    void TearDown() override {
+        if (m_dispatcher)
+            m_dispatcher->terminate();
+        m_dispatcher = nullptr;
+        VLViewerStandIn::resetMadeViewers();
+        settle();
+        EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }, 20000))
+            << FakeConnection::liveCount() << " fake connections left";
+        EXPECT_TRUE(pumpUntil([] { return !KClassFactory::shared()->hasObjects(); }, 20000))
+            << "the class factory still holds objects";
+    }
+
+    // Runs what was posted to the main thread, deferred deletions included.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    KSmartPtr<VLConnection> onlyRecord() {
+        if (m_dispatcher->connections()->count() != 1)
+            return nullptr;
+        return kQueryClass<VLConnection>(m_dispatcher->connections()->objectAtIndex(0));
+    }
+
+    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
+};

@@ -1,0 +1,346 @@
+// The dispatcher and the live server connection with a scripted protocol connection: the
+// state machine as a table of events and what they lead to, the records' life, the events that
+// arrive after their connection was dropped or replaced, the options word, and input.
+#include "DispatcherTestSupport.h"
+
+#include "AppTestDoubles.h"
+#include "VLQtInitDialog.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
+
+#include <QDialog>
+#include <QProgressBar>
+
+namespace {
+
+enum EventKind { kError, kAuth, kProgress, kFramebuffer, kFileClient };
+
+struct Event {
+    EventKind kind;
+    int32_t value;
+};
+
+void fire(FakeConnection* connection, const Event& event) {
+    switch (event.kind) {
+    case kError:
+        connection->fireError(event.value);
+        break;
+    case kAuth:
+        connection->fireAuth(event.value);
+        break;
+    case kProgress:
+        connection->fireProgress(event.value);
+        break;
+    case kFramebuffer:
+        connection->fireFramebuffer();
+        break;
+    case kFileClient:
+        connection->fireFileClientReady();
+        break;
+    }
+}
+
+bool contains(const std::vector<std::string>& calls, const std::string& call) {
+    for (const std::string& entry : calls)
+        if (entry == call)
+            return true;
+    return false;
+}
+
+class DispatcherStateTest : public DispatcherTestBase {};
+
+}  // namespace
+
+TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
+    struct Row {
+        const char* name;
+        std::vector<Event> events;
+        int32_t state;
+        size_t records;
+        const char* form;  // of the init dialog; null when the record is gone
+        bool established;
+        const char* viewerCall;  // a call the viewer got; null: no viewer
+        const char* protocolCall;
+    };
+    const Row rows[] = {
+        {"no event", {}, kVLServerConnectionEstablishing, 1, "progress", false, nullptr, "start"},
+        {"error before authentication", {{kError, -5}}, kVLServerConnectionFailed, 1, "error", false, nullptr, "start"},
+        {"authentication failed",
+         {{kAuth, -2}},
+         kVLServerConnectionAuthenticationFailed,
+         1,
+         "authError",
+         false,
+         nullptr,
+         "start"},
+        {"authenticated",
+         {{kAuth, 0}},
+         kVLServerConnectionAuthenticated,
+         1,
+         "progress",
+         false,
+         "initializeViewOnly 0",
+         "continueWithInit"},
+        {"progress after authentication",
+         {{kAuth, 0}, {kProgress, 40}},
+         kVLServerConnectionAuthenticated,
+         1,
+         "progress",
+         false,
+         "initializeViewOnly 0",
+         "continueWithInit"},
+        {"live",
+         {{kAuth, 0}, {kFramebuffer, 0}},
+         kVLServerConnectionFramebufferFetched,
+         1,
+         "closed",
+         true,
+         "initCursor none 0x0",
+         "continueWithInit"},
+        {"live, then the remote user ends",
+         {{kAuth, 0}, {kFramebuffer, 0}, {kError, -10135}},
+         kVLServerConnectionFailed,
+         1,
+         "error",
+         true,
+         "closeViewer 0",
+         "continueWithInit"},
+        {"live, then broken",
+         {{kAuth, 0}, {kFramebuffer, 0}, {kError, -5}},
+         kVLServerConnectionFailed,
+         1,
+         "error",
+         false,
+         "closeViewer 0",
+         "continueWithInit"},
+        {"ended without error",
+         {{kAuth, 0}, {kFramebuffer, 0}, {kError, 0}},
+         kVLServerConnectionDeactivated,
+         0,
+         nullptr,
+         false,
+         "initializeViewOnly 0",
+         "cancel"},
+        {"file service ready",
+         {{kAuth, 0}, {kFileClient, 0}},
+         kVLServerConnectionFileClientReady,
+         1,
+         "closed",
+         false,
+         "initializeViewOnly 0",
+         "continueWithInit"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(row.name), 0);
+        ASSERT_TRUE(record);
+        KSmartPtr<VLServerConnection> server = record->serverConnection();
+        FakeConnection* fake = fakeOf(server);
+        ASSERT_TRUE(fake);
+        KSmartPtr<FakeConnection> heldFake(fake);
+        for (const Event& event : row.events) {
+            fire(fake, event);
+            // Each event arrives on the main thread in firing order; the next one is fired once
+            // this one was handled, as a protocol thread's next step would follow it.
+            settle();
+        }
+        EXPECT_TRUE(pumpUntil([&] { return server->state() == row.state; })) << server->state();
+        EXPECT_EQ(m_dispatcher->connections()->count(), row.records);
+        if (row.form) {
+            ASSERT_TRUE(record->initDialogController());
+            EXPECT_EQ(record->initDialogController()->formName(), row.form);
+        }
+        EXPECT_EQ(server->wasEstablished(), row.established);
+        std::vector<KSmartPtr<VLViewerStandIn>> viewers = VLViewerStandIn::madeViewers();
+        if (row.viewerCall) {
+            ASSERT_EQ(viewers.size(), 1u);
+            EXPECT_TRUE(contains(viewers[0]->calls(), row.viewerCall)) << row.viewerCall;
+        } else {
+            EXPECT_TRUE(viewers.empty());
+        }
+        EXPECT_TRUE(fake->called(row.protocolCall)) << row.protocolCall;
+        viewers.clear();
+        record = nullptr;
+        server = nullptr;
+        heldFake = nullptr;
+        m_dispatcher->terminate();
+        EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+        VLViewerStandIn::resetMadeViewers();
+        settle();
+        EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));
+    }
+}
+
+TEST_F(DispatcherStateTest, ProgressReachesTheInitDialogsBar) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    FakeConnection* fake = fakeOf(record->serverConnection());
+    ASSERT_TRUE(fake);
+    fake->fireAuth(0);
+    settle();
+    fake->fireProgress(40);
+    QProgressBar* bar = nullptr;
+    EXPECT_TRUE(pumpUntil([&] {
+        bar = record->initDialogController()->qtDialog()->dialog()->findChild<QProgressBar*>();
+        return bar && bar->value() == 40;
+    }));
+}
+
+TEST_F(DispatcherStateTest, EventsOfADroppedOrReplacedConnectionAreIgnored) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> first = fakeOf(server);
+    ASSERT_TRUE(first);
+
+    // Reconnecting replaces the protocol connection: a late event of the old one changes nothing.
+    first->fireError(-5);
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFailed; }));
+    m_dispatcher->initDialogReconnect(record->initDialogController());
+    EXPECT_EQ(server->state(), kVLServerConnectionEstablishing);
+    EXPECT_EQ(record->initDialogController()->formName(), "progress");
+    KSmartPtr<FakeConnection> second = fakeOf(server);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(first->called("cancel"));
+    EXPECT_TRUE(record->flags() & kVLConnectionFlagReconnect);
+    // The old connection's lists were emptied by its cancel; its late events find no handler,
+    // and one posted before the cancel finds a connection that is no longer current.
+    first->fireAuth(0);
+    settle();
+    EXPECT_EQ(server->state(), kVLServerConnectionEstablishing);
+    server->onAuthResult(first.get(), 0);
+    EXPECT_EQ(server->state(), kVLServerConnectionEstablishing);
+    EXPECT_TRUE(VLViewerStandIn::madeViewers().empty());
+
+    // Events posted before a drop arrive after it: the queued calls keep the server connection
+    // alive and do nothing.
+    second->fireAuth(0);
+    second->fireFramebuffer();
+    record = nullptr;
+    m_dispatcher->terminate();
+    server = nullptr;
+    settle();
+    EXPECT_TRUE(VLViewerStandIn::madeViewers().empty());
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}
+
+TEST_F(DispatcherStateTest, RecordsEndWhenTheDialogIsClosedOrTheViewerCloses) {
+    // Cancel in the init dialog drops the record and ends the protocol connection.
+    KSmartPtr<VLConnection> first = m_dispatcher->openConnection(fakeEntry("one"), 0);
+    KSmartPtr<FakeConnection> firstFake = fakeOf(first->serverConnection());
+    first->initDialogController()->cancelAction();
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    EXPECT_TRUE(firstFake->called("cancel"));
+
+    // A closed viewer of a live session drops it; of a failed one it keeps the record (the error
+    // stays in the init dialog) and only lets the viewer go.
+    KSmartPtr<VLConnection> live = m_dispatcher->openConnection(fakeEntry("two"), 0);
+    FakeConnection* liveFake = fakeOf(live->serverConnection());
+    liveFake->fireAuth(0);
+    settle();
+    liveFake->fireFramebuffer();
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return live->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    KSmartPtr<VLConnection> failed = m_dispatcher->openConnection(fakeEntry("three"), 0);
+    FakeConnection* failedFake = fakeOf(failed->serverConnection());
+    failedFake->fireAuth(0);
+    settle();
+    ASSERT_TRUE(failed->viewer());
+    failedFake->fireError(-5);
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return failed->serverConnection()->state() == kVLServerConnectionFailed; }));
+    ASSERT_EQ(m_dispatcher->connections()->count(), 2u);
+
+    m_dispatcher->connectionViewerClosed(failed->serverConnection(), nullptr);
+    EXPECT_EQ(m_dispatcher->connections()->count(), 2u);
+    EXPECT_FALSE(failed->viewer());
+    m_dispatcher->connectionViewerClosed(live->serverConnection(), nullptr);
+    EXPECT_EQ(m_dispatcher->connections()->count(), 1u);
+    EXPECT_EQ(live->serverConnection()->state(), kVLServerConnectionDeactivated);
+    failed->initDialogController()->closeAction();
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}
+
+TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());
+    EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    settle();
+    ASSERT_TRUE(
+        pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    // Nothing is focused yet.
+    EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
+    m_dispatcher->connectionFocused(record->serverConnection());
+    EXPECT_EQ(m_dispatcher->focusedConnection(), record.get());
+    EXPECT_EQ(m_dispatcher->focusedViewer().get(), static_cast<KObject*>(record->viewer()));
+    EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 1);
+    m_dispatcher->forwardUnicodeString(KSTR("hi"));
+    EXPECT_TRUE(fake->called("sendXKeysym 97 down"));
+    EXPECT_TRUE(fake->called("sendString hi"));
+    // Focusing the focused record again unfocuses and refocuses it.
+    m_dispatcher->setFocusedConnection(record);
+    std::vector<std::string> calls = VLViewerStandIn::madeViewers().at(0)->calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[calls.size() - 2], "focusChanged 0");
+    EXPECT_EQ(calls.back(), "focusChanged 1");
+    m_dispatcher->connectionUnfocused(record->serverConnection());
+    EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
+    EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, false), 0);
+}
+
+TEST_F(DispatcherStateTest, TheOptionsWordFollowsTheWishes) {
+    const int32_t control = VLServerConnection::optionsFor(false, false);
+    EXPECT_EQ(control & 0x7, 0x7);
+    EXPECT_EQ(control & VLRemoteConnectionOptionObserve, 0);
+    EXPECT_EQ(control & VLRemoteConnectionOptionFileTransferOnly, 0);
+    const int32_t observe = VLServerConnection::optionsFor(true, false);
+    EXPECT_EQ(observe, control | VLRemoteConnectionOptionObserve);
+    // A file transfer gets no screen bits, only the path and reporting ones.
+    const int32_t transfer = VLServerConnection::optionsFor(true, true);
+    EXPECT_EQ(transfer & ~(VLRemoteConnectionOptionNoConnectionReporter | VLRemoteConnectionOptionP2PUDPOff |
+                           VLRemoteConnectionOptionP2PLocalTCPOff),
+              VLRemoteConnectionOptionFileTransferOnly);
+
+    // The observe wish reaches the protocol connection; for an RDP entry it would be dropped.
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), kVLConnectionFlagObserve);
+    EXPECT_TRUE(record->flags() & kVLConnectionFlagObserve);
+    EXPECT_TRUE(record->serverConnection()->options() & VLRemoteConnectionOptionObserve);
+}
+
+TEST_F(DispatcherStateTest, PauseActsOnlyOnALiveSessionAndDropIsIdempotent) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    server->pause();
+    EXPECT_EQ(server->state(), kVLServerConnectionEstablishing);
+    EXPECT_FALSE(fake->called("pause"));
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    server->pause();
+    EXPECT_EQ(server->state(), kVLServerConnectionPaused);
+    EXPECT_TRUE(fake->called("pause"));
+    EXPECT_STREQ(server->playbackSpeedName()->UTF8String(), "1x");
+    server->drop();
+    EXPECT_FALSE(server->connection());
+    server->drop();
+    EXPECT_EQ(server->state(), kVLServerConnectionPaused);
+}
+
+TEST(InitDialogCertificate, EveryFieldIsShownAsTextNotMarkup) {
+    KSmartPtr<KMutableDictionary> fields = KMutableDictionary::dictionary();
+    fields->setObjectForKey(KSTR("<img src=x onerror=alert(1)>"), KSTR("subject"));
+    fields->setObjectForKey(KSTR("Evil & <b>Co</b>"), KSTR("issuer"));
+    fields->setObjectForKey(KSTR("AB:CD"), KSTR("fingerprint"));
+    const QString html = VLQtInitDialog::certificateHTML(fields, QStringLiteral("self-signed <certificate>"));
+    EXPECT_FALSE(html.contains(QStringLiteral("<img"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>Co"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Evil &amp; &lt;b&gt;Co&lt;/b&gt;"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("self-signed &lt;certificate&gt;"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("Self signed root certificate.")));
+}

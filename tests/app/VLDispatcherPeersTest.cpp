@@ -1,0 +1,248 @@
+// Sessions through the dispatcher to real VNC servers (TigerVNC's Xvnc, started by the peer
+// scripts on 127.0.0.1): an entry, a URL and a command line each reach the live state and end;
+// a password server is answered through the init dialog's requester, a wrong password is asked
+// again and cancel ends cleanly; an untrusted certificate shows the verification's own reason
+// and is refused unless accepted; a server that dies mid-session is reconnected.
+#include "DispatcherTestSupport.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../support/TestSkips.h"
+#include "../vnc/VNCPeers.h"
+#include "VLQtInitDialog.h"
+#include "application/KAppSettings.h"
+#include "core/KArray.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <csignal>
+#include <fstream>
+
+namespace {
+
+struct DispatcherPeers : VNCPeers {};
+
+void startDispatcherPeers(DispatcherPeers& peers) {
+    char pattern[] = "/tmp/velmora-dispatcherpeers-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        peers.skipReason = "no run directory";
+        return;
+    }
+    peers.runDirectory = pattern;
+    for (const char* script : {"start-vnc-tigervnc.sh", "stop.sh", "lib.sh"}) {
+        peers.skipReason = missingPeerScript(script);
+        if (!peers.skipReason.empty())
+            return;
+    }
+    peers.tigervncBase = std::to_string(peerPortBase());
+    if (!startTigerVNC(peers, "none vncauth x509vnc")) {
+        peers.skipReason = "TigerVNC did not start, see " + peers.runDirectory + "/start.log";
+        return;
+    }
+    peers.ready = true;
+}
+
+void stopDispatcherPeers(DispatcherPeers& peers) { stopVNCPeers(peers); }
+
+using DispatcherPeersRun = SharedPeerRun<DispatcherPeers, startDispatcherPeers, stopDispatcherPeers>;
+DispatcherPeers& dispatcherPeers() { return DispatcherPeersRun::get(); }
+::testing::Environment* const kDispatcherPeersEnvironment = DispatcherPeersRun::registerEnvironment();
+
+#define SKIP_WITHOUT_DISPATCHER_PEERS()                                                                                \
+    do {                                                                                                               \
+        if (!dispatcherPeers().ready)                                                                                  \
+            SKIP_OR_FAIL_IN_CI() << dispatcherPeers().skipReason;                                                      \
+    } while (0)
+
+const int kSessionWait = 60000;
+
+KSmartPtr<RFBSettings> peerEntry(const char* name, const char* portKey) {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("127.0.0.1"), nullptr);
+    settings->setPort(dispatcherPeers().port(portKey));
+    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(settings);
+    vnc->setPreferredBpp(KNumber::numberWithInt(32));
+    return vnc;
+}
+
+class DispatcherPeersTest : public DispatcherTestBase {
+protected:
+    bool waitForState(VLConnection* record, int32_t state) {
+        return pumpUntil([&] { return record->serverConnection()->state() == state; }, kSessionWait);
+    }
+    bool waitForForm(VLConnection* record, const std::string& form) {
+        return pumpUntil(
+            [&] {
+                return record->initDialogController() && record->initDialogController()->formName() == form &&
+                       record->initDialogController()->qtDialog()->dialog()->isVisible();
+            },
+            kSessionWait);
+    }
+    static QDialog* dialogOf(VLConnection* record) { return record->initDialogController()->qtDialog()->dialog(); }
+    static void typePassword(VLConnection* record, const std::string& password) {
+        QLineEdit* field = dialogOf(record)->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromStdString(password));
+    }
+    static void press(VLConnection* record, const char* button) {
+        QPushButton* found = dialogOf(record)->findChild<QPushButton*>(QString::fromUtf8(button));
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(found->isVisible());
+        found->click();
+    }
+    // The session ends through its viewer, as closing the window does.
+    void closeSession(VLConnection* record) {
+        ASSERT_TRUE(record->viewer());
+        m_dispatcher->connectionViewerClosed(record->serverConnection(), nullptr);
+        EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    }
+};
+
+}  // namespace
+
+TEST_F(DispatcherPeersTest, AnEntryAURLAndACommandLineEachOpenASession) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    const std::string url = "vnc://127.0.0.1:" + std::to_string(dispatcherPeers().port("TIGERVNC_NONE_PORT"));
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        if (way == 0) {
+            m_dispatcher->openConnection(peerEntry("entry", "TIGERVNC_NONE_PORT"), 0);
+        } else if (way == 1) {
+            EXPECT_TRUE(m_dispatcher->processURL(KString::stringWithUTF8String(url.c_str())));
+        } else {
+            KSmartPtr<KMutableArray> line = KMutableArray::array();
+            line->addObject(KSTR("--klog:stderr"));
+            line->addObject(KString::stringWithUTF8String(url.c_str()));
+            m_dispatcher->handleArgumentList(line);
+            m_dispatcher->processDelayedArguments();
+        }
+        KSmartPtr<VLConnection> record = onlyRecord();
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+        EXPECT_TRUE(record->serverConnection()->wasEstablished());
+        EXPECT_EQ(record->initDialogController()->formName(), "closed");
+        closeSession(record);
+    }
+}
+
+TEST_F(DispatcherPeersTest, APasswordIsAskedForAskedAgainWhenWrongAndCancelEndsCleanly) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    KSmartPtr<DispatcherLogRecorder> log = kNew<DispatcherLogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
+    ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();
+    typePassword(record, "wrong-one");
+    press(record, "initDialogAction");
+    ASSERT_TRUE(waitForForm(record, "authError")) << record->initDialogController()->formName();
+    EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionAuthenticationFailed);
+    press(record, "initDialogAction");  // Reconnect
+    ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();
+    typePassword(record, dispatcherPeers().value("VNC_PASSWORD"));
+    press(record, "initDialogAction");
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    closeSession(record);
+
+    KSmartPtr<VLConnection> cancelled = m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
+    ASSERT_TRUE(waitForForm(cancelled, "vncPassword"));
+    KSmartPtr<VLServerConnection> server = cancelled->serverConnection();
+    press(cancelled, "initDialogDismiss");
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    EXPECT_FALSE(server->connection());
+    EXPECT_FALSE(server->wasEstablished());
+    // What was typed never reaches the log.
+    const std::string text = log->text();
+    EXPECT_NE(text.find("init dialog: connect, securityType 2, username <REDACTED>, password <REDACTED>"),
+              std::string::npos);
+    EXPECT_EQ(text.find("wrong-one"), std::string::npos);
+    EXPECT_EQ(text.find(dispatcherPeers().value("VNC_PASSWORD")), std::string::npos);
+    // Outputs cannot be taken out again: the next test gets a fresh shared logger.
+    KLogger::release();
+}
+
+TEST_F(DispatcherPeersTest, AnUntrustedCertificateShowsWhyAndIsRefusedUnlessAccepted) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(peerEntry("x509", "TIGERVNC_X509VNC_PORT"), 0);
+        // The password is asked with the security type; the certificate comes with the TLS handshake
+        // that follows, before anything is sent.
+        ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();
+        typePassword(record, dispatcherPeers().value("VNC_PASSWORD"));
+        press(record, "initDialogAction");
+        ASSERT_TRUE(waitForForm(record, "certificate")) << record->initDialogController()->formName();
+        QLabel* block = dialogOf(record)->findChild<QLabel*>(QStringLiteral("initDialogCertificate"));
+        ASSERT_NE(block, nullptr);
+        const QString shown = block->text();
+        // The verification's own words, not a fixed guess.
+        EXPECT_FALSE(shown.contains(QStringLiteral("Self signed root certificate."))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << shown.toStdString();
+        KSmartPtr<VLServerConnection> server = record->serverConnection();
+        if (!accept) {
+            press(record, "initDialogDismiss");
+            EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+            EXPECT_FALSE(server->wasEstablished());
+            continue;
+        }
+        press(record, "initDialogAction");
+        ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << server->state();
+        closeSession(record);
+    }
+}
+
+TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    // A server of this test's own, so that killing it leaves the others alone.
+    struct OwnServer : VNCPeers {
+        ~OwnServer() { stopVNCPeers(*this); }
+    } own;
+    char pattern[] = "/tmp/velmora-dispatcherkill-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    own.runDirectory = pattern;
+    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(peerPortBase() + 10)))
+        << "see " << own.runDirectory << "/start.log";
+    const int port = own.port("TIGERVNC_NONE_PORT");
+    ASSERT_GT(port, 0);
+
+    // Without the protocol's own reconnecting, the broken session goes to the init dialog, whose
+    // Reconnect opens it again.
+    struct AutoReconnectOff {
+        KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+        bool had = settings && settings->hasKey(KSTR("enableAutoreconnect"));
+        bool was = settings && settings->boolForKey(KSTR("enableAutoreconnect"));
+        AutoReconnectOff() {
+            if (settings)
+                settings->setBoolForKey(false, KSTR("enableAutoreconnect"));
+        }
+        ~AutoReconnectOff() {
+            if (settings && had)
+                settings->setBoolForKey(was, KSTR("enableAutoreconnect"));
+            else if (settings)
+                settings->removeObjectForKey(KSTR("enableAutoreconnect"));
+        }
+    } autoReconnectOff;
+    KSmartPtr<RFBSettings> entry = peerEntry("killed", "TIGERVNC_NONE_PORT");
+    entry->setPort(port);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+
+    long pid = 0;
+    std::ifstream(own.runDirectory + "/pids/tigervnc-none.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(waitForForm(record, "error")) << record->initDialogController()->formName();
+    EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFailed);
+    EXPECT_FALSE(record->serverConnection()->wasEstablished());
+
+    // The server comes back (its old port may still be held by the dead one's connections, so
+    // where it now listens is written into the entry); Reconnect in the init dialog opens the
+    // session again.
+    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(port))) << "see " << own.runDirectory << "/start.log";
+    ASSERT_GT(own.port("TIGERVNC_NONE_PORT"), 0);
+    record->serverConnection()->settings()->setPort(own.port("TIGERVNC_NONE_PORT"));
+    press(record, "initDialogAction");
+    EXPECT_TRUE(record->flags() & kVLConnectionFlagReconnect);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    closeSession(record);
+}

@@ -1,0 +1,222 @@
+// Server actions: what a selection of entries offers, in order and grouping, with the titles the
+// user sees; which entries can be observed; and what performing an action does, through the real
+// dispatcher (sessions open on the scripted connection) and the recording main window.
+#include "DispatcherTestSupport.h"
+
+#include "AppTestDoubles.h"
+#include "RFBSettings.h"
+#include "VLServerAction.h"
+#include "VLServerList.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+
+#include <algorithm>
+
+namespace {
+
+KSmartPtr<RFBServerSettings> entry(const char* type, const char* uid) {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KString::stringWithUTF8String(type), KString::stringWithUTF8String(uid), KSTR("fake.invalid"), nullptr);
+    settings->setServerUid(KString::stringWithUTF8String(uid));
+    return settings;
+}
+
+KSmartPtr<KArray> uids(std::initializer_list<const char*> names) {
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    for (const char* name : names)
+        list->addObject(KString::stringWithUTF8String(name));
+    return list;
+}
+
+// "name@uid 'title'" for the mode actions, "name@uid" for the others, "*" for menu-only ones,
+// joined by " | ".
+std::string describe(KArray* actions) {
+    std::string all;
+    for (uint64_t i = 0; actions && i < actions->count(); ++i) {
+        VLServerAction* action = kQueryClass<VLServerAction>(actions->objectAtIndex(i));
+        const std::string name = action->name()->UTF8String();
+        std::string line = name;
+        if (KString* uid = kQueryClass<KString>(action->info()->objectForKey(KSTR("serverUID")).get()))
+            line += std::string("@") + uid->UTF8String();
+        if (name == "control" || name == "observe" || name == "curtain")
+            line += std::string(" '") + VLServerAction::title(action)->UTF8String() + "'";
+        KNumber* menuOnly = kQueryClass<KNumber>(action->info()->objectForKey(KSTR("isMenuOnly")).get());
+        if (menuOnly && menuOnly->boolValue())
+            line += "*";
+        all += (all.empty() ? "" : " | ") + line;
+    }
+    return all;
+}
+
+class ServerActionTest : public DispatcherTestBase {
+protected:
+    void SetUp() override {
+        DispatcherTestBase::SetUp();
+        appCalls().clear();
+        // A: VNC, M: VNC on an Apple server, R: RDP, all stored; F: a computer found on the
+        // network that stands for A; G: an RDP computer found that stands for A; N: a VNC
+        // computer found that matches nothing.
+        m_a = entry("connectionTypeVNC", "A");
+        KSmartPtr<RFBServerSettings> apple = entry("connectionTypeVNC", "M");
+        kQueryClass<RFBSettings>(apple)->setServerType(KSTR("apple"));
+        addStoredServer(m_a);
+        addStoredServer(apple);
+        addStoredServer(entry("connectionTypeRDP", "R"));
+        addFoundServer(entry("connectionTypeVNC", "F"), m_a);
+        addFoundServer(entry("connectionTypeRDP", "G"), m_a);
+        addFoundServer(entry("connectionTypeVNC", "N"), nullptr);
+    }
+    void TearDown() override {
+        m_a = nullptr;
+        clearServerEntries();
+        appCalls().clear();
+        DispatcherTestBase::TearDown();
+    }
+
+    KResult perform(const char* name, const char* uid, KArray* list = nullptr) {
+        KSmartPtr<KMutableDictionary> options = KMutableDictionary::dictionary();
+        if (uid)
+            options->setObjectForKey(KString::stringWithUTF8String(uid), KSTR("serverUID"));
+        if (list)
+            options->setObjectForKey(list, KSTR("serverUIDs"));
+        return m_dispatcher->performServerAction(KString::stringWithUTF8String(name), options);
+    }
+
+    KSmartPtr<RFBServerSettings> m_a;
+};
+
+}  // namespace
+
+TEST_F(ServerActionTest, ASelectionOffersItsActionsInOrder) {
+    struct Row {
+        std::initializer_list<const char*> selection;
+        bool inAllComputers;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {{}, true, ""},
+        {{"X"}, true, ""},
+        {{"A", "M"}, true, "multiView | remove*"},
+        {{"A", "M"}, false, "multiView | removeFromGroup*"},
+        {{"A", "N"}, true, "multiView"},
+        {{"M"},
+         false,
+         "control@M 'Control (Screen Sharing)' | curtain@M 'Curtain (Screen Sharing)' | "
+         "observe@M 'Observe (Screen Sharing)' | edit@M | _flex | _separator* | edit@M* | duplicate@M* | "
+         "removeFromGroup*"},
+        {{"R"}, true, "control@R 'Control (RDP)' | edit@R | _flex | _separator* | edit@R* | duplicate@R* | remove*"},
+        {{"F"},
+         true,
+         "control@A 'Control (VNC)' | observe@A 'Observe (VNC)' | _flex | _separator* | makeNewConnection@F*"},
+        {{"N"}, true, "control@N 'Control (VNC)' | observe@N 'Observe (VNC)' | _flex"},
+    };
+    for (const Row& row : rows) {
+        KSmartPtr<KArray> selection = uids(row.selection);
+        EXPECT_EQ(describe(VLServerAction::actionsForServers(selection, row.inAllComputers, m_dispatcher)),
+                  row.expected)
+            << describe(selection) << " " << row.inAllComputers;
+    }
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(nullptr, true, m_dispatcher)), "");
+}
+
+TEST_F(ServerActionTest, ALiveEntryOffersOnlyItsConnectionActions) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(m_a, 0);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(m_dispatcher->hasConnectionForServer(KSTR("A")));
+    EXPECT_FALSE(m_dispatcher->hasConnectionForServer(KSTR("M")));
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(uids({"A"}), true, m_dispatcher)),
+              "control@A 'Control (VNC)' | observe@A 'Observe (VNC)' | _flex");
+    // What the control interface sees: names and targets, in the same order.
+    KSmartPtr<KArray> offered = m_dispatcher->actionsForServers(uids({"A"}));
+    ASSERT_TRUE(offered);
+    ASSERT_EQ(offered->count(), 3u);
+    KDictionary* first = kQueryClass<KDictionary>(offered->objectAtIndex(0));
+    EXPECT_STREQ(kQueryClass<KString>(first->objectForKey(KSTR("name")).get())->UTF8String(), "control");
+    EXPECT_STREQ(kQueryClass<KString>(first->objectForKey(KSTR("serverUID")).get())->UTF8String(), "A");
+    EXPECT_FALSE(m_dispatcher->actionsForServers(uids({"X"})));
+    record = nullptr;
+}
+
+TEST_F(ServerActionTest, TitlesAndDescriptions) {
+    const std::pair<const char*, const char*> titles[] = {
+        {"edit", "Edit..."},
+        {"removeFromCloud", "Remove from console"},
+        {"hubLaunchApps", "Start apps"},
+        {"control", "Control"},
+        {"frobnicate", "frobnicate"},
+    };
+    for (const auto& title : titles) {
+        KSmartPtr<VLServerAction> action = kNew<VLServerAction>(KString::stringWithUTF8String(title.first), nullptr);
+        EXPECT_STREQ(VLServerAction::title(action)->UTF8String(), title.second) << title.first;
+    }
+    KSmartPtr<VLServerAction> bare = kNew<VLServerAction>(KSTR("_flex"), nullptr);
+    EXPECT_STREQ(bare->description()->UTF8String(), "\n<VLServerAction: _flex>");
+}
+
+TEST_F(ServerActionTest, OnlyVNCAndVUNEEntriesCanBeObserved) {
+    const std::pair<const char*, bool> rows[] = {{"A", true}, {"R", false}, {"F", true}, {"G", true}, {"N", true}};
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    for (const auto& row : rows)
+        EXPECT_EQ(serverSupportsObserve(list->serverWithUID(KString::stringWithUTF8String(row.first))), row.second)
+            << row.first;
+    EXPECT_FALSE(serverSupportsObserve(nullptr));
+}
+
+TEST_F(ServerActionTest, ModeActionsOpenSessionsInTheirMode) {
+    struct Row {
+        const char* name;
+        const char* uid;
+        bool opens;
+        uint32_t flags;
+    };
+    const Row rows[] = {
+        {"observe", "A", true, kVLConnectionFlagObserve},
+        {"curtain", "M", true, kVLConnectionFlagCurtain},
+        {"control", "A", true, 0},
+        {"control", "X", false, 0},
+        {"control", nullptr, false, 0},
+    };
+    for (const Row& row : rows) {
+        const KResult result = perform(row.name, row.uid);
+        EXPECT_EQ(kFailed(result), !row.opens) << row.name << " " << (row.uid ? row.uid : "-");
+        ASSERT_EQ(m_dispatcher->connections()->count(), row.opens ? 1u : 0u) << row.name;
+        if (row.opens) {
+            KSmartPtr<VLConnection> record = onlyRecord();
+            EXPECT_EQ(record->flags() & (kVLConnectionFlagObserve | kVLConnectionFlagCurtain), row.flags) << row.name;
+            m_dispatcher->dropConnection(record, nullptr);
+        }
+        settle();
+    }
+}
+
+TEST_F(ServerActionTest, EntryActionsReachTheMainWindow) {
+    struct Row {
+        const char* name;
+        const char* uid;
+        bool withList;
+        const char* call;  // null: nothing is called and the action fails
+    };
+    const Row rows[] = {
+        {"duplicate", "A", false, "main.duplicateServer A"},
+        {"edit", "R", false, "main.editServer R"},
+        {"remove", nullptr, true, "main.removeServers A,M"},
+        {"removeFromCloud", nullptr, true, "main.removeServers A,M"},
+        {"removeFromGroup", nullptr, true, "main.removeFromGroup A,M"},
+        {"makeNewConnection", "F", false, "main.makeNewConnection F"},
+        {"remove", "A", false, nullptr},
+        {"duplicate", "X", false, nullptr},
+        {"edit", nullptr, false, nullptr},
+        {"multiView", nullptr, true, nullptr},
+        {"frobnicate", "A", false, nullptr},
+    };
+    for (const Row& row : rows) {
+        appCalls().clear();
+        const KResult result = perform(row.name, row.uid, row.withList ? uids({"A", "M"}).get() : nullptr);
+        EXPECT_EQ(kFailed(result), row.call == nullptr) << row.name;
+        const std::vector<std::string> expected =
+            row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{};
+        EXPECT_EQ(appCalls(), expected) << row.name;
+        EXPECT_EQ(m_dispatcher->connections()->count(), 0u) << row.name;
+    }
+}
