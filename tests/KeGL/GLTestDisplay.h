@@ -3,7 +3,7 @@
 // that tests compare.
 #pragma once
 
-#include "TestSkips.h"
+#include "PrivateDisplay.h"
 
 #include "gl/KGLLinuxContext.h"
 
@@ -11,14 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern std::string gDisplayFailure;
-
-#define REQUIRE_DISPLAY()                                                                                              \
-    do {                                                                                                               \
-        if (!gDisplayFailure.empty())                                                                                  \
-            SKIP_OR_FAIL_IN_CI() << gDisplayFailure;                                                                   \
-    } while (0)
 
 enum class GLContextKind { EGL, GLX, Qt };
 

@@ -4,7 +4,7 @@
 #include "core/KString.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
-#include "WidgetTestDisplay.h"
+#include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "widgets/KOpenSavePanelLinux.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
-#include "WidgetTestDisplay.h"
+#include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 

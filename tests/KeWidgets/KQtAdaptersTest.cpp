@@ -6,7 +6,7 @@
 #include "system/KQtGeometry.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
-#include "WidgetTestDisplay.h"
+#include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
