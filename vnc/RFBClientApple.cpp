@@ -19,7 +19,6 @@
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KAESCryptorECB.h"
 #include "imaging/KBitmap.h"
-#include "streams/KZLibHelper.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +53,10 @@ double beDouble(const RFBBigEndianReader& in, uint64_t offset) {
 
 int16_t s16At(const RFBBigEndianReader& in, uint64_t offset) { return int16_t(in.u16At(offset)); }
 
-// One inflate call into a buffer of the announced size: 0, or -1 when zlib fails.
+// One inflate call into a buffer of the announced size: 0, or -1 when zlib fails. A stream that
+// holds more than the buffer stops at its end; `produced`, when given, is what was written.
 KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLength, uint8_t* destination,
-                    uint64_t destinationLength) {
+                    uint64_t destinationLength, uint64_t* produced = nullptr) {
     if (sourceLength > 0xFFFFFFFFull || destinationLength > 0xFFFFFFFFull)
         return KResultFail;
     z_stream stream;
@@ -81,6 +81,8 @@ KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLeng
         else
             logMessage(kModule, nullptr, 2, "error: inflate() %d (%s).", z, what);
     }
+    if (produced)
+        *produced = destinationLength - stream.avail_out;
     inflateEnd(&stream);
     return failed ? KResultFail : KResultOK;
 }
@@ -493,15 +495,17 @@ KResult RFBClient::readAppleClipboardResponse() {
     r = source->readFully(source->networkBuffer(), compressedSize);
     if (r < 0 || uncompressedSize == 0)
         return r;
-    KSmartPtr<KData> compressed = KData::dataWithBytes(source->networkBuffer(), compressedSize);
-    KSmartPtr<KZLibHelper> zlib = kNew<KZLibHelper>();
-    KSmartPtr<KMutableData> inflated = zlib->decompressData(compressed.get(), KCompressionFormatZlib);
-    if (!inflated) {
-        logMessage(kModule, this, 2, "ServerClipboardResponse: zlib error.");
-        return KResultFail;
+    // Inflated into the announced size only: a stream that inflates past it is cut there, so a
+    // small message cannot make the client hold gigabytes.
+    std::vector<uint8_t> plain(uncompressedSize);
+    uint64_t produced = 0;
+    r = inflateOnce("clipboard", source->networkBuffer(), compressedSize, plain.data(), plain.size(), &produced);
+    if (r < 0)
+        return r;
+    if (m_delegate) {
+        KSmartPtr<KData> data = KData::dataWithBytes(plain.data(), produced);
+        m_delegate->rfbClientDidReceiveClipboard(this, requestId, data.get());
     }
-    if (m_delegate)
-        m_delegate->rfbClientDidReceiveClipboard(this, requestId, inflated.get());
     return KResultOK;
 }
 

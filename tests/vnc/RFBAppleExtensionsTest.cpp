@@ -268,6 +268,18 @@ TEST(RFBAppleMessages, ClipboardDragFileRequestAndFileCopyArriveWhole) {
     s.expectInStep("empty ones");
 }
 
+// A clipboard scrap whose stream inflates far past its announced size is cut at that size: a
+// small message cannot make the client inflate and hold gigabytes.
+TEST(RFBAppleMessages, AClipboardScrapIsNeverInflatedPastItsAnnouncedSize) {
+    ExtSession s;
+    const std::string bomb = deflated(std::string(8 << 20, 'x'));
+    s.server.send(u8(RFBServerAppleClipboardResponse) + zeros(3) + u32(9) + u32(16) + u32(uint32_t(bomb.size())) +
+                  bomb);
+    ASSERT_EQ(s.next(), KResultOK);
+    EXPECT_EQ(s.display->payload, std::string(16, 'x'));
+    s.expectInStep("clipboard bomb");
+}
+
 TEST(RFBAppleMessages, HostileLengthsEndTheSessionWithAClearError) {
     struct Case {
         const char* name;
