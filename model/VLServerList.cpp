@@ -2,7 +2,10 @@
 
 #include "KKeychain.h"
 #include "RFBServerSettings.h"
+#include "VLCommonSettings.h"
+#include "VLNetScannerInet.h"
 #include "VLServerInfoConnection.h"
+#include "core/KClassFactory.h"
 
 namespace {
 
@@ -13,6 +16,20 @@ bool isType(KString* type, const char* name) { return type && KString::stringsEq
 VLServerList::VLServerList(KKeychain* keychain) : m_keychain(keychain) {}
 
 VLServerList::~VLServerList() = default;
+
+KSmartPtr<VLServerList> VLServerList::sharedServerList() {
+    KSmartPtr<KObject> object = KClassFactory::shared()->sharedInstance(true, VLServerList_statics::typeNameVal);
+    return kQueryClass<VLServerList>(object.get());
+}
+
+void VLServerList::logOut() {}
+KSmartPtr<VLNetScannerInet> VLServerList::cloudScanner() { return nullptr; }
+void VLServerList::resetStoredCredentials() {}
+KSmartPtr<RFBServerSettings> VLServerList::storedServerWithName(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::serverWithUID(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::storedServerWithUID(KString*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::storedServerMatching(VLCommonSettings*) { return nullptr; }
+KSmartPtr<VLCommonSettings> VLServerList::cloudSettingsForAddress(KString*) { return nullptr; }
 
 KSmartPtr<KKeychain> VLServerList::keychain() { return m_keychain; }
 
