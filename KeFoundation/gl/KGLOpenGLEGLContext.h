@@ -18,8 +18,6 @@ public:
     KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info);
     ~KGLOpenGLEGLContext() override;
 
-    void lock() override { m_contextMutex.lock(); }
-    void unlock() override { m_contextMutex.unlock(); }
     void releaseContext() override;
     int32_t swapBuffers() override;
     bool makeCurrent() override;
@@ -33,7 +31,6 @@ public:
 private:
     int32_t createContext();
 
-    KRecursiveMutex m_contextMutex;
     Display* m_nativeDisplay = nullptr;
     Window m_nativeWindow = 0;
     EGLDisplay m_display = EGL_NO_DISPLAY;

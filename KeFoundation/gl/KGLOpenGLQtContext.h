@@ -17,8 +17,6 @@ public:
     KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info);
     ~KGLOpenGLQtContext() override;
 
-    void lock() override { m_contextMutex.lock(); }
-    void unlock() override { m_contextMutex.unlock(); }
     void releaseContext() override;
     int32_t swapBuffers() override;
     bool makeCurrent() override;
@@ -34,7 +32,6 @@ public:
 private:
     int32_t createContext();
 
-    KRecursiveMutex m_contextMutex;
     QWindow* m_window;
     int64_t m_nativeHandle;
     std::shared_ptr<QOpenGLContext> m_qtContext;

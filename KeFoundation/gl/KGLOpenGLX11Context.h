@@ -17,8 +17,6 @@ public:
     KGLOpenGLX11Context(Window xWindow, const KGLDisplayParameters& info);
     ~KGLOpenGLX11Context() override;
 
-    void lock() override { m_contextMutex.lock(); }
-    void unlock() override { m_contextMutex.unlock(); }
     void releaseContext() override;
     int32_t swapBuffers() override;
     bool makeCurrent() override;
@@ -39,7 +37,6 @@ public:
 private:
     int32_t createContext();
 
-    KRecursiveMutex m_contextMutex;
     Window m_xWindow;
     Display* m_display = nullptr;
     GLXContext m_context = nullptr;
