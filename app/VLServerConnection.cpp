@@ -1,8 +1,11 @@
 #include "VLServerConnection.h"
 
+#include "MVLClipboardOperations.h"
 #include "RFBConnection.h"
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"
+#include "VLClipboard.h"
+#include "VLClipboardItems.h"
 #include "VLGlobalPolicy.h"
 #include "VLPlatformHelper.h"
 #include "VLRemoteConnection.h"
@@ -14,12 +17,15 @@
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+
+#include <chrono>
 
 namespace {
 
@@ -44,6 +50,27 @@ bool appBool(const char* key) {
 int64_t appInt64(const char* key) {
     KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
     return settings ? settings->int64ForKey(KSTR(key)) : 0;
+}
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+VLClipboard* asClipboard(KObject* object) {
+    return object ? kQueryClass<VLClipboard>(static_cast<MObject*>(object)) : nullptr;
+}
+
+// Type names come from the remote side: only their count and cut, escaped names are logged.
+std::string clipboardTypesForLog(VLClipboard* clipboard) {
+    KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
+    if (!types || types->count() == 0)
+        return "(all types)";
+    std::string text;
+    for (uint64_t i = 0; i < types->count() && i < 8; ++i) {
+        KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i));
+        text += (i ? ", " : "") + logSafeText(type, 64);
+    }
+    return text;
 }
 
 const char* utf8OrNull(KString* text) { return text ? KString::UTF8String(text) : "NULL"; }
@@ -198,6 +225,37 @@ void VLServerConnection::bindConnectionCallbacks() {
         rfb->certificateObservers.addObserver(mainThreadHandler<RFBConnection*, KSSLCertificate*, KString*>(
             this, &VLServerConnection::onCertificateRequestFromRFB));
     }
+    bindClipboardCallbacks();
+}
+
+void VLServerConnection::bindClipboardCallbacks() {
+    if (RFBConnection* rfb = m_rfb) {
+        rfb->clipboardDataNeededObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardDataRequested));
+        rfb->clipboardSentObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*, int32_t>(this, &VLServerConnection::onRFBClipboardDataSent));
+        rfb->clipboardOfferedObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardPromisesReceived));
+        rfb->clipboardChangedObservers.addObserver(
+            mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onRFBClipboardDataReceiving));
+        rfb->clipboardDataReceivedObservers.addObserver(mainThreadHandler<RFBConnection*, KObject*, int32_t>(
+            this, &VLServerConnection::onRFBClipboardDataReceived));
+        return;
+    }
+    m_clipboard = kQueryClass<MVLClipboardOperations>(m_connection);
+    if (!m_clipboard)
+        return;
+    m_clipboardObject = m_connection;
+    m_clipboard->clipboardRequestObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*>(this, &VLServerConnection::onClipboardDataRequested));
+    m_clipboard->clipboardSentResultObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*, int32_t>(this, &VLServerConnection::onClipboardDataSent));
+    m_clipboard->clipboardPromiseObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*>(this, &VLServerConnection::onClipboardPromisesReceived));
+    m_clipboard->clipboardReceivingObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onClipboardDataReceiving));
+    m_clipboard->clipboardReceivedObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*, int32_t>(this, &VLServerConnection::onClipboardDataReceived));
 }
 
 bool VLServerConnection::isCurrent(VLRemoteConnection* source) const {
@@ -213,6 +271,8 @@ void VLServerConnection::drop() {
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
     m_rfb = nullptr;
+    m_clipboard = nullptr;
+    m_clipboardObject = nullptr;
     connection->cancel();
 }
 
@@ -477,4 +537,223 @@ void VLServerConnection::onAppSettingsChanged(KNotification*) {
         m_viewer->appSettingsChanged();
 }
 
-void VLServerConnection::onLocalPasteboardModified(KNotification*) {}
+// ---- Clipboard.
+
+bool VLServerConnection::hasClipboardOperations() const { return m_rfb || m_clipboard; }
+
+KSmartPtr<VLClipboard> VLServerConnection::newClipboard() {
+    if (RFBConnection* rfb = m_rfb) {
+        KSmartPtr<KObject> made = rfb->newClipboard();
+        return KSmartPtr<VLClipboard>(asClipboard(made.get()));
+    }
+    return m_clipboard ? m_clipboard->newSessionClipboard() : nullptr;
+}
+
+// The VNC connection queues what it sends and reports the outcome through its sent list; what
+// it would refuse is refused here, so that the caller learns it at once.
+KResult VLServerConnection::sendClipboardPromises(VLClipboard* clipboard) {
+    if (RFBConnection* rfb = m_rfb) {
+        KSmartPtr<RFBServerSettings> live = rfb->settings();
+        if (rfb->isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
+            return KResultNoPermission;
+        rfb->sendClipboardPromises(clipboard);
+        return 0;
+    }
+    return m_clipboard ? m_clipboard->sendClipboardTypes(clipboard) : KResultNotConnected;
+}
+
+KResult VLServerConnection::sendClipboardData(VLClipboard* clipboard) {
+    if (RFBConnection* rfb = m_rfb) {
+        if (rfb->isObserveOnly())
+            return KResultNoPermission;
+        rfb->sendClipboardData(clipboard);
+        return 0;
+    }
+    return m_clipboard ? m_clipboard->sendClipboardContents(clipboard) : KResultNotConnected;
+}
+
+KResult VLServerConnection::requestClipboardData(VLClipboard* wanted) {
+    if (RFBConnection* rfb = m_rfb)
+        return rfb->requestClipboardData(wanted);
+    return m_clipboard ? m_clipboard->requestClipboardContents(wanted) : KResultNotConnected;
+}
+
+bool VLServerConnection::mayAnswerClipboardRequest() {
+    KSmartPtr<RFBServerSettings> live = currentSettings();
+    if (live && live->isClipboardAutoSyncAvailable() && live->isClipboardAutoSyncEnabled())
+        return true;
+    return m_userSentClipboardAt >= 0 && monotonicSeconds() - m_userSentClipboardAt <= m_clipboardPullWindow;
+}
+
+void VLServerConnection::onLocalPasteboardModified(KNotification*) {
+    logMessage(kModule, this, 3, "notification: pasteboard modified.");
+    if (m_observeMode || m_observeModeForced)
+        return;
+    if (m_skipNextPasteboardChange) {
+        logMessage(kModule, this, 3, "skipping.");
+        m_skipNextPasteboardChange = false;
+        return;
+    }
+    KSmartPtr<RFBServerSettings> live = currentSettings();
+    if (!m_connection || !live)
+        return;
+    if (!live->isClipboardAutoSyncAvailable() || !live->isClipboardAutoSyncEnabled())
+        return;
+    KSmartPtr<VLClipboard> clipboard = newClipboard();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!clipboard || !helper)
+        return;
+    if (live->clipboardCanSendPromises()) {
+        logMessage(kModule, this, 3, "server supports promises, retrieving promises.");
+        helper->readLocalClipboardPromises(clipboard);
+        sendClipboardPromises(clipboard);
+    } else {
+        logMessage(kModule, this, 3, "server doesn't support promises, retrieving entire clipboard.");
+        helper->readLocalClipboard(clipboard);
+        sendClipboardData(clipboard);
+    }
+}
+
+void VLServerConnection::sendClipboard() {
+    logMessage(kModule, this, 3, "sending clipboard.");
+    KSmartPtr<VLClipboard> clipboard = m_connection ? newClipboard() : nullptr;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KResult result = clipboard && helper ? helper->readLocalClipboard(clipboard) : KResultFail;
+    if (result == 0) {
+        // The server may come back for the data of what it was sent.
+        m_userSentClipboardAt = monotonicSeconds();
+        result = sendClipboardData(clipboard);
+    }
+    if (result == 0) {
+        if (m_viewer)
+            m_viewer->connectionClipboardSending();
+        return;
+    }
+    if (m_viewer)
+        m_viewer->connectionClipboardSendingError(result);
+}
+
+void VLServerConnection::getClipboard() {
+    logMessage(kModule, this, 3, "getting clipboard.");
+    const KResult result = m_connection ? requestClipboardData(nullptr) : KResultNotConnected;
+    if (!m_viewer)
+        return;
+    if (result == 0)
+        m_viewer->connectionClipboardRequested();
+    else
+        m_viewer->connectionClipboardReceivingError(result);
+}
+
+void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KObject* request) {
+    if (!isCurrent(source))
+        return;
+    VLClipboard* wanted = asClipboard(request);
+    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data requested: %s.", clipboardTypesForLog(wanted).c_str());
+    // The local clipboard leaves only while automatic sync is on, or right after the user sent it.
+    if (!mayAnswerClipboardRequest()) {
+        logMessage(kModule, this, 2, "clipboard data request refused: automatic sync is off.");
+        return;
+    }
+    KSmartPtr<VLClipboard> clipboard = newClipboard();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!clipboard)
+        return;
+    KResult result = KResultFail;
+    KSmartPtr<KArray> types = wanted ? wanted->types() : nullptr;
+    if (helper && types && types->count() > 0) {
+        for (uint64_t i = 0; i < types->count() && result != 0; ++i)
+            if (KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i)))
+                result = helper->readLocalClipboardType(type, clipboard);
+    } else if (helper) {
+        result = helper->readLocalClipboard(clipboard);
+    }
+    if (result != 0) {
+        logMessage(kModule, this, 3, "clipboard data fetch failed, returning empty clipboard.");
+        clipboard = newClipboard();
+        if (!clipboard)
+            return;
+    }
+    sendClipboardData(clipboard);
+}
+
+void VLServerConnection::onClipboardDataSent(VLRemoteConnection* source, KObject*, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data sent: [%s].", resultDescription(code));
+    if (!m_viewer)
+        return;
+    if (code == 0)
+        m_viewer->connectionClipboardSent();
+    else
+        m_viewer->connectionClipboardSendingError(code);
+}
+
+void VLServerConnection::onClipboardPromisesReceived(VLRemoteConnection* source, KObject* object) {
+    if (!isCurrent(source))
+        return;
+    VLClipboard* offered = asClipboard(object);
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard promises received %s",
+               clipboardTypesForLog(offered).c_str());
+    if (!m_sessionActive || !offered)
+        return;
+    KSmartPtr<KArray> types = offered->types();
+    if (types && types->containsObject(KSTR(VLClipboardItems::kTypeFileContractProposal).get())) {
+        if (m_viewer)
+            m_viewer->connectionClipboardReceived();
+        m_skipNextPasteboardChange = true;
+        return;
+    }
+    if (!hasClipboardOperations())
+        return;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<VLClipboard> filtered =
+        helper ? helper->clipboardFilterPromises(offered) : KSmartPtr<VLClipboard>(offered);
+    logMessage(kModule, this, 3, "filtered promises: %s", clipboardTypesForLog(filtered).c_str());
+    requestClipboardData(filtered);
+}
+
+void VLServerConnection::onClipboardDataReceiving(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data receiving.");
+    if (m_sessionActive && m_viewer)
+        m_viewer->connectionClipboardReceiving();
+}
+
+void VLServerConnection::onClipboardDataReceived(VLRemoteConnection* source, KObject* object, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data received: [%s].", resultDescription(code));
+    if (!m_sessionActive || !m_viewer)
+        return;
+    VLClipboard* clipboard = asClipboard(object);
+    if (code != 0 || !clipboard) {
+        m_viewer->connectionClipboardReceivingError(code != 0 ? code : KResultFail);
+        return;
+    }
+    m_skipNextPasteboardChange = true;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    const KResult stored = helper ? helper->setLocalClipboard(clipboard) : KResultFail;
+    if (stored == 0)
+        m_viewer->connectionClipboardReceived();
+    else
+        m_viewer->connectionClipboardReceivingError(stored);
+}
+
+void VLServerConnection::onRFBClipboardDataRequested(RFBConnection* source, KObject* request) {
+    onClipboardDataRequested(source, request);
+}
+
+void VLServerConnection::onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code) {
+    onClipboardDataSent(source, clipboard, code);
+}
+
+void VLServerConnection::onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard) {
+    onClipboardPromisesReceived(source, clipboard);
+}
+
+void VLServerConnection::onRFBClipboardDataReceiving(RFBConnection* source) { onClipboardDataReceiving(source); }
+
+void VLServerConnection::onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code) {
+    onClipboardDataReceived(source, clipboard, code);
+}

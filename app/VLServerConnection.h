@@ -17,6 +17,8 @@
 
 class KArray;
 class KMutableArray;
+class MVLClipboardOperations;
+class VLClipboard;
 class KNotification;
 class KSSLCertificate;
 class KString;
@@ -90,6 +92,14 @@ public:
     // Only while live and not observed; without the focus only when active is false.
     void changeCapsLockState(bool down, bool active, bool willSendUp);
 
+    // ---- Clipboard. The user's commands: send the local clipboard, fetch the remote one.
+    void sendClipboard();
+    void getClipboard();
+    // How long after the user sent the clipboard the server may still ask for local data while
+    // automatic sync is off (seconds).
+    void setClipboardPullWindow(double seconds) { m_clipboardPullWindow = seconds; }
+    bool skipsNextPasteboardChange() const { return m_skipNextPasteboardChange; }
+
     // ---- Answers of the user, handed on to the protocol connection.
     void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);
     void answerSessionSelect(bool virtualSession);
@@ -125,6 +135,12 @@ public:
     // A server certificate that failed verification, with the verification's reason.
     void onCertificateRequestFromRFB(RFBConnection* source, KSSLCertificate* certificate, KString* reason);
     void viewerFailed(KString* error);
+    // Clipboard events; the request lists the wanted types (null: all).
+    void onClipboardDataRequested(VLRemoteConnection* source, KObject* request);
+    void onClipboardDataSent(VLRemoteConnection* source, KObject* clipboard, int32_t code);
+    void onClipboardPromisesReceived(VLRemoteConnection* source, KObject* clipboard);
+    void onClipboardDataReceiving(VLRemoteConnection* source);
+    void onClipboardDataReceived(VLRemoteConnection* source, KObject* clipboard, int32_t code);
 
     // Notification observers.
     void onAppSettingsChanged(KNotification* notification);
@@ -133,6 +149,21 @@ public:
 private:
     bool isCurrent(VLRemoteConnection* source) const;
     void bindConnectionCallbacks();
+    void bindClipboardCallbacks();
+    // The VNC connection's clipboard events, handed on with the connection as source.
+    void onRFBClipboardDataRequested(RFBConnection* source, KObject* request);
+    void onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code);
+    void onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard);
+    void onRFBClipboardDataReceiving(RFBConnection* source);
+    void onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code);
+    // The clipboard operations of whichever protocol connection is held.
+    bool hasClipboardOperations() const;
+    KSmartPtr<VLClipboard> newClipboard();
+    KResult sendClipboardPromises(VLClipboard* clipboard);
+    KResult sendClipboardData(VLClipboard* clipboard);
+    KResult requestClipboardData(VLClipboard* wanted);
+    // Whether a server's request for local data may be answered now.
+    bool mayAnswerClipboardRequest();
 
     MVLServerConnectionDelegate* m_delegate;
     KSmartPtr<KObject> m_delegateObject;
@@ -152,6 +183,13 @@ private:
     bool m_wasEstablished = false;
     bool m_isPlayback = false;
     int32_t m_keyboardMode = 0;
+    bool m_observeModeForced = false;
+    KSmartPtr<KObject> m_clipboardObject;
+    MVLClipboardOperations* m_clipboard = nullptr;
+    bool m_skipNextPasteboardChange = false;
+    // Monotonic seconds of the user's last send; negative: never.
+    double m_userSentClipboardAt = -1;
+    double m_clipboardPullWindow = 15;
     KSmartPtr<KMutableArray> m_playbackSpeeds;
     int64_t m_playbackSpeedIndex = 2;
     int32_t m_options = 0;

@@ -3,7 +3,9 @@
 // dispatcher under test, and the waits that end every test with nothing left behind.
 #pragma once
 
+#include "MVLClipboardOperations.h"
 #include "RFBSettings.h"
+#include "VLClipboard.h"
 #include "VLConnection.h"
 #include "VLConnectionDispatcher.h"
 #include "VLInitDialogController.h"
@@ -32,8 +34,10 @@
 
 K_CLASS_STATICS(FakeConnection);
 
-// Answers only entries whose address is "fake.invalid"; records what it is asked.
-class FakeConnection : public KInherits<VLRemoteConnection, FakeConnection_statics::typeNameVal> {
+// Answers only entries whose address is "fake.invalid"; records what it is asked. Its clipboard
+// operations record the types (and text) they are given and answer clipboardResult.
+class FakeConnection
+    : public KInheritsImplements1<VLRemoteConnection, MVLClipboardOperations, FakeConnection_statics::typeNameVal> {
 public:
     FakeConnection() {
         ++liveCount();
@@ -88,6 +92,69 @@ public:
     void fireFileClientReady() {
         onOwnThread([](FakeConnection* c) { performSelectorsWithObject(c->fileClientObservers, c); });
     }
+
+    // Clipboard events; null types stand for a request of every type.
+    void fireClipboardRequest(const std::vector<std::string>* types) {
+        KSmartPtr<VLClipboard> request = types ? clipboardOf(*types, nullptr) : nullptr;
+        onOwnThread([&](FakeConnection* c) { c->m_requests.perform(c, static_cast<KObject*>(request.get())); });
+    }
+    void fireClipboardSent(int32_t code) {
+        onOwnThread([code](FakeConnection* c) { c->m_sent.perform(c, static_cast<KObject*>(nullptr), code); });
+    }
+    void fireClipboardPromises(const std::vector<std::string>& types) {
+        KSmartPtr<VLClipboard> offered = clipboardOf(types, nullptr);
+        onOwnThread([&](FakeConnection* c) { c->m_promises.perform(c, static_cast<KObject*>(offered.get())); });
+    }
+    void fireClipboardReceiving() {
+        onOwnThread([](FakeConnection* c) { c->m_receiving.perform(c); });
+    }
+    void fireClipboardReceived(const char* text, int32_t code) {
+        KSmartPtr<VLClipboard> received = clipboardOf({}, text);
+        onOwnThread([&](FakeConnection* c) { c->m_received.perform(c, static_cast<KObject*>(received.get()), code); });
+    }
+    // "types a, b; text T" for a clipboard, "all" for null.
+    static std::string describe(VLClipboard* clipboard) {
+        if (!clipboard)
+            return "all";
+        std::string text = "types";
+        KSmartPtr<KArray> types = clipboard->types();
+        for (uint64_t i = 0; types && i < types->count(); ++i) {
+            KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i));
+            text += (i ? ", " : " ") + std::string(type ? type->UTF8String() : "?");
+        }
+        if (KSmartPtr<KString> string = clipboard->string())
+            text += std::string("; text ") + string->UTF8String();
+        return text;
+    }
+
+    KSmartPtr<VLClipboard> newSessionClipboard() override { return clipboardAllowed ? kNew<VLClipboard>() : nullptr; }
+    KResult sendClipboardTypes(VLClipboard* clipboard) override {
+        record("sendClipboardTypes " + describe(clipboard));
+        return clipboardResult;
+    }
+    KResult sendClipboardContents(VLClipboard* clipboard) override {
+        record("sendClipboardContents " + describe(clipboard));
+        return clipboardResult;
+    }
+    KResult requestClipboardContents(VLClipboard* wanted) override {
+        record("requestClipboard " + describe(wanted));
+        return clipboardResult;
+    }
+    VLClipboardObserverList& clipboardRequestObservers() override { return m_requests; }
+    VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_sent; }
+    VLClipboardObserverList& clipboardPromiseObservers() override { return m_promises; }
+    VLClipboardEventObserverList& clipboardReceivingObservers() override { return m_receiving; }
+    VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_received; }
+    void removeAllObservers() override {
+        VLRemoteConnection::removeAllObservers();
+        m_requests.removeAllObservers();
+        m_sent.removeAllObservers();
+        m_promises.removeAllObservers();
+        m_receiving.removeAllObservers();
+        m_received.removeAllObservers();
+    }
+    std::atomic<bool> clipboardAllowed{true};
+    std::atomic<int32_t> clipboardResult{0};
 
     std::vector<std::string> calls() {
         std::lock_guard<std::mutex> lock(m_callsMutex);
@@ -162,6 +229,20 @@ private:
         std::lock_guard<std::mutex> lock(m_callsMutex);
         m_calls.push_back(call);
     }
+    static KSmartPtr<VLClipboard> clipboardOf(const std::vector<std::string>& types, const char* text) {
+        KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+        for (const std::string& type : types)
+            clipboard->setDataForType(KString::stringWithUTF8String(type.c_str()), nullptr);
+        if (text)
+            clipboard->setString(KString::stringWithUTF8String(text));
+        return clipboard;
+    }
+
+    VLClipboardObserverList m_requests{m_mutex};
+    VLClipboardCodeObserverList m_sent{m_mutex};
+    VLClipboardObserverList m_promises{m_mutex};
+    VLClipboardEventObserverList m_receiving{m_mutex};
+    VLClipboardCodeObserverList m_received{m_mutex};
 
     std::mutex m_callsMutex;
     std::vector<std::string> m_calls;

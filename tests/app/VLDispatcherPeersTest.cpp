@@ -2,23 +2,30 @@
 // scripts on 127.0.0.1): an entry, a URL and a command line each reach the live state and end;
 // a password server is answered through the init dialog's requester, a wrong password is asked
 // again and cancel ends cleanly; an untrusted certificate shows the verification's own reason
-// and is refused unless accepted; a server that dies mid-session is reconnected.
+// and is refused unless accepted; a server that dies mid-session is reconnected; the clipboard
+// goes both ways between the test's display and the server's (read and set with xclip).
 #include "DispatcherTestSupport.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../KeFoundation/TestProcess.h"
 #include "../support/TestSkips.h"
 #include "../vnc/VNCPeers.h"
 #include "VLQtInitDialog.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
+#include "system/KNotificationCenter.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -244,5 +251,51 @@ TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
     press(record, "initDialogAction");
     EXPECT_TRUE(record->flags() & kVLConnectionFlagReconnect);
     ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    closeSession(record);
+}
+
+// Automatic sync on: a local change reaches the server's own clipboard, and text copied on the
+// server's display arrives in the local clipboard.
+TEST_F(DispatcherPeersTest, TheClipboardGoesBothWaysWithAutomaticSync) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    if (run("command -v xclip").empty())
+        SKIP_OR_FAIL_IN_CI() << "xclip is needed to look at the server's clipboard";
+    const std::string display = dispatcherPeers().value("TIGERVNC_NONE_DISPLAY");
+    ASSERT_FALSE(display.empty());
+    KSmartPtr<RFBSettings> entry = peerEntry("clipboard", "TIGERVNC_NONE_PORT");
+    entry->setClipboardAutoSyncEnabled(true);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    // The server's clipboard capabilities arrive after the first picture.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            KSmartPtr<RFBServerSettings> live = server->currentSettings();
+            return live && live->isClipboardAutoSyncAvailable();
+        },
+        kSessionWait));
+
+    const std::string toServer = "to the server \xc3\xa9";
+    QGuiApplication::clipboard()->setText(QString::fromStdString(toServer), QClipboard::Clipboard);
+    KNotificationCenter::defaultCenter()->postNotificationName(KSTR("VLLocalPasteboardModified"), nullptr, nullptr);
+    std::string remote;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        remote = run("DISPLAY=" + display + " timeout 5 xclip -o -selection clipboard");
+        if (remote == toServer)
+            break;
+        pumpUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(remote, toServer);
+
+    // xclip serves the selection from the background until it is replaced or its time is up.
+    const std::string fromServer = "from the server \xc3\xa9";
+    run("printf '%s' '" + fromServer + "' | DISPLAY=" + display +
+        " timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &");
+    EXPECT_TRUE(pumpUntil(
+        [&] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString() == fromServer; }, 15000))
+        << QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+    EXPECT_TRUE(server->skipsNextPasteboardChange());
+    server = nullptr;
     closeSession(record);
 }
