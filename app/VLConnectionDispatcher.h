@@ -7,6 +7,7 @@
 #include "MVLServerActions.h"
 #include "MVLServerConnectionDelegate.h"
 #include "VLDispatcher.h"
+#include "core/KResult.h"
 
 #include <cstdint>
 #include <string>
@@ -130,6 +131,16 @@ public:
 
     // A URL as it may be printed: user information and secret parameters replaced.
     static KSmartPtr<KString> redactedURL(KString* text);
+
+    // ---- Credentials and options that come with a connection request
+    // (VLConnectionDispatcherCredentials.cpp).
+    // Writes the credentials ("identity", "secret") and the RDP options into the settings;
+    // 0, or -1 when a value was missing or not recognised (the others are still applied).
+    static KResult applyConnectionCredentials(RFBServerSettings* settings, KDictionary* rdpOptions,
+                                              KDictionary* credentials);
+    // "domain\\user": the domain gets the text before the first backslash and the identity
+    // becomes the text after it; without a backslash nothing changes.
+    static void splitDomainAndUser(KSmartPtr<KString>& identity, KSmartPtr<KString>& domain);
 
 private:
     void showAlert(KString* title, KString* text);
