@@ -1,0 +1,33 @@
+// The folder names of the entry storage: an optional root below the data folder (null: the data
+// folder itself), the entries, thumbnails and screenshots, SSH key files and per-device settings.
+#pragma once
+
+#include "core/KObject.h"
+#include "core/KString.h"
+
+K_CLASS_STATICS(VLServerStorageNames);
+
+class VLServerStorageNames : public KInherits<KObject, VLServerStorageNames_statics::typeNameVal> {
+public:
+    VLServerStorageNames(KString* rootFolder, KString* serversFolder, KString* screenshotsFolder,
+                         KString* sshKeysFolder, KString* deviceSettingsFolder);
+    // The names the program starts with: no root, "servers", "screenshots", "sshKeys",
+    // "deviceSettings".
+    static KSmartPtr<VLServerStorageNames> defaultNames();
+
+    // Shares the five names.
+    KSmartPtr<KObject> copy() override;
+
+    KString* rootFolder() const { return m_rootFolder.get(); }
+    KString* serversFolder() const { return m_serversFolder.get(); }
+    KString* screenshotsFolder() const { return m_screenshotsFolder.get(); }
+    KString* sshKeysFolder() const { return m_sshKeysFolder.get(); }
+    KString* deviceSettingsFolder() const { return m_deviceSettingsFolder.get(); }
+
+private:
+    const KSmartPtr<KString> m_rootFolder;
+    const KSmartPtr<KString> m_serversFolder;
+    const KSmartPtr<KString> m_screenshotsFolder;
+    const KSmartPtr<KString> m_sshKeysFolder;
+    const KSmartPtr<KString> m_deviceSettingsFolder;
+};
