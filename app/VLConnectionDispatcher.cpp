@@ -557,6 +557,7 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
     logMessage(kModule, this, 3, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
+    connection->refreshViewerAndKeyboard();
     // The protocol connection waits for this before it runs the session.
     connection->continueWithInit();
     stateChanged(connection);

@@ -332,19 +332,19 @@ void VLServerConnection::setFocused(bool focused) {
 }
 
 KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
-    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
         return 0;
     return m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
 }
 
 void VLServerConnection::sendUnicodeString(KString* text) {
-    if (!m_connection || !text || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+    if (!m_connection || !text || m_state != kVLServerConnectionFramebufferFetched || isObserving())
         return;
     m_connection->sendString(text, 0, 0);
 }
 
 void VLServerConnection::setCapsLockState(bool active) {
-    if (m_connection && m_state == kVLServerConnectionFramebufferFetched && !m_observeMode)
+    if (m_connection && m_state == kVLServerConnectionFramebufferFetched && !isObserving())
         m_connection->changeCapsLockState(false, active, false);
 }
 
@@ -352,7 +352,7 @@ void VLServerConnection::setCapsLockState(bool active) {
 void VLServerConnection::showFileManager() {}
 
 void VLServerConnection::changeKeyModifierState(KString* modifier, bool down) {
-    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
         return;
     if (down && !m_hasFocus)
         return;
@@ -360,7 +360,7 @@ void VLServerConnection::changeKeyModifierState(KString* modifier, bool down) {
 }
 
 void VLServerConnection::changeCapsLockState(bool down, bool active, bool willSendUp) {
-    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || m_observeMode)
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
         return;
     if (!m_hasFocus && active)
         return;
@@ -418,6 +418,8 @@ void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) 
     }
     logMessage(kModule, this, 3, "RFBThreadStateAuthenticated -> kVLServerConnectionAuthenticated.");
     m_state = kVLServerConnectionAuthenticated;
+    updateDesktopFlags();
+    setUpKeyboardProfile();
     if (m_delegate)
         m_delegate->connectionCreatingViewer(this);
     if (m_connection && m_state != kVLServerConnectionFailed)
@@ -453,6 +455,7 @@ void VLServerConnection::onSettingsChanged(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3, "CALLBACK: settings changed.");
+    updateDesktopFlags();
     if (m_viewer && m_state != kVLServerConnectionDeactivated)
         m_viewer->refreshConnectionActions();
 }
@@ -532,11 +535,6 @@ void VLServerConnection::viewerFailed(KString* error) {
         m_delegate->connectionViewerError(this, error);
 }
 
-void VLServerConnection::onAppSettingsChanged(KNotification*) {
-    if (m_viewer)
-        m_viewer->appSettingsChanged();
-}
-
 // ---- Clipboard.
 
 bool VLServerConnection::hasClipboardOperations() const { return m_rfb || m_clipboard; }
@@ -587,7 +585,7 @@ bool VLServerConnection::mayAnswerClipboardRequest() {
 
 void VLServerConnection::onLocalPasteboardModified(KNotification*) {
     logMessage(kModule, this, 3, "notification: pasteboard modified.");
-    if (m_observeMode || m_observeModeForced)
+    if (isObserving())
         return;
     if (m_skipNextPasteboardChange) {
         logMessage(kModule, this, 3, "skipping.");

@@ -100,6 +100,34 @@ public:
     void setClipboardPullWindow(double seconds) { m_clipboardPullWindow = seconds; }
     bool skipsNextPasteboardChange() const { return m_skipNextPasteboardChange; }
 
+    // ---- Live settings (VLServerConnectionLiveSettings.cpp): each changes the settings object
+    // the protocol connection works with and applies it to the running session at once.
+    void setObserveMode(bool on);
+    void setServerOS(KString* os);
+    void setDisplay(uint32_t index);
+    void setBPP(int32_t bpp);
+    void setAppleServerScaling();
+    void setAppleQuality(KString* level);
+    void setRDPScale(KString* profile);
+    void setVUNEQuality(KString* level);
+    // Displays 0 to 9 have a mode key; others are refused.
+    void setDisplayMode(int32_t display, KObject* mode);
+    void setClipboardAutoSyncEnabled(bool on);
+    void toggleClipboardAutoSync();
+    void setHideLocalCursor();
+    void setAlwaysShowCursor();
+    void setSoundEnabled();
+    void updateDesktopFlags();
+    // The keyboard profile for the entry's kind of server, then its mode and modifier map.
+    void setUpKeyboardProfile();
+    void updateKeyboardProfile();
+    KSmartPtr<KString> keyboardModeTitle();
+    KSmartPtr<KString> focusedKeyboardModeTitle();
+    void refreshViewerAndKeyboard();
+    KString* keyboardProfileName() const { return m_keyboardProfileName.get(); }
+    bool observeMode() const { return m_observeMode; }
+    bool observeModeForced() const { return m_observeModeForced; }
+
     // ---- Answers of the user, handed on to the protocol connection.
     void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);
     void answerSessionSelect(bool virtualSession);
@@ -162,6 +190,8 @@ private:
     KResult sendClipboardPromises(VLClipboard* clipboard);
     KResult sendClipboardData(VLClipboard* clipboard);
     KResult requestClipboardData(VLClipboard* wanted);
+    // The protocol connection's live settings for a setter, or null (nothing to change).
+    KSmartPtr<RFBServerSettings> liveSettingsForChange();
     // Whether a server's request for local data may be answered now.
     bool mayAnswerClipboardRequest();
 
@@ -169,6 +199,8 @@ private:
     KSmartPtr<KObject> m_delegateObject;
     MVLServerConnectionInitDelegate* m_initDelegate;
     KSmartPtr<KObject> m_initDelegateObject;
+    // Observed by choice or because the server allows nothing else.
+    bool isObserving() const { return m_observeMode || m_observeModeForced; }
     int32_t m_state = kVLServerConnectionIdle;
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
@@ -184,6 +216,7 @@ private:
     bool m_isPlayback = false;
     int32_t m_keyboardMode = 0;
     bool m_observeModeForced = false;
+    KSmartPtr<KString> m_keyboardProfileName;
     KSmartPtr<KObject> m_clipboardObject;
     MVLClipboardOperations* m_clipboard = nullptr;
     bool m_skipNextPasteboardChange = false;

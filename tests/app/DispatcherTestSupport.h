@@ -154,6 +154,7 @@ public:
         m_received.removeAllObservers();
     }
     std::atomic<bool> clipboardAllowed{true};
+    std::atomic<bool> observeForced{false};
     std::atomic<int32_t> clipboardResult{0};
 
     std::vector<std::string> calls() {
@@ -219,6 +220,7 @@ public:
     }
     KSmartPtr<KObject> lastError() override { return nullptr; }
     bool isObserveOnly() override { return false; }
+    bool isObserveModeForced() override { return observeForced; }
     bool supportsHorizontalScroll() override { return false; }
     bool supportsSmoothScroll() override { return false; }
     bool canInjectInput() override { return true; }
