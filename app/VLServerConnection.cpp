@@ -1,6 +1,7 @@
 #include "VLServerConnection.h"
 
 #include "MVLClipboardOperations.h"
+#include "MVLRecordingControl.h"
 #include "RFBConnection.h"
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"
@@ -229,6 +230,9 @@ void VLServerConnection::bindConnectionCallbacks() {
 }
 
 void VLServerConnection::bindClipboardCallbacks() {
+    m_recordingControl = kQueryClass<MVLRecordingControl>(m_connection);
+    m_playbackControl = kQueryClass<MVLPlaybackControl>(m_connection);
+    m_controlsObject = m_recordingControl || m_playbackControl ? KSmartPtr<KObject>(m_connection) : nullptr;
     if (RFBConnection* rfb = m_rfb) {
         rfb->clipboardDataNeededObservers.addObserver(
             mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardDataRequested));
@@ -273,6 +277,9 @@ void VLServerConnection::drop() {
     m_rfb = nullptr;
     m_clipboard = nullptr;
     m_clipboardObject = nullptr;
+    m_recordingControl = nullptr;
+    m_playbackControl = nullptr;
+    m_controlsObject = nullptr;
     connection->cancel();
 }
 

@@ -18,6 +18,8 @@
 class KArray;
 class KMutableArray;
 class MVLClipboardOperations;
+class MVLPlaybackControl;
+class MVLRecordingControl;
 class VLClipboard;
 class KNotification;
 class KSSLCertificate;
@@ -128,6 +130,28 @@ public:
     bool observeMode() const { return m_observeMode; }
     bool observeModeForced() const { return m_observeModeForced; }
 
+    // ---- Recording, playback and screenshots (VLServerConnectionRecording.cpp).
+    // Asks for a file (".vrec") and records the session into it.
+    void startRecording();
+    void recordingPathChosen(KString* path);
+    void stopRecording();
+    // Asks for a file (".png") and writes the viewer's screenshot into it.
+    void takeScreenshot();
+    void screenshotPathChosen(KString* path);
+    // Turns this connection into a player of the recording at the path.
+    void playRecording(KString* path);
+    void applyPlaybackSpeed();
+    void slowerPlaybackSpeed();
+    void fasterPlaybackSpeed();
+    int64_t playbackSpeedIndex() const { return m_playbackSpeedIndex; }
+    double recordingStartTime() const { return m_recordingStartTime; }
+    KString* recordingPath() const { return m_recordingPath.get(); }
+    // The file names offered: the entry's name (and a cloud computer's agent) and the time.
+    KSmartPtr<KString> defaultRecordingName();
+    KSmartPtr<KString> defaultScreenshotName();
+    // The path with the extension appended unless it already ends in exactly ".extension".
+    static KSmartPtr<KString> pathWithExtension(KString* path, const char* extension);
+
     // ---- Answers of the user, handed on to the protocol connection.
     void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);
     void answerSessionSelect(bool virtualSession);
@@ -218,6 +242,11 @@ private:
     bool m_observeModeForced = false;
     KSmartPtr<KString> m_keyboardProfileName;
     KSmartPtr<KObject> m_clipboardObject;
+    KSmartPtr<KObject> m_controlsObject;
+    MVLRecordingControl* m_recordingControl = nullptr;
+    MVLPlaybackControl* m_playbackControl = nullptr;
+    double m_recordingStartTime = 0;
+    KSmartPtr<KString> m_recordingPath;
     MVLClipboardOperations* m_clipboard = nullptr;
     bool m_skipNextPasteboardChange = false;
     // Monotonic seconds of the user's last send; negative: never.

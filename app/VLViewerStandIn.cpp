@@ -46,7 +46,7 @@ void VLViewerStandIn::closeWindows() { record("closeWindows"); }
 
 KSmartPtr<KData> VLViewerStandIn::screenshotData(int32_t width, int32_t height) {
     record("screenshotData " + std::to_string(width) + "x" + std::to_string(height));
-    return nullptr;
+    return m_screenshotData;
 }
 
 void VLViewerStandIn::initializeViewOnly(bool viewOnly) {

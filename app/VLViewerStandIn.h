@@ -39,6 +39,8 @@ public:
     void addFailureObserver(KSelectorMethod<KString*>* observer) override;
     void removeFailureObserversWithTarget(const KObject* target) override;
 
+    // What screenshotData answers (null until set).
+    void setScreenshotData(KData* data) { m_screenshotData = data; }
     // Tells the failure observers, as a failing window would.
     void fail(KString* error);
     std::vector<std::string> calls();
@@ -52,6 +54,7 @@ private:
     void record(const std::string& call);
 
     std::vector<std::string> m_calls;
+    KSmartPtr<KData> m_screenshotData;
     // Kept the way the viewer keeps its session: until it closes.
     VLServerConnection* m_serverConnection = nullptr;
     KSmartPtr<KObject> m_serverConnectionObject;

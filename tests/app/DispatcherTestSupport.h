@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MVLClipboardOperations.h"
+#include "MVLRecordingControl.h"
 #include "RFBSettings.h"
 #include "VLClipboard.h"
 #include "VLConnection.h"
@@ -36,8 +37,8 @@ K_CLASS_STATICS(FakeConnection);
 
 // Answers only entries whose address is "fake.invalid"; records what it is asked. Its clipboard
 // operations record the types (and text) they are given and answer clipboardResult.
-class FakeConnection
-    : public KInheritsImplements1<VLRemoteConnection, MVLClipboardOperations, FakeConnection_statics::typeNameVal> {
+class FakeConnection : public KInheritsImplementsN<VLRemoteConnection, FakeConnection_statics::typeNameVal,
+                                                   MVLClipboardOperations, MVLRecordingControl, MVLPlaybackControl> {
 public:
     FakeConnection() {
         ++liveCount();
@@ -152,6 +153,35 @@ public:
         m_promises.removeAllObservers();
         m_receiving.removeAllObservers();
         m_received.removeAllObservers();
+    }
+    // Recording and playback; without playbackOffered the connection does not answer for it.
+    KResult beginRecording(KOutputStream* stream) override {
+        record(std::string("beginRecording") + (stream ? "" : " null"));
+        return 0;
+    }
+    void stopRecording() override { record("stopRecording"); }
+    KResult startPlayback(KInputStream* stream) override {
+        record(std::string("startPlayback") + (stream ? "" : " null"));
+        return 0;
+    }
+    KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override {
+        record("setPlaybackSpeed " + std::to_string(numerator) + "/" + std::to_string(denominator));
+        return 0;
+    }
+    void* queryClass(const char* name) override {
+        if (name == MVLPlaybackControl_statics::typeNameVal && !playbackOffered())
+            return nullptr;
+        if (name == MVLRecordingControl_statics::typeNameVal && !recordingOffered())
+            return nullptr;
+        return KInheritsImplementsN::queryClass(name);
+    }
+    static std::atomic<bool>& playbackOffered() {
+        static std::atomic<bool> offered(true);
+        return offered;
+    }
+    static std::atomic<bool>& recordingOffered() {
+        static std::atomic<bool> offered(true);
+        return offered;
     }
     std::atomic<bool> clipboardAllowed{true};
     std::atomic<bool> observeForced{false};

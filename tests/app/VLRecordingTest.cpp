@@ -1,0 +1,213 @@
+// Recording, playback and screenshots around the scripted connection: the extension rule, the
+// save dialog (a scripted panel answers it), the files written, the alerts for what cannot
+// start, the player connection and its speeds.
+#include "DispatcherTestSupport.h"
+
+#include "AppTestDoubles.h"
+#include "core/KData.h"
+#include "widgets/KOpenSavePanel.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+K_CLASS_STATICS(ScriptedSavePanel);
+
+// Answers with the path the test chose (null: cancelled) and remembers what it was shown.
+class ScriptedSavePanel : public KInherits<KSavePanel, ScriptedSavePanel_statics::typeNameVal> {
+public:
+    static std::string& answer() {
+        static std::string path;
+        return path;
+    }
+    static std::string& shown() {
+        static std::string text;
+        return text;
+    }
+    KSmartPtr<KString> runModal() override {
+        shown() = text(m_title.get()) + " | " + text(m_fileName.get()) + " | " + text(m_extension.get());
+        return answer().empty() ? nullptr : KString::stringWithUTF8String(answer().c_str());
+    }
+
+private:
+    static std::string text(KString* value) { return value ? value->UTF8String() : "(null)"; }
+};
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class RecordingTest : public DispatcherTestBase {
+protected:
+    void SetUp() override {
+        DispatcherTestBase::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            KClassFactory::shared()->registerCreatorForInterface(ScriptedSavePanel_statics::typeNameVal,
+                                                                 KSavePanel_statics::typeNameVal,
+                                                                 kCreateObject<ScriptedSavePanel>, 0);
+        }
+        char pattern[] = "/tmp/velmora-recording-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern));
+        m_folder = pattern;
+        appCalls().clear();
+        FakeConnection::playbackOffered() = true;
+        FakeConnection::recordingOffered() = true;
+    }
+    void TearDown() override {
+        FakeConnection::playbackOffered() = true;
+        FakeConnection::recordingOffered() = true;
+        ScriptedSavePanel::answer().clear();
+        m_server = nullptr;
+        m_record = nullptr;
+        DispatcherTestBase::TearDown();
+        std::system(("rm -rf '" + m_folder + "'").c_str());
+    }
+    void openLive(const char* name) {
+        m_record = m_dispatcher->openConnection(fakeEntry(name), 0);
+        ASSERT_TRUE(m_record);
+        m_server = m_record->serverConnection();
+        FakeConnection* fake = fakeOf(m_server);
+        ASSERT_TRUE(fake);
+        fake->fireAuth(0);
+        settle();
+        fake->fireFramebuffer();
+        ASSERT_TRUE(pumpUntil([&] { return m_server->sessionActive() && m_record->viewer(); }));
+    }
+    bool alerted(const std::string& line) {
+        for (const std::string& call : appCalls())
+            if (call == line)
+                return true;
+        return false;
+    }
+
+    std::string m_folder;
+    KSmartPtr<VLConnection> m_record;
+    KSmartPtr<VLServerConnection> m_server;
+};
+
+TEST_F(RecordingTest, AnExtensionIsAddedUnlessThePathEndsInExactlyIt) {
+    struct Row {
+        const char* path;
+        const char* extension;
+        const char* cooked;
+    } rows[] = {
+        {"/r/a.vrec", "vrec", "/r/a.vrec"},      {"/r/a", "vrec", "/r/a.vrec"},
+        {"/r/a.VREC", "vrec", "/r/a.VREC.vrec"}, {"/r/shot.jpg", "png", "/r/shot.jpg.png"},
+        {"/r/shot.png", "png", "/r/shot.png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        KSmartPtr<KString> cooked =
+            VLServerConnection::pathWithExtension(KString::stringWithUTF8String(row.path), row.extension);
+        EXPECT_STREQ(cooked->UTF8String(), row.cooked);
+    }
+}
+
+TEST_F(RecordingTest, ARecordingGoesIntoTheChosenFileOrTellsWhyItCannotStart) {
+    openLive("Office PC");
+    KSmartPtr<FakeConnection> fake = fakeOf(m_server);
+
+    ScriptedSavePanel::answer().clear();
+    m_server->startRecording();
+    EXPECT_FALSE(fake->called("beginRecording"));
+    EXPECT_EQ(ScriptedSavePanel::shown().rfind("Save recording | Office PC 2", 0), 0u) << ScriptedSavePanel::shown();
+    EXPECT_NE(ScriptedSavePanel::shown().find(" | vrec"), std::string::npos);
+
+    ScriptedSavePanel::answer() = m_folder + "/missing/folder/take";
+    m_server->startRecording();
+    EXPECT_FALSE(fake->called("beginRecording"));
+    EXPECT_EQ(m_server->recordingStartTime(), 0);
+    EXPECT_TRUE(alerted("helper.alert Save recording: Failed to open the output file"));
+
+    ScriptedSavePanel::answer() = m_folder + "/take";
+    m_server->startRecording();
+    EXPECT_TRUE(fake->called("beginRecording"));
+    EXPECT_GT(m_server->recordingStartTime(), 0);
+    EXPECT_TRUE(exists(m_folder + "/take.vrec"));
+    m_server->stopRecording();
+    EXPECT_TRUE(fake->called("stopRecording"));
+}
+
+TEST_F(RecordingTest, WithoutARecordingControlTheUserIsTold) {
+    FakeConnection::recordingOffered() = false;
+    openLive("No recorder");
+    ScriptedSavePanel::answer() = m_folder + "/take";
+    m_server->startRecording();
+    EXPECT_TRUE(alerted("helper.alert Save recording: Internal error"));
+    EXPECT_FALSE(exists(m_folder + "/take.vrec"));
+}
+
+TEST_F(RecordingTest, AnUnnamedEntryRecordsUnderTheDefaultName) {
+    openLive("");
+    KSmartPtr<KString> name = m_server->defaultRecordingName();
+    EXPECT_EQ(std::string(name->UTF8String()).rfind("Record 2", 0), 0u) << name->UTF8String();
+    KSmartPtr<KString> shot = m_server->defaultScreenshotName();
+    // Screenshots carry the seconds as well: "Screenshot YYYY-MM-DD HH.MM.SS".
+    EXPECT_EQ(std::string(shot->UTF8String()).rfind("Screenshot 2", 0), 0u) << shot->UTF8String();
+    EXPECT_EQ(std::string(shot->UTF8String()).size(), std::string("Screenshot 2026-01-01 00.00.00").size());
+}
+
+TEST_F(RecordingTest, AScreenshotIsWhatTheViewerGivesWrittenAsPNG) {
+    openLive("Screen");
+    VLViewerStandIn* viewer = VLViewerStandIn::madeViewers().back().get();
+    ScriptedSavePanel::answer() = m_folder + "/shot.jpg";
+    m_server->takeScreenshot();
+    EXPECT_NE(ScriptedSavePanel::shown().find("Save screenshot | Screen 2"), std::string::npos);
+    EXPECT_FALSE(exists(m_folder + "/shot.jpg.png"));  // the viewer gave nothing
+
+    const char picture[] = "\x89PNG fake picture";
+    viewer->setScreenshotData(KData::dataWithBytes(picture, sizeof picture - 1));
+    m_server->takeScreenshot();
+    std::ifstream written(m_folder + "/shot.jpg.png", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, std::string(picture, sizeof picture - 1));
+}
+
+TEST_F(RecordingTest, PlaybackStartsFromTheFileAndItsSpeedStaysWithinTheTable) {
+    const std::string file = m_folder + "/played.vrec";
+    std::ofstream(file) << "recording";
+    KSmartPtr<VLServerConnection> player =
+        kNew<VLServerConnection>(m_dispatcher.get(), m_dispatcher.get(), fakeEntry("Play"));
+    player->playRecording(KString::stringWithUTF8String(file.c_str()));
+    KSmartPtr<FakeConnection> fake = fakeOf(player);
+    ASSERT_TRUE(fake);
+    EXPECT_TRUE(player->isPlayback());
+    EXPECT_TRUE(fake->called("startPlayback"));
+    EXPECT_TRUE(fake->called("start"));
+    ASSERT_TRUE(player->recordingPath());
+    EXPECT_EQ(player->recordingPath()->UTF8String(), file);
+
+    for (int i = 0; i < 3; ++i)
+        player->slowerPlaybackSpeed();
+    EXPECT_EQ(player->playbackSpeedIndex(), 0);
+    EXPECT_EQ(fake->calls().back(), "setPlaybackSpeed 1/4");
+    for (int i = 0; i < 12; ++i)
+        player->fasterPlaybackSpeed();
+    EXPECT_EQ(player->playbackSpeedIndex(), 9);
+    EXPECT_EQ(fake->calls().back(), "setPlaybackSpeed 64/1");
+    player->drop();
+    fake = nullptr;
+    player = nullptr;
+
+    // A missing file and a connection that cannot play both end in the failed state.
+    KSmartPtr<VLServerConnection> missing =
+        kNew<VLServerConnection>(m_dispatcher.get(), m_dispatcher.get(), fakeEntry("Missing"));
+    missing->playRecording(KString::stringWithUTF8String((m_folder + "/none.vrec").c_str()));
+    EXPECT_EQ(missing->state(), kVLServerConnectionFailed);
+    missing->drop();
+    FakeConnection::playbackOffered() = false;
+    KSmartPtr<VLServerConnection> cannot =
+        kNew<VLServerConnection>(m_dispatcher.get(), m_dispatcher.get(), fakeEntry("Cannot"));
+    cannot->playRecording(KString::stringWithUTF8String(file.c_str()));
+    EXPECT_EQ(cannot->state(), kVLServerConnectionFailed);
+    cannot->drop();
+}
+
+}  // namespace
