@@ -79,8 +79,9 @@ void VLInitDialogController::showAuthError(int32_t code, KString* text) {
 
 void VLInitDialogController::requestSecurityType(KArray* types) { m_dialog->requestSecurityType(types); }
 
-void VLInitDialogController::requestSessionSelect(KString* consoleUser, KString*, bool wouldAsk, bool) {
-    m_dialog->requestSessionSelect(qText(consoleUser), wouldAsk);
+void VLInitDialogController::requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk,
+                                                  bool wouldLogin) {
+    m_dialog->requestSessionSelect(consoleUser, userLoggingIn, wouldAsk, wouldLogin);
 }
 
 void VLInitDialogController::sessionSelectFailed() { m_dialog->showDeclined(); }

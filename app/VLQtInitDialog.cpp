@@ -3,6 +3,7 @@
 #include "RFBServerSettings.h"
 #include "VLInitDialogController.h"
 #include "VLPasswordRequester.h"
+#include "VLSessionSelectRequesters.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -242,24 +243,31 @@ void VLQtInitDialog::requestSecurityType(KArray* types) {
     m_requester = requester;
 }
 
-void VLQtInitDialog::requestSessionSelect(const QString& consoleUser, bool wouldAsk) {
+void VLQtInitDialog::requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk,
+                                          bool wouldLogin) {
     prepareButtons();
     m_form = "sessionSelect";
-    m_actionButton->setText(wouldAsk ? klocalizeQString("Ask to share", "[qt] Init Dialog - button")
-                                     : klocalizeQString("Share display", "[qt] Init Dialog - button"));
-    m_actionButton->setEnabled(true);
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectGuestAction);
-    m_dismissButton->setText(klocalizeQString("Log in separately", "[qt] Init Dialog - button"));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectVirtualAction);
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Cancel", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
     m_closeMode = 2;
     m_statusArea->hide();
     setTitle("Select session", "[qt] Init Dialog - label");
-    QLabel* label = new QLabel();
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(klocalizeQString("%1 is using this computer.", "[qt] Init Dialog - label").arg(consoleUser));
-    installContent(label);
+    KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
+    if (consoleUser)
+        input->setObjectForKey(consoleUser, KSTR("kSessionRequesterUserOnConsole"));
+    if (userLoggingIn)
+        input->setObjectForKey(userLoggingIn, KSTR("kSessionRequesterUserLoggingIn"));
+    input->setObjectForKey(KString::stringWithUTF8String(m_name.toUtf8().constData()),
+                           KSTR("kSessionRequesterComputerName"));
+    input->setObjectForKey(KNumber::numberWithBool(wouldAsk), KSTR("kSessionRequesterWouldAsk"));
+    input->setObjectForKey(KNumber::numberWithBool(wouldLogin), KSTR("kVLMVControllerRequestWouldLogin"));
+    VLSessionSelectRequester* requester = new VLSessionSelectRequester(input);
+    QObject::connect(requester->shareButton(), &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectGuestAction);
+    QObject::connect(requester->loginButton(), &QPushButton::clicked, this,
+                     &VLQtInitDialog::sessionSelectVirtualAction);
+    installContent(requester);
+    m_sessionRequester = requester;
 }
 
 QString VLQtInitDialog::certificateHTML(KDictionary* fields, const QString& reason) {
@@ -353,11 +361,15 @@ void VLQtInitDialog::certificateAcceptedAction() {
 
 void VLQtInitDialog::sessionSelectGuestAction() {
     logAction(kModule, this, "session select: ask for guest access.");
+    if (m_sessionRequester)
+        m_sessionRequester->disableControls();
     answer(kVLInitDialogActionSessionGuest);
 }
 
 void VLQtInitDialog::sessionSelectVirtualAction() {
     logAction(kModule, this, "session select: virtual display.");
+    if (m_sessionRequester)
+        m_sessionRequester->disableControls();
     answer(kVLInitDialogActionSessionVirtual);
 }
 

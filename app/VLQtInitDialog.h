@@ -7,6 +7,7 @@
 #include "core/KObject.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class QWidget;
 class RFBServerSettings;
 class VLInitDialogController;
 class VLPasswordRequester;
+class VLSessionSelectRequester;
 
 class VLQtInitDialog : public QObject {
     Q_OBJECT
@@ -41,7 +43,8 @@ public:
     void showAuthError(const QString& text);
     void showDeclined();
     void requestSecurityType(KArray* types);
-    void requestSessionSelect(const QString& consoleUser, bool wouldAsk);
+    // The user logging in may be null; would-login picks the login hint without that user.
+    void requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk, bool wouldLogin);
     void requestCertificateAcceptance(KDictionary* fields, const QString& reason);
 
     QDialog* dialog() const { return m_dialog; }
@@ -79,6 +82,7 @@ private:
     QWidget* m_content = nullptr;
     QProgressBar* m_progressBar = nullptr;
     VLPasswordRequester* m_requester = nullptr;
+    QPointer<VLSessionSelectRequester> m_sessionRequester;
     QPushButton* m_actionButton = nullptr;
     QPushButton* m_dismissButton = nullptr;
     // 0: closing the window does nothing; 1: it means Close; 2: it means Cancel.
