@@ -1,5 +1,6 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
 
@@ -7,6 +8,7 @@
 #include "gl/KGLLinuxContext.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 
 #include <algorithm>
@@ -105,6 +107,11 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_scrollRenderer->setDefaultsFromRenderManager(m_manager);
     m_manager->addRenderTree(m_scrollRenderer);
     m_scrollRenderer->addSubObjectNonatomic(m_holder);
+    m_cursor = kNew<VLGLCursor>();
+    m_cursor->setDefaultsFromRenderManager(m_manager);
+    m_cursor->setUserInteractionsEnabled(false);
+    m_cursor->setVisibleNonatomic(false);
+    m_scrollRenderer->addSubObjectNonatomic(m_cursor);
     m_placementDirty = true;
     resetGLState();
 }
@@ -253,6 +260,8 @@ bool VLGLRenderer::renderFrame() {
             placeDesktop();
             m_manager->setNeedsDisplay(true);
         }
+        applyCursorImage();
+        placeCursor();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
             m_layoutFlags = 0;
@@ -272,6 +281,7 @@ bool VLGLRenderer::renderFrame() {
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
     m_scrollRenderer = nullptr;
+    m_cursor = nullptr;
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();
@@ -303,4 +313,113 @@ KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight)
     (void)maxWidth;
     (void)maxHeight;
     return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, int64_t(stride), false, flipped.data(), true);
+}
+
+// --- cursor
+
+void VLGLRenderer::setCursorImage(KBitmap* image, int64_t hotSpotX, int64_t hotSpotY) {
+    KSmartPtr<KBitmap> copy;
+    if (image) {
+        image->lock();
+        const KIntSize size = image->size();
+        copy = KBitmap::bitmapWithPixels(image->format(), size.width, size.height, image->bytesPerRow(),
+                                         image->flipped(), image->pixels(), true);
+        image->unlock();
+    }
+    std::lock_guard<std::mutex> lock(m_cursorImageLock);
+    m_pendingCursorImage = copy;
+    m_pendingHotSpot = KIntPoint{hotSpotX, hotSpotY};
+    if (m_manager)
+        m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::applyCursorImage() {
+    KSmartPtr<KBitmap> image;
+    KIntPoint hotSpot{0, 0};
+    {
+        std::lock_guard<std::mutex> lock(m_cursorImageLock);
+        image = m_pendingCursorImage;
+        hotSpot = m_pendingHotSpot;
+        m_pendingCursorImage = nullptr;
+    }
+    KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
+    if (!image || !m_cursor || !state)
+        return;
+    KSmartPtr<KGLTexture> texture = state->createTexture(0);
+    if (texture && texture->setPixels(image) == 0)
+        m_cursor->setTextureNonatomic(texture);
+    m_cursor->setValueForKey(kNew<VLGLIntPointBox>(hotSpot), VLGLCursorKeyHotSpot);
+    m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::setCursorScale(float scale) {
+    if (m_cursor)
+        m_cursor->setScale(scale);
+    showCursor();
+}
+
+void VLGLRenderer::showCursor() {
+    if (m_cursor)
+        m_cursor->setVisible(true);
+}
+
+void VLGLRenderer::hideCursor() {
+    if (m_cursor)
+        m_cursor->setVisible(false);
+}
+
+void VLGLRenderer::moveCursor(int64_t x, int64_t y) {
+    if (!m_cursor)
+        return;
+    const KIntRect desktop = desktopRect();
+    m_cursor->setPosition(KPoint{double(x - desktop.x), double(y - desktop.y)});
+    m_cursor->setVisible(true);
+}
+
+void VLGLRenderer::setCursorPosition(int64_t x, int64_t y, bool) { moveCursor(x, y); }
+
+void VLGLRenderer::moveCursorBy(int64_t dx, int64_t dy) {
+    if (!m_cursor)
+        return;
+    const KPoint at = m_cursor->position();
+    const KIntRect desktop = desktopRect();
+    moveCursor(int64_t(at.x) + dx + desktop.x, int64_t(at.y) + dy + desktop.y);
+}
+
+void VLGLRenderer::placeCursor() {
+    if (!m_cursor || !m_cursor->isEffectivelyVisibleNonatomic())
+        return;
+    const KRect placed = desktopRectInView();
+    const KPoint scale = effectiveScale();
+    const KPoint at = m_cursor->positionNonatomic();
+    const double viewHeight = m_viewRect.height * m_contentScale;
+    const KPoint point{placed.x + at.x * scale.x, viewHeight - (placed.y + at.y * scale.y)};
+    if (point.x != m_cursor->drawPoint.x || point.y != m_cursor->drawPoint.y) {
+        m_cursor->drawPoint = point;
+        m_manager->setNeedsDisplay(true);
+    }
+}
+
+// --- input
+
+void VLGLRenderer::pointerMoved(KPoint viewPoint) {
+    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
+    if (m_cursorFollowsInput)
+        moveCursor(remote.x, remote.y);
+    for (const KSmartPtr<PointHandler>& handler : pointerMovedHandlers)
+        handler->perform(remote.x, remote.y);
+}
+
+void VLGLRenderer::pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse) {
+    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
+    if (m_cursorFollowsInput)
+        moveCursor(remote.x, remote.y);
+    for (const KSmartPtr<ButtonHandler>& handler : pointerButtonHandlers)
+        handler->perform(remote.x, remote.y, button, pressed, fromMouse);
+}
+
+void VLGLRenderer::verticalWheel(KPoint viewPoint, double delta) {
+    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
+    for (const KSmartPtr<WheelHandler>& handler : verticalWheelHandlers)
+        handler->perform(remote.x, remote.y, delta);
 }

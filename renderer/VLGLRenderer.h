@@ -8,12 +8,18 @@
 
 #include "MVLPWindowedRenderer.h"
 
+#include "core/KIntPoint.h"
 #include "core/KPoint.h"
 #include "core/KRect.h"
+#include "core/KSelector.h"
 #include "scene/KGLRenderTree.h"
+
+#include <mutex>
+#include <vector>
 
 class KBitmap;
 class KGLRenderManager;
+class VLGLCursor;
 class VLGLLayerHolder;
 
 K_CLASS_STATICS(VLGLRenderer);
@@ -84,6 +90,30 @@ public:
     // A copy of what the layers show, top row first (RGBA); null for an empty desktop.
     KSmartPtr<KBitmap> screenshot(int32_t maxWidth, int32_t maxHeight);
 
+    // The remote cursor: its picture (copied; any thread, shown from the next frame), scale, and
+    // position in remote-desktop pixels.
+    void setCursorImage(KBitmap* image, int64_t hotSpotX, int64_t hotSpotY);
+    void setCursorScale(float scale);
+    void showCursor();
+    void hideCursor();
+    void moveCursor(int64_t x, int64_t y);
+    void setCursorPosition(int64_t x, int64_t y, bool focus);
+    void moveCursorBy(int64_t dx, int64_t dy);
+    VLGLCursor* cursor() const { return m_cursor.get(); }
+    void setCursorFollowsInput(bool follows) { m_cursorFollowsInput = follows; }
+
+    // Pointer input from the view (points, y down): the remote pixel under it is handed to the
+    // handler lists, and the cursor follows it when it is set to.
+    void pointerMoved(KPoint viewPoint);
+    void pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse);
+    void verticalWheel(KPoint viewPoint, double delta);
+    using PointHandler = KSelectorMethod<int64_t, int64_t>;
+    using ButtonHandler = KSelectorMethod<int64_t, int64_t, int32_t, bool, bool>;
+    using WheelHandler = KSelectorMethod<int64_t, int64_t, double>;
+    std::vector<KSmartPtr<PointHandler>> pointerMovedHandlers;
+    std::vector<KSmartPtr<ButtonHandler>> pointerButtonHandlers;
+    std::vector<KSmartPtr<WheelHandler>> verticalWheelHandlers;
+
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
     // Frames drawn since construction (for tests and the benchmark).
@@ -91,11 +121,18 @@ public:
 
 private:
     void placeDesktop();
+    void placeCursor();
+    void applyCursorImage();
     void resetGLState();
 
     KSmartPtr<KGLRenderManager> m_manager;
     KSmartPtr<VLGLScrollRenderer> m_scrollRenderer;
     KSmartPtr<VLGLLayerHolder> m_holder;
+    KSmartPtr<VLGLCursor> m_cursor;
+    std::mutex m_cursorImageLock;
+    KSmartPtr<KBitmap> m_pendingCursorImage;
+    KIntPoint m_pendingHotSpot{0, 0};
+    bool m_cursorFollowsInput = true;
     bool m_continuous = false;
     bool m_placementDirty = true;
     int32_t m_scaleMode = VLGLScaleModeZoomFit;

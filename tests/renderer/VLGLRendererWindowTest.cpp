@@ -12,6 +12,7 @@
 
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
+#include "VLGLCursor.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
@@ -121,6 +122,16 @@ KSmartPtr<RFBFramebuffer> filledFrameBuffer(int64_t width, int64_t height) {
     return frameBuffer;
 }
 
+K_CLASS_STATICS(InputRecorder);
+
+class InputRecorder : public KInherits<KObject, InputRecorder_statics::typeNameVal> {
+public:
+    void moved(int64_t x, int64_t y) { moves.push_back(KIntPoint{x, y}); }
+    void button(int64_t x, int64_t y, int32_t, bool, bool) { buttons.push_back(KIntPoint{x, y}); }
+    std::vector<KIntPoint> moves;
+    std::vector<KIntPoint> buttons;
+};
+
 }  // namespace
 
 TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
@@ -193,6 +204,9 @@ TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
 TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnderThem) {
     KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
     renderer->setDesktopRect(KIntRect{0, 0, 1920, 1080});
+    KSmartPtr<InputRecorder> input = kNew<InputRecorder>();
+    renderer->pointerMovedHandlers.push_back(kSelector(input.get(), &InputRecorder::moved));
+    renderer->pointerButtonHandlers.push_back(kSelector(input.get(), &InputRecorder::button));
     struct Case {
         int32_t mode;
         double zoom;
@@ -221,10 +235,71 @@ TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnde
         const double viewWidth = c.mode == VLGLScaleModeZoomFit || c.mode == VLGLScaleModeStretch ? 960 : 1920;
         renderer->setViewGeometry(float(c.contentScale), 1, 1,
                                   KRect{0, 0, viewWidth / c.contentScale, 540 / c.contentScale});
-        const KIntPoint got = renderer->remotePointFromViewPoint(c.view);
+        // Through the input path: the handler gets the remote pixel under the pointer.
+        renderer->pointerMoved(c.view);
+        renderer->pointerButton(c.view, 1, true, true);
+        ASSERT_EQ(input->moves.size(), input->buttons.size());
+        const KIntPoint got = input->moves.back();
         EXPECT_EQ(got.x, c.remote.x) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.x;
         EXPECT_EQ(got.y, c.remote.y) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.y;
+        EXPECT_EQ(input->buttons.back().x, c.remote.x);
+        // And back: the pixel's top-left corner in the view, at or left of the pointer.
+        if (c.mode != VLGLScaleModeActualSize || c.view.x >= 0) {
+            const KPoint back = renderer->viewPointFromRemotePoint(got);
+            EXPECT_LE(back.x, c.view.x + 1e-9);
+            EXPECT_GT(back.x * c.contentScale + renderer->effectiveScale().x, c.view.x * c.contentScale);
+        }
     }
+}
+
+// The cursor's hot spot lands on the remote pixel of its position, at its own size whatever the
+// zoom; hiding it shows the screen under it again.
+TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 60);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 100, 60});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 100, 60});
+    window.renderer->addLayer(layer);
+    const std::vector<uint32_t> screen = frameBufferPixels(frameBuffer);
+    std::vector<uint32_t> wanted(size_t(200 * 120), rgba(0, 0, 0));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            wanted[size_t(y * 200 + x)] = screen[size_t(y * 100 + x)];
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120), "");
+
+    // An opaque 4 x 3 cursor with its hot spot at (1, 2).
+    const uint32_t red = rgba(255, 0, 0);
+    std::vector<uint32_t> image(12, red);
+    KSmartPtr<KBitmap> cursor = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 4, 3, 16, false, image.data(), true);
+    window.renderer->setCursorImage(cursor, 1, 2);
+    window.renderer->setCursorPosition(30, 20, false);
+    std::vector<uint32_t> withCursor = wanted;
+    for (int y = 18; y < 21; ++y)
+        for (int x = 29; x < 33; ++x)
+            withCursor[size_t(y * 200 + x)] = red;
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, withCursor, 200, 120), "");
+    EXPECT_EQ(window.renderer->cursor()->position().x, 30);
+
+    // At zoom 2 the position doubles, the size stays.
+    window.renderer->setScaleMode(VLGLScaleModeZoom);
+    window.renderer->setZoomScale(2.0);
+    std::vector<uint32_t> zoomed(size_t(200 * 120));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            zoomed[size_t(y * 200 + x)] = screen[size_t((y / 2) * 100 + x / 2)];
+    for (int y = 38; y < 41; ++y)
+        for (int x = 59; x < 63; ++x)
+            zoomed[size_t(y * 200 + x)] = red;
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 200, 120), "");
+
+    window.renderer->hideCursor();
+    for (int y = 38; y < 41; ++y)
+        for (int x = 59; x < 63; ++x)
+            zoomed[size_t(y * 200 + x)] = screen[size_t((y / 2) * 100 + x / 2)];
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 200, 120), "");
 }
 
 namespace {
