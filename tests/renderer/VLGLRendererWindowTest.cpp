@@ -337,6 +337,65 @@ bool rootSize(const std::string& display, int64_t* width, int64_t* height) {
     return true;
 }
 
+// Fills a rectangle of the root window and copies another area of it (the server sends such a
+// copy as CopyRect when the client takes it).
+bool drawAndCopyOnRoot(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    const Window root = DefaultRootWindow(x);
+    XGCValues values = {};
+    values.subwindow_mode = IncludeInferiors;
+    values.foreground = 0x20c040;
+    GC gc = XCreateGC(x, root, GCSubwindowMode | GCForeground, &values);
+    XFillRectangle(x, root, gc, 10, 10, 80, 60);
+    values.foreground = 0xe0e020;
+    XChangeGC(x, gc, GCForeground, &values);
+    XFillRectangle(x, root, gc, 30, 30, 20, 20);
+    XCopyArea(x, root, root, gc, 0, 0, 120, 90, 200, 150);
+    XFreeGC(x, gc);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return true;
+}
+
+K_CLASS_STATICS(CursorForwarder);
+
+// What the viewer does with the connection's cursor events: hands them to the renderer.
+class CursorForwarder : public KInherits<KObject, CursorForwarder_statics::typeNameVal> {
+public:
+    explicit CursorForwarder(VLGLRenderer* renderer) : m_renderer(renderer) {}
+    void image(VLRemoteConnection*, KBitmap* picture, int64_t x, int64_t y, double) {
+        m_renderer->setCursorImage(picture, x, y);
+        images++;
+    }
+    void moved(VLRemoteConnection*, int64_t x, int64_t y) {
+        m_renderer->setCursorPosition(x, y, false);
+        lastX = x;
+        lastY = y;
+        moves++;
+    }
+    std::atomic<int> images{0};
+    std::atomic<int> moves{0};
+    std::atomic<int64_t> lastX{-1};
+    std::atomic<int64_t> lastY{-1};
+
+private:
+    VLGLRenderer* m_renderer;
+};
+
+K_CLASS_STATICS(PointerSender);
+
+// What the viewer does with the renderer's pointer moves: sends them to the server.
+class PointerSender : public KInherits<KObject, PointerSender_statics::typeNameVal> {
+public:
+    explicit PointerSender(RFBConnection* connection) : m_connection(connection) {}
+    void moved(int64_t x, int64_t y) { m_connection->sendPointerEvent(0, x, y, true); }
+
+private:
+    RFBConnection* m_connection;
+};
+
 int runOnDisplay(const std::string& display, const std::string& command) {
     return std::system(("DISPLAY='" + display + "' " + command + " >/dev/null 2>&1").c_str());
 }
@@ -360,6 +419,12 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", port);
     settings->setPreferredBpp(KNumber::numberWithInt(32));
     settings->setSecurityType(1);
+    settings->setWantsCursorBitmap(true);
+    // Lossless, so that the comparisons can be exact.
+    KSmartPtr<KMutableArray> pair = KMutableArray::array();
+    pair->addObject(KString::stringWithUTF8String("ZRLE").get());
+    pair->addObject(KNumber::numberWithBool(true).get());
+    settings->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
     args->options = VLRemoteConnectionOptionNoConnectionReporter;
@@ -367,6 +432,9 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
     connection->setRenderer(window.renderer.get());
     recorder->observe(connection);
+    KSmartPtr<CursorForwarder> cursor = kNew<CursorForwarder>(window.renderer.get());
+    connection->cursorImageObservers.addObserver(kSelector(cursor.get(), &CursorForwarder::image).get());
+    connection->cursorPositionObservers.addObserver(kSelector(cursor.get(), &CursorForwarder::moved).get());
     ASSERT_EQ(connection->start(), KResultOK);
     struct Stop {
         JoinableConnection* connection;
@@ -377,16 +445,24 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     } stop{connection.get()};
     ASSERT_TRUE(recorder->waitFor("established", 20)) << testing::PrintToString(recorder->lines());
 
-    auto showsServer = [&](const char* what) {
+    // The cursor is drawn by the renderer and is not in the server's screen: the comparison
+    // leaves it out until it is checked on its own.
+    window.renderer->setCursorFollowsInput(false);
+    window.renderer->hideCursor();
+    auto showsServer = [&](const char* what, int64_t shownWidth = 0, int64_t shownHeight = 0) {
+        if (shownWidth == 0) {
+            shownWidth = width;
+            shownHeight = height;
+        }
         std::string difference = "no grab";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             std::vector<uint32_t> server;
-            if (grabRoot(serverDisplay, width, height, &server)) {
+            if (grabRoot(serverDisplay, shownWidth, shownHeight, &server)) {
                 if (window.renderer->renderFrame())
                     window.surface.context()->swapBuffers();
                 glFinish();
-                difference = compareGrab(window.surface, server, width, height);
+                difference = compareGrab(window.surface, server, shownWidth, shownHeight);
                 if (difference.empty())
                     return;
             }
@@ -400,4 +476,50 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     showsServer("new background");
     ASSERT_EQ(runOnDisplay(serverDisplay, "xsetroot -solid '#cc6633'"), 0);
     showsServer("second background");
+    ASSERT_TRUE(drawAndCopyOnRoot(serverDisplay));
+    showsServer("drawn and copied areas");
+
+    // The server's pointer moves: the cursor's picture is drawn with its hot spot there.
+    // The local pointer moves over the window: the renderer hands the remote pixel to the
+    // connection, which moves the server's pointer, and the cursor follows. Xvnc sends the
+    // pointer's shape once the client has put the pointer somewhere.
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xsetroot -cursor_name left_ptr"), 0);
+    KSmartPtr<PointerSender> sender = kNew<PointerSender>(connection.get());
+    window.renderer->pointerMovedHandlers.push_back(kSelector(sender.get(), &PointerSender::moved));
+    window.renderer->setCursorFollowsInput(true);
+    window.renderer->pointerMoved(KPoint{150, 100});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && cursor->images == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(cursor->images.load(), 0) << "no cursor picture came";
+    bool cursorShown = false;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!cursorShown && std::chrono::steady_clock::now() < shownBy) {
+        std::vector<uint32_t> server;
+        ASSERT_TRUE(grabRoot(serverDisplay, width, height, &server));
+        if (window.renderer->renderFrame())
+            window.surface.context()->swapBuffers();
+        glFinish();
+        std::vector<uint32_t> shown;
+        ASSERT_TRUE(window.surface.grabWindow(&shown));
+        // Some pixel near the hot spot differs from the server's screen: the cursor's picture.
+        for (int64_t y = 90; y < 110 && !cursorShown; ++y)
+            for (int64_t x = 140; x < 160 && !cursorShown; ++x)
+                cursorShown = (shown[size_t(y * window.surface.width() + x)] | 0xFF000000u) !=
+                              (server[size_t(y * width + x)] | 0xFF000000u);
+    }
+    EXPECT_TRUE(cursorShown);
+    EXPECT_EQ(window.renderer->cursor()->position().x, 150);
+    EXPECT_EQ(window.renderer->cursor()->position().y, 100);
+    window.renderer->hideCursor();
+
+    // A smaller desktop: the frame buffer, the desktop rectangle and the window follow.
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xrandr -s 640x480"), 0);
+    const auto resized = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < resized && window.renderer->desktopRect().width != 640)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(window.renderer->desktopRect().width, 640);
+    EXPECT_EQ(window.renderer->desktopRect().height, 480);
+    showsServer("resized desktop", 640, 480);
+    runOnDisplay(serverDisplay, "xrandr -s " + std::to_string(width) + "x" + std::to_string(height));
 }
