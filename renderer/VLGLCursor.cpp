@@ -64,7 +64,7 @@ KPoint VLGLCursor::position() {
 }
 
 void VLGLCursor::render(KGLRenderInfo* info) {
-    KGLTexture* image = textureNonatomic();
+    KGLTexture* image = glTextureNonatomic();
     if (!image || !image->hasGPUStorage())
         return;
     const KIntSize size = image->sizeInPixels();

@@ -5,6 +5,8 @@
 #include "VLGLLayerHolder.h"
 
 #include "core/KLog.h"
+#include "core/KNumber.h"
+#include "imaging/KColor.h"
 #include "gl/KGLLinuxContext.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
@@ -25,14 +27,9 @@ void VLGLScrollRenderer::renderTree() {
     KGLRenderManager* manager = renderManager();
     KGLOpenGLStateManager* state =
         manager ? kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(manager->stateManager())) : nullptr;
-    if (state) {
+    if (state)
         state->setViewport(int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.width),
                            int32_t(viewport.height));
-        if (clearsColor) {
-            state->setClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-            state->clear(KGLClearColor);
-        }
-    }
     KGLRenderTree::renderTree();
 }
 
@@ -105,6 +102,9 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_manager->setContext(context);
     m_scrollRenderer = kNew<VLGLScrollRenderer>();
     m_scrollRenderer->setDefaultsFromRenderManager(m_manager);
+    m_scrollRenderer->setAutomaticProjectionNonatomic(false);
+    m_scrollRenderer->setValueForKey(KColor::colorWithFloats(0, 0, 0, 1), KGLKeyClearColor);
+    m_scrollRenderer->setValueForKey(KNumber::numberWithInt(KGLClearColor), KGLKeyClearFlags);
     m_manager->addRenderTree(m_scrollRenderer);
     m_scrollRenderer->addSubObjectNonatomic(m_holder);
     m_cursor = kNew<VLGLCursor>();
@@ -141,8 +141,8 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
 void VLGLRenderer::setBackgroundColor(const float color[4]) {
     if (!m_scrollRenderer)
         return;
-    std::copy(color, color + 4, m_scrollRenderer->clearColor);
-    m_scrollRenderer->clearsColor = true;
+    m_scrollRenderer->setClearColor(KColor::colorWithFloats(color[0], color[1], color[2], color[3]));
+    m_scrollRenderer->setClearFlags(KGLClearColor);
     if (m_manager)
         m_manager->setNeedsDisplay(true);
 }
@@ -229,6 +229,7 @@ void VLGLRenderer::placeDesktop() {
     const double viewWidth = m_viewRect.width * m_contentScale;
     const double viewHeight = m_viewRect.height * m_contentScale;
     m_scrollRenderer->viewport = KRect{0, 0, viewWidth, viewHeight};
+    m_scrollRenderer->setFrameNonatomic(m_scrollRenderer->viewport);
     m_scrollRenderer->projection.initWithOrtho(0, float(viewWidth), 0, float(viewHeight), -1, 1);
     const KRect placed = desktopRectInView();
     const KPoint scale = effectiveScale();
@@ -347,7 +348,7 @@ void VLGLRenderer::applyCursorImage() {
         return;
     KSmartPtr<KGLTexture> texture = state->createTexture(0);
     if (texture && texture->setPixels(image) == 0)
-        m_cursor->setTextureNonatomic(texture);
+        m_cursor->setGLTextureNonatomic(texture);
     m_cursor->setValueForKey(kNew<VLGLIntPointBox>(hotSpot), VLGLCursorKeyHotSpot);
     m_manager->setNeedsDisplay(true);
 }

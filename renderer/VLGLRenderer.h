@@ -39,8 +39,8 @@ enum VLGLScaleMode : int32_t {
 class VLGLScrollRenderer : public KInherits<KGLRenderTree, VLGLScrollRenderer_statics::typeNameVal> {
 public:
     void renderTree() override;
-    float clearColor[4] = {0, 0, 0, 1};
-    bool clearsColor = true;
+    // The view in pixels, from the bottom-left corner.
+    KRect viewport{0, 0, 0, 0};
 };
 
 class VLGLRenderer : public KInheritsImplements1<KObject, MVLPWindowedRenderer, VLGLRenderer_statics::typeNameVal> {

@@ -159,7 +159,7 @@ bool VLGLTiledSprite::rebuildTiles(KBitmap* bitmap, const KIntRect& shown) {
             tile.sprite->setVertexBufferKind(2);
             tile.sprite->setUserInteractionsEnabled(false);
             tile.sprite->setEffectNonatomic(effectNonatomic());
-            tile.sprite->setTextureNonatomic(tile.texture);
+            tile.sprite->setGLTextureNonatomic(tile.texture);
             addSubObjectNonatomic(tile.sprite);
             m_tiles.push_back(tile);
         }
