@@ -13,8 +13,7 @@
 namespace {
 
 const std::initializer_list<KClassRegistration> kRegistrations = {
-    {VLGLRendererHolder_statics::typeNameVal, MVLPRenderer_statics::typeNameVal, kCreateObject<VLGLRendererHolder>,
-     1},
+    {VLGLRendererHolder_statics::typeNameVal, MVLPRenderer_statics::typeNameVal, kCreateObject<VLGLRendererHolder>, 1},
     {VLGLLayerFactory_statics::typeNameVal, MVLPLayerFactory_statics::typeNameVal, kCreateObject<VLGLLayerFactory>, 1},
     {VLGLOpenGLShaderCreator_statics::typeNameVal, KGLShaderCreator_statics::typeNameVal,
      kCreateObject<VLGLOpenGLShaderCreator>, 1},

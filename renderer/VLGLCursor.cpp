@@ -45,7 +45,8 @@ void VLGLCursor::setHotSpot(const KIntPoint& hotSpot) {
 }
 
 KIntPoint VLGLCursor::hotSpot() {
-    KSmartPtr<KObject> value = renderManager() ? renderManager()->pendingObjectForKey(this, VLGLCursorKeyHotSpot) : nullptr;
+    KSmartPtr<KObject> value =
+        renderManager() ? renderManager()->pendingObjectForKey(this, VLGLCursorKeyHotSpot) : nullptr;
     VLGLIntPointBox* box = value ? kQueryClass<VLGLIntPointBox>(value) : nullptr;
     return box ? box->point : m_hotSpot;
 }

@@ -52,9 +52,8 @@ private:
     KIntRect m_pendingDirty{0, 0, 0, 0};
 };
 
-class VLGLSharedFrameBufferLayer
-    : public KInheritsImplements1<VLGLFrameBufferLayer, MVLPSharedLayer,
-                                  VLGLSharedFrameBufferLayer_statics::typeNameVal> {
+class VLGLSharedFrameBufferLayer : public KInheritsImplements1<VLGLFrameBufferLayer, MVLPSharedLayer,
+                                                               VLGLSharedFrameBufferLayer_statics::typeNameVal> {
 public:
     explicit VLGLSharedFrameBufferLayer(VLGLFrameBufferLayer* source);
     ~VLGLSharedFrameBufferLayer() override;

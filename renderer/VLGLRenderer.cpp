@@ -6,10 +6,11 @@
 
 #include "core/KLog.h"
 #include "core/KNumber.h"
-#include "imaging/KColor.h"
 #include "gl/KGLLinuxContext.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
+#include "scene/KGLEvent.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 
@@ -28,8 +29,7 @@ void VLGLScrollRenderer::renderTree() {
     KGLOpenGLStateManager* state =
         manager ? kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(manager->stateManager())) : nullptr;
     if (state)
-        state->setViewport(int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.width),
-                           int32_t(viewport.height));
+        state->setViewport(int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.width), int32_t(viewport.height));
     KGLRenderTree::renderTree();
 }
 
@@ -327,9 +327,12 @@ void VLGLRenderer::setCursorImage(KBitmap* image, int64_t hotSpotX, int64_t hotS
                                          image->flipped(), image->pixels(), true);
         image->unlock();
     }
-    std::lock_guard<std::mutex> lock(m_cursorImageLock);
-    m_pendingCursorImage = copy;
-    m_pendingHotSpot = KIntPoint{hotSpotX, hotSpotY};
+    {
+        // Let go before the render manager's lock: the frame takes this one under that one.
+        std::lock_guard<std::mutex> lock(m_cursorImageLock);
+        m_pendingCursorImage = copy;
+        m_pendingHotSpot = KIntPoint{hotSpotX, hotSpotY};
+    }
     if (m_manager)
         m_manager->setNeedsDisplay(true);
 }
@@ -423,4 +426,28 @@ void VLGLRenderer::verticalWheel(KPoint viewPoint, double delta) {
     const KIntPoint remote = remotePointFromViewPoint(viewPoint);
     for (const KSmartPtr<WheelHandler>& handler : verticalWheelHandlers)
         handler->perform(remote.x, remote.y, delta);
+}
+
+void VLGLRenderer::processEvent(KGLEvent* event) {
+    KGLMouseEvent* mouse = event ? kQueryClass<KGLMouseEvent>(event) : nullptr;
+    if (!mouse) {
+        if (event && m_manager)
+            m_manager->dispatchEvent(event);
+        return;
+    }
+    switch (mouse->type) {
+    case KGLMouseMove:
+        pointerMoved(mouse->location);
+        break;
+    case KGLMouseButton:
+        pointerButton(mouse->location, mouse->button, mouse->pressed, true);
+        break;
+    case KGLMouseVerticalWheel:
+        verticalWheel(mouse->location, double(mouse->delta));
+        break;
+    default:
+        if (m_manager)
+            m_manager->dispatchEvent(event);
+        break;
+    }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class KBitmap;
+class KGLEvent;
 class KGLRenderManager;
 class VLGLCursor;
 class VLGLLayerHolder;
@@ -107,6 +108,9 @@ public:
     void pointerMoved(KPoint viewPoint);
     void pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse);
     void verticalWheel(KPoint viewPoint, double delta);
+    // A mouse event of the view (location in view points, y down) to the operations above; other
+    // events go to the scene.
+    void processEvent(KGLEvent* event);
     using PointHandler = KSelectorMethod<int64_t, int64_t>;
     using ButtonHandler = KSelectorMethod<int64_t, int64_t, int32_t, bool, bool>;
     using WheelHandler = KSelectorMethod<int64_t, int64_t, double>;

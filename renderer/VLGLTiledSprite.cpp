@@ -192,7 +192,8 @@ void VLGLTiledSprite::uploadTiles(KBitmap* bitmap, const KIntRect& shown, const 
             texture->uploadPixels(origin, KIntSize{tile.area.width, tile.area.height}, format, bytesPerRow, false);
             continue;
         }
-        texture->updatePixelsInRect(pixels, KIntRect{part.x - tile.area.x, part.y - tile.area.y, part.width, part.height},
+        texture->updatePixelsInRect(pixels,
+                                    KIntRect{part.x - tile.area.x, part.y - tile.area.y, part.width, part.height},
                                     format, bytesPerRow, false);
     }
 }

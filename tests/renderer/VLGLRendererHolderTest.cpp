@@ -1,7 +1,7 @@
 // The renderer holder's distribution of layers over renderers, and the layers' geometry.
+#include "VLGLRendererHolder.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLRenderer.h"
-#include "VLGLRendererHolder.h"
 
 #include "RFBFramebuffer.h"
 

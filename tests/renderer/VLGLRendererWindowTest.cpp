@@ -18,6 +18,7 @@
 #include "VLGLTiledSprite.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLEvent.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -236,8 +237,8 @@ TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnde
         renderer->setViewGeometry(float(c.contentScale), 1, 1,
                                   KRect{0, 0, viewWidth / c.contentScale, 540 / c.contentScale});
         // Through the input path: the handler gets the remote pixel under the pointer.
-        renderer->pointerMoved(c.view);
-        renderer->pointerButton(c.view, 1, true, true);
+        renderer->processEvent(KGLMouseEvent::moveEventWithLocation(c.view));
+        renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, c.view));
         ASSERT_EQ(input->moves.size(), input->buttons.size());
         const KIntPoint got = input->moves.back();
         EXPECT_EQ(got.x, c.remote.x) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.x;
@@ -318,8 +319,7 @@ bool grabRoot(const std::string& display, int64_t width, int64_t height, std::ve
     for (int64_t y = 0; y < height; ++y) {
         for (int64_t px = 0; px < width; ++px) {
             const unsigned long pixel = XGetPixel(image, int(px), int(y));
-            (*out)[size_t(y * width + px)] =
-                rgba(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255);
+            (*out)[size_t(y * width + px)] = rgba(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255);
         }
     }
     XDestroyImage(image);
