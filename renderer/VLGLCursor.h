@@ -20,7 +20,7 @@ enum VLGLCursorKey : int32_t {
 // A KIntPoint boxed as a property value; never animated.
 class VLGLIntPointBox : public KInherits<KObject, VLGLIntPointBox_statics::typeNameVal> {
 public:
-    explicit VLGLIntPointBox(const KIntPoint& point) : point(point) {}
+    explicit VLGLIntPointBox(const KIntPoint& value) : point(value) {}
     const KIntPoint point;
 };
 
