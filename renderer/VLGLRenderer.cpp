@@ -306,14 +306,33 @@ KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight)
         return nullptr;
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
     state->readPixels(int32_t(placed.x), int32_t(viewHeight - placed.y - height), width, height, rows.data());
-    // GL reads the bottom row first: the bitmap's rows are put back top row first.
-    std::vector<uint8_t> flipped(rows.size());
+    // The size asked for: within maxWidth x maxHeight, else the desktop's at the view's scale
+    // but never above its own size.
+    double scale = 0;
+    if (maxWidth > 0 || maxHeight > 0) {
+        scale = std::min(maxWidth > 0 ? double(maxWidth) / double(desktop.width) : 1e9,
+                         maxHeight > 0 ? double(maxHeight) / double(desktop.height) : 1e9);
+    } else {
+        scale = std::min(1.0, effectiveScale().x);
+    }
+    const auto outWidth = int32_t(double(desktop.width) * scale);
+    const auto outHeight = int32_t(double(desktop.height) * scale);
+    if (outWidth < 1 || outHeight < 1)
+        return nullptr;
+    // GL reads the bottom row first: the bitmap's rows are put back top row first, each pixel
+    // taken from the drawn picture by nearest neighbour.
     const size_t stride = size_t(width) * 4;
-    for (int32_t y = 0; y < height; ++y)
-        std::copy_n(&rows[size_t(height - 1 - y) * stride], stride, &flipped[size_t(y) * stride]);
-    (void)maxWidth;
-    (void)maxHeight;
-    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, int64_t(stride), false, flipped.data(), true);
+    std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight) * 4);
+    for (int32_t y = 0; y < outHeight; ++y) {
+        const auto fromY = std::min<int32_t>(height - 1, int32_t((double(y) + 0.5) * height / outHeight));
+        const uint8_t* row = &rows[size_t(height - 1 - fromY) * stride];
+        for (int32_t x = 0; x < outWidth; ++x) {
+            const auto fromX = std::min<int32_t>(width - 1, int32_t((double(x) + 0.5) * width / outWidth));
+            std::copy_n(row + size_t(fromX) * 4, 4, &out[(size_t(y) * size_t(outWidth) + size_t(x)) * 4]);
+        }
+    }
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, outWidth, outHeight, int64_t(outWidth) * 4, false, out.data(),
+                                     true);
 }
 
 // --- cursor

@@ -173,6 +173,11 @@ TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
     EXPECT_EQ(rgba(top[0], top[1], top[2]), frameBufferPixels(frameBuffer)[0]);
     const uint8_t* bottom = shot->rowPointer(199);
     EXPECT_EQ(rgba(bottom[0], bottom[1], bottom[2]), frameBufferPixels(frameBuffer)[size_t(199 * 300)]);
+    // Within a bound: the desktop's proportions kept.
+    KSmartPtr<KBitmap> small = window.renderer->screenshot(150, 50);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->size().width, 75);
+    EXPECT_EQ(small->size().height, 50);
 }
 
 // A writer changes the frame buffer while the renderer uploads it: once the writer stops, the
