@@ -27,16 +27,16 @@ VLGLLayerHolder::VLGLLayerHolder() : m_layers(KMutableArray::array()) {}
 
 VLGLLayerHolder::~VLGLLayerHolder() = default;
 
-void VLGLLayerHolder::setRenderManager(KGLRenderManager* manager) { KGLObject::setRenderManager(manager); }
+// The holder keeps the manager only; it takes none of its scales, which the scene objects'
+// setter would copy.
+void VLGLLayerHolder::setRenderManager(KGLRenderManager* manager) {
+    KGLObject::setRenderManager(manager);  // NOLINT(bugprone-parent-virtual-call)
+}
 
 KSmartPtr<KObject> VLGLLayerHolder::pending(int32_t key) {
-    if (KGLRenderManager* manager = renderManager()) {
-        bool found = false;
-        KSmartPtr<KObject> value = manager->pendingObjectForKey(this, key);
-        found = value != nullptr;
-        if (found)
+    if (KGLRenderManager* manager = renderManager())
+        if (KSmartPtr<KObject> value = manager->pendingObjectForKey(this, key))
             return value;
-    }
     return valueForKey(key);
 }
 

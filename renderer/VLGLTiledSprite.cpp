@@ -16,7 +16,7 @@ bool isEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0;
 
 }  // namespace
 
-VLGLTiledSprite::VLGLTiledSprite() = default;
+VLGLTiledSprite::VLGLTiledSprite() { KGLSprite::setFilteringModeNonatomic(0); }
 
 VLGLTiledSprite::~VLGLTiledSprite() {
     KGLRenderManager* manager = renderManager();
@@ -100,9 +100,9 @@ void VLGLTiledSprite::setSourceRectNonatomic(const KIntRect& rect) {
 }
 
 void VLGLTiledSprite::setFilteringModeNonatomic(int32_t mode) {
-    if (mode == m_filteringMode)
+    if (mode == filteringModeNonatomic())
         return;
-    m_filteringMode = mode;
+    KGLSprite::setFilteringModeNonatomic(mode);
     for (Tile& tile : m_tiles)
         if (KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(tile.texture))
             texture->setFilteringMode(mode);
@@ -153,7 +153,7 @@ bool VLGLTiledSprite::rebuildTiles(KBitmap* bitmap, const KIntRect& shown) {
         for (int64_t x = 0; x < shown.width; x += kTileSize) {
             Tile tile;
             tile.area = KIntRect{x, y, std::min(kTileSize, shown.width - x), std::min(kTileSize, shown.height - y)};
-            tile.texture = state->createTexture(m_filteringMode);
+            tile.texture = state->createTexture(filteringModeNonatomic());
             tile.sprite = kNew<KGLSprite>();
             tile.sprite->setRenderManager(manager);
             tile.sprite->setVertexBufferKind(2);

@@ -51,8 +51,8 @@ public:
     // marks the tiles for rebuild.
     void setSourceRectNonatomic(const KIntRect& rect);
     KIntRect sourceRectNonatomic() const { return m_sourceRect; }
-    void setFilteringModeNonatomic(int32_t mode);
-    int32_t filteringModeNonatomic() const { return m_filteringMode; }
+    // Applied to every tile texture; point sampling until told otherwise.
+    void setFilteringModeNonatomic(int32_t mode) override;
 
     // Render thread, with the frame buffer's lock held by the caller (the layer). True when
     // tiles were rebuilt or uploaded.
@@ -85,7 +85,6 @@ private:
     KIntRect m_builtRect{0, 0, 0, 0};
     bool m_rebuild = true;
     bool m_consumesDirtyRect = true;
-    int32_t m_filteringMode = 0;
     std::vector<Tile> m_tiles;
     uint64_t m_uploads = 0;
 };
