@@ -1,4 +1,5 @@
 #include "AppRegistry.h"
+#include "RendererRegistry.h"
 
 #include "KUpdater.h"
 #include "VLActionsController.h"
@@ -55,5 +56,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 void registerAppClasses() {
     registerVNCClasses();
+    registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -32,11 +32,12 @@ FOLDERS = {
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",
+    "renderer": "renderer",
     "app": "app",
 }
 
 # Where quoted includes are looked up, after the including file's own folder.
-INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "app"]
+INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "renderer", "app"]
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

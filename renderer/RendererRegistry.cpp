@@ -1,0 +1,27 @@
+#include "RendererRegistry.h"
+
+#include "ModelRegistry.h"
+#include "VLGLLayerFactory.h"
+#include "VLGLOpenGLShaderCreator.h"
+#include "VLGLRendererHolder.h"
+
+#include "core/KClassFactory.h"
+#include "scene/KGLShaderCreator.h"
+
+#include <initializer_list>
+
+namespace {
+
+const std::initializer_list<KClassRegistration> kRegistrations = {
+    {VLGLRendererHolder_statics::typeNameVal, MVLPRenderer_statics::typeNameVal, kCreateObject<VLGLRendererHolder>, 1},
+    {VLGLLayerFactory_statics::typeNameVal, MVLPLayerFactory_statics::typeNameVal, kCreateObject<VLGLLayerFactory>, 1},
+    {VLGLOpenGLShaderCreator_statics::typeNameVal, KGLShaderCreator_statics::typeNameVal,
+     kCreateObject<VLGLOpenGLShaderCreator>, 1},
+};
+
+}  // namespace
+
+void registerRendererClasses() {
+    registerModelClasses();
+    KClassFactory::shared()->registerTable(kRegistrations);
+}

@@ -1,0 +1,15 @@
+#include "VLGLLayerFactory.h"
+
+#include "VLGLFrameBufferLayer.h"
+
+KSmartPtr<VLPLayer> VLGLLayerFactory::layerWithFramebuffer(RFBFramebuffer* frameBuffer) {
+    return VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+}
+
+KSmartPtr<VLPLayer> VLGLLayerFactory::sharedLayerWithFrameBufferLayer(VLPLayer* source) {
+    return VLGLSharedFrameBufferLayer::layerWithFrameBufferLayer(source);
+}
+
+KSmartPtr<VLPLayer> VLGLLayerFactory::videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) {
+    return VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+}

@@ -1,0 +1,15 @@
+// Makes the renderer's layers for the protocol clients, which sit below the renderer: registered
+// with the class factory for the layer factory's interface.
+#pragma once
+
+#include "MVLPLayerFactory.h"
+
+K_CLASS_STATICS(VLGLLayerFactory);
+
+class VLGLLayerFactory : public KInheritsImplements1<KObject, MVLPLayerFactory, VLGLLayerFactory_statics::typeNameVal> {
+public:
+    KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override;
+    KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) override;
+    // No video layers are drawn yet: a plain frame-buffer layer over the frame buffer.
+    KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override;
+};

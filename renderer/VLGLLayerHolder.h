@@ -1,0 +1,72 @@
+// The scene object through which a renderer shows its layers: it keeps the layer list (later
+// layers drawn above earlier ones), attaches each layer's sprite as its child, holds the desktop
+// rectangle the layers' frames are measured against, passes the renderer's per-frame questions
+// and updates on to the layers, and derives the main display from the layers' display fields.
+// Every setter queues a property change on the render manager, so protocol threads may call
+// them; the change reaches the scene on the render thread at the next commit.
+#pragma once
+
+#include "core/KArray.h"
+#include "core/KIntRect.h"
+#include "scene/KGLSceneObject.h"
+
+class VLGLLayer;
+
+K_CLASS_STATICS(VLGLLayerHolder);
+
+enum VLGLLayerHolderKey : int32_t {
+    VLGLLayerHolderKeyDesktopRect = 10,
+    VLGLLayerHolderKeyLayers = 11,
+    VLGLLayerHolderKeyAlphaEnabled = 12,
+    VLGLLayerHolderKeyShadowImage = 13,
+    VLGLLayerHolderKeyShadowsVisible = 14,
+    VLGLLayerHolderKeyMainDisplayID = 15,
+    VLGLLayerHolderKeyMainDisplayIndex = 16,
+};
+
+class VLGLLayerHolder : public KInherits<KGLSceneObject, VLGLLayerHolder_statics::typeNameVal> {
+public:
+    VLGLLayerHolder();
+    ~VLGLLayerHolder() override;
+
+    bool setValueForKey(KObject* value, int32_t key) override;
+    KSmartPtr<KObject> valueForKey(int32_t key) override;
+    // Takes the manager only, none of its scales.
+    void setRenderManager(KGLRenderManager* manager) override;
+
+    void addLayer(VLGLLayer* layer);
+    void removeLayer(VLGLLayer* layer);
+    void removeAllLayers();
+    // The list as the caller will see it (pending changes first), or null.
+    KSmartPtr<KArray> layers();
+    void setLayersNonatomic(KMutableArray* layers);
+
+    void setDesktopRect(const KIntRect& rect);
+    KIntRect desktopRect();
+    void setAlphaEnabled(bool enabled);
+    void setAlphaEnabledNonatomic(bool enabled);
+    void setShadowsVisible(bool visible);
+    void setShadowsVisibleNonatomic(bool visible) { m_shadowsVisible = visible; }
+    bool shadowsVisibleNonatomic() const { return m_shadowsVisible; }
+
+    int32_t mainDisplayID();
+    int64_t mainDisplayIndex();
+    void updateMainDisplay(KArray* layers);
+
+    // Render thread.
+    bool anyLayerNeedsUpdate();
+    void updateLayers(int32_t* flags);
+    void setFilteringMode(int32_t mode);
+    bool allLayersReady();
+    bool allLayersReadyNonatomic();
+    void resetLayers();
+
+private:
+    KSmartPtr<KObject> pending(int32_t key);
+
+    KSmartPtr<KMutableArray> m_layers;
+    KIntRect m_desktopRect{0, 0, 0, 0};
+    bool m_shadowsVisible = true;
+    int32_t m_mainDisplayID = -1;
+    int64_t m_mainDisplayIndex = INT64_MAX;
+};

@@ -1,0 +1,159 @@
+#include "VLGLRendererHolder.h"
+
+#include "VLGLRenderer.h"
+#include "VLPLayer.h"
+
+#include "core/KMainThread.h"
+#include "core/KThread.h"
+
+namespace {
+
+bool isEmptyList(KArray* list) { return !list || list->count() == 0; }
+
+VLGLRenderer* rendererAt(KArray* renderers, uint64_t index) {
+    return kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(index));
+}
+
+}  // namespace
+
+VLGLRendererHolder::VLGLRendererHolder() : m_renderers(KMutableArray::array()), m_layers(KMutableArray::array()) {}
+
+VLGLRendererHolder::~VLGLRendererHolder() = default;
+
+bool VLGLRendererHolder::isMerged() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_merged;
+}
+
+void VLGLRendererHolder::setIsMerged(bool merged) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_merged = merged;
+}
+
+KSmartPtr<KArray> VLGLRendererHolder::renderers() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KArray::arrayWithArray(m_renderers);
+}
+
+VLGLRenderer* VLGLRendererHolder::newRenderer() {
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    m_renderers->addObject(renderer);
+    KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer.get()));
+    for (const KSmartPtr<RendererHandler>& handler : rendererAddedHandlers) {
+        if (KThread::isMainThread())
+            handler->perform(windowed);
+        else
+            performSelectorOnMainThread(handler->bind(windowed), false);
+    }
+    return renderer;
+}
+
+VLGLRenderer* VLGLRendererHolder::currentOrNewRenderer() {
+    if (m_merged)
+        return m_renderers->count() > 0 ? rendererAt(m_renderers, 0) : newRenderer();
+    if (VLGLRenderer* empty = rendererForLayer(nullptr))
+        return empty;
+    return newRenderer();
+}
+
+VLGLRenderer* VLGLRendererHolder::rendererForLayer(VLPLayer* layer) {
+    for (uint64_t i = 0; i < m_renderers->count(); ++i) {
+        VLGLRenderer* renderer = rendererAt(m_renderers, i);
+        KSmartPtr<KArray> shown = renderer->layers();
+        if (!layer ? isEmptyList(shown) : (shown && shown->containsObject(layer)))
+            return renderer;
+    }
+    return nullptr;
+}
+
+KResult VLGLRendererHolder::prepare() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return currentOrNewRenderer() ? 0 : -1;
+}
+
+KSmartPtr<KGLContext> VLGLRendererHolder::context() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (m_merged)
+        return m_renderers->count() > 0 ? rendererAt(m_renderers, 0)->context() : nullptr;
+    VLGLRenderer* empty = rendererForLayer(nullptr);
+    return empty ? empty->context() : nullptr;
+}
+
+void VLGLRendererHolder::addLayer(VLPLayer* layer) {
+    if (!layer)
+        return;
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_layers->addObject(layer);
+    currentOrNewRenderer()->addLayer(layer);
+    layOut();
+    if (!m_merged || m_layers->count() == 1)
+        for (const KSmartPtr<KSelector>& handler : displayAddedHandlers)
+            handler->perform();
+}
+
+void VLGLRendererHolder::announceRemoval(VLGLRenderer* renderer) {
+    KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer));
+    for (const KSmartPtr<RendererHandler>& handler : rendererRemovedHandlers)
+        handler->perform(windowed);
+}
+
+void VLGLRendererHolder::removeLayer(VLPLayer* layer) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (m_renderers->count() == 0 || m_layers->count() == 0)
+        return;
+    if (m_merged) {
+        rendererAt(m_renderers, 0)->removeLayer(layer);
+        while (m_renderers->count() > 1) {
+            KSmartPtr<VLGLRenderer> surplus = rendererAt(m_renderers, 1);
+            surplus->removeAllLayers();
+            announceRemoval(surplus);
+            m_renderers->removeObjectAtIndex(1);
+        }
+    } else if (VLGLRenderer* renderer = rendererForLayer(layer)) {
+        KSmartPtr<VLGLRenderer> kept(renderer);
+        renderer->removeLayer(layer);
+        if (isEmptyList(renderer->layers()) && m_renderers->count() >= 2) {
+            announceRemoval(renderer);
+            m_renderers->removeObject(renderer);
+        }
+    }
+    m_layers->removeObject(layer);
+}
+
+void VLGLRendererHolder::removeAllLayers() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    KSmartPtr<KArray> snapshot = KArray::arrayWithArray(m_layers);
+    for (uint64_t i = 0; i < snapshot->count(); ++i)
+        if (VLPLayer* layer = kQueryClass<VLPLayer>(snapshot->objectPointerAtIndex(i)))
+            removeLayer(layer);
+}
+
+KSmartPtr<KArray> VLGLRendererHolder::layers() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KArray::arrayWithArray(m_layers);
+}
+
+KIntRect VLGLRendererHolder::desktopRect() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_desktopRect;
+}
+
+KIntRect VLGLRendererHolder::setDesktopRect(KIntRect rect) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_desktopRect = rect;
+    layOut();
+    return rect;
+}
+
+void VLGLRendererHolder::layOut() {
+    if (m_renderers->count() == 0 || m_layers->count() == 0)
+        return;
+    if (m_merged) {
+        rendererAt(m_renderers, 0)->setDesktopRect(m_desktopRect);
+        return;
+    }
+    for (uint64_t i = 0; i < m_layers->count(); ++i)
+        if (VLPLayer* layer = kQueryClass<VLPLayer>(m_layers->objectPointerAtIndex(i)))
+            if (VLGLRenderer* renderer = rendererForLayer(layer))
+                renderer->setDesktopRect(layer->frame());
+}

@@ -1,0 +1,61 @@
+// The session renderer as the class factory hands it to a protocol connection: it owns the
+// session's renderers, one per viewer window, and decides which renderer shows which layer.
+// Merged (the default), every layer goes into one renderer; not merged, every layer (one per
+// remote display) gets a renderer of its own. Observers learn on the main thread when a renderer
+// was made. One recursive mutex guards everything, held across the calls into the renderers.
+#pragma once
+
+#include "MVLPRenderer.h"
+#include "MVLPWindowedRenderer.h"
+
+#include "core/KArray.h"
+#include "core/KRecursiveMutex.h"
+#include "core/KSelector.h"
+
+#include <vector>
+
+class VLGLRenderer;
+
+K_CLASS_STATICS(VLGLRendererHolder);
+
+class VLGLRendererHolder : public KInheritsImplements1<KObject, MVLPRenderer, VLGLRendererHolder_statics::typeNameVal> {
+public:
+    using RendererHandler = KSelectorMethod<KSmartPtr<MVLPWindowedRenderer>>;
+
+    VLGLRendererHolder();
+    ~VLGLRendererHolder() override;
+    KSmartPtr<KObject> copy() override { return nullptr; }
+    KSmartPtr<KObject> mutableCopy() override { return nullptr; }
+
+    bool isMerged() override;
+    void setIsMerged(bool merged) override;
+    KResult prepare() override;
+    KSmartPtr<KGLContext> context() override;
+    void addLayer(VLPLayer* layer) override;
+    void removeLayer(VLPLayer* layer) override;
+    void removeAllLayers() override;
+    KSmartPtr<KArray> layers() override;
+    KIntRect desktopRect() override;
+    KIntRect setDesktopRect(KIntRect rect) override;
+
+    KSmartPtr<KArray> renderers();
+
+    // Observers append; the holder owns the selectors. Renderer-added handlers run on the main
+    // thread, the others on the thread that called the holder.
+    std::vector<KSmartPtr<RendererHandler>> rendererAddedHandlers;
+    std::vector<KSmartPtr<KSelector>> displayAddedHandlers;
+    std::vector<KSmartPtr<RendererHandler>> rendererRemovedHandlers;
+
+private:
+    VLGLRenderer* currentOrNewRenderer();
+    VLGLRenderer* rendererForLayer(VLPLayer* layer);
+    VLGLRenderer* newRenderer();
+    void layOut();
+    void announceRemoval(VLGLRenderer* renderer);
+
+    KRecursiveMutex m_mutex;
+    KSmartPtr<KMutableArray> m_renderers;
+    KSmartPtr<KMutableArray> m_layers;
+    KIntRect m_desktopRect{0, 0, 0, 0};
+    bool m_merged = true;
+};

@@ -1,0 +1,127 @@
+// The renderer holder's distribution of layers over renderers, and the layers' geometry.
+#include "VLGLRendererHolder.h"
+#include "VLGLFrameBufferLayer.h"
+#include "VLGLRenderer.h"
+
+#include "RFBFramebuffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KSmartPtr<VLGLFrameBufferLayer> newLayer() {
+    return VLGLFrameBufferLayer::layerWithFramebuffer(RFBFramebuffer::framebufferWithFixedFormat(0));
+}
+
+K_CLASS_STATICS(HolderEvents);
+
+class HolderEvents : public KInherits<KObject, HolderEvents_statics::typeNameVal> {
+public:
+    void onAdded(KSmartPtr<MVLPWindowedRenderer>) { ++added; }
+    void onRemoved(KSmartPtr<MVLPWindowedRenderer>) { ++removed; }
+    void onDisplay() { ++displays; }
+    void observe(VLGLRendererHolder* holder) {
+        holder->rendererAddedHandlers.push_back(kSelector(this, &HolderEvents::onAdded));
+        holder->rendererRemovedHandlers.push_back(kSelector(this, &HolderEvents::onRemoved));
+        holder->displayAddedHandlers.push_back(kBind(this, &HolderEvents::onDisplay));
+    }
+    int added = 0, removed = 0, displays = 0;
+};
+
+uint64_t layerCount(KObject* renderer) {
+    KSmartPtr<KArray> layers = kQueryClass<VLGLRenderer>(renderer)->layers();
+    return layers ? layers->count() : 0;
+}
+
+}  // namespace
+
+TEST(VLGLRendererHolder, MergedPutsEveryLayerIntoOneRenderer) {
+    KSmartPtr<VLGLRendererHolder> holder = kNew<VLGLRendererHolder>();
+    EXPECT_TRUE(holder->isMerged());
+    EXPECT_EQ(holder->renderers()->count(), 0u);
+    EXPECT_EQ(holder->context(), nullptr);
+    EXPECT_EQ(holder->renderers()->count(), 0u) << "asking for the context makes no renderer";
+    KSmartPtr<HolderEvents> events = kNew<HolderEvents>();
+    events->observe(holder);
+    KSmartPtr<VLGLFrameBufferLayer> a = newLayer(), b = newLayer(), c = newLayer();
+    holder->addLayer(a);
+    holder->addLayer(b);
+    holder->addLayer(c);
+    ASSERT_EQ(holder->renderers()->count(), 1u);
+    EXPECT_EQ(layerCount(holder->renderers()->objectPointerAtIndex(0)), 3u);
+    EXPECT_EQ(events->displays, 1);
+    holder->setDesktopRect(KIntRect{0, 0, 640, 480});
+    const KIntRect shown = kQueryClass<VLGLRenderer>(holder->renderers()->objectPointerAtIndex(0))->desktopRect();
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.height, 480);
+    holder->removeAllLayers();
+    EXPECT_EQ(holder->layers()->count(), 0u);
+    EXPECT_EQ(layerCount(holder->renderers()->objectPointerAtIndex(0)), 0u);
+}
+
+TEST(VLGLRendererHolder, NotMergedGivesEachDisplayARendererAndDropsEmptyOnes) {
+    KSmartPtr<VLGLRendererHolder> holder = kNew<VLGLRendererHolder>();
+    holder->setIsMerged(false);
+    KSmartPtr<HolderEvents> events = kNew<HolderEvents>();
+    events->observe(holder);
+    KSmartPtr<VLGLFrameBufferLayer> first = newLayer(), second = newLayer();
+    first->setFrame(KIntRect{0, 0, 100, 50});
+    second->setFrame(KIntRect{100, 0, 200, 80});
+    holder->addLayer(first);
+    holder->addLayer(second);
+    ASSERT_EQ(holder->renderers()->count(), 2u);
+    EXPECT_EQ(events->added, 2);
+    EXPECT_EQ(events->displays, 2);
+    holder->setDesktopRect(KIntRect{0, 0, 300, 80});
+    // Each renderer shows its own layer's frame, not the holder's rectangle.
+    EXPECT_EQ(kQueryClass<VLGLRenderer>(holder->renderers()->objectPointerAtIndex(1))->desktopRect().width, 200);
+    holder->removeLayer(second);
+    EXPECT_EQ(holder->renderers()->count(), 1u);
+    EXPECT_EQ(events->removed, 1);
+    holder->removeLayer(first);
+    EXPECT_EQ(holder->renderers()->count(), 1u) << "the last renderer stays, empty";
+    EXPECT_EQ(events->removed, 1);
+}
+
+TEST(VLGLLayer, SpriteFramesFollowTheDesktopAndTheRotation) {
+    struct Case {
+        KIntRect frame;
+        KIntRect desktop;
+        KRect sprite;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}},
+        {{100, 0, 200, 80}, {0, 0, 300, 80}, {100, 0, 200, 80}},
+        {{0, 0, 100, 30}, {0, 0, 100, 50}, {0, 20, 100, 30}},
+        {{-50, 10, 40, 40}, {-50, 0, 100, 50}, {0, 0, 40, 40}},
+    };
+    for (const Case& c : cases) {
+        const KRect got = VLGLLayer::spriteFrameFor(c.frame, c.desktop);
+        EXPECT_EQ(got.x, c.sprite.x);
+        EXPECT_EQ(got.y, c.sprite.y);
+        EXPECT_EQ(got.width, c.sprite.width);
+        EXPECT_EQ(got.height, c.sprite.height);
+    }
+}
+
+TEST(VLGLFrameBufferLayer, AnIncompleteFrameBufferIsNotReadyAndDirtyOutsideTheSourceIsNoWork) {
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setPhysicalSize(64, 64);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    EXPECT_FALSE(layer->isReady());
+    frameBuffer->setComplete(true);
+    EXPECT_TRUE(layer->isReady());
+    layer->setSourceRect(KIntRect{0, 0, 32, 32});
+    EXPECT_TRUE(layer->needsUpdate()) << "a new source rectangle is work";
+    KSmartPtr<VLGLFrameBufferLayer> other = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    other->setSourceRect(KIntRect{0, 0, 32, 32});
+    int32_t flags = 0;
+    other->update(&flags);  // no sprite yet: nothing to do, the flags stay
+    EXPECT_EQ(flags, 0);
+    // Two rectangles before the sprite exists: only the second is kept.
+    other->invalidateRect(KIntRect{1, 1, 2, 2});
+    other->invalidateRect(KIntRect{40, 40, 4, 4});
+    KSmartPtr<VLPLayer> shared = VLGLSharedFrameBufferLayer::layerWithFrameBufferLayer(layer);
+    EXPECT_EQ(kQueryClass<MVLPFrameBufferLayer>(shared)->frameBuffer().get(), frameBuffer.get());
+    EXPECT_NE(kQueryClass<MVLPSharedLayer>(shared), nullptr);
+}

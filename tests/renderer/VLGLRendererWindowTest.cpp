@@ -1,0 +1,530 @@
+// A session renderer in a real window on the tests' display: frame buffers filled here and by
+// the VNC client from a real TigerVNC Xvnc are drawn, read back from the X server, and compared
+// with the frame buffer and with the server's own screen; pointer positions map to the remote
+// pixel under them at every zoom.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "../vnc/JoinableConnection.h"
+#include "../vnc/RFBConnectionTestRenderer.h"
+#include "../vnc/VNCPeers.h"
+
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "VLGLCursor.h"
+#include "VLGLFrameBufferLayer.h"
+#include "VLGLRenderer.h"
+#include "VLGLTiledSprite.h"
+#include "core/KNumber.h"
+#include "imaging/KBitmap.h"
+#include "scene/KGLEvent.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+uint32_t testPixel(int64_t x, int64_t y, uint32_t seed) {
+    return uint32_t((x * 7 + seed) & 0xFF) | uint32_t((y * 5 + seed * 3) & 0xFF) << 8 |
+           uint32_t(((x ^ y) + seed) & 0xFF) << 16 | 0xFF000000u;
+}
+
+// The frame buffer's pixels as RGBA words (red in the low byte), top row first.
+std::vector<uint32_t> frameBufferPixels(RFBFramebuffer* frameBuffer) {
+    KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+    KBitmap* bitmap = frameBuffer->bitmap();
+    const KIntSize size = bitmap->size();
+    const bool bgra = bitmap->format() == RFBClient::formatBGRA32;
+    std::vector<uint32_t> out(size_t(size.width * size.height));
+    for (int64_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = bitmap->rowPointer(y);
+        for (int64_t x = 0; x < size.width; ++x) {
+            const uint8_t* p = row + x * 4;
+            out[size_t(y * size.width + x)] = bgra ? rgba(p[2], p[1], p[0]) : rgba(p[0], p[1], p[2]);
+        }
+    }
+    return out;
+}
+
+void fill(RFBFramebuffer* frameBuffer, int64_t x0, int64_t y0, int64_t w, int64_t h, uint32_t seed) {
+    KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+    KBitmap* bitmap = frameBuffer->bitmap();
+    for (int64_t y = y0; y < y0 + h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap->rowPointer(y));
+        for (int64_t x = x0; x < x0 + w; ++x)
+            row[x] = testPixel(x, y, seed);
+    }
+    frameBuffer->addDirtyRect(KIntRect{x0, y0, w, h});
+}
+
+// The window's top-left part of the size, opaque, against the wanted pixels.
+std::string compareGrab(GLTestSurface& surface, const std::vector<uint32_t>& wanted, int64_t width, int64_t height,
+                        int64_t offsetX = 0, int64_t offsetY = 0) {
+    std::vector<uint32_t> grabbed;
+    if (!surface.grabWindow(&grabbed))
+        return "no grab";
+    for (int64_t y = 0; y < height; ++y) {
+        for (int64_t x = 0; x < width; ++x) {
+            const uint32_t got = grabbed[size_t((y + offsetY) * surface.width() + x + offsetX)] | 0xFF000000u;
+            const uint32_t want = wanted[size_t(y * width + x)] | 0xFF000000u;
+            if (got != want) {
+                char line[96];
+                std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted 0x%08x", int(x), int(y), got, want);
+                return line;
+            }
+        }
+    }
+    return "";
+}
+
+// Draws until the window shows the wanted picture, bounded.
+std::string drawUntilShown(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<uint32_t>& wanted,
+                           int64_t width, int64_t height, double seconds = 10) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+        difference = compareGrab(surface, wanted, width, height);
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+struct WindowRenderer {
+    GLTestSurface surface;
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    WindowRenderer(int width, int height) : surface(GLContextKind::EGL, width, height) {
+        if (!surface.failure().empty())
+            return;
+        renderer->setupWithContext(surface.context());
+        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
+        renderer->setScaleMode(VLGLScaleModeActualSize);
+    }
+    ~WindowRenderer() { renderer->cleanup(); }
+};
+
+KSmartPtr<RFBFramebuffer> filledFrameBuffer(int64_t width, int64_t height) {
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
+    frameBuffer->setPhysicalSize(width, height);
+    fill(frameBuffer, 0, 0, width, height, 1);
+    frameBuffer->setComplete(true);
+    return frameBuffer;
+}
+
+K_CLASS_STATICS(InputRecorder);
+
+class InputRecorder : public KInherits<KObject, InputRecorder_statics::typeNameVal> {
+public:
+    void moved(int64_t x, int64_t y) { moves.push_back(KIntPoint{x, y}); }
+    void button(int64_t x, int64_t y, int32_t, bool, bool) { buttons.push_back(KIntPoint{x, y}); }
+    std::vector<KIntPoint> moves;
+    std::vector<KIntPoint> buttons;
+};
+
+}  // namespace
+
+TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(320, 240);
+    ASSERT_EQ(window.surface.failure(), "");
+    EXPECT_EQ(window.renderer->prepare(), 0);
+    // Larger than a tile both ways, with partial tiles at the right and the bottom.
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(300, 200);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 300, 200});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 300, 200});
+    window.renderer->addLayer(layer);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+    ASSERT_NE(layer->tiledSprite(), nullptr);
+    EXPECT_EQ(layer->tiledSprite()->tileCount(), 2u);
+
+    // A change across the tile seam, then one inside the second tile only.
+    const uint64_t before = layer->tiledSprite()->tileUploadCount();
+    fill(frameBuffer, 250, 100, 20, 20, 9);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+    EXPECT_EQ(layer->tiledSprite()->tileUploadCount() - before, 2u);
+    fill(frameBuffer, 280, 10, 5, 5, 17);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+    EXPECT_EQ(layer->tiledSprite()->tileUploadCount() - before, 3u);
+
+    // Idle: nothing changed, no frame is drawn.
+    const uint64_t frames = window.renderer->framesDrawn();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(window.renderer->renderFrame());
+    EXPECT_EQ(window.renderer->framesDrawn(), frames);
+
+    // The screenshot comes out top row first.
+    KSmartPtr<KBitmap> shot = window.renderer->screenshot(0, 0);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->size().width, 300);
+    const uint8_t* top = shot->rowPointer(0);
+    EXPECT_EQ(rgba(top[0], top[1], top[2]), frameBufferPixels(frameBuffer)[0]);
+    const uint8_t* bottom = shot->rowPointer(199);
+    EXPECT_EQ(rgba(bottom[0], bottom[1], bottom[2]), frameBufferPixels(frameBuffer)[size_t(199 * 300)]);
+    // Within a bound: the desktop's proportions kept.
+    KSmartPtr<KBitmap> small = window.renderer->screenshot(150, 50);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->size().width, 75);
+    EXPECT_EQ(small->size().height, 50);
+}
+
+// A writer changes the frame buffer while the renderer uploads it: once the writer stops, the
+// window equals the frame buffer (no change lost between taking the dirty area and emptying it).
+TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(256, 160);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(256, 160);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 256, 160});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 256, 160});
+    window.renderer->addLayer(layer);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        uint32_t seed = 2;
+        while (!stop) {
+            const int64_t x = (seed * 37) % 224, y = (seed * 53) % 128;
+            fill(frameBuffer, x, y, 32, 32, seed++);
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+        if (window.renderer->renderFrame())
+            window.surface.context()->swapBuffers();
+    stop = true;
+    writer.join();
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 160), "");
+}
+
+TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnderThem) {
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    renderer->setDesktopRect(KIntRect{0, 0, 1920, 1080});
+    KSmartPtr<InputRecorder> input = kNew<InputRecorder>();
+    renderer->pointerMovedHandlers.push_back(kSelector(input.get(), &InputRecorder::moved));
+    renderer->pointerButtonHandlers.push_back(kSelector(input.get(), &InputRecorder::button));
+    struct Case {
+        int32_t mode;
+        double zoom;
+        double contentScale;
+        KPoint view;
+        KIntPoint remote;
+    };
+    const Case cases[] = {
+        {VLGLScaleModeActualSize, 0, 1, {0, 0}, {0, 0}},
+        {VLGLScaleModeActualSize, 0, 1, {100.5, 200.9}, {100, 200}},
+        {VLGLScaleModeZoom, 1.25, 1, {125, 250}, {100, 200}},
+        {VLGLScaleModeZoom, 1.5, 1, {151, 301}, {100, 200}},
+        {VLGLScaleModeZoom, 1.75, 1, {175, 350}, {100, 200}},
+        {VLGLScaleModeZoom, 2.0, 1, {201, 401}, {100, 200}},
+        {VLGLScaleModeZoom, 2.0, 2, {100.5, 200.5}, {100, 200}},
+        // Fitted into 960 x 540: half size.
+        {VLGLScaleModeZoomFit, 0, 1, {50, 100}, {100, 200}},
+        {VLGLScaleModeZoomFit, 0, 1, {959.9, 539.9}, {1919, 1079}},
+        // Outside the desktop: clamped to its edge.
+        {VLGLScaleModeActualSize, 0, 1, {-5, 3000}, {0, 1079}},
+        {VLGLScaleModeStretch, 0, 1, {480, 540}, {960, 1080 - 1}},
+    };
+    for (const Case& c : cases) {
+        renderer->setScaleMode(c.mode);
+        renderer->setZoomScale(c.zoom);
+        const double viewWidth = c.mode == VLGLScaleModeZoomFit || c.mode == VLGLScaleModeStretch ? 960 : 1920;
+        renderer->setViewGeometry(float(c.contentScale), 1, 1,
+                                  KRect{0, 0, viewWidth / c.contentScale, 540 / c.contentScale});
+        // Through the input path: the handler gets the remote pixel under the pointer.
+        renderer->processEvent(KGLMouseEvent::moveEventWithLocation(c.view));
+        renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, c.view));
+        ASSERT_EQ(input->moves.size(), input->buttons.size());
+        const KIntPoint got = input->moves.back();
+        EXPECT_EQ(got.x, c.remote.x) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.x;
+        EXPECT_EQ(got.y, c.remote.y) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.y;
+        EXPECT_EQ(input->buttons.back().x, c.remote.x);
+        // And back: the pixel's top-left corner in the view, at or left of the pointer.
+        if (c.mode != VLGLScaleModeActualSize || c.view.x >= 0) {
+            const KPoint back = renderer->viewPointFromRemotePoint(got);
+            EXPECT_LE(back.x, c.view.x + 1e-9);
+            EXPECT_GT(back.x * c.contentScale + renderer->effectiveScale().x, c.view.x * c.contentScale);
+        }
+    }
+}
+
+// The cursor's hot spot lands on the remote pixel of its position, at its own size whatever the
+// zoom; hiding it shows the screen under it again.
+TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 60);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 100, 60});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 100, 60});
+    window.renderer->addLayer(layer);
+    const std::vector<uint32_t> screen = frameBufferPixels(frameBuffer);
+    std::vector<uint32_t> wanted(size_t(200 * 120), rgba(0, 0, 0));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            wanted[size_t(y * 200 + x)] = screen[size_t(y * 100 + x)];
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120), "");
+
+    // An opaque 4 x 3 cursor with its hot spot at (1, 2).
+    const uint32_t red = rgba(255, 0, 0);
+    std::vector<uint32_t> image(12, red);
+    KSmartPtr<KBitmap> cursor = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 4, 3, 16, false, image.data(), true);
+    window.renderer->setCursorImage(cursor, 1, 2);
+    window.renderer->setCursorPosition(30, 20, false);
+    std::vector<uint32_t> withCursor = wanted;
+    for (int y = 18; y < 21; ++y)
+        for (int x = 29; x < 33; ++x)
+            withCursor[size_t(y * 200 + x)] = red;
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, withCursor, 200, 120), "");
+    EXPECT_EQ(window.renderer->cursor()->position().x, 30);
+
+    // At zoom 2 the position doubles, the size stays.
+    window.renderer->setScaleMode(VLGLScaleModeZoom);
+    window.renderer->setZoomScale(2.0);
+    std::vector<uint32_t> zoomed(size_t(200 * 120));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            zoomed[size_t(y * 200 + x)] = screen[size_t((y / 2) * 100 + x / 2)];
+    for (int y = 38; y < 41; ++y)
+        for (int x = 59; x < 63; ++x)
+            zoomed[size_t(y * 200 + x)] = red;
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 200, 120), "");
+
+    window.renderer->hideCursor();
+    for (int y = 38; y < 41; ++y)
+        for (int x = 59; x < 63; ++x)
+            zoomed[size_t(y * 200 + x)] = screen[size_t((y / 2) * 100 + x / 2)];
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 200, 120), "");
+}
+
+namespace {
+
+// The X server's root window of the display, RGBA words, top row first.
+bool grabRoot(const std::string& display, int64_t width, int64_t height, std::vector<uint32_t>* out) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) {
+        XCloseDisplay(x);
+        return false;
+    }
+    out->resize(size_t(width * height));
+    for (int64_t y = 0; y < height; ++y) {
+        for (int64_t px = 0; px < width; ++px) {
+            const unsigned long pixel = XGetPixel(image, int(px), int(y));
+            (*out)[size_t(y * width + px)] = rgba(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255);
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(x);
+    return true;
+}
+
+bool rootSize(const std::string& display, int64_t* width, int64_t* height) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    *width = DisplayWidth(x, DefaultScreen(x));
+    *height = DisplayHeight(x, DefaultScreen(x));
+    XCloseDisplay(x);
+    return true;
+}
+
+// Fills a rectangle of the root window and copies another area of it (the server sends such a
+// copy as CopyRect when the client takes it).
+bool drawAndCopyOnRoot(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    const Window root = DefaultRootWindow(x);
+    XGCValues values = {};
+    values.subwindow_mode = IncludeInferiors;
+    values.foreground = 0x20c040;
+    GC gc = XCreateGC(x, root, GCSubwindowMode | GCForeground, &values);
+    XFillRectangle(x, root, gc, 10, 10, 80, 60);
+    values.foreground = 0xe0e020;
+    XChangeGC(x, gc, GCForeground, &values);
+    XFillRectangle(x, root, gc, 30, 30, 20, 20);
+    XCopyArea(x, root, root, gc, 0, 0, 120, 90, 200, 150);
+    XFreeGC(x, gc);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return true;
+}
+
+K_CLASS_STATICS(CursorForwarder);
+
+// What the viewer does with the connection's cursor events: hands them to the renderer.
+class CursorForwarder : public KInherits<KObject, CursorForwarder_statics::typeNameVal> {
+public:
+    explicit CursorForwarder(VLGLRenderer* renderer) : m_renderer(renderer) {}
+    void image(VLRemoteConnection*, KBitmap* picture, int64_t x, int64_t y, double) {
+        m_renderer->setCursorImage(picture, x, y);
+        images++;
+    }
+    void moved(VLRemoteConnection*, int64_t x, int64_t y) {
+        m_renderer->setCursorPosition(x, y, false);
+        lastX = x;
+        lastY = y;
+        moves++;
+    }
+    std::atomic<int> images{0};
+    std::atomic<int> moves{0};
+    std::atomic<int64_t> lastX{-1};
+    std::atomic<int64_t> lastY{-1};
+
+private:
+    VLGLRenderer* m_renderer;
+};
+
+K_CLASS_STATICS(PointerSender);
+
+// What the viewer does with the renderer's pointer moves: sends them to the server.
+class PointerSender : public KInherits<KObject, PointerSender_statics::typeNameVal> {
+public:
+    explicit PointerSender(RFBConnection* connection) : m_connection(connection) {}
+    void moved(int64_t x, int64_t y) { m_connection->sendPointerEvent(0, x, y, true); }
+
+private:
+    RFBConnection* m_connection;
+};
+
+int runOnDisplay(const std::string& display, const std::string& command) {
+    return std::system(("DISPLAY='" + display + "' " + command + " >/dev/null 2>&1").c_str());
+}
+
+}  // namespace
+
+// The VNC client fills the frame buffer from TigerVNC's Xvnc; the window shows the server's
+// screen pixel for pixel at 100% and follows its changes (drawn rectangles, a copied area).
+TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
+    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_VNC_PEERS();
+    const std::string serverDisplay = vncPeers().value("TIGERVNC_NONE_DISPLAY");
+    const int port = vncPeers().port("TIGERVNC_NONE_PORT");
+    int64_t width = 0, height = 0;
+    ASSERT_TRUE(rootSize(serverDisplay, &width, &height)) << serverDisplay;
+    WindowRenderer window{int(width), int(height)};
+    ASSERT_EQ(window.surface.failure(), "");
+
+    KSmartPtr<JoinableConnection> connection = kNew<JoinableConnection>();
+    KSmartPtr<SessionEventRecorder> recorder = kNew<SessionEventRecorder>();
+    KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", port);
+    settings->setPreferredBpp(KNumber::numberWithInt(32));
+    settings->setSecurityType(1);
+    settings->setWantsCursorBitmap(true);
+    // Lossless, so that the comparisons can be exact.
+    KSmartPtr<KMutableArray> pair = KMutableArray::array();
+    pair->addObject(KString::stringWithUTF8String("ZRLE").get());
+    pair->addObject(KNumber::numberWithBool(true).get());
+    settings->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = settings;
+    args->options = VLRemoteConnectionOptionNoConnectionReporter;
+    args->idleLimit = -1;
+    ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
+    connection->setRenderer(window.renderer.get());
+    recorder->observe(connection);
+    KSmartPtr<CursorForwarder> cursor = kNew<CursorForwarder>(window.renderer.get());
+    connection->cursorImageObservers.addObserver(kSelector(cursor.get(), &CursorForwarder::image).get());
+    connection->cursorPositionObservers.addObserver(kSelector(cursor.get(), &CursorForwarder::moved).get());
+    ASSERT_EQ(connection->start(), KResultOK);
+    struct Stop {
+        JoinableConnection* connection;
+        ~Stop() {
+            connection->cancel();
+            connection->joinThread();
+        }
+    } stop{connection.get()};
+    ASSERT_TRUE(recorder->waitFor("established", 20)) << testing::PrintToString(recorder->lines());
+
+    // The cursor is drawn by the renderer and is not in the server's screen: the comparison
+    // leaves it out until it is checked on its own.
+    window.renderer->setCursorFollowsInput(false);
+    window.renderer->hideCursor();
+    auto showsServer = [&](const char* what, int64_t shownWidth = 0, int64_t shownHeight = 0) {
+        if (shownWidth == 0) {
+            shownWidth = width;
+            shownHeight = height;
+        }
+        std::string difference = "no grab";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<uint32_t> server;
+            if (grabRoot(serverDisplay, shownWidth, shownHeight, &server)) {
+                if (window.renderer->renderFrame())
+                    window.surface.context()->swapBuffers();
+                glFinish();
+                difference = compareGrab(window.surface, server, shownWidth, shownHeight);
+                if (difference.empty())
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << what << ": " << difference;
+    };
+    showsServer("first picture");
+    // Incremental updates: rectangles drawn on the server's screen.
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xsetroot -solid '#3366cc'"), 0);
+    showsServer("new background");
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xsetroot -solid '#cc6633'"), 0);
+    showsServer("second background");
+    ASSERT_TRUE(drawAndCopyOnRoot(serverDisplay));
+    showsServer("drawn and copied areas");
+
+    // The server's pointer moves: the cursor's picture is drawn with its hot spot there.
+    // The local pointer moves over the window: the renderer hands the remote pixel to the
+    // connection, which moves the server's pointer, and the cursor follows. Xvnc sends the
+    // pointer's shape once the client has put the pointer somewhere.
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xsetroot -cursor_name left_ptr"), 0);
+    KSmartPtr<PointerSender> sender = kNew<PointerSender>(connection.get());
+    window.renderer->pointerMovedHandlers.push_back(kSelector(sender.get(), &PointerSender::moved));
+    window.renderer->setCursorFollowsInput(true);
+    window.renderer->pointerMoved(KPoint{150, 100});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && cursor->images == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(cursor->images.load(), 0) << "no cursor picture came";
+    bool cursorShown = false;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!cursorShown && std::chrono::steady_clock::now() < shownBy) {
+        std::vector<uint32_t> server;
+        ASSERT_TRUE(grabRoot(serverDisplay, width, height, &server));
+        if (window.renderer->renderFrame())
+            window.surface.context()->swapBuffers();
+        glFinish();
+        std::vector<uint32_t> shown;
+        ASSERT_TRUE(window.surface.grabWindow(&shown));
+        // Some pixel near the hot spot differs from the server's screen: the cursor's picture.
+        for (int64_t y = 90; y < 110 && !cursorShown; ++y)
+            for (int64_t x = 140; x < 160 && !cursorShown; ++x)
+                cursorShown = (shown[size_t(y * window.surface.width() + x)] | 0xFF000000u) !=
+                              (server[size_t(y * width + x)] | 0xFF000000u);
+    }
+    EXPECT_TRUE(cursorShown);
+    EXPECT_EQ(window.renderer->cursor()->position().x, 150);
+    EXPECT_EQ(window.renderer->cursor()->position().y, 100);
+    window.renderer->hideCursor();
+
+    // A smaller desktop: the frame buffer, the desktop rectangle and the window follow.
+    ASSERT_EQ(runOnDisplay(serverDisplay, "xrandr -s 640x480"), 0);
+    const auto resized = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < resized && window.renderer->desktopRect().width != 640)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(window.renderer->desktopRect().width, 640);
+    EXPECT_EQ(window.renderer->desktopRect().height, 480);
+    showsServer("resized desktop", 640, 480);
+    runOnDisplay(serverDisplay, "xrandr -s " + std::to_string(width) + "x" + std::to_string(height));
+}
