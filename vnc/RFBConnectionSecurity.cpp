@@ -554,6 +554,8 @@ KResult RFBConnection::startTLS(bool anonymous) {
             result = KResultOK;
         } else {
             logMessage(kModule, this, 1, "server certificate refused");
+            m_endReason = KString::stringWithUTF8Format("the server's certificate is not trusted: %s",
+                                                        reason ? reason->UTF8String() : "no reason given");
             result = KResultFail;
         }
     }

@@ -19,9 +19,9 @@ K_CLASS_STATICS(RFBReadAheadStream);
 class RFBReadAheadStream : public KInherits<KInputStream, RFBReadAheadStream_statics::typeNameVal> {
 public:
     enum : uint64_t {
-        capacity = 64 * 1024,
+        capacity = 256 * 1024,
         // Reads at least this long skip the held area once it is empty.
-        directReadLength = 16 * 1024,
+        directReadLength = 64 * 1024,
     };
 
     explicit RFBReadAheadStream(KInputStream* stream);
