@@ -671,7 +671,7 @@ RFBPixelFormat format32() {
     return f;
 }
 
-void rateCounters(benchmark::State& state, uint64_t wireBytes) {
+[[maybe_unused]] void rateCounters(benchmark::State& state, uint64_t wireBytes) {
     state.counters["MPix/s"] = benchmark::Counter(screenPixels() / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["MB/s"] = benchmark::Counter(double(wireBytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }

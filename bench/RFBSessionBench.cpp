@@ -275,7 +275,6 @@ void firstFrame(benchmark::State& state, int encodingIndex, int which, int64_t w
 }
 
 void registerAll() {
-    (void)&rateCounters;
     const char* const encodingNames[] = {"Raw", "Hextile", "Tight", "ZRLE"};
     const struct {
         int64_t width, height;
