@@ -27,7 +27,8 @@ KResult RFBReadAheadStream::read(void* buffer, uint64_t size, uint64_t* length) 
     *length = 0;
     if (m_position < m_end) {
         const uint64_t n = size < m_end - m_position ? size : m_end - m_position;
-        std::memcpy(buffer, m_buffer.data() + m_position, size_t(n));
+        if (n > 0)
+            std::memcpy(buffer, m_buffer.data() + m_position, size_t(n));
         m_position += n;
         *length = n;
         return KResultOK;
@@ -44,7 +45,8 @@ KResult RFBReadAheadStream::read(void* buffer, uint64_t size, uint64_t* length) 
         got = capacity;
     m_end = got;
     const uint64_t n = size < got ? size : got;
-    std::memcpy(buffer, m_buffer.data(), size_t(n));
+    if (n > 0)
+        std::memcpy(buffer, m_buffer.data(), size_t(n));
     m_position = n;
     *length = n;
     // End of stream with bytes still held is reported once they are all handed out.

@@ -42,7 +42,8 @@ public:
 
     KResult readFully(void* buffer, uint64_t length, uint64_t* count) override {
         if (uint8_t* held = takeHeld(length)) {
-            std::memcpy(buffer, held, size_t(length));
+            if (length > 0)
+                std::memcpy(buffer, held, size_t(length));
             if (count)
                 *count = length;
             return KResultOK;
