@@ -21,6 +21,7 @@
 #include "core/KDictionary.h"
 #include "core/KError.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
@@ -509,6 +510,13 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
     stateChanged(connection);
     if (VLInitDialogController* controller = record->initDialogController()) {
         KSmartPtr<KString> text = KString::stringWithUTF8Format("%s (%d)", resultDescription(code), int(code));
+        // What the session knows beyond the code (the server's own message, the certificate
+        // check's reason), cut and with its control characters escaped: it comes from outside.
+        KSmartPtr<KObject> error = connection->connection() ? connection->connection()->lastError() : nullptr;
+        KSmartPtr<KString> reason = error ? error->description() : nullptr;
+        if (reason && reason->length() > 0)
+            text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
+                                                 logSafeText(reason.get()).c_str());
         const bool reconnect = code != -10014 && code != -10117 && !connection->isPlayback();
         controller->showError(text, reconnect);
     }

@@ -3,10 +3,12 @@
 #include "KSSLCertificate.h"
 #include "MVLPFrameBufferLayer.h"
 #include "MVLPLayerFactory.h"
+#include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
+#include "VLAppleDrag.h"
 #include "VLPLayer.h"
 #include "core/KDictionary.h"
 #include "core/KInputStream.h"
@@ -171,6 +173,8 @@ void RFBConnection::cancel() {
         m_streamingBuffer->cancel();
     if (m_client)
         m_client->cancelStreams();
+    if (m_fileTransferManager)
+        m_fileTransferManager->cancelAllOperations();
     if (m_layerAdded) {
         if (m_renderer && m_framebufferLayer)
             m_renderer->removeLayer(m_framebufferLayer.get());
@@ -235,6 +239,8 @@ KSmartPtr<RFBServerSettings> RFBConnection::settings() {
 
 KSmartPtr<KObject> RFBConnection::lastError() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_endReason)
+        return KSmartPtr<KObject>(m_endReason.get());
     if (!m_client)
         return nullptr;
     KSmartPtr<KString> text = m_client->errorText();
@@ -260,8 +266,8 @@ bool RFBConnection::canInjectInput() { return true; }
 KResult RFBConnection::reservedOperation() { return KResultOK; }
 
 bool RFBConnection::isFileTransferInProgress() {
-    // The Apple file copy is not part of this build: nothing is ever at work.
-    return false;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_fileTransferManager && m_fileTransferManager->sessionCount() > 0;
 }
 
 bool RFBConnection::usesEncryptedInput() {
@@ -386,6 +392,11 @@ KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
 
 void RFBConnection::resetSession() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    m_endReason = nullptr;
+    if (m_fileTransferManager)
+        m_fileTransferManager->cancelAllOperations();
+    m_fileTransferManager = nullptr;
+    m_appleDrag = kNew<VLAppleDrag>();
     m_firstFrameComplete = false;
     m_serverScaleInProgress = false;
     m_lockChangePending = false;

@@ -14,6 +14,9 @@
 // held. Lock order: connection mutex, then the engine's lock, then the framebuffer's mutex.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "KSSLCertificate.h"
 #include "MRFBClientDelegate.h"
 #include "MVLRemoteConnectionRFB.h"
@@ -39,6 +42,8 @@
 
 K_CLASS_STATICS(RFBConnection);
 
+class RFBAppleFileTransferManager;
+class VLAppleDrag;
 class RFBConnection;
 
 typedef VLRemoteConnectionObserverList<RFBConnection*> RFBConnectionObserverList;
@@ -109,6 +114,13 @@ public:
     // Applies the queued settings; run by the loop.
     KResult applySettingsInternal();
     KResult screenLockDidChange(bool locked);
+    // Apple drag and drop and file requests; 0 when dragging is not available, -1 for a drop
+    // that cannot be made, -1504 while reconnecting.
+    KSmartPtr<VLAppleDrag> appleDrag();
+    KResult startDragFromServer();
+    KResult dropOnServer();
+    KResult sendEmptyDrop();
+    KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths, const std::string& localFolder);
 
     // ---- Clipboard exchange (RFBConnectionClipboard.cpp).
     KResult sendClipboard(KObject* clipboard);
@@ -329,6 +341,13 @@ protected:
     bool m_credentialsAnswered;
     bool m_initContinued;
     KSmartPtr<KMutableArray> m_trustedCertificates;
+    // Why the attempt ended, when more is known than its result (the certificate check's
+    // reason); lastError answers it before the server's own message.
+    KSmartPtr<KString> m_endReason;
+    // The Apple file copy of this attempt, when the server announced it and the entry allows it.
+    KSmartPtr<RFBAppleFileTransferManager> m_fileTransferManager;
+    // The current Apple drag or drop; a new one at every reset.
+    KSmartPtr<VLAppleDrag> m_appleDrag;
 };
 
 template <class Call>

@@ -4,12 +4,14 @@
 // messages whole), or leaves its work in a pending field for the loop.
 #include "RFBConnection.h"
 
+#include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBProtocol.h"
 #include "RFBSettings.h"
+#include "VLAppleDrag.h"
 #include "VLKeyTables.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -583,4 +585,61 @@ KResult RFBConnection::sendGestureSmartMagnify(int64_t x, int64_t y) {
 
 KResult RFBConnection::sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) {
     return sendGesture([&](RFBNetworkDest* d) { return d->sendGestureEnd(subtype, x, y); });
+}
+
+// ---- Apple drag and drop.
+
+KSmartPtr<VLAppleDrag> RFBConnection::appleDrag() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_appleDrag)
+        m_appleDrag = kNew<VLAppleDrag>();
+    return m_appleDrag;
+}
+
+KResult RFBConnection::startDragFromServer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnect.isReconnecting())
+        return KResultRFBReconnecting;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!settings || !settings->isDraggingAvailable() || !m_dest)
+        return KResultOK;
+    return m_dest->sendDragEvent(appleDrag()->startDragSession());
+}
+
+KResult RFBConnection::dropOnServer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnect.isReconnecting())
+        return KResultRFBReconnecting;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!settings || !settings->isDraggingAvailable() || !m_dest)
+        return KResultFail;
+    KSmartPtr<VLAppleDrag> drag = appleDrag();
+    // The items go as Apple scrap data; without it there is nothing the server could take.
+    KSmartPtr<KData> scrap = drag->contents()->appleScrapFlavors();
+    if (!scrap) {
+        logMessage(kModule, this, 2, "drop not possible: the items have no Apple scrap form");
+        return KResultFail;
+    }
+    return m_dest->sendDropEvent(drag->startDropSession(), scrap);
+}
+
+KResult RFBConnection::sendEmptyDrop() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnect.isReconnecting())
+        return KResultRFBReconnecting;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (!settings || !settings->isDraggingAvailable() || !m_dest)
+        return KResultOK;
+    return m_dest->sendDropEvent(appleDrag()->sessionID(), nullptr);
+}
+
+KResult RFBConnection::retrieveFilesFromServer(const std::vector<std::string>& serverPaths,
+                                               const std::string& localFolder) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnect.isReconnecting())
+        return KResultRFBReconnecting;
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    if (settings && settings->isDraggingAvailable() && m_fileTransferManager)
+        m_fileTransferManager->retrieveFilesFromServer(serverPaths, localFolder);
+    return KResultOK;
 }

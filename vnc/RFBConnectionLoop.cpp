@@ -1,9 +1,11 @@
 #include "RFBConnection.h"
 
+#include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBSettings.h"
+#include "VLAppleDrag.h"
 #include "VLPLayer.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -108,10 +110,16 @@ KResult RFBConnection::runLoop() {
                     err = r;
                 }
             }
+            // A file copy at work is activity of its own.
+            if (m_fileTransferManager && m_fileTransferManager->sessionCount() > 0)
+                m_lastActivity = monotonicTimeMicroseconds();
             if (!m_paused && m_idleTimeout > 0 && monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
                 logMessage(kModule, this, 2, "idle time limit reached");
                 return KResultRFBIdleLimit;
             }
+            // Uploads send file data only once what the session queued has gone out.
+            if (m_fileTransferManager && m_dest && m_dest->isSendBufferEmpty())
+                m_fileTransferManager->grantSendPermission();
         } else if (current == statePauseRequested) {
             logMessage(kModule, this, 3, "PAUSING");
             if (m_autoUpdatesOn) {
@@ -353,8 +361,11 @@ KResult RFBConnection::rfbClientDidReceiveUserInfo(RFBClient*, KString* userName
     return KResultOK;
 }
 
-KResult RFBConnection::rfbClientDidReceiveDragEvent(RFBClient*, uint32_t, KData*) {
-    // The Apple drag and drop is not part of this build; the reply is dropped.
+KResult RFBConnection::rfbClientDidReceiveDragEvent(RFBClient*, uint32_t sessionId, KData* data) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KSmartPtr<VLAppleDrag> drag = appleDrag();
+    if (!isCancelled() && drag->processServerDragReply(sessionId, data) == KResultOK)
+        dragEventObservers.perform(this, drag.get());
     return KResultOK;
 }
 
@@ -395,9 +406,29 @@ KResult RFBConnection::rfbClientScreenLockDidChange(RFBClient*, bool locked) {
     return screenLockDidChange(locked);
 }
 
-KResult RFBConnection::rfbClientDidReceiveFileRequest(RFBClient*, KString*) {
-    // No Apple file-transfer manager exists in this build.
+KResult RFBConnection::rfbClientDidReceiveFileRequest(RFBClient*, KString* path) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_fileTransferManager)
+        return KResultOK;
+    // Only the files the user dropped go to the server, and only while that drop is pending: a
+    // server asking at any other time gets nothing.
+    const std::vector<std::string> files = appleDrag()->pendingDroppedFiles();
+    if (files.empty() || !path || !path->UTF8String()) {
+        logMessage(kModule, this, 2, "file request from the server without a pending drop, ignored");
+        return KResultOK;
+    }
+    m_fileTransferManager->sendFilesToServer(files, path->UTF8String());
+    appleDrag()->finishSession();
     return KResultOK;
 }
 
-KResult RFBConnection::rfbClientDidReceiveFileCopy(RFBClient*, uint32_t, uint16_t, KData*) { return KResultOK; }
+KResult RFBConnection::rfbClientDidReceiveFileCopy(RFBClient*, uint32_t sessionId, uint16_t command, KData* payload) {
+    KSmartPtr<RFBAppleFileTransferManager> manager;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        manager = m_fileTransferManager;
+    }
+    if (manager)
+        manager->processFileCopyCommand(sessionId, command, payload);
+    return KResultOK;
+}

@@ -502,6 +502,15 @@ KResult RFBConnection::startTLS(bool anonymous) {
         logMessage(kModule, this, 1, "tls auth but no SSL stream, failing");
         return KResultFail;
     }
+    // TLS reads the socket itself from here on: bytes the engine read ahead would be lost. A
+    // server sends nothing before the client's first TLS record, so there are none.
+    if (KSmartPtr<RFBNetworkSource> source = m_client ? m_client->source() : nullptr) {
+        if (source->heldLength() > 0) {
+            logMessage(kModule, this, 1, "the server sent %llu bytes before the TLS handshake, failing",
+                       (unsigned long long)source->heldLength());
+            return KResultRFBInvalidServerData;
+        }
+    }
     // A certificate is checked against the name the user gave for the computer.
     KSmartPtr<KString> peerName = m_settings ? m_settings->address() : nullptr;
     if (!isPresent(peerName))
@@ -545,6 +554,8 @@ KResult RFBConnection::startTLS(bool anonymous) {
             result = KResultOK;
         } else {
             logMessage(kModule, this, 1, "server certificate refused");
+            m_endReason = KString::stringWithUTF8Format("the server's certificate is not trusted: %s",
+                                                        reason ? reason->UTF8String() : "no reason given");
             result = KResultFail;
         }
     }

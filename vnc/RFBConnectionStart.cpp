@@ -1,5 +1,6 @@
 #include "RFBConnection.h"
 
+#include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
@@ -319,9 +320,16 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
             settings->setClipboardCanUserSend(true);
             applyClipboardMode(false);
         }
-        // The Apple file copy is not part of this build.
-        if (isFileTransferAllowed() && settings)
-            settings->setFileTransferAvailable(false);
+        if (isFileTransferAllowed()) {
+            if (apple && client->isCommandSupported(RFBServerAppleFileCopy)) {
+                KSmartPtr<KString> name = m_settings ? m_settings->address() : nullptr;
+                const char* text = name ? name->UTF8String() : nullptr;
+                m_fileTransferManager =
+                    kNew<RFBAppleFileTransferManager>(dest.get(), std::string(text && *text ? text : "server"));
+            }
+            if (settings)
+                settings->setFileTransferAvailable(m_fileTransferManager != nullptr);
+        }
     }
 
     result = applyEncodingsChange();

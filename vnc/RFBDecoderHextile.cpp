@@ -1,6 +1,74 @@
 #include "RFBDecoderHextile.h"
 
+#include "RFBFramebuffer.h"
+#include "RFBNetworkSource.h"
 #include "core/KLog.h"
+#include "imaging/KBitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+RFBTileWriter::RFBTileWriter(RFBDecoder* decoder, int64_t x, int64_t y, int64_t width, int64_t height)
+    : m_decoder(decoder),
+      m_framebuffer(decoder->framebuffer()),
+      m_x(x),
+      m_y(y),
+      m_width(width),
+      m_height(height),
+      m_bitmap(nullptr),
+      m_rows(nullptr),
+      m_rowBytes(0),
+      m_bytesPerPixel(decoder->bytesPerPixel()),
+      m_locked(false) {}
+
+RFBTileWriter::~RFBTileWriter() { unlock(); }
+
+bool RFBTileWriter::lock() {
+    if (m_locked || !m_framebuffer)
+        return m_locked;
+    m_framebuffer->lock();
+    m_locked = true;
+    if (!m_framebuffer->containsRect(m_x, m_y, m_width, m_height))
+        return false;
+    // Found again after every wait: the bitmap may have been replaced meanwhile.
+    m_bitmap = m_decoder->bitmapTakingWirePixels();
+    m_rows = m_bitmap ? m_bitmap->rowPointer(0) : nullptr;
+    m_rowBytes = m_bitmap ? m_bitmap->bytesPerRow() : 0;
+    return true;
+}
+
+void RFBTileWriter::unlock() {
+    if (!m_locked)
+        return;
+    m_locked = false;
+    m_bitmap = nullptr;
+    m_rows = nullptr;
+    m_framebuffer->unlock();
+}
+
+void RFBTileWriter::fill(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_rows) {
+        m_decoder->fillPixel(pixel, x, y, width, height);
+        return;
+    }
+    uint8_t* row = m_rows + y * m_rowBytes + x * m_bytesPerPixel;
+    for (int64_t j = 0; j < height; ++j, row += m_rowBytes) {
+        if (m_bytesPerPixel == 4)
+            std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
+        else
+            std::fill_n(reinterpret_cast<uint16_t*>(row), width, uint16_t(pixel));
+    }
+}
+
+KResult RFBTileWriter::put(const uint8_t* pixels, int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (!m_rows)
+        return m_decoder->putPixels(pixels, x, y, width, height);
+    uint8_t* row = m_rows + y * m_rowBytes + x * m_bytesPerPixel;
+    const size_t length = size_t(width * m_bytesPerPixel);
+    for (int64_t j = 0; j < height; ++j, row += m_rowBytes, pixels += length)
+        std::memcpy(row, pixels, length);
+    return KResultOK;
+}
 
 uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
     if (bytes) {
@@ -14,7 +82,20 @@ uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
         result = KResultOK;
         return p;
     }
-    return decoder->readIntoScratch(length, result);
+    if (!writer)
+        return decoder->readIntoScratch(length, result);
+    if (uint8_t* held = decoder->source()->takeIfHeld(length)) {
+        result = KResultOK;
+        return held;
+    }
+    // Nobody waits for the framebuffer while this waits for the network.
+    writer->unlock();
+    uint8_t* p = decoder->readIntoScratch(length, result);
+    if (!writer->lock() && p) {
+        result = KResultFBInvalidMessage;
+        return nullptr;
+    }
+    return p;
 }
 
 RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
@@ -22,11 +103,25 @@ RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
 }
 
 KResult RFBDecoderHextile::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
+    RFBTileWriter writer(this, x, y, width, height);
+    if (!writer.lock())
+        return KResultFBInvalidMessage;
     RFBTileInput input = RFBTileInput::fromSource(this);
-    return forEachTile(this, x, y, width, height,
-                       [&](uint8_t subencoding, int64_t tx, int64_t ty, int64_t tw, int64_t th) {
-                           return decodeTile(this, input, subencoding, tx, ty, tw, th, m_background, m_foreground);
-                       });
+    input.writer = &writer;
+    for (int64_t ty = 0; ty < height; ty += 16) {
+        const int64_t th = std::min<int64_t>(16, height - ty);
+        for (int64_t tx = 0; tx < width; tx += 16) {
+            const int64_t tw = std::min<int64_t>(16, width - tx);
+            KResult r;
+            const uint8_t* subencoding = input.take(1, r);
+            if (!subencoding)
+                return r;
+            r = decodeTile(this, input, *subencoding, x + tx, y + ty, tw, th, m_background, m_foreground);
+            if (r < 0)
+                return r;
+        }
+    }
+    return KResultOK;
 }
 
 KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_t subencoding, int64_t x, int64_t y,
@@ -38,7 +133,7 @@ KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_
         if (!pixels)
             return r;
         d->pixelsToLittleEndian(pixels, uint64_t(width * height));
-        return d->putPixels(pixels, x, y, width, height);
+        return input.put(pixels, x, y, width, height);
     }
     if (subencoding & subencodingBackgroundSpecified) {
         const uint8_t* p = input.take(uint64_t(bpp), r);
@@ -46,7 +141,7 @@ KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_
             return r;
         background = d->pixelValue(p);
     }
-    d->fillPixel(background, x, y, width, height);
+    input.fill(background, x, y, width, height);
     if (subencoding & subencodingForegroundSpecified) {
         const uint8_t* p = input.take(uint64_t(bpp), r);
         if (!p)
@@ -74,7 +169,7 @@ KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_
         const int64_t sw = (record[1] >> 4) + 1, sh = (record[1] & 15) + 1;
         if (sx + sw > width || sy + sh > height)
             return KResultFBInvalidMessage;
-        d->fillPixel(foreground, x + sx, y + sy, sw, sh);
+        input.fill(foreground, x + sx, y + sy, sw, sh);
     }
     return KResultOK;
 }

@@ -10,7 +10,9 @@
 static const char* const kModule = "RFBNetworkSource";
 
 RFBNetworkSource::RFBNetworkSource(KInputStream* stream)
-    : m_stream(stream),
+    : m_readAhead(kNew<RFBReadAheadStream>(stream)),
+      m_stream(stream ? static_cast<KInputStream*>(m_readAhead.get()) : nullptr),
+      m_decrypting(false),
       m_networkBuffer(nullptr),
       m_networkBufferSize(0),
       m_zlibBuffer(nullptr),
@@ -34,16 +36,13 @@ KSmartPtr<KInputStream> RFBNetworkSource::stream() {
     return m_stream;
 }
 
-KResult RFBNetworkSource::readFully(void* buffer, uint64_t length) {
-    if (length == 0)
-        return KResultOK;
-    KSmartPtr<KInputStream> s = stream();
-    if (!s)
-        return KResultFail;
-    return s->readFully(buffer, length, nullptr);
+KResult RFBNetworkSource::readFully(void* buffer, uint64_t length, uint64_t* count) {
+    if (!m_decrypting.load(std::memory_order_relaxed))
+        return m_readAhead->readFully(buffer, length, count);
+    return readFullyDecrypting(buffer, length, count);
 }
 
-KResult RFBNetworkSource::readFully(void* buffer, uint64_t length, uint64_t* count) {
+KResult RFBNetworkSource::readFullyDecrypting(void* buffer, uint64_t length, uint64_t* count) {
     if (length == 0) {
         if (count)
             *count = 0;
@@ -56,6 +55,8 @@ KResult RFBNetworkSource::readFully(void* buffer, uint64_t length, uint64_t* cou
 }
 
 KResult RFBNetworkSource::readFullyGuarded(void* buffer, uint64_t length, KRecursiveMutex& guard) {
+    if (!m_decrypting.load(std::memory_order_relaxed))
+        return m_readAhead->readFullyGuarded(buffer, length, guard);
     KSmartPtr<KInputStream> s = stream();
     if (!s)
         return length == 0 ? KResultOK : KResultFail;
@@ -164,7 +165,9 @@ KResult RFBNetworkSource::enableDecryption(KAESCryptorCBC* cryptor) {
         logMessage(kModule, this, 2, "encrypted transport is already on.");
         return KResultFail;
     }
+    // Over the read-ahead: what it holds already are the first encrypted packets.
     m_stream = kNew<RFBAppleEncryptedInputStream>(m_stream.get(), cryptor);
+    m_decrypting = true;
     return KResultOK;
 }
 

@@ -3,9 +3,11 @@
 // (message bodies and inflated data). Whatever is in them belongs to whoever used them last.
 #pragma once
 
+#include "RFBReadAheadStream.h"
 #include "core/KInputStream.h"
 #include "core/KObject.h"
 
+#include <atomic>
 #include <cstdint>
 
 class KAESCryptorCBC;
@@ -28,7 +30,27 @@ public:
     static KSmartPtr<RFBNetworkSource> sourceWithStream(KInputStream* stream);
 
     // Exactly `length` bytes from the wrapped stream, or its negative result (-1 without one).
-    KResult readFully(void* buffer, uint64_t length);
+    // The connection is read ahead in large pieces, so most fields come from memory.
+    KResult readFully(void* buffer, uint64_t length) {
+        if (!m_decrypting.load(std::memory_order_relaxed))
+            return m_readAhead->readFully(buffer, length, nullptr);
+        return readFullyDecrypting(buffer, length, nullptr);
+    }
+    // The next `length` bytes when they have arrived already, consumed and valid until the next
+    // read; null (nothing consumed) when reading them would have to wait. For decoders that hold
+    // the framebuffer's lock while they work from memory and let go of it only to wait.
+    uint8_t* takeIfHeld(uint64_t length) {
+        if (m_decrypting.load(std::memory_order_relaxed))
+            return nullptr;
+        return m_readAhead->takeHeld(length);
+    }
+    // Bytes read from the connection that no reader has taken yet. Anything that reads the
+    // connection's stream itself (TLS taking over the socket) needs this to be 0.
+    uint64_t heldLength() const { return m_readAhead->heldLength(); }
+    // The stream the source was made over, below the read-ahead and any decryption.
+    KInputStream* connectionStream() const { return m_readAhead->wrappedStream(); }
+    // Receive calls made on the connection's stream, for the benchmarks.
+    uint64_t receiveCalls() const { return m_readAhead->receiveCalls(); }
     // KInputStream's form, so that code holding a plain input stream reads the same way.
     KResult readFully(void* buffer, uint64_t length, uint64_t* count) override;
     // Exactly `length` bytes straight into memory that another thread reads under `guard` (the
@@ -70,9 +92,13 @@ public:
     KSmartPtr<KInputStream> stream();
 
 private:
+    KResult readFullyDecrypting(void* buffer, uint64_t length, uint64_t* count);
     KResult grow(uint8_t*& buffer, uint64_t& size, uint64_t minimum, bool zlib);
 
+    // The read-ahead over the connection's stream; m_stream is it, or the decrypting stream over it.
+    KSmartPtr<RFBReadAheadStream> m_readAhead;
     KSmartPtr<KInputStream> m_stream;
+    std::atomic<bool> m_decrypting;
     uint8_t* m_networkBuffer;
     uint64_t m_networkBufferSize;
     uint8_t* m_zlibBuffer;

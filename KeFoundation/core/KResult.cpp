@@ -114,6 +114,36 @@ const char* resultDescription(KResult code) {
         return "RFBClient: the server sent an encoding that was not offered";
     case KResultRFBUnencryptedPassword:
         return "RFBClient: the server asks for the password without encryption, which this entry does not allow";
+    case KResultRFBReconnecting:
+        return "RFBClient: the connection is being made again";
+    case KResultRFBRemoteUserClosed:
+        return "RFBClient: the user at the remote computer closed the connection";
+    case KResultRFBInvalidServerData:
+        return "RFBClient: the server sent data that cannot be right";
+    case KResultRFBTooManyConnections:
+        return "RFBClient: the server has too many connections";
+    case KResultRFBSecurityTypeNotOffered:
+        return "RFBClient: the server does not offer a security type this connection can use";
+    case KResultRFBRequestDeclined:
+        return "RFBClient: the server declined the request";
+    case KResultRFBConnectingToItself:
+        return "RFBClient: the connection leads back to this computer";
+    case KResultRFBAuthResultAll:
+        return "RFBClient: the server refused the authentication";
+    case KResultRFBVeNCryptVersion:
+        return "RFBClient: the server's VeNCrypt version is not supported";
+    case KResultRFBVeNCryptNoSubtype:
+        return "RFBClient: the server offers no VeNCrypt type this connection can use";
+    case KResultRFBCredentialNoMatch:
+        return "RFBClient: the saved credential fits no security type the server offers";
+    case KResultRFBCommonCredentialFailed:
+        return "RFBClient: the saved credential could not be used";
+    case KResultRFBRemoteUserTimeout:
+        return "RFBClient: the user at the remote computer did not answer";
+    case KResultRFBAskDuringReconnect:
+        return "RFBClient: the connection needs an answer from the user and cannot be made again by itself";
+    case KResultRFBIdleLimit:
+        return "RFBClient: the connection was idle for too long";
 
     case KResultSSHFailed:
         return "SSH: failed";

@@ -75,16 +75,16 @@ typedef int32_t KResult;
     X(KResultRFBConnectTimeout, -1501)                                                                                 \
     X(KResultRFBConnectError, -1502)                                                                                   \
     /* An operation that would send while the session reconnects; nothing was sent. */                                 \
-    X(KResultRFBReconnecting, -1504) /* no text of its own */                                                          \
+    X(KResultRFBReconnecting, -1504)                                                                                   \
                                                                                                                        \
     X(KResultRFBVersionInvalid, -2000)                                                                                 \
     X(KResultRFBVersionUnsupported, -2001)                                                                             \
     X(KResultRFBManagementAppOpen, -2002)                                                                              \
     X(KResultRFBExtendedSecurity, -2003)                                                                               \
     /* The Apple server's local user closed the connection. */                                                         \
-    X(KResultRFBRemoteUserClosed, -2006) /* no text of its own */                                                      \
+    X(KResultRFBRemoteUserClosed, -2006)                                                                               \
     /* The server sent a value that cannot be right (a zero screen size, a length past every bound). */                \
-    X(KResultRFBInvalidServerData, -2007) /* no text of its own */                                                     \
+    X(KResultRFBInvalidServerData, -2007)                                                                              \
     /* The server announced a frame buffer past the entry's bound on its sides or its pixels. */                       \
     X(KResultRFBFramebufferTooLarge, -2008)                                                                            \
     /* The server sent a rectangle in an encoding the client did not ask for. */                                       \
@@ -92,21 +92,21 @@ typedef int32_t KResult;
     /* The server offers the password only unencrypted, and the entry does not allow that. */                          \
     X(KResultRFBUnencryptedPassword, -2010)                                                                            \
     X(KResultRFBAuthFailed, -2050)                                                                                     \
-    /* The rest of the SecurityResult words the client knows; the user texts are the error-text table's. */            \
-    X(KResultRFBTooManyConnections, -2051) /* no text of its own */                                                    \
-    X(KResultRFBRequestDeclined, -2053)    /* no text of its own */                                                    \
-    X(KResultRFBConnectingToItself, -2054) /* no text of its own */                                                    \
-    X(KResultRFBAuthResultAll, -2058)      /* no text of its own */                                                    \
+    /* The rest of the SecurityResult words the client knows. */                                                       \
+    X(KResultRFBTooManyConnections, -2051)                                                                             \
+    X(KResultRFBRequestDeclined, -2053)                                                                                \
+    X(KResultRFBConnectingToItself, -2054)                                                                             \
+    X(KResultRFBAuthResultAll, -2058)                                                                                  \
     /* The security negotiation and session start of the VNC connection. */                                            \
-    X(KResultRFBSecurityTypeNotOffered, -2052) /* the user's answer named no offered type; no text of its own */       \
-    X(KResultRFBVeNCryptVersion, -2059)        /* no text of its own */                                                \
-    X(KResultRFBVeNCryptNoSubtype, -2060)      /* no text of its own */                                                \
-    X(KResultRFBCredentialNoMatch, -2061)      /* a common credential fits no offered type; no text of its own */      \
-    X(KResultRFBCommonCredentialFailed, -2062) /* no text of its own */                                                \
-    X(KResultRFBRemoteUserTimeout, -2063)      /* the server's user did not answer; no text of its own */              \
-    /* The user would have to be asked while reconnecting; no text of its own. */                                      \
+    X(KResultRFBSecurityTypeNotOffered, -2052) /* also: the user's answer named no offered type */                     \
+    X(KResultRFBVeNCryptVersion, -2059)                                                                                \
+    X(KResultRFBVeNCryptNoSubtype, -2060)                                                                              \
+    X(KResultRFBCredentialNoMatch, -2061) /* a common credential fits no offered type */                               \
+    X(KResultRFBCommonCredentialFailed, -2062)                                                                         \
+    X(KResultRFBRemoteUserTimeout, -2063) /* the server's user did not answer */                                       \
+    /* The user would have to be asked while reconnecting. */                                                          \
     X(KResultRFBAskDuringReconnect, -2070)                                                                             \
-    X(KResultRFBIdleLimit, -2072) /* no text of its own */                                                             \
+    X(KResultRFBIdleLimit, -2072)                                                                                      \
                                                                                                                        \
     X(KResultSSHFailed, -2105)                                                                                         \
     X(KResultSSHNegotiation, -2106)                                                                                    \

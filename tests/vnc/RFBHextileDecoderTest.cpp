@@ -3,6 +3,11 @@
 #include "RFBDecoderRRE.h"
 #include "RFBTestEncoder.h"
 
+#include "../KeFoundation/ScriptedInputStream.h"
+
+#include <chrono>
+#include <thread>
+
 using namespace rfbtest;
 
 namespace {
@@ -190,6 +195,34 @@ TEST(RFBDecoderHextile, TruncatedTilesAndRectanglesPastTheEdgeFail) {
     EXPECT_EQ(0u, bytesConsumed(source));
     EXPECT_LT(decoder->decode(f.pixelFormat, 0, 0, 16, 16), 0);
     EXPECT_TRUE(untouched(screen));
+}
+
+// The frame buffer's lock is held for the rectangle, but not while the next tile's bytes are
+// awaited: what arrived is painted, and the renderer may take the lock while the server is slow.
+TEST(RFBDecoderHextile, TheFramebufferIsFreeWhileARectangleWaitsForItsNextTile) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 32, 16);
+    Bytes first;
+    appendU8(first, RFBDecoderHextile::subencodingBackgroundSpecified);
+    appendPixel(first, f, 0x00112233);
+    KSmartPtr<ScriptedInputStream> scripted = kNew<ScriptedInputStream>();
+    scripted->addBytes(std::string(first.begin(), first.end()));
+    scripted->addRead(KResultNoData);
+    scripted->blockUntilCancelled = true;
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(scripted.get());
+    KSmartPtr<RFBDecoderHextile> decoder = attached<RFBDecoderHextile>(screen, source);
+    KResult result = KResultOK;
+    std::thread reader([&] { result = decoder->decode(f.pixelFormat, 0, 0, 32, 16); });
+    for (int i = 0; i < 500 && !scripted->waitStarted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(scripted->waitStarted());
+    EXPECT_TRUE(screen.framebuffer->mutex().tryLock());
+    EXPECT_EQ(screen.word(15, 15), expectedWord(f, 0x00112233));
+    EXPECT_EQ(screen.word(16, 0), screen.sentinelWord());
+    screen.framebuffer->mutex().unlock();
+    source->cancel();
+    reader.join();
+    EXPECT_EQ(result, KResultCancelled);
 }
 
 }  // namespace

@@ -209,3 +209,28 @@ TEST(RFBHostileServer, ALongFailureReasonIsCutAndLoggedEscapedOnOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user's error is made from the result's text: every result of the VNC client, which a
+// session can end with, has one of its own.
+TEST(RFBSessionResults, EveryResultOfTheVNCClientHasATextOfItsOwn) {
+    struct Code {
+        const char* name;
+        KResult value;
+    } codes[] = {
+#define VNC_RESULT_ROW(name, value) {#name, value},
+        K_RESULT_CODES(VNC_RESULT_ROW)
+#undef VNC_RESULT_ROW
+    };
+    int checked = 0;
+    for (const Code& c : codes) {
+        if (c.value > -1000 || c.value <= -2100)
+            continue;
+        ++checked;
+        EXPECT_STRNE(resultDescription(c.value), "Unknown") << c.name << " (" << c.value << ")";
+    }
+    EXPECT_GE(checked, 25);
+}
+
+}  // namespace

@@ -160,4 +160,54 @@ TEST(RFBNetworkSource, GuardedReadsWaitWithoutTheGuardAndEndOnCancel) {
     EXPECT_EQ(KResultCancelled, result);
 }
 
+// Fields are read from memory: the connection is read in large pieces, held bytes come out in
+// order and long payloads go past the held area.
+TEST(RFBNetworkSource, ReadsTheConnectionInLargePieces) {
+    std::string bytes(1 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + (i >> 8));
+    KSmartPtr<KDataInputStream> stream;
+    KSmartPtr<RFBNetworkSource> source = sourceOver(bytes, stream);
+    uint64_t offset = 0;
+    // Half of it in fields of 1 to 5 bytes, as the engine reads headers and tiles.
+    while (offset < bytes.size() / 2) {
+        char field[5];
+        const uint64_t length = 1 + offset % 5;
+        ASSERT_EQ(source->readFully(field, length), KResultOK) << offset;
+        ASSERT_EQ(std::string(field, length), bytes.substr(offset, length)) << offset;
+        offset += length;
+    }
+    EXPECT_LE(source->receiveCalls(), (bytes.size() / 2) / RFBReadAheadStream::capacity + 1);
+    EXPECT_EQ(stream->position() - source->heldLength(), offset);
+    // What is held comes first, then the rest straight from the connection.
+    std::vector<char> rest(bytes.size() - offset);
+    ASSERT_EQ(source->readFully(rest.data(), rest.size()), KResultOK);
+    EXPECT_EQ(std::string(rest.data(), rest.size()), bytes.substr(offset));
+    EXPECT_LE(source->receiveCalls(), 16u);
+    EXPECT_EQ(source->heldLength(), 0u);
+    char after;
+    EXPECT_EQ(source->readFully(&after, 1), KResultEndOfStream);
+}
+
+TEST(RFBNetworkSource, HeldBytesAreTakenInPlaceOnlyWhenAllHaveArrived) {
+    KSmartPtr<ScriptedInputStream> scripted = kNew<ScriptedInputStream>();
+    scripted->addBytes("abcdef");
+    scripted->addRead(KResultNoData);
+    scripted->addBytes("gh");
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(scripted.get());
+    EXPECT_EQ(source->takeIfHeld(1), nullptr);
+    char a;
+    ASSERT_EQ(source->readFully(&a, 1), KResultOK);
+    EXPECT_EQ(a, 'a');
+    uint8_t* held = source->takeIfHeld(3);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(held), 3), "bcd");
+    // Two are held; three would need a wait, so nothing is taken.
+    EXPECT_EQ(source->takeIfHeld(3), nullptr);
+    EXPECT_EQ(source->heldLength(), 2u);
+    char rest[4];
+    ASSERT_EQ(source->readFully(rest, 4), KResultOK);
+    EXPECT_EQ(std::string(rest, 4), "efgh");
+}
+
 }  // namespace

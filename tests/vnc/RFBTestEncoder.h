@@ -685,9 +685,10 @@ inline KSmartPtr<RFBNetworkSource> sourceOver(const Bytes& bytes) {
 
 // How far the decoders have read.
 inline uint64_t bytesConsumed(RFBNetworkSource* source) {
-    KSmartPtr<KInputStream> stream = source->stream();
+    // The input buffer reads ahead: what it holds has not been consumed.
+    KSmartPtr<KInputStream> stream(source->connectionStream());
     KDataInputStream* s = kQueryClass<KDataInputStream>(stream);
-    return s ? s->position() : 0;
+    return s ? s->position() - source->heldLength() : 0;
 }
 
 // Compares the framebuffer area at (x, y) with the picture; reports the first differences.

@@ -1,0 +1,150 @@
+// The VNC connection's side of Apple drag and drop and file copy, against the fixture server:
+// drag replies count only for the session the client opened, a server's file request uploads
+// only what the user dropped while the drop is pending, and cancelling ends every transfer.
+#include "RFBFixtureServer.h"
+
+#include "RFBAppleFileTransferManager.h"
+#include "RFBConnection.h"
+#include "RFBProtocol.h"
+#include "RFBSettings.h"
+#include "VLAppleDrag.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+using namespace rfbfixture;
+
+namespace {
+
+class DragConnection : public RFBConnection {
+public:
+    void attach(RFBSettings* settings, RFBClient* client, MVLPRenderer* renderer) {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_settings = settings;
+        m_client = client;
+        m_dest = client->dest();
+        m_renderer = renderer;
+        m_options = 7;
+        m_state = stateRunning;
+    }
+    // What initSession makes when an Apple server announces file copy.
+    void makeFileTransferManager() {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_fileTransferManager = kNew<RFBAppleFileTransferManager>(m_dest.get(), "fixture");
+        m_fileTransferManager->setPostsOnMainThread(false);
+    }
+    size_t transfers() {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        return m_fileTransferManager ? m_fileTransferManager->sessionCount() : 0;
+    }
+};
+
+K_CLASS_STATICS(DragObserver);
+
+class DragObserver : public KInherits<KObject, DragObserver_statics::typeNameVal> {
+public:
+    int heard = 0;
+    void drag(RFBConnection*, KObject*) { ++heard; }
+};
+
+std::string deflated(const std::string& in) {
+    uLongf length = compressBound(uLong(in.size()));
+    std::string out(length, '\0');
+    compress(reinterpret_cast<Bytef*>(&out[0]), &length, reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()));
+    out.resize(length);
+    return out;
+}
+
+std::string dragReply(uint32_t sessionID) {
+    const std::string scrap = "scrap";
+    const std::string z = deflated(scrap);
+    return u8(RFBServerAppleDragEvent) + zeros(3) + u32(sessionID) + u32(uint32_t(scrap.size())) +
+           u32(uint32_t(z.size())) + z;
+}
+
+std::string fileRequest(const std::string& path) {
+    return u8(RFBServerAppleFileRequest) + zeros(3) + u32(1) + u32(uint32_t(path.size())) + path;
+}
+
+struct Fixture {
+    Session session;
+    KSmartPtr<RFBSettings> settings;
+    KSmartPtr<DragConnection> connection = kNew<DragConnection>();
+    KSmartPtr<DragObserver> observer = kNew<DragObserver>();
+
+    Fixture() {
+        KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVNC"), KSTR("fixture"), KSTR("127.0.0.1"), nullptr);
+        settings = kQueryClass<RFBSettings>(made);
+        settings->setServerType(KSTR("serverType.apple"));
+        settings->setDraggingAvailable(true);
+        connection->attach(settings.get(), session.client.get(), static_cast<MVLPRenderer*>(session.renderer.get()));
+        session.client->setDelegate(static_cast<MRFBClientDelegate*>(connection.get()));
+        connection->dragEventObservers.addObserver(kSelector(observer.get(), &DragObserver::drag));
+    }
+    ~Fixture() {
+        session.client->setDelegate(nullptr);
+        connection->cancel();
+    }
+    KResult next() { return session.client->processServerMessage(nullptr, nullptr); }
+};
+
+TEST(RFBConnectionAppleDrag, ADragReplyForAnotherSessionIsIgnored) {
+    Fixture f;
+    const uint32_t id = f.connection->appleDrag()->startDragSession();
+    f.connection->appleDrag()->contents()->setString(KSTR("kept"));
+    f.session.server.send(dragReply(id ^ 0x5A5A5A5Au));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 0);
+    KSmartPtr<KString> kept = f.connection->appleDrag()->contents()->string();
+    ASSERT_TRUE(kept);
+    EXPECT_STREQ(kept->UTF8String(), "kept");
+    // The stream stays in step.
+    f.session.server.send(u8(RFBServerBell));
+    EXPECT_EQ(f.next(), KResultOK);
+}
+
+TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDropIsPending) {
+    char folder[] = "/tmp/velmora-drop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/dropped file.txt";
+    std::ofstream(file) << "dropped";
+
+    Fixture f;
+    f.connection->makeFileTransferManager();
+    // No drop pending: the server's request gets nothing.
+    f.session.server.send(fileRequest("/Users/me/Desktop"));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.session.server.receiveAvailable(0.3), "");
+    EXPECT_FALSE(f.connection->isFileTransferInProgress());
+
+    // The user's drop is pending: the dropped file goes up, announced first.
+    f.connection->appleDrag()->setDroppedFiles({file});
+    f.connection->appleDrag()->startDropSession();
+    f.session.server.send(fileRequest("/Users/me/Desktop"));
+    ASSERT_EQ(f.next(), KResultOK);
+    const std::string sent = f.session.server.receiveAvailable(1.0);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
+    EXPECT_TRUE(f.connection->isFileTransferInProgress());
+    // The drop is used up: a second request uploads nothing more.
+    EXPECT_TRUE(f.connection->appleDrag()->pendingDroppedFiles().empty());
+
+    // Cancelling the session ends the transfer.
+    f.connection->cancel();
+    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(f.connection->transfers(), 0u);
+
+    std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
+}  // namespace

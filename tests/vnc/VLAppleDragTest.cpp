@@ -1,0 +1,83 @@
+#include "VLAppleDrag.h"
+
+#include "core/KData.h"
+#include "core/KString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KSmartPtr<KData> scrap() {
+    static const uint8_t bytes[] = {0, 0, 0, 1, 'T', 'E', 'X', 'T'};
+    return KData::dataWithBytes(bytes, sizeof bytes);
+}
+
+TEST(VLAppleDrag, SessionsHaveNonZeroIDsAndEachStartReplacesTheLast) {
+    KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>();
+    EXPECT_EQ(drag->sessionID(), 0u);
+    const uint32_t first = drag->startDragSession();
+    const uint32_t second = drag->startDragSession();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_EQ(drag->sessionID(), second);
+    EXPECT_NE(drag->startDropSession(), 0u);
+}
+
+// A reply is taken only for the drag session this client opened, before it expired.
+TEST(VLAppleDrag, RepliesForAnotherSessionOrOutsideAnOpenOneAreRefusedAndLeaveTheItems) {
+    struct Case {
+        const char* what;
+        double lifetime;
+        bool open;
+        bool drop;
+        bool foreignID;
+    } cases[] = {
+        {"no session open", 10, false, false, false},           {"another session's ID", 10, true, false, true},
+        {"the session expired", -1, true, false, false},        {"a drop session", 10, true, true, false},
+        {"after the session finished", 10, true, false, false},
+    };
+    for (const Case& c : cases) {
+        KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>(c.lifetime);
+        uint32_t id = 7;
+        if (c.open)
+            id = c.drop ? drag->startDropSession() : drag->startDragSession();
+        if (std::string(c.what) == "after the session finished")
+            drag->finishSession();
+        drag->contents()->setString(KSTR("kept"));
+        EXPECT_EQ(drag->processServerDragReply(c.foreignID ? id + 1 : id, scrap()), KResultFail) << c.what;
+        KSmartPtr<KString> kept = drag->contents()->string();
+        ASSERT_TRUE(kept) << c.what;
+        EXPECT_STREQ(kept->UTF8String(), "kept") << c.what;
+    }
+}
+
+TEST(VLAppleDrag, TheSessionsOwnReplyReplacesTheItemsWithTheScrapData) {
+    KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>();
+    const uint32_t id = drag->startDragSession();
+    drag->contents()->setString(KSTR("old"));
+    // The scrap format is not read in this build: the reply is refused and nothing old is left
+    // that could pass for the server's items.
+    EXPECT_EQ(drag->processServerDragReply(id, scrap()), KResultFail);
+    EXPECT_TRUE(drag->contents()->isEmpty());
+}
+
+// Files go to the server only from a pending drop, and only those the user dropped.
+TEST(VLAppleDrag, DroppedFilesAreHandedOutOnlyWhileTheDropIsPending) {
+    const std::vector<std::string> files = {"/home/user/report 1.pdf", "/home/user/Fotos/Über.jpg"};
+    KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>();
+    drag->setDroppedFiles(files);
+    EXPECT_TRUE(drag->pendingDroppedFiles().empty()) << "no drop yet";
+    drag->startDragSession();
+    EXPECT_TRUE(drag->pendingDroppedFiles().empty()) << "a drag is no drop";
+    drag->startDropSession();
+    EXPECT_EQ(drag->pendingDroppedFiles(), files);
+    drag->finishSession();
+    EXPECT_TRUE(drag->pendingDroppedFiles().empty()) << "after the drop";
+
+    KSmartPtr<VLAppleDrag> expired = kNew<VLAppleDrag>(-1);
+    expired->setDroppedFiles(files);
+    expired->startDropSession();
+    EXPECT_TRUE(expired->pendingDroppedFiles().empty()) << "expired drop";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// What the server sends, read from the connection's stream in large pieces and handed out from
+// memory: the engine reads one protocol field at a time, and a receive call, a clock read and a
+// lock for each of them would cost more than decoding the pixels. A field that is already held
+// costs a copy; a long payload that is not goes straight from the connection into the caller's
+// memory, past the held bytes.
+//
+// Reads happen on the connection thread only; `cancel` may come from any thread.
+#pragma once
+
+#include "core/KInputStream.h"
+#include "core/KObject.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+K_CLASS_STATICS(RFBReadAheadStream);
+
+class RFBReadAheadStream : public KInherits<KInputStream, RFBReadAheadStream_statics::typeNameVal> {
+public:
+    enum : uint64_t {
+        capacity = 256 * 1024,
+        // Reads at least this long skip the held area once it is empty.
+        directReadLength = 64 * 1024,
+    };
+
+    explicit RFBReadAheadStream(KInputStream* stream);
+    ~RFBReadAheadStream() override;
+    RFBReadAheadStream(const RFBReadAheadStream&) = delete;
+    RFBReadAheadStream& operator=(const RFBReadAheadStream&) = delete;
+
+    // The next `length` bytes when they are all held already (they stay valid until the next
+    // read), null otherwise; nothing is consumed then.
+    uint8_t* takeHeld(uint64_t length) {
+        if (m_end - m_position < length)
+            return nullptr;
+        uint8_t* bytes = m_buffer.data() + m_position;
+        m_position += length;
+        return bytes;
+    }
+    uint64_t heldLength() const { return m_end - m_position; }
+
+    KResult readFully(void* buffer, uint64_t length, uint64_t* count) override {
+        if (uint8_t* held = takeHeld(length)) {
+            if (length > 0)
+                std::memcpy(buffer, held, size_t(length));
+            if (count)
+                *count = length;
+            return KResultOK;
+        }
+        return readFullySlowly(buffer, length, count);
+    }
+    // Same, each copy into `buffer` holding `guard` (see RFBNetworkSource::readFullyGuarded).
+    KResult readFullyGuarded(void* buffer, uint64_t length, KRecursiveMutex& guard);
+
+    KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
+    KResult waitForData(double timeout) override;
+    void cancel() override;
+
+    KInputStream* wrappedStream() const { return m_stream.get(); }
+    // Receive calls made on the wrapped stream so far, for the benchmarks.
+    uint64_t receiveCalls() const { return m_receiveCalls; }
+
+private:
+    KResult readFullySlowly(void* buffer, uint64_t length, uint64_t* count);
+
+    KSmartPtr<KInputStream> m_stream;
+    std::vector<uint8_t> m_buffer;
+    uint64_t m_position;
+    uint64_t m_end;
+    uint64_t m_receiveCalls;
+};

@@ -1,0 +1,98 @@
+#include "VLAppleDrag.h"
+
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KRandom.h"
+
+#include <ctime>
+
+namespace {
+
+const char* const kModule = "VLAppleDrag";
+
+double nowSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+uint32_t randomSessionID() {
+    for (;;) {
+        uint32_t id = 0;
+        if (KRandom::fillRandomBytes(&id, sizeof id) < 0)
+            id = uint32_t(KRandom::randomNumber()) ^ uint32_t(KRandom::randomNumber()) << 16;
+        if (id != 0)
+            return id;
+    }
+}
+
+}  // namespace
+
+VLAppleDrag::VLAppleDrag(double lifetime)
+    : m_lifetime(lifetime),
+      m_sessionID(0),
+      m_open(false),
+      m_isDrop(false),
+      m_expiry(0),
+      m_contents(kNew<VLClipboard>()) {}
+
+VLAppleDrag::~VLAppleDrag() = default;
+
+uint32_t VLAppleDrag::startSession(const char* what) {
+    m_sessionID = randomSessionID();
+    logMessage(kModule, nullptr, 3, "starting %s session with ID 0x%x.", what, m_sessionID);
+    m_open = true;
+    m_expiry = nowSeconds() + m_lifetime;
+    return m_sessionID;
+}
+
+uint32_t VLAppleDrag::startDragSession() {
+    m_isDrop = false;
+    return startSession("drag");
+}
+
+uint32_t VLAppleDrag::startDropSession() {
+    m_isDrop = true;
+    return startSession("drop");
+}
+
+bool VLAppleDrag::remaining(double* seconds) {
+    if (!m_open)
+        return false;
+    *seconds = m_expiry - nowSeconds();
+    return true;
+}
+
+KResult VLAppleDrag::processServerDragReply(uint32_t sessionID, KData* scrapData) {
+    logMessage(kModule, nullptr, 3, "processing server drag reply with session ID 0x%x; current session ID 0x%x.",
+               sessionID, m_sessionID);
+    double left = 0;
+    if (!remaining(&left))
+        return KResultFail;
+    if (left < 0) {
+        logMessage(kModule, nullptr, 3, "session expired by %f seconds!", left);
+        return KResultFail;
+    }
+    // A reply to a session this client did not open is not taken.
+    if (sessionID != m_sessionID || m_isDrop) {
+        logMessage(kModule, nullptr, 2, "drag reply for session 0x%x ignored.", sessionID);
+        return KResultFail;
+    }
+    m_contents->clear();
+    return m_contents->fillWithAppleScrapData(scrapData) < 0 ? KResultFail : KResultOK;
+}
+
+void VLAppleDrag::finishSession() {
+    logMessage(kModule, nullptr, 3, "finishing session.");
+    m_open = false;
+    m_expiry = 0;
+    m_droppedFiles.clear();
+    m_contents->clear();
+}
+
+std::vector<std::string> VLAppleDrag::pendingDroppedFiles() {
+    double left = 0;
+    if (!m_isDrop || !remaining(&left) || left < 0)
+        return {};
+    return m_droppedFiles;
+}

@@ -1,0 +1,58 @@
+// The bookkeeping of Apple drag and drop on one connection: the current drag or drop session's
+// ID (random, never 0), the time after which a server reply is refused, and the items, held as a
+// clipboard (filled from the server's scrap data after a drag, by the viewer before a drop).
+//
+// A server reply counts only for the session the client opened: one with another session's ID,
+// one after the session expired and one without an open session are refused. Files go to the
+// server only from a pending drop, and only those the user dropped.
+//
+// No lock of its own: the connection calls it under its mutex.
+#pragma once
+
+#include "VLClipboard.h"
+#include "core/KObject.h"
+#include "core/KResult.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KData;
+
+K_CLASS_STATICS(VLAppleDrag);
+
+class VLAppleDrag : public KInherits<KObject, VLAppleDrag_statics::typeNameVal> {
+public:
+    // Seconds a session waits for its reply.
+    static constexpr double kSessionLifetime = 10.0;
+
+    explicit VLAppleDrag(double lifetime = kSessionLifetime);
+    ~VLAppleDrag() override;
+
+    uint32_t startDragSession();
+    uint32_t startDropSession();
+    // 0 when the reply belongs to the open session and its items filled the contents; -1
+    // otherwise (the contents are left as they were unless the fill itself failed).
+    KResult processServerDragReply(uint32_t sessionID, KData* scrapData);
+    void finishSession();
+
+    uint32_t sessionID() const { return m_sessionID; }
+    VLClipboard* contents() const { return m_contents.get(); }
+    // The local files the user dropped, given by the viewer with the drop.
+    void setDroppedFiles(const std::vector<std::string>& paths) { m_droppedFiles = paths; }
+    // The dropped files while a drop session is open and has not expired; empty otherwise.
+    std::vector<std::string> pendingDroppedFiles();
+
+private:
+    uint32_t startSession(const char* what);
+    // Seconds left of the open session (negative once expired); false without one.
+    bool remaining(double* seconds);
+
+    double m_lifetime;
+    uint32_t m_sessionID;
+    bool m_open;
+    bool m_isDrop;
+    double m_expiry;
+    KSmartPtr<VLClipboard> m_contents;
+    std::vector<std::string> m_droppedFiles;
+};
