@@ -2,6 +2,7 @@
 
 #include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
+#include "scene/KGLModel.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLVertexBuffer.h"
 
@@ -20,6 +21,36 @@ KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; 
 KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
+
+KSmartPtr<KGLVertexBuffer> KGLStateManager::newVertexBuffer() { return nullptr; }
+
+void KGLStateManager::registerModel(KGLModel* model) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (std::find(m_models.begin(), m_models.end(), model) == m_models.end())
+        m_models.push_back(model);
+}
+
+void KGLStateManager::unregisterModel(KGLModel* model) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    auto found = std::find(m_models.begin(), m_models.end(), model);
+    if (found != m_models.end())
+        m_models.erase(found);
+}
+
+size_t KGLStateManager::modelCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_models.size();
+}
+
+KResult KGLStateManager::reloadModels() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models)) {
+        const KResult result = model->reloadVertexBuffer();
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
@@ -86,6 +117,8 @@ void KGLStateManager::onLostContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
         effect->dropProgram();
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->onLostContext();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onLostContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
@@ -94,6 +127,8 @@ void KGLStateManager::onLostContext() {
 
 void KGLStateManager::onResetContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->onResetContext();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onResetContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
@@ -102,6 +137,8 @@ void KGLStateManager::onResetContext() {
 
 void KGLStateManager::deleteAllResources() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->releaseVertexBufferResources();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->deleteResources();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))

@@ -13,6 +13,7 @@
 
 class KGLEffect;
 class KGLFrameBuffer;
+class KGLModel;
 class KGLPlatformObject;
 class KGLProgram;
 class KGLTexture;
@@ -45,6 +46,9 @@ public:
     // coordinate v flipped (a picture's top row at the top of the quad), kind 3 with texture
     // coordinates equal to the positions. Null for other kinds and where the back end draws nothing.
     virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
+    // A vertex buffer of the back end for a model, bound to this state manager and not yet
+    // loaded; null here.
+    virtual KSmartPtr<KGLVertexBuffer> newVertexBuffer();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
@@ -52,6 +56,12 @@ public:
     // new one when next used.
     void registerEffect(KGLEffect* effect);
     void unregisterEffect(KGLEffect* effect);
+    // Models with a vertex buffer of this manager: the context walks reach them like effects.
+    void registerModel(KGLModel* model);
+    void unregisterModel(KGLModel* model);
+    size_t modelCount();
+    // Uploads every model's data again; stops at the first failure and answers it.
+    KResult reloadModels();
     void addFrameBuffer(KGLFrameBuffer* frameBuffer);
     void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
@@ -69,6 +79,7 @@ private:
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;
     std::vector<KGLEffect*> m_effects;
+    std::vector<KGLModel*> m_models;
     float m_lineWidth = 1.0f;
     bool m_polygonOffsetFill = false;
 };
