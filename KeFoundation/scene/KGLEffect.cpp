@@ -78,6 +78,21 @@ void KGLEffect::setTexture(KGLTexture* texture, int32_t unit) {
         m_program->setUniformTextureAt(m_maps[unit], texture, unit);
 }
 
+bool KGLEffect::setModelViewMatrixAndNormalMatrix(const KMatrix& matrix) {
+    if (!m_program)
+        return false;
+    const int32_t modelView = m_program->uniformLocationOf("u_mvMatrix");
+    const int32_t normal = m_program->uniformLocationOf("u_nMatrix");
+    if (modelView != -1)
+        m_program->setUniformMatrix4At(modelView, matrix.m);
+    if (normal != -1) {
+        KMatrix normalMatrix;
+        normalMatrix.initWithNormalMatrix(matrix);
+        m_program->setUniformMatrix4At(normal, normalMatrix.m);
+    }
+    return modelView != -1 || normal != -1;
+}
+
 void KGLShaderRepo::addEffect(KGLEffect* effect) {
     if (effect)
         m_effects[effect->type()] = effect;

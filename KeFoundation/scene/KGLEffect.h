@@ -48,6 +48,9 @@ public:
     void setPixelSize(float width, float height);
     void setColor(float red, float green, float blue, float alpha);
     void setTexture(KGLTexture* texture, int32_t unit);
+    // "u_mvMatrix" gets the matrix and "u_nMatrix" its normal matrix (the inverse transpose of
+    // the upper 3x3); true when the program has either.
+    bool setModelViewMatrixAndNormalMatrix(const KMatrix& matrix);
 
 private:
     int32_t m_type = 0;

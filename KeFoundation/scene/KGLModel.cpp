@@ -107,8 +107,8 @@ bool KGLModel::isConsistent() const {
 }
 
 KSmartPtr<KGLModel> KGLModel::modelForParameters(KObject*) {
-    return modelWithData(m_vertices.data(), vertexFloatCount(), m_indices.data(), indexCount(), !m_box.isEmpty(),
-                         m_layout);
+    return modelWithData(m_vertices.data(), uint32_t(m_vertices.size()), m_indices.data(), uint32_t(m_indices.size()),
+                         !m_box.isEmpty(), m_layout);
 }
 
 namespace {
@@ -210,20 +210,20 @@ KSmartPtr<KGLModel> KGLModel::polylineModel(const float* points, uint32_t floatC
     return modelWithVerticesAndIndices(std::move(vertices), std::move(strip), false, wide);
 }
 
-bool KGLModel::createVertexBuffer(KGLStateManager* manager) {
+KResult KGLModel::createVertexBuffer(KGLStateManager* manager) {
     if (m_vertexBuffer)
-        return true;
+        return 0;
     if (!manager)
-        return false;
+        return KResultFail;
     KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
     if (!buffer)
-        return false;
+        return KResultFail;
     buffer->setStateManager(manager);
-    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), vertexFloatCount(),
-                           m_indices.empty() ? nullptr : m_indices.data(), indexCount());
+    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                           m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
     m_vertexBuffer = buffer;
     manager->registerModel(this);
-    return true;
+    return 0;
 }
 
 void KGLModel::releaseVertexBufferResources() {
@@ -234,8 +234,8 @@ void KGLModel::releaseVertexBufferResources() {
 KResult KGLModel::reloadVertexBuffer() {
     if (!m_vertexBuffer)
         return KResultFail;
-    return m_vertexBuffer->reloadData(m_vertices.empty() ? nullptr : m_vertices.data(), vertexFloatCount(),
-                                      m_indices.empty() ? nullptr : m_indices.data(), indexCount());
+    return m_vertexBuffer->reloadData(m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                                      m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
 }
 
 KResult KGLModel::onLostContext() {
@@ -269,8 +269,8 @@ KResult KGLModel::onResetContext() {
         if (!buffer)
             return KResultFail;
         buffer->setStateManager(manager);
-        buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), vertexFloatCount(),
-                               m_indices.empty() ? nullptr : m_indices.data(), indexCount());
+        buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                               m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
         m_vertexBuffer = buffer;
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include "scene/KGLBBox.h"
 #include "scene/KGLVertexBuffer.h"
+#include "scene/MGLPolyModel.h"
 
 #include "core/KObject.h"
 #include "core/KResult.h"
@@ -36,7 +37,7 @@ enum KGLPrimitiveType : int32_t {
     KGLPrimitiveTriangleStrip = 6
 };
 
-class KGLModel : public KInherits<KObject, KGLModel_statics::typeNameVal> {
+class KGLModel : public KInheritsImplements1<KObject, MGLPolyModel, KGLModel_statics::typeNameVal> {
 public:
     // The size of a layout in a model file.
     static constexpr size_t kLayoutBytes = 64;
@@ -79,9 +80,10 @@ public:
                                              uint32_t indexCount, bool closed, const KGLVertexLayout& layout);
 
     // --- GPU side (on the thread that owns the context)
-    // Makes and loads the buffer on first use and registers the model with the manager; true
-    // when a buffer exists. Without a manager nothing is made (the next call tries again).
-    bool createVertexBuffer(KGLStateManager* manager);
+    // Makes and loads the buffer on first use and registers the model with the manager; 0 when
+    // a buffer exists, -1 when none could be made (without a manager nothing is made; the next
+    // call tries again).
+    KResult createVertexBuffer(KGLStateManager* manager) override;
     void releaseVertexBufferResources();
     // -1 without a buffer; else the buffer's reload of the kept data.
     KResult reloadVertexBuffer();
@@ -90,8 +92,12 @@ public:
     KGLVertexBuffer* vertexBuffer() const { return m_vertexBuffer.get(); }
 
     // --- data
-    uint32_t vertexFloatCount() const { return uint32_t(m_vertices.size()); }
-    uint32_t indexCount() const { return uint32_t(m_indices.size()); }
+    uint64_t vertexFloatCount() override { return m_vertices.size(); }
+    uint64_t indexCount() override { return m_indices.size(); }
+    // What a poly object asks of its model.
+    KGLBBox modelBoundingBox() override { return m_box; }
+    KGLVertexBuffer* modelVertexBuffer() override { return m_vertexBuffer.get(); }
+    KGLVertexLayout modelLayout() override { return m_layout; }
     const std::vector<float>& vertices() const { return m_vertices; }
     const std::vector<uint32_t>& indices() const { return m_indices; }
     // The owner may change the floats in place and upload them again.

@@ -125,7 +125,7 @@ KSmartPtr<KMutableData> KGLModel::nativeData(KGLModel* model) {
     const uint32_t vertices = model->vertexCount();
     const size_t floats = size_t(vertices) * size_t(std::max(model->m_layout.stride, 0));
     appendU32(out, vertices);
-    appendU32(out, model->indexCount());
+    appendU32(out, uint32_t(model->indexCount()));
     for (size_t i = 0; i < floats; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &model->m_vertices[i], 4);

@@ -5,10 +5,18 @@
 #include "GLTestDisplay.h"
 
 #include "gl/KGLOpenGLBuffers.h"
+#include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLProgram.h"
 #include "gl/KGLOpenGLStateManager.h"
+#include "imaging/KColor.h"
+#include "scene/KGLEffect.h"
 #include "scene/KGLModel.h"
+#include "scene/KGLModelDisplayer.h"
+#include "scene/KGLRenderManager.h"
+#include "scene/KGLRenderTree.h"
+#include "scene/KGLShaderCreator.h"
 #include "scene/KGLSphereModel.h"
+#include "scene/KGLVertexRepo.h"
 
 #include "core/KData.h"
 #include "core/KMutableData.h"
@@ -100,7 +108,7 @@ public:
     }
     // The model through the program of the effect type, its coordinates mapped by `model`.
     bool draw(KGLModel* mesh, int type, const KMatrix& model, const float color[4]) {
-        if (!mesh->createVertexBuffer(m_manager))
+        if (mesh->createVertexBuffer(m_manager) != 0)
             return false;
         KGLOpenGLProgram* program = m_programs[type].get();
         program->use();
@@ -219,6 +227,106 @@ TEST_P(KGLModelDraw, SphereAndModelFileDrawWhereTheirGeometrySays) {
     sphere = nullptr;
     triangle = nullptr;
     EXPECT_EQ(painter.manager()->modelCount(), 0u);
+}
+
+// The same scene through the render manager: a render tree with model displayers, the shared
+// sphere of the vertex repository and the model read from the file.
+TEST_P(KGLModelDraw, DisplayersDrawTheirModelsInARenderTree) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GetParam(), kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
+    ASSERT_NE(state, nullptr);
+
+    KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
+    tree->setDefaultsFromRenderManager(manager);
+    tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
+    tree->setClearColor(KColor::colorWithFloats(0, 0, 0, 1));
+    manager->addRenderTree(tree);
+
+    // Scene y grows upwards; the geometry above is given with y down.
+    KMatrix flip;
+    flip.initWithScaleAndTranslation(1, -1, 1, 0, float(kHeight), 0);
+    KMatrix place;
+    place.initWithScaleAndTranslation(kRadius, kRadius, 0.5f, kCentreX, kCentreY, 0);
+    KMatrix spherePlace;
+    KMatrix::multiply(spherePlace, flip, place);
+
+    // The solid-colour effect draws in the colour it was given.
+    KSmartPtr<KGLEffect> solid = manager->shaderRepository()->effectForType(4);
+    ASSERT_TRUE(solid);
+    ASSERT_TRUE(solid->prepareProgram(state));
+    solid->use();
+    solid->setColor(1, 0, 0, 1);
+
+    KSmartPtr<KGLModelDisplayer> sphere = kNew<KGLModelDisplayer>();
+    sphere->setDefaultsFromRenderManager(manager);
+    sphere->setEffect(solid);
+    sphere->setVertexBufferKind(KGLSphereModel::kKind);
+    sphere->setTransform(spherePlace);
+    tree->addSubObject(sphere);
+
+    ModelFile file(kTrianglePLY);
+    KSmartPtr<KGLModel> model =
+        KGLModel::modelWithFileData(KData::dataWithContentsOfFile(KString::stringWithUTF8String(file.path().c_str())));
+    ASSERT_TRUE(model);
+    KSmartPtr<KGLModelDisplayer> triangle = kNew<KGLModelDisplayer>();
+    triangle->setDefaultsFromRenderManager(manager);
+    triangle->setEffectType(5);
+    triangle->setVertexBuffer(model);
+    triangle->setTransform(flip);
+    triangle->setUsesPolygonOffset(true);
+    tree->addSubObject(triangle);
+
+    // Without an effect nothing is drawn (the same model again, in the way of the others).
+    KSmartPtr<KGLModelDisplayer> bare = kNew<KGLModelDisplayer>();
+    bare->setDefaultsFromRenderManager(manager);
+    bare->setVertexBuffer(model);
+    bare->setTransform(spherePlace);
+    tree->addSubObject(bare);
+
+    manager->layoutAndCommit();
+    EXPECT_EQ(sphere->vertexCount(), 30u * 33u + 64u);
+    EXPECT_EQ(sphere->vertexBufferKind(), KGLSphereModel::kKind);
+    EXPECT_EQ(triangle->triangleCount(), 1u);
+    EXPECT_EQ(triangle->boundingBox().width, 22);
+    state->setViewport(0, 0, kWidth, kHeight);
+    manager->setNeedsDisplay(true);
+    const uint64_t drawsBefore = KGLOpenGLVertexBuffer::drawCallCount();
+    ASSERT_EQ(manager->renderFrame(), 1);
+    EXPECT_EQ(KGLOpenGLVertexBuffer::drawCallCount() - drawsBefore, 2u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The polygon offset was on for the triangle only.
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    EXPECT_EQ(probeScene(readFrameBuffer(kWidth, kHeight), rgba(255, 0, 0), rgba(0, 255, 0)), "");
+
+    // Drawn as a line loop (its rings seen edge-on are rows of pixels) the line width is not
+    // touched; drawn as lines it is, times the content and render scales (1 here).
+    auto redPixels = [](const std::vector<uint32_t>& pixels) {
+        size_t count = 0;
+        for (uint32_t pixel : pixels)
+            count += pixel == rgba(255, 0, 0) ? 1 : 0;
+        return count;
+    };
+    sphere->setPrimitiveType(KGLPrimitiveLineLoop);
+    sphere->setLineWidth(2);
+    manager->layoutAndCommit();
+    EXPECT_EQ(sphere->primitiveType(), KGLPrimitiveLineLoop);
+    manager->setNeedsDisplay(true);
+    ASSERT_EQ(manager->renderFrame(), 1);
+    const size_t looped = redPixels(readFrameBuffer(kWidth, kHeight));
+    EXPECT_GT(looped, 0u);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
+    sphere->setPrimitiveType(KGLPrimitiveLines);
+    manager->layoutAndCommit();
+    manager->setNeedsDisplay(true);
+    ASSERT_EQ(manager->renderFrame(), 1);
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 2.0f);
+    manager->shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLModelDraw, kEveryContextKind, contextKindTestName);

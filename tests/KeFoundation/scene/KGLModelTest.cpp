@@ -259,17 +259,17 @@ TEST(KGLModelTest, BufferIsMadeOnceAndFollowsTheContext) {
     const uint32_t triangle[3] = {0, 1, 2};
     KSmartPtr<KGLModel> model = KGLModel::modelWithData(three, 9, triangle, 3, true, positionLayout(3, 3));
 
-    EXPECT_FALSE(model->createVertexBuffer(nullptr));
+    EXPECT_EQ(model->createVertexBuffer(nullptr), KResultFail);
     EXPECT_EQ(model->reloadVertexBuffer(), KResultFail);
     EXPECT_EQ(model->onLostContext(), KResultFail);
     EXPECT_EQ(model->onResetContext(), KResultFail);
     manager->refuse = true;
-    EXPECT_FALSE(model->createVertexBuffer(manager));
+    EXPECT_EQ(model->createVertexBuffer(manager), KResultFail);
     EXPECT_EQ(manager->modelCount(), 0u);
     manager->refuse = false;
 
-    ASSERT_TRUE(model->createVertexBuffer(manager));
-    ASSERT_TRUE(model->createVertexBuffer(manager));
+    ASSERT_EQ(model->createVertexBuffer(manager), 0);
+    ASSERT_EQ(model->createVertexBuffer(manager), 0);
     ASSERT_EQ(manager->made.size(), 1u);
     RecordingVertexBuffer* first = manager->made[0];
     EXPECT_EQ(first->loads, 1);
