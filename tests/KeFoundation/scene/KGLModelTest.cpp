@@ -304,6 +304,8 @@ TEST(KGLModelTest, BufferIsMadeOnceAndFollowsTheContext) {
 
     model = nullptr;
     EXPECT_EQ(manager->modelCount(), 0u);
+    // The recorded buffers hold the manager.
+    manager->made.clear();
 }
 
 TEST(KGLModelTest, BaseVertexBufferHasNoReload) {
