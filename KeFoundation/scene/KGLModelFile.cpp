@@ -7,9 +7,11 @@
 #include "core/KDebug.h"
 #include "core/KMutableData.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -182,6 +184,15 @@ uint64_t headerNumber(const std::string& line, size_t from) {
     return value;
 }
 
+// A value beyond the float range becomes an infinity (converting it directly is undefined).
+float toFloat(double value) {
+    if (value > double(FLT_MAX))
+        return std::numeric_limits<float>::infinity();
+    if (value < -double(FLT_MAX))
+        return -std::numeric_limits<float>::infinity();
+    return float(value);
+}
+
 // The data section's tokens, split at runs of spaces and line feeds.
 class PLYTokens {
 public:
@@ -288,7 +299,7 @@ KSmartPtr<KGLModel> KGLModel::modelWithPLYData(KData* data) {
     for (uint64_t i = 0; i < floats; ++i) {
         if (!tokens.next(&value))
             return truncated("PLY");
-        vertices[i] = float(value / divisors[i % divisors.size()]);
+        vertices[i] = toFloat(value / divisors[i % divisors.size()]);
     }
     for (uint64_t face = 0; face < faceCount; ++face) {
         // The face's vertex count: only triangles are read.

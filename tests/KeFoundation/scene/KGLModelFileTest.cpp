@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -200,6 +201,16 @@ TEST(KGLModelFileTest, PLYPropertiesBecomeTheLayout) {
     EXPECT_EQ(model->layout().components[5], 3);
     EXPECT_EQ(model->layout().kind, 1);
     EXPECT_EQ(model->indexCount(), 0u);
+
+    // A token that is no number reads as 0; one past the float range as an infinity.
+    const std::string odd = std::string(kPLYStart) +
+                            "element vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+                            "end_header\n1e300 -1e300 what\n";
+    KSmartPtr<KGLModel> extremes = KGLModel::modelWithFileData(bytesOf(odd));
+    ASSERT_TRUE(extremes);
+    EXPECT_EQ(extremes->vertices()[0], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(extremes->vertices()[1], -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(extremes->vertices()[2], 0);
 }
 
 TEST(KGLModelFileTest, PLYSkipsWhatItCannotReadAndSaysSo) {
