@@ -48,7 +48,7 @@ public:
                                 bool flipped);
     void setFilteringMode(int32_t mode) override;
     bool isFlippedInternally() const { return true; }
-    void reloadAfterContextLoss();
+    KResult reloadAfterContextLoss() override;
 
     // Also enters the texture in the manager's list, so that context loss and reset reach it.
     void setStateManager(KGLStateManager* manager) override;

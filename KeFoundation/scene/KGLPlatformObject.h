@@ -22,6 +22,9 @@ public:
     virtual void onLostContext() = 0;
     virtual void onResetContext() = 0;
     virtual void deleteResources() = 0;
+    // Builds the GPU resources again from the data the object keeps (the state manager's reload
+    // walk); 0 when there is nothing to do.
+    virtual KResult reloadResources() { return 0; }
     KGLStateManager* stateManager() const;
 
 private:
@@ -39,6 +42,8 @@ public:
     static KSmartPtr<KGLTexture> textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size, int32_t mode);
     // Empty storage of the size; -7 where the back end draws nothing.
     virtual KResult allocateWithSize(KIntSize size) { return -7; }
+    // A new GPU texture from the kept picture or size (the old one died with its context).
+    virtual KResult reloadAfterContextLoss() { return 0; }
     // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
     virtual KResult setPixels(KBitmap* bitmap) = 0;
     // The picture the texture shows; the back end keeps it to rebuild the texture.
@@ -57,12 +62,15 @@ public:
 class KGLProgram : public KInherits<KGLPlatformObject, KGLProgram_statics::typeNameVal> {
 public:
     virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) { return -7; }
+    // New sources for the same program object; -7 where the back end takes none.
+    virtual KResult reload(const char* vertexSource, const char* fragmentSource) { return -7; }
     virtual bool isLinked() const { return false; }
     virtual KResult use() { return -7; }
     virtual KResult unuse() { return -7; }
     // -1 when the program has no such uniform; the setters ignore -1.
     virtual int32_t uniformLocationOf(const char* name) { return -1; }
     virtual void setUniformMatrix4At(int32_t location, const float* values) {}
+    virtual void setUniformMatrix3At(int32_t location, const float* values) {}
     virtual void setUniformVector4At(int32_t location, const float* values) {}
     virtual void setUniformVector2At(int32_t location, const float* values) {}
     virtual void setUniformFloatAt(int32_t location, float value) {}
