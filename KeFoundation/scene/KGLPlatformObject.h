@@ -3,6 +3,7 @@
 // context is lost, restored or shut down.
 #pragma once
 
+#include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
@@ -50,10 +51,33 @@ public:
     virtual KResult setContent(KBitmap* bitmap) { return setPixels(bitmap); }
     // 1 blends the four closest texels, 0 takes the closest.
     virtual void setFilteringMode(int32_t mode) { filteringMode = mode; }
+    // Raw pixels in a texture format (0 RGBA, 2 BGRA, 3 RGB 5-6-5, 4 luminance, 5 luminance and
+    // alpha; 1 cannot be uploaded); flipped rows run bottom-up. Upload specifies new storage,
+    // replace refills the storage there is, a rectangle replaces only its part. -7 where the back
+    // end draws nothing.
+    virtual KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped) {
+        return -7;
+    }
+    virtual KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                                  bool flipped) {
+        return -7;
+    }
+    virtual KResult updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format, int64_t bytesPerRow,
+                                       bool flipped) {
+        return -7;
+    }
+    // Faces in the order negative X, positive X, negative Y, positive Y, positive Z, negative Z.
+    virtual KResult setCubeMapContent(KBitmap* const faces[6]) { return -7; }
+    virtual KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
+                                        bool flipped) {
+        return -7;
+    }
+    // Whether the stored rows run bottom-up (readers of the pixels get them in that order).
+    virtual bool isFlippedInternally() const { return false; }
     // True once the GPU holds storage for the texture (nothing is drawn with it before).
     virtual bool hasGPUStorage() const { return false; }
     virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }
-    int32_t filteringMode = 0;
+    int32_t filteringMode = 1;
     bool contentLoaded = false;
 };
 
