@@ -204,6 +204,77 @@ void KGLStateManager::deleteAllResources() {
         frameBuffer->deleteResources();
 }
 
+void KGLStateManager::releaseAllObjects() {
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->deleteResources();
+    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+        if (KGLProgram* program = effect->program())
+            program->deleteResources();
+    for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
+        frameBuffer->deleteResources();
+    resetState();
+}
+
+KResult KGLStateManager::reloadObjects(int32_t flags) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects)) {
+        KGLTexture* texture = kQueryClass<KGLTexture>(static_cast<MObject*>(object));
+        KResult result = 0;
+        if (texture && (flags & 1) != 0)
+            result = texture->reloadAfterContextLoss();
+        else if (!texture && (flags & 2) != 0)
+            result = object->reloadResources();
+        if (result != 0)
+            return result;
+    }
+    if ((flags & 4) != 0)
+        for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+            if (KResult result = effect->reload())
+                return result;
+    return 0;
+}
+
+size_t KGLStateManager::registeredObjectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_objects.size();
+}
+
+size_t KGLStateManager::registeredEffectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_effects.size();
+}
+
+void KGLStateManager::queueObjectForRelease(KObject* object) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (object)
+        m_pendingReleases.emplace_back(object);
+}
+
+void KGLStateManager::closeReleaseBatch() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_pendingReleases.empty())
+        return;
+    m_releaseBatches.push_back(std::move(m_pendingReleases));
+    m_pendingReleases.clear();
+}
+
+void KGLStateManager::dropOldestReleaseBatch() {
+    std::vector<KSmartPtr<KObject>> oldest;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_releaseBatches.empty())
+            return;
+        oldest = std::move(m_releaseBatches.front());
+        m_releaseBatches.erase(m_releaseBatches.begin());
+    }
+    // The objects go outside the lock: their destructors unregister themselves.
+}
+
+size_t KGLStateManager::releaseBatchCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_releaseBatches.size();
+}
+
 KResult KGLStateManager::setLineWidth(float width) {
     if (width == m_lineWidth)
         return 0;

@@ -113,6 +113,23 @@ public:
     void onLostContext();
     void onResetContext();
     void deleteAllResources();
+    // The walks over every registered resource. Loss and reset tell each object (effects drop
+    // their programs on loss); release frees every GPU object and forgets the cached state,
+    // the objects staying registered; reload with bit 1 rebuilds textures, bit 2 the other
+    // platform objects (models), bit 4 the effects' programs, and answers the first failure.
+    void lostContextForAllObjects() { onLostContext(); }
+    void resetContextForAllObjects() { onResetContext(); }
+    void releaseAllObjects();
+    KResult reloadObjects(int32_t flags);
+    size_t registeredObjectCount();
+    size_t registeredEffectCount();
+
+    // Deferred releases: objects queued in the open batch are kept until the batch, once closed,
+    // is dropped as the oldest (a frame later, when the GPU is done with them).
+    void queueObjectForRelease(KObject* object);
+    void closeReleaseBatch();
+    void dropOldestReleaseBatch();
+    size_t releaseBatchCount();
 
     KResult setLineWidth(float width);
     KResult setPolygonOffsetFillEnabled(bool enabled);
@@ -126,6 +143,8 @@ private:
         int32_t factors[4];
     };
     std::vector<BlendState> m_blendStack;
+    std::vector<KSmartPtr<KObject>> m_pendingReleases;
+    std::vector<std::vector<KSmartPtr<KObject>>> m_releaseBatches;
     // Not retained: each object leaves the lists when it goes away.
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;
