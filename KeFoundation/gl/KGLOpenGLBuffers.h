@@ -56,6 +56,14 @@ public:
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
     KResult bindForProgram(KGLProgram* program) override;
     void drawPrimitives(int32_t kind) override { draw(kind); }
+    KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
+                           const uint32_t* indices, uint32_t indexCount) override {
+        return createWithLayout(layout, vertices, vertexFloatCount, indices, indexCount);
+    }
+    KResult reloadData(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
+                       uint32_t indexCount) override {
+        return reload(vertices, vertexFloatCount, indices, indexCount);
+    }
     void updateVertices(const float* values, uint32_t first, uint32_t count);
     void updateIndices(const uint32_t* values, uint32_t first, uint32_t count);
     // After a context loss: new buffers from the same amount of data; -1 for other counts.

@@ -200,6 +200,10 @@ void KGLOpenGLProgram::setUniformMatrix4At(int32_t location, const float* values
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
+void KGLOpenGLProgram::setUniformMatrix3At(int32_t location, const float* values) {
+    glUniformMatrix3fv(location, 1, GL_FALSE, values);
+}
+
 void KGLOpenGLProgram::setUniformVector4At(int32_t location, const float* values) { glUniform4fv(location, 1, values); }
 
 void KGLOpenGLProgram::setUniformVector2At(int32_t location, const float* values) { glUniform2fv(location, 1, values); }

@@ -42,7 +42,7 @@ public:
 
     // Always 0: failures show as a log line per failing stage and as isLinked() false.
     KResult compileAndLink(const char* vertexSource, const char* fragmentSource) override;
-    KResult reload(const char* vertexSource, const char* fragmentSource) {
+    KResult reload(const char* vertexSource, const char* fragmentSource) override {
         return compileAndLink(vertexSource, fragmentSource);
     }
     bool isLinked() const override { return m_linked; }
@@ -54,6 +54,7 @@ public:
     KResult unuse() override;
     int32_t uniformLocationOf(const char* name) override { return uniformLocation(name).location; }
     void setUniformMatrix4At(int32_t location, const float* values) override;
+    void setUniformMatrix3At(int32_t location, const float* values) override;
     void setUniformVector4At(int32_t location, const float* values) override;
     void setUniformVector2At(int32_t location, const float* values) override;
     void setUniformFloatAt(int32_t location, float value) override;

@@ -93,6 +93,13 @@ KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { retur
 
 KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
 
+KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::newVertexBuffer() {
+    bindVertexArrayIfNeeded();
+    KSmartPtr<KGLOpenGLVertexBuffer> buffer = createVertexBuffer();
+    buffer->setStateManager(this);
+    return KSmartPtr<KGLVertexBuffer>(buffer.get());
+}
+
 KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int32_t kind) {
     if (kind != 2 && kind != 3)
         return nullptr;

@@ -47,6 +47,8 @@ public:
     KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
     // Made on first use and again after a lost context.
     KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind) override;
+    // A core profile gets its vertex array object bound first.
+    KSmartPtr<KGLVertexBuffer> newVertexBuffer() override;
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
     // width), the captured window frame buffer and the vendor check; no GL call.

@@ -360,13 +360,14 @@ void KGLOpenGLTexture::onResetContext() {
         allocateWithSize(m_size);
 }
 
-void KGLOpenGLTexture::reloadAfterContextLoss() {
+KResult KGLOpenGLTexture::reloadAfterContextLoss() {
     // The old name died with the context.
     m_textureName = 0;
     if (m_content)
-        setContent(m_content);
-    else if (m_allocatedEmpty)
-        allocateWithSize(m_size);
+        return setContent(m_content);
+    if (m_allocatedEmpty)
+        return allocateWithSize(m_size);
+    return 0;
 }
 
 void KGLOpenGLTexture::deleteResources() {

@@ -34,21 +34,22 @@ public:
     // Empty RGBA storage of the size.
     KResult allocateWithSize(KIntSize size) override;
     // -1 for format 1, a zero size or storage the driver refused (its error is logged).
-    KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
-    KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
+    KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped) override;
+    KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                          bool flipped) override;
     // The pixels are the rectangle's first row in memory (its bottom row when flipped); -120
     // before any upload, -5 for a rectangle outside the texture, -1 for another format.
     KResult updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format, int64_t bytesPerRow,
-                               bool flipped);
+                               bool flipped) override;
     // The rectangle (in the picture's coordinates, top row 0) of a bitmap the texture's size.
     KResult updateFromBitmapInRect(KBitmap* bitmap, const KIntRect& rect);
     // Faces in the order negative X, positive X, negative Y, positive Y, positive Z, negative Z.
-    KResult setCubeMapContent(KBitmap* const faces[6]);
+    KResult setCubeMapContent(KBitmap* const faces[6]) override;
     KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
-                                bool flipped);
+                                bool flipped) override;
     void setFilteringMode(int32_t mode) override;
-    bool isFlippedInternally() const { return true; }
-    void reloadAfterContextLoss();
+    bool isFlippedInternally() const override { return true; }
+    KResult reloadAfterContextLoss() override;
 
     // Also enters the texture in the manager's list, so that context loss and reset reach it.
     void setStateManager(KGLStateManager* manager) override;

@@ -1,13 +1,17 @@
 // A drawing effect: a shader program of the back end, made from the effect's code on first use,
-// with the locations of its common uniforms looked up once. Effects are shared through the render
-// manager's shader repository, one per effect type.
+// with the locations of its named uniforms looked up once. Effects are shared through the render
+// manager's shader repository, one per effect type, and derived effects (the same code with more
+// definitions) once per key.
 #pragma once
 
 #include "scene/KMatrix.h"
 
 #include "core/KObject.h"
+#include "core/KResult.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class KGLProgram;
 class KGLStateManager;
@@ -15,48 +19,144 @@ class KGLTexture;
 
 K_CLASS_STATICS(KGLEffect);
 K_CLASS_STATICS(KGLEffectTypedSourceCode);
+K_CLASS_STATICS(KGLEffectKey);
 
-// The code of an effect: a vertex and a fragment source.
+// "#define name value" lines put in front of both sources, in order.
+typedef std::vector<std::pair<std::string, std::string>> KGLEffectDefinitions;
+
+// The code of an effect: a vertex and a fragment source and their definitions.
 class KGLEffectTypedSourceCode : public KInherits<KObject, KGLEffectTypedSourceCode_statics::typeNameVal> {
 public:
-    KGLEffectTypedSourceCode(std::string vertex, std::string fragment)
-        : vertexSource(std::move(vertex)), fragmentSource(std::move(fragment)) {}
+    KGLEffectTypedSourceCode(std::string vertex, std::string fragment, KGLEffectDefinitions defines = {})
+        : vertexSource(std::move(vertex)), fragmentSource(std::move(fragment)), definitions(std::move(defines)) {}
+    bool isValid() const { return !vertexSource.empty() && !fragmentSource.empty(); }
+    // Definitions that change something: a key's parameter counts only when it has some.
+    bool isSignificant() const { return !definitions.empty(); }
+    // The same sources with the definitions merged in (a given name replaces an old one).
+    KSmartPtr<KGLEffectTypedSourceCode> codeWithAdditionalDefinitions(const KGLEffectDefinitions& more) const;
+    bool isEqual(KObject* other) override;
+    uint64_t hash() override;
+
+    // The text handed to the compiler: the definitions after a leading "#version" line (a version
+    // line must come first) or in front, then, unless the text is GLSL ES ("#version 100", whose
+    // fragment stage needs its precision statements), without precision qualifiers: " lowp ",
+    // " highp ", " mediump " become one space, then "precision int;" and "precision float;" go.
+    static std::string assembleSource(const std::string& text, const KGLEffectDefinitions& definitions);
+
     const std::string vertexSource;
     const std::string fragmentSource;
+    const KGLEffectDefinitions definitions;
+};
+
+// The repository's key of a derived effect: the type of the base effect and the parameter (an
+// effect code whose definitions are added). Without a significant parameter it stands for the
+// type's own effect.
+class KGLEffectKey : public KInherits<KObject, KGLEffectKey_statics::typeNameVal> {
+public:
+    static KSmartPtr<KGLEffectKey> keyWithTypeAndCode(int32_t type, KGLEffectTypedSourceCode* parameter);
+    int32_t type() const { return m_type; }
+    KGLEffectTypedSourceCode* parameter() const { return m_parameter.get(); }
+    bool isEqual(KObject* other) override;
+    uint64_t hash() override;
+
+private:
+    int32_t m_type = 0;
+    KSmartPtr<KGLEffectTypedSourceCode> m_parameter;
+};
+
+// The uniforms an effect knows, in the order their locations are kept.
+enum KGLEffectUniform : int32_t {
+    KGLUniformMVPMatrix,
+    KGLUniformModelViewMatrix,
+    KGLUniformModelMatrix,
+    KGLUniformProjectionMatrix,
+    KGLUniformNormalMatrix,
+    KGLUniformModelNormalMatrix,
+    KGLUniformColor,
+    KGLUniformBorderColor,
+    KGLUniformBorderThickness,
+    KGLUniformColorTransition,
+    KGLUniformHighlightColor,
+    KGLUniformShiftTransition,
+    KGLUniformShift,
+    KGLUniformAlpha,
+    KGLUniformPixelSize,
+    KGLUniformTime,
+    KGLUniformIndex,
+    KGLUniformWidth,
+    KGLUniformPolygonOffset,
+    KGLUniformCount
 };
 
 class KGLEffect : public KInherits<KObject, KGLEffect_statics::typeNameVal> {
 public:
     ~KGLEffect() override;
     static KSmartPtr<KGLEffect> createWithType(int32_t type, KGLEffectTypedSourceCode* code);
+    static KSmartPtr<KGLEffect> effectWithType(int32_t type) { return createWithType(type, nullptr); }
+    static const char* uniformName(int32_t uniform);
     int32_t type() const { return m_type; }
+    void setType(int32_t type) { m_type = type; }
     KGLEffectTypedSourceCode* code() const { return m_code.get(); }
 
     // Makes and compiles the program through the manager on first use; true when it linked.
     bool prepareProgram(KGLStateManager* manager);
+    bool loadIfNeeded(KGLStateManager* manager) { return prepareProgram(manager); }
     KGLProgram* program() const { return m_program.get(); }
     // Forgets the program (the context that held it is gone) and leaves the manager's list; the
     // next prepare makes a new one.
     void dropProgram();
+    void loadUniformLocations();
+    // The state manager's walks: compile the (changed) code again into the same program, delete
+    // the GPU program keeping the object, build it again; -1 without code, program or manager.
+    KResult reload();
+    KResult unload();
+    KResult restore();
+    void deleteProgram();
+    // A new effect of the type, without a program, whose code has the definitions added.
+    KSmartPtr<KGLEffect> effectWithAdditionalDefines(const KGLEffectDefinitions& definitions);
+
     void use();
     void unuse();
 
-    // Each sets its uniform when the program has it ("u_mvpMatrix", "u_alpha", "u_pixelSize",
-    // "u_color", "u_map_%d").
-    void setMVPMatrix(const KMatrix& matrix);
-    void setAlpha(float alpha);
-    void setPixelSize(float width, float height);
-    void setColor(float red, float green, float blue, float alpha);
-    void setTexture(KGLTexture* texture, int32_t unit);
+    // Each sets its uniform and answers true when the program has it, else does nothing.
+    bool setMVPMatrix(const KMatrix& matrix) { return setMatrix4(KGLUniformMVPMatrix, matrix); }
+    bool setModelViewMatrix(const KMatrix& matrix) { return setMatrix4(KGLUniformModelViewMatrix, matrix); }
+    bool setModelMatrix(const KMatrix& matrix) { return setMatrix4(KGLUniformModelMatrix, matrix); }
+    bool setProjectionMatrix(const KMatrix& matrix) { return setMatrix4(KGLUniformProjectionMatrix, matrix); }
+    bool setNormalMatrix(const KMatrix& matrix) { return setMatrix3(KGLUniformNormalMatrix, matrix); }
+    bool setModelNormalMatrix(const KMatrix& matrix) { return setMatrix3(KGLUniformModelNormalMatrix, matrix); }
+    // The matrix and its normal matrix (inverse transpose of the upper 3 x 3).
+    bool setModelViewMatrixAndNormalMatrix(const KMatrix& matrix);
+    bool setModelMatrixAndNormalMatrix(const KMatrix& matrix);
+    bool setColor(float red, float green, float blue, float alpha);
+    bool setBorderColor(float red, float green, float blue, float alpha);
+    bool setHighlightColor(float red, float green, float blue, float alpha);
+    bool setShift(const float values[4]) { return setVector4(KGLUniformShift, values); }
+    bool setWidth(const float values[4]) { return setVector4(KGLUniformWidth, values); }
+    bool setPolygonOffset(const float values[4]) { return setVector4(KGLUniformPolygonOffset, values); }
+    bool setBorderThickness(float value) { return setFloatUniform(KGLUniformBorderThickness, value); }
+    bool setColorTransition(float value) { return setFloatUniform(KGLUniformColorTransition, value); }
+    bool setShiftTransition(float value) { return setFloatUniform(KGLUniformShiftTransition, value); }
+    bool setAlpha(float alpha) { return setFloatUniform(KGLUniformAlpha, alpha); }
+    bool setTime(float value) { return setFloatUniform(KGLUniformTime, value); }
+    bool setIndex(float value) { return setFloatUniform(KGLUniformIndex, value); }
+    bool setPixelSize(float width, float height);
+    // Units 0 to 3 ("u_map_%d").
+    bool setTexture(KGLTexture* texture, int32_t unit);
+    int32_t uniformLocation(int32_t uniform) const { return m_locations[uniform]; }
 
 private:
+    bool build(KGLStateManager* manager);
+    bool setMatrix4(int32_t uniform, const KMatrix& matrix);
+    bool setMatrix3(int32_t uniform, const KMatrix& matrix);
+    bool setVector4(int32_t uniform, const float values[4]);
+    bool setFloatUniform(int32_t uniform, float value);
+    void forgetLocations();
+
     int32_t m_type = 0;
     KSmartPtr<KGLEffectTypedSourceCode> m_code;
     KSmartPtr<KGLProgram> m_program;
     KSmartPtr<KGLStateManager> m_manager;
-    int32_t m_mvpMatrix = -1;
-    int32_t m_alpha = -1;
-    int32_t m_pixelSize = -1;
-    int32_t m_color = -1;
+    int32_t m_locations[KGLUniformCount];
     int32_t m_maps[4] = {-1, -1, -1, -1};
 };

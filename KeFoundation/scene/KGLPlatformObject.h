@@ -3,6 +3,7 @@
 // context is lost, restored or shut down.
 #pragma once
 
+#include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
@@ -22,6 +23,9 @@ public:
     virtual void onLostContext() = 0;
     virtual void onResetContext() = 0;
     virtual void deleteResources() = 0;
+    // Builds the GPU resources again from the data the object keeps (the state manager's reload
+    // walk); 0 when there is nothing to do.
+    virtual KResult reloadResources() { return 0; }
     KGLStateManager* stateManager() const;
 
 private:
@@ -39,16 +43,41 @@ public:
     static KSmartPtr<KGLTexture> textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size, int32_t mode);
     // Empty storage of the size; -7 where the back end draws nothing.
     virtual KResult allocateWithSize(KIntSize size) { return -7; }
+    // A new GPU texture from the kept picture or size (the old one died with its context).
+    virtual KResult reloadAfterContextLoss() { return 0; }
     // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
     virtual KResult setPixels(KBitmap* bitmap) = 0;
     // The picture the texture shows; the back end keeps it to rebuild the texture.
     virtual KResult setContent(KBitmap* bitmap) { return setPixels(bitmap); }
     // 1 blends the four closest texels, 0 takes the closest.
     virtual void setFilteringMode(int32_t mode) { filteringMode = mode; }
+    // Raw pixels in a texture format (0 RGBA, 2 BGRA, 3 RGB 5-6-5, 4 luminance, 5 luminance and
+    // alpha; 1 cannot be uploaded); flipped rows run bottom-up. Upload specifies new storage,
+    // replace refills the storage there is, a rectangle replaces only its part. -7 where the back
+    // end draws nothing.
+    virtual KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped) {
+        return -7;
+    }
+    virtual KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
+                                  bool flipped) {
+        return -7;
+    }
+    virtual KResult updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format, int64_t bytesPerRow,
+                                       bool flipped) {
+        return -7;
+    }
+    // Faces in the order negative X, positive X, negative Y, positive Y, positive Z, negative Z.
+    virtual KResult setCubeMapContent(KBitmap* const faces[6]) { return -7; }
+    virtual KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
+                                        bool flipped) {
+        return -7;
+    }
+    // Whether the stored rows run bottom-up (readers of the pixels get them in that order).
+    virtual bool isFlippedInternally() const { return false; }
     // True once the GPU holds storage for the texture (nothing is drawn with it before).
     virtual bool hasGPUStorage() const { return false; }
     virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }
-    int32_t filteringMode = 0;
+    int32_t filteringMode = 1;
     bool contentLoaded = false;
 };
 
@@ -57,12 +86,15 @@ public:
 class KGLProgram : public KInherits<KGLPlatformObject, KGLProgram_statics::typeNameVal> {
 public:
     virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) { return -7; }
+    // New sources for the same program object; -7 where the back end takes none.
+    virtual KResult reload(const char* vertexSource, const char* fragmentSource) { return -7; }
     virtual bool isLinked() const { return false; }
     virtual KResult use() { return -7; }
     virtual KResult unuse() { return -7; }
     // -1 when the program has no such uniform; the setters ignore -1.
     virtual int32_t uniformLocationOf(const char* name) { return -1; }
     virtual void setUniformMatrix4At(int32_t location, const float* values) {}
+    virtual void setUniformMatrix3At(int32_t location, const float* values) {}
     virtual void setUniformVector4At(int32_t location, const float* values) {}
     virtual void setUniformVector2At(int32_t location, const float* values) {}
     virtual void setUniformFloatAt(int32_t location, float value) {}

@@ -1,6 +1,7 @@
 #include "scene/KGLPolyObject.h"
 
 #include "scene/KGLStateManager.h"
+#include "scene/KGLVertexRepo.h"
 
 KGLPolyObject::KGLPolyObject() = default;
 
@@ -90,6 +91,27 @@ int32_t KGLPolyObject::vertexBufferKind() {
 void KGLPolyObject::setVertexBufferKind(int32_t kind) {
     m_sharedKind = kind;
     m_sharedBuffer = nullptr;
+    // Kinds past the shared quads (the cube, the sphere, models registered by their users) are
+    // the vertex repository's models.
+    if (kind == 2 || kind == 3)
+        return;
+    KGLRenderManager* manager = renderManager();
+    KGLVertexRepo* repository = manager ? manager->vertexRepository() : nullptr;
+    if (KSmartPtr<KGLModel> model = repository ? repository->modelForKind(kind) : nullptr)
+        setVertexBuffer(model);
+}
+
+void KGLPolyObject::setVertexBufferForModelKey(KGLModelKey* key) {
+    KGLRenderManager* manager = renderManager();
+    KGLVertexRepo* repository = manager ? manager->vertexRepository() : nullptr;
+    if (!repository)
+        return;
+    KSmartPtr<KGLModel> model;
+    {
+        KLocker<KGLRenderManager> lock(*manager);
+        model = repository->modelForKey(key);
+    }
+    setVertexBuffer(model);
 }
 
 KGLVertexBuffer* KGLPolyObject::drawableVertexBuffer() {

@@ -6,6 +6,8 @@
 #include "scene/KGLShadedObject.h"
 #include "scene/MGLPolyModel.h"
 
+class KGLModelKey;
+
 K_CLASS_STATICS(KGLPolyObject);
 
 enum KGLPolyObjectKey : int32_t {
@@ -34,6 +36,9 @@ public:
     KObject* modelNonatomic() const { return m_model.get(); }
     // The state manager's shared buffer of the kind, drawn while no model is set.
     void setVertexBufferKind(int32_t kind);
+    // The vertex repository's model of the key (derived models are made and kept on a miss),
+    // queued for key 12 like the transactional setter.
+    void setVertexBufferForModelKey(KGLModelKey* key);
 
 protected:
     // The buffer to draw: the model's, else the shared buffer of the kind; null when neither

@@ -10,6 +10,7 @@
 #include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
+#include "scene/KGLVertexRepo.h"
 
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
@@ -63,6 +64,7 @@ KSmartPtr<KGLRenderManager> KGLRenderManager::create(KGLContext* context) {
     manager->m_holder = kNew<KGLRenderersHolder>();
     manager->m_holder->setRenderManager(manager);
     manager->m_shaderRepo = kNew<KGLShaderRepo>();
+    manager->m_vertexRepo = kNew<KGLVertexRepo>();
     manager->setContext(context);
     return manager;
 }
@@ -169,6 +171,7 @@ void KGLRenderManager::shutdown() {
         m_notifier = nullptr;
         m_holder = nullptr;
         m_shaderRepo = nullptr;
+        m_vertexRepo = nullptr;
         m_batchLayoutObjects.clear();
         stateManager = m_stateManager;
         m_stateManager = nullptr;

@@ -38,6 +38,7 @@ class KGLRenderTree;
 class KGLSceneObject;
 class KGLShaderRepo;
 class KGLStateManager;
+class KGLVertexRepo;
 class KGLTabletEvent;
 class KGLTouch;
 class KNumber;
@@ -62,6 +63,8 @@ public:
     KGLStateManager* stateManager() const { return m_stateManager.get(); }
     KGLRenderersHolder* renderersHolder() const { return m_holder.get(); }
     KGLShaderRepo* shaderRepository() const { return m_shaderRepo.get(); }
+    // The shared models (quads, cube, sphere) and the models derived from them.
+    KGLVertexRepo* vertexRepository() const { return m_vertexRepo.get(); }
 
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }
@@ -224,6 +227,7 @@ private:
     KSmartPtr<KGLContext> m_context;
     KSmartPtr<KGLStateManager> m_stateManager;
     KSmartPtr<KGLShaderRepo> m_shaderRepo;
+    KSmartPtr<KGLVertexRepo> m_vertexRepo;
     KSmartPtr<KGLRenderersHolder> m_holder;
     KSmartPtr<KGLRenderTree> m_notifier;
     KSmartPtr<KBitmap> m_measuringBitmap;

@@ -305,10 +305,19 @@ bool KGLRenderTree::prepareTree(float frameInterval) {
 }
 
 KMatrix KGLRenderTree::prepare(KGLPrepareInfo* info) {
-    // A nested tree draws its children into its own frame buffer with its own projection.
-    if (parentNonatomic() && drawsIntoOwnFrameBuffer(info->picking)) {
+    // Children drawn into the own frame buffer get a pass of their own in the frame buffer's
+    // space: the tree's transform applies when the tree is composited, and the automatic
+    // projection covers the frame from its own origin (the children's positions are relative to
+    // the frame's origin, as everywhere).
+    if (drawsIntoOwnFrameBuffer(info->picking)) {
         KSmartPtr<KGLPrepareInfo> own = passRecord(info->timeDelta, info->picking);
         own->parentMatrix = KMatrix();
+        if (m_automaticProjection) {
+            const KRect& frame = frameNonatomic();
+            KGLRenderManager* manager = renderManager();
+            if (KGLStateManager* state = manager ? manager->stateManager() : nullptr)
+                state->orthoMatrix(own->projection, 0, float(frame.width), 0, float(frame.height), -1, 1);
+        }
         prepareSubObjects(own);
         if (own->needsAnotherFrame)
             info->needsAnotherFrame = true;

@@ -15,7 +15,7 @@
 class KColor;
 class KGLColorPickingCache;
 class KGLFrameBuffer;
-class KVector;
+struct KVector;
 
 K_CLASS_STATICS(KGLRenderTree);
 K_CLASS_STATICS(KGLColorPickingCache);

@@ -8,6 +8,8 @@
 #include "core/KObject.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class KGLContext;
 
@@ -21,11 +23,19 @@ public:
     void addEffect(KGLEffect* effect);
     // Null for a type that no creator built.
     KSmartPtr<KGLEffect> effectForType(int32_t type) const;
-    void removeAllEffects() { m_effects.clear(); }
-    size_t effectCount() const { return m_effects.size(); }
+    // The effect of an equal key; for a new key with a parameter, the type's effect with the
+    // parameter's definitions added, made once and kept under the key. A key without a parameter
+    // answers the type's effect; a type without an effect answers null.
+    virtual KSmartPtr<KGLEffect> effectForKey(KGLEffectKey* key);
+    void removeAllEffects() {
+        m_effects.clear();
+        m_derived.clear();
+    }
+    size_t effectCount() const { return m_effects.size() + m_derived.size(); }
 
 private:
     std::map<int32_t, KSmartPtr<KGLEffect>> m_effects;
+    std::vector<std::pair<KSmartPtr<KGLEffectKey>, KSmartPtr<KGLEffect>>> m_derived;
 };
 
 class KGLShaderCreator : public MObject {

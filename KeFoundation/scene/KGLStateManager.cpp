@@ -2,6 +2,7 @@
 
 #include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
+#include "scene/KGLModel.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLVertexBuffer.h"
 
@@ -20,6 +21,36 @@ KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; 
 KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
+
+KSmartPtr<KGLVertexBuffer> KGLStateManager::newVertexBuffer() { return nullptr; }
+
+void KGLStateManager::registerModel(KGLModel* model) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (std::find(m_models.begin(), m_models.end(), model) == m_models.end())
+        m_models.push_back(model);
+}
+
+void KGLStateManager::unregisterModel(KGLModel* model) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    auto found = std::find(m_models.begin(), m_models.end(), model);
+    if (found != m_models.end())
+        m_models.erase(found);
+}
+
+size_t KGLStateManager::modelCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_models.size();
+}
+
+KResult KGLStateManager::reloadModels() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models)) {
+        const KResult result = model->reloadVertexBuffer();
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
@@ -145,6 +176,8 @@ void KGLStateManager::onLostContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
         effect->dropProgram();
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->onLostContext();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onLostContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
@@ -153,6 +186,8 @@ void KGLStateManager::onLostContext() {
 
 void KGLStateManager::onResetContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->onResetContext();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onResetContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
@@ -161,10 +196,83 @@ void KGLStateManager::onResetContext() {
 
 void KGLStateManager::deleteAllResources() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->releaseVertexBufferResources();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->deleteResources();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
         frameBuffer->deleteResources();
+}
+
+void KGLStateManager::releaseAllObjects() {
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->deleteResources();
+    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+        if (KGLProgram* program = effect->program())
+            program->deleteResources();
+    for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
+        frameBuffer->deleteResources();
+    resetState();
+}
+
+KResult KGLStateManager::reloadObjects(int32_t flags) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects)) {
+        KGLTexture* texture = kQueryClass<KGLTexture>(static_cast<MObject*>(object));
+        KResult result = 0;
+        if (texture && (flags & 1) != 0)
+            result = texture->reloadAfterContextLoss();
+        else if (!texture && (flags & 2) != 0)
+            result = object->reloadResources();
+        if (result != 0)
+            return result;
+    }
+    if ((flags & 4) != 0)
+        for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+            if (KResult result = effect->reload())
+                return result;
+    return 0;
+}
+
+size_t KGLStateManager::registeredObjectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_objects.size();
+}
+
+size_t KGLStateManager::registeredEffectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_effects.size();
+}
+
+void KGLStateManager::queueObjectForRelease(KObject* object) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (object)
+        m_pendingReleases.emplace_back(object);
+}
+
+void KGLStateManager::closeReleaseBatch() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_pendingReleases.empty())
+        return;
+    m_releaseBatches.push_back(std::move(m_pendingReleases));
+    m_pendingReleases.clear();
+}
+
+void KGLStateManager::dropOldestReleaseBatch() {
+    std::vector<KSmartPtr<KObject>> oldest;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_releaseBatches.empty())
+            return;
+        oldest = std::move(m_releaseBatches.front());
+        m_releaseBatches.erase(m_releaseBatches.begin());
+    }
+    // The objects go outside the lock: their destructors unregister themselves.
+}
+
+size_t KGLStateManager::releaseBatchCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_releaseBatches.size();
 }
 
 KResult KGLStateManager::setLineWidth(float width) {

@@ -16,6 +16,7 @@
 
 class KGLEffect;
 class KGLFrameBuffer;
+class KGLModel;
 class KGLPlatformObject;
 class KGLProgram;
 class KGLTexture;
@@ -90,6 +91,9 @@ public:
     // coordinate v flipped (a picture's top row at the top of the quad), kind 3 with texture
     // coordinates equal to the positions. Null for other kinds and where the back end draws nothing.
     virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
+    // A vertex buffer of the back end for a model, bound to this state manager and not yet
+    // loaded; null here.
+    virtual KSmartPtr<KGLVertexBuffer> newVertexBuffer();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
@@ -97,12 +101,35 @@ public:
     // new one when next used.
     void registerEffect(KGLEffect* effect);
     void unregisterEffect(KGLEffect* effect);
+    // Models with a vertex buffer of this manager: the context walks reach them like effects.
+    void registerModel(KGLModel* model);
+    void unregisterModel(KGLModel* model);
+    size_t modelCount();
+    // Uploads every model's data again; stops at the first failure and answers it.
+    KResult reloadModels();
     void addFrameBuffer(KGLFrameBuffer* frameBuffer);
     void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
     void onLostContext();
     void onResetContext();
     void deleteAllResources();
+    // The walks over every registered resource. Loss and reset tell each object (effects drop
+    // their programs on loss); release frees every GPU object and forgets the cached state,
+    // the objects staying registered; reload with bit 1 rebuilds textures, bit 2 the other
+    // platform objects (models), bit 4 the effects' programs, and answers the first failure.
+    void lostContextForAllObjects() { onLostContext(); }
+    void resetContextForAllObjects() { onResetContext(); }
+    void releaseAllObjects();
+    KResult reloadObjects(int32_t flags);
+    size_t registeredObjectCount();
+    size_t registeredEffectCount();
+
+    // Deferred releases: objects queued in the open batch are kept until the batch, once closed,
+    // is dropped as the oldest (a frame later, when the GPU is done with them).
+    void queueObjectForRelease(KObject* object);
+    void closeReleaseBatch();
+    void dropOldestReleaseBatch();
+    size_t releaseBatchCount();
 
     KResult setLineWidth(float width);
     KResult setPolygonOffsetFillEnabled(bool enabled);
@@ -116,10 +143,13 @@ private:
         int32_t factors[4];
     };
     std::vector<BlendState> m_blendStack;
+    std::vector<KSmartPtr<KObject>> m_pendingReleases;
+    std::vector<std::vector<KSmartPtr<KObject>>> m_releaseBatches;
     // Not retained: each object leaves the lists when it goes away.
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;
     std::vector<KGLEffect*> m_effects;
+    std::vector<KGLModel*> m_models;
     float m_lineWidth = 1.0f;
     bool m_polygonOffsetFill = false;
 };

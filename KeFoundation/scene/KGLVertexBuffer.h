@@ -22,6 +22,15 @@ struct KGLVertexLayout {
     int32_t primitive = 4;
     bool verticesChangeOften = false;
     bool indicesChangeOften = false;
+    // Read only by level-of-detail objects, in screen units; 0 in every layout built here.
+    float lodThreshold = 0.0f;
+
+    // Every field cleared, the kind set and one attribute set.
+    void init(int32_t newKind) {
+        *this = KGLVertexLayout();
+        kind = newKind;
+    }
+    void initDefault() { init(1); }
 
     // Position (3 floats) and texture coordinate (2): the quad of sprites.
     static KGLVertexLayout positionTexCoord() {
@@ -42,6 +51,16 @@ public:
     virtual KResult bindForProgram(KGLProgram* program) { return -7; }
     // Draws the bound buffers as the primitive kind (the layout's numbering).
     virtual void drawPrimitives(int32_t kind) {}
+    // A model's data into new GPU buffers described by the layout; -7 where the back end has none.
+    virtual KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
+                                   const uint32_t* indices, uint32_t indexCount) {
+        return -7;
+    }
+    // The same amount of data again, after the GPU copy was lost.
+    virtual KResult reloadData(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
+                               uint32_t indexCount) {
+        return -7;
+    }
     const KGLVertexLayout& layout() const { return m_layout; }
 
 protected:

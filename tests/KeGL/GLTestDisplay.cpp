@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "core/KRunLoop.h"
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLEGLContext.h"
 #include "gl/KGLOpenGLQtContext.h"
@@ -114,6 +115,12 @@ GLTestSurface::GLTestSurface(GLContextKind kind, int width, int height)
 }
 
 GLTestSurface::~GLTestSurface() {
+    // Work posted to the main thread (a scene's commit) holds its render manager and with it the
+    // context: it runs first, so that the context and its EGL display go before the X connection
+    // (Mesa keeps an EGL display per connection address, and a new connection can get the same).
+    QCoreApplication::sendPostedEvents();
+    if (KSmartPtr<KRunLoop> main = KRunLoop::mainRunLoop())
+        main->runForTimeInterval(0.001);
     if (m_context) {
         m_context->releaseContext();
         m_context = nullptr;

@@ -63,3 +63,45 @@ TEST_P(KGLEffects, RepositoryHoldsTheBuiltInEffectsAndTheyDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLEffects, kEveryContextKind, contextKindTestName);
+
+// A derived effect whose definition changes the colour compiles with its definitions; reload,
+// unload and restore go through the same program object.
+TEST(KGLEffectPrograms, DerivedEffectsCompileWithTheirDefinitionsAndSurviveUnloadAndRestore) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::GLX, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
+    ASSERT_NE(state, nullptr);
+    KSmartPtr<KGLEffectTypedSourceCode> code = kNew<KGLEffectTypedSourceCode>(
+        "#version 100\nprecision mediump float;uniform mat4 u_mvpMatrix;attribute vec3 a_vertex;"
+        "void main(void){gl_Position = u_mvpMatrix * vec4(a_vertex, 1.0);}",
+        "#version 100\nprecision mediump float;void main(void){gl_FragColor = vec4(GREEN, 1.0, 0.0, 1.0);}",
+        KGLEffectDefinitions{{"GREEN", "0.0"}});
+    manager->shaderRepository()->addEffect(KGLEffect::createWithType(20, code));
+    KSmartPtr<KGLEffectTypedSourceCode> green =
+        kNew<KGLEffectTypedSourceCode>("", "", KGLEffectDefinitions{{"GREEN", "1.0"}});
+    KSmartPtr<KGLEffect> derived =
+        manager->shaderRepository()->effectForKey(KGLEffectKey::keyWithTypeAndCode(20, green));
+    ASSERT_NE(derived, nullptr);
+    ASSERT_TRUE(derived->loadIfNeeded(state));
+    EXPECT_NE(derived->uniformLocation(KGLUniformMVPMatrix), -1);
+    EXPECT_EQ(derived->uniformLocation(KGLUniformAlpha), -1);
+    EXPECT_EQ(state->registeredEffectCount(), 1u);
+
+    KGLProgram* program = derived->program();
+    EXPECT_EQ(derived->reload(), 0);
+    EXPECT_EQ(derived->program(), program);
+    EXPECT_TRUE(program->isLinked());
+    EXPECT_EQ(derived->unload(), 0);
+    EXPECT_FALSE(derived->setMVPMatrix(KMatrix())) << "no locations while unloaded";
+    EXPECT_EQ(derived->restore(), 0);
+    EXPECT_TRUE(derived->program()->isLinked());
+    derived->use();
+    EXPECT_TRUE(derived->setMVPMatrix(KMatrix()));
+    derived->unuse();
+    EXPECT_EQ(state->reloadObjects(4), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    derived = nullptr;
+    manager->shutdown();
+}

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +36,13 @@ public:
     static std::vector<std::string> picked;
 };
 std::vector<std::string> PickedSprite::picked;
+
+K_CLASS_STATICS(CaptureObserver);
+class CaptureObserver : public KInherits<KObject, CaptureObserver_statics::typeNameVal> {
+public:
+    void captured(KGLRenderTree* tree, KGLColorPickingCache* picture) { cache = picture; }
+    KSmartPtr<KGLColorPickingCache> cache;
+};
 
 KSmartPtr<KGLTexture> solidTexture(KGLStateManager* manager, uint32_t color) {
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 1, 1, 4, false, &color, true);
@@ -134,14 +143,58 @@ TEST_P(KGLRenderTreeDraw, ClippedAndOwnFrameBufferTreesLandExactly) {
     sprite(offscreen, green, KRect{4, 30, 12, 8});
     wanted.fill(4, 30, 12, 8, rgba(0, 255, 0));
 
+    // A tree inside another draws into its own frame buffer and lands as a sprite of its frame;
+    // its children are placed from its frame's origin.
+    KSmartPtr<KGLRenderTree> nested = kNew<KGLRenderTree>();
+    nested->setDefaultsFromRenderManager(manager);
+    nested->setFrameNonatomic(KRect{40, 4, 16, 10});
+    nested->setClearColor(KColor::colorWithFloats(0, 0, 0, 0));
+    nested->setFilteringMode(0);
+    window->addSubObject(nested);
+    sprite(nested, blue, KRect{2, 2, 6, 4});
+    sprite(nested, red, KRect{12, -3, 10, 5});
+    wanted.fill(42, 6, 6, 4, rgba(0, 0, 255));
+    wanted.fill(52, 4, 4, 2, rgba(255, 0, 0));
+
     frame();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ASSERT_NE(offscreen->frameBufferNonatomic(), nullptr);
+    ASSERT_NE(nested->glTextureNonatomic(), nullptr);
+    EXPECT_EQ(nested->glTextureNonatomic()->sizeInPixels().width, 16);
     ASSERT_NE(offscreen->glTextureNonatomic(), nullptr);
     EXPECT_EQ(offscreen->glTextureNonatomic()->sizeInPixels().width, kWidth);
     EXPECT_FALSE(offscreen->frameBufferNeedsUpdate());
     EXPECT_EQ(firstDifference(readFrameBuffer(kWidth, kHeight), wanted.pixels, kWidth, 0xff000000u), "")
         << contextKindName(GetParam());
+
+    // The window as the X server holds it. A multisampled window resolves its samples when it is
+    // presented, and Mesa lets the clipped rectangle's samples reach the ring of pixels around it
+    // there: that ring is left out.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    std::vector<uint32_t> grabWanted = wanted.pixels;
+    std::vector<bool> ignored(grabWanted.size(), false);
+    if (samples > 0)
+        for (int y = 19; y <= 32; ++y)
+            for (int x = 29; x <= 50; ++x)
+                if (y == 19 || y == 32 || x == 29 || x == 50)
+                    ignored[size_t((kHeight - 1 - y) * kWidth + x)] = true;
+    ASSERT_EQ(surface->context()->swapBuffers(), 0);
+    glFinish();
+    std::string grabbed = "no grab";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!grabbed.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::vector<uint32_t> pixels;
+        if (surface->grabWindow(&pixels)) {
+            for (size_t i = 0; i < pixels.size(); ++i)
+                if (ignored[i])
+                    pixels[i] = grabWanted[i];
+            grabbed = firstDifference(pixels, grabWanted, kWidth, 0xff000000u);
+        }
+        if (!grabbed.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(grabbed, "") << "X grab, " << contextKindName(GetParam());
 
     // Another frame with nothing changed keeps the frame buffer's texture.
     KGLTexture* before = offscreen->glTextureNonatomic();
@@ -193,7 +246,56 @@ TEST_P(KGLRenderTreeDraw, ColourPickingFindsTheObjectUnderAPoint) {
             EXPECT_EQ(event->pickingColor, 0xFFFFFFu) << "the white background";
         }
     }
+
+    // A capture hands the whole picking picture (rows bottom-up) to the observers.
+    KSmartPtr<CaptureObserver> observer = kNew<CaptureObserver>();
+    window->addPickingObserver(kNew<KSpecificSelectorMethod<CaptureObserver, KGLRenderTree*, KGLColorPickingCache*>>(
+        observer.get(), &CaptureObserver::captured));
+    window->requestColorPickingCapture();
+    frame();
+    ASSERT_NE(observer->cache, nullptr);
+    EXPECT_EQ(observer->cache->width(), kWidth);
+    EXPECT_EQ(observer->cache->height(), kHeight);
+    ASSERT_EQ(observer->cache->length(), size_t(kWidth * kHeight * 4));
+    uint32_t color = 0;
+    EXPECT_EQ(manager->objectForPickingColor(observer->cache->pixels() + (30 * kWidth + 30) * 4, &color), top.get());
+    EXPECT_EQ(color, top->pickingColors()[0]);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLRenderTreeDraw, kEveryContextKind, contextKindTestName);
+
+TEST(KGLRenderTreeFrameBuffer, TextureSizeFollowsFrameAndScalesAndOptionsDropTheBuffer) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
+    tree->setDefaultsFromRenderManager(manager);
+    tree->setContentScaleNonatomic(2);
+    tree->setRenderScaleNonatomic(0.5f);
+    tree->setFrameNonatomic(KRect{0, 0, 100, 50});
+    EXPECT_EQ(tree->ensureFrameBuffer(), 0);
+    ASSERT_NE(tree->glTextureNonatomic(), nullptr);
+    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().width, 100);
+    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().height, 50);
+    ASSERT_NE(tree->effectNonatomic(), nullptr) << "the textured effect for compositing";
+
+    tree->setContentScaleNonatomic(1);
+    tree->setRenderScaleNonatomic(1);
+    tree->setFrameNonatomic(KRect{0, 0, 100.9, 50.9});
+    KGLFrameBuffer* frameBuffer = tree->frameBufferNonatomic();
+    EXPECT_EQ(tree->ensureFrameBuffer(), 0);
+    EXPECT_EQ(tree->frameBufferNonatomic(), frameBuffer) << "the frame buffer survives";
+    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().width, 100);
+    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().height, 50);
+
+    tree->setUsesDepthBufferNonatomic(false);
+    EXPECT_EQ(tree->frameBufferNonatomic(), frameBuffer) << "the same option keeps it";
+    tree->setUsesDepthBufferNonatomic(true);
+    EXPECT_EQ(tree->frameBufferNonatomic(), nullptr);
+    EXPECT_EQ(tree->ensureFrameBuffer(), 0);
+    EXPECT_NE(tree->frameBufferNonatomic(), nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    manager->shutdown();
+}

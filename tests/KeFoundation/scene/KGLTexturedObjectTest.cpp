@@ -196,3 +196,18 @@ TEST_F(KGLTexturedObjectTest, GoingAwayHandsResourcesToTheRenderSideInOrder) {
     EXPECT_EQ(first->retainCount(), 1);
     EXPECT_EQ(second->retainCount(), 1);
 }
+
+TEST_F(KGLTexturedObjectTest, TheTextureBaseBlendsByDefaultAndUploadsNothing) {
+    KSmartPtr<KGLTexture> texture = kNew<PlainTexture>();
+    EXPECT_EQ(texture->filteringMode, 1);
+    EXPECT_FALSE(texture->isFlippedInternally());
+    EXPECT_FALSE(texture->hasGPUStorage());
+    const uint32_t pixel = 0;
+    EXPECT_EQ(texture->uploadPixels(&pixel, KIntSize{1, 1}, 0, 4, false), -7);
+    EXPECT_EQ(texture->updatePixelsInRect(&pixel, KIntRect{0, 0, 1, 1}, 0, 4, false), -7);
+    EXPECT_EQ(texture->allocateWithSize(KIntSize{1, 1}), -7);
+    EXPECT_EQ(KGLTexture::textureWithFilteringMode(nullptr, 0), nullptr);
+    EXPECT_EQ(KGLTexture::textureWithSizeAndFilteringMode(nullptr, KIntSize{2, 2}, 0), nullptr);
+    texture->setFilteringMode(0);
+    EXPECT_EQ(texture->filteringMode, 0);
+}

@@ -1,0 +1,79 @@
+#include "scene/KGLSphereModel.h"
+
+#include "core/KNumber.h"
+
+#include <algorithm>
+#include <cmath>
+
+KSmartPtr<KGLSphereModel> KGLSphereModel::sphereModelWithSegments(int32_t count) {
+    return sphereModelWithRingsAndSegments(count, count);
+}
+
+KSmartPtr<KGLSphereModel> KGLSphereModel::sphereModelWithRingsAndSegments(int32_t segments, int32_t rings) {
+    segments = std::clamp(segments, kMinimumCount, kMaximumCount);
+    rings = std::clamp(rings, kMinimumCount, kMaximumCount);
+    const double pi = M_PI;
+    const uint32_t perRing = uint32_t(segments) + 1;
+    const uint32_t innerRings = uint32_t(rings) - 2;
+    std::vector<float> vertices;
+    vertices.reserve((size_t(innerRings) * perRing + 2 * size_t(segments)) * 8);
+    auto append = [&vertices](double x, double y, double z, double u, double v) {
+        vertices.insert(vertices.end(),
+                        {float(x), float(y), float(z), float(x), float(y), float(z), float(u), float(v)});
+    };
+    for (uint32_t ring = 1; ring + 1 < uint32_t(rings); ++ring) {
+        const double theta = double(ring) / double(rings - 1) * pi;
+        for (uint32_t k = 0; k < perRing; ++k) {
+            const double phi = double(k) / double(segments) * 2 * pi;
+            const double x = std::sin(theta) * std::cos(phi);
+            const double y = std::cos(theta);
+            const double z = -std::sin(theta) * std::sin(phi);
+            const double u = k == uint32_t(segments) ? 1.0 : 0.5 - std::atan2(-z, -x) / (2 * pi);
+            const double v = 0.5 - std::asin(-y) / pi;
+            append(x, y, z, u, v);
+        }
+    }
+    // The poles: one vertex per segment, u halfway between its neighbours on the closest ring.
+    const uint32_t lastRing = (innerRings - 1) * perRing;
+    for (int32_t pole = 0; pole < 2; ++pole) {
+        const uint32_t ringStart = pole == 0 ? 0 : lastRing;
+        for (uint32_t k = 0; k < uint32_t(segments); ++k) {
+            const double u = (double(vertices[(ringStart + k) * 8 + 6]) + vertices[(ringStart + k + 1) * 8 + 6]) / 2;
+            append(0, pole == 0 ? 1 : -1, 0, u, pole == 0 ? 1 : 0);
+        }
+    }
+    // Counter-clockwise seen from outside.
+    const uint32_t north = innerRings * perRing;
+    const uint32_t south = north + uint32_t(segments);
+    std::vector<uint32_t> indices;
+    indices.reserve(size_t(segments) * (2 * (innerRings - 1) + 2) * 3);
+    for (uint32_t k = 0; k < uint32_t(segments); ++k)
+        indices.insert(indices.end(), {north + k, k, k + 1});
+    for (uint32_t ring = 0; ring + 1 < innerRings; ++ring) {
+        for (uint32_t k = 0; k < uint32_t(segments); ++k) {
+            const uint32_t a = ring * perRing + k;
+            const uint32_t b = a + perRing;
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    for (uint32_t k = 0; k < uint32_t(segments); ++k)
+        indices.insert(indices.end(), {south + k, lastRing + k + 1, lastRing + k});
+
+    KGLVertexLayout layout;
+    layout.init(kKind);
+    layout.stride = 8;
+    layout.components[0] = 3;
+    layout.components[1] = 3;
+    layout.components[2] = 2;
+    KSmartPtr<KGLSphereModel> sphere = kNew<KGLSphereModel>();
+    sphere->m_layout = layout;
+    sphere->setVertices(std::move(vertices), true);
+    sphere->setIndices(std::move(indices));
+    return sphere;
+}
+
+KSmartPtr<KGLModel> KGLSphereModel::modelForParameters(KObject* parameters) {
+    KNumber* number = kQueryClass<KNumber>(parameters);
+    KSmartPtr<KGLSphereModel> sphere = sphereModelWithSegments(number ? number->intValue() : kDefaultSegments);
+    return KSmartPtr<KGLModel>(sphere.get());
+}
