@@ -7,6 +7,8 @@
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
+#include "controls/KGLControl.h"
+#include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
 #include "imaging/KBitmapQt.h"
@@ -72,6 +74,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
     {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
+    {KGLControl_statics::typeNameVal, nullptr, kCreateObject<KGLControl>, 1},
+    {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
 };
 
 }  // namespace
