@@ -7,6 +7,7 @@
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
+#include "controls/KGLBar.h"
 #include "controls/KGLControl.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
@@ -76,6 +77,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
     {KGLControl_statics::typeNameVal, nullptr, kCreateObject<KGLControl>, 1},
     {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
+    {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
 };
 
 }  // namespace
