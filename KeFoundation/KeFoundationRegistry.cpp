@@ -3,6 +3,7 @@
 #include "application/KAppSettingsGeneric.h"
 #include "application/KDeviceInfo.h"
 #include "application/KInstanceCheckerLinux.h"
+#include "controls/KGLTextLabel.h"
 #include "core/KClassFactory.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
@@ -72,6 +73,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
     {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
+    {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
 }  // namespace
