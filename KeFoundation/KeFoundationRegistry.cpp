@@ -3,6 +3,7 @@
 #include "application/KAppSettingsGeneric.h"
 #include "application/KDeviceInfo.h"
 #include "application/KInstanceCheckerLinux.h"
+#include "controls/KGLTextLabel.h"
 #include "core/KClassFactory.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
@@ -78,6 +79,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLControl_statics::typeNameVal, nullptr, kCreateObject<KGLControl>, 1},
     {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
     {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
+    {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
 }  // namespace

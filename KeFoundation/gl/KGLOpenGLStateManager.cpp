@@ -93,6 +93,11 @@ KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { retur
 
 KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
 
+KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::createPlatformVertexBuffer() {
+    bindVertexArrayIfNeeded();
+    return KSmartPtr<KGLVertexBuffer>(createVertexBuffer().get());
+}
+
 KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int32_t kind) {
     if (kind != 2 && kind != 3)
         return nullptr;

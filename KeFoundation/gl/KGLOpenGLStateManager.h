@@ -45,6 +45,7 @@ public:
     KSmartPtr<KGLProgram> createProgram() override;
     KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
     KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> createPlatformVertexBuffer() override;
     // Made on first use and again after a lost context.
     KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind) override;
 

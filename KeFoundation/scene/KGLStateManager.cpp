@@ -21,6 +21,23 @@ KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
 
+KSmartPtr<KGLVertexBuffer> KGLStateManager::createPlatformVertexBuffer() { return nullptr; }
+
+KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager* manager,
+                                                                 const KGLVertexLayout* layout, const float* vertices,
+                                                                 uint32_t vertexFloatCount, const uint32_t* indices,
+                                                                 uint32_t indexCount) {
+    if (!manager || !layout)
+        return nullptr;
+    KSmartPtr<KGLVertexBuffer> buffer = manager->createPlatformVertexBuffer();
+    if (!buffer)
+        return nullptr;
+    buffer->setStateManager(manager);
+    if (buffer->load(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
+        return nullptr;
+    return buffer;
+}
+
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
     if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {

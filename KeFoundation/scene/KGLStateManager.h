@@ -45,6 +45,8 @@ public:
     // coordinate v flipped (a picture's top row at the top of the quad), kind 3 with texture
     // coordinates equal to the positions. Null for other kinds and where the back end draws nothing.
     virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
+    // An empty vertex buffer of the back end, bound to this state manager; null here.
+    virtual KSmartPtr<KGLVertexBuffer> createPlatformVertexBuffer();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);

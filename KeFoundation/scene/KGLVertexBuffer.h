@@ -23,6 +23,21 @@ struct KGLVertexLayout {
     bool verticesChangeOften = false;
     bool indicesChangeOften = false;
 
+    // Every field cleared, then the kind (1 for initDefault) and one attribute group; callers
+    // then set the stride and the counts they need.
+    void init(int32_t newKind) {
+        *this = KGLVertexLayout();
+        kind = newKind;
+    }
+    void initDefault() { init(1); }
+    // Float offset of an attribute (0 to 10) within a vertex of the first group.
+    int32_t offsetOfAttribute(int attribute) const {
+        int32_t offset = 0;
+        for (int i = 0; i < attribute && i < 11; ++i)
+            offset += components[i];
+        return offset;
+    }
+
     // Position (3 floats) and texture coordinate (2): the quad of sprites.
     static KGLVertexLayout positionTexCoord() {
         KGLVertexLayout layout;
@@ -34,6 +49,7 @@ struct KGLVertexLayout {
 };
 
 class KGLProgram;
+class KGLStateManager;
 
 class KGLVertexBuffer : public KInherits<KGLPlatformObject, KGLVertexBuffer_statics::typeNameVal> {
 public:
@@ -43,6 +59,20 @@ public:
     // Draws the bound buffers as the primitive kind (the layout's numbering).
     virtual void drawPrimitives(int32_t kind) {}
     const KGLVertexLayout& layout() const { return m_layout; }
+
+    // A loaded buffer made by the state manager: null without a manager, where the back end
+    // makes no buffers, or when the driver refused the storage.
+    static KSmartPtr<KGLVertexBuffer> vertexBufferWithData(KGLStateManager* manager, const KGLVertexLayout* layout,
+                                                           const float* vertices, uint32_t vertexFloatCount,
+                                                           const uint32_t* indices, uint32_t indexCount);
+    // Makes the GPU buffers from the data with the usage the layout's change flags choose; -7
+    // where the back end makes none.
+    virtual KResult load(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
+                         const uint32_t* indices, uint32_t indexCount) {
+        return -7;
+    }
+    // Rewrites `count` floats of the vertex data from float `first` on.
+    virtual void replaceVertexRange(const float* values, uint32_t first, uint32_t count) {}
 
 protected:
     KGLVertexLayout m_layout;
