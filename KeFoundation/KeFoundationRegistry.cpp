@@ -9,6 +9,7 @@
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
 #include "controls/KGLBar.h"
+#include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
@@ -79,6 +80,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLControl_statics::typeNameVal, nullptr, kCreateObject<KGLControl>, 1},
     {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
     {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
+    {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
