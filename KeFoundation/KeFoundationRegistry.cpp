@@ -11,6 +11,7 @@
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
+#include "controls/KGLLinkLabel.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
@@ -81,6 +82,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
     {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
     {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
+    {KGLLinkLabel_statics::typeNameVal, nullptr, kCreateObject<KGLLinkLabel>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
