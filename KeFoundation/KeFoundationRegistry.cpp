@@ -8,6 +8,7 @@
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
+#include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
@@ -83,6 +84,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
     {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
     {KGLLinkLabel_statics::typeNameVal, nullptr, kCreateObject<KGLLinkLabel>, 1},
+    {KGLAnimatedSprite_statics::typeNameVal, nullptr, kCreateObject<KGLAnimatedSprite>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
