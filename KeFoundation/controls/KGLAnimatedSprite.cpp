@@ -48,7 +48,7 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
             KBitmap* bitmap = kQueryClass<KBitmap>(frames->objectAtIndex(i));
             if (!bitmap)
                 continue;
-            KSmartPtr<KGLTexture> texture = state ? state->createTexture(m_filteringMode) : nullptr;
+            KSmartPtr<KGLTexture> texture = state ? state->createTexture(filteringModeNonatomic()) : nullptr;
             if (!texture)
                 continue;
             texture->setPixels(bitmap);
@@ -67,8 +67,10 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
     case KGLKeyAnimationPlaying:
         m_playing = number && number->boolValue();
         m_currentFrame = 0;
-        // Starting and stopping alike show the first frame and restart the clock.
-        setTextureNonatomic(currentFrameTexture());
+        // Starting and stopping alike hand the first frame to the sprite and restart the clock.
+        // Frames without a first bitmap (or none at all) hand over none.
+        setTextureNonatomic(m_frames && m_frames->count() > 0 ? kQueryClass<KBitmap>(m_frames->objectPointerAtIndex(0))
+                                                              : nullptr);
         m_startTime = kglClockNow();
         return true;
     default:
@@ -113,7 +115,7 @@ void KGLAnimatedSprite::setPlaying(bool playing) {
 bool KGLAnimatedSprite::isPlaying() { return kglPendingBool(this, KGLKeyAnimationPlaying); }
 
 void KGLAnimatedSprite::setFilteringModeNonatomic(int32_t mode) {
-    m_filteringMode = mode;
+    KGLSprite::setFilteringModeNonatomic(mode);
     for (uint64_t i = 0; m_frameTextures && i < m_frameTextures->count(); ++i)
         if (KGLTexture* texture = kQueryClass<KGLTexture>(m_frameTextures->objectAtIndex(i)))
             texture->filteringMode = mode;

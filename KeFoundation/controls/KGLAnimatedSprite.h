@@ -27,7 +27,7 @@ public:
     KSmartPtr<KObject> valueForKey(int32_t key) override;
     KMatrix prepare(KGLPrepareInfo* info) override;
     void render(KGLRenderInfo* info) override;
-    virtual void setFilteringModeNonatomic(int32_t mode);
+    void setFilteringModeNonatomic(int32_t mode) override;
 
     void setFrames(KArray* frames);
     KSmartPtr<KArray> frames();
@@ -52,5 +52,4 @@ private:
     bool m_playing = false;
     double m_startTime = 0;
     KPoint m_anchor{0, 0};
-    int32_t m_filteringMode = 0;
 };

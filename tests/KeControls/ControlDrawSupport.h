@@ -7,6 +7,7 @@
 
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
@@ -34,8 +35,8 @@ protected:
         state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
         tree = kNew<KGLRenderTree>();
         tree->setDefaultsFromRenderManager(manager);
-        tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
-        tree->viewport = KRect{0, 0, kWidth, kHeight};
+        tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
+        tree->setClearColor(KColor::colorWithFloats(0, 0, 0, 1));
         manager->addRenderTree(tree);
     }
     void TearDown() override {
