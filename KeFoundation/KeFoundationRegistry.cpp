@@ -13,6 +13,8 @@
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
 #include "controls/KGLLinkLabel.h"
+#include "controls/KGLMosaicSprite.h"
+#include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
@@ -85,6 +87,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
     {KGLLinkLabel_statics::typeNameVal, nullptr, kCreateObject<KGLLinkLabel>, 1},
     {KGLAnimatedSprite_statics::typeNameVal, nullptr, kCreateObject<KGLAnimatedSprite>, 1},
+    {KGLMosaicSprite_statics::typeNameVal, nullptr, kCreateObject<KGLMosaicSprite>, 1},
+    {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
