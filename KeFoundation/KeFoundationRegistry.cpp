@@ -11,6 +11,7 @@
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
+#include "controls/KGLCombobox.h"
 #include "controls/KGLControl.h"
 #include "controls/KGLLinkLabel.h"
 #include "controls/KGLMosaicSprite.h"
@@ -89,6 +90,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLAnimatedSprite_statics::typeNameVal, nullptr, kCreateObject<KGLAnimatedSprite>, 1},
     {KGLMosaicSprite_statics::typeNameVal, nullptr, kCreateObject<KGLMosaicSprite>, 1},
     {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
+    {KGLCombobox_statics::typeNameVal, nullptr, kCreateObject<KGLCombobox>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 

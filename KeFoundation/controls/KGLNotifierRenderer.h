@@ -56,6 +56,7 @@ public:
     KPoint pointerLocation();
     void setBoundsRect(const KRect& rect);
     KRect boundsRect();
+    const KRect& boundsRectNonatomic() const { return m_bounds; }
     void setPixelBoundsRect(const KRect& rect);
     KRect pixelBoundsRect();
     void setNotifierSpacing(float spacing);
