@@ -25,12 +25,18 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
 
+    // One window and context for every drawing test of the binary: making and ending an EGL
+    // context per test is what the software driver copes with least well under load.
+    // Made on first use, let go when the tests end (while the display is still there).
+    static GLTestSurface* sharedSurface();
+
     void SetUp() override {
         if (!gDisplayFailure.empty())
             return;
-        surface = std::make_unique<GLTestSurface>(GLContextKind::EGL, kWidth, kHeight);
+        surface = sharedSurface();
         if (!surface->failure().empty())
             return;
+        surface->context()->makeCurrent();
         manager = KGLRenderManager::create(surface->context());
         state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
         tree = kNew<KGLRenderTree>();
@@ -44,7 +50,6 @@ protected:
             manager->shutdown();
         tree = nullptr;
         manager = nullptr;
-        surface.reset();
     }
     // Empty when the fixture can draw.
     std::string failure() const {
@@ -78,7 +83,7 @@ protected:
     // The pixel at (x, y) from the top left.
     static uint32_t at(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y * kWidth + x)]; }
 
-    std::unique_ptr<GLTestSurface> surface;
+    GLTestSurface* surface = nullptr;
     KSmartPtr<KGLRenderManager> manager;
     KGLOpenGLStateManager* state = nullptr;
     KSmartPtr<KGLRenderTree> tree;
