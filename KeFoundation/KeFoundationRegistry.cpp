@@ -8,6 +8,10 @@
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
+#include "controls/KGLBar.h"
+#include "controls/KGLButton.h"
+#include "controls/KGLControl.h"
+#include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
 #include "imaging/KBitmapQt.h"
@@ -73,6 +77,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
     {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
+    {KGLControl_statics::typeNameVal, nullptr, kCreateObject<KGLControl>, 1},
+    {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
+    {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
+    {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 
