@@ -218,13 +218,17 @@ void KGLTileGrid::setFilteringMode(int32_t mode) {
 }
 
 void KGLTileGrid::releaseThrough(KGLRenderManager* manager) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (manager && !manager->isShutDown() && manager->transactionsEnabled()) {
-        if (m_textures)
-            manager->releaseOnRenderSide(m_textures);
-        if (m_models)
-            manager->releaseOnRenderSide(m_models);
+    // Taken out under the grid's lock, handed over without it: the manager's lock comes first.
+    KSmartPtr<KMutableArray> textures, models;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        textures = m_textures;
+        models = m_models;
+        m_textures = nullptr;
+        m_models = nullptr;
     }
-    m_textures = nullptr;
-    m_models = nullptr;
+    if (manager) {
+        manager->releaseOnRenderSide(textures);
+        manager->releaseOnRenderSide(models);
+    }
 }
