@@ -8,9 +8,14 @@
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
 #include "core/KTimeZone.h"
+#include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
+#include "controls/KGLCombobox.h"
 #include "controls/KGLControl.h"
+#include "controls/KGLLinkLabel.h"
+#include "controls/KGLMosaicSprite.h"
+#include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
@@ -81,6 +86,11 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLNotifierRenderer_statics::typeNameVal, nullptr, kCreateObject<KGLNotifierRenderer>, 1},
     {KGLBar_statics::typeNameVal, nullptr, kCreateObject<KGLBar>, 1},
     {KGLButton_statics::typeNameVal, nullptr, kCreateObject<KGLButton>, 1},
+    {KGLLinkLabel_statics::typeNameVal, nullptr, kCreateObject<KGLLinkLabel>, 1},
+    {KGLAnimatedSprite_statics::typeNameVal, nullptr, kCreateObject<KGLAnimatedSprite>, 1},
+    {KGLMosaicSprite_statics::typeNameVal, nullptr, kCreateObject<KGLMosaicSprite>, 1},
+    {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
+    {KGLCombobox_statics::typeNameVal, nullptr, kCreateObject<KGLCombobox>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
 };
 

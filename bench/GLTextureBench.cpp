@@ -196,13 +196,12 @@ void BM_IdleFrameWithSprites(benchmark::State& state) {
     KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(s.context);
     KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
     tree->setDefaultsFromRenderManager(manager);
-    tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
-    tree->viewport = KRect{0, 0, kWidth, kHeight};
+    tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
     manager->addRenderTree(tree);
     for (int i = 0; i < 100; ++i) {
         KSmartPtr<KGLSprite> sprite = kNew<KGLSprite>();
         sprite->setDefaultsFromRenderManager(manager);
-        sprite->setTexture(s.texture);
+        sprite->setGLTexture(s.texture);
         sprite->setFrame(KRect{double(i % 10 * 64), double(i / 10 * 64), 64, 64});
         tree->addSubObject(sprite);
     }

@@ -64,7 +64,7 @@ void BM_PreparePass(benchmark::State& state) {
     Scene scene;
     KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
     tree->setRenderManager(scene.manager);
-    tree->projection.initWithOrtho(0, 1000, 0, 1000, -1, 1);
+    tree->setFrameNonatomic(KRect{0, 0, 1000, 1000});
     for (int g = 0; g < kGroups; ++g) {
         KSmartPtr<KGLSprite> group = kNew<KGLSprite>();
         KMatrix at;

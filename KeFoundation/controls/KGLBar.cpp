@@ -67,7 +67,7 @@ void KGLBar::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 
 void KGLBar::setFrameNonatomic(const KRect& frame) {
     KGLSprite::setFrameNonatomic(frame);
-    if (!textureNonatomic())
+    if (!glTextureNonatomic())
         return;
     const float w = float(frame.width);
     const float h = float(frame.height);
@@ -104,7 +104,7 @@ KMatrix KGLBar::prepare(KGLPrepareInfo* info) {
 }
 
 void KGLBar::render(KGLRenderInfo* info) {
-    if (!isEffectivelyVisibleNonatomic() || !textureNonatomic() || !effectNonatomic())
+    if (!isEffectivelyVisibleNonatomic() || !glTextureNonatomic() || !effectNonatomic())
         return;
     drawMesh(info);
 }
@@ -125,6 +125,6 @@ void KGLBar::drawMesh(KGLRenderInfo* info) {
     KMatrix mvp;
     KMatrix::multiply(mvp, viewProjection, model);
     const float scale = contentScaleNonatomic();
-    m_mesh.draw(manager->stateManager(), effect, textureNonatomic(), mvp, alphaNonatomic(),
+    m_mesh.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                 1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
 }

@@ -128,7 +128,7 @@ void KGLButton::setNormalImageNonatomic(KBitmap* image, bool active) {
     // The off state's normal image shows at once, so the content size follows it before the
     // first frame.
     if (!active)
-        setTextureNonatomic(m_textures[key - KGLKeyActiveNormalImage]);
+        setGLTextureNonatomic(m_textures[key - KGLKeyActiveNormalImage]);
 }
 void KGLButton::setPushedImageNonatomic(KBitmap* image, bool active) {
     setImageNonatomic(imageKey(KGLKeyPushedImage, active), image);
@@ -150,7 +150,7 @@ void KGLButton::setImageNonatomic(int32_t key, KBitmap* image) {
     if (!m_textures[index] || (!image && m_textures[index]->hasGPUStorage())) {
         if (m_textures[index] && manager)
             manager->releaseOnRenderSide(m_textures[index]);
-        m_textures[index] = state ? state->createTexture(m_filteringMode) : nullptr;
+        m_textures[index] = state ? state->createTexture(filteringModeNonatomic()) : nullptr;
     }
     if (m_textures[index] && image)
         m_textures[index]->setPixels(image);
@@ -161,7 +161,7 @@ KGLTexture* KGLButton::stateTexture(int32_t key) const {
 }
 
 void KGLButton::setFilteringModeNonatomic(int32_t mode) {
-    m_filteringMode = mode;
+    KGLControl::setFilteringModeNonatomic(mode);
     for (const KSmartPtr<KGLTexture>& texture : m_textures)
         if (texture)
             texture->filteringMode = mode;
@@ -213,7 +213,7 @@ KMatrix KGLButton::prepare(KGLPrepareInfo* info) {
         for (size_t i = 0; i < 8; ++i)
             exists[i] = m_textures[i] != nullptr;
         const int32_t key = imageKeyForState(isEnabledNonatomic(), m_active, m_pushed, m_hover, exists);
-        setTextureNonatomic(stateTexture(key));
+        setGLTextureNonatomic(stateTexture(key));
     }
     return KGLControl::prepare(info);
 }

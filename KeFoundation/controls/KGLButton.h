@@ -38,7 +38,7 @@ public:
     void handleTabletEvent(KGLTabletEvent* event) override;
     void handleHiLevelEvent(KGLHiLevelEvent* event) override;
     void setEnabledNonatomic(bool enabled) override;
-    virtual void setFilteringModeNonatomic(int32_t mode);
+    void setFilteringModeNonatomic(int32_t mode) override;
 
     // Up inside, then click.
     virtual void handleClick();
@@ -93,7 +93,6 @@ private:
     bool m_active = false;
     bool m_toggle = false;
     bool m_hover = false;
-    int32_t m_filteringMode = 0;
     TargetList m_doubleTapTargets;
     TargetList m_clickTargets;
 };

@@ -2,6 +2,17 @@
 
 #include "controls/KGLControl.h"
 #include "controls/KGLNewestValue.h"
+#include "controls/KGLTextLabel.h"
+
+#include "imaging/KBitmap.h"
+#include "imaging/KBitmapCanvas.h"
+#include "imaging/KColor.h"
+#include "imaging/KFont.h"
+#include "scene/KGLAnimationCurve.h"
+#include "scene/KGLStateManager.h"
+#include "scene/KGLStateTransactionEntry.h"
+
+#include <cmath>
 
 #include "core/KNumber.h"
 #include "scene/KGLRenderManager.h"
@@ -161,6 +172,233 @@ KRect KGLNotifierRenderer::rectValueForKey(int32_t key) {
     return rect ? rect->rect() : KRect{0, 0, 0, 0};
 }
 
-void KGLNotifierRenderer::showHintLabel() {}
+// --- the hint
 
-void KGLNotifierRenderer::hideHintLabel(bool) {}
+namespace {
+
+constexpr float kHintFontSize = 12;
+constexpr double kHintPadding = 5;
+
+// Starts, or continues, an animation of the label's alpha.
+void animateAlpha(KGLSceneObject* label, KObject* from, float to, float duration, const KGLAnimationCurve& curve) {
+    KGLRenderManager* manager = label->renderManager();
+    if (!manager)
+        return;
+    KSmartPtr<KNumber> target = KNumber::numberWithFloat(to);
+    KLocker<KGLRenderManager> lock(*manager);
+    if (manager->isShutDown())
+        return;
+    if (!manager->transactionsEnabled()) {
+        label->setValueForKey(target, KGLKeyAlpha);
+        return;
+    }
+    if (KGLStateTransactionEntry* running = label->runningEntryForKey(KGLKeyAlpha)) {
+        running->continueFromEntry(from, target, from != nullptr, curve, duration, 0);
+        return;
+    }
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+        label, from, target, KGLKeyAlpha, from != nullptr, duration, 0, true, curve));
+}
+
+}  // namespace
+
+void KGLNotifierRenderer::showHintLabel() {
+    if (!m_hintControl)
+        return;
+    if (!m_hintLabel) {
+        KSmartPtr<KGLTextLabel> label = kNew<KGLTextLabel>();
+        label->setDefaultsFromRenderManager(renderManager());
+        label->setFontNonatomic(KFont::systemFontOfSize(kHintFontSize));
+        label->setAlphaNonatomic(0);
+        label->setLineBreakModeNonatomic(2);
+        label->setTextAlignmentNonatomic(0);
+        addSubObjectNonatomic(label);
+        m_hintLabel = label;
+    }
+    layoutHintLabel();
+    const float total = m_hintFadeIn + m_hintDisplay + m_hintFadeOut;
+    // Durations that add up to nothing show no hint.
+    if (!(total > 0)) {
+        m_hintLabel->setAlphaNonatomic(0);
+        return;
+    }
+    const uint16_t riseEnd = uint16_t(m_hintFadeIn / total * 65535);
+    const uint16_t fallStart = uint16_t((m_hintFadeIn + m_hintDisplay) / total * 65535);
+    animateAlpha(m_hintLabel, KNumber::numberWithFloat(1.0f), 0.0f, total,
+                 KGLAnimationCurve::pulse(riseEnd, fallStart));
+}
+
+void KGLNotifierRenderer::layoutHintLabel() {
+    if (!m_hintLabel || !m_hintControl)
+        return;
+    const KRect& frame = frameNonatomic();
+    const double w = frame.width, h = frame.height;
+    m_hintLabel->setTextNonatomic(m_hintControl->titleNonatomic());
+    const KSize text = m_hintLabel->textSizeInSizeNonatomic(KSize{0.5 * w, 9999});
+    const double bw = std::trunc(text.width + kHintPadding);
+    const double bh = std::trunc(text.height + kHintPadding);
+    const double s = contentScaleNonatomic();
+    KGLRenderManager* manager = renderManager();
+    KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+    KSmartPtr<KBitmap> background = KBitmap::platformBitmapWithFormat(0, state ? state->context() : nullptr);
+    if (background && background->resize(int64_t(bw * s), int64_t(bh * s)) >= 0) {
+        background->lock();
+        KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(background);
+        canvas->clearWithColor(KColor::colorWithRGBA(255, 255, 199, 255));
+        background->unlock();
+        m_hintLabel->setBackgroundBitmapNonatomic(background);
+    }
+    const KPoint pointer = m_pointer;
+    const KRect c = m_hintControl->transformedFrame();
+    const double y0 = pointer.y - bh - 20;
+    double x = c.x > pointer.x ? c.x : std::min(c.x + c.width, pointer.x);
+    double y = c.y - 2 * bh > y0 ? c.y - 2 * bh : std::min(c.y + c.height + bh, y0);
+    if (x + bw > w)
+        x = w - bw;
+    if (y + bh > h)
+        y = h - bh;
+    m_hintLabel->setFrameNonatomic(KRect{std::trunc(x), std::trunc(y), bw, bh});
+    m_hintLabel->setTextRectNonatomic(
+        KRect{std::trunc((bw - text.width) * 0.5), std::trunc((bh - text.height) * 0.5), std::trunc(text.width), 9999});
+}
+
+void KGLNotifierRenderer::hideHintLabel(bool withGrace) {
+    if (!m_hintLabel)
+        return;
+    KGLRenderManager* manager = renderManager();
+    if (withGrace && manager) {
+        KLocker<KGLRenderManager> lock(*manager);
+        if (!manager->isShutDown()) {
+            if (!manager->transactionsEnabled())
+                setValueForKey(KNumber::numberWithBool(true), KGLKeyHintRecentlyDismissed);
+            else if (KGLStateTransactionEntry* running = runningEntryForKey(KGLKeyHintRecentlyDismissed))
+                running->continueFromEntry(nullptr, KNumber::numberWithBool(true), false, KGLAnimationCurve(), 0, 0.5f);
+            else
+                manager->queueEntry(KGLStateTransactionEntry::entryWithAnimation(
+                    this, nullptr, KNumber::numberWithBool(true), KGLKeyHintRecentlyDismissed, false, 0, 0.5f, true));
+        }
+    }
+    animateAlpha(m_hintLabel, nullptr, 0.0f, 0, KGLAnimationCurve());
+}
+
+// --- the tree
+
+void KGLNotifierRenderer::setRenderManager(KGLRenderManager* manager) {
+    KGLSceneObject::setRenderManager(manager);
+    setValueForKey(KNumber::numberWithInt(0), KGLKeyClearFlags);
+}
+
+void KGLNotifierRenderer::setDefaultsFromRenderManager(KGLRenderManager* manager) { setRenderManager(manager); }
+
+void KGLNotifierRenderer::setFrameNonatomic(const KRect& frame) {
+    const KRect old = frameNonatomic();
+    KGLRenderTree::setFrameNonatomic(frame);
+    const bool same = old.x == frame.x && old.y == frame.y && old.width == frame.width && old.height == frame.height;
+    if (m_hintLabel && !same) {
+        m_hintControl = nullptr;
+        m_hintLabel->cancelAllAnimations();
+        m_hintLabel->setAlphaNonatomic(0);
+    }
+    if (m_infoLabel)
+        layoutInfoLabelNonatomic(m_infoLabel, frame);
+    if (m_fpsLabel)
+        layoutInfoLabelNonatomic(m_fpsLabel, frame);
+}
+
+void KGLNotifierRenderer::addOverlayObject(KGLSceneObject* object) {
+    if (!object)
+        return;
+    if (!m_overlays)
+        m_overlays = KMutableArray::array();
+    m_overlays->addObject(object);
+}
+
+KMatrix KGLNotifierRenderer::prepare(KGLPrepareInfo* info) {
+    for (uint64_t i = 0; m_overlays && i < m_overlays->count(); ++i)
+        if (KGLSceneObject* object = kQueryClass<KGLSceneObject>(m_overlays->objectPointerAtIndex(i)))
+            if (object->isEffectivelyVisibleNonatomic())
+                object->prepare(info);
+    return KGLRenderTree::prepare(info);
+}
+
+void KGLNotifierRenderer::render(KGLRenderInfo* info) {
+    KGLRenderTree::render(info);
+    for (uint64_t i = 0; m_overlays && i < m_overlays->count(); ++i)
+        if (KGLSceneObject* object = kQueryClass<KGLSceneObject>(m_overlays->objectPointerAtIndex(i)))
+            if (object->isEffectivelyVisibleNonatomic())
+                object->render(info);
+}
+
+void KGLNotifierRenderer::setContentScaleNonatomic(float scale) {
+    KGLRenderTree::setContentScaleNonatomic(scale);
+    for (uint64_t i = 0; m_overlays && i < m_overlays->count(); ++i)
+        if (KGLSceneObject* object = kQueryClass<KGLSceneObject>(m_overlays->objectPointerAtIndex(i)))
+            object->setContentScaleNonatomic(scale);
+}
+
+void KGLNotifierRenderer::setGUIScaleNonatomic(float scale) {
+    KGLRenderTree::setGUIScaleNonatomic(scale);
+    for (uint64_t i = 0; m_overlays && i < m_overlays->count(); ++i)
+        if (KGLSceneObject* object = kQueryClass<KGLSceneObject>(m_overlays->objectPointerAtIndex(i)))
+            object->setGUIScaleNonatomic(scale);
+}
+
+void KGLNotifierRenderer::setThirdScaleNonatomic(float scale) {
+    KGLRenderTree::setThirdScaleNonatomic(scale);
+    for (uint64_t i = 0; m_overlays && i < m_overlays->count(); ++i)
+        if (KGLSceneObject* object = kQueryClass<KGLSceneObject>(m_overlays->objectPointerAtIndex(i)))
+            object->setThirdScaleNonatomic(scale);
+}
+
+// --- information and frame-rate labels
+
+KSmartPtr<KGLTextLabel> KGLNotifierRenderer::infoLabel() {
+    if (!m_infoLabel) {
+        m_infoLabel = kNew<KGLTextLabel>();
+        m_infoLabel->setDefaultsFromRenderManager(renderManager());
+        m_infoLabel->setBackgroundColor(KColor::whiteColor());
+        addSubObject(m_infoLabel);
+    }
+    return m_infoLabel;
+}
+
+void KGLNotifierRenderer::setInfoText(KString* text) {
+    KSmartPtr<KGLTextLabel> label = infoLabel();
+    label->setText(text);
+    layoutInfoLabel(label, frame());
+}
+
+KSmartPtr<KGLTextLabel> KGLNotifierRenderer::fpsLabel() {
+    if (!m_fpsLabel) {
+        m_fpsLabel = kNew<KGLTextLabel>();
+        m_fpsLabel->setDefaultsFromRenderManager(renderManager());
+        m_fpsLabel->setBackgroundColorNonatomic(KColor::whiteColor());
+        m_fpsLabel->setVisibleNonatomic(false);
+        addSubObject(m_fpsLabel);
+    }
+    return m_fpsLabel;
+}
+
+void KGLNotifierRenderer::setFPS(float rate) {
+    KSmartPtr<KGLTextLabel> label = fpsLabel();
+    label->setText(KString::stringWithFormat(KString::constantString("FPS: %.1f"), double(rate)));
+    layoutInfoLabel(label, frameNonatomic());
+}
+
+void KGLNotifierRenderer::layoutInfoLabel(KGLTextLabel* label, const KRect& frame) {
+    const KSize text = label->textSizeTransactional();
+    KSmartPtr<KFont> font = label->font();
+    const double descent = font ? font->descent() : 0;
+    label->setFrame(KRect{10, std::trunc(frame.height - text.height - 15), std::trunc(text.width + 10),
+                          std::trunc(text.height + 10)});
+    label->setTextRect(KRect{0, std::trunc(descent + 5), std::trunc(text.width + 10), std::trunc(text.height + 10)});
+}
+
+void KGLNotifierRenderer::layoutInfoLabelNonatomic(KGLTextLabel* label, const KRect& frame) {
+    const KSize text = label->textSize();
+    const double descent = label->fontNonatomic() ? label->fontNonatomic()->descent() : 0;
+    label->setFrameNonatomic(KRect{10, std::trunc(frame.height - text.height - 15), std::trunc(text.width + 10),
+                                   std::trunc(text.height + 10)});
+    label->setTextRectNonatomic(
+        KRect{0, std::trunc(descent + 5), std::trunc(text.width + 10), std::trunc(text.height + 10)});
+}

@@ -6,10 +6,12 @@
 
 #include "scene/KGLRenderTree.h"
 
+#include "core/KArray.h"
 #include "core/KPoint.h"
 #include "core/KRect.h"
 
 class KGLControl;
+class KGLTextLabel;
 
 K_CLASS_STATICS(KGLNotifierRenderer);
 
@@ -35,6 +37,26 @@ public:
 
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
+    // The scene object's, then nothing cleared: the renderer draws over the other trees.
+    void setRenderManager(KGLRenderManager* manager) override;
+    void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
+    KMatrix prepare(KGLPrepareInfo* info) override;
+    void render(KGLRenderInfo* info) override;
+    void setContentScaleNonatomic(float scale) override;
+    void setGUIScaleNonatomic(float scale) override;
+    void setThirdScaleNonatomic(float scale) override;
+    // A new frame removes a hint at once.
+    void setFrameNonatomic(const KRect& frame) override;
+
+    // Prepared and drawn with the renderer, without being its sub-objects.
+    void addOverlayObject(KGLSceneObject* object);
+    // The information label, made on first use, and its text.
+    KSmartPtr<KGLTextLabel> infoLabel();
+    virtual void setInfoText(KString* text);
+    // The frame-rate label, made hidden on first use, and the rate it shows.
+    KSmartPtr<KGLTextLabel> fpsLabel();
+    void setFPS(float rate);
+    KGLTextLabel* hintLabelNonatomic() const { return m_hintLabel.get(); }
 
     // Requests; any thread.
     void showHintForControl(KGLControl* control);
@@ -56,6 +78,7 @@ public:
     KPoint pointerLocation();
     void setBoundsRect(const KRect& rect);
     KRect boundsRect();
+    const KRect& boundsRectNonatomic() const { return m_bounds; }
     void setPixelBoundsRect(const KRect& rect);
     KRect pixelBoundsRect();
     void setNotifierSpacing(float spacing);
@@ -68,12 +91,19 @@ protected:
     virtual void showHintLabel();
     virtual void hideHintLabel(bool withGrace);
     KRect rectValueForKey(int32_t key);
+    void layoutHintLabel();
+    void layoutInfoLabel(KGLTextLabel* label, const KRect& frame);
+    void layoutInfoLabelNonatomic(KGLTextLabel* label, const KRect& frame);
 
 private:
     float m_hintFadeIn = 0;
     float m_hintDisplay = 10;
     float m_hintFadeOut = 1;
     KSmartPtr<KGLControl> m_hintControl;
+    KSmartPtr<KGLTextLabel> m_hintLabel;
+    KSmartPtr<KGLTextLabel> m_infoLabel;
+    KSmartPtr<KGLTextLabel> m_fpsLabel;
+    KSmartPtr<KMutableArray> m_overlays;
     float m_spacing = 10;
     KRect m_bounds{0, 0, 0, 0};
     KRect m_pixelBounds{0, 0, 0, 0};

@@ -118,6 +118,7 @@ KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int3
 }
 
 void KGLOpenGLStateManager::resetState() {
+    KGLStateManager::resetState();
     m_defaultFrameBuffer = -1;
     m_defaultRenderBuffer = -1;
     m_depthTest = false;
@@ -139,7 +140,8 @@ void KGLOpenGLStateManager::resetState() {
     m_vertexArray = 0;
 }
 
-void KGLOpenGLStateManager::bindFrameBufferObject(KGLOpenGLFrameBuffer* frameBuffer) {
+void KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
+    KGLOpenGLFrameBuffer* frameBuffer = kQueryClass<KGLOpenGLFrameBuffer>(object);
     if (m_defaultFrameBuffer == -1) {
         GLint frame = 0;
         GLint render = 0;

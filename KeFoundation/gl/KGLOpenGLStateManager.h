@@ -51,36 +51,37 @@ public:
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
     // width), the captured window frame buffer and the vendor check; no GL call.
-    void resetState();
+    void resetState() override;
     // The first call after a reset remembers the frame buffer bound until then (a Qt window's
     // may be non-zero), which bindDefaultFrameBuffer goes back to.
-    void bindFrameBufferObject(KGLOpenGLFrameBuffer* frameBuffer);
-    void bindDefaultFrameBuffer();
+    void bindFrameBufferObject(KGLFrameBuffer* frameBuffer) override;
+    void bindDefaultFrameBuffer() override;
     // A core profile draws only with a vertex array object bound: one is made and bound for it.
     void bindVertexArrayIfNeeded();
 
-    void setClearColor(float red, float green, float blue, float alpha);
-    void clear(int32_t flags);
-    void setDepthTestEnabled(bool enabled);
-    void setDepthWriteEnabled(bool enabled);
+    void setClearColor(float red, float green, float blue, float alpha) override;
+    void clear(int32_t flags) override;
+    void setDepthTestEnabled(bool enabled) override;
+    void setDepthWriteEnabled(bool enabled) override;
     void setCullFaceEnabled(bool enabled);
-    void setScissorTestEnabled(bool enabled);
+    void setScissorTestEnabled(bool enabled) override;
     void setStencilTestEnabled(bool enabled);
-    bool isDepthTestEnabled() const { return m_depthTest; }
-    bool isDepthWriteEnabled() const { return m_depthWrite; }
+    bool isDepthTestEnabled() const override { return m_depthTest; }
+    bool isDepthWriteEnabled() const override { return m_depthWrite; }
     bool isCullFaceEnabled() const { return m_cullFace; }
     bool isFrontFaceCounterClockwise() const { return m_frontFaceCounterClockwise; }
     void setFrontFaceCounterClockwise(bool counterClockwise);
-    void viewport(int32_t out[4]) const;
-    void setViewport(int32_t x, int32_t y, int32_t width, int32_t height);
-    void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer);
+    void viewport(int32_t out[4]) const override;
+    void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer) override;
     void setLineWidthCached(float width);
-    int32_t blendMode() const { return m_blendMode; }
-    void setBlendMode(int32_t mode);
-    void blendFactors(int32_t out[4]) const;
-    void setBlendFactors(int32_t sourceColor, int32_t destinationColor, int32_t sourceAlpha, int32_t destinationAlpha);
+    int32_t blendMode() const override { return m_blendMode; }
+    void setBlendMode(int32_t mode) override;
+    void blendFactors(int32_t out[4]) const override;
+    void setBlendFactors(int32_t sourceColor, int32_t destinationColor, int32_t sourceAlpha,
+                         int32_t destinationAlpha) override;
     void setPolygonOffsetEnabled(bool enabled);
-    void setScissorRect(const KRect& rect);
+    void setScissorRect(const KRect& rect) override;
     void setStencilFunc(int32_t code, int32_t reference, uint32_t mask);
     void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass);
     void setStencilMask(uint32_t mask);
@@ -96,6 +97,9 @@ public:
     static KMatrix orthoMatrixForRect(const KRect& rect);
     static KMatrix orthoMatrix(float left, float right, float bottom, float top, float front, float back);
     static KMatrix adjustmentMatrix() { return KMatrix(); }
+    using KGLStateManager::adjustmentMatrix;
+    using KGLStateManager::orthoMatrix;
+    using KGLStateManager::orthoMatrixForRect;
 
     // Whether any of the vendor, renderer and version texts holds the word "ati" (that vendor's
     // drivers report uniform limits in components of four): "Compatibility" does not count.

@@ -30,9 +30,9 @@ public:
 
     KResult setPixels(KBitmap* bitmap) override { return setContent(bitmap); }
     // Null: no storage any more (the GL texture stays). Otherwise uploads the whole bitmap.
-    KResult setContent(KBitmap* bitmap);
+    KResult setContent(KBitmap* bitmap) override;
     // Empty RGBA storage of the size.
-    KResult allocateWithSize(KIntSize size);
+    KResult allocateWithSize(KIntSize size) override;
     // -1 for format 1, a zero size or storage the driver refused (its error is logged).
     KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
     KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped);
@@ -46,7 +46,7 @@ public:
     KResult setCubeMapContent(KBitmap* const faces[6]);
     KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
                                 bool flipped);
-    void setFilteringMode(int32_t mode);
+    void setFilteringMode(int32_t mode) override;
     bool isFlippedInternally() const { return true; }
     void reloadAfterContextLoss();
 

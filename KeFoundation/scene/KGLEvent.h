@@ -89,6 +89,10 @@ public:
         state = newState;
     }
     int32_t state = KGLEventEnded;
+    // Resolved by drawing the picking trees' objects in their colours; the colour found under the
+    // location is given back here.
+    bool usesColorPicking = false;
+    uint32_t pickingColor = 0;
 };
 
 class KGLHoverEvent : public KInherits<KGLHiLevelEvent, KGLHoverEvent_statics::typeNameVal> {

@@ -22,7 +22,7 @@ KGLLayer::~KGLLayer() {
 
 KBitmap* KGLLayer::bitmap() const { return static_cast<KBitmap*>(m_bitmap.get()); }
 
-KGLTexture* KGLLayer::texture() const { return static_cast<KGLTexture*>(m_texture.get()); }
+KGLTexture* KGLLayer::paintedTexture() const { return static_cast<KGLTexture*>(m_texture.get()); }
 
 bool KGLLayer::setValueForKey(KObject* value, int32_t key) {
     if (key == kKeyRedraw) {
@@ -89,10 +89,10 @@ KMatrix KGLLayer::prepare(KGLPrepareInfo* info) {
         KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(b);
         double scale = contentScaleNonatomic();
         drawRectNonatomic(KRect{0, 0, frame.width * scale, frame.height * scale}, canvas);
-        if (KGLTexture* t = texture()) {
+        if (KGLTexture* t = paintedTexture()) {
             t->setPixels(b);
-            if (textureNonatomic() != t)
-                setTextureNonatomic(t);
+            if (glTextureNonatomic() != t)
+                setGLTextureNonatomic(t);
         }
         m_redraw = false;
         canvas = nullptr;

@@ -31,7 +31,7 @@ public:
     void setNeedsRedraw();
     bool needsRedrawNonatomic() const { return m_redraw; }
     KBitmap* bitmap() const;
-    KGLTexture* texture() const;
+    KGLTexture* paintedTexture() const;
     int32_t filteringMode = 0;
 
 private:

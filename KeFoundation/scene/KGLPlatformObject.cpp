@@ -8,6 +8,18 @@ KGLPlatformObject::~KGLPlatformObject() = default;
 
 void KGLPlatformObject::setStateManager(KGLStateManager* manager) { m_stateManager = manager; }
 
+KSmartPtr<KGLTexture> KGLTexture::textureWithFilteringMode(KGLStateManager* manager, int32_t mode) {
+    return manager ? manager->createTexture(mode) : nullptr;
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size,
+                                                                  int32_t mode) {
+    KSmartPtr<KGLTexture> texture = textureWithFilteringMode(manager, mode);
+    if (!texture || texture->allocateWithSize(size) != 0)
+        return nullptr;
+    return texture;
+}
+
 KGLStateManager* KGLPlatformObject::stateManager() const { return static_cast<KGLStateManager*>(m_stateManager.get()); }
 
 KGLFrameBuffer::~KGLFrameBuffer() {

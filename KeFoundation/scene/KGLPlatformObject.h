@@ -31,8 +31,20 @@ private:
 // A texture of the back end; the back end supplies its storage and upload.
 class KGLTexture : public KInherits<KGLPlatformObject, KGLTexture_statics::typeNameVal> {
 public:
+    // The state manager's texture of its back end with the filtering mode; null without a manager
+    // or where the back end draws nothing.
+    static KSmartPtr<KGLTexture> textureWithFilteringMode(KGLStateManager* manager, int32_t mode);
+    // The same with empty storage of the size (a frame buffer's colour texture); null when the
+    // storage was refused.
+    static KSmartPtr<KGLTexture> textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size, int32_t mode);
+    // Empty storage of the size; -7 where the back end draws nothing.
+    virtual KResult allocateWithSize(KIntSize size) { return -7; }
     // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
     virtual KResult setPixels(KBitmap* bitmap) = 0;
+    // The picture the texture shows; the back end keeps it to rebuild the texture.
+    virtual KResult setContent(KBitmap* bitmap) { return setPixels(bitmap); }
+    // 1 blends the four closest texels, 0 takes the closest.
+    virtual void setFilteringMode(int32_t mode) { filteringMode = mode; }
     // True once the GPU holds storage for the texture (nothing is drawn with it before).
     virtual bool hasGPUStorage() const { return false; }
     virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }

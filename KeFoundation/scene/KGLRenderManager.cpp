@@ -956,11 +956,11 @@ void KGLRenderManager::allocatePickingColors(KGLSceneObject* object, uint32_t co
         std::pair<uint64_t, uint64_t>& range = m_freeColorRanges.back();
         uint64_t k = std::min<uint64_t>(count - filled, range.second);
         uint64_t first = range.first + range.second - k;
-        for (uint64_t i = 0; i < k; ++i) {
+        for (uint64_t i = 0; i < k; ++i)
             out[filled++] = uint32_t(first + i);
-            if (m_holder)
-                m_holder->setColorTableEntry(uint32_t(first + i), object);
-        }
+        // One table change for the whole run.
+        if (m_holder)
+            m_holder->setColorTableEntries(uint32_t(first), uint32_t(k), object);
         range.second -= k;
         if (range.second == 0)
             m_freeColorRanges.pop_back();
@@ -992,13 +992,10 @@ void KGLRenderManager::releasePickingColors(const std::vector<uint32_t>& colors)
     if (m_shutDown)
         return;
     std::vector<uint32_t> sorted;
-    for (uint32_t color : colors) {
-        if (color == 0)
-            continue;
-        if (m_holder)
-            m_holder->removeColorTableEntry(color);
-        sorted.push_back(color);
-    }
+    sorted.reserve(colors.size());
+    for (uint32_t color : colors)
+        if (color != 0)
+            sorted.push_back(color);
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     size_t i = 0;
@@ -1006,6 +1003,9 @@ void KGLRenderManager::releasePickingColors(const std::vector<uint32_t>& colors)
         size_t j = i + 1;
         while (j < sorted.size() && sorted[j] == sorted[j - 1] + 1)
             ++j;
+        // One table change for each run of consecutive numbers.
+        if (m_holder)
+            m_holder->removeColorTableEntries(sorted[i], uint32_t(j - i));
         addFreeColorRange(sorted[i], j - i);
         i = j;
     }
@@ -1184,6 +1184,12 @@ void KGLRenderManager::dispatchMouseLike(KGLEvent* event, bool isMove, double x,
 }
 
 void KGLRenderManager::dispatchHiLevelEvent(KGLHiLevelEvent* event) {
+    // The render side draws the picking trees and hands the event to what lies under it.
+    if (event->usesColorPicking) {
+        if (m_holder)
+            addPropertyTransaction(m_holder, event, KGLHolderKeyPickingEvent);
+        return;
+    }
     if (event->className() == KGLMouseOverWindowEvent_statics::typeNameVal) {
         if (event->state == KGLEventBegan) {
             dispatchEvent(KGLMouseEvent::moveEventWithLocation(event->location));

@@ -48,10 +48,7 @@ bool KGLRenderersHolder::setValueForKey(KObject* value, int32_t key) {
         KGLLookupColorTableEntry* entry = kQueryClass<KGLLookupColorTableEntry>(static_cast<MObject*>(value));
         if (!entry)
             break;
-        if (entry->object)
-            m_colorTable[entry->color] = entry->object;
-        else
-            m_colorTable.erase(entry->color);
+        mapColors(entry->color, entry->count, entry->object);
         break;
     }
     default:
@@ -76,8 +73,17 @@ KSmartPtr<KArray> KGLRenderersHolder::renderTrees() {
 }
 
 void KGLRenderersHolder::setColorTableEntry(uint32_t color, KGLSceneObject* object) {
+    setColorTableEntries(color, 1, object);
+}
+
+void KGLRenderersHolder::removeColorTableEntry(uint32_t color) { setColorTableEntries(color, 1, nullptr); }
+
+void KGLRenderersHolder::setColorTableEntries(uint32_t first, uint32_t count, KGLSceneObject* object) {
+    if (count == 0)
+        return;
     KSmartPtr<KGLLookupColorTableEntry> entry = kNew<KGLLookupColorTableEntry>();
-    entry->color = color;
+    entry->color = first;
+    entry->count = count;
     entry->object = object;
     if (KGLRenderManager* manager = renderManager())
         manager->addPropertyTransaction(this, entry, KGLHolderKeyColorTableEntry);
@@ -85,11 +91,49 @@ void KGLRenderersHolder::setColorTableEntry(uint32_t color, KGLSceneObject* obje
         setValueForKey(entry, KGLHolderKeyColorTableEntry);
 }
 
-void KGLRenderersHolder::removeColorTableEntry(uint32_t color) { setColorTableEntry(color, nullptr); }
+void KGLRenderersHolder::removeColorTableEntries(uint32_t first, uint32_t count) {
+    setColorTableEntries(first, count, nullptr);
+}
+
+void KGLRenderersHolder::mapColors(uint32_t first, uint32_t count, KGLSceneObject* object) {
+    if (count == 0)
+        return;
+    const uint64_t end = uint64_t(first) + count;
+    // Cut the runs that overlap [first, end) down to their parts outside it.
+    auto at = m_colorTable.upper_bound(first);
+    if (at != m_colorTable.begin())
+        --at;
+    while (at != m_colorTable.end() && at->first < end) {
+        const uint64_t runStart = at->first;
+        const uint64_t runEnd = runStart + at->second.count;
+        if (runEnd <= first) {
+            ++at;
+            continue;
+        }
+        const ColorRun run = at->second;
+        at = m_colorTable.erase(at);
+        if (runStart < first)
+            m_colorTable[uint32_t(runStart)] = ColorRun{uint32_t(first - runStart), run.object};
+        if (runEnd > end)
+            at = m_colorTable.emplace(uint32_t(end), ColorRun{uint32_t(runEnd - end), run.object}).first;
+    }
+    if (object)
+        m_colorTable[first] = ColorRun{count, object};
+}
+
+size_t KGLRenderersHolder::colorTableCount() const {
+    size_t total = 0;
+    for (const auto& run : m_colorTable)
+        total += run.second.count;
+    return total;
+}
 
 KGLSceneObject* KGLRenderersHolder::objectForColor(uint32_t color) const {
-    auto found = m_colorTable.find(color);
-    return found == m_colorTable.end() ? nullptr : found->second;
+    auto at = m_colorTable.upper_bound(color);
+    if (at == m_colorTable.begin())
+        return nullptr;
+    --at;
+    return uint64_t(color) < uint64_t(at->first) + at->second.count ? at->second.object : nullptr;
 }
 
 void KGLRenderersHolder::dispatchEventByColorPicking(KGLHiLevelEvent* event) {

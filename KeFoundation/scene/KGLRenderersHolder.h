@@ -7,7 +7,7 @@
 
 #include "core/KArray.h"
 
-#include <unordered_map>
+#include <map>
 
 class KGLSceneObject;
 class KGLHiLevelEvent;
@@ -22,10 +22,11 @@ enum KGLRenderersHolderKey : int32_t {
     KGLHolderKeyColorTableEntry = 4,
 };
 
-// One mapping of a colour number to an object (null removes the number).
+// One mapping of a run of colour numbers to an object (null removes the numbers).
 class KGLLookupColorTableEntry : public KInherits<KObject, KGLLookupColorTableEntry_statics::typeNameVal> {
 public:
     uint32_t color = 0;
+    uint32_t count = 1;
     KGLSceneObject* object = nullptr;
 };
 
@@ -41,13 +42,24 @@ public:
     KMutableArray* renderTreesNonatomic() const { return m_trees.get(); }
     void setColorTableEntry(uint32_t color, KGLSceneObject* object);
     void removeColorTableEntry(uint32_t color);
+    // The same for the run of count numbers from the first, as one change.
+    void setColorTableEntries(uint32_t first, uint32_t count, KGLSceneObject* object);
+    void removeColorTableEntries(uint32_t first, uint32_t count);
     // The object for a colour number, not retained, or null.
     KGLSceneObject* objectForColor(uint32_t color) const;
-    size_t colorTableCount() const { return m_colorTable.size(); }
+    // Numbers mapped.
+    size_t colorTableCount() const;
     void dispatchEventByColorPicking(KGLHiLevelEvent* event);
 
 private:
     KSmartPtr<KMutableArray> m_trees;
-    // Objects are not retained: an object gives its numbers back before it goes away.
-    std::unordered_map<uint32_t, KGLSceneObject*> m_colorTable;
+    void mapColors(uint32_t first, uint32_t count, KGLSceneObject* object);
+
+    struct ColorRun {
+        uint32_t count;
+        // Not retained: an object gives its numbers back before it goes away.
+        KGLSceneObject* object;
+    };
+    // Runs by first number, never overlapping: objects are handed numbers in runs.
+    std::map<uint32_t, ColorRun> m_colorTable;
 };

@@ -19,41 +19,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The newest queued value of the key, else the stored one.
-template <class T>
-KSmartPtr<T> newestValue(KGLSprite* sprite, int32_t key, const KSmartPtr<T>& stored) {
-    if (KGLRenderManager* manager = sprite->renderManager()) {
-        KLocker<KGLRenderManager> lock(*manager);
-        KSmartPtr<KObject> pending = manager->pendingObjectForKey(sprite, key);
-        if (pending)
-            return KSmartPtr<T>(kQueryClass<T>(pending));
-        return stored;
-    }
-    return stored;
-}
-
-}  // namespace
-
 KGLSprite::KGLSprite() { setBoundingBoxFollowsSubObjects(false); }
 
-KGLSprite::~KGLSprite() {
-    // GPU objects go on the render side, after the changes queued before.
-    if (KGLRenderManager* manager = renderManager()) {
-        manager->releaseOnRenderSide(m_texture);
-        manager->releaseOnRenderSide(m_effect);
-    }
-}
+KGLSprite::~KGLSprite() = default;
 
 bool KGLSprite::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
-    case KGLKeyEffect:
-        setEffectNonatomic(kQueryClass<KGLEffect>(static_cast<MObject*>(value)));
-        return true;
-    case KGLKeyGLTexture:
-        setTextureNonatomic(kQueryClass<KGLTexture>(static_cast<MObject*>(value)));
-        return true;
     case KGLKeyFrame: {
         KGLRectValue* rect = kQueryClass<KGLRectValue>(static_cast<MObject*>(value));
         setFrameNonatomic(rect ? rect->rect() : KRect{0, 0, 0, 0});
@@ -81,16 +52,12 @@ bool KGLSprite::setValueForKey(KObject* value, int32_t key) {
         return true;
     }
     default:
-        return KGLSceneObject::setValueForKey(value, key);
+        return KGLTexturedObject::setValueForKey(value, key);
     }
 }
 
 KSmartPtr<KObject> KGLSprite::valueForKey(int32_t key) {
     switch (key) {
-    case KGLKeyEffect:
-        return KSmartPtr<KObject>(m_effect.get());
-    case KGLKeyGLTexture:
-        return KSmartPtr<KObject>(m_texture.get());
     case KGLKeyFrame:
         return KGLRectValue::valueWith(m_frame);
     case KGLKeyAlpha:
@@ -102,7 +69,7 @@ KSmartPtr<KObject> KGLSprite::valueForKey(int32_t key) {
     case KGLKeyHitMask:
         return KSmartPtr<KObject>(m_hitMask.get());
     default:
-        return KGLSceneObject::valueForKey(key);
+        return KGLTexturedObject::valueForKey(key);
     }
 }
 
@@ -150,47 +117,22 @@ float KGLSprite::alpha() { return floatForKey(KGLKeyAlpha); }
 
 void KGLSprite::setHitMask(KBitmap* mask) { setTransactional(mask, KGLKeyHitMask); }
 
-KSmartPtr<KBitmap> KGLSprite::hitMask() { return newestValue<KBitmap>(this, KGLKeyHitMask, m_hitMask); }
+KSmartPtr<KBitmap> KGLSprite::hitMask() { return pendingOrStored<KBitmap>(KGLKeyHitMask, m_hitMask); }
 
-// --- effect and texture
+// --- picture
 
-void KGLSprite::setEffect(KGLEffect* effect) { setTransactional(effect, KGLKeyEffect); }
-
-void KGLSprite::setEffectType(int32_t type) {
-    KGLRenderManager* manager = renderManager();
-    KGLShaderRepo* repository = manager ? manager->shaderRepository() : nullptr;
-    if (!repository)
-        return;
-    KSmartPtr<KGLEffect> effect = repository->effectForType(type);
-    setEffect(effect);
-}
-
-KSmartPtr<KGLEffect> KGLSprite::effect() { return newestValue<KGLEffect>(this, KGLKeyEffect, m_effect); }
-
-void KGLSprite::setEffectNonatomic(KGLEffect* effect) {
-    m_effect = effect;
-    if (effect) {
-        KGLRenderManager* manager = renderManager();
-        effect->prepareProgram(manager ? manager->stateManager() : nullptr);
-    }
-}
-
-void KGLSprite::setTexture(KGLTexture* texture) { setTransactional(texture, KGLKeyGLTexture); }
-
-KSmartPtr<KGLTexture> KGLSprite::texture() { return newestValue<KGLTexture>(this, KGLKeyGLTexture, m_texture); }
-
-void KGLSprite::setTextureNonatomic(KGLTexture* texture) {
-    m_texture = texture;
+void KGLSprite::setTextureNonatomic(KBitmap* bitmap) {
+    KGLTexturedObject::setTextureNonatomic(bitmap);
     invalidateContentSize();
 }
 
-void KGLSprite::setVertexBufferKind(int32_t kind) {
-    m_vertexBufferKind = kind;
-    m_vertexBuffer = nullptr;
+void KGLSprite::setGLTextureNonatomic(KGLTexture* texture) {
+    KGLTexturedObject::setGLTextureNonatomic(texture);
+    invalidateContentSize();
 }
 
 KIntSize KGLSprite::textureSizeInPixels() {
-    KSmartPtr<KGLTexture> current = texture();
+    KSmartPtr<KGLTexture> current = glTexture();
     return current ? current->sizeInPixels() : KIntSize{0, 0};
 }
 
@@ -227,20 +169,34 @@ KMatrix KGLSprite::prepare(KGLPrepareInfo* info) {
 }
 
 void KGLSprite::render(KGLRenderInfo* info) {
-    if (!m_texture || !m_texture->hasGPUStorage() || !m_effect)
+    if (info->picking) {
+        renderPickingQuad(info);
         return;
-    if (!m_vertexBuffer && m_vertexBufferKind != 0) {
-        KGLRenderManager* manager = renderManager();
-        if (KGLStateManager* state = manager ? manager->stateManager() : nullptr)
-            m_vertexBuffer = state->sharedVertexBufferForKind(m_vertexBufferKind);
     }
-    if (!m_vertexBuffer)
+    KGLTexture* texture = glTextureNonatomic();
+    if (!texture || !texture->hasGPUStorage() || !effectNonatomic())
         return;
-    drawTexturedQuad(info);
+    KGLVertexBuffer* buffer = drawableVertexBuffer();
+    if (!buffer)
+        return;
+    drawQuad(info, effectNonatomic(), texture, buffer, nullptr);
 }
 
-void KGLSprite::drawTexturedQuad(KGLRenderInfo* info) {
-    KGLEffect* effect = m_effect.get();
+// The frame in the object's picking colour through the second effect; a transparent sprite is
+// not there for picking, as it is not for hit tests.
+void KGLSprite::renderPickingQuad(KGLRenderInfo* info) {
+    KGLEffect* effect = secondEffectNonatomic();
+    if (!effect || m_alpha == 0 || pickingColors().empty())
+        return;
+    KGLVertexBuffer* buffer = drawableVertexBuffer();
+    if (!buffer)
+        return;
+    const KGLColorFloat color = KGLRenderManager::colorForColorID(pickingColors()[0]);
+    drawQuad(info, effect, nullptr, buffer, &color);
+}
+
+void KGLSprite::drawQuad(KGLRenderInfo* info, KGLEffect* effect, KGLTexture* texture, KGLVertexBuffer* buffer,
+                         const KGLColorFloat* color) {
     KGLProgram* program = effect->program();
     if (!program || !program->isLinked())
         return;
@@ -256,12 +212,18 @@ void KGLSprite::drawTexturedQuad(KGLRenderInfo* info) {
     KMatrix mvp;
     KMatrix::multiply(mvp, viewProjection, model);
     effect->setMVPMatrix(mvp);
-    effect->setAlpha(m_alpha);
     const float scale = contentScaleNonatomic();
     effect->setPixelSize(1.0f / float(m_frame.width * scale), 1.0f / float(m_frame.height * scale));
-    effect->setTexture(m_texture, 0);
-    if (m_vertexBuffer->bindForProgram(program) == 0)
-        m_vertexBuffer->drawPrimitives(4);
+    if (color) {
+        effect->setAlpha(1.0f);
+        effect->setColor(color->red, color->green, color->blue, 1.0f);
+    } else {
+        effect->setAlpha(m_alpha);
+    }
+    if (texture)
+        effect->setTexture(texture, 0);
+    if (buffer->bindForProgram(program) == 0)
+        buffer->drawPrimitives(4);
     effect->unuse();
 }
 

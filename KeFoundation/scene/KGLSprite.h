@@ -1,26 +1,21 @@
-// The flat, rectangular scene object: a textured quad (its frame, key 16, also its bounding box)
+// The flat, rectangular scene object: a textured object drawn as a quad (its frame, key 16, also its bounding box)
 // drawn with an alpha (key 17), hit-tested against its frame and, optionally, the alpha channel of
 // a mask bitmap (key 20). The prepare pass publishes the world matrix (key 18) and the enclosing
 // tree's origin (key 19) so that hit tests and point mappings on the main thread see the geometry
 // that was drawn.
 #pragma once
 
-#include "scene/KGLSceneObject.h"
+#include "scene/KGLTexturedObject.h"
 
 #include "core/KIntSize.h"
 #include "core/KPoint.h"
 #include "core/KRect.h"
 
 class KBitmap;
-class KGLEffect;
-class KGLTexture;
-class KGLVertexBuffer;
 
 K_CLASS_STATICS(KGLSprite);
 
 enum KGLSpriteKey : int32_t {
-    KGLKeyEffect = 10,
-    KGLKeyGLTexture = 14,
     KGLKeyFrame = 16,
     KGLKeyAlpha = 17,
     KGLKeyWorldTransform = 18,
@@ -28,7 +23,7 @@ enum KGLSpriteKey : int32_t {
     KGLKeyHitMask = 20,
 };
 
-class KGLSprite : public KInherits<KGLSceneObject, KGLSprite_statics::typeNameVal> {
+class KGLSprite : public KInherits<KGLTexturedObject, KGLSprite_statics::typeNameVal> {
 public:
     KGLSprite();
     ~KGLSprite() override;
@@ -62,19 +57,10 @@ public:
     void setHitMask(KBitmap* mask);
     KSmartPtr<KBitmap> hitMask();
 
-    // The effect (key 10) and the GPU texture (key 14) the quad is drawn with.
-    void setEffect(KGLEffect* effect);
-    // The render manager's shared effect of the type.
-    void setEffectType(int32_t type);
-    KSmartPtr<KGLEffect> effect();
-    virtual void setEffectNonatomic(KGLEffect* effect);
-    KGLEffect* effectNonatomic() const { return m_effect.get(); }
-    void setTexture(KGLTexture* texture);
-    KSmartPtr<KGLTexture> texture();
-    virtual void setTextureNonatomic(KGLTexture* texture);
-    KGLTexture* textureNonatomic() const { return m_texture.get(); }
-    // The shared vertex buffer of the state manager drawn for the quad; taken when first drawn.
-    void setVertexBufferKind(int32_t kind);
+    // A new picture or GPU texture makes the content size stale.
+    void setTextureNonatomic(KBitmap* bitmap) override;
+    void setGLTextureNonatomic(KGLTexture* texture) override;
+    // Of the GPU texture as the caller sees it.
     virtual KIntSize textureSizeInPixels();
 
     // Points in view coordinates (transaction-aware) and on the render side's stored fields.
@@ -90,7 +76,10 @@ public:
     KPoint treeOriginNonatomic() const { return m_treeOrigin; }
 
 protected:
-    void drawTexturedQuad(KGLRenderInfo* info);
+    // The quad of the frame through the effect: textured, or in a flat colour (alpha 1).
+    void drawQuad(KGLRenderInfo* info, KGLEffect* effect, KGLTexture* texture, KGLVertexBuffer* buffer,
+                  const KGLColorFloat* color);
+    void renderPickingQuad(KGLRenderInfo* info);
 
 private:
     struct HitGeometry {
@@ -115,8 +104,4 @@ private:
     KPoint m_publishedTreeOrigin{0, 0};
     KPoint m_viewportOrigin{0, 0};
     KSmartPtr<KBitmap> m_hitMask;
-    KSmartPtr<KGLEffect> m_effect;
-    KSmartPtr<KGLTexture> m_texture;
-    KSmartPtr<KGLVertexBuffer> m_vertexBuffer;
-    int32_t m_vertexBufferKind = 0;
 };

@@ -53,6 +53,65 @@ KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* c
 
 void KGLStateManager::setContext(KGLContext* context) { m_context = context; }
 
+KResult KGLStateManager::setFrameBuffer(KGLFrameBuffer* frameBuffer) {
+    if (!frameBuffer)
+        return unbindFrameBuffer();
+    if (m_boundFrameBuffer == frameBuffer)
+        return 0;
+    m_boundFrameBuffer = frameBuffer;
+    bindFrameBufferObject(frameBuffer);
+    return 0;
+}
+
+KResult KGLStateManager::unbindFrameBuffer() {
+    if (!m_boundFrameBuffer)
+        return 0;
+    m_boundFrameBuffer = nullptr;
+    bindDefaultFrameBuffer();
+    return 0;
+}
+
+KSmartPtr<KGLFrameBuffer> KGLStateManager::currentFrameBuffer() { return m_boundFrameBuffer; }
+
+void KGLStateManager::resetState() { m_boundFrameBuffer = nullptr; }
+
+void KGLStateManager::viewport(int32_t out[4]) const {
+    for (int i = 0; i < 4; ++i)
+        out[i] = 0;
+}
+
+void KGLStateManager::blendFactors(int32_t out[4]) const {
+    for (int i = 0; i < 4; ++i)
+        out[i] = 0;
+}
+
+void KGLStateManager::pushBlendState() {
+    BlendState state{blendMode(), {0, 0, 0, 0}};
+    if (state.mode == 4)
+        blendFactors(state.factors);
+    m_blendStack.push_back(state);
+}
+
+void KGLStateManager::popBlendState() {
+    if (m_blendStack.empty())
+        return;
+    const BlendState state = m_blendStack.back();
+    m_blendStack.pop_back();
+    setBlendMode(state.mode);
+    if (state.mode == 4)
+        setBlendFactors(state.factors[0], state.factors[1], state.factors[2], state.factors[3]);
+}
+
+void KGLStateManager::orthoMatrixForRect(KMatrix& out, const KRect& rect) {
+    orthoMatrix(out, float(rect.x), float(rect.x + rect.width), float(rect.y), float(rect.y + rect.height), -1.0f,
+                1.0f);
+}
+
+void KGLStateManager::orthoMatrix(KMatrix& out, float left, float right, float bottom, float top, float front,
+                                  float back) {
+    out.initWithOrtho(left, right, bottom, top, front, back);
+}
+
 const KGLFunctions* KGLStateManager::functions() const { return m_context ? m_context->functions() : nullptr; }
 
 void KGLStateManager::registerPlatformObject(KGLPlatformObject* object) {

@@ -6,6 +6,9 @@
 
 #include "scene/KGLContext.h"
 
+#include "scene/KMatrix.h"
+
+#include "core/KRect.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
 
@@ -35,7 +38,49 @@ public:
 
     // 0 lets the frame be drawn.
     virtual int32_t beginFrame() { return 0; }
+    virtual int32_t beginFrameWithOption(int32_t option) { return beginFrame(); }
+    // Option 0 after a frame, 1 after an off-screen pass.
     virtual void endFrame(int32_t flags) {}
+
+    // --- draw target. The bound frame buffer is retained until another one is bound or
+    // unbindFrameBuffer returns to the window's.
+    virtual void bindFrameBufferObject(KGLFrameBuffer* frameBuffer) {}
+    virtual void bindDefaultFrameBuffer() {}
+    // Null behaves as unbindFrameBuffer; the bound one again makes no call.
+    KResult setFrameBuffer(KGLFrameBuffer* frameBuffer);
+    KResult unbindFrameBuffer();
+    KSmartPtr<KGLFrameBuffer> currentFrameBuffer();
+    // Forgets the bound frame buffer; back ends also forget their cached state.
+    virtual void resetState();
+
+    // --- render state; the base keeps nothing and draws nothing.
+    virtual void setClearColor(float red, float green, float blue, float alpha) {}
+    // Flags: 1 colour, 2 depth, 4 stencil; 0 clears nothing.
+    virtual void clear(int32_t flags) {}
+    virtual bool isDepthTestEnabled() const { return false; }
+    virtual void setDepthTestEnabled(bool enabled) {}
+    virtual bool isDepthWriteEnabled() const { return false; }
+    virtual void setDepthWriteEnabled(bool enabled) {}
+    virtual void viewport(int32_t out[4]) const;
+    virtual void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) {}
+    // RGBA, 8 bits a channel, rows bottom-up.
+    virtual void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer) {}
+    virtual int32_t blendMode() const { return 0; }
+    // 0 off, 1 alpha, 2 premultiplied alpha, 3 copy, 4 custom factors.
+    virtual void setBlendMode(int32_t mode) {}
+    virtual void blendFactors(int32_t out[4]) const;
+    virtual void setBlendFactors(int32_t sourceColor, int32_t destinationColor, int32_t sourceAlpha,
+                                 int32_t destinationAlpha) {}
+    // Saves the blend mode (and the custom factors of mode 4); pop restores the last saved one.
+    void pushBlendState();
+    void popBlendState();
+    virtual void setScissorTestEnabled(bool enabled) {}
+    virtual void setScissorRect(const KRect& rect) {}
+    // Orthographic projection of a rectangle or of six planes, and what trees combine with their
+    // projection to suit the back end.
+    virtual void orthoMatrixForRect(KMatrix& out, const KRect& rect);
+    virtual void orthoMatrix(KMatrix& out, float left, float right, float bottom, float top, float front, float back);
+    virtual void adjustmentMatrix(KMatrix& out) { out = KMatrix(); }
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
     // A texture of the back end with the filtering mode, bound to this state manager; null here.
     virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
@@ -67,6 +112,12 @@ public:
 private:
     KRecursiveMutex m_mutex;
     KSmartPtr<KGLContext> m_context;
+    KSmartPtr<KGLFrameBuffer> m_boundFrameBuffer;
+    struct BlendState {
+        int32_t mode;
+        int32_t factors[4];
+    };
+    std::vector<BlendState> m_blendStack;
     // Not retained: each object leaves the lists when it goes away.
     std::vector<KGLPlatformObject*> m_objects;
     std::vector<KGLFrameBuffer*> m_frameBuffers;

@@ -7,6 +7,7 @@
 
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
@@ -24,18 +25,24 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
 
+    // One window and context for every drawing test of the binary: making and ending an EGL
+    // context per test is what the software driver copes with least well under load.
+    // Made on first use, let go when the tests end (while the display is still there).
+    static GLTestSurface* sharedSurface();
+
     void SetUp() override {
         if (!gDisplayFailure.empty())
             return;
-        surface = std::make_unique<GLTestSurface>(GLContextKind::EGL, kWidth, kHeight);
+        surface = sharedSurface();
         if (!surface->failure().empty())
             return;
+        surface->context()->makeCurrent();
         manager = KGLRenderManager::create(surface->context());
         state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
         tree = kNew<KGLRenderTree>();
         tree->setDefaultsFromRenderManager(manager);
-        tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
-        tree->viewport = KRect{0, 0, kWidth, kHeight};
+        tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
+        tree->setClearColor(KColor::colorWithFloats(0, 0, 0, 1));
         manager->addRenderTree(tree);
     }
     void TearDown() override {
@@ -43,7 +50,6 @@ protected:
             manager->shutdown();
         tree = nullptr;
         manager = nullptr;
-        surface.reset();
     }
     // Empty when the fixture can draw.
     std::string failure() const {
@@ -77,7 +83,7 @@ protected:
     // The pixel at (x, y) from the top left.
     static uint32_t at(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y * kWidth + x)]; }
 
-    std::unique_ptr<GLTestSurface> surface;
+    GLTestSurface* surface = nullptr;
     KSmartPtr<KGLRenderManager> manager;
     KGLOpenGLStateManager* state = nullptr;
     KSmartPtr<KGLRenderTree> tree;

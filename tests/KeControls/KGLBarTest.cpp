@@ -37,7 +37,7 @@ class KGLBarTest : public SceneFixture {
 protected:
     KSmartPtr<KGLBar> barWithImage() {
         KSmartPtr<KGLBar> bar = node<KGLBar>();
-        bar->setTextureNonatomic(kNew<StoredTexture>());
+        bar->setGLTextureNonatomic(kNew<StoredTexture>());
         return bar;
     }
 };
@@ -112,7 +112,7 @@ TEST_F(KGLBarTest, OnlyANewFrameMovesTheVertices) {
 
     KSmartPtr<KGLBar> bare = node<KGLBar>();
     bare->setFrameNonatomic(KRect{0, 0, 100, 10});
-    bare->setTextureNonatomic(kNew<StoredTexture>());
+    bare->setGLTextureNonatomic(kNew<StoredTexture>());
     EXPECT_FLOAT_EQ(vertexOf(bare, 9).x, 0) << "without an image the frame computes nothing";
     EXPECT_EQ(bare->frameNonatomic().width, 100);
     bare->setFrameNonatomic(KRect{0, 0, 100, 10});
@@ -149,7 +149,7 @@ TEST_F(ControlDrawFixture, BarDrawsCapsAtTheirWidthAndStretchesTheMiddle) {
 
     KSmartPtr<KGLBar> bar = kNew<KGLBar>();
     bar->setDefaultsFromRenderManager(manager);
-    bar->setTexture(texture);
+    bar->setGLTexture(texture);
     bar->setTextureStops(0.25f, 0.375f, 0.625f, 0.75f);
     bar->setStartCapLength(8);
     bar->setEndCapLength(8);

@@ -216,7 +216,7 @@ TEST_F(ControlDrawFixture, ButtonShowsTheImageOfItsState) {
     button->setPushedImageNonatomic(solidImage(pushed, 4), false);
     button->setNormalImageNonatomic(solidImage(active, 4), true);
     button->setDisabledImageNonatomic(solidImage(disabled, 4), false);
-    EXPECT_EQ(button->textureNonatomic(), button->stateTexture(KGLKeyNormalImage)) << "the normal image at once";
+    EXPECT_EQ(button->glTextureNonatomic(), button->stateTexture(KGLKeyNormalImage)) << "the normal image at once";
     button->setFrame(KRect{8, 8, 16, 16});
     tree->addSubObject(button);
 

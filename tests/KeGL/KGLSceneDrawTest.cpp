@@ -5,6 +5,7 @@
 
 #include "gl/KGLOpenGLCalls.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
 #include "scene/KGLSprite.h"
@@ -196,8 +197,8 @@ TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
 
     KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
     tree->setDefaultsFromRenderManager(manager);
-    tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
-    tree->viewport = KRect{0, 0, kWidth, kHeight};
+    tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
+    tree->setClearColor(KColor::colorWithFloats(0, 0, 0, 1));
     manager->addRenderTree(tree);
 
     uint32_t texels[8 * 8];
@@ -216,7 +217,7 @@ TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
                       float alpha) {
         KSmartPtr<KGLSprite> made = kNew<KGLSprite>();
         made->setDefaultsFromRenderManager(manager);
-        made->setTexture(texture);
+        made->setGLTexture(texture);
         made->setFrame(KRect{left, double(kHeight) - top - h, w, h});
         made->setAlpha(alpha);
         parent->addSubObject(made);
@@ -258,8 +259,6 @@ TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
     manager->layoutAndCommit();
     state->setViewport(0, 0, kWidth, kHeight);
     state->setBlendMode(KGLBlendPremultipliedAlpha);
-    state->setClearColor(0, 0, 0, 1);
-    state->clear(KGLClearColor);
     const uint64_t drawsBefore = KGLOpenGLVertexBuffer::drawCallCount();
     ASSERT_EQ(manager->renderFrame(), 1);
     EXPECT_EQ(KGLOpenGLVertexBuffer::drawCallCount() - drawsBefore, 5u) << "one quad per shown sprite";

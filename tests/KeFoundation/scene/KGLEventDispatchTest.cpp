@@ -222,3 +222,29 @@ TEST_F(KGLEventDispatchTest, TheHolderKeepsTheCommonPrefixOfItsTreeList) {
     holder->setValueForKey(KMutableArray::array(), KGLHolderKeyRenderTrees);
     EXPECT_EQ(holder->renderTreesNonatomic()->count(), 0u);
 }
+
+TEST_F(KGLEventDispatchTest, TheColourTableKeepsRunsAndSplitsThemWhenPartsChange) {
+    KGLRenderersHolder* holder = manager->renderersHolder();
+    KSmartPtr<TestNode> a = kNew<TestNode>(), b = kNew<TestNode>();
+    holder->setColorTableEntries(10, 10, a);
+    holder->removeColorTableEntries(12, 2);
+    holder->setColorTableEntries(15, 2, b);
+    holder->setColorTableEntries(25, 1, b);
+    frame();
+    struct Case {
+        uint32_t color;
+        KGLSceneObject* object;
+    } cases[] = {{9, nullptr}, {10, a}, {11, a}, {12, nullptr}, {13, nullptr}, {14, a},      {15, b},
+                 {16, b},      {17, a}, {19, a}, {20, nullptr}, {25, b},       {26, nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(holder->objectForColor(c.color), c.object) << c.color;
+    EXPECT_EQ(holder->colorTableCount(), 9u);
+    // Removing across run borders leaves the outer parts.
+    holder->removeColorTableEntries(11, 6);
+    frame();
+    EXPECT_EQ(holder->objectForColor(10), a);
+    EXPECT_EQ(holder->objectForColor(11), nullptr);
+    EXPECT_EQ(holder->objectForColor(16), nullptr);
+    EXPECT_EQ(holder->objectForColor(17), a);
+    EXPECT_EQ(holder->colorTableCount(), 5u);
+}

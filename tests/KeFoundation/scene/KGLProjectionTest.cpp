@@ -18,8 +18,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         tree = addTree();
-        tree->projection.initWithOrtho(0, 200, 0, 100, -1, 1);
-        tree->viewport = KRect{0, 0, 200, 100};
+        tree->setFrameNonatomic(KRect{0, 0, 200, 100});
     }
     KSmartPtr<KGLProjectionOrigin> placeOrigin(KGLProjectionOrigin* origin, float x, float y) {
         KMatrix at;

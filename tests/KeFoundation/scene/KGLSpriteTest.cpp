@@ -178,7 +178,7 @@ TEST_F(KGLSpriteTest, PreparePublishesTheGeometryThatHitTestsAndMappingsUse) {
 
 TEST_F(KGLSpriteTest, FrameSizeChangesAskForANewContentSize) {
     KSmartPtr<KGLSprite> sprite = spriteAt(KRect{0, 0, 10, 10});
-    sprite->setTextureNonatomic(kNew<SizedTexture>(KIntSize{64, 64}));
+    sprite->setGLTextureNonatomic(kNew<SizedTexture>(KIntSize{64, 64}));
     sprite->maximumHeight = 30;
     sprite->setFrameNonatomic(KRect{0, 0, 0, 0});
     KGLLayoutState size = sprite->contentSize();
