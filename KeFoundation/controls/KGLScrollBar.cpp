@@ -3,6 +3,7 @@
 #include "controls/KGLPropertyAccess.h"
 
 #include "core/KNumber.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLEffect.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLPrepareInfo.h"
@@ -58,8 +59,8 @@ void KGLScrollBar::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 void KGLScrollBar::setFrameNonatomic(const KRect& frame) { KGLSprite::setFrameNonatomic(frame); }
 
 KIntSize KGLScrollBar::imageSizeInPixels() {
-    KGLTexture* texture = textureNonatomic();
-    return texture ? texture->sizeInPixels() : KIntSize{0, 0};
+    KBitmap* image = textureNonatomic();
+    return image ? image->size() : KIntSize{0, 0};
 }
 
 KMatrix KGLScrollBar::prepare(KGLPrepareInfo* info) {
@@ -106,7 +107,7 @@ KPoint KGLScrollBar::knobOriginNonatomic() {
 void KGLScrollBar::render(KGLRenderInfo* info) {
     KGLRenderManager* manager = renderManager();
     KGLEffect* effect = effectNonatomic();
-    if (!manager || !effect || !isEffectivelyVisibleNonatomic() || !textureNonatomic() || alphaNonatomic() <= 0)
+    if (!manager || !effect || !isEffectivelyVisibleNonatomic() || !glTextureNonatomic() || alphaNonatomic() <= 0)
         return;
     effect->prepareProgram(manager->stateManager());
     const float scale = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1.0f;
@@ -121,6 +122,6 @@ void KGLScrollBar::render(KGLRenderInfo* info) {
     KMatrix::multiply(viewProjection, info->adjustment, m_projection);
     KMatrix::multiply(mvp, viewProjection, model);
     const KRect& frame = frameNonatomic();
-    meshForUpdate().draw(manager->stateManager(), effect, textureNonatomic(), mvp, alphaNonatomic(),
+    meshForUpdate().draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                          1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
 }

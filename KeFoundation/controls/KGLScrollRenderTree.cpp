@@ -42,11 +42,6 @@ bool KGLScrollRenderTree::setValueForKey(KObject* value, int32_t key) {
     KNumber* number = kQueryClass<KNumber>(object);
     KGLNPointValue* point = kQueryClass<KGLNPointValue>(object);
     switch (key) {
-    case KGLKeyScrollFrame: {
-        KGLRectValue* rect = kQueryClass<KGLRectValue>(object);
-        setFrameNonatomic(rect ? rect->rect() : KRect{0, 0, 0, 0});
-        return true;
-    }
     case KGLKeyInteracting:
         m_interacting = number && number->boolValue();
         if (m_interacting)
@@ -99,8 +94,6 @@ bool KGLScrollRenderTree::setValueForKey(KObject* value, int32_t key) {
 
 KSmartPtr<KObject> KGLScrollRenderTree::valueForKey(int32_t key) {
     switch (key) {
-    case KGLKeyScrollFrame:
-        return KSmartPtr<KObject>(KGLRectValue::valueWith(m_frame).get());
     case KGLKeyInteracting:
         return KSmartPtr<KObject>(KNumber::numberWithBool(m_interacting).get());
     case KGLKeyZooming:
@@ -143,22 +136,6 @@ void KGLScrollRenderTree::publishDirect(KObject* value, int32_t key) {
 bool KGLScrollRenderTree::animating(int32_t key) { return hasRunningEntryForKey(key); }
 
 // ---- Properties.
-
-void KGLScrollRenderTree::setFrame(const KRect& frame) {
-    kglQueueValue(this, KGLRectValue::valueWith(frame), KGLKeyScrollFrame);
-}
-
-KRect KGLScrollRenderTree::frame() {
-    KSmartPtr<KGLRectValue> rect = kglPendingObject<KGLRectValue>(this, KGLKeyScrollFrame);
-    return rect ? rect->rect() : m_frame;
-}
-
-KGLBBox KGLScrollRenderTree::boundingBox() {
-    const KRect current = frame();
-    KGLBBox box;
-    box.initWithCoordinates(current.x, current.y, 0, current.width, current.height, 0);
-    return box;
-}
 
 void KGLScrollRenderTree::setContentRectNonatomic(const KRect& rect) { m_contentRect = rect; }
 
@@ -255,13 +232,15 @@ void KGLScrollRenderTree::setGUIScaleNonatomic(float scale) {
 
 namespace {
 
-void setUpBar(KSmartPtr<KGLScrollBar>& bar, KGLRenderManager* manager, bool vertical, KGLTexture* image,
+void setUpBar(KSmartPtr<KGLScrollBar>& bar, KGLRenderManager* manager, bool vertical, KBitmap* image,
               float contentScale, const KRect& frame) {
     if (!bar) {
         bar = kNew<KGLScrollBar>();
         bar->setDefaultsFromRenderManager(manager);
         bar->setContentScaleNonatomic(contentScale);
         bar->setFrameNonatomic(frame);
+        // Drawn in the tree's frame whatever the frustum.
+        bar->cullable = false;
     }
     bar->vertical = vertical;
     bar->setAlpha(0);
@@ -275,12 +254,14 @@ KRect barFrameOf(const KRect& frame, const KGLMargins& margins) {
 
 }  // namespace
 
-void KGLScrollRenderTree::setHorizontalScrollBarImage(KGLTexture* image) {
-    setUpBar(m_horizontalBar, renderManager(), false, image, contentScaleNonatomic(), barFrameOf(m_frame, m_margins));
+void KGLScrollRenderTree::setHorizontalScrollBarImage(KBitmap* image) {
+    setUpBar(m_horizontalBar, renderManager(), false, image, contentScaleNonatomic(),
+             barFrameOf(frameNonatomic(), m_margins));
 }
 
-void KGLScrollRenderTree::setVerticalScrollBarImage(KGLTexture* image) {
-    setUpBar(m_verticalBar, renderManager(), true, image, contentScaleNonatomic(), barFrameOf(m_frame, m_margins));
+void KGLScrollRenderTree::setVerticalScrollBarImage(KBitmap* image) {
+    setUpBar(m_verticalBar, renderManager(), true, image, contentScaleNonatomic(),
+             barFrameOf(frameNonatomic(), m_margins));
 }
 
 namespace {
@@ -304,7 +285,7 @@ void KGLScrollRenderTree::layoutScrollBar(KGLScrollBar* bar, bool moving, double
     const bool vertical = bar->vertical;
     const KRect& barFrame = bar->frameNonatomic();
     const double barLength = vertical ? barFrame.height : barFrame.width;
-    const double view = vertical ? m_frame.height : m_frame.width;
+    const double view = vertical ? frameNonatomic().height : frameNonatomic().width;
     const double content = vertical ? m_contentRect.height : m_contentRect.width;
     const double position = vertical ? m_pivot.y : m_pivot.x;
     const KIntSize image = bar->imageSizeInPixels();
@@ -357,12 +338,7 @@ void KGLScrollRenderTree::layoutScrollBar(KGLScrollBar* bar, bool moving, double
 // ---- Frame.
 
 void KGLScrollRenderTree::setFrameNonatomic(const KRect& frame) {
-    m_frame = frame;
-    setBoundingBoxNonatomic(boundingBox());
-    if (automaticProjection) {
-        projection.initWithOrtho(0, float(frame.width), 0, float(frame.height), -1, 1);
-        viewport = frame;
-    }
+    KGLRenderTree::setFrameNonatomic(frame);
     const KRect barFrame = barFrameOf(frame, m_margins);
     if (m_horizontalBar)
         m_horizontalBar->setFrameNonatomic(barFrame);
@@ -401,7 +377,7 @@ void KGLScrollRenderTree::setFrameAdjustingPivotAnimated(const KRect& rect, bool
     manager->addAnimatedPropertyTransaction(this, pointValue(oldPivot), pointValue(newPivot), KGLKeyPivot, false,
                                             duration, delay, false);
     manager->addAnimatedPropertyTransaction(this, KGLRectValue::valueWith(current), KGLRectValue::valueWith(rect),
-                                            KGLKeyScrollFrame, false, duration, delay, false);
+                                            KGLKeyFrame, false, duration, delay, false);
 }
 
 void KGLScrollRenderTree::setFrameAdjustingPivot(const KRect& rect, bool keepsContent) {
@@ -411,22 +387,26 @@ void KGLScrollRenderTree::setFrameAdjustingPivot(const KRect& rect, bool keepsCo
 // ---- Drawing passes.
 
 KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
-    KGLSceneObject::prepare(info);
-    const double W = info->viewport.width, H = info->viewport.height;
-    const double X = info->viewport.x, Y = info->viewport.y;
+    const KRect frame = frameNonatomic();
+    const bool nested = parentNonatomic() && drawsIntoOwnFrameBuffer(info->picking);
+    const KRect view = drawsIntoOwnFrameBuffer(info->picking) ? KRect{0, 0, frame.width, frame.height} : info->viewport;
+    const double W = view.width, H = view.height, X = view.x, Y = view.y;
     bool moving = false;
-    if (!info->picking && !animating(KGLKeyScrollFrame) && !animating(KGLKeyPivot))
+    if (!info->picking && !animating(KGLKeyFrame) && !animating(KGLKeyPivot))
         moving = updateScrolling(KSize{W, H}, info->timeDelta);
     if (moving)
         info->needsAnotherFrame = true;
     m_lastMoving = moving;
 
+    // A nested tree draws its children into its own frame buffer, from an identity matrix.
+    KSmartPtr<KGLPrepareInfo> content = nested ? passRecord(info->timeDelta, info->picking) : info->copyPrepareInfo();
+    const KMatrix base = nested ? KMatrix() : info->parentMatrix;
     const double px = m_pivot.x, py = m_pivot.y;
     const float s = m_zoomScale;
     const bool round = m_settled || pixelSnapping;
     const double shiftX = W / 2 - px - X, shiftY = H / 2 - py - Y;
-    KMatrix matrix = info->parentMatrix;
-    matrix.translate(float(m_frame.x), float(m_frame.y), 0);
+    KMatrix matrix = base;
+    matrix.translate(float(frame.x), float(frame.y), 0);
     matrix.translate(round ? snapped(shiftX) : float(shiftX), round ? snapped(shiftY) : float(shiftY), 0);
     const float pivotX = round ? snapped(px) : float(px);
     const float pivotY = round ? snapped(py) : float(py);
@@ -434,57 +414,48 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     matrix.scale(s, s, s);
     matrix.translate(-pivotX, -pivotY, 0);
     m_scrollMatrix = matrix;
-    return matrix;
-}
 
-bool KGLScrollRenderTree::prepareTree(float frameInterval) {
-    KSmartPtr<KGLPrepareInfo> info = KGLPrepareInfo::prepareInfoWithMatrices(
-        KMatrix(), projection, KMatrix(), viewport, viewport, frameInterval, 1.0f, false, false, 0, 0);
-    const KMatrix scrolled = prepare(info);
-    preparedThisFrame = true;
-    KSmartPtr<KGLPrepareInfo> content = info->copyPrepareInfo();
-    content->parentMatrix = scrolled;
+    content->parentMatrix = matrix;
     content->needsAnotherFrame = false;
-    for (uint64_t i = 0;; ++i) {
-        KSmartPtr<KGLSceneObject> child = subObjectForRenderingNonatomic(i);
-        if (!child)
-            break;
-        prepareObject(child, content);
-    }
-    bool another = info->needsAnotherFrame || content->needsAnotherFrame;
+    prepareSubObjects(content);
+    bool another = content->needsAnotherFrame;
     if (!info->picking) {
         // The bars are drawn in the tree's own coordinates, over the content.
-        KSmartPtr<KGLPrepareInfo> bars = info->copyPrepareInfo();
+        KSmartPtr<KGLPrepareInfo> bars = content->copyPrepareInfo();
+        bars->parentMatrix = base;
         KGLScrollBar* vertical = m_verticalBar && m_verticalBar->textureNonatomic() ? m_verticalBar.get() : nullptr;
         KGLScrollBar* horizontal =
             m_horizontalBar && m_horizontalBar->textureNonatomic() ? m_horizontalBar.get() : nullptr;
         if (vertical) {
-            layoutScrollBar(vertical, m_lastMoving, horizontal ? double(horizontal->imageSizeInPixels().width) : 0);
+            layoutScrollBar(vertical, moving, horizontal ? double(horizontal->imageSizeInPixels().width) : 0);
             prepareObject(vertical, bars);
             another = another || vertical->hasRunningEntries();
         }
         if (horizontal) {
-            layoutScrollBar(horizontal, m_lastMoving, vertical ? double(vertical->imageSizeInPixels().height) : 0);
+            layoutScrollBar(horizontal, moving, vertical ? double(vertical->imageSizeInPixels().height) : 0);
             prepareObject(horizontal, bars);
             another = another || horizontal->hasRunningEntries();
         }
     }
-    return another;
+    if (another)
+        info->needsAnotherFrame = true;
+    if (parentNonatomic() || ownFrameBuffer()) {
+        KGLSprite::prepare(info);
+    } else {
+        m_worldMatrix = info->parentMatrix;
+        m_projection = info->projection;
+    }
+    return matrix;
 }
 
-void KGLScrollRenderTree::renderTree() {
-    KSmartPtr<KGLRenderInfo> info = KGLRenderInfo::renderInfoWithViewport(false, viewport, viewport, KMatrix(), 1.0f);
-    render(info);
-    for (uint64_t i = 0;; ++i) {
-        KSmartPtr<KGLSceneObject> child = subObjectForRenderingNonatomic(i);
-        if (!child)
-            break;
-        renderObject(child, info);
-    }
+void KGLScrollRenderTree::renderSubObjects(KGLRenderInfo* info) {
+    KGLRenderTree::renderSubObjects(info);
+    if (info->picking)
+        return;
     if (m_verticalBar && m_verticalBar->textureNonatomic())
-        renderObject(m_verticalBar, info);
+        renderSubObject(m_verticalBar, info);
     if (m_horizontalBar && m_horizontalBar->textureNonatomic())
-        renderObject(m_horizontalBar, info);
+        renderSubObject(m_horizontalBar, info);
 }
 
 // ---- Physics.

@@ -4,9 +4,8 @@
 // elastic zoom limits; up to two scroll bars show where the view is. A base class: the session's
 // scroll renderer, the rotating tree and the paged tree derive from it.
 //
-// Coordinates are points, y up; the tree's projection spans its frame's size from (0, 0). The
-// physics run once per prepare pass with the frame's time step, so they follow the scene graph's
-// clock (kglSetClock in tests).
+// Coordinates are points, y up; the tree's projection spans its frame. The physics run once per prepare pass with the
+// frame's time step, so they follow the scene graph's clock (kglSetClock in tests).
 #pragma once
 
 #include "controls/KGLMarginValue.h"
@@ -17,12 +16,11 @@
 #include "core/KSize.h"
 #include "scene/KGLRenderTree.h"
 
-class KGLTexture;
+class KBitmap;
 
 K_CLASS_STATICS(KGLScrollRenderTree);
 
 enum KGLScrollRenderTreeKey : int32_t {
-    KGLKeyScrollFrame = 16,
     KGLKeyInteracting = 29,
     KGLKeyZooming = 30,
     KGLKeyContentRect = 31,
@@ -46,16 +44,14 @@ public:
     KSmartPtr<KObject> valueForKey(int32_t key) override;
     // The scrolling update, the scroll transform, the children and the bars.
     KMatrix prepare(KGLPrepareInfo* info) override;
-    bool prepareTree(float frameInterval) override;
-    void renderTree() override;
+    // The children, then the bars over them.
+    void renderSubObjects(KGLRenderInfo* info) override;
     void setContentScaleNonatomic(float scale) override;
     void setGUIScaleNonatomic(float scale) override;
     // Pan and zoom events; every other high-level event stops here without effect.
     void handleHiLevelEvent(KGLHiLevelEvent* event) override;
-    // The frame, as the caller sees it.
-    KGLBBox boundingBox() override;
-
-    virtual void setFrameNonatomic(const KRect& frame);
+    // The bars follow the frame; an empty content takes it.
+    void setFrameNonatomic(const KRect& frame) override;
     // One frame of physics: inertia, edges, zoom limits. True while something still moves.
     virtual bool updateScrolling(const KSize& viewSize, float timeStep);
     virtual void panBegan();
@@ -72,10 +68,6 @@ public:
     // Moves the pivot about the zoom anchor (when one is set and anchor zoom is on), then stores.
     virtual void setZoomScaleNonatomic(float scale);
 
-    // Frame (key 16), transactional and as the caller sees it.
-    void setFrame(const KRect& frame);
-    KRect frame();
-    const KRect& frameNonatomic() const { return m_frame; }
     // Moves the frame and corrects the pivot so that the content stays put (keepsContent) or the
     // pivot stays within the content; both animated with curve 0.
     void setFrameAdjustingPivotAnimated(const KRect& rect, bool keepsContent, float duration, float delay);
@@ -105,8 +97,8 @@ public:
     void setScrollBarMargins(const KGLMargins& margins);
     KGLMargins scrollBarMargins();
 
-    void setHorizontalScrollBarImage(KGLTexture* image);
-    void setVerticalScrollBarImage(KGLTexture* image);
+    void setHorizontalScrollBarImage(KBitmap* image);
+    void setVerticalScrollBarImage(KBitmap* image);
     KGLScrollBar* horizontalScrollBar() const { return m_horizontalBar.get(); }
     KGLScrollBar* verticalScrollBar() const { return m_verticalBar.get(); }
     // Places one bar's knob and fades the bar (t: the other bar's thickness in pixels, or 0).
@@ -134,14 +126,12 @@ public:
     bool pixelSnapping = true;
     bool horizontalPanAlways = true;
     bool verticalPanAlways = true;
-    bool automaticProjection = true;
 
 protected:
     void publishDirect(KObject* value, int32_t key);
     // True when the render side still runs an animation of the key.
     bool animating(int32_t key);
 
-    KRect m_frame{0, 0, 0, 0};
     KRect m_contentRect{0, 0, 0, 0};
     KPoint m_pivot{0, 0};
     KPoint m_panStartPivot{0, 0};

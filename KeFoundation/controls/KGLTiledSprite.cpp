@@ -77,7 +77,10 @@ void KGLTiledSprite::setContentBitmapNonatomic(KBitmap* bitmap) {
     m_grid.rebuildMark = true;
 }
 
-void KGLTiledSprite::setFilteringModeNonatomic(int32_t mode) { m_grid.setFilteringMode(mode); }
+void KGLTiledSprite::setFilteringModeNonatomic(int32_t mode) {
+    KGLSprite::setFilteringModeNonatomic(mode);
+    m_grid.setFilteringMode(mode);
+}
 
 void KGLTiledSprite::setTileSizeNonatomic(const KIntSize& size) {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());

@@ -40,7 +40,9 @@ public:
     void render(KGLRenderInfo* info) override;
     // Keeps the bitmap (no texture of its own) and marks the grid for a rebuild.
     virtual void setContentBitmapNonatomic(KBitmap* bitmap);
-    virtual void setFilteringModeNonatomic(int32_t mode);
+    void setFilteringModeNonatomic(int32_t mode) override;
+    // The bitmap of key 13 is the content: no single texture is made of it.
+    void setTextureNonatomic(KBitmap* bitmap) override { setContentBitmapNonatomic(bitmap); }
     virtual void rebuildTiles();
 
     // Transactional, and as the caller sees them.

@@ -73,7 +73,10 @@ void KGLTiledSprite2::setContentBitmapNonatomic(KBitmap* bitmap) {
     m_sourceRect = KIntRect{0, 0, size.width, size.height};
 }
 
-void KGLTiledSprite2::setFilteringModeNonatomic(int32_t mode) { m_grid.setFilteringMode(mode); }
+void KGLTiledSprite2::setFilteringModeNonatomic(int32_t mode) {
+    KGLSprite::setFilteringModeNonatomic(mode);
+    m_grid.setFilteringMode(mode);
+}
 
 void KGLTiledSprite2::setTileSizeNonatomic(const KIntSize& size) {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());

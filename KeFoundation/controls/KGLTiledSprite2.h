@@ -37,7 +37,9 @@ public:
     void render(KGLRenderInfo* info) override;
     // Keeps the bitmap, marks the grid and makes the whole bitmap the source rectangle.
     virtual void setContentBitmapNonatomic(KBitmap* bitmap);
-    virtual void setFilteringModeNonatomic(int32_t mode);
+    void setFilteringModeNonatomic(int32_t mode) override;
+    // The bitmap of key 13 is the content: no single texture is made of it.
+    void setTextureNonatomic(KBitmap* bitmap) override { setContentBitmapNonatomic(bitmap); }
     virtual void rebuildTiles();
 
     void setContentBitmap(KBitmap* bitmap);

@@ -5,6 +5,7 @@
 #include "controls/KGLScrollRenderTree.h"
 
 #include "core/KNumber.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLClock.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
@@ -16,24 +17,9 @@
 #include <cmath>
 
 K_CLASS_STATICS(TestScrollTree);
-K_CLASS_STATICS(SizedTexture);
 
 // The base is never made on its own; a subclass that adds nothing.
 class TestScrollTree : public KInherits<KGLScrollRenderTree, TestScrollTree_statics::typeNameVal> {};
-
-// A texture that only has a size: the bars' image lengths.
-class SizedTexture : public KInherits<KGLTexture, SizedTexture_statics::typeNameVal> {
-public:
-    SizedTexture(int64_t width, int64_t height) : m_size{width, height} {}
-    KResult setPixels(KBitmap*) override { return 0; }
-    KIntSize sizeInPixels() const override { return m_size; }
-    void onLostContext() override {}
-    void onResetContext() override {}
-    void deleteResources() override {}
-
-private:
-    KIntSize m_size;
-};
 
 namespace {
 
@@ -61,6 +47,12 @@ KPoint drawnAt(KGLScrollRenderTree* tree, KPoint content) {
 }
 
 void prepareOnce(KGLScrollRenderTree* tree, float dt = 0) { tree->prepareTree(dt); }
+
+// A bar image of the size, in pixels.
+KSmartPtr<KBitmap> barImage(int64_t width, int64_t height) {
+    std::vector<uint32_t> pixels(size_t(width * height), 0xffffffffu);
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
+}
 
 }  // namespace
 
@@ -361,7 +353,7 @@ TEST(KGLScrollRenderTree, ScrollBarsShareTheInsetFrameAndPlaceTheirKnobs) {
     tree->setFrameNonatomic(KRect{0, 0, 200, 100});
     tree->setContentRectNonatomic(KRect{0, 0, 1000, 500});
     tree->setPivotNonatomic(KPoint{100, 250});
-    KSmartPtr<SizedTexture> image = kNew<SizedTexture>(12, 12);
+    KSmartPtr<KBitmap> image = barImage(12, 12);
     tree->setHorizontalScrollBarImage(image);
     KGLScrollBar* horizontal = tree->horizontalScrollBar();
     ASSERT_NE(horizontal, nullptr);
@@ -419,7 +411,7 @@ TEST(KGLScrollRenderTree, BarsFadeInWhileInteractingAndOutWhenMovementStops) {
     tree->setFrameNonatomic(KRect{0, 0, 200, 100});
     tree->setContentRectNonatomic(KRect{0, 0, 1000, 500});
     tree->setPivotNonatomic(KPoint{500, 250});
-    KSmartPtr<SizedTexture> image = kNew<SizedTexture>(12, 12);
+    KSmartPtr<KBitmap> image = barImage(12, 12);
     tree->setHorizontalScrollBarImage(image);
     KGLScrollBar* bar = tree->horizontalScrollBar();
     scene.manager->addRenderTree(tree);

@@ -9,6 +9,7 @@
 #include "gl/KGLOpenGLBuffers.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
 
@@ -37,20 +38,37 @@ KSmartPtr<KBitmap> imageBitmap(int64_t width, int64_t height, uint32_t seed) {
     return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
 }
 
+// One window for all these tests, let go when the tests end (while the display is there):
+// software EGL copes badly with a context made and ended per test under load.
+std::unique_ptr<GLTestSurface>& sharedSurface() {
+    static std::unique_ptr<GLTestSurface> surface;
+    return surface;
+}
+
+class SharedTiledSurface : public ::testing::Environment {
+public:
+    void TearDown() override { sharedSurface().reset(); }
+};
+
+const ::testing::Environment* const kTiledEnvironment = ::testing::AddGlobalTestEnvironment(new SharedTiledSurface);
+
 class TiledDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!gDisplayFailure.empty())
             return;
-        surface = std::make_unique<GLTestSurface>(GLContextKind::EGL, kWindowWidth, kWindowHeight);
+        if (!sharedSurface())
+            sharedSurface() = std::make_unique<GLTestSurface>(GLContextKind::EGL, kWindowWidth, kWindowHeight);
+        surface = sharedSurface().get();
         if (!surface->failure().empty())
             return;
+        surface->context()->makeCurrent();
         manager = KGLRenderManager::create(surface->context());
         state = kQueryClass<KGLOpenGLStateManager>(manager->stateManager());
         tree = kNew<KGLRenderTree>();
         tree->setDefaultsFromRenderManager(manager);
-        tree->projection.initWithOrtho(0, kWindowWidth, 0, kWindowHeight, -1, 1);
-        tree->viewport = KRect{0, 0, kWindowWidth, kWindowHeight};
+        tree->setFrameNonatomic(KRect{0, 0, kWindowWidth, kWindowHeight});
+        tree->setClearColor(KColor::colorWithFloats(0, 0, 0, 1));
         manager->addRenderTree(tree);
     }
     void TearDown() override {
@@ -58,7 +76,6 @@ protected:
             manager->shutdown();
         tree = nullptr;
         manager = nullptr;
-        surface.reset();
     }
     std::string failure() const {
         if (!gDisplayFailure.empty())
@@ -107,7 +124,7 @@ protected:
                 ASSERT_EQ(windowDifference(sprite, width, height, x, y, seed), "") << "window at " << x << "," << y;
     }
 
-    std::unique_ptr<GLTestSurface> surface;
+    GLTestSurface* surface = nullptr;
     KSmartPtr<KGLRenderManager> manager;
     KGLOpenGLStateManager* state = nullptr;
     KSmartPtr<KGLRenderTree> tree;
