@@ -3,11 +3,6 @@
 #include "application/KAppSettingsGeneric.h"
 #include "application/KDeviceInfo.h"
 #include "application/KInstanceCheckerLinux.h"
-#include "controls/KGLTextLabel.h"
-#include "core/KClassFactory.h"
-#include "core/KMultipleHandleWaitPosix.h"
-#include "core/KNull.h"
-#include "core/KTimeZone.h"
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
@@ -17,6 +12,15 @@
 #include "controls/KGLMosaicSprite.h"
 #include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
+#include "controls/KGLScrollBar.h"
+#include "controls/KGLSlider.h"
+#include "controls/KGLTextLabel.h"
+#include "controls/KGLTiledSprite.h"
+#include "controls/KGLTiledSprite2.h"
+#include "core/KClassFactory.h"
+#include "core/KMultipleHandleWaitPosix.h"
+#include "core/KNull.h"
+#include "core/KTimeZone.h"
 #include "crypto/KRandomStreamApple.h"
 #include "gl/KeGLRegistry.h"
 #include "imaging/KBitmapQt.h"
@@ -92,6 +96,12 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
     {KGLCombobox_statics::typeNameVal, nullptr, kCreateObject<KGLCombobox>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
+    {KGLTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite>, 1},
+    {KGLUpdatableTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite>, 1},
+    {KGLTiledSprite2_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite2>, 1},
+    {KGLUpdatableTiledSprite2_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite2>, 1},
+    {KGLScrollBar_statics::typeNameVal, nullptr, kCreateObject<KGLScrollBar>, 1},
+    {KGLSlider_statics::typeNameVal, nullptr, kCreateObject<KGLSlider>, 1},
 };
 
 }  // namespace
