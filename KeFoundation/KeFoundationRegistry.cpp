@@ -17,6 +17,7 @@
 #include "controls/KGLTextLabel.h"
 #include "controls/KGLTiledSprite.h"
 #include "controls/KGLTiledSprite2.h"
+#include "controls/KGLToolbar.h"
 #include "core/KClassFactory.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
@@ -102,6 +103,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLUpdatableTiledSprite2_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite2>, 1},
     {KGLScrollBar_statics::typeNameVal, nullptr, kCreateObject<KGLScrollBar>, 1},
     {KGLSlider_statics::typeNameVal, nullptr, kCreateObject<KGLSlider>, 1},
+    {KGLToolbar_statics::typeNameVal, nullptr, kCreateObject<KGLToolbar>, 1},
 };
 
 }  // namespace
