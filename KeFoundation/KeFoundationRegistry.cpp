@@ -12,7 +12,9 @@
 #include "controls/KGLMosaicSprite.h"
 #include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
+#include "controls/KGLProgressBar.h"
 #include "controls/KGLScrollBar.h"
+#include "controls/KGLSegmentedControl.h"
 #include "controls/KGLSlider.h"
 #include "controls/KGLTextLabel.h"
 #include "controls/KGLTiledSprite.h"
@@ -104,6 +106,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLScrollBar_statics::typeNameVal, nullptr, kCreateObject<KGLScrollBar>, 1},
     {KGLSlider_statics::typeNameVal, nullptr, kCreateObject<KGLSlider>, 1},
     {KGLToolbar_statics::typeNameVal, nullptr, kCreateObject<KGLToolbar>, 1},
+    {KGLSegmentedControl_statics::typeNameVal, nullptr, kCreateObject<KGLSegmentedControl>, 1},
+    {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
 };
 
 }  // namespace
