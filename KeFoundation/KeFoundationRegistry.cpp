@@ -13,7 +13,14 @@
 #include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLPageNavigation.h"
+#include "controls/KGLProgressBar.h"
+#include "controls/KGLScrollBar.h"
+#include "controls/KGLSegmentedControl.h"
+#include "controls/KGLSlider.h"
 #include "controls/KGLTextLabel.h"
+#include "controls/KGLTiledSprite.h"
+#include "controls/KGLTiledSprite2.h"
+#include "controls/KGLToolbar.h"
 #include "core/KClassFactory.h"
 #include "core/KMultipleHandleWaitPosix.h"
 #include "core/KNull.h"
@@ -97,6 +104,15 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLPageButton_statics::typeNameVal, nullptr, kCreateObject<KGLPageButton>, 1},
     {KGLPageCrossFade_statics::typeNameVal, nullptr, kCreateObject<KGLPageCrossFade>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
+    {KGLTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite>, 1},
+    {KGLUpdatableTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite>, 1},
+    {KGLTiledSprite2_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite2>, 1},
+    {KGLUpdatableTiledSprite2_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite2>, 1},
+    {KGLScrollBar_statics::typeNameVal, nullptr, kCreateObject<KGLScrollBar>, 1},
+    {KGLSlider_statics::typeNameVal, nullptr, kCreateObject<KGLSlider>, 1},
+    {KGLToolbar_statics::typeNameVal, nullptr, kCreateObject<KGLToolbar>, 1},
+    {KGLSegmentedControl_statics::typeNameVal, nullptr, kCreateObject<KGLSegmentedControl>, 1},
+    {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
 };
 
 }  // namespace
