@@ -8,6 +8,7 @@
 #include "controls/KGLButton.h"
 #include "controls/KGLCombobox.h"
 #include "controls/KGLControl.h"
+#include "controls/KGLDiscreteSlider.h"
 #include "controls/KGLLinkLabel.h"
 #include "controls/KGLMosaicSprite.h"
 #include "controls/KGLNinePatchSprite.h"
@@ -99,6 +100,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLMosaicSprite_statics::typeNameVal, nullptr, kCreateObject<KGLMosaicSprite>, 1},
     {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
     {KGLCombobox_statics::typeNameVal, nullptr, kCreateObject<KGLCombobox>, 1},
+    {KGLDiscreteSlider_statics::typeNameVal, nullptr, kCreateObject<KGLDiscreteSlider>, 1},
     {KGLPageNavHolder_statics::typeNameVal, nullptr, kCreateObject<KGLPageNavHolder>, 1},
     {KGLPageControlHolder_statics::typeNameVal, nullptr, kCreateObject<KGLPageControlHolder>, 1},
     {KGLPageButton_statics::typeNameVal, nullptr, kCreateObject<KGLPageButton>, 1},
