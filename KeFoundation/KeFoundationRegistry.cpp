@@ -14,6 +14,7 @@
 #include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLPageNavigation.h"
+#include "controls/KGLPageRenderTree.h"
 #include "controls/KGLProgressBar.h"
 #include "controls/KGLScrollBar.h"
 #include "controls/KGLSegmentedControl.h"
@@ -105,6 +106,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLPageControlHolder_statics::typeNameVal, nullptr, kCreateObject<KGLPageControlHolder>, 1},
     {KGLPageButton_statics::typeNameVal, nullptr, kCreateObject<KGLPageButton>, 1},
     {KGLPageCrossFade_statics::typeNameVal, nullptr, kCreateObject<KGLPageCrossFade>, 1},
+    {KGLPageRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLPageRenderTree>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
     {KGLTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite>, 1},
     {KGLUpdatableTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite>, 1},
