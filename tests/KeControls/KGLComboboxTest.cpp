@@ -1,6 +1,7 @@
 // The combo box: the selected item in its label, indexes outside the rows refused, the list opened
 // by a click and hung in the notifier renderer, rows chosen and cancelled, hover moving between
 // rows, the list kept inside the notifier's bounds.
+#include "ControlDrawSupport.h"
 #include "ControlTestSupport.h"
 #include "PrivateDisplay.h"
 
@@ -164,8 +165,6 @@ TEST_F(KGLComboboxTest, WindowEnterAndLeaveDoNotCancelAPress) {
     EXPECT_EQ(log->joined(), "down, up inside") << "its own targets run before the list opens";
     EXPECT_TRUE(combo->isOpen());
 }
-
-#include "ControlDrawSupport.h"
 
 namespace {
 
