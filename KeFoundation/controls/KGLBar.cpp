@@ -92,7 +92,8 @@ void KGLBar::setFrameNonatomic(const KRect& frame) {
 
 KMatrix KGLBar::prepare(KGLPrepareInfo* info) {
     // The scene object's world matrix only: the bar keeps the tree and viewport origins it had.
-    KMatrix world = KGLSceneObject::prepare(info);
+    // The sprite's own pass would also publish the tree origin, which this one keeps as it was.
+    KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     if (KGLRenderManager* manager = renderManager()) {
         KLocker<KGLRenderManager> lock(*manager);
         if (!manager->isShutDown())

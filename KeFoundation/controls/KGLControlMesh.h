@@ -13,7 +13,7 @@
 class KGLEffect;
 class KGLStateManager;
 class KGLTexture;
-class KMatrix;
+struct KMatrix;
 
 class KGLControlMesh {
 public:

@@ -83,7 +83,8 @@ void KGLMosaicSprite::rebuildModel() {
 }
 
 KMatrix KGLMosaicSprite::prepare(KGLPrepareInfo* info) {
-    KMatrix world = KGLSceneObject::prepare(info);
+    // The sprite's own pass would also publish the tree origin, which this one keeps as it was.
+    KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     const KRect& frame = frameNonatomic();
     if (frame.width > 0 && frame.height > 0 && glTextureNonatomic() && effectNonatomic() && m_needsRebuild)
         rebuildModel();

@@ -96,7 +96,8 @@ KGLPiecePlacement KGLNinePatchSprite::placement(int index, const KRect& frame, c
 }
 
 KMatrix KGLNinePatchSprite::prepare(KGLPrepareInfo* info) {
-    KMatrix world = KGLSceneObject::prepare(info);
+    // The sprite's own pass would also publish the tree origin, which this one keeps as it was.
+    KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     if (KGLRenderManager* manager = renderManager()) {
         KLocker<KGLRenderManager> lock(*manager);
         if (!manager->isShutDown())

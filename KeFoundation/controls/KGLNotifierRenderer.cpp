@@ -1,6 +1,7 @@
 #include "controls/KGLNotifierRenderer.h"
 
 #include "controls/KGLControl.h"
+#include "controls/KGLMarginValue.h"
 #include "controls/KGLNewestValue.h"
 #include "controls/KGLTextLabel.h"
 
@@ -16,6 +17,7 @@
 
 #include "core/KNumber.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLSprite.h"
 #include "scene/KGLValues.h"
 
 KGLNotifierRenderer::KGLNotifierRenderer() = default;
@@ -64,6 +66,15 @@ bool KGLNotifierRenderer::setValueForKey(KObject* value, int32_t key) {
         m_pointer = point ? point->point() : KPoint{0, 0};
         return true;
     }
+    case KGLKeyNotifierMargins: {
+        KGLMarginValue* margins = kQueryClass<KGLMarginValue>(object);
+        const KGLMargins m = margins ? margins->margins() : KGLMargins();
+        m_margins[0] = m.left;
+        m_margins[1] = m.right;
+        m_margins[2] = m.bottom;
+        m_margins[3] = m.top;
+        return true;
+    }
     default:
         return KGLRenderTree::setValueForKey(value, key);
     }
@@ -89,6 +100,14 @@ KSmartPtr<KObject> KGLNotifierRenderer::valueForKey(int32_t key) {
         return KNumber::numberWithFloat(m_spacing);
     case KGLKeyPointerLocation:
         return KGLNPointValue::valueWith(m_pointer);
+    case KGLKeyNotifierMargins: {
+        KGLMargins m;
+        m.left = m_margins[0];
+        m.right = m_margins[1];
+        m.bottom = m_margins[2];
+        m.top = m_margins[3];
+        return KGLMarginValue::valueWith(m);
+    }
     default:
         return KGLRenderTree::valueForKey(key);
     }
@@ -299,6 +318,19 @@ void KGLNotifierRenderer::setFrameNonatomic(const KRect& frame) {
         m_hintLabel->cancelAllAnimations();
         m_hintLabel->setAlphaNonatomic(0);
     }
+    if (m_notifierLabel) {
+        const KRect box = m_notifierLabel->frame();
+        KPoint origin;
+        if (notifierOrigin(m_notifierPosition, frame.width, frame.height, box.width, box.height, m_margins, &origin))
+            m_notifierLabel->setFrame(KRect{origin.x, origin.y, box.width, box.height});
+    }
+    if (m_notifierIcon && m_notifierPosition == 0) {
+        const KRect box = m_notifierIcon->frame();
+        const double th = m_notifierLabel ? m_notifierLabel->textSize().height : 0;
+        m_notifierIcon->setFrame(KRect{std::trunc((frame.width - box.width) * 0.5),
+                                       std::trunc((frame.height - box.height + th + m_spacing) * 0.5),
+                                       std::trunc(box.width), std::trunc(box.height)});
+    }
     if (m_infoLabel)
         layoutInfoLabelNonatomic(m_infoLabel, frame);
     if (m_fpsLabel)
@@ -401,4 +433,175 @@ void KGLNotifierRenderer::layoutInfoLabelNonatomic(KGLTextLabel* label, const KR
                                    std::trunc(text.height + 10)});
     label->setTextRectNonatomic(
         KRect{0, std::trunc(descent + 5), std::trunc(text.width + 10), std::trunc(text.height + 10)});
+}
+
+// --- the notifier
+
+namespace {
+
+void fadeTo(KGLSprite* sprite, float alpha, float duration, float delay) {
+    KGLRenderManager* manager = sprite->renderManager();
+    if (!manager)
+        return;
+    manager->addAnimatedPropertyTransaction(sprite, KNumber::numberWithFloat(sprite->alpha()),
+                                            KNumber::numberWithFloat(alpha), KGLKeyAlpha, true, duration, delay, false);
+}
+
+}  // namespace
+
+void KGLNotifierRenderer::setNotifierMargins(double left, double right, double bottom, double top) {
+    KGLMargins m;
+    m.left = left;
+    m.right = right;
+    m.bottom = bottom;
+    m.top = top;
+    setTransactional(KGLMarginValue::valueWith(m), KGLKeyNotifierMargins);
+}
+
+void KGLNotifierRenderer::setNotifierFont(KFont* font) {
+    if (m_notifierLabel)
+        m_notifierLabel->setFont(font);
+    else
+        m_notifierFont = font;
+}
+
+void KGLNotifierRenderer::currentMargins(double margins[4]) {
+    KSmartPtr<KGLMarginValue> value = kglNewestValueOfClass<KGLMarginValue>(this, KGLKeyNotifierMargins);
+    const KGLMargins m = value ? value->margins() : KGLMargins();
+    margins[0] = m.left;
+    margins[1] = m.right;
+    margins[2] = m.bottom;
+    margins[3] = m.top;
+}
+
+bool KGLNotifierRenderer::notifierOrigin(int32_t position, double w, double h, double bw, double bh,
+                                         const double margins[4], KPoint* origin) {
+    switch (position) {
+    case 0:
+        *origin = KPoint{std::trunc((w - bw) * 0.5), std::trunc((h - bh) * 0.5)};
+        return true;
+    case 1:
+        *origin = KPoint{std::trunc(w - bw - margins[1]), std::trunc(margins[2])};
+        return true;
+    case 2:
+        *origin = KPoint{std::trunc(w - bw - margins[1]), std::trunc(h - bh - margins[3])};
+        return true;
+    case 4:
+        *origin = KPoint{std::trunc(margins[0]), std::trunc(h - bh - margins[3])};
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KGLNotifierRenderer::showNotifier(KBitmap* background, KBitmap* icon, KString* text, int32_t position,
+                                       float fadeIn) {
+    KGLRenderManager* manager = renderManager();
+    if (!manager || isAnimatingKey(KGLKeyNotifierBusy))
+        return;
+    // Busy for the fade-in time.
+    manager->addAnimatedPropertyTransaction(this, nullptr, nullptr, KGLKeyNotifierBusy, false, fadeIn, 0, false);
+    if (background || text) {
+        if (m_notifierLabel) {
+            m_notifierLabel->stopAnimationForKey(KGLKeyAlpha);
+        } else {
+            m_notifierLabel = kNew<KGLTextLabel>();
+            m_notifierLabel->setDefaultsFromRenderManager(manager);
+            m_notifierLabel->setLineBreakMode(2);
+            m_notifierLabel->setTextColor(KColor::colorWithRGBA(255, 255, 255, 255));
+            m_notifierLabel->setFont(m_notifierFont ? m_notifierFont.get() : KFont::boldSystemFontOfSize(16).get());
+            m_notifierLabel->setAlpha(0);
+            addSubObject(m_notifierLabel);
+        }
+    } else if (m_notifierLabel) {
+        m_notifierLabel->stopAnimationForKey(KGLKeyAlpha);
+    }
+    if (icon) {
+        if (m_notifierIcon) {
+            m_notifierIcon->stopAnimationForKey(KGLKeyAlpha);
+        } else {
+            m_notifierIcon = kNew<KGLSprite>();
+            m_notifierIcon->setDefaultsFromRenderManager(manager);
+            m_notifierIcon->setAlpha(0);
+            addSubObject(m_notifierIcon);
+        }
+    } else if (m_notifierIcon) {
+        m_notifierIcon->stopAnimationForKey(KGLKeyAlpha);
+    }
+    m_notifierPosition = position;
+    const KRect bounds = frame();
+    const double w = bounds.width, h = bounds.height;
+    const double s = contentScale();
+    const double spacing = notifierSpacing();
+    double margins[4];
+    currentMargins(margins);
+    double th = 0;
+    if (m_notifierLabel) {
+        double tw = 0;
+        if (text) {
+            m_notifierLabel->setText(text);
+            const KSize size = m_notifierLabel->textSizeInSize(KSize{w - 4 * spacing - margins[0] - margins[1], 9999});
+            tw = size.width;
+            th = size.height;
+        }
+        double bw, bh;
+        if (background && s > 0) {
+            bw = std::trunc(double(background->size().width) / s);
+            bh = std::trunc(double(background->size().height) / s);
+            if (bw - 2 * spacing < tw)
+                bw = std::trunc(tw + 2 * spacing);
+            if (bh - 2 * spacing < th)
+                bh = std::trunc(th + 2 * spacing);
+            KGLStateManager* state = manager->stateManager();
+            KSmartPtr<KBitmap> stretched = KBitmap::platformBitmapWithFormat(0, state ? state->context() : nullptr);
+            if (stretched && stretched->resize(int64_t(bw * s), int64_t(bh * s)) >= 0) {
+                stretched->lock();
+                background->lock();
+                KBitmapCanvas::canvasWithBitmap(stretched)->drawBitmapStretched(background, KRect{0.5, 0.5, 0, 0});
+                background->unlock();
+                stretched->unlock();
+                m_notifierLabel->setBackgroundBitmap(stretched);
+            }
+        } else {
+            bw = std::trunc(tw + 2 * spacing);
+            bh = std::trunc(th + 2 * spacing);
+        }
+        KPoint origin;
+        if (notifierOrigin(position, w, h, bw, bh, margins, &origin))
+            m_notifierLabel->updateFrameValue(KRect{origin.x, origin.y, std::trunc(bw), std::trunc(bh)});
+        const double textY = icon ? std::trunc(bh - th - spacing) : std::trunc((bh - th) * 0.5);
+        m_notifierLabel->setTextRect(KRect{std::trunc((bw - tw) * 0.5), textY, std::trunc(tw), 9999});
+        fadeTo(m_notifierLabel, 1.0f, fadeIn, 0);
+    }
+    if (!icon) {
+        if (m_notifierIcon)
+            m_notifierIcon->setVisible(false);
+        return;
+    }
+    const double iw = s > 0 ? std::trunc(double(icon->size().width) / s) : 0;
+    const double ih = s > 0 ? std::trunc(double(icon->size().height) / s) : 0;
+    m_notifierIcon->setTexture(icon);
+    m_notifierIcon->setVisible(true);
+    if (position == 0)
+        m_notifierIcon->setFrame(KRect{std::trunc((w - iw) * 0.5), std::trunc((h - ih + th + spacing) * 0.5), iw, ih});
+    fadeTo(m_notifierIcon, 1.0f, fadeIn, 0);
+}
+
+void KGLNotifierRenderer::showNotifierWithFadeOut(KBitmap* background, KBitmap* icon, KString* text, int32_t position,
+                                                  float fadeIn, float display, float fadeOut) {
+    showNotifier(background, icon, text, position, fadeIn);
+    if (m_notifierLabel)
+        fadeTo(m_notifierLabel, 0.0f, fadeOut, fadeIn + display);
+    if (m_notifierIcon)
+        fadeTo(m_notifierIcon, 0.0f, fadeOut, fadeIn + display);
+}
+
+void KGLNotifierRenderer::hideNotifier(float duration) {
+    stopAnimationForKey(KGLKeyNotifierBusy);
+    for (KGLSprite* sprite : {static_cast<KGLSprite*>(m_notifierLabel.get()), m_notifierIcon.get()}) {
+        if (!sprite)
+            continue;
+        sprite->stopAnimationForKey(KGLKeyAlpha);
+        fadeTo(sprite, 0.0f, duration, 0);
+    }
 }

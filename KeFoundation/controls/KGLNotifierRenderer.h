@@ -10,7 +10,10 @@
 #include "core/KPoint.h"
 #include "core/KRect.h"
 
+class KBitmap;
+class KFont;
 class KGLControl;
+class KGLSprite;
 class KGLTextLabel;
 
 K_CLASS_STATICS(KGLNotifierRenderer);
@@ -58,6 +61,18 @@ public:
     void setFPS(float rate);
     KGLTextLabel* hintLabelNonatomic() const { return m_hintLabel.get(); }
 
+    // The transient notifier: a label (text, optional stretched background) with an optional icon,
+    // placed by position (0 centre, 1 top right, 2 bottom right, 4 bottom left from the edge at
+    // y = 0 upward; others leave it where it is) and faded in. Calls during a fade-in are ignored.
+    void showNotifier(KBitmap* background, KBitmap* icon, KString* text, int32_t position, float fadeIn);
+    void showNotifierWithFadeOut(KBitmap* background, KBitmap* icon, KString* text, int32_t position, float fadeIn,
+                                 float display, float fadeOut);
+    void hideNotifier(float duration);
+    void setNotifierFont(KFont* font);
+    void setNotifierMargins(double left, double right, double bottom, double top);
+    KGLTextLabel* notifierLabelNonatomic() const { return m_notifierLabel.get(); }
+    KGLSprite* notifierIconNonatomic() const { return m_notifierIcon.get(); }
+
     // Requests; any thread.
     void showHintForControl(KGLControl* control);
     void hideHintForControl(KGLControl* control);
@@ -92,6 +107,12 @@ protected:
     virtual void hideHintLabel(bool withGrace);
     KRect rectValueForKey(int32_t key);
     void layoutHintLabel();
+    // The notifier label's origin at the position for its size within the width and height; false
+    // for positions that place nothing.
+    static bool notifierOrigin(int32_t position, double w, double h, double bw, double bh, const double margins[4],
+                               KPoint* origin);
+    // The margins as the caller sees them (pending changes first).
+    void currentMargins(double margins[4]);
     void layoutInfoLabel(KGLTextLabel* label, const KRect& frame);
     void layoutInfoLabelNonatomic(KGLTextLabel* label, const KRect& frame);
 
@@ -104,6 +125,11 @@ private:
     KSmartPtr<KGLTextLabel> m_infoLabel;
     KSmartPtr<KGLTextLabel> m_fpsLabel;
     KSmartPtr<KMutableArray> m_overlays;
+    KSmartPtr<KGLTextLabel> m_notifierLabel;
+    KSmartPtr<KGLSprite> m_notifierIcon;
+    KSmartPtr<KFont> m_notifierFont;
+    int32_t m_notifierPosition = 0;
+    double m_margins[4] = {0, 0, 0, 0};
     float m_spacing = 10;
     KRect m_bounds{0, 0, 0, 0};
     KRect m_pixelBounds{0, 0, 0, 0};

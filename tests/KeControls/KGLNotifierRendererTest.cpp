@@ -8,7 +8,9 @@
 #include "controls/KGLTextLabel.h"
 
 #include "core/KNumber.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLPrepareInfo.h"
+#include "scene/KGLSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,4 +156,57 @@ TEST_F(KGLNotifierRendererTest, OverlayObjectsArePreparedWithoutBecomingChildren
     overlay->preparedThisFrame = false;
     notifier->prepare(info);
     EXPECT_EQ(notifier->clearFlagsNonatomic(), 0) << "draws over the other trees";
+}
+
+TEST_F(KGLNotifierRendererTest, NotifierFadesInAtItsPlaceAndIgnoresCallsWhileBusy) {
+    REQUIRE_DISPLAY();
+    notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("Reconnecting"), 0, 0.5f);
+    run(0.2);
+    KGLTextLabel* label = notifier->notifierLabelNonatomic();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(utf8(label->textNonatomic()), "Reconnecting");
+    notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("Ignored"), 2, 0.5f);
+    run(0.5);
+    EXPECT_EQ(utf8(label->textNonatomic()), "Reconnecting") << "busy during the fade-in";
+    EXPECT_FLOAT_EQ(label->alphaNonatomic(), 1.0f);
+    const KSize text = label->textSize();
+    const KRect box = label->frameNonatomic();
+    EXPECT_EQ(box.width, std::trunc(text.width + 20)) << "the text and the spacing on both sides";
+    EXPECT_EQ(box.x, std::trunc((400 - box.width) * 0.5));
+    EXPECT_EQ(box.y, std::trunc((300 - box.height) * 0.5));
+
+    notifier->setNotifierMargins(7, 11, 13, 17);
+    notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("Connected"), 2, 0.2f);
+    run(0.4);
+    EXPECT_EQ(utf8(label->textNonatomic()), "Connected");
+    const KRect corner = label->frameNonatomic();
+    EXPECT_EQ(corner.x, std::trunc(400 - corner.width - 11));
+    EXPECT_EQ(corner.y, std::trunc(300 - corner.height - 17));
+    notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("Stays"), 3, 0.2f);
+    run(0.4);
+    EXPECT_EQ(label->frameNonatomic().x, corner.x) << "position 3 moves nothing";
+
+    notifier->hideNotifier(0.3f);
+    run(0.5);
+    EXPECT_FLOAT_EQ(label->alphaNonatomic(), 0.0f);
+}
+
+TEST_F(KGLNotifierRendererTest, NotifierWithFadeOutAndAnIconThatGoesAgain) {
+    REQUIRE_DISPLAY();
+    std::vector<uint32_t> pixels(24 * 16, 0xff00ff00u);
+    KSmartPtr<KBitmap> icon =
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 24, 16, 24 * 4, false, pixels.data(), true);
+    notifier->showNotifierWithFadeOut(nullptr, icon, KString::stringWithUTF8String("Saved"), 0, 0.2f, 0.5f, 0.2f);
+    run(0.4);
+    KGLSprite* sprite = notifier->notifierIconNonatomic();
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->alphaNonatomic(), 1.0f);
+    EXPECT_EQ(sprite->frameNonatomic().width, 24);
+    EXPECT_EQ(sprite->frameNonatomic().x, std::trunc((400 - 24) * 0.5));
+    run(1.5);
+    EXPECT_FLOAT_EQ(sprite->alphaNonatomic(), 0.0f) << "faded out after the display time";
+    EXPECT_FLOAT_EQ(notifier->notifierLabelNonatomic()->alphaNonatomic(), 0.0f);
+    notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("No icon"), 0, 0.1f);
+    run(0.3);
+    EXPECT_FALSE(sprite->isEffectivelyVisibleNonatomic()) << "an earlier icon is hidden";
 }
