@@ -14,6 +14,7 @@
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLPageNavigation.h"
 #include "controls/KGLProgressBar.h"
+#include "controls/KGLRotateRenderTree.h"
 #include "controls/KGLScrollBar.h"
 #include "controls/KGLSegmentedControl.h"
 #include "controls/KGLSlider.h"
@@ -113,6 +114,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLToolbar_statics::typeNameVal, nullptr, kCreateObject<KGLToolbar>, 1},
     {KGLSegmentedControl_statics::typeNameVal, nullptr, kCreateObject<KGLSegmentedControl>, 1},
     {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
+    {KGLRotateRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLRotateRenderTree>, 1},
 };
 
 }  // namespace
