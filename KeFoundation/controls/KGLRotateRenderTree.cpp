@@ -295,5 +295,5 @@ KMatrix KGLRotateRenderTree::prepare(KGLPrepareInfo* info) {
     if (KGLRenderManager* manager = renderManager())
         if (KGLStateManager* state = manager->stateManager())
             state->orthoMatrixForRect(info->projection, info->viewport);
-    return KGLSprite::prepare(info);
+    return KGLSprite::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
 }
