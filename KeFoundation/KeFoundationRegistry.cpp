@@ -8,11 +8,13 @@
 #include "controls/KGLButton.h"
 #include "controls/KGLCombobox.h"
 #include "controls/KGLControl.h"
+#include "controls/KGLDiscreteSlider.h"
 #include "controls/KGLLinkLabel.h"
 #include "controls/KGLMosaicSprite.h"
 #include "controls/KGLNinePatchSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLPageNavigation.h"
+#include "controls/KGLPageRenderTree.h"
 #include "controls/KGLProgressBar.h"
 #include "controls/KGLRotateRenderTree.h"
 #include "controls/KGLScrollBar.h"
@@ -100,10 +102,12 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLMosaicSprite_statics::typeNameVal, nullptr, kCreateObject<KGLMosaicSprite>, 1},
     {KGLNinePatchSprite_statics::typeNameVal, nullptr, kCreateObject<KGLNinePatchSprite>, 1},
     {KGLCombobox_statics::typeNameVal, nullptr, kCreateObject<KGLCombobox>, 1},
+    {KGLDiscreteSlider_statics::typeNameVal, nullptr, kCreateObject<KGLDiscreteSlider>, 1},
     {KGLPageNavHolder_statics::typeNameVal, nullptr, kCreateObject<KGLPageNavHolder>, 1},
     {KGLPageControlHolder_statics::typeNameVal, nullptr, kCreateObject<KGLPageControlHolder>, 1},
     {KGLPageButton_statics::typeNameVal, nullptr, kCreateObject<KGLPageButton>, 1},
     {KGLPageCrossFade_statics::typeNameVal, nullptr, kCreateObject<KGLPageCrossFade>, 1},
+    {KGLPageRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLPageRenderTree>, 1},
     {KGLTextLabel_statics::typeNameVal, nullptr, kCreateObject<KGLTextLabel>, 1},
     {KGLTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLTiledSprite>, 1},
     {KGLUpdatableTiledSprite_statics::typeNameVal, nullptr, kCreateObject<KGLUpdatableTiledSprite>, 1},
