@@ -21,6 +21,7 @@
 #include "controls/KGLSegmentedControl.h"
 #include "controls/KGLSlider.h"
 #include "controls/KGLTextLabel.h"
+#include "controls/KGLTickedSlider.h"
 #include "controls/KGLTiledSprite.h"
 #include "controls/KGLTiledSprite2.h"
 #include "controls/KGLToolbar.h"
@@ -119,6 +120,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLSegmentedControl_statics::typeNameVal, nullptr, kCreateObject<KGLSegmentedControl>, 1},
     {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
     {KGLRotateRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLRotateRenderTree>, 1},
+    {KGLTickedSlider_statics::typeNameVal, nullptr, kCreateObject<KGLTickedSlider>, 1},
 };
 
 }  // namespace
