@@ -16,10 +16,12 @@
 #include "controls/KGLPageNavigation.h"
 #include "controls/KGLPageRenderTree.h"
 #include "controls/KGLProgressBar.h"
+#include "controls/KGLRotateRenderTree.h"
 #include "controls/KGLScrollBar.h"
 #include "controls/KGLSegmentedControl.h"
 #include "controls/KGLSlider.h"
 #include "controls/KGLTextLabel.h"
+#include "controls/KGLTickedSlider.h"
 #include "controls/KGLTiledSprite.h"
 #include "controls/KGLTiledSprite2.h"
 #include "controls/KGLToolbar.h"
@@ -117,6 +119,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLToolbar_statics::typeNameVal, nullptr, kCreateObject<KGLToolbar>, 1},
     {KGLSegmentedControl_statics::typeNameVal, nullptr, kCreateObject<KGLSegmentedControl>, 1},
     {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
+    {KGLRotateRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLRotateRenderTree>, 1},
+    {KGLTickedSlider_statics::typeNameVal, nullptr, kCreateObject<KGLTickedSlider>, 1},
 };
 
 }  // namespace

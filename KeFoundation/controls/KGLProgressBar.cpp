@@ -56,7 +56,9 @@ void KGLProgressBar::setDefaultsFromRenderManager(KGLRenderManager* manager) {
     KGLBar::setValueForKey(KGLVectorValue::valueWith(stops), KGLKeyTextureStops);
 }
 
-void KGLProgressBar::setFrameNonatomic(const KRect& frame) { KGLSprite::setFrameNonatomic(frame); }
+void KGLProgressBar::setFrameNonatomic(const KRect& frame) {
+    KGLSprite::setFrameNonatomic(frame);  // NOLINT(bugprone-parent-virtual-call): the sprite's, not the bar's
+}
 
 float KGLProgressBar::fraction() { return float(kglPendingDouble(this, KGLKeyProgressFraction)); }
 
@@ -114,7 +116,7 @@ KMatrix KGLProgressBar::prepare(KGLPrepareInfo* info) {
             }
         }
     }
-    return KGLSprite::prepare(info);
+    return KGLSprite::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void KGLProgressBar::render(KGLRenderInfo* info) {

@@ -56,7 +56,9 @@ void KGLScrollBar::setDefaultsFromRenderManager(KGLRenderManager* manager) {
     setEffectType(3);
 }
 
-void KGLScrollBar::setFrameNonatomic(const KRect& frame) { KGLSprite::setFrameNonatomic(frame); }
+void KGLScrollBar::setFrameNonatomic(const KRect& frame) {
+    KGLSprite::setFrameNonatomic(frame);  // NOLINT(bugprone-parent-virtual-call): the sprite's, not the bar's
+}
 
 KIntSize KGLScrollBar::imageSizeInPixels() {
     KBitmap* image = textureNonatomic();
@@ -64,7 +66,7 @@ KIntSize KGLScrollBar::imageSizeInPixels() {
 }
 
 KMatrix KGLScrollBar::prepare(KGLPrepareInfo* info) {
-    KMatrix world = KGLSceneObject::prepare(info);
+    KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     m_offsets[0] = KPoint{info->originX, info->originY};
     m_offsets[1] = KPoint{info->viewport.x, info->viewport.y};
     if (isEffectivelyVisibleNonatomic() && textureNonatomic() && effectNonatomic()) {

@@ -440,7 +440,7 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     if (another)
         info->needsAnotherFrame = true;
     if (parentNonatomic() || ownFrameBuffer()) {
-        KGLSprite::prepare(info);
+        KGLSprite::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     } else {
         m_worldMatrix = info->parentMatrix;
         m_projection = info->projection;

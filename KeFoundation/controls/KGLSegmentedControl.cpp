@@ -92,7 +92,7 @@ void KGLSegmentedControl::setFrameNonatomic(const KRect& frame) {
 }
 
 KGLLayoutState KGLSegmentedControl::calculateContentSize() {
-    KGLLayoutState size = KGLSceneObject::calculateContentSize();
+    KGLLayoutState size = KGLSceneObject::calculateContentSize();  // NOLINT(bugprone-parent-virtual-call)
     double widths = 0, heights = 0;
     for (int32_t i = 0; i < segmentCount(); ++i) {
         if (KSmartPtr<KGLButton> button = segmentAtIndex(i)) {

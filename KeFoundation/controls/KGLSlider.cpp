@@ -69,7 +69,7 @@ void KGLSlider::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 }
 
 KGLLayoutState KGLSlider::calculateContentSize() {
-    KGLLayoutState size = KGLSceneObject::calculateContentSize();
+    KGLLayoutState size = KGLSceneObject::calculateContentSize();  // NOLINT(bugprone-parent-virtual-call)
     if (m_knob) {
         const KGLLayoutState knob = m_knob->contentSize();
         size.width = std::max(size.width, knob.width);
@@ -78,7 +78,9 @@ KGLLayoutState KGLSlider::calculateContentSize() {
     return size;
 }
 
-void KGLSlider::setFrameNonatomic(const KRect& frame) { KGLSprite::setFrameNonatomic(frame); }
+void KGLSlider::setFrameNonatomic(const KRect& frame) {
+    KGLSprite::setFrameNonatomic(frame);  // NOLINT(bugprone-parent-virtual-call): the sprite's, not the bar's
+}
 
 void KGLSlider::setAlphaNonatomic(float alpha) {
     KGLBar::setAlphaNonatomic(alpha);
@@ -342,7 +344,7 @@ KMatrix KGLSlider::prepare(KGLPrepareInfo* info) {
             }
         }
     }
-    return KGLSprite::prepare(info);
+    return KGLSprite::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void KGLSlider::render(KGLRenderInfo* info) {
