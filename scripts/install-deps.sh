@@ -26,6 +26,7 @@ packages=(
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   curl  # the HTTP control interface's tests drive it with curl and python3
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
+  fonts-dejavu-core  # the scene graph's text labels and their tests draw with the system's fonts
 )
 
 missing=()

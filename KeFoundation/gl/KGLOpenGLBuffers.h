@@ -55,6 +55,9 @@ public:
     void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset);
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
     KResult bindForProgram(KGLProgram* program) override;
+    void replaceVertexRange(const float* values, uint32_t first, uint32_t count) override {
+        updateVertices(values, first, count);
+    }
     void drawPrimitives(int32_t kind) override { draw(kind); }
     KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
                            const uint32_t* indices, uint32_t indexCount) override {

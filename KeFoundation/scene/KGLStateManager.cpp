@@ -52,6 +52,21 @@ KResult KGLStateManager::reloadModels() {
     return 0;
 }
 
+KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager* manager,
+                                                                 const KGLVertexLayout* layout, const float* vertices,
+                                                                 uint32_t vertexFloatCount, const uint32_t* indices,
+                                                                 uint32_t indexCount) {
+    if (!manager || !layout)
+        return nullptr;
+    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    if (!buffer)
+        return nullptr;
+    buffer->setStateManager(manager);
+    if (buffer->loadWithLayout(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
+        return nullptr;
+    return buffer;
+}
+
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
     KSmartPtr<KGLStateManager> manager;
     if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {

@@ -25,12 +25,20 @@ struct KGLVertexLayout {
     // Read only by level-of-detail objects, in screen units; 0 in every layout built here.
     float lodThreshold = 0.0f;
 
-    // Every field cleared, the kind set and one attribute set.
+    // Every field cleared, then the kind (1 for initDefault) and one attribute group; callers
+    // then set the stride and the counts they need.
     void init(int32_t newKind) {
         *this = KGLVertexLayout();
         kind = newKind;
     }
     void initDefault() { init(1); }
+    // Float offset of an attribute (0 to 10) within a vertex of the first group.
+    int32_t offsetOfAttribute(int attribute) const {
+        int32_t offset = 0;
+        for (int i = 0; i < attribute && i < 11; ++i)
+            offset += components[i];
+        return offset;
+    }
 
     // Position (3 floats) and texture coordinate (2): the quad of sprites.
     static KGLVertexLayout positionTexCoord() {
@@ -43,6 +51,7 @@ struct KGLVertexLayout {
 };
 
 class KGLProgram;
+class KGLStateManager;
 
 class KGLVertexBuffer : public KInherits<KGLPlatformObject, KGLVertexBuffer_statics::typeNameVal> {
 public:
@@ -62,6 +71,14 @@ public:
         return -7;
     }
     const KGLVertexLayout& layout() const { return m_layout; }
+
+    // A loaded buffer made by the state manager: null without a manager, where the back end
+    // makes no buffers, or when the driver refused the storage.
+    static KSmartPtr<KGLVertexBuffer> vertexBufferWithData(KGLStateManager* manager, const KGLVertexLayout* layout,
+                                                           const float* vertices, uint32_t vertexFloatCount,
+                                                           const uint32_t* indices, uint32_t indexCount);
+    // Rewrites `count` floats of the vertex data from float `first` on.
+    virtual void replaceVertexRange(const float* values, uint32_t first, uint32_t count) {}
 
 protected:
     KGLVertexLayout m_layout;
