@@ -18,6 +18,7 @@
 #include "media/KAlsaAudioIn.h"
 #include "media/KAlsaAudioOut.h"
 #include "media/KMediaType.h"
+#include "media/KOpenH264Decoder.h"
 #include "media/KOpusDecoder.h"
 #include "media/KOpusEncoder.h"
 #include "net/KIOLoop.h"
@@ -72,6 +73,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KAlsaAudioIn_statics::typeNameVal, KAudioIn_statics::typeNameVal, kCreateObject<KAlsaAudioIn>, 1},
     {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
+    {KOpenH264Decoder_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, kCreateObject<KOpenH264Decoder>, 1},
 };
 
 }  // namespace

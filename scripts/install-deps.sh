@@ -26,6 +26,9 @@ packages=(
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   curl  # the HTTP control interface's tests drive it with curl and python3
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
+  # The software H.264 decoder; ffmpeg makes the test streams and is the decoding oracle, numpy
+  # the oracle of the geometry functions.
+  libopenh264-dev ffmpeg python3-numpy libva-dev
 )
 
 missing=()
