@@ -29,6 +29,7 @@ FOLDERS = {
     "KeFoundation/scene": "KeScene",
     "KeFoundation/media": "KeMedia",
     "KeFoundation/gl": "KeGL",
+    "KeFoundation/video": "KeVideo",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",
