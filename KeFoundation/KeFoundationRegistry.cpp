@@ -29,6 +29,7 @@
 #include "system/KFileManagerPosix.h"
 #include "system/KLocale.h"
 #include "system/KSystemDirectories.h"
+#include "video/KEGLDRMVideoSprite.h"
 #include "widgets/KFileIconExtractor.h"
 #include "widgets/KOpenSavePanelLinux.h"
 
@@ -74,6 +75,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KOpusDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<KOpusDecoder>, 1},
     {KOpusEncoder_statics::typeNameVal, KAudioEncoder_statics::typeNameVal, kCreateObject<KOpusEncoder>, 1},
     {KOpenH264Decoder_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, kCreateObject<KOpenH264Decoder>, 1},
+    {KEGLDRMVideoSprite_statics::typeNameVal, KGLVideoSprite_statics::typeNameVal, kCreateObject<KEGLDRMVideoSprite>,
+     1},
 };
 
 }  // namespace
