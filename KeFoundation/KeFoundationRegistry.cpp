@@ -30,6 +30,7 @@
 #include "system/KLocale.h"
 #include "system/KSystemDirectories.h"
 #include "video/KEGLDRMVideoSprite.h"
+#include "video/KYamiH264Dec.h"
 #include "widgets/KFileIconExtractor.h"
 #include "widgets/KOpenSavePanelLinux.h"
 
@@ -77,6 +78,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KOpenH264Decoder_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, kCreateObject<KOpenH264Decoder>, 1},
     {KEGLDRMVideoSprite_statics::typeNameVal, KGLVideoSprite_statics::typeNameVal, kCreateObject<KEGLDRMVideoSprite>,
      1},
+    {KYamiH264DRMDec_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, KYamiH264DRMDec::create, 1},
 };
 
 }  // namespace
