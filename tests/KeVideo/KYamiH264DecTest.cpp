@@ -237,8 +237,9 @@ TEST(KYamiH264DecTest, surfaceSamplesFailCleanlyAndCloseTheirBuffers) {
         EXPECT_EQ(gExportedFd >= 0, c.exported);
         const int fd = gExportedFd;
         sample = nullptr;
-        if (fd >= 0)
+        if (fd >= 0) {
             EXPECT_FALSE(descriptorOpen(fd));
+        }
     }
     // The placeholder picture of the base class binds one texture.
     KSmartPtr<KMediaSampleEGLDRM> base = kNew<KMediaSampleEGLDRM>();

@@ -145,8 +145,9 @@ TEST(KAnnexB2AVCCConverterTest, rewriteIsBoundedByTheUnit) {
             std::vector<uint8_t> exact(unit.begin(), unit.begin() + long(n));
             const std::vector<uint8_t> before = exact;
             const bool set = KAnnexB2AVCCConverter::setGapsAllowedFlag(exact.data(), int64_t(n));
-            if (!set)
+            if (!set) {
                 EXPECT_EQ(exact, before) << n;
+            }
         }
     }
     std::vector<uint8_t> baseline(kSPS.begin(), kSPS.end());
@@ -209,8 +210,9 @@ TEST(KRawVideoConverterTest, planarToRGBTable) {
         converter->planarToRGB565(planar, 2, 2, 0, 2, 4, 5, 1, rgb565);
         EXPECT_EQ(xrgb[3], c.xrgb) << int(c.y);
         EXPECT_EQ(xbgr[0], (c.xrgb & 0xFF) << 16 | (c.xrgb & 0xFF00) | (c.xrgb >> 16)) << int(c.y);
-        if (c.rgb565)
+        if (c.rgb565) {
             EXPECT_EQ(rgb565[1], c.rgb565) << int(c.y);
+        }
     }
     EXPECT_FALSE(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeNV12)));
     EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaType2VUY))->format(), kKMediaTypeYV12);

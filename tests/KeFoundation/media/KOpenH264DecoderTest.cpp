@@ -190,8 +190,9 @@ TEST_P(H264DecodeTest, decodesLikeFFmpeg) {
                 converter->convertData(reinterpret_cast<const uint8_t*>(au.data()), int64_t(au.size()), c.width,
                                        c.height, decoder->needsGapFlag(), &changed);
             ASSERT_TRUE(samples);
-            if (changed)
+            if (changed) {
                 ASSERT_EQ(decoder->setInputType(converter->outputType()), KResultOK);
+            }
             for (uint64_t i = 0; i < samples->count(); i++)
                 inputs.push_back(kQueryClass<KMediaSample>(samples->objectAtIndex(i)));
         }
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Main350x198NV12", "main", 350, 198, 3, Form::AnnexB, kKMediaTypeNV12},
                       DecodeCase{"Main1280x720AVCC4", "main", 1280, 720, 2, Form::AVCC4, kKMediaTypeNV12},
                       DecodeCase{"Baseline1920x1080AnnexB", "baseline", 1920, 1080, 2, Form::AnnexB, kKMediaTypeYV12}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
 // The announced size is only a hint: a stream that changes size mid-way (and is larger than
 // announced) gets every picture laid out from its decoded size.
@@ -316,8 +317,9 @@ TEST(KOpenH264DecoderTest, brokenStreamsFailCleanly) {
     EXPECT_EQ(decoder->setInputType(inputType(kKMediaTypeH264, 320, 240, spsWithMacroblocks(100000, 100000))),
               KResultFail);
     decoder->pushSample(sampleOf(units[0]));
-    if (KSmartPtr<KMediaSample> picture = decoder->pullSample())
+    if (KSmartPtr<KMediaSample> picture = decoder->pullSample()) {
         EXPECT_EQ(picture->type()->intForKey(kKMediaTypeWidth), 320);
+    }
     // The stream decodes after a good input type.
     ASSERT_EQ(decoder->setInputType(inputType(kKMediaTypeH264, 320, 240, sets)), KResultOK);
     decoder->pushSample(sampleOf(units[0]));
