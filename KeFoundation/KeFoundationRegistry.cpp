@@ -40,6 +40,7 @@
 #include "media/KAlsaAudioIn.h"
 #include "media/KAlsaAudioOut.h"
 #include "media/KMediaType.h"
+#include "media/KOpenH264Decoder.h"
 #include "media/KOpusDecoder.h"
 #include "media/KOpusEncoder.h"
 #include "net/KIOLoop.h"
@@ -50,6 +51,8 @@
 #include "system/KFileManagerPosix.h"
 #include "system/KLocale.h"
 #include "system/KSystemDirectories.h"
+#include "video/KEGLDRMVideoSprite.h"
+#include "video/KYamiH264Dec.h"
 #include "widgets/KFileIconExtractor.h"
 #include "widgets/KOpenSavePanelLinux.h"
 
@@ -121,6 +124,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KGLProgressBar_statics::typeNameVal, nullptr, kCreateObject<KGLProgressBar>, 1},
     {KGLRotateRenderTree_statics::typeNameVal, nullptr, kCreateObject<KGLRotateRenderTree>, 1},
     {KGLTickedSlider_statics::typeNameVal, nullptr, kCreateObject<KGLTickedSlider>, 1},
+    {KOpenH264Decoder_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, kCreateObject<KOpenH264Decoder>, 1},
+    {KEGLDRMVideoSprite_statics::typeNameVal, KGLVideoSprite_statics::typeNameVal, kCreateObject<KEGLDRMVideoSprite>,
+     1},
+    {KYamiH264DRMDec_statics::typeNameVal, KVideoDecoder_statics::typeNameVal, KYamiH264DRMDec::create, 1},
 };
 
 }  // namespace

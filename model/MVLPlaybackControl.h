@@ -1,9 +1,14 @@
 // The side of a connection that plays a recorded session instead of a live one. The VUNE
-// connection implements it; whoever shows live figures (such as the connected time) asks it
-// first.
+// connection implements it: it plays a recording from a stream at a speed of numerator /
+// denominator, and whoever shows live figures (such as the connected time) asks it first.
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KResult.h"
+
+#include <cstdint>
+
+class KInputStream;
 
 K_CLASS_STATICS(MVLPlaybackControl);
 
@@ -11,5 +16,8 @@ class MVLPlaybackControl : public MObject {
     K_INTERFACE(MVLPlaybackControl, MObject)
 public:
     // True while a recording plays; read under the connection's mutex.
-    virtual bool isPlayback() = 0;
+    virtual bool isPlayback() { return false; }
+    virtual KResult startPlayback(KInputStream* stream) { return KResultNotImplemented; }
+    // -1 while nothing plays.
+    virtual KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) { return KResultNotImplemented; }
 };

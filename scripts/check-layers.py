@@ -30,6 +30,7 @@ FOLDERS = {
     "KeFoundation/media": "KeMedia",
     "KeFoundation/gl": "KeGL",
     "KeFoundation/controls": "KeControls",
+    "KeFoundation/video": "KeVideo",
     "KeModules": "KeModules",
     "model": "model",
     "vnc": "vnc",

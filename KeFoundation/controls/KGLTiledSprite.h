@@ -5,7 +5,7 @@
 // (key 25) and then re-uploads only the tiles that the collected dirty rectangles touch.
 #pragma once
 
-#include "controls/KGLIntValues.h"
+#include "scene/KGLIntValues.h"
 #include "controls/KGLTileGrid.h"
 
 #include "scene/KGLSprite.h"

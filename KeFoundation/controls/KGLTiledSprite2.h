@@ -4,7 +4,7 @@
 // rectangles relative to the source rectangle; the renderer's frame-buffer sprite derives from it.
 #pragma once
 
-#include "controls/KGLIntValues.h"
+#include "scene/KGLIntValues.h"
 #include "controls/KGLTileGrid.h"
 
 #include "scene/KGLSprite.h"

@@ -1,0 +1,254 @@
+#include "media/KAnnexB2AVCCConverter.h"
+
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "media/KMediaSample.h"
+
+#include <cstring>
+
+namespace {
+
+enum : uint8_t {
+    kNalSliceNonIDR = 1,
+    kNalSliceIDR = 5,
+    kNalSPS = 7,
+    kNalPPS = 8,
+};
+
+// A bit cursor over a unit's raw bytes, most significant bit first. Every read and write is
+// bounded by the unit: a field past its end makes the cursor fail instead of touching memory
+// outside it.
+class BitCursor {
+public:
+    BitCursor(uint8_t* bytes, int64_t length) : m_bytes(bytes), m_bits(length * 8) {}
+
+    bool failed() const { return m_failed; }
+    int64_t position() const { return m_position; }
+
+    uint32_t bit() {
+        if (m_position >= m_bits) {
+            m_failed = true;
+            return 0;
+        }
+        const uint32_t b = (m_bytes[m_position >> 3] >> (7 - (m_position & 7))) & 1;
+        m_position++;
+        return b;
+    }
+    uint32_t bits(int count) {
+        uint32_t v = 0;
+        for (int i = 0; i < count; i++)
+            v = (v << 1) | bit();
+        return v;
+    }
+    void skip(int64_t count) {
+        if (count > m_bits - m_position) {
+            m_failed = true;
+            m_position = m_bits;
+            return;
+        }
+        m_position += count;
+    }
+    // Exp-Golomb; a code longer than 32 bits is not H.264 and fails the cursor.
+    uint32_t ue() {
+        int zeros = 0;
+        while (!m_failed && bit() == 0) {
+            if (++zeros > 31) {
+                m_failed = true;
+                return 0;
+            }
+        }
+        if (m_failed)
+            return 0;
+        return (uint32_t(1) << zeros) - 1 + bits(zeros);
+    }
+    bool setBit() {
+        if (m_failed || m_position >= m_bits)
+            return false;
+        m_bytes[m_position >> 3] |= uint8_t(0x80 >> (m_position & 7));
+        return true;
+    }
+
+private:
+    uint8_t* m_bytes;
+    int64_t m_bits;
+    int64_t m_position = 0;
+    bool m_failed = false;
+};
+
+bool isHighProfile(uint32_t profile) {
+    switch (profile) {
+    case 100:
+    case 110:
+    case 122:
+    case 244:
+    case 44:
+    case 83:
+    case 86:
+    case 118:
+    case 128:
+    case 138:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+KAnnexB2AVCCConverter::KAnnexB2AVCCConverter() : m_bufferPool(kNew<KMediaSampleBufferPool>()), m_width(0), m_height(0) {
+    m_nalUnits.reserve(8);
+}
+
+KSmartPtr<KAnnexB2AVCCConverter> KAnnexB2AVCCConverter::converter() { return kNew<KAnnexB2AVCCConverter>(); }
+
+bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
+    BitCursor cursor(sps, length);
+    cursor.skip(8);
+    const uint32_t profile = cursor.bits(8);
+    cursor.skip(16);
+    cursor.ue();
+    if (isHighProfile(profile)) {
+        const uint32_t chromaFormat = cursor.ue();
+        int listFlags = 8;
+        if (chromaFormat == 3) {
+            cursor.skip(1);
+            listFlags = 12;
+        }
+        cursor.ue();
+        cursor.ue();
+        cursor.skip(1);
+        if (cursor.bit())
+            cursor.skip(listFlags);
+    }
+    cursor.ue();
+    const uint32_t pocType = cursor.ue();
+    if (pocType == 0) {
+        cursor.ue();
+    } else if (pocType == 1) {
+        cursor.skip(1);
+        cursor.ue();
+        cursor.ue();
+        const uint32_t cycle = cursor.ue();
+        for (uint32_t i = 0; i < cycle && !cursor.failed(); i++)
+            cursor.ue();
+    }
+    cursor.ue();
+    return cursor.setBit();
+}
+
+KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data, int64_t length, int32_t width,
+                                                            int32_t height, bool rewriteSPS, bool* typeChanged) {
+    if (!data || length <= 0 || width <= 0 || height <= 0)
+        return nullptr;
+    m_nalUnits.clear();
+    for (int64_t p = 0; p < length - 3; p++) {
+        if (data[p] != 0 || data[p + 1] != 0 || data[p + 2] != 1)
+            continue;
+        NalUnit unit{p, 0, 3};
+        if (p > 0 && data[p - 1] == 0) {
+            unit.start = p - 1;
+            unit.startCodeLength = 4;
+        }
+        if (!m_nalUnits.empty())
+            m_nalUnits.back().length = unit.start - m_nalUnits.back().start;
+        m_nalUnits.push_back(unit);
+        p += 2;
+    }
+    if (m_nalUnits.empty())
+        return nullptr;
+    m_nalUnits.back().length = length - m_nalUnits.back().start;
+
+    KSmartPtr<KMutableArray> samples = KMutableArray::array();
+    const NalUnit* sps = nullptr;
+    const NalUnit* pps = nullptr;
+    size_t runStart = SIZE_MAX;
+    for (size_t i = 0; i < m_nalUnits.size(); i++) {
+        const NalUnit& unit = m_nalUnits[i];
+        // A unit of nothing but its start code (the data ends there) has no header byte.
+        const uint8_t type =
+            unit.length > unit.startCodeLength ? uint8_t(data[unit.start + unit.startCodeLength] & 0x1F) : 0;
+        if (type == kNalSliceNonIDR || type == kNalSliceIDR) {
+            if (runStart == SIZE_MAX)
+                runStart = i;
+        } else if (type == kNalSPS) {
+            sps = &unit;
+            if (pps && makeType(data, sps, pps, width, height, rewriteSPS) && typeChanged)
+                *typeChanged = true;
+        } else if (type == kNalPPS) {
+            pps = &unit;
+            if (sps && makeType(data, sps, pps, width, height, rewriteSPS) && typeChanged)
+                *typeChanged = true;
+        } else if (runStart != SIZE_MAX) {
+            makeSample(data, runStart, i, width, height, rewriteSPS, samples);
+            runStart = SIZE_MAX;
+        }
+    }
+    if (runStart != SIZE_MAX)
+        makeSample(data, runStart, m_nalUnits.size(), width, height, rewriteSPS, samples);
+    return samples;
+}
+
+bool KAnnexB2AVCCConverter::makeType(const uint8_t* data, const NalUnit* sps, const NalUnit* pps, int32_t width,
+                                     int32_t height, bool rewriteSPS) {
+    if (width == m_width && height == m_height && !data)
+        return false;
+    m_width = width;
+    m_height = height;
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeAVCC);
+    type->setIntForKey(kKMediaTypeWidth, width);
+    type->setIntForKey(kKMediaTypeHeight, height);
+    if (data && sps && pps) {
+        const int64_t spsLength = sps->length - sps->startCodeLength;
+        const int64_t ppsLength = pps->length - pps->startCodeLength;
+        // The record's lengths are 16 bits and the profile bytes follow the SPS header: a set
+        // that does not fit makes a type without record, as a stream without sets does.
+        if (spsLength >= 4 && spsLength <= 0xFFFF && ppsLength >= 1 && ppsLength <= 0xFFFF) {
+            KSmartPtr<KMutableData> record = KMutableData::dataWithLength(uint64_t(spsLength + ppsLength + 11));
+            uint8_t* r = static_cast<uint8_t*>(record->mutableBytes());
+            const uint8_t* spsBytes = data + sps->start + sps->startCodeLength;
+            const uint8_t* ppsBytes = data + pps->start + pps->startCodeLength;
+            r[0] = 1;
+            memcpy(r + 1, spsBytes + 1, 3);
+            r[4] = 0xFF;
+            r[5] = 0xE1;
+            r[6] = uint8_t(spsLength >> 8);
+            r[7] = uint8_t(spsLength);
+            memcpy(r + 8, spsBytes, size_t(spsLength));
+            r[8 + spsLength] = 1;
+            r[9 + spsLength] = uint8_t(ppsLength >> 8);
+            r[10 + spsLength] = uint8_t(ppsLength);
+            memcpy(r + 11 + spsLength, ppsBytes, size_t(ppsLength));
+            if (rewriteSPS)
+                setGapsAllowedFlag(r + 8, spsLength);
+            type->setObjectForKey(kKMediaTypeExtraDataAVCC, record);
+        }
+    }
+    m_outputType = type;
+    return true;
+}
+
+void KAnnexB2AVCCConverter::makeSample(const uint8_t* data, size_t first, size_t end, int32_t width, int32_t height,
+                                       bool rewriteSPS, KMutableArray* samples) {
+    makeType(nullptr, nullptr, nullptr, width, height, rewriteSPS);
+    if (!m_outputType)
+        return;
+    uint64_t size = 0;
+    for (size_t i = first; i < end; i++)
+        size += uint64_t(m_nalUnits[i].length - m_nalUnits[i].startCodeLength) + 4;
+    KSmartPtr<KMediaSampleBuffer> buffer = m_bufferPool->dequeueBuffer();
+    if (buffer->setLength(size) != KResultOK)
+        return;
+    uint8_t* out = static_cast<uint8_t*>(buffer->mutableBytes());
+    for (size_t i = first; i < end; i++) {
+        const NalUnit& unit = m_nalUnits[i];
+        const uint64_t n = uint64_t(unit.length - unit.startCodeLength);
+        out[0] = uint8_t(n >> 24);
+        out[1] = uint8_t(n >> 16);
+        out[2] = uint8_t(n >> 8);
+        out[3] = uint8_t(n);
+        if (n)
+            memcpy(out + 4, data + unit.start + unit.startCodeLength, n);
+        out += 4 + n;
+    }
+    samples->addObject(KMutableMediaSample::sampleWithBuffer(m_outputType, buffer, 0, -1.0));
+}

@@ -1,0 +1,141 @@
+#include "media/KRawVideoConverter.h"
+
+#include "core/KClassFactory.h"
+
+#include <algorithm>
+
+namespace {
+
+struct RGB {
+    int32_t r;
+    int32_t g;
+    int32_t b;
+};
+
+// Ys = (Y - 16) * 256, with the BT.601 factors scaled by 256; negatives clamp to 0.
+RGB convertPixel(int32_t y, int32_t u, int32_t v) {
+    const int32_t ys = (y - 16) * 256;
+    const int32_t cb = u - 128;
+    const int32_t cr = v - 128;
+    RGB p{ys + 292 * cr, ys - 100 * cb - 148 * cr, ys + 519 * cb};
+    p.r = std::max(p.r, 0);
+    p.g = std::max(p.g, 0);
+    p.b = std::max(p.b, 0);
+    return p;
+}
+
+template <class Pixel, class Pack>
+void planarToPacked(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch, int64_t uOffset,
+                    int64_t vOffset, int64_t uvPitch, Pixel* out, Pack pack) {
+    for (int32_t r = 0; r < h; r++) {
+        const uint8_t* y = base + yOffset + int64_t(r) * yPitch;
+        const uint8_t* u = base + uOffset + int64_t(r / 2) * uvPitch;
+        const uint8_t* v = base + vOffset + int64_t(r / 2) * uvPitch;
+        for (int32_t c = 0; c < w; c++)
+            *out++ = pack(convertPixel(y[c], u[c / 2], v[c / 2]));
+    }
+}
+
+}  // namespace
+
+KSmartPtr<KRawVideoConverter> KRawVideoConverter::converter() {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, KRawVideoConverter_statics::typeNameVal, 0);
+    if (KRawVideoConverter* converter = kQueryClass<KRawVideoConverter>(made))
+        return converter;
+    return kNew<KRawVideoConverter>();
+}
+
+void KRawVideoConverter::packPlanarTo2VUY(int32_t w, int32_t h, const uint8_t* y, int64_t yPitch, const uint8_t* u,
+                                          const uint8_t* v, int64_t uvPitch, uint8_t* out, int64_t outPitch) {
+    for (int32_t r = 0; r < h; r++) {
+        for (int32_t i = 0; i < w / 2; i++) {
+            out[4 * i] = u[i];
+            out[4 * i + 1] = y[2 * i];
+            out[4 * i + 2] = v[i];
+            out[4 * i + 3] = y[2 * i + 1];
+        }
+        y += yPitch;
+        out += outPitch;
+        if (r & 1) {
+            u += uvPitch;
+            v += uvPitch;
+        }
+    }
+}
+
+void KRawVideoConverter::unpack2VUYToPlanar(const uint8_t* src, int64_t srcPitch, int32_t w, int32_t h, int64_t yOffset,
+                                            int64_t yPitch, int64_t uOffset, int64_t vOffset, int64_t uvPitch,
+                                            uint8_t* out) {
+    for (int32_t r = 0; r < h; r++) {
+        const uint8_t* row = src + int64_t(r) * srcPitch;
+        uint8_t* y = out + yOffset + int64_t(r) * yPitch;
+        uint8_t* u = out + uOffset + int64_t(r / 2) * uvPitch;
+        uint8_t* v = out + vOffset + int64_t(r / 2) * uvPitch;
+        for (int32_t i = w / 2 - 1; i >= 0; i--) {
+            const uint8_t* word = row + 4 * i;
+            y[2 * i] = word[1];
+            y[2 * i + 1] = word[3];
+            u[i] = word[0];
+            v[i] = word[2];
+        }
+    }
+}
+
+void KRawVideoConverter::splitInterleavedUV(const uint8_t* src, int64_t srcPitch, int32_t w, int32_t h, uint8_t* uOut,
+                                            uint8_t* vOut, int64_t outPitch) {
+    for (int32_t r = 0; r < h / 2; r++) {
+        for (int32_t i = 0; i < w / 2; i++) {
+            uOut[i] = src[2 * i];
+            vOut[i] = src[2 * i + 1];
+        }
+        src += srcPitch;
+        uOut += outPitch;
+        vOut += outPitch;
+    }
+}
+
+void KRawVideoConverter::planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                        int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out) {
+    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
+        const uint32_t r = uint32_t(std::min(p.r >> 11, 31));
+        const uint32_t g = uint32_t(std::min(p.g >> 10, 63));
+        const uint32_t b = uint32_t(std::min(p.b >> 11, 31));
+        return uint16_t(r << 11 | g << 5 | b);
+    });
+}
+
+void KRawVideoConverter::planarToXRGB32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                        int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out) {
+    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
+        const uint32_t r = uint32_t(std::min(p.r >> 8, 255));
+        const uint32_t g = uint32_t(std::min(p.g >> 8, 255));
+        const uint32_t b = uint32_t(std::min(p.b >> 8, 255));
+        return r << 16 | g << 8 | b;
+    });
+}
+
+void KRawVideoConverter::planarToXBGR32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                        int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out) {
+    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
+        const uint32_t r = uint32_t(std::min(p.r >> 8, 255));
+        const uint32_t g = uint32_t(std::min(p.g >> 8, 255));
+        const uint32_t b = uint32_t(std::min(p.b >> 8, 255));
+        return b << 16 | g << 8 | r;
+    });
+}
+
+KSmartPtr<KMediaType> KRawVideoConverter::setInputType(KMediaType* type) {
+    if (!type)
+        return nullptr;
+    if (type->format() == kKMediaType2VUY) {
+        m_inputType = type;
+        m_outputType = KMediaType::videoTypeWithFormat(kKMediaTypeYV12);
+        return m_outputType;
+    }
+    if (type->format() == kKMediaTypeYV12) {
+        m_inputType = type;
+        m_outputType = KMediaType::videoTypeWithFormat(kKMediaType2VUY);
+        return m_outputType;
+    }
+    return nullptr;
+}

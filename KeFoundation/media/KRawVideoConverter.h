@@ -1,0 +1,45 @@
+// Raw YUV pictures between layouts and to RGB: the software H.264 decoder packs its 2VUY output
+// with it. A platform may register a faster converter under "KRawVideoConverter".
+#pragma once
+
+#include "core/KObject.h"
+#include "media/KMediaType.h"
+
+#include <cstdint>
+
+K_CLASS_STATICS(KRawVideoConverter);
+
+class KRawVideoConverter : public KInherits<KObject, KRawVideoConverter_statics::typeNameVal> {
+public:
+    KRawVideoConverter() = default;
+
+    // The factory's converter of that name, else the built-in one.
+    static KSmartPtr<KRawVideoConverter> converter();
+
+    // Planar 4:2:0 to packed U Y0 V Y1; an odd last column is left out.
+    virtual void packPlanarTo2VUY(int32_t w, int32_t h, const uint8_t* y, int64_t yPitch, const uint8_t* u,
+                                  const uint8_t* v, int64_t uvPitch, uint8_t* out, int64_t outPitch);
+    // The inverse into one buffer; the odd row of each row pair sets the chroma.
+    virtual void unpack2VUYToPlanar(const uint8_t* src, int64_t srcPitch, int32_t w, int32_t h, int64_t yOffset,
+                                    int64_t yPitch, int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint8_t* out);
+    // Interleaved Cb Cr rows (NV12's second plane) to two planes.
+    virtual void splitInterleavedUV(const uint8_t* src, int64_t srcPitch, int32_t w, int32_t h, uint8_t* uOut,
+                                    uint8_t* vOut, int64_t outPitch);
+    // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, limited-range BT.601 in fixed
+    // point.
+    virtual void planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out);
+    virtual void planarToXRGB32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out);
+    virtual void planarToXBGR32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
+                                int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out);
+    // A 2VUY type gives a YV12 output type and the other way round; null for anything else.
+    virtual KSmartPtr<KMediaType> setInputType(KMediaType* type);
+
+    KMediaType* inputType() const { return m_inputType; }
+    KMediaType* outputType() const { return m_outputType; }
+
+private:
+    KSmartPtr<KMediaType> m_inputType;
+    KSmartPtr<KMediaType> m_outputType;
+};

@@ -1,0 +1,396 @@
+#include "video/KEGLDRMVideoSprite.h"
+
+#include "core/KLog.h"
+#include "gl/KGLOpenGLTexture.h"
+#include "scene/KGLContext.h"
+#include "scene/KGLEffect.h"
+#include "scene/KGLPlatformObject.h"
+#include "scene/KGLPrepareInfo.h"
+#include "scene/KGLRenderManager.h"
+#include "scene/KGLStateManager.h"
+#include "scene/KGLVertexBuffer.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include <cstring>
+
+namespace {
+
+const char kModule[] = "KEGLDRMVideoSprite";
+const GLenum kTextureExternal = 0x8D65;
+
+const char kPrecision[] = "#version 100\nprecision highp float;\nprecision lowp int;\n";
+
+const char kVertexV1[] = "attribute highp vec2 a_vertex;\n"
+                         "attribute highp vec2 a_texCoord;\n"
+                         "uniform mat4 u_mvpMatrix;\n"
+                         "uniform float u_alpha;\n"
+                         "uniform float u_time;\n"
+                         "varying vec2 v_texCoord;\n"
+                         "void main() {\n"
+                         "    v_texCoord = a_texCoord;\n"
+                         "    gl_Position = u_mvpMatrix * vec4(a_vertex.x, a_vertex.y, 0.0, 1.0);\n"
+                         "}\n";
+const char kVertexV2[] = "attribute highp vec2 a_vertex;\n"
+                         "attribute highp vec2 a_texCoord;\n"
+                         "uniform mat4 u_mvpMatrix;\n"
+                         "varying vec2 v_texCoord;\n"
+                         "void main() {\n"
+                         "    v_texCoord = a_texCoord;\n"
+                         "    gl_Position = u_mvpMatrix * vec4(a_vertex.x, a_vertex.y, 0.0, 1.0);\n"
+                         "}\n";
+const char kVertexV3[] = "attribute highp vec2 a_vertex;\n"
+                         "attribute highp vec2 a_texCoord;\n"
+                         "uniform mat4 u_mvpMatrix;\n"
+                         "uniform float u_alpha;\n"
+                         "uniform float u_time;\n"
+                         "varying vec2 v_texCoord;\n"
+                         "varying vec2 v_coordDevice;\n"
+                         "varying vec2 v_pixelSize;\n"
+                         "void main() {\n"
+                         "    v_texCoord = a_texCoord;\n"
+                         "    v_coordDevice = vec2(u_alpha * a_texCoord.x, u_time * a_texCoord.y);\n"
+                         "    v_pixelSize = vec2(1.0 / u_alpha, 1.0 / u_time);\n"
+                         "    gl_Position = u_mvpMatrix * vec4(a_vertex.x, a_vertex.y, 0.0, 1.0);\n"
+                         "}\n";
+
+const char kToRGB[] =
+    "    float yy = 1.1643 * (y - 0.0625);\n"
+    "    float u = cb - 0.5;\n"
+    "    float v = cr - 0.5;\n"
+    "    gl_FragColor = vec4(yy + 1.5958 * v, yy - 0.39173 * u - 0.81290 * v, yy + 2.017 * u, 1.0);\n";
+
+std::string rgbFragment(const char* sampler, const char* extension) {
+    return std::string(extension) + kPrecision + "uniform " + sampler +
+           " u_map_0;\nvarying vec2 v_texCoord;\nvoid main() {\n"
+           "    gl_FragColor = vec4(texture2D(u_map_0, v_texCoord).rgb, 1.0);\n}\n";
+}
+
+std::string nv12Fragment(const char* sampler, const char* extension) {
+    return std::string(extension) + kPrecision + "uniform " + sampler + " u_map_0;\nuniform " + sampler +
+           " u_map_1;\nvarying vec2 v_texCoord;\nvoid main() {\n"
+           "    float y = texture2D(u_map_0, v_texCoord).x;\n"
+           "    vec2 c = texture2D(u_map_1, v_texCoord).xy;\n"
+           "    float cb = c.x;\n    float cr = c.y;\n" +
+           kToRGB + "}\n";
+}
+
+const char kExternal[] = "#extension GL_OES_EGL_image_external : require\n";
+
+}  // namespace
+
+bool KEGLDRMVideoSprite::programSources(int32_t type, std::string* vertex, std::string* fragment) {
+    // An extension directive must follow the version line.
+    auto withVersionFirst = [](const std::string& source) {
+        const std::string version = "#version 100\n";
+        const size_t at = source.find(version);
+        if (at == std::string::npos || at == 0)
+            return source;
+        return version + source.substr(0, at) + source.substr(at + version.size());
+    };
+    switch (type) {
+    case 0:
+        *vertex = std::string(kPrecision) + kVertexV1;
+        *fragment = rgbFragment("sampler2D", "");
+        return true;
+    case 1:
+        *vertex = std::string(kPrecision) + kVertexV1;
+        *fragment = withVersionFirst(rgbFragment("samplerExternalOES", kExternal));
+        return true;
+    case 2:
+        *vertex = std::string(kPrecision) + kVertexV1;
+        *fragment = nv12Fragment("sampler2D", "");
+        return true;
+    case 3:
+        *vertex = std::string(kPrecision) + kVertexV1;
+        *fragment = withVersionFirst(nv12Fragment("samplerExternalOES", kExternal));
+        return true;
+    case 4:
+        *vertex = std::string(kPrecision) + kVertexV2;
+        *fragment = std::string(kPrecision) +
+                    "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\nvarying vec2 v_texCoord;\n"
+                    "void main() {\n"
+                    "    float y = texture2D(u_map_0, v_texCoord).r;\n"
+                    "    float cb = texture2D(u_map_1, vec2(v_texCoord.x, v_texCoord.y / 2.0)).r;\n"
+                    "    float cr = texture2D(u_map_1, vec2(v_texCoord.x, 0.5 + v_texCoord.y / 2.0)).r;\n" +
+                    kToRGB + "}\n";
+        return true;
+    case 5:
+        *vertex = std::string(kPrecision) + kVertexV3;
+        *fragment = std::string(kPrecision) +
+                    "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\nvarying vec2 v_texCoord;\n"
+                    "varying vec2 v_coordDevice;\nvarying vec2 v_pixelSize;\n"
+                    "void main() {\n"
+                    "    float x = floor(v_coordDevice.x / 2.0) * 2.0;\n"
+                    "    float y = texture2D(u_map_0, v_texCoord).r;\n"
+                    "    float cb = texture2D(u_map_1, vec2((x + 0.5) * v_pixelSize.x, v_texCoord.y)).r;\n"
+                    "    float cr = texture2D(u_map_1, vec2((x + 1.5) * v_pixelSize.x, v_texCoord.y)).r;\n" +
+                    kToRGB + "}\n";
+        return true;
+    default:
+        return false;
+    }
+}
+
+KEGLDRMVideoSprite::~KEGLDRMVideoSprite() {
+    for (uint32_t& texture : m_frameTextures) {
+        if (texture) {
+            glDeleteTextures(1, &texture);
+            texture = 0;
+        }
+    }
+    if (KGLRenderManager* manager = renderManager()) {
+        manager->releaseOnRenderSide(m_lumaTexture);
+        manager->releaseOnRenderSide(m_chromaTexture);
+    }
+    m_lumaTexture = nullptr;
+    m_chromaTexture = nullptr;
+    m_currentFrame = nullptr;
+}
+
+void KEGLDRMVideoSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
+    setRenderManager(manager);
+    setVertexBufferKind(2);
+}
+
+bool KEGLDRMVideoSprite::canDrawWithContext(KGLContext* context) {
+    return context && context->parameters.backEndKind == KGLBackEndOpenGL;
+}
+
+void KEGLDRMVideoSprite::setProgramType(int32_t type) {
+    if (effectNonatomic() && effectNonatomic()->type() == kEffectType)
+        return;
+    m_programType = type;
+    std::string vertex;
+    std::string fragment;
+    KSmartPtr<KGLEffectTypedSourceCode> code;
+    if (programSources(type, &vertex, &fragment))
+        code = kNew<KGLEffectTypedSourceCode>(vertex, fragment);
+    setEffectNonatomic(KGLEffect::createWithType(kEffectType, code));
+}
+
+void KEGLDRMVideoSprite::setSampleNonatomic(KMediaSample* sample) {
+    if (!sample)
+        return;
+    if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer()))
+        bindFrame(sample);
+    else
+        uploadPlanes(sample);
+}
+
+void KEGLDRMVideoSprite::bindFrame(KMediaSample* sample) {
+    KMediaType* type = sample->type();
+    KMediaSampleEGLDRM* frame = kQueryClass<KMediaSampleEGLDRM>(sample->buffer());
+    if (!type || !frame)
+        return;
+    if (!m_frameTextures[0]) {
+        glGenTextures(2, m_frameTextures);
+        m_frameTextureTarget = frame->usesExternalTexture() ? kTextureExternal : GL_TEXTURE_2D;
+        for (uint32_t texture : m_frameTextures) {
+            glBindTexture(m_frameTextureTarget, texture);
+            glTexParameteri(m_frameTextureTarget, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(m_frameTextureTarget, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(m_frameTextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(m_frameTextureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+    }
+    const int32_t format = type->format();
+    if (format == kKMediaTypeNV12) {
+        m_currentFrame = frame;
+        int32_t count = 2;
+        frame->bindTextures(m_frameTextures, &count);
+        setProgramType(frame->usesExternalTexture() ? 3 : 2);
+    } else if (format == kKMediaTypeRGB24 || format == 203) {
+        m_currentFrame = frame;
+        int32_t count = 1;
+        frame->bindTextures(m_frameTextures, &count);
+        setProgramType(frame->usesExternalTexture() ? 1 : 0);
+    }
+    m_videoWidth = type->longForKey(kKMediaTypeWidth);
+    m_videoHeight = type->longForKey(kKMediaTypeHeight);
+}
+
+void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
+    KMediaType* type = sample->type();
+    if (!type)
+        return;
+    const int32_t format = type->format();
+    if (format == kKMediaTypeYV12) {
+        m_planeLayout = 1;
+        setProgramType(4);
+    } else if (format == kKMediaTypeNV12) {
+        m_planeLayout = 2;
+        setProgramType(5);
+    } else {
+        setProgramType(m_planeLayout == 1 ? 4 : 5);
+    }
+    const int64_t w = type->intForKey(kKMediaTypeWidth);
+    const int64_t h = type->intForKey(kKMediaTypeHeight);
+    const int64_t yOffset = type->intForKey(kKMediaTypeYOffset);
+    const int64_t yPitch = type->intForKey(kKMediaTypeYPitch);
+    KMediaSampleBuffer* buffer = sample->buffer();
+    const uint8_t* bytes = buffer ? static_cast<const uint8_t*>(buffer->bytes()) : nullptr;
+    if (!bytes || !effectNonatomic())
+        return;
+    const int64_t length = int64_t(buffer->length());
+    int64_t chromaOffset;
+    int64_t chromaPitch;
+    KIntSize chromaSize;
+    if (m_planeLayout == 1) {
+        chromaOffset = type->intForKey(kKMediaTypeUOffset);
+        chromaPitch = type->intForKey(kKMediaTypeUPitch);
+        chromaSize = KIntSize{w / 2, h};
+    } else {
+        chromaOffset = type->intForKey(kKMediaTypeUVOffset);
+        chromaPitch = type->intForKey(kKMediaTypeUVPitch);
+        chromaSize = KIntSize{w, h / 2};
+    }
+    // The attributes come from the decoder or the network: each plane must lie wholly inside the
+    // sample's bytes before a texture reads it.
+    auto inside = [length](int64_t offset, int64_t pitch, int64_t width, int64_t rows) {
+        if (width <= 0 || rows <= 0 || offset < 0 || pitch < width || width > (1 << 16) || rows > (1 << 16))
+            return false;
+        return offset <= length && (rows - 1) <= (length - offset - width) / pitch && length - offset >= width;
+    };
+    // Three planes: V is read where the type says, directly below U when it says nothing.
+    const int64_t uRows = h / 2;
+    const int64_t vRows = h - uRows;
+    const int64_t vOffset = type->hasValueForKey(kKMediaTypeVOffset) ? type->intForKey(kKMediaTypeVOffset)
+                                                                     : chromaOffset + uRows * chromaPitch;
+    const bool chromaInside = m_planeLayout == 1
+                                  ? inside(chromaOffset, chromaPitch, chromaSize.width, uRows) &&
+                                        inside(vOffset, chromaPitch, chromaSize.width, vRows)
+                                  : inside(chromaOffset, chromaPitch, chromaSize.width, chromaSize.height);
+    if (!inside(yOffset, yPitch, w, h) || !chromaInside) {
+        logMessage(kModule, nullptr, 3, "planes outside the sample: nothing uploaded");
+        return;
+    }
+    m_videoWidth = w;
+    m_videoHeight = h;
+    const KIntSize lumaSize{w, h};
+    const uint8_t* luma = bytes + yOffset;
+    const uint8_t* chroma = bytes + chromaOffset;
+    if (m_planeLayout == 1) {
+        // The U rows, then the V rows, whether or not the decoder put V directly below U.
+        const size_t rowBytes = size_t(chromaSize.width);
+        m_chromaScratch.resize(rowBytes * size_t(h));
+        for (int64_t r = 0; r < uRows; r++)
+            memcpy(&m_chromaScratch[size_t(r) * rowBytes], chroma + r * chromaPitch, rowBytes);
+        for (int64_t r = 0; r < vRows; r++)
+            memcpy(&m_chromaScratch[size_t(uRows + r) * rowBytes], bytes + vOffset + r * chromaPitch, rowBytes);
+        chroma = m_chromaScratch.data();
+        chromaPitch = int64_t(rowBytes);
+    }
+    // Textures are made again when the picture size changes, so content replacement always
+    // matches their storage.
+    const bool fits = m_lumaTexture && m_chromaTexture && m_lumaTexture->sizeInPixels().width == lumaSize.width &&
+                      m_lumaTexture->sizeInPixels().height == lumaSize.height &&
+                      m_chromaTexture->sizeInPixels().width == chromaSize.width &&
+                      m_chromaTexture->sizeInPixels().height == chromaSize.height;
+    if (fits) {
+        m_lumaTexture->replacePixels(luma, lumaSize, KGLTextureFormatLuminance, yPitch, false);
+        m_chromaTexture->replacePixels(chroma, chromaSize, KGLTextureFormatLuminance, chromaPitch, false);
+    } else {
+        KGLRenderManager* manager = renderManager();
+        KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+        if (!state)
+            return;
+        if (manager) {
+            manager->releaseOnRenderSide(m_lumaTexture);
+            manager->releaseOnRenderSide(m_chromaTexture);
+        }
+        m_lumaTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
+        // U and V share the three-plane chroma texture, one above the other: filtering would mix
+        // the last U row into the first V row (and back) on the picture's top and bottom rows, so
+        // that texture is sampled nearest.
+        m_chromaTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(m_planeLayout == 1 ? 0 : 1));
+        if (!m_lumaTexture || !m_chromaTexture)
+            return;
+        m_lumaTexture->uploadPixels(luma, lumaSize, KGLTextureFormatLuminance, yPitch, false);
+        m_chromaTexture->uploadPixels(chroma, chromaSize, KGLTextureFormatLuminance, chromaPitch, false);
+    }
+    if (KGLRenderManager* manager = renderManager())
+        manager->setNeedsDisplay(true);
+}
+
+KMatrix KEGLDRMVideoSprite::prepare(KGLPrepareInfo* info) {
+    m_viewportOrigin = KPoint{info->viewport.x, info->viewport.y};
+    return KGLSprite::prepare(info);
+}
+
+void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
+    const KRect& frame = frameNonatomic();
+    const KPoint origin = treeOriginNonatomic();
+    KMatrix frameMatrix;
+    frameMatrix.initWithScaleAndTranslation(float(frame.width), float(frame.height), 1.0f,
+                                            float(frame.x + origin.x - m_viewportOrigin.x),
+                                            float(frame.y + origin.y - m_viewportOrigin.y), 0.0f);
+    KMatrix model;
+    KMatrix::multiply(model, m_worldMatrix, frameMatrix);
+    KMatrix mvp;
+    KMatrix::multiply(mvp, m_projection, model);
+    effect->use();
+    effect->setMVPMatrix(mvp);
+}
+
+void KEGLDRMVideoSprite::draw(KGLEffect* effect) {
+    if (m_quad->bindForProgram(effect->program()) == 0)
+        m_quad->drawPrimitives(4);
+    effect->unuse();
+}
+
+void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
+    KGLEffect* effect = effectNonatomic();
+    if (m_programType < 0 || m_programType > 5 || !effect || !effect->program() || !effect->program()->isLinked())
+        return;
+    if (!m_quad) {
+        KGLRenderManager* manager = renderManager();
+        if (KGLStateManager* state = manager ? manager->stateManager() : nullptr)
+            m_quad = state->sharedVertexBufferForKind(2);
+    }
+    if (!m_quad)
+        return;
+    KGLProgram* program = effect->program();
+    if (m_programType <= 1) {
+        if (!m_currentFrame)
+            return;
+        if (m_oneTextureMapUniform == -1)
+            m_oneTextureMapUniform = program->uniformLocationOf("u_map_0");
+        placeAndUse(effect);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(m_frameTextureTarget, m_frameTextures[0]);
+        glUniform1i(m_oneTextureMapUniform, 0);
+        draw(effect);
+    } else if (m_programType <= 3) {
+        if (!m_currentFrame)
+            return;
+        if (m_twoTextureMapUniforms[0] == -1) {
+            m_twoTextureMapUniforms[0] = program->uniformLocationOf("u_map_0");
+            m_twoTextureMapUniforms[1] = program->uniformLocationOf("u_map_1");
+        }
+        placeAndUse(effect);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(m_frameTextureTarget, m_frameTextures[0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(m_frameTextureTarget, m_frameTextures[1]);
+        glActiveTexture(GL_TEXTURE0);
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR)
+            logMessage(kModule, nullptr, 3, "av glError: %d", int(error));
+        glUniform1i(m_twoTextureMapUniforms[0], 0);
+        glUniform1i(m_twoTextureMapUniforms[1], 1);
+        draw(effect);
+    } else {
+        if (!m_lumaTexture || !m_lumaTexture->hasGPUStorage() || !m_chromaTexture || !m_chromaTexture->hasGPUStorage())
+            return;
+        placeAndUse(effect);
+        effect->setTexture(m_lumaTexture, 0);
+        effect->setTexture(m_chromaTexture, 1);
+        if (m_planeLayout == 2) {
+            const KIntSize chroma = m_chromaTexture->sizeInPixels();
+            effect->setAlpha(float(chroma.width));
+            program->setUniformFloatAt(program->uniformLocationOf("u_time"), float(chroma.height));
+        }
+        draw(effect);
+    }
+}

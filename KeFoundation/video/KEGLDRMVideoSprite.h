@@ -1,0 +1,58 @@
+// The video sprite of OpenGL contexts: hardware frames bound as EGL images, and pictures in
+// memory (three planes or NV12) uploaded to two one-byte textures, converted to RGB in the
+// fragment shader (limited-range BT.601).
+#pragma once
+
+#include "gl/KGLOpenGLTexture.h"
+#include "scene/KGLVertexBuffer.h"
+#include "video/KGLVideoSprite.h"
+#include "video/KMediaSampleEGLDRM.h"
+
+#include <string>
+#include <vector>
+
+K_CLASS_STATICS(KEGLDRMVideoSprite);
+
+class KEGLDRMVideoSprite : public KInherits<KGLVideoSprite, KEGLDRMVideoSprite_statics::typeNameVal> {
+public:
+    static constexpr int32_t kEffectType = 14;
+
+    KEGLDRMVideoSprite() = default;
+    ~KEGLDRMVideoSprite() override;
+
+    void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
+    KMatrix prepare(KGLPrepareInfo* info) override;
+    void render(KGLRenderInfo* info) override;
+    KIntSize textureSizeInPixels() override { return KIntSize{m_videoWidth, m_videoHeight}; }
+    bool canDrawWithContext(KGLContext* context) override;
+    void setProgramType(int32_t type) override;
+    void setSampleNonatomic(KMediaSample* sample) override;
+
+    int32_t programType() const { return m_programType; }
+    uint32_t frameTextureTarget() const { return m_frameTextureTarget; }
+    KGLOpenGLTexture* lumaTexture() const { return m_lumaTexture.get(); }
+    KGLOpenGLTexture* chromaTexture() const { return m_chromaTexture.get(); }
+
+    // The sources of a program type (0-5); false for any other.
+    static bool programSources(int32_t type, std::string* vertex, std::string* fragment);
+
+private:
+    void bindFrame(KMediaSample* sample);
+    void uploadPlanes(KMediaSample* sample);
+    void placeAndUse(KGLEffect* effect);
+    void draw(KGLEffect* effect);
+
+    int32_t m_programType = -1;
+    KSmartPtr<KMediaSampleEGLDRM> m_currentFrame;
+    uint32_t m_frameTextureTarget = 0;
+    uint32_t m_frameTextures[2] = {0, 0};
+    int64_t m_videoWidth = 0;
+    int64_t m_videoHeight = 0;
+    int32_t m_oneTextureMapUniform = -1;
+    int32_t m_twoTextureMapUniforms[2] = {-1, -1};
+    KSmartPtr<KGLOpenGLTexture> m_lumaTexture;
+    KSmartPtr<KGLOpenGLTexture> m_chromaTexture;
+    KSmartPtr<KGLVertexBuffer> m_quad;
+    KPoint m_viewportOrigin{0, 0};
+    std::vector<uint8_t> m_chromaScratch;
+};

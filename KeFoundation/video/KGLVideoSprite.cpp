@@ -1,0 +1,70 @@
+#include "video/KGLVideoSprite.h"
+
+#include "core/KClassFactory.h"
+#include "core/KNumber.h"
+#include "scene/KGLRenderManager.h"
+
+KSmartPtr<KGLVideoSprite> KGLVideoSprite::videoSpriteForSample(KGLRenderManager* manager, KGLContext* context) {
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(true, KGLVideoSprite_statics::typeNameVal);
+    for (int32_t i = 0; i < count; i++) {
+        KSmartPtr<KObject> made = factory->createInstance(true, KGLVideoSprite_statics::typeNameVal, i);
+        KSmartPtr<KGLVideoSprite> sprite(kQueryClass<KGLVideoSprite>(made));
+        if (sprite && sprite->canDrawWithContext(context)) {
+            sprite->setDefaultsFromRenderManager(manager);
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+void KGLVideoSprite::setSample(KGLVideoSprite* sprite, KMediaSample* sample) {
+    if (!sprite)
+        return;
+    // The scene object's transactional setter takes the manager's lock, drops the change while
+    // the manager shuts down, queues it while it renders and applies it at once otherwise.
+    sprite->setTransactional(sample, KGLKeyVideoSample);
+}
+
+bool KGLVideoSprite::setValueForKey(KObject* value, int32_t key) {
+    switch (key) {
+    case KGLKeyVideoIntProperty: {
+        KNumber* number = kQueryClass<KNumber>(static_cast<MObject*>(value));
+        m_intProperty = number ? number->intValue() : 0;
+        return true;
+    }
+    case KGLKeyVideoProgramType:
+        if (KNumber* number = kQueryClass<KNumber>(static_cast<MObject*>(value)))
+            setProgramType(number->intValue());
+        return true;
+    case KGLKeyVideoRect: {
+        KGLNIntRectValue* rect = kQueryClass<KGLNIntRectValue>(static_cast<MObject*>(value));
+        m_rectProperty = rect ? rect->rect() : KIntRect{0, 0, 0, 0};
+        return true;
+    }
+    case KGLKeyVideoAlphaPlaneEnabled: {
+        KNumber* number = kQueryClass<KNumber>(static_cast<MObject*>(value));
+        m_alphaPlaneEnabled = number ? number->boolValue() : false;
+        return true;
+    }
+    case KGLKeyVideoSample:
+        if (KMediaSample* sample = kQueryClass<KMediaSample>(static_cast<MObject*>(value)))
+            setSampleNonatomic(sample);
+        return true;
+    default:
+        return KGLSprite::setValueForKey(value, key);
+    }
+}
+
+KSmartPtr<KObject> KGLVideoSprite::valueForKey(int32_t key) {
+    switch (key) {
+    case KGLKeyVideoIntProperty:
+        return KNumber::numberWithInt(m_intProperty);
+    case KGLKeyVideoRect:
+        return KGLNIntRectValue::valueWith(m_rectProperty);
+    case KGLKeyVideoAlphaPlaneEnabled:
+        return m_alphaPlaneEnabled ? KNumber::trueNumber() : KNumber::falseNumber();
+    default:
+        return KGLSprite::valueForKey(key);
+    }
+}

@@ -1,0 +1,220 @@
+#include "media/KAnnexB2AVCCConverter.h"
+
+#include "core/KData.h"
+#include "media/KMediaSample.h"
+#include "media/KRawVideoConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A baseline SPS (profile 66, level 30) of 320 x 240 with pic_order_cnt_type 2: after the
+// header, profile, constraints and level come 1 (sps id 0), 1 (log2_max_frame_num_minus4 0),
+// 011 (poc type 2), 010 (one reference frame) = 0xDA, then the gaps flag as the top bit of the
+// next byte, the size in macroblocks, the frame and cropping flags and the stop bit.
+const std::string kSPS("\x67\x42\xC0\x1E\xDA\x05\x07\xE4", 8);
+const std::string kPPS("\x68\xCE\x3C\x80", 4);
+const std::string kIDR("\x65\x88\x84\x00\x33\xFF", 6);
+const std::string kSlice("\x41\x9A\x02\x03", 4);
+const std::string kAUD("\x09\xF0", 2);
+
+std::string sc4(const std::string& unit) { return std::string("\0\0\0\1", 4) + unit; }
+std::string sc3(const std::string& unit) { return std::string("\0\0\1", 3) + unit; }
+
+std::string bytesOf(KMediaSample* sample) {
+    return std::string(static_cast<const char*>(sample->buffer()->bytes()), sample->buffer()->length());
+}
+std::string prefixed(const std::string& unit) {
+    const uint32_t n = uint32_t(unit.size());
+    return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + unit;
+}
+
+KSmartPtr<KMutableArray> convert(KAnnexB2AVCCConverter* converter, const std::string& data, bool* changed,
+                                 bool rewrite = false, int32_t w = 320, int32_t h = 240) {
+    return converter->convertData(reinterpret_cast<const uint8_t*>(data.data()), int64_t(data.size()), w, h, rewrite,
+                                  changed);
+}
+
+}  // namespace
+
+TEST(KAnnexB2AVCCConverterTest, parameterSetsMakeARecordAndSlicesBecomeSamples) {
+    for (bool fourByte : {true, false}) {
+        SCOPED_TRACE(fourByte ? "4-byte start codes" : "3-byte start codes");
+        auto sc = fourByte ? sc4 : sc3;
+        KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+        bool changed = false;
+        KSmartPtr<KMutableArray> samples = convert(converter, sc(kSPS) + sc(kPPS) + sc(kIDR), &changed);
+        ASSERT_TRUE(samples);
+        ASSERT_EQ(samples->count(), 1u);
+        EXPECT_TRUE(changed);
+        KMediaSample* sample = kQueryClass<KMediaSample>(samples->objectAtIndex(0));
+        EXPECT_EQ(bytesOf(sample), prefixed(kIDR));
+        EXPECT_DOUBLE_EQ(sample->timestamp(), -1.0);
+        KMediaType* type = converter->outputType();
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->format(), kKMediaTypeAVCC);
+        EXPECT_EQ(type->intForKey(kKMediaTypeWidth), 320);
+        KSmartPtr<KData> record = type->dataForKey(kKMediaTypeExtraDataAVCC);
+        ASSERT_TRUE(record);
+        const std::string r(static_cast<const char*>(record->bytes()), record->length());
+        EXPECT_EQ(r, std::string("\x01\x42\xC0\x1E\xFF\xE1\x00\x08", 8) + kSPS + std::string("\x01\x00\x04", 3) + kPPS);
+    }
+}
+
+TEST(KAnnexB2AVCCConverterTest, splittingTable) {
+    struct Case {
+        const char* name;
+        std::string data;
+        bool isNull;
+        std::vector<std::string> samples;
+    };
+    const std::vector<Case> cases = {
+        {"three bytes", std::string("\0\0\1", 3), true, {}},
+        {"no start code", std::string("\x65\x88\x84\x00\x33", 5), true, {}},
+        {"delimiter splits slices", sc4(kIDR) + sc4(kAUD) + sc4(kSlice), false, {prefixed(kIDR), prefixed(kSlice)}},
+        {"slices run together", sc4(kIDR) + sc3(kSlice), false, {prefixed(kIDR) + prefixed(kSlice)}},
+        {"other units alone are dropped", sc4(kAUD) + sc4(kAUD), false, {}},
+        // The scan ends three bytes before the end, so a start code there stays in the last unit.
+        {"a start code at the very end",
+         sc4(kIDR) + std::string("\0\0\0\1", 4),
+         false,
+         {prefixed(kIDR + std::string("\0\0\0\1", 4))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+        bool changed = false;
+        KSmartPtr<KMutableArray> samples = convert(converter, c.data, &changed);
+        ASSERT_EQ(!samples, c.isNull);
+        if (!samples)
+            continue;
+        ASSERT_EQ(samples->count(), c.samples.size());
+        for (size_t i = 0; i < c.samples.size(); i++)
+            EXPECT_EQ(bytesOf(kQueryClass<KMediaSample>(samples->objectAtIndex(i))), c.samples[i]);
+        EXPECT_FALSE(changed);
+    }
+    KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+    const std::string idr = sc4(kIDR);
+    EXPECT_FALSE(converter->convertData(nullptr, 10, 320, 240, false, nullptr));
+    EXPECT_FALSE(converter->convertData(reinterpret_cast<const uint8_t*>(idr.data()), 0, 320, 240, false, nullptr));
+    EXPECT_FALSE(convert(converter, idr, nullptr, false, 0, 240));
+}
+
+TEST(KAnnexB2AVCCConverterTest, aNewSizeWithoutSetsMakesATypeWithoutRecord) {
+    KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+    bool changed = false;
+    convert(converter, sc4(kSPS) + sc4(kPPS) + sc4(kIDR), &changed);
+    KSmartPtr<KMutableMediaType> first = converter->outputType();
+    changed = false;
+    KSmartPtr<KMutableArray> samples = convert(converter, sc4(kSlice), &changed, false, 640, 480);
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(samples->count(), 1u);
+    KMediaSample* sample = kQueryClass<KMediaSample>(samples->objectAtIndex(0));
+    EXPECT_NE(sample->type(), first.get());
+    EXPECT_EQ(sample->type()->intForKey(kKMediaTypeHeight), 480);
+    EXPECT_FALSE(sample->type()->hasValueForKey(kKMediaTypeExtraDataAVCC));
+}
+
+TEST(KAnnexB2AVCCConverterTest, rewriteSetsTheGapsFlagInTheRecordOnly) {
+    KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+    const std::string data = sc4(kSPS) + sc4(kPPS) + sc4(kIDR);
+    const std::string before = data;
+    bool changed = false;
+    convert(converter, data, &changed, true);
+    EXPECT_EQ(data, before);
+    KSmartPtr<KData> record = converter->outputType()->dataForKey(kKMediaTypeExtraDataAVCC);
+    const uint8_t* sps = static_cast<const uint8_t*>(record->bytes()) + 8;
+    std::string expected = kSPS;
+    expected[5] = char(0x85);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sps), kSPS.size()), expected);
+}
+
+// Every truncation of an SPS is parsed inside its bytes: the rewrite fails for those whose
+// fields run out before the flag, and touches nothing then.
+TEST(KAnnexB2AVCCConverterTest, rewriteIsBoundedByTheUnit) {
+    const std::vector<std::string> units = {
+        kSPS, std::string("\x67\x64\x00\x28\xAC\xD9\x40\x78\x02\x27\xE5\x84", 12),  // high profile
+        std::string("\x67\x42\x00\x1E\x00\x00\x00\x00\x00\x00\x00\x00", 12),        // an endless Exp-Golomb code
+    };
+    for (const std::string& unit : units) {
+        for (size_t n = 0; n <= unit.size(); n++) {
+            std::vector<uint8_t> exact(unit.begin(), unit.begin() + long(n));
+            const std::vector<uint8_t> before = exact;
+            const bool set = KAnnexB2AVCCConverter::setGapsAllowedFlag(exact.data(), int64_t(n));
+            if (!set) {
+                EXPECT_EQ(exact, before) << n;
+            }
+        }
+    }
+    std::vector<uint8_t> baseline(kSPS.begin(), kSPS.end());
+    EXPECT_TRUE(KAnnexB2AVCCConverter::setGapsAllowedFlag(baseline.data(), int64_t(baseline.size())));
+    std::vector<uint8_t> zeros(12, 0);
+    zeros[0] = 0x67;
+    zeros[1] = 0x42;
+    EXPECT_FALSE(KAnnexB2AVCCConverter::setGapsAllowedFlag(zeros.data(), int64_t(zeros.size())));
+}
+
+TEST(KRawVideoConverterTest, packAndUnpack) {
+    KSmartPtr<KRawVideoConverter> converter = KRawVideoConverter::converter();
+    // 3 x 2: one pair per row; the third column is not written.
+    const uint8_t y[6] = {10, 11, 12, 20, 21, 22};
+    const uint8_t u[1] = {100};
+    const uint8_t v[1] = {200};
+    uint8_t out[12];
+    memset(out, 0xEE, sizeof out);
+    converter->packPlanarTo2VUY(3, 2, y, 3, u, v, 1, out, 6);
+    const uint8_t expected[12] = {100, 10, 200, 11, 0xEE, 0xEE, 100, 20, 200, 21, 0xEE, 0xEE};
+    EXPECT_EQ(memcmp(out, expected, sizeof out), 0);
+
+    // 4 x 2 round trip through one planar buffer: Y 8 bytes, U at 8, V at 10.
+    const uint8_t packed[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    uint8_t planar[12];
+    memset(planar, 0, sizeof planar);
+    converter->unpack2VUYToPlanar(packed, 8, 4, 2, 0, 4, 8, 10, 2, planar);
+    const uint8_t planarExpected[12] = {2, 4, 6, 8, 10, 12, 14, 16, 9, 13, 11, 15};
+    EXPECT_EQ(memcmp(planar, planarExpected, sizeof planar), 0);
+
+    const uint8_t interleaved[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    uint8_t us[4] = {0}, vs[4] = {0};
+    converter->splitInterleavedUV(interleaved, 4, 4, 4, us, vs, 2);
+    EXPECT_EQ(std::vector<uint8_t>(us, us + 4), (std::vector<uint8_t>{1, 3, 5, 7}));
+    EXPECT_EQ(std::vector<uint8_t>(vs, vs + 4), (std::vector<uint8_t>{2, 4, 6, 8}));
+}
+
+TEST(KRawVideoConverterTest, planarToRGBTable) {
+    struct Case {
+        uint8_t y, u, v;
+        uint32_t xrgb;
+        uint16_t rgb565;
+    };
+    const std::vector<Case> cases = {
+        {16, 128, 128, 0x000000, 0x0000},
+        {235, 128, 128, 0xDBDBDB, uint16_t((219 >> 3) << 11 | (219 >> 2) << 5 | (219 >> 3))},
+        {0, 128, 128, 0x000000, 0x0000},
+        // Red and blue saturate; green is (239 x 256 - 100 x 127 - 148 x 127) / 256 = 115.
+        {255, 255, 255, 0xFF73FF, uint16_t(31 << 11 | 28 << 5 | 31)},
+        // Negative green clamps to 0.
+        {16, 128, 255, 0x900000, uint16_t(18 << 11)},
+    };
+    KSmartPtr<KRawVideoConverter> converter = KRawVideoConverter::converter();
+    for (const Case& c : cases) {
+        const uint8_t planar[6] = {c.y, c.y, c.y, c.y, c.u, c.v};
+        uint32_t xrgb[4], xbgr[4];
+        uint16_t rgb565[4];
+        converter->planarToXRGB32(planar, 2, 2, 0, 2, 4, 5, 1, xrgb);
+        converter->planarToXBGR32(planar, 2, 2, 0, 2, 4, 5, 1, xbgr);
+        converter->planarToRGB565(planar, 2, 2, 0, 2, 4, 5, 1, rgb565);
+        EXPECT_EQ(xrgb[3], c.xrgb) << int(c.y);
+        EXPECT_EQ(xbgr[0], (c.xrgb & 0xFF) << 16 | (c.xrgb & 0xFF00) | (c.xrgb >> 16)) << int(c.y);
+        if (c.rgb565) {
+            EXPECT_EQ(rgb565[1], c.rgb565) << int(c.y);
+        }
+    }
+    EXPECT_FALSE(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeNV12)));
+    EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaType2VUY))->format(), kKMediaTypeYV12);
+    EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeYV12))->format(), kKMediaType2VUY);
+}

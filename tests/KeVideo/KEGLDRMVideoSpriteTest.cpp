@@ -1,0 +1,315 @@
+// Video sprites drawn by a render manager on Mesa's software OpenGL: YV12 and NV12 pictures in
+// memory converted to RGB by the sprite's shaders, read back and compared with ffmpeg's
+// conversion of the same picture (limited-range BT.601) within a tolerance of 6 per channel.
+#include "../KeGL/GLTestDisplay.h"
+#include "TestSkips.h"
+
+#include "core/KNumber.h"
+#include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLOpenGLStateManager.h"
+#include "gl/KGLOpenGLTexture.h"
+#include "scene/KGLEffect.h"
+#include "scene/KGLRenderManager.h"
+#include "scene/KGLRenderTree.h"
+#include "video/KEGLDRMVideoSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+// The shader's float conversion and chroma filtering against swscale's fixed point and nearest
+// chroma on smooth gradients.
+constexpr int kTolerance = 6;
+
+struct Planes {
+    std::vector<uint8_t> y, u, v;
+};
+
+// Smooth gradients in every plane, so that chroma filtering moves a value by a step at most.
+Planes testPlanes() {
+    Planes p;
+    for (int r = 0; r < kHeight; r++)
+        for (int c = 0; c < kWidth; c++)
+            p.y.push_back(uint8_t(24 + c * 3 + r));
+    for (int r = 0; r < kHeight / 2; r++) {
+        for (int c = 0; c < kWidth / 2; c++) {
+            p.u.push_back(uint8_t(60 + c * 4));
+            p.v.push_back(uint8_t(200 - r * 5));
+        }
+    }
+    return p;
+}
+
+// ffmpeg's RGB of the planes, top row first, as RGBA words; empty without ffmpeg.
+std::vector<uint32_t> ffmpegRGB(const Planes& p) {
+    char dir[] = "/tmp/velmora-video-XXXXXX";
+    if (!mkdtemp(dir))
+        return {};
+    const std::string in = std::string(dir) + "/in.yuv";
+    const std::string out = std::string(dir) + "/out.rgb";
+    FILE* f = std::fopen(in.c_str(), "wb");
+    std::fwrite(p.y.data(), 1, p.y.size(), f);
+    std::fwrite(p.u.data(), 1, p.u.size(), f);
+    std::fwrite(p.v.data(), 1, p.v.size(), f);
+    std::fclose(f);
+    const std::string command = "ffmpeg -hide_banner -v error -y -f rawvideo -pix_fmt yuv420p -s " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -i '" + in +
+                                "' -sws_flags accurate_rnd -f rawvideo -pix_fmt rgb24 '" + out +
+                                "' </dev/null >/dev/null 2>&1";
+    std::vector<uint32_t> rgb;
+    if (std::system(command.c_str()) == 0) {
+        if (FILE* g = std::fopen(out.c_str(), "rb")) {
+            uint8_t px[3];
+            while (std::fread(px, 1, 3, g) == 3)
+                rgb.push_back(rgba(px[0], px[1], px[2]));
+            std::fclose(g);
+        }
+    }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    return rgb;
+}
+
+// A YV12 picture as the software decoder lays it out, with a row pitch wider than the picture.
+KSmartPtr<KMediaSample> yv12Sample(const Planes& p, int pitch) {
+    const int cPitch = pitch / 2;
+    std::vector<uint8_t> bytes(size_t(pitch * kHeight + cPitch * kHeight), 0);
+    for (int r = 0; r < kHeight; r++)
+        memcpy(&bytes[size_t(r * pitch)], &p.y[size_t(r * kWidth)], kWidth);
+    const int uOffset = pitch * kHeight;
+    const int vOffset = uOffset + cPitch * kHeight / 2;
+    for (int r = 0; r < kHeight / 2; r++) {
+        memcpy(&bytes[size_t(uOffset + r * cPitch)], &p.u[size_t(r * kWidth / 2)], kWidth / 2);
+        memcpy(&bytes[size_t(vOffset + r * cPitch)], &p.v[size_t(r * kWidth / 2)], kWidth / 2);
+    }
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeYV12);
+    type->setIntForKey(kKMediaTypeWidth, kWidth);
+    type->setIntForKey(kKMediaTypeHeight, kHeight);
+    type->setIntForKey(kKMediaTypeYOffset, 0);
+    type->setIntForKey(kKMediaTypeYPitch, pitch);
+    type->setIntForKey(kKMediaTypeUOffset, uOffset);
+    type->setIntForKey(kKMediaTypeUPitch, cPitch);
+    type->setIntForKey(kKMediaTypeVOffset, vOffset);
+    type->setIntForKey(kKMediaTypeVPitch, cPitch);
+    return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
+}
+
+KSmartPtr<KMediaSample> nv12Sample(const Planes& p, int pitch) {
+    std::vector<uint8_t> bytes(size_t(pitch * kHeight + pitch * kHeight / 2), 0);
+    for (int r = 0; r < kHeight; r++)
+        memcpy(&bytes[size_t(r * pitch)], &p.y[size_t(r * kWidth)], kWidth);
+    const int uvOffset = pitch * kHeight;
+    for (int r = 0; r < kHeight / 2; r++) {
+        for (int c = 0; c < kWidth / 2; c++) {
+            bytes[size_t(uvOffset + r * pitch + 2 * c)] = p.u[size_t(r * kWidth / 2 + c)];
+            bytes[size_t(uvOffset + r * pitch + 2 * c + 1)] = p.v[size_t(r * kWidth / 2 + c)];
+        }
+    }
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeNV12);
+    type->setIntForKey(kKMediaTypeWidth, kWidth);
+    type->setIntForKey(kKMediaTypeHeight, kHeight);
+    type->setIntForKey(kKMediaTypeYOffset, 0);
+    type->setIntForKey(kKMediaTypeYPitch, pitch);
+    type->setIntForKey(kKMediaTypeUVOffset, uvOffset);
+    type->setIntForKey(kKMediaTypeUVPitch, pitch);
+    return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
+}
+
+std::string compareWithin(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, int tolerance,
+                          int* worst) {
+    *worst = 0;
+    std::string first;
+    for (size_t i = 0; i < got.size() && i < want.size(); i++) {
+        for (int c = 0; c < 3; c++) {
+            const int d = std::abs(int((got[i] >> (8 * c)) & 0xFF) - int((want[i] >> (8 * c)) & 0xFF));
+            *worst = std::max(*worst, d);
+            if (d > tolerance && first.empty()) {
+                char line[96];
+                std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted 0x%08x", int(i % kWidth), int(i / kWidth),
+                              got[i], want[i]);
+                first = line;
+            }
+        }
+    }
+    return got.size() == want.size() ? first : "size differs";
+}
+
+struct Scene {
+    KSmartPtr<KGLRenderManager> manager;
+    KSmartPtr<KGLRenderTree> tree;
+    KSmartPtr<KGLVideoSprite> sprite;
+};
+
+Scene sceneWithSprite(KGLContext* context) {
+    Scene s;
+    s.manager = KGLRenderManager::create(context);
+    s.tree = kNew<KGLRenderTree>();
+    s.tree->setDefaultsFromRenderManager(s.manager);
+    s.tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
+    s.tree->viewport = KRect{0, 0, kWidth, kHeight};
+    s.manager->addRenderTree(s.tree);
+    s.sprite = KGLVideoSprite::videoSpriteForSample(s.manager, context);
+    if (s.sprite) {
+        s.sprite->setFrame(KRect{0, 0, kWidth, kHeight});
+        s.tree->addSubObject(s.sprite);
+    }
+    return s;
+}
+
+}  // namespace
+
+class KEGLDRMVideoSpriteDraw : public ::testing::TestWithParam<GLContextKind> {};
+
+TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
+    REQUIRE_DISPLAY();
+    const Planes planes = testPlanes();
+    const std::vector<uint32_t> want = ffmpegRGB(planes);
+    if (want.empty())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg is missing";
+    for (bool nv12 : {false, true}) {
+        SCOPED_TRACE(nv12 ? "NV12" : "YV12");
+        GLTestSurface surface(GetParam(), kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        Scene scene = sceneWithSprite(surface.context());
+        ASSERT_TRUE(scene.sprite);
+        KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(scene.sprite);
+        ASSERT_NE(sprite, nullptr);
+        KGLVideoSprite::setSample(scene.sprite, nv12 ? nv12Sample(planes, 80) : yv12Sample(planes, 96));
+        scene.manager->layoutAndCommit();
+        KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+        ASSERT_NE(state, nullptr);
+        state->setViewport(0, 0, kWidth, kHeight);
+        state->setClearColor(0, 0, 0, 1);
+        state->clear(KGLClearColor);
+        ASSERT_EQ(scene.manager->renderFrame(), 1);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(sprite->programType(), nv12 ? 5 : 4);
+        EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
+        ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
+                    sprite->effectNonatomic()->program()->isLinked());
+        int worst = 0;
+        EXPECT_EQ(compareWithin(readFrameBuffer(kWidth, kHeight), want, kTolerance, &worst), "")
+            << contextKindName(GetParam());
+        std::printf("%s %s: largest difference from ffmpeg %d\n", contextKindName(GetParam()), nv12 ? "NV12" : "YV12",
+                    worst);
+        scene.manager->shutdown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, KEGLDRMVideoSpriteDraw, ::testing::Values(GLContextKind::EGL, GLContextKind::GLX),
+                         contextKindTestName);
+
+TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    EXPECT_FALSE(KGLVideoSprite::videoSpriteForSample(manager, nullptr));
+
+    struct Case {
+        const char* name;
+        int32_t format;
+        int64_t lumaW, lumaH, chromaW, chromaH;
+    };
+    for (const Case& c : {Case{"three planes", kKMediaTypeYV12, 640, 480, 320, 480},
+                          Case{"NV12", kKMediaTypeNV12, 640, 480, 640, 240}}) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<KGLVideoSprite> made = KGLVideoSprite::videoSpriteForSample(manager, surface.context());
+        KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(made);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->textureSizeInPixels().width, 0);
+        std::vector<uint8_t> bytes(640 * 480 * 3 / 2, 128);
+        KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(c.format);
+        type->setIntForKey(kKMediaTypeWidth, 640);
+        type->setIntForKey(kKMediaTypeHeight, 480);
+        type->setIntForKey(kKMediaTypeYOffset, 0);
+        type->setIntForKey(kKMediaTypeYPitch, 640);
+        type->setIntForKey(kKMediaTypeUOffset, 640 * 480);
+        type->setIntForKey(kKMediaTypeUPitch, 320);
+        type->setIntForKey(kKMediaTypeUVOffset, 640 * 480);
+        type->setIntForKey(kKMediaTypeUVPitch, 640);
+        sprite->setValueForKey(KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1),
+                               KGLKeyVideoSample);
+        ASSERT_TRUE(sprite->lumaTexture() && sprite->chromaTexture());
+        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().width, c.lumaW);
+        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().height, c.lumaH);
+        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().width, c.chromaW);
+        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().height, c.chromaH);
+        EXPECT_EQ(sprite->textureSizeInPixels().height, 480);
+        const int32_t chosen = sprite->programType();
+        sprite->setValueForKey(KNumber::numberWithInt(chosen == 4 ? 5 : 4), KGLKeyVideoProgramType);
+        EXPECT_EQ(sprite->programType(), chosen);
+
+        // Planes that do not lie inside the bytes: nothing is uploaded and the size stays.
+        struct Bad {
+            const char* name;
+            int32_t key;
+            int32_t value;
+        };
+        for (const Bad& bad :
+             {Bad{"luma past the end", kKMediaTypeYOffset, 640 * 400}, Bad{"negative offset", kKMediaTypeYOffset, -640},
+              Bad{"pitch below the width", kKMediaTypeYPitch, 100},
+              Bad{"chroma past the end", c.format == kKMediaTypeNV12 ? kKMediaTypeUVOffset : kKMediaTypeUOffset,
+                  640 * 480 + 1}}) {
+            SCOPED_TRACE(bad.name);
+            KSmartPtr<KMutableMediaType> wrong = kQueryClass<KMutableMediaType>(type->mutableCopy());
+            ASSERT_TRUE(wrong);
+            wrong->setIntForKey(bad.key, bad.value);
+            sprite->setValueForKey(KMediaSample::sampleWithBytes(wrong, bytes.data(), bytes.size(), 0, nullptr, -1),
+                                   KGLKeyVideoSample);
+            EXPECT_EQ(sprite->textureSizeInPixels().height, 480);
+        }
+    }
+    manager->shutdown();
+}
+
+TEST(KEGLDRMVideoSpriteTest, propertiesAlphaPlaneAndFrames) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    KSmartPtr<KGLVideoSprite> sprite = KGLVideoSprite::videoSpriteForSample(manager, surface.context());
+    ASSERT_TRUE(sprite);
+    EXPECT_NE(kQueryClass<KGLSprite>(sprite), nullptr);
+    EXPECT_EQ(sprite->setAlphaPlaneNonatomic(nullptr, KIntSize{1, 1}, 0, 4, false), KResultNotImplemented);
+    EXPECT_EQ(sprite->updateAlphaPlaneNonatomic(nullptr, KIntRect{0, 0, 1, 1}, 0, 4, false), KResultNotImplemented);
+    EXPECT_EQ(sprite->alphaPlaneSizeNonatomic().width, 0);
+
+    EXPECT_TRUE(sprite->setValueForKey(KNumber::numberWithInt(7), KGLKeyVideoIntProperty));
+    EXPECT_EQ(kQueryClass<KNumber>(sprite->valueForKey(KGLKeyVideoIntProperty))->intValue(), 7);
+    EXPECT_TRUE(sprite->setValueForKey(KGLNIntRectValue::valueWith(KIntRect{1, 2, 3, 4}), KGLKeyVideoRect));
+    EXPECT_EQ(kQueryClass<KGLNIntRectValue>(sprite->valueForKey(KGLKeyVideoRect))->rect().height, 4);
+    EXPECT_TRUE(sprite->setValueForKey(KNumber::trueNumber(), KGLKeyVideoAlphaPlaneEnabled));
+    EXPECT_TRUE(sprite->alphaPlaneEnabledNonatomic());
+    EXPECT_TRUE(sprite->setValueForKey(nullptr, KGLKeyVideoAlphaPlaneEnabled));
+    EXPECT_FALSE(sprite->alphaPlaneEnabledNonatomic());
+
+    // A null program type changes nothing; a hardware frame of NV12 in 2D textures chooses
+    // program 2, and an RGB one in a new sprite program 0.
+    KEGLDRMVideoSprite* video = kQueryClass<KEGLDRMVideoSprite>(sprite);
+    EXPECT_TRUE(sprite->setValueForKey(nullptr, KGLKeyVideoProgramType));
+    EXPECT_EQ(video->programType(), -1);
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeNV12);
+    type->setLongForKey(kKMediaTypeWidth, 32);
+    type->setLongForKey(kKMediaTypeHeight, 16);
+    sprite->setValueForKey(KMediaSample::sampleWithBuffer(type, kNew<KMediaSampleEGLDRM>(), 0, nullptr, -1),
+                           KGLKeyVideoSample);
+    EXPECT_EQ(video->programType(), 2);
+    EXPECT_EQ(video->frameTextureTarget(), GLenum(GL_TEXTURE_2D));
+    EXPECT_EQ(sprite->textureSizeInPixels().width, 32);
+
+    KSmartPtr<KGLVideoSprite> other = KGLVideoSprite::videoSpriteForSample(manager, surface.context());
+    KSmartPtr<KMutableMediaType> rgb = KMutableMediaType::videoTypeWithFormat(kKMediaTypeRGB24);
+    other->setValueForKey(KMediaSample::sampleWithBuffer(rgb, kNew<KMediaSampleEGLDRM>(), 0, nullptr, -1),
+                          KGLKeyVideoSample);
+    EXPECT_EQ(kQueryClass<KEGLDRMVideoSprite>(other)->programType(), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    manager->shutdown();
+}
