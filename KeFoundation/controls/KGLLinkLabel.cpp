@@ -168,6 +168,8 @@ bool KGLLinkLabel::setValueForKey(KObject* value, int32_t key) {
     case KGLKeyLinkParts:
         m_parts = kQueryClass<KArray>(object);
         m_fragments = nullptr;
+        // New links over the same plain text would otherwise never be laid out (nor hit).
+        markForRedraw();
         return true;
     case KGLKeyLinkFragments:
         m_fragments = kQueryClass<KArray>(object);

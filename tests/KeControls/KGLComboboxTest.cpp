@@ -1,6 +1,7 @@
 // The combo box: the selected item in its label, indexes outside the rows refused, the list opened
 // by a click and hung in the notifier renderer, rows chosen and cancelled, hover moving between
 // rows, the list kept inside the notifier's bounds.
+#include "ControlDrawSupport.h"
 #include "ControlTestSupport.h"
 #include "PrivateDisplay.h"
 
@@ -163,4 +164,54 @@ TEST_F(KGLComboboxTest, WindowEnterAndLeaveDoNotCancelAPress) {
     combo->handleMouseEvent(mouseButton(false, KPoint{30, 160}));
     EXPECT_EQ(log->joined(), "down, up inside") << "its own targets run before the list opens";
     EXPECT_TRUE(combo->isOpen());
+}
+
+namespace {
+
+KSmartPtr<KBitmap> comboImage(uint32_t color, int width, int height) {
+    std::vector<uint32_t> pixels(size_t(width * height), color);
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
+}
+
+}  // namespace
+
+// The open list drawn over the tree by the notifier renderer: white rows framed in black, the
+// hovered row in the highlight colour.
+TEST_F(ControlDrawFixture, ComboboxRowsAreWhiteFramedInBlackAndHighlightedWhenHovered) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLNotifierRenderer> overlay = kNew<KGLNotifierRenderer>();
+    manager->setNotifierRenderer(overlay);
+    overlay->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});
+    overlay->setBoundsRect(KRect{0, 0, kWidth, kHeight});
+    KSmartPtr<KGLCombobox> combo = kNew<KGLCombobox>();
+    combo->setDefaultsFromRenderManager(manager);
+    combo->setNormalImage(comboImage(rgba(90, 90, 90), 8, 10), false);
+    combo->setItems(strings({"", ""}));
+    combo->setFrame(KRect{4, 30, 40, 10});
+    tree->addSubObject(combo);
+    draw();
+    combo->setOpen(true);
+    draw();
+    std::vector<uint32_t> pixels = draw();
+    // Row 0 spans y 20..29 from the bottom (rows 18..27 from the top), row 1 y 10..19.
+    ASSERT_TRUE(combo->rowAtIndex(0));
+    const double rowWidth = combo->rowAtIndex(0)->frameNonatomic().width;
+    EXPECT_GE(rowWidth, 40);
+    // The one-pixel lines lie on the rows' outer pixel edges: half of each edge pixel is black.
+    const uint32_t edge = rgba(127, 127, 127);
+    EXPECT_EQ(at(pixels, 4, 22), edge) << "the left border";
+    EXPECT_EQ(at(pixels, 4 + int(rowWidth) - 1, 22), edge) << "the right border";
+    EXPECT_EQ(at(pixels, 20, 18), edge) << "the first row's top line";
+    EXPECT_EQ(at(pixels, 20, 22), rgba(255, 255, 255)) << "a white row";
+    EXPECT_EQ(at(pixels, 20, 27), rgba(255, 255, 255)) << "no line between the rows";
+    EXPECT_EQ(at(pixels, 20, 37), edge) << "the last row's bottom line";
+    EXPECT_EQ(at(pixels, 20, 32), rgba(255, 255, 255));
+    EXPECT_EQ(at(pixels, 20, 10), rgba(90, 90, 90)) << "the combo box's own background";
+
+    const KRect row = combo->rowAtIndex(0)->transformedFrame();
+    combo->handleMouseEvent(KGLMouseEvent::moveEventWithLocation(KPoint{row.x + 10, row.y + 5}));
+    draw();
+    pixels = draw();
+    EXPECT_EQ(at(pixels, 20, 22), rgba(0, 100, 255)) << "the hovered row in the highlight colour";
+    EXPECT_EQ(at(pixels, 20, 32), rgba(255, 255, 255)) << "the other row stays white";
 }

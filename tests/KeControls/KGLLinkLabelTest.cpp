@@ -159,6 +159,20 @@ TEST(KGLLinkLabel, PressAndReleaseOnOneLinkActivatesIt) {
     EXPECT_EQ(scene.log->joined(), "link two, link one");
 }
 
+TEST(KGLLinkLabel, NewLinksOverTheSameTextAreLaidOutAgain) {
+    REQUIRE_DISPLAY();
+    LinkScene scene(KRect{0, 0, 300, 30});
+    scene.label->setText(str("<a href='one'>here</a>"));
+    scene.draw();
+    const KPoint where = scene.inside(scene.fragment(0));
+    scene.label->setText(str("<a href='two'>here</a>"));
+    scene.draw();
+    ASSERT_TRUE(scene.label->fragmentsNonatomic()) << "the same plain text, new parts: laid out again";
+    scene.label->handleMouseEvent(mouseButton(true, where));
+    scene.label->handleMouseEvent(mouseButton(false, where));
+    EXPECT_EQ(scene.log->joined(), "link two");
+}
+
 TEST(KGLLinkLabel, HoverEntersMovesAndLeavesLinks) {
     REQUIRE_DISPLAY();
     LinkScene scene(KRect{0, 0, 300, 30});

@@ -64,6 +64,13 @@ TEST_F(KGLNotifierRendererTest, HintComesAfterTheRestAndFadesOut) {
     EXPECT_EQ(utf8(label->textNonatomic()), "Disconnect");
     run(1);
     EXPECT_FLOAT_EQ(hintAlpha(), 1.0f) << "no fade-in by default: shown at once";
+    // The hint's picture: its pale yellow background (the text lies in the middle).
+    KBitmap* picture = label->bitmap();
+    ASSERT_TRUE(picture);
+    const uint8_t* corner = picture->pixels();
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 255);
+    EXPECT_EQ(corner[2], 199);
     // The box follows the text plus the padding, by the pointer limited to the control's span.
     const KSize text = label->textSizeInSizeNonatomic(KSize{200, 9999});
     const KRect box = label->frameNonatomic();
