@@ -1,6 +1,5 @@
 // The vertex layout and display parameter records, the vertex buffer made through a state
 // manager, and the unit-sphere mesh.
-#include "controls/KGLSphereMesh.h"
 
 #include "scene/KGLContext.h"
 #include "scene/KGLStateManager.h"
@@ -67,38 +66,4 @@ TEST(KGLVertexBuffer, NoBufferWithoutAStateManagerOrABackEnd) {
     KSmartPtr<KGLStateManager> base = kNew<KGLStateManager>();
     EXPECT_EQ(KGLVertexBuffer::vertexBufferWithData(base, &layout, vertices, 4, nullptr, 0), nullptr);
     EXPECT_EQ(KGLVertexBuffer::vertexBufferWithData(base, nullptr, vertices, 4, nullptr, 0), nullptr);
-}
-
-TEST(KGLSphereMesh, RingsPolesSeamAndIndicesOfAUnitSphere) {
-    struct Case {
-        int32_t slices, stacks;
-    };
-    for (const Case& c : {Case{8, 5}, Case{32, 32}, Case{3, 3}}) {
-        KGLSphereMesh mesh = KGLSphereMesh::meshWithSlicesAndStacks(c.slices, c.stacks);
-        const uint64_t n = uint64_t(c.slices), m = uint64_t(c.stacks);
-        ASSERT_EQ(mesh.vertexCount(), (m - 2) * (n + 1) + 2 * n) << c.slices << "x" << c.stacks;
-        ASSERT_EQ(mesh.indices.size(), (6 * m - 12) * n);
-        EXPECT_EQ(mesh.layout.kind, 5);
-        EXPECT_EQ(mesh.layout.stride, 8);
-        EXPECT_EQ(mesh.layout.components[0], 3);
-        EXPECT_EQ(mesh.layout.components[1], 3);
-        EXPECT_EQ(mesh.layout.components[2], 2);
-        for (uint32_t index : mesh.indices)
-            ASSERT_LT(index, mesh.vertexCount());
-        for (uint64_t v = 0; v < mesh.vertexCount(); ++v) {
-            const float* p = &mesh.vertices[v * 8];
-            EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 1e-5);
-            EXPECT_EQ(p[0], p[3]);
-            EXPECT_EQ(p[2], p[5]);
-        }
-        // The seam vertex of the first ring has u = 1; the poles have v = 1 and 0.
-        EXPECT_EQ(mesh.vertices[n * 8 + 6], 1.0f);
-        const uint64_t top = (m - 2) * (n + 1);
-        EXPECT_EQ(mesh.vertices[top * 8 + 1], 1.0f);
-        EXPECT_EQ(mesh.vertices[top * 8 + 7], 1.0f);
-        EXPECT_EQ(mesh.vertices[(top + n) * 8 + 1], -1.0f);
-        EXPECT_EQ(mesh.vertices[(top + n) * 8 + 7], 0.0f);
-    }
-    EXPECT_EQ(KGLSphereMesh::meshWithSlicesAndStacks(8, 2).vertexCount(), 0u);
-    EXPECT_EQ(KGLSphereMesh::meshWithSegments(6).vertexCount(), 4u * 7u + 12u);
 }

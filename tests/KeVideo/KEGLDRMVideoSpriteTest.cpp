@@ -153,7 +153,6 @@ Scene sceneWithSprite(KGLContext* context) {
     s.tree = kNew<KGLRenderTree>();
     s.tree->setDefaultsFromRenderManager(s.manager);
     s.tree->projection.initWithOrtho(0, kWidth, 0, kHeight, -1, 1);
-    s.tree->viewport = KRect{0, 0, kWidth, kHeight};
     s.manager->addRenderTree(s.tree);
     s.sprite = KGLVideoSprite::videoSpriteForSample(s.manager, context);
     if (s.sprite) {
