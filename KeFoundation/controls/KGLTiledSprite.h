@@ -5,8 +5,8 @@
 // (key 25) and then re-uploads only the tiles that the collected dirty rectangles touch.
 #pragma once
 
-#include "scene/KGLIntValues.h"
 #include "controls/KGLTileGrid.h"
+#include "scene/KGLIntValues.h"
 
 #include "scene/KGLSprite.h"
 

@@ -4,8 +4,8 @@
 // rectangles relative to the source rectangle; the renderer's frame-buffer sprite derives from it.
 #pragma once
 
-#include "scene/KGLIntValues.h"
 #include "controls/KGLTileGrid.h"
+#include "scene/KGLIntValues.h"
 
 #include "scene/KGLSprite.h"
 
