@@ -248,7 +248,16 @@ public:
         record("sendXKeysym " + std::to_string(keysym) + (down ? " down" : " up"));
         return 1;
     }
-    KSmartPtr<KObject> lastError() override { return nullptr; }
+    // What the session knows beyond its result code, as the protocol connection would tell it.
+    KSmartPtr<KObject> lastError() override {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        return lastErrorText.empty() ? nullptr
+                                     : KSmartPtr<KObject>(KString::stringWithUTF8String(lastErrorText.c_str()));
+    }
+    void setLastError(const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        lastErrorText = text;
+    }
     bool isObserveOnly() override { return false; }
     bool isObserveModeForced() override { return observeForced; }
     bool supportsHorizontalScroll() override { return false; }
@@ -277,6 +286,7 @@ private:
     VLClipboardCodeObserverList m_received{m_mutex};
 
     std::mutex m_callsMutex;
+    std::string lastErrorText;
     std::vector<std::string> m_calls;
     std::atomic<bool> m_cancelled{false};
 };

@@ -9,6 +9,7 @@
 #include "core/KNumber.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QProgressBar>
 
 namespace {
@@ -343,4 +344,66 @@ TEST(InitDialogCertificate, EveryFieldIsShownAsTextNotMarkup) {
     EXPECT_TRUE(html.contains(QStringLiteral("Evil &amp; &lt;b&gt;Co&lt;/b&gt;"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("self-signed &lt;certificate&gt;"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("Self signed root certificate.")));
+}
+
+// The user reads the code's own text, and what the session knows beyond it (the server's failure
+// message, the certificate check's reason) cut to 200 bytes with its control characters escaped.
+TEST_F(DispatcherStateTest, TheUserReadsTheCodesTextAndTheReasonCutAndEscaped) {
+    struct Row {
+        const char* name;
+        int32_t code;
+        std::string reason;
+        std::string shown;
+    };
+    const std::string accents = [] {
+        std::string text = "x";  // so that byte 200 falls inside a character
+        for (int i = 0; i < 150; ++i)
+            text += "\xc3\xa9";  // é, two bytes each
+        return text;
+    }();
+    const Row rows[] = {
+        {"no reason", -2052, "",
+         "RFBClient: the server does not offer a security type this connection can use (-2052)"},
+        {"the server's own words", -2006, "Closed by the user at the console",
+         "RFBClient: the user at the remote computer closed the connection (-2006): Closed by the user at the console"},
+        {"certificate refused", -1, "the server's certificate is not trusted: self-signed certificate",
+         "Fail (-1): the server's certificate is not trusted: self-signed certificate"},
+        {"newlines and escape sequences", -2008,
+         "one\nTWO\r\x1b[2J\x1b]0;title\x07 \"q\" \\ \xc2\x9b"
+         "31m\x7f",
+         "RFBClient: the server's screen is larger than this connection allows (-2008): "
+         "one\\nTWO\\r\\e[2J\\e]0;title\\x07 \\\"q\\\" \\\\ \\xC2\\x9B31m\\x7F"},
+        {"far past 200 bytes", -2006, std::string(5000, 'A') + "\nhidden",
+         "RFBClient: the user at the remote computer closed the connection (-2006): " + std::string(200, 'A') +
+             "...[5007 bytes]"},
+        {"cut between characters, not inside one", -2006, accents,
+         "RFBClient: the user at the remote computer closed the connection (-2006): " + accents.substr(0, 199) +
+             "...[301 bytes]"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(row.name), 0);
+        ASSERT_TRUE(record);
+        KSmartPtr<VLServerConnection> server = record->serverConnection();
+        FakeConnection* fake = fakeOf(server);
+        ASSERT_TRUE(fake);
+        KSmartPtr<FakeConnection> heldFake(fake);
+        fake->setLastError(row.reason);
+        fake->fireError(row.code);
+        ASSERT_TRUE(pumpUntil(
+            [&] { return record->initDialogController() && record->initDialogController()->formName() == "error"; }));
+        QLabel* block = record->initDialogController()->qtDialog()->dialog()->findChild<QLabel*>(
+            QStringLiteral("initDialogErrorText"));
+        ASSERT_NE(block, nullptr);
+        const std::string shown = block->text().toStdString();
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(shown.find("Unknown"), std::string::npos);
+        EXPECT_EQ(shown.find_first_of("\n\r\x1b\x07"), std::string::npos);
+        record = nullptr;
+        server = nullptr;
+        heldFake = nullptr;
+        m_dispatcher->terminate();
+        settle();
+        EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));
+    }
 }

@@ -9,6 +9,7 @@
 #include "VLRemoteConnectionInitArgs.h"
 #include "core/KData.h"
 #include "core/KNumber.h"
+#include "core/KResult.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,23 @@ TEST(RFBConnectionPeers, PlainWithoutTLSNeedsTheEntrysConsent) {
     ASSERT_TRUE(session.recorder->waitFor("error", 20)) << testing::PrintToString(session.recorder->lines());
     EXPECT_EQ(session.recorder->count("error " + std::to_string(KResultRFBUnencryptedPassword)), 1u)
         << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(session.recorder->count("established"), 0u);
+}
+
+// TigerVNC offering VNC authentication only, to an entry with no password and nobody to ask:
+// no type this connection can use. The session ends with that code's own text, not a number.
+TEST(RFBConnectionPeers, ATypeTheConnectionCannotUseEndsWithItsOwnText) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const VNCPeers& peers = vncPeers();
+    const int port = peers.port("TIGERVNC_VNCAUTH_PORT");
+    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    PeerSession session;
+    session.open(peerEntry(port, 2));
+    ASSERT_TRUE(session.recorder->waitFor("init ", 20)) << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(session.recorder->count("init " + std::to_string(KResultRFBSecurityTypeNotOffered)), 1u)
+        << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(std::string(resultDescription(KResultRFBSecurityTypeNotOffered)),
+              "RFBClient: the server does not offer a security type this connection can use");
     EXPECT_EQ(session.recorder->count("established"), 0u);
 }
 

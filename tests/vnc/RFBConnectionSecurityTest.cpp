@@ -3,6 +3,8 @@
 #include "RFBConnectionTestRenderer.h"
 
 #include "core/KLog.h"
+#include "core/KResult.h"
+#include "core/KString.h"
 
 #include <gtest/gtest.h>
 
@@ -288,5 +290,52 @@ TEST(RFBConnectionSecurity, PlainWithoutTLSIsRefusedUnlessTheEntryAllowsIt) {
         EXPECT_EQ(h.server.receive(8 + 3 + 12), u32(3) + u32(12) + "bob" + "typedSecret7");
         h.server.send(u32(0));
         EXPECT_EQ(h.finish(), KResultOK);
+    }
+}
+
+// The server's own failure message is kept whole up to the client's cap, control characters and
+// all, for the user's error (which cuts and escapes it); the code it ends with has a text.
+TEST(RFBConnectionSecurity, TheServersFailureReasonIsKeptForTheUsersError) {
+    enum Where { kEmptyList, kSecurityResult, kVersion33 };
+    struct Row {
+        const char* name;
+        Where where;
+        std::string reason;
+        std::string kept;
+    };
+    const std::string escapes = "first line\nsecond\r\x1b[2J\x1b]0;title\x07 end";
+    const std::string longReason = std::string(5000, 'r') + "\n";
+    const Row rows[] = {
+        {"no offered type, 3.8", kEmptyList, "No security types allowed", "No security types allowed"},
+        {"failed SecurityResult, 3.8", kSecurityResult, "Authentication failure: too many tries",
+         "Authentication failure: too many tries"},
+        {"type 0, 3.3", kVersion33, "Too many security failures", "Too many security failures"},
+        {"newlines and escape sequences", kSecurityResult, escapes, escapes},
+        {"far past the cap", kEmptyList, longReason, longReason.substr(0, RFBClient::maximumReasonLength)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NegotiationHarness h;
+        h.start();
+        const std::string withLength = u32(uint32_t(row.reason.size())) + row.reason;
+        h.server.send(versionText(3, row.where == kVersion33 ? 3 : 8));
+        h.server.receive(12);
+        if (row.where == kEmptyList) {
+            h.server.send(u8(0) + withLength);
+        } else if (row.where == kVersion33) {
+            h.server.send(u32(0) + withLength);
+        } else {
+            h.server.send(u8(1) + u8(1));
+            EXPECT_EQ(h.server.receive(1), u8(1));
+            h.server.send(u32(1) + withLength);
+        }
+        EXPECT_NE(h.finish(), KResultOK);
+        KSmartPtr<KObject> error = h.connection->errorAtEnd;
+        ASSERT_TRUE(error);
+        KSmartPtr<KString> text = error->description();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(std::string(text->UTF8String()), row.kept);
+        for (int32_t code : h.authCodes)
+            EXPECT_EQ(std::string(resultDescription(code)).find("Unknown"), std::string::npos) << code;
     }
 }

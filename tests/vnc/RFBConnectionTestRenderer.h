@@ -198,12 +198,15 @@ public:
         m_dest = m_client->dest();
         const KResult result = negotiateSecurity();
         m_streamingBuffer->flush();
+        // What the session would give the user's error, read while the client is still there.
+        errorAtEnd = lastError();
         m_client = nullptr;
         m_dest = nullptr;
         m_streamingBuffer->cancel();
         m_streamingBuffer = nullptr;
         return result;
     }
+    KSmartPtr<KObject> errorAtEnd;
 };
 
 inline KSmartPtr<RFBSettings> vncEntry(const char* address, int64_t port) {
