@@ -3,8 +3,8 @@
 // window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes.
 // Counters are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so
 // the driver's work is inside the time; times are wall-clock, as Mesa draws on threads of its own.
+#include "GLBenchStage.h"
 #include "GLTestDrawing.h"
-#include "XvfbServer.h"
 
 #include "KeFoundationRegistry.h"
 #include "gl/KGLOpenGLCalls.h"
@@ -15,67 +15,41 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kTile = 64;
-constexpr int kTiles = 40;
+using glbench::kHeight;
+using glbench::kTile;
+using glbench::kTiles;
+using glbench::kWidth;
+using glbench::report;
 
 struct Stage {
-    XvfbServer server;
-    Display* display = nullptr;
-    Window window = 0;
-    KSmartPtr<KGLOpenGLX11Context> context;
+    glbench::GLWindow gl;
     std::unique_ptr<GLQuadPainter> painter;
     KSmartPtr<KGLOpenGLTexture> texture;
     std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(kWidth * kHeight));
-    std::vector<KIntRect> tiles;
+    std::vector<KIntRect> tiles = glbench::scatteredTiles();
     bool ready = false;
 
     Stage() {
-        std::string why;
         registerKeFoundationClasses();
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (!server.start(&why, "1920x1080x24"))
+        if (!gl.open())
             return;
-        setenv("DISPLAY", server.display().c_str(), 1);
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return;
-        XSetWindowAttributes attributes = {};
-        attributes.override_redirect = True;
-        window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                               InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-        XMapRaised(display, window);
-        XSync(display, False);
-        context = kNew<KGLOpenGLX11Context>(window, KGLDisplayParameters());
-        if (!context->makeCurrent())
-            return;
-        painter.reset(new GLQuadPainter(context, kWidth, kHeight));
+        painter.reset(new GLQuadPainter(gl.context, kWidth, kHeight));
         for (size_t i = 0; i < frame.size(); ++i)
             frame[i] = uint32_t(i * 2654435761u) | 0xff000000u;
         texture = kNew<KGLOpenGLTexture>();
         texture->uploadPixels(frame.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4, false);
-        // Scattered over the frame, none overlapping.
-        for (int i = 0; i < kTiles; ++i)
-            tiles.push_back(KIntRect{int64_t((i * 7 % 29) * kTile), int64_t((i * 5 % 16) * kTile), kTile, kTile});
         ready = painter->failure().empty();
     }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
     ~Stage() {
         texture = nullptr;
         painter.reset();
-        context = nullptr;
-        if (display) {
-            XDestroyWindow(display, window);
-            XCloseDisplay(display);
-        }
     }
 };
 
@@ -84,21 +58,7 @@ Stage& stage() {
     return *made;
 }
 
-void report(benchmark::State& state, int64_t pixelsPerIteration) {
-    state.SetItemsProcessed(int64_t(state.iterations()) * pixelsPerIteration);
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(state.iterations()) * double(pixelsPerIteration) / 1e6, benchmark::Counter::kIsRate);
-}
-
-void BM_MemcpyFullFrame(benchmark::State& state) {
-    std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
-    std::vector<uint32_t> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, int64_t(kWidth) * kHeight);
-}
+void BM_MemcpyFullFrame(benchmark::State& state) { glbench::memcpyFullFrame(state); }
 BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadFullFrame(benchmark::State& state) {
@@ -116,21 +76,7 @@ void BM_UploadFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyDirtyTiles(benchmark::State& state) {
-    std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
-    std::vector<uint32_t> target(source.size());
-    std::vector<KIntRect> tiles;
-    for (int i = 0; i < kTiles; ++i)
-        tiles.push_back(KIntRect{int64_t((i * 7 % 29) * kTile), int64_t((i * 5 % 16) * kTile), kTile, kTile});
-    for (auto _ : state) {
-        for (const KIntRect& tile : tiles)
-            for (int64_t y = tile.y; y < tile.y + tile.height; ++y)
-                std::memcpy(&target[size_t(y * kWidth + tile.x)], &source[size_t(y * kWidth + tile.x)],
-                            size_t(tile.width) * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, int64_t(kTiles) * kTile * kTile);
-}
+void BM_MemcpyDirtyTiles(benchmark::State& state) { glbench::memcpyScatteredTiles(state); }
 BENCHMARK(BM_MemcpyDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_UploadDirtyTiles(benchmark::State& state) {
@@ -193,7 +139,7 @@ void BM_IdleFrameWithSprites(benchmark::State& state) {
         state.SkipWithError("no GL on a private Xvfb");
         return;
     }
-    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(s.context);
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(s.gl.context);
     KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
     tree->setDefaultsFromRenderManager(manager);
     tree->setFrameNonatomic(KRect{0, 0, kWidth, kHeight});

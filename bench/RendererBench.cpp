@@ -3,7 +3,7 @@
 // full 1920 x 1080 frame and for 40 scattered 64 x 64 tiles, each beside memcpy of the same
 // bytes; and how many frames an idle session draws in 5 s. Mesa's software OpenGL on a private
 // Xvfb; wall-clock times, as Mesa draws on threads of its own.
-#include "XvfbServer.h"
+#include "GLBenchStage.h"
 
 #include "KeFoundationRegistry.h"
 #include "RFBFramebuffer.h"
@@ -18,58 +18,32 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kTile = 64;
-constexpr int kTiles = 40;
-
-std::vector<KIntRect> scatteredTiles() {
-    std::vector<KIntRect> tiles;
-    for (int i = 0; i < kTiles; ++i)
-        tiles.push_back(KIntRect{int64_t((i * 7 % 29) * kTile), int64_t((i * 5 % 16) * kTile), kTile, kTile});
-    return tiles;
-}
+using glbench::kHeight;
+using glbench::kTile;
+using glbench::kTiles;
+using glbench::kWidth;
+using glbench::report;
+using glbench::scatteredTiles;
 
 struct Stage {
-    XvfbServer server;
-    Display* display = nullptr;
-    Window window = 0;
-    KSmartPtr<KGLOpenGLX11Context> context;
+    glbench::GLWindow gl;
     KSmartPtr<VLGLRenderer> renderer;
     KSmartPtr<RFBFramebuffer> frameBuffer;
     KSmartPtr<VLGLFrameBufferLayer> layer;
     bool ready = false;
 
     Stage() {
-        std::string why;
         registerKeFoundationClasses();
         registerRendererClasses();
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (!server.start(&why, "1920x1080x24"))
-            return;
-        setenv("DISPLAY", server.display().c_str(), 1);
-        display = XOpenDisplay(nullptr);
-        if (!display)
-            return;
-        XSetWindowAttributes attributes = {};
-        attributes.override_redirect = True;
-        window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                               InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-        XMapRaised(display, window);
-        XSync(display, False);
-        context = kNew<KGLOpenGLX11Context>(window, KGLDisplayParameters());
-        if (!context->makeCurrent())
+        if (!gl.open())
             return;
         renderer = kNew<VLGLRenderer>();
-        renderer->setupWithContext(context);
+        renderer->setupWithContext(gl.context);
         renderer->setViewGeometry(1, 1, 1, KRect{0, 0, kWidth, kHeight});
         renderer->setScaleMode(VLGLScaleModeActualSize);
         frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
@@ -94,16 +68,13 @@ struct Stage {
         glFinish();
         ready = layer->tiledSprite() && layer->tiledSprite()->tileCount() == 40;
     }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
     ~Stage() {
         if (renderer)
             renderer->cleanup();
         renderer = nullptr;
         layer = nullptr;
-        context = nullptr;
-        if (display) {
-            XDestroyWindow(display, window);
-            XCloseDisplay(display);
-        }
     }
 };
 
@@ -112,21 +83,7 @@ Stage& stage() {
     return *made;
 }
 
-void report(benchmark::State& state, int64_t pixelsPerIteration) {
-    state.SetItemsProcessed(int64_t(state.iterations()) * pixelsPerIteration);
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(state.iterations()) * double(pixelsPerIteration) / 1e6, benchmark::Counter::kIsRate);
-}
-
-void BM_MemcpyFullFrame(benchmark::State& state) {
-    std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
-    std::vector<uint32_t> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, int64_t(kWidth) * kHeight);
-}
+void BM_MemcpyFullFrame(benchmark::State& state) { glbench::memcpyFullFrame(state); }
 BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FullFrameChangeToPixelsDrawn(benchmark::State& state) {
@@ -145,19 +102,7 @@ void BM_FullFrameChangeToPixelsDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameChangeToPixelsDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyScatteredTiles(benchmark::State& state) {
-    std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
-    std::vector<uint32_t> target(source.size());
-    const std::vector<KIntRect> tiles = scatteredTiles();
-    for (auto _ : state) {
-        for (const KIntRect& tile : tiles)
-            for (int64_t y = tile.y; y < tile.y + tile.height; ++y)
-                std::memcpy(&target[size_t(y * kWidth + tile.x)], &source[size_t(y * kWidth + tile.x)],
-                            size_t(tile.width) * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, int64_t(kTiles) * kTile * kTile);
-}
+void BM_MemcpyScatteredTiles(benchmark::State& state) { glbench::memcpyScatteredTiles(state); }
 BENCHMARK(BM_MemcpyScatteredTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The client reports each tile to the frame buffer, whose dirty area is one rectangle: the
