@@ -50,13 +50,32 @@ public:
     bool hasHTML();
     bool hasDIB();
 
-    // Apple's scrap format is not built: null, and the fill answers KResultNotImplemented leaving the model empty.
+    // The platform tags of a type, an array of {"tagClass", "tag"} dictionaries, as received in
+    // Apple scrap data or set by the caller; null when the type has none of its own.
+    KSmartPtr<KArray> tagsForType(KString* type);
+    void setTagsForType(KString* type, KArray* tags);
+    // Local paths of the files a received list named ("public.file-url" flavours).
+    KSmartPtr<KArray> fileURLs() { return KArray::arrayWithArray(m_fileURLs.get()); }
+    // The PNG picture of a drag, when the server sent one.
+    KSmartPtr<KData> dragImageData() { return m_dragImageData; }
+    // A new "dyn.vl-" name, for a received type that came without a name.
+    static KSmartPtr<KString> uniqueDynamicType();
+
+    // The contents as an Apple scrap flavour list (types in order, tags, data or a promise).
     KSmartPtr<KData> appleScrapFlavors();
+    // Clears the model and fills it from Apple scrap data, which comes from the remote computer:
+    // every count and length is checked against the bytes left. Null or empty data leaves the model
+    // empty (0); a list that runs past its data leaves it empty and answers
+    // KResultInsufficientData.
     KResult fillWithAppleScrapData(KData* data);
 
 private:
     bool hasType(KString* type);
+    KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
 
     KSmartPtr<KMutableArray> m_types;
     KSmartPtr<KMutableDictionary> m_data;
+    KSmartPtr<KMutableDictionary> m_tags;
+    KSmartPtr<KMutableArray> m_fileURLs;
+    KSmartPtr<KData> m_dragImageData;
 };

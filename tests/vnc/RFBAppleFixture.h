@@ -10,9 +10,12 @@
 #include <openssl/md5.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rfbfixture {
 
@@ -203,6 +206,118 @@ inline std::string displayInfo2Rect(uint16_t width, uint16_t height, uint16_t sc
 
 inline std::string framebufferUpdate(const std::string& rectangles, uint16_t count) {
     return u8(0) + u8(0) + u16(count) + rectangles;
+}
+
+// Apple scrap flavour lists as an Apple server writes and reads them: big-endian 32-bit numbers,
+// strings and data with a 32-bit length in front.
+struct ScrapFlavor {
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> tags;  // tag class, tag
+    std::string data;
+};
+
+inline std::string scrapField(const std::string& s) { return u32(uint32_t(s.size())) + s; }
+
+inline std::string scrapList(const std::vector<ScrapFlavor>& flavors) {
+    std::string out = u32(uint32_t(flavors.size()));
+    for (const ScrapFlavor& f : flavors) {
+        out += scrapField(f.type) + u32(0) + u32(uint32_t(f.tags.size()));
+        for (const auto& tag : f.tags)
+            out += scrapField(tag.first) + scrapField(tag.second);
+        out += scrapField(f.data);
+    }
+    return out;
+}
+
+// Reads one or more lists; false when a count or length runs past the bytes.
+inline bool readScrapList(const std::string& in, std::vector<ScrapFlavor>* out) {
+    size_t at = 0;
+    auto number = [&](uint32_t* v) {
+        if (in.size() - at < 4)
+            return false;
+        *v = be32(in, at);
+        at += 4;
+        return true;
+    };
+    auto field = [&](std::string* v) {
+        uint32_t n = 0;
+        if (!number(&n) || in.size() - at < n)
+            return false;
+        *v = in.substr(at, n);
+        at += n;
+        return true;
+    };
+    while (at < in.size()) {
+        uint32_t count = 0;
+        if (!number(&count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            ScrapFlavor f;
+            uint32_t reserved = 0;
+            uint32_t tags = 0;
+            if (!field(&f.type) || !number(&reserved) || !number(&tags))
+                return false;
+            for (uint32_t t = 0; t < tags; ++t) {
+                std::pair<std::string, std::string> tag;
+                if (!field(&tag.first) || !field(&tag.second))
+                    return false;
+                f.tags.push_back(tag);
+            }
+            if (!field(&f.data))
+                return false;
+            out->push_back(f);
+        }
+    }
+    return true;
+}
+
+inline std::string zlibDeflate(const std::string& in) {
+    uLongf length = compressBound(uLong(in.size()));
+    std::string out(length, '\0');
+    compress(reinterpret_cast<Bytef*>(&out[0]), &length, reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()));
+    out.resize(length);
+    return out;
+}
+
+// Empty when the bytes do not inflate to exactly `length` bytes. The client ends its scrap with a
+// sync flush rather than closing the stream, so the end of the stream is not asked for.
+inline std::string zlibInflate(const std::string& in, size_t length) {
+    if (length == 0)
+        return std::string();
+    std::string out(length, '\0');
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::string();
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = uInt(length);
+    const int rc = inflate(&z, Z_SYNC_FLUSH);
+    const bool whole = (rc == Z_OK || rc == Z_STREAM_END) && z.avail_out == 0;
+    inflateEnd(&z);
+    return whole ? out : std::string();
+}
+
+// ServerDragEvent: the server's reply to a DragEvent, carrying the dragged items.
+inline std::string serverDragEvent(uint32_t sessionID, const std::string& scrap) {
+    const std::string z = zlibDeflate(scrap);
+    return u8(RFBServerAppleDragEvent) + zeros(3) + u32(sessionID) + u32(uint32_t(scrap.size())) +
+           u32(uint32_t(z.size())) + z;
+}
+
+// Reads the client's DropEvent from `server`: its session ID and the inflated scrap data.
+inline bool receiveDropEvent(Server& server, uint32_t* sessionID, std::string* scrap) {
+    const std::string head = server.receive(16);
+    if (head.size() != 16 || uint8_t(head[0]) != RFBClientAppleDropEvent)
+        return false;
+    *sessionID = be32(head, 4);
+    const uint32_t length = be32(head, 8);
+    const uint32_t compressed = be32(head, 12);
+    const std::string body = compressed ? server.receive(compressed) : std::string();
+    if (body.size() != compressed)
+        return false;
+    *scrap = zlibInflate(body, length);
+    return length == 0 || scrap->size() == length;
 }
 
 }  // namespace rfbfixture

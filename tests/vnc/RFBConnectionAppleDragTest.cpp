@@ -1,6 +1,7 @@
 // The VNC connection's side of Apple drag and drop and file copy, against the fixture server:
 // drag replies count only for the session the client opened, a server's file request uploads
 // only what the user dropped while the drop is pending, and cancelling ends every transfer.
+#include "RFBAppleFixture.h"
 #include "RFBFixtureServer.h"
 
 #include "RFBAppleFileTransferManager.h"
@@ -143,6 +144,79 @@ TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDr
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(f.connection->transfers(), 0u);
 
+    std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
+// Both directions through the fixture server: a drag out of the remote screen brings the
+// server's items (a reply for another session changes nothing), a drop onto it sends the
+// user's items as the server reads them, and the server's file request then gets the dropped file.
+TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
+    char folder[] = "/tmp/velmora-drop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/Über den Fluss.txt";
+    std::ofstream(file) << "dropped";
+
+    Fixture f;
+    f.connection->makeFileTransferManager();
+    ASSERT_EQ(f.connection->startDragFromServer(), KResultOK);
+    const std::string dragEvent = f.session.server.receive(8);
+    ASSERT_EQ(dragEvent.size(), 8u);
+    EXPECT_EQ(uint8_t(dragEvent[0]), uint8_t(RFBClientAppleDragEvent));
+    const uint32_t id = be32(dragEvent, 4);
+    EXPECT_EQ(id, f.connection->appleDrag()->sessionID());
+
+    const std::string items = scrapList({{"public.utf8-plain-text", {{"com.apple.ostype", "utf8"}}, "from the server"},
+                                         {"public.file-url", {}, "file:///Users/me/Desktop/a%20b.txt"}});
+    f.session.server.send(serverDragEvent(id ^ 1u, scrapList({{"public.utf8-plain-text", {}, "foreign"}})));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 0);
+    EXPECT_TRUE(f.connection->appleDrag()->contents()->isEmpty());
+    // A malformed reply for the right session is refused too, and the stream stays in step.
+    f.session.server.send(serverDragEvent(id, u32(3) + "cut"));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 0);
+    f.session.server.send(serverDragEvent(id, items));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 1);
+    VLClipboard* dragged = f.connection->appleDrag()->contents();
+    KSmartPtr<KString> draggedText = dragged->string();
+    ASSERT_TRUE(draggedText);
+    EXPECT_STREQ(draggedText->UTF8String(), "from the server");
+    ASSERT_EQ(dragged->fileURLs()->count(), 1u);
+    f.connection->appleDrag()->finishSession();
+
+    // The drop: the viewer puts the user's items and files in place.
+    f.connection->appleDrag()->contents()->setString(KSTR("to the server"));
+    f.connection->appleDrag()->setDroppedFiles({file});
+    ASSERT_EQ(f.connection->dropOnServer(), KResultOK);
+    uint32_t dropID = 0;
+    std::string scrap;
+    ASSERT_TRUE(receiveDropEvent(f.session.server, &dropID, &scrap));
+    EXPECT_EQ(dropID, f.connection->appleDrag()->sessionID());
+    EXPECT_NE(dropID, id);
+    std::vector<ScrapFlavor> dropped;
+    ASSERT_TRUE(readScrapList(scrap, &dropped));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].type, "public.utf8-plain-text");
+    EXPECT_EQ(dropped[0].data, "to the server");
+    EXPECT_EQ(dropped[0].tags.size(), 2u);
+    // A drag reply carrying the drop's ID is no reply to a drag.
+    f.session.server.send(serverDragEvent(dropID, items));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 1);
+
+    f.session.server.send(fileRequest("/Users/me/Desktop"));
+    ASSERT_EQ(f.next(), KResultOK);
+    const std::string sent = f.session.server.receiveAvailable(1.0);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
+    EXPECT_TRUE(f.connection->isFileTransferInProgress());
+
+    f.connection->cancel();
+    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(f.connection->transfers(), 0u);
     std::remove(file.c_str());
     ::rmdir(folder);
 }

@@ -55,10 +55,19 @@ TEST(VLAppleDrag, TheSessionsOwnReplyReplacesTheItemsWithTheScrapData) {
     KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>();
     const uint32_t id = drag->startDragSession();
     drag->contents()->setString(KSTR("old"));
-    // The scrap format is not read in this build: the reply is refused and nothing old is left
-    // that could pass for the server's items.
+    // A list that runs past its bytes is refused, and nothing old is left that could pass for
+    // the server's items.
     EXPECT_EQ(drag->processServerDragReply(id, scrap()), KResultFail);
     EXPECT_TRUE(drag->contents()->isEmpty());
+    // One text flavour with no tags: the server's items replace the old ones.
+    drag->contents()->setString(KSTR("old"));
+    static const uint8_t text[] = {0,   0,   0,   1,   0,   0,   0,   22,  'p', 'u', 'b', 'l', 'i', 'c', '.',
+                                   'u', 't', 'f', '8', '-', 'p', 'l', 'a', 'i', 'n', '-', 't', 'e', 'x', 't',
+                                   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   3,   'n', 'e', 'w'};
+    EXPECT_EQ(drag->processServerDragReply(id, KData::dataWithBytes(text, sizeof text)), KResultOK);
+    KSmartPtr<KString> items = drag->contents()->string();
+    ASSERT_TRUE(items);
+    EXPECT_STREQ(items->UTF8String(), "new");
 }
 
 // Files go to the server only from a pending drop, and only those the user dropped.
