@@ -120,6 +120,8 @@ public:
 
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
+    // The tree that draws the desktop, in remote pixels (y up); null before setupWithContext.
+    KGLRenderTree* desktopTree() const { return m_scrollRenderer.get(); }
     // Frames drawn since construction (for tests and the benchmark).
     uint64_t framesDrawn() const { return m_framesDrawn; }
 
