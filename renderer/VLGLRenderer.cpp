@@ -3,7 +3,9 @@
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLReconnectScreen.h"
 
+#include "controls/KGLTextLabel.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "gl/KGLLinuxContext.h"
@@ -112,6 +114,10 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_cursor->setUserInteractionsEnabled(false);
     m_cursor->setVisibleNonatomic(false);
     m_scrollRenderer->addSubObjectNonatomic(m_cursor);
+    m_reconnectScreen = kNew<VLGLReconnectScreen>();
+    m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
+    m_reconnectScreen->setVisibleNonatomic(false);
+    m_scrollRenderer->addSubObjectNonatomic(m_reconnectScreen);
     m_placementDirty = true;
     resetGLState();
 }
@@ -263,6 +269,9 @@ bool VLGLRenderer::renderFrame() {
         }
         applyCursorImage();
         placeCursor();
+        // The overlays lie over the whole view, in the desktop tree's view pixels.
+        if (m_reconnectScreen)
+            m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
             m_layoutFlags = 0;
@@ -279,10 +288,38 @@ bool VLGLRenderer::renderFrame() {
     return drawn;
 }
 
+void VLGLRenderer::setReconnectSpinnerImage(KBitmap* bitmap) {
+    if (m_reconnectScreen)
+        m_reconnectScreen->spinner()->setTexture(bitmap);
+}
+
+void VLGLRenderer::setReconnectImage(KBitmap* bitmap) {
+    if (m_reconnectScreen)
+        m_reconnectScreen->imageSprite()->setTexture(bitmap);
+}
+
+void VLGLRenderer::showReconnectScreen(KString* text, bool useSpinner) {
+    if (!m_reconnectScreen)
+        return;
+    m_reconnectScreen->textLabel()->setText(text);
+    if (!text) {
+        m_reconnectScreen->setVisible(false);
+        return;
+    }
+    m_reconnectScreen->setVisible(true);
+    m_reconnectScreen->spinner()->setVisible(useSpinner);
+    m_reconnectScreen->imageSprite()->setVisible(!useSpinner);
+    m_reconnectScreen->showsSpinner = useSpinner;
+    // Reconnecting stops the events; the display-sleep picture lets them through.
+    m_reconnectScreen->blocksEvents = useSpinner;
+    m_manager->setNeedsDisplay(true);
+}
+
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
     m_scrollRenderer = nullptr;
     m_cursor = nullptr;
+    m_reconnectScreen = nullptr;
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();

@@ -14,6 +14,9 @@
 #include "core/KSelector.h"
 #include "scene/KGLRenderTree.h"
 
+class KString;
+class VLGLReconnectScreen;
+
 #include <mutex>
 #include <vector>
 
@@ -101,6 +104,13 @@ public:
     void setCursorPosition(int64_t x, int64_t y, bool focus);
     void moveCursorBy(int64_t dx, int64_t dy);
     VLGLCursor* cursor() const { return m_cursor.get(); }
+
+    // The reconnect screen over the whole view: its spinner and display-sleep images, and shown
+    // with a text (the spinner or the image above it) or hidden with null. Main thread.
+    void setReconnectSpinnerImage(KBitmap* bitmap);
+    void setReconnectImage(KBitmap* bitmap);
+    void showReconnectScreen(KString* text, bool useSpinner);
+    VLGLReconnectScreen* reconnectScreen() const { return m_reconnectScreen.get(); }
     void setCursorFollowsInput(bool follows) { m_cursorFollowsInput = follows; }
 
     // Pointer input from the view (points, y down): the remote pixel under it is handed to the
@@ -135,6 +145,7 @@ private:
     KSmartPtr<VLGLScrollRenderer> m_scrollRenderer;
     KSmartPtr<VLGLLayerHolder> m_holder;
     KSmartPtr<VLGLCursor> m_cursor;
+    KSmartPtr<VLGLReconnectScreen> m_reconnectScreen;
     std::mutex m_cursorImageLock;
     KSmartPtr<KBitmap> m_pendingCursorImage;
     KIntPoint m_pendingHotSpot{0, 0};

@@ -15,9 +15,11 @@
 #include "VLGLCursor.h"
 #include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
+#include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
@@ -396,6 +398,83 @@ TEST(VLGLRendererWindow, TheDimmerDarkensWhatLiesUnderIt) {
     // Hidden, it draws nothing.
     dimmer->setColor(KColor::colorWithRGBA(48, 48, 48, 255));
     dimmer->setVisible(false);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
+}
+
+// Draws until every probe (x, y, grey or red/green) matches, bounded.
+struct Probe {
+    int x, y, red, green, blue;
+};
+std::string drawUntilProbed(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Probe>& probes) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+        difference.clear();
+        for (const Probe& p : probes) {
+            difference = probe(surface, p.x, p.y, p.red, p.green, p.blue);
+            if (!difference.empty())
+                break;
+        }
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+TEST(VLGLRendererWindow, TheReconnectScreenCoversTheViewWithItsSpinnerOrImage) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 120);
+    for (int64_t y = 0; y < 120; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+        for (int64_t x = 0; x < 100; ++x)
+            row[x] = 0xFFFFFFFFu;
+    }
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 100, 120});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 100, 120});
+    window.renderer->addLayer(layer);
+    std::vector<uint32_t> wanted(size_t(200 * 120), rgba(0, 0, 0));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 100; ++x)
+            wanted[size_t(y * 200 + x)] = 0xFFFFFFFFu;
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120), "");
+
+    std::vector<uint32_t> red(20 * 20, rgba(255, 0, 0));
+    std::vector<uint32_t> green(20 * 20, rgba(0, 255, 0));
+    window.renderer->setReconnectSpinnerImage(
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, red.data(), true));
+    window.renderer->setReconnectImage(
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, green.data(), true));
+    VLGLReconnectScreen* screen = window.renderer->reconnectScreen();
+    ASSERT_NE(screen, nullptr);
+
+    // Reconnecting: the whole view at 0.7 of (48, 48, 48), the spinner alone in the centre.
+    window.renderer->showReconnectScreen(KString::stringWithUTF8String(""), true);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{5, 5, 110, 110, 110},
+                               {195, 115, 34, 34, 34},
+                               {100, 60, 255, 0, 0},
+                               {88, 60, 110, 110, 110},
+                               {112, 60, 34, 34, 34}}),
+              "");
+    EXPECT_TRUE(screen->blocksEvents);
+    EXPECT_GT(screen->spinner()->angleNonatomic(), 0.0f);
+
+    // The display sleeps: the image instead of the spinner, events pass.
+    window.renderer->showReconnectScreen(KString::stringWithUTF8String(""), false);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{5, 5, 110, 110, 110}, {100, 60, 0, 255, 0}}), "");
+    EXPECT_FALSE(screen->blocksEvents);
+    EXPECT_EQ(screen->spinner()->angleNonatomic(), 0.0f);
+
+    // Null hides it.
+    window.renderer->showReconnectScreen(nullptr, false);
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
 }
 
