@@ -5,7 +5,9 @@
 #include "VLGLLayerHolder.h"
 #include "VLGLReconnectScreen.h"
 
+#include "controls/KGLControl.h"
 #include "controls/KGLTextLabel.h"
+#include "controls/KGLToolbar.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "gl/KGLLinuxContext.h"
@@ -13,6 +15,7 @@
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 
@@ -37,9 +40,39 @@ void VLGLScrollRenderer::renderTree() {
 
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
+    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
 }
 
-VLGLRenderer::~VLGLRenderer() { logMessage(kModule, this, 3, "dtor."); }
+VLGLRenderer::~VLGLRenderer() {
+    logMessage(kModule, this, 3, "dtor.");
+    if (m_manager)
+        m_manager->removeObserversWithTarget(this);
+}
+
+namespace {
+
+bool isInterfaceElement(KGLSceneObject* object) {
+    KSmartPtr<KGLSceneObject> current(object);
+    while (current) {
+        auto* base = static_cast<MObject*>(current.get());
+        if (kQueryClass<KGLControl>(base) || kQueryClass<KGLToolbar>(base) || kQueryClass<KGLLayer>(base))
+            return true;
+        current = current->parent();
+    }
+    return false;
+}
+
+}  // namespace
+
+void VLGLRenderer::hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
+    const bool onInterface = isInterfaceElement(now);
+    const bool wasOnInterface = isInterfaceElement(before);
+    if (onInterface == wasOnInterface)
+        return;
+    const std::vector<KSmartPtr<InterfaceHoverHandler>> handlers = interfaceHoverHandlers;
+    for (const KSmartPtr<InterfaceHoverHandler>& handler : handlers)
+        handler->perform(onInterface);
+}
 
 // --- layers and desktop (any thread)
 
@@ -317,6 +350,8 @@ void VLGLRenderer::showReconnectScreen(KString* text, bool useSpinner) {
 
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
+    if (m_manager)
+        m_manager->removeObserversWithTarget(this);
     m_scrollRenderer = nullptr;
     m_cursor = nullptr;
     m_reconnectScreen = nullptr;

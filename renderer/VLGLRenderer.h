@@ -111,6 +111,13 @@ public:
     void setReconnectImage(KBitmap* bitmap);
     void showReconnectScreen(KString* text, bool useSpinner);
     VLGLReconnectScreen* reconnectScreen() const { return m_reconnectScreen.get(); }
+
+    // The render manager's hovered object changed: when the pointer moves onto an interface
+    // element (a control, a toolbar or a layer, or anything inside one) from the remote screen,
+    // the handlers get true; when it moves back, false; between two elements, nothing.
+    void hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before);
+    using InterfaceHoverHandler = KSelectorMethod<bool>;
+    std::vector<KSmartPtr<InterfaceHoverHandler>> interfaceHoverHandlers;
     void setCursorFollowsInput(bool follows) { m_cursorFollowsInput = follows; }
 
     // Pointer input from the view (points, y down): the remote pixel under it is handed to the

@@ -3,8 +3,11 @@
 #include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLRenderer.h"
+#include "controls/KGLButton.h"
+#include "controls/KGLToolbar.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLRenderManager.h"
 
 #include "RFBFramebuffer.h"
 
@@ -159,4 +162,51 @@ TEST(VLGLDimmer, EventsEndAtTheDimmerOnlyWhileItBlocksThem) {
     EXPECT_NEAR(dimmer->colorNonatomic()[3], 128.0f / 255, 0.01f);
     dimmer->setColorNonatomic(nullptr);
     EXPECT_EQ(dimmer->colorNonatomic()[3], 0.0f);
+}
+
+namespace {
+
+K_CLASS_STATICS(HoverRecorder);
+
+class HoverRecorder : public KInherits<KObject, HoverRecorder_statics::typeNameVal> {
+public:
+    void changed(bool on) { states.push_back(on); }
+    std::vector<bool> states;
+};
+
+}  // namespace
+
+TEST(VLGLRendererOverlays, InterfaceHoverIsReportedOnlyWhenThePointerEntersOrLeavesTheInterface) {
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    KSmartPtr<HoverRecorder> recorder = kNew<HoverRecorder>();
+    renderer->interfaceHoverHandlers.push_back(kSelector(recorder.get(), &HoverRecorder::changed));
+    KGLRenderManager* manager = renderer->renderManager();
+    // The remote screen, a toolbar with two buttons (one inside a plain sprite), and a plain sprite.
+    KSmartPtr<KGLSprite> screen = kNew<KGLSprite>();
+    KSmartPtr<KGLToolbar> toolbar = kNew<KGLToolbar>();
+    KSmartPtr<KGLButton> first = kNew<KGLButton>();
+    KSmartPtr<KGLSprite> holder = kNew<KGLSprite>();
+    KSmartPtr<KGLSprite> insideSecond = kNew<KGLSprite>();
+    KSmartPtr<KGLButton> second = kNew<KGLButton>();
+    toolbar->addSubObjectNonatomic(first);
+    second->addSubObjectNonatomic(insideSecond);
+    holder->addSubObjectNonatomic(second);
+    const struct {
+        KGLSceneObject* object;
+        std::vector<bool> wanted;
+    } steps[] = {
+        {screen, {}},
+        {first, {true}},
+        {insideSecond, {true}},
+        {toolbar, {true}},
+        {screen, {true, false}},
+        {nullptr, {true, false}},
+        {second, {true, false, true}},
+        {holder, {true, false, true, false}},
+    };
+    for (const auto& step : steps) {
+        manager->setHoveredObject(step.object);
+        EXPECT_EQ(recorder->states, step.wanted);
+    }
+    renderer->cleanup();
 }
