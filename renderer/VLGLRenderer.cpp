@@ -5,6 +5,7 @@
 #include "VLGLLayerHolder.h"
 #include "VLGLReconnectScreen.h"
 
+#include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
 #include "controls/KGLTextLabel.h"
 #include "controls/KGLToolbar.h"
@@ -305,6 +306,7 @@ bool VLGLRenderer::renderFrame() {
         // The overlays lie over the whole view, in the desktop tree's view pixels.
         if (m_reconnectScreen)
             m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
+        placeCornerButton();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
             m_layoutFlags = 0;
@@ -348,6 +350,30 @@ void VLGLRenderer::showReconnectScreen(KString* text, bool useSpinner) {
     m_manager->setNeedsDisplay(true);
 }
 
+KSmartPtr<KGLButton> VLGLRenderer::cornerButton() {
+    if (!m_cornerButton && m_manager && m_scrollRenderer) {
+        m_cornerButton = kNew<KGLButton>();
+        m_cornerButton->setDefaultsFromRenderManager(m_manager);
+        m_cornerButton->setVisibleNonatomic(false);
+        m_manager->addSubObjectToObject(m_scrollRenderer, m_cornerButton);
+    }
+    return m_cornerButton;
+}
+
+void VLGLRenderer::placeCornerButton() {
+    KGLTexture* texture = m_cornerButton ? m_cornerButton->glTextureNonatomic() : nullptr;
+    if (!texture)
+        return;
+    const KIntSize pixels = texture->sizeInPixels();
+    // Whole points, 10 points from the edges; the desktop tree counts in view pixels.
+    const double scale = m_contentScale;
+    const double width = std::trunc(double(pixels.width) / scale) * scale;
+    const double height = std::trunc(double(pixels.height) / scale) * scale;
+    const KRect& bounds = m_scrollRenderer->viewport;
+    m_cornerButton->setFrameNonatomic(
+        KRect{bounds.x + bounds.width - width - 10 * scale, bounds.y + 10 * scale, width, height});
+}
+
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
     if (m_manager)
@@ -355,6 +381,7 @@ void VLGLRenderer::cleanup() {
     m_scrollRenderer = nullptr;
     m_cursor = nullptr;
     m_reconnectScreen = nullptr;
+    m_cornerButton = nullptr;
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();

@@ -14,6 +14,7 @@
 #include "core/KSelector.h"
 #include "scene/KGLRenderTree.h"
 
+class KGLButton;
 class KString;
 class VLGLReconnectScreen;
 
@@ -112,6 +113,10 @@ public:
     void showReconnectScreen(KString* text, bool useSpinner);
     VLGLReconnectScreen* reconnectScreen() const { return m_reconnectScreen.get(); }
 
+    // The button in the view's bottom-right corner, made hidden on the first call; placed 10
+    // points from the right and bottom edges once it has a picture.
+    KSmartPtr<KGLButton> cornerButton();
+
     // The render manager's hovered object changed: when the pointer moves onto an interface
     // element (a control, a toolbar or a layer, or anything inside one) from the remote screen,
     // the handlers get true; when it moves back, false; between two elements, nothing.
@@ -146,6 +151,7 @@ private:
     void placeDesktop();
     void placeCursor();
     void applyCursorImage();
+    void placeCornerButton();
     void resetGLState();
 
     KSmartPtr<KGLRenderManager> m_manager;
@@ -153,6 +159,7 @@ private:
     KSmartPtr<VLGLLayerHolder> m_holder;
     KSmartPtr<VLGLCursor> m_cursor;
     KSmartPtr<VLGLReconnectScreen> m_reconnectScreen;
+    KSmartPtr<KGLButton> m_cornerButton;
     std::mutex m_cursorImageLock;
     KSmartPtr<KBitmap> m_pendingCursorImage;
     KIntPoint m_pendingHotSpot{0, 0};

@@ -18,6 +18,7 @@
 #include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
+#include "controls/KGLButton.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
@@ -476,6 +477,30 @@ TEST(VLGLRendererWindow, TheReconnectScreenCoversTheViewWithItsSpinnerOrImage) {
     // Null hides it.
     window.renderer->showReconnectScreen(nullptr, false);
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
+}
+
+TEST(VLGLRendererWindow, TheCornerButtonSitsTenPointsFromTheBottomRightOnceItHasAPicture) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<KGLButton> button = window.renderer->cornerButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(window.renderer->cornerButton().get(), button.get());
+    button->setVisible(true);
+    // No picture: nothing placed, nothing drawn.
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{180, 100, 0, 0, 0}}), "");
+    std::vector<uint32_t> blue(20 * 20, rgba(0, 0, 255));
+    button->setNormalImage(KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, blue.data(), true), false);
+    // x 170..189, rows 90..109 from the top.
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{170, 90, 0, 0, 255},
+                               {189, 109, 0, 0, 255},
+                               {169, 100, 0, 0, 0},
+                               {180, 110, 0, 0, 0},
+                               {190, 100, 0, 0, 0}}),
+              "");
+    button->setVisible(false);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{180, 100, 0, 0, 0}}), "");
 }
 
 namespace {
