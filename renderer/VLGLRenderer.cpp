@@ -3,7 +3,12 @@
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLReconnectScreen.h"
 
+#include "controls/KGLButton.h"
+#include "controls/KGLControl.h"
+#include "controls/KGLTextLabel.h"
+#include "controls/KGLToolbar.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "gl/KGLLinuxContext.h"
@@ -11,6 +16,7 @@
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 
@@ -35,9 +41,39 @@ void VLGLScrollRenderer::renderTree() {
 
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
+    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
 }
 
-VLGLRenderer::~VLGLRenderer() { logMessage(kModule, this, 3, "dtor."); }
+VLGLRenderer::~VLGLRenderer() {
+    logMessage(kModule, this, 3, "dtor.");
+    if (m_manager)
+        m_manager->removeObserversWithTarget(this);
+}
+
+namespace {
+
+bool isInterfaceElement(KGLSceneObject* object) {
+    KSmartPtr<KGLSceneObject> current(object);
+    while (current) {
+        auto* base = static_cast<MObject*>(current.get());
+        if (kQueryClass<KGLControl>(base) || kQueryClass<KGLToolbar>(base) || kQueryClass<KGLLayer>(base))
+            return true;
+        current = current->parent();
+    }
+    return false;
+}
+
+}  // namespace
+
+void VLGLRenderer::hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
+    const bool onInterface = isInterfaceElement(now);
+    const bool wasOnInterface = isInterfaceElement(before);
+    if (onInterface == wasOnInterface)
+        return;
+    const std::vector<KSmartPtr<InterfaceHoverHandler>> handlers = interfaceHoverHandlers;
+    for (const KSmartPtr<InterfaceHoverHandler>& handler : handlers)
+        handler->perform(onInterface);
+}
 
 // --- layers and desktop (any thread)
 
@@ -112,6 +148,10 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_cursor->setUserInteractionsEnabled(false);
     m_cursor->setVisibleNonatomic(false);
     m_scrollRenderer->addSubObjectNonatomic(m_cursor);
+    m_reconnectScreen = kNew<VLGLReconnectScreen>();
+    m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
+    m_reconnectScreen->setVisibleNonatomic(false);
+    m_scrollRenderer->addSubObjectNonatomic(m_reconnectScreen);
     m_placementDirty = true;
     resetGLState();
 }
@@ -263,6 +303,10 @@ bool VLGLRenderer::renderFrame() {
         }
         applyCursorImage();
         placeCursor();
+        // The overlays lie over the whole view, in the desktop tree's view pixels.
+        if (m_reconnectScreen)
+            m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
+        placeCornerButton();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
             m_layoutFlags = 0;
@@ -279,10 +323,65 @@ bool VLGLRenderer::renderFrame() {
     return drawn;
 }
 
+void VLGLRenderer::setReconnectSpinnerImage(KBitmap* bitmap) {
+    if (m_reconnectScreen)
+        m_reconnectScreen->spinner()->setTexture(bitmap);
+}
+
+void VLGLRenderer::setReconnectImage(KBitmap* bitmap) {
+    if (m_reconnectScreen)
+        m_reconnectScreen->imageSprite()->setTexture(bitmap);
+}
+
+void VLGLRenderer::showReconnectScreen(KString* text, bool useSpinner) {
+    if (!m_reconnectScreen)
+        return;
+    m_reconnectScreen->textLabel()->setText(text);
+    if (!text) {
+        m_reconnectScreen->setVisible(false);
+        return;
+    }
+    m_reconnectScreen->setVisible(true);
+    m_reconnectScreen->spinner()->setVisible(useSpinner);
+    m_reconnectScreen->imageSprite()->setVisible(!useSpinner);
+    m_reconnectScreen->showsSpinner = useSpinner;
+    // Reconnecting stops the events; the display-sleep picture lets them through.
+    m_reconnectScreen->blocksEvents = useSpinner;
+    m_manager->setNeedsDisplay(true);
+}
+
+KSmartPtr<KGLButton> VLGLRenderer::cornerButton() {
+    if (!m_cornerButton && m_manager && m_scrollRenderer) {
+        m_cornerButton = kNew<KGLButton>();
+        m_cornerButton->setDefaultsFromRenderManager(m_manager);
+        m_cornerButton->setVisibleNonatomic(false);
+        m_manager->addSubObjectToObject(m_scrollRenderer, m_cornerButton);
+    }
+    return m_cornerButton;
+}
+
+void VLGLRenderer::placeCornerButton() {
+    KGLTexture* texture = m_cornerButton ? m_cornerButton->glTextureNonatomic() : nullptr;
+    if (!texture)
+        return;
+    const KIntSize pixels = texture->sizeInPixels();
+    // Whole points, 10 points from the edges; the desktop tree counts in view pixels.
+    const double scale = m_contentScale;
+    const double width = std::trunc(double(pixels.width) / scale) * scale;
+    const double height = std::trunc(double(pixels.height) / scale) * scale;
+    const KRect& bounds = m_scrollRenderer->viewport;
+    m_cornerButton->setFrameNonatomic(
+        KRect{bounds.x + bounds.width - width - 10 * scale, bounds.y + 10 * scale, width, height});
+}
+
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
+    if (m_manager)
+        m_manager->removeObserversWithTarget(this);
     m_scrollRenderer = nullptr;
     m_cursor = nullptr;
+    m_reconnectScreen = nullptr;
+    m_cornerButton = nullptr;
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();

@@ -14,6 +14,10 @@
 #include "core/KSelector.h"
 #include "scene/KGLRenderTree.h"
 
+class KGLButton;
+class KString;
+class VLGLReconnectScreen;
+
 #include <mutex>
 #include <vector>
 
@@ -101,6 +105,24 @@ public:
     void setCursorPosition(int64_t x, int64_t y, bool focus);
     void moveCursorBy(int64_t dx, int64_t dy);
     VLGLCursor* cursor() const { return m_cursor.get(); }
+
+    // The reconnect screen over the whole view: its spinner and display-sleep images, and shown
+    // with a text (the spinner or the image above it) or hidden with null. Main thread.
+    void setReconnectSpinnerImage(KBitmap* bitmap);
+    void setReconnectImage(KBitmap* bitmap);
+    void showReconnectScreen(KString* text, bool useSpinner);
+    VLGLReconnectScreen* reconnectScreen() const { return m_reconnectScreen.get(); }
+
+    // The button in the view's bottom-right corner, made hidden on the first call; placed 10
+    // points from the right and bottom edges once it has a picture.
+    KSmartPtr<KGLButton> cornerButton();
+
+    // The render manager's hovered object changed: when the pointer moves onto an interface
+    // element (a control, a toolbar or a layer, or anything inside one) from the remote screen,
+    // the handlers get true; when it moves back, false; between two elements, nothing.
+    void hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before);
+    using InterfaceHoverHandler = KSelectorMethod<bool>;
+    std::vector<KSmartPtr<InterfaceHoverHandler>> interfaceHoverHandlers;
     void setCursorFollowsInput(bool follows) { m_cursorFollowsInput = follows; }
 
     // Pointer input from the view (points, y down): the remote pixel under it is handed to the
@@ -120,6 +142,8 @@ public:
 
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
+    // The tree that draws the desktop, in remote pixels (y up); null before setupWithContext.
+    KGLRenderTree* desktopTree() const { return m_scrollRenderer.get(); }
     // Frames drawn since construction (for tests and the benchmark).
     uint64_t framesDrawn() const { return m_framesDrawn; }
 
@@ -127,12 +151,15 @@ private:
     void placeDesktop();
     void placeCursor();
     void applyCursorImage();
+    void placeCornerButton();
     void resetGLState();
 
     KSmartPtr<KGLRenderManager> m_manager;
     KSmartPtr<VLGLScrollRenderer> m_scrollRenderer;
     KSmartPtr<VLGLLayerHolder> m_holder;
     KSmartPtr<VLGLCursor> m_cursor;
+    KSmartPtr<VLGLReconnectScreen> m_reconnectScreen;
+    KSmartPtr<KGLButton> m_cornerButton;
     std::mutex m_cursorImageLock;
     KSmartPtr<KBitmap> m_pendingCursorImage;
     KIntPoint m_pendingHotSpot{0, 0};

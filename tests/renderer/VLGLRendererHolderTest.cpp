@@ -1,7 +1,13 @@
 // The renderer holder's distribution of layers over renderers, and the layers' geometry.
 #include "VLGLRendererHolder.h"
+#include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLRenderer.h"
+#include "controls/KGLButton.h"
+#include "controls/KGLToolbar.h"
+#include "imaging/KColor.h"
+#include "scene/KGLEvent.h"
+#include "scene/KGLRenderManager.h"
 
 #include "RFBFramebuffer.h"
 
@@ -124,4 +130,83 @@ TEST(VLGLFrameBufferLayer, AnIncompleteFrameBufferIsNotReadyAndDirtyOutsideTheSo
     KSmartPtr<VLPLayer> shared = VLGLSharedFrameBufferLayer::layerWithFrameBufferLayer(layer);
     EXPECT_EQ(kQueryClass<MVLPFrameBufferLayer>(shared)->frameBuffer().get(), frameBuffer.get());
     EXPECT_NE(kQueryClass<MVLPSharedLayer>(shared), nullptr);
+}
+
+namespace {
+
+K_CLASS_STATICS(HoverCatcher);
+
+// A parent that counts the high-level events that reach it.
+class HoverCatcher : public KInherits<KGLSceneObject, HoverCatcher_statics::typeNameVal> {
+public:
+    void handleHiLevelEvent(KGLHiLevelEvent*) override { ++received; }
+    int received = 0;
+};
+
+}  // namespace
+
+TEST(VLGLDimmer, EventsEndAtTheDimmerOnlyWhileItBlocksThem) {
+    KSmartPtr<HoverCatcher> parent = kNew<HoverCatcher>();
+    KSmartPtr<VLGLDimmer> dimmer = kNew<VLGLDimmer>();
+    parent->addSubObjectNonatomic(dimmer);
+    KSmartPtr<KGLHoverEvent> hover = KGLHoverEvent::eventWithState(0, KPoint{5, 5});
+    dimmer->handleHiLevelEvent(hover);
+    EXPECT_EQ(parent->received, 1);
+    dimmer->blocksEvents = true;
+    dimmer->handleHiLevelEvent(hover);
+    EXPECT_EQ(parent->received, 1);
+
+    // A null colour is transparent black; a colour is kept premultiplied.
+    dimmer->setColorNonatomic(KColor::colorWithRGBA(200, 100, 0, 128));
+    EXPECT_NEAR(dimmer->colorNonatomic()[0], 200.0f / 255 * 128 / 255, 0.01f);
+    EXPECT_NEAR(dimmer->colorNonatomic()[3], 128.0f / 255, 0.01f);
+    dimmer->setColorNonatomic(nullptr);
+    EXPECT_EQ(dimmer->colorNonatomic()[3], 0.0f);
+}
+
+namespace {
+
+K_CLASS_STATICS(HoverRecorder);
+
+class HoverRecorder : public KInherits<KObject, HoverRecorder_statics::typeNameVal> {
+public:
+    void changed(bool on) { states.push_back(on); }
+    std::vector<bool> states;
+};
+
+}  // namespace
+
+TEST(VLGLRendererOverlays, InterfaceHoverIsReportedOnlyWhenThePointerEntersOrLeavesTheInterface) {
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    KSmartPtr<HoverRecorder> recorder = kNew<HoverRecorder>();
+    renderer->interfaceHoverHandlers.push_back(kSelector(recorder.get(), &HoverRecorder::changed));
+    KGLRenderManager* manager = renderer->renderManager();
+    // The remote screen, a toolbar with two buttons (one inside a plain sprite), and a plain sprite.
+    KSmartPtr<KGLSprite> screen = kNew<KGLSprite>();
+    KSmartPtr<KGLToolbar> toolbar = kNew<KGLToolbar>();
+    KSmartPtr<KGLButton> first = kNew<KGLButton>();
+    KSmartPtr<KGLSprite> holder = kNew<KGLSprite>();
+    KSmartPtr<KGLSprite> insideSecond = kNew<KGLSprite>();
+    KSmartPtr<KGLButton> second = kNew<KGLButton>();
+    toolbar->addSubObjectNonatomic(first);
+    second->addSubObjectNonatomic(insideSecond);
+    holder->addSubObjectNonatomic(second);
+    const struct {
+        KGLSceneObject* object;
+        std::vector<bool> wanted;
+    } steps[] = {
+        {screen, {}},
+        {first, {true}},
+        {insideSecond, {true}},
+        {toolbar, {true}},
+        {screen, {true, false}},
+        {nullptr, {true, false}},
+        {second, {true, false, true}},
+        {holder, {true, false, true, false}},
+    };
+    for (const auto& step : steps) {
+        manager->setHoveredObject(step.object);
+        EXPECT_EQ(recorder->states, step.wanted);
+    }
+    renderer->cleanup();
 }

@@ -13,11 +13,16 @@
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "VLGLCursor.h"
+#include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
+#include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
+#include "controls/KGLButton.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
 
 #include <X11/Xlib.h>
@@ -27,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -306,6 +312,195 @@ TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
         for (int x = 59; x < 63; ++x)
             zoomed[size_t(y * 200 + x)] = screen[size_t((y / 2) * 100 + x / 2)];
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 200, 120), "");
+}
+
+// The pixel at (x, y) of the window against the wanted colour, each channel within 2.
+std::string probe(GLTestSurface& surface, int x, int y, int red, int green, int blue) {
+    std::vector<uint32_t> grabbed;
+    if (!surface.grabWindow(&grabbed))
+        return "no grab";
+    const uint32_t got = grabbed[size_t(y * surface.width() + x)];
+    const int wanted[3] = {red, green, blue};  // red in the low byte
+    for (int channel = 0; channel < 3; ++channel) {
+        const int value = int((got >> (8 * channel)) & 0xFF);
+        if (std::abs(value - wanted[channel]) > 2) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted %d,%d,%d", x, y, got, red, green, blue);
+            return line;
+        }
+    }
+    return "";
+}
+
+TEST(VLGLRendererWindow, TheDimmerDarkensWhatLiesUnderIt) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    // A white desktop over the left half of the window; the right half is the black background.
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 120);
+    for (int64_t y = 0; y < 120; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+        for (int64_t x = 0; x < 100; ++x)
+            row[x] = 0xFFFFFFFFu;
+    }
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 100, 120});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 100, 120});
+    window.renderer->addLayer(layer);
+    std::vector<uint32_t> wanted(size_t(200 * 120), rgba(0, 0, 0));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 100; ++x)
+            wanted[size_t(y * 200 + x)] = 0xFFFFFFFFu;
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120), "");
+
+    KSmartPtr<VLGLDimmer> dimmer = kNew<VLGLDimmer>();
+    dimmer->setDefaultsFromRenderManager(window.renderer->renderManager());
+    dimmer->setFrameNonatomic(KRect{-1000, -1000, 3000, 3000});
+    dimmer->setColor(KColor::colorWithRGBA(48, 48, 48, 255));
+    window.renderer->renderManager()->addSubObjectToObject(window.renderer->desktopTree(), dimmer);
+
+    // Colour, translucent strength, half alpha and no colour: (under white, under black).
+    struct Case {
+        const char* name;
+        bool translucent;
+        float alpha;
+        bool clear;
+        int overWhite, overBlack;
+    };
+    const Case cases[] = {
+        {"opaque", false, 1.0f, false, 48, 48},
+        {"translucent", true, 1.0f, false, 34 + 77, 34},
+        {"half alpha", false, 0.5f, false, 24 + 128, 24},
+        {"no colour", false, 1.0f, true, 255, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dimmer->translucent = c.translucent;
+        dimmer->setAlpha(c.alpha);
+        if (c.clear)
+            dimmer->setColor(nullptr);
+        std::string white = "nothing drawn", black;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            window.renderer->renderManager()->setNeedsDisplay(true);
+            if (window.renderer->renderFrame())
+                window.surface.context()->swapBuffers();
+            glFinish();
+            white = probe(window.surface, 50, 60, c.overWhite, c.overWhite, c.overWhite);
+            black = probe(window.surface, 150, 60, c.overBlack, c.overBlack, c.overBlack);
+            if (white.empty() && black.empty())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(white, "");
+        EXPECT_EQ(black, "");
+    }
+
+    // Hidden, it draws nothing.
+    dimmer->setColor(KColor::colorWithRGBA(48, 48, 48, 255));
+    dimmer->setVisible(false);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
+}
+
+// Draws until every probe (x, y, grey or red/green) matches, bounded.
+struct Probe {
+    int x, y, red, green, blue;
+};
+std::string drawUntilProbed(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Probe>& probes) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+        difference.clear();
+        for (const Probe& p : probes) {
+            difference = probe(surface, p.x, p.y, p.red, p.green, p.blue);
+            if (!difference.empty())
+                break;
+        }
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+TEST(VLGLRendererWindow, TheReconnectScreenCoversTheViewWithItsSpinnerOrImage) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 120);
+    for (int64_t y = 0; y < 120; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+        for (int64_t x = 0; x < 100; ++x)
+            row[x] = 0xFFFFFFFFu;
+    }
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 100, 120});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 100, 120});
+    window.renderer->addLayer(layer);
+    std::vector<uint32_t> wanted(size_t(200 * 120), rgba(0, 0, 0));
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 100; ++x)
+            wanted[size_t(y * 200 + x)] = 0xFFFFFFFFu;
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120), "");
+
+    std::vector<uint32_t> red(20 * 20, rgba(255, 0, 0));
+    std::vector<uint32_t> green(20 * 20, rgba(0, 255, 0));
+    window.renderer->setReconnectSpinnerImage(
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, red.data(), true));
+    window.renderer->setReconnectImage(
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, green.data(), true));
+    VLGLReconnectScreen* screen = window.renderer->reconnectScreen();
+    ASSERT_NE(screen, nullptr);
+
+    // Reconnecting: the whole view at 0.7 of (48, 48, 48), the spinner alone in the centre.
+    window.renderer->showReconnectScreen(KString::stringWithUTF8String(""), true);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{5, 5, 110, 110, 110},
+                               {195, 115, 34, 34, 34},
+                               {100, 60, 255, 0, 0},
+                               {88, 60, 110, 110, 110},
+                               {112, 60, 34, 34, 34}}),
+              "");
+    EXPECT_TRUE(screen->blocksEvents);
+    EXPECT_GT(screen->spinner()->angleNonatomic(), 0.0f);
+
+    // The display sleeps: the image instead of the spinner, events pass.
+    window.renderer->showReconnectScreen(KString::stringWithUTF8String(""), false);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{5, 5, 110, 110, 110}, {100, 60, 0, 255, 0}}), "");
+    EXPECT_FALSE(screen->blocksEvents);
+    EXPECT_EQ(screen->spinner()->angleNonatomic(), 0.0f);
+
+    // Null hides it.
+    window.renderer->showReconnectScreen(nullptr, false);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
+}
+
+TEST(VLGLRendererWindow, TheCornerButtonSitsTenPointsFromTheBottomRightOnceItHasAPicture) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<KGLButton> button = window.renderer->cornerButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(window.renderer->cornerButton().get(), button.get());
+    button->setVisible(true);
+    // No picture: nothing placed, nothing drawn.
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{180, 100, 0, 0, 0}}), "");
+    std::vector<uint32_t> blue(20 * 20, rgba(0, 0, 255));
+    button->setNormalImage(KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 20, 20, 80, false, blue.data(), true), false);
+    // x 170..189, rows 90..109 from the top.
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{170, 90, 0, 0, 255},
+                               {189, 109, 0, 0, 255},
+                               {169, 100, 0, 0, 0},
+                               {180, 110, 0, 0, 0},
+                               {190, 100, 0, 0, 0}}),
+              "");
+    button->setVisible(false);
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{180, 100, 0, 0, 0}}), "");
 }
 
 namespace {

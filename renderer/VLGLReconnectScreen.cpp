@@ -1,0 +1,54 @@
+#include "VLGLReconnectScreen.h"
+
+#include "controls/KGLTextLabel.h"
+#include "imaging/KColor.h"
+#include "imaging/KFont.h"
+
+#include <cmath>
+
+VLGLReconnectScreen::VLGLReconnectScreen() = default;
+VLGLReconnectScreen::~VLGLReconnectScreen() = default;
+
+void VLGLReconnectScreen::setDefaultsFromRenderManager(KGLRenderManager* manager) {
+    VLGLDimmer::setDefaultsFromRenderManager(manager);
+    translucent = true;
+    setColorNonatomic(KColor::colorWithRGBA(48, 48, 48, 255));
+    blocksEvents = true;
+    if (m_spinner)
+        m_spinner->removeFromParent();
+    m_spinner = kNew<VLGLSpinner>();
+    m_spinner->setDefaultsFromRenderManager(manager);
+    m_spinner->setVisibleNonatomic(false);
+    addSubObjectNonatomic(m_spinner);
+    if (m_imageSprite)
+        m_imageSprite->removeFromParent();
+    m_imageSprite = kNew<KGLSprite>();
+    m_imageSprite->setDefaultsFromRenderManager(manager);
+    m_imageSprite->setVisibleNonatomic(false);
+    addSubObjectNonatomic(m_imageSprite);
+    if (m_textLabel)
+        m_textLabel->removeFromParent();
+    m_textLabel = kNew<KGLTextLabel>();
+    m_textLabel->setDefaultsFromRenderManager(manager);
+    m_textLabel->setFontNonatomic(KFont::systemFontOfSize(13));
+    m_textLabel->setTextColorNonatomic(KColor::whiteColor());
+    addSubObjectNonatomic(m_textLabel);
+}
+
+void VLGLReconnectScreen::layoutInBounds(const KRect& bounds) {
+    if (!isEffectivelyVisibleNonatomic() || !m_spinner)
+        return;
+    const KSize text = m_textLabel->textSize();
+    KGLSprite* indicator = m_spinner->shownNonatomic() ? static_cast<KGLSprite*>(m_spinner.get()) : m_imageSprite.get();
+    const KIntSize pixels = indicator->textureSizeInPixels();
+    const float scale = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1.0f;
+    const double iw = double(pixels.width) / scale;
+    const double ih = double(pixels.height) / scale;
+    indicator->setFrameNonatomic(KRect{std::trunc((bounds.width - iw) / 2 + bounds.x),
+                                       std::trunc((bounds.height - ih - text.height) / 2 + bounds.y + text.height), iw,
+                                       ih});
+    m_textLabel->setFrameNonatomic(KRect{std::trunc((bounds.width - text.width) / 2 + bounds.x),
+                                         std::trunc((bounds.height - ih - text.height) / 2 + bounds.y), text.width,
+                                         text.height});
+    setFrameNonatomic(bounds);
+}
