@@ -98,10 +98,18 @@ TEST(VLGLScrollRenderer, AFocusRequestAnimatesThePivotAndASecondOneRetargetsIt) 
     scene.frame(0.1);
     EXPECT_NEAR(scene.tree->pivotNonatomic().x, 960 - 460 * 0.5, 2);
     EXPECT_NEAR(scene.tree->pivotNonatomic().y, 540 + 290 * 0.5, 2);
+    // Re-targeted to the bottom-right corner (1420, 250): it goes on from where it is.
+    const KPoint midway = scene.tree->pivotNonatomic();
+    scene.tree->focusOnCursor(false, 0.4f);
+    scene.frame(0);
+    scene.tree->focusOnPoint(KIntPoint{1919, 1079});
+    scene.frame(0);
+    EXPECT_NEAR(scene.tree->pivotNonatomic().x, midway.x, 2);
+    EXPECT_NEAR(scene.tree->pivotNonatomic().y, midway.y, 2);
     for (int i = 0; i < 30; ++i)
         scene.frame(0.05);
-    EXPECT_EQ(scene.tree->pivotNonatomic().x, 500);
-    EXPECT_EQ(scene.tree->pivotNonatomic().y, 830);
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 1420);
+    EXPECT_EQ(scene.tree->pivotNonatomic().y, 250);
     kglSetClock(nullptr);
 }
 
