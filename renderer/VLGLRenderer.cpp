@@ -30,7 +30,7 @@ const char kModule[] = "GLRenderer";
 
 }  // namespace
 
-void VLGLScrollRenderer::renderTree() {
+void VLGLDesktopTree::renderTree() {
     KGLRenderManager* manager = renderManager();
     KGLOpenGLStateManager* state =
         manager ? kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(manager->stateManager())) : nullptr;
@@ -136,7 +136,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     if (!m_manager)
         return;
     m_manager->setContext(context);
-    m_scrollRenderer = kNew<VLGLScrollRenderer>();
+    m_scrollRenderer = kNew<VLGLDesktopTree>();
     m_scrollRenderer->setDefaultsFromRenderManager(m_manager);
     m_scrollRenderer->setAutomaticProjectionNonatomic(false);
     m_scrollRenderer->setValueForKey(KColor::colorWithFloats(0, 0, 0, 1), KGLKeyClearColor);

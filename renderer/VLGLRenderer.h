@@ -28,7 +28,7 @@ class VLGLCursor;
 class VLGLLayerHolder;
 
 K_CLASS_STATICS(VLGLRenderer);
-K_CLASS_STATICS(VLGLScrollRenderer);
+K_CLASS_STATICS(VLGLDesktopTree);
 
 // How the remote desktop fills the view: zoomed about its centre (0, 1), stretched to the view
 // (2), or one remote pixel per view pixel from the top-left corner (3).
@@ -41,7 +41,7 @@ enum VLGLScaleMode : int32_t {
 
 // The tree that draws the layer holder: it clears the view and places the remote desktop (in
 // remote pixels, y up) in the view with the current scale.
-class VLGLScrollRenderer : public KInherits<KGLRenderTree, VLGLScrollRenderer_statics::typeNameVal> {
+class VLGLDesktopTree : public KInherits<KGLRenderTree, VLGLDesktopTree_statics::typeNameVal> {
 public:
     void renderTree() override;
     // The view in pixels, from the bottom-left corner.
@@ -155,7 +155,7 @@ private:
     void resetGLState();
 
     KSmartPtr<KGLRenderManager> m_manager;
-    KSmartPtr<VLGLScrollRenderer> m_scrollRenderer;
+    KSmartPtr<VLGLDesktopTree> m_scrollRenderer;
     KSmartPtr<VLGLLayerHolder> m_holder;
     KSmartPtr<VLGLCursor> m_cursor;
     KSmartPtr<VLGLReconnectScreen> m_reconnectScreen;
