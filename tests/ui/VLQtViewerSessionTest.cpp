@@ -1,0 +1,164 @@
+// A session through the dispatcher to a real TigerVNC Xvnc (started by the peer scripts on
+// 127.0.0.1): the URL opens the Qt viewer, whose window shows the server's screen pixel for
+// pixel at 100% (both read back from their X servers), and closing the viewer ends the
+// connection and leaves nothing in the class factory.
+#include "UITestEnvironment.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../support/TestSkips.h"
+#include "../vnc/VNCPeers.h"
+
+#include "VLConnection.h"
+#include "VLConnectionDispatcher.h"
+#include "VLQtViewer.h"
+#include "VLServerConnection.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KString.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ViewerPeers : VNCPeers {};
+
+void startViewerPeers(ViewerPeers& peers) {
+    char pattern[] = "/tmp/velmora-viewerpeers-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        peers.skipReason = "no run directory";
+        return;
+    }
+    peers.runDirectory = pattern;
+    for (const char* script : {"start-vnc-tigervnc.sh", "stop.sh", "lib.sh"}) {
+        peers.skipReason = missingPeerScript(script);
+        if (!peers.skipReason.empty())
+            return;
+    }
+    peers.tigervncBase = std::to_string(peerPortBase());
+    if (!startTigerVNC(peers, "none")) {
+        peers.skipReason = "TigerVNC did not start, see " + peers.runDirectory + "/start.log";
+        return;
+    }
+    peers.ready = true;
+}
+
+void stopViewerPeers(ViewerPeers& peers) { stopVNCPeers(peers); }
+
+using ViewerPeersRun = SharedPeerRun<ViewerPeers, startViewerPeers, stopViewerPeers>;
+ViewerPeers& viewerPeers() { return ViewerPeersRun::get(); }
+::testing::Environment* const kViewerPeersEnvironment = ViewerPeersRun::registerEnvironment();
+
+const int kSessionWait = 60000;
+
+// The pixels of a window (or of the root window with 0) of a display, 0x00RRGGBB, top row first;
+// empty when it cannot be read.
+std::vector<uint32_t> grab(const std::string& displayName, unsigned long window, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return pixels;
+    const Window target = window ? Window(window) : DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, target, &attributes)) {
+        XImage* image = XGetImage(display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (image) {
+            *width = attributes.width;
+            *height = attributes.height;
+            pixels.resize(size_t(attributes.width) * size_t(attributes.height));
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                    pixels[size_t(y) * size_t(attributes.width) + size_t(x)] =
+                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+// Empty when the viewer window shows the server's screen, else where it first differs.
+std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay) {
+    int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
+    const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
+    const std::vector<uint32_t> shown = grab(testDisplay(), window->winId(), &shownWidth, &shownHeight);
+    if (server.empty() || shown.empty())
+        return "no grab";
+    if (shownWidth < serverWidth || shownHeight < serverHeight)
+        return "window " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + " smaller than screen " +
+               std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
+    for (int y = 0; y < serverHeight; ++y)
+        for (int x = 0; x < serverWidth; ++x)
+            if (shown[size_t(y) * size_t(shownWidth) + size_t(x)] != server[size_t(y) * size_t(serverWidth) + size_t(x)])
+                return "differs at " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace
+
+TEST(VLQtViewerSession, AURLOpensAWindowShowingTheServerAndClosingEndsTheSession) {
+    if (!viewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
+    const std::string url = "vnc://127.0.0.1:" + std::to_string(viewerPeers().port("TIGERVNC_NONE_PORT"));
+    ASSERT_TRUE(dispatcher->processURL(KString::stringWithUTF8String(url.c_str())));
+    ASSERT_EQ(dispatcher->connections()->count(), 1u);
+    KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(dispatcher->connections()->objectAtIndex(0));
+    ASSERT_TRUE(record);
+
+    // The Qt viewer, not the stand-in, takes the session, with a window for the remote display.
+    ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(record->viewer()) != nullptr; }, kSessionWait));
+    KSmartPtr<VLQtViewer> viewer(kQueryClass<VLQtViewer>(record->viewer()));
+    ASSERT_TRUE(pumpUntil([&] { return !viewer->windows().empty(); }, kSessionWait));
+    EXPECT_NE(viewer->windowHandle(), 0u);
+
+    const std::string serverDisplay = viewerPeers().value("TIGERVNC_NONE_DISPLAY");
+    std::string difference = "not compared";
+    pumpUntil(
+        [&] {
+            difference = compareWithServer(viewer->windows().front(), serverDisplay);
+            return difference.empty();
+        },
+        kSessionWait);
+    EXPECT_EQ(difference, "");
+
+    // A screenshot at natural size is a PNG.
+    KSmartPtr<KData> shot = viewer->screenshotData(0, 0);
+    ASSERT_TRUE(shot);
+    ASSERT_GT(shot->length(), 8u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shot->bytes()) + 1, 3), "PNG");
+
+    // Closing the viewer ends the connection through the dispatcher.
+    viewer->close();
+    EXPECT_TRUE(viewer->windows().empty());
+    EXPECT_EQ(viewer->serverConnection(), nullptr);
+    EXPECT_EQ(dispatcher->connections()->count(), 0u);
+    record = nullptr;
+    viewer = nullptr;
+    dispatcher->terminate();
+    dispatcher = nullptr;
+    settle();
+    EXPECT_TRUE(pumpUntil([] { return !KClassFactory::shared()->hasObjects(); }, 20000))
+        << "the class factory still holds objects";
+}
+
+TEST(VLQtViewer, TheStoredContentSizeIsBoundedAndHasADefault) {
+    EXPECT_EQ(VLQtViewer::storedContentSize(nullptr).width, 1024);
+    EXPECT_EQ(VLQtViewer::storedContentSize(nullptr).height, 768);
+}
