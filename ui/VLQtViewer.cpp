@@ -199,7 +199,9 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
         openWindowForRenderer(kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i)));
 }
 
-void VLQtViewer::rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer) {
+// The holder's handlers take the renderer by value.
+void VLQtViewer::rendererAdded(
+    KSmartPtr<MVLPWindowedRenderer> renderer) {  // NOLINT(performance-unnecessary-value-param)
     if (m_closing)
         return;
     openWindowForRenderer(kQueryClass<VLGLRenderer>(renderer));
@@ -345,9 +347,8 @@ void VLQtViewer::focusChanged(bool focused) {
 double VLQtViewer::recordingTime() {
     if (!m_serverConnection)
         return 0;
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
-        kReferenceDateOffset;
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+                       kReferenceDateOffset;
     return now - m_serverConnection->recordingStartTime();
 }
 

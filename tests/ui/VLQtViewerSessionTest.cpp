@@ -8,12 +8,16 @@
 #include "../support/TestSkips.h"
 #include "../vnc/VNCPeers.h"
 
+#include "RFBServerSettings.h"
+#include "RFBSettings.h"
 #include "VLConnection.h"
 #include "VLConnectionDispatcher.h"
 #include "VLQtViewer.h"
 #include "VLServerConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 
 #include <X11/Xlib.h>
@@ -87,7 +91,15 @@ std::vector<uint32_t> grab(const std::string& displayName, unsigned long window,
 }
 
 // Empty when the viewer window shows the server's screen, else where it first differs.
-std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay) {
+// Each colour channel may be off by up to `tolerance` (0: exact).
+bool samePixel(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay, int tolerance) {
     int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
     const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
     const std::vector<uint32_t> shown = grab(testDisplay(), window->winId(), &shownWidth, &shownHeight);
@@ -98,8 +110,12 @@ std::string compareWithServer(VLQtViewerWindow* window, const std::string& serve
                std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
     for (int y = 0; y < serverHeight; ++y)
         for (int x = 0; x < serverWidth; ++x)
-            if (shown[size_t(y) * size_t(shownWidth) + size_t(x)] != server[size_t(y) * size_t(serverWidth) + size_t(x)])
-                return "differs at " + std::to_string(x) + "," + std::to_string(y);
+            if (!samePixel(shown[size_t(y) * size_t(shownWidth) + size_t(x)],
+                           server[size_t(y) * size_t(serverWidth) + size_t(x)], tolerance))
+                return "differs at " + std::to_string(x) + "," + std::to_string(y) + ": shown " +
+                       std::to_string(shown[size_t(y) * size_t(shownWidth) + size_t(x)]) + ", server " +
+                       std::to_string(server[size_t(y) * size_t(serverWidth) + size_t(x)]) + ", window " +
+                       std::to_string(shownWidth) + "x" + std::to_string(shownHeight);
     return "";
 }
 
@@ -110,14 +126,23 @@ void settle() {
     }
 }
 
-}  // namespace
+// An entry asking for a lossless encoding, so that the window can equal the server exactly.
+KSmartPtr<RFBServerSettings> losslessEntry(int port) {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("lossless"), KSTR("127.0.0.1"), nullptr);
+    settings->setPort(port);
+    KSmartPtr<RFBSettings> vnc(kQueryClass<RFBSettings>(settings));
+    vnc->setPreferredBpp(KNumber::numberWithInt(32));
+    KSmartPtr<KMutableArray> pair = KMutableArray::array();
+    pair->addObject(KSTR("ZRLE"));
+    pair->addObject(KNumber::numberWithBool(true).get());
+    vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
+    return settings;
+}
 
-TEST(VLQtViewerSession, AURLOpensAWindowShowingTheServerAndClosingEndsTheSession) {
-    if (!viewerPeers().ready)
-        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
-    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
-    const std::string url = "vnc://127.0.0.1:" + std::to_string(viewerPeers().port("TIGERVNC_NONE_PORT"));
-    ASSERT_TRUE(dispatcher->processURL(KString::stringWithUTF8String(url.c_str())));
+// Opens the viewer of the dispatcher's one session, compares its window with the server's
+// screen, takes a screenshot and closes it; the connection must be gone afterwards.
+void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
     ASSERT_EQ(dispatcher->connections()->count(), 1u);
     KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(dispatcher->connections()->objectAtIndex(0));
     ASSERT_TRUE(record);
@@ -132,25 +157,44 @@ TEST(VLQtViewerSession, AURLOpensAWindowShowingTheServerAndClosingEndsTheSession
     std::string difference = "not compared";
     pumpUntil(
         [&] {
-            difference = compareWithServer(viewer->windows().front(), serverDisplay);
+            difference = compareWithServer(viewer->windows().front(), serverDisplay, tolerance);
             return difference.empty();
         },
-        kSessionWait);
+        20000);
     EXPECT_EQ(difference, "");
 
     // A screenshot at natural size is a PNG.
     KSmartPtr<KData> shot = viewer->screenshotData(0, 0);
     ASSERT_TRUE(shot);
     ASSERT_GT(shot->length(), 8u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shot->bytes()) + 1, 3), "PNG");
+    EXPECT_EQ(std::string(static_cast<const char*>(shot->bytes()) + 1, 3), "PNG");
 
     // Closing the viewer ends the connection through the dispatcher.
     viewer->close();
     EXPECT_TRUE(viewer->windows().empty());
     EXPECT_EQ(viewer->serverConnection(), nullptr);
     EXPECT_EQ(dispatcher->connections()->count(), 0u);
-    record = nullptr;
-    viewer = nullptr;
+}
+
+}  // namespace
+
+TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsTheSession) {
+    if (!viewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
+    const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
+    {
+        SCOPED_TRACE("lossless entry");
+        dispatcher->openConnection(losslessEntry(port), 0);
+        showAndClose(dispatcher, 0);
+    }
+    {
+        // The URL takes the default encodings, which may be lossy: close, not exact.
+        SCOPED_TRACE("URL");
+        const std::string url = "vnc://127.0.0.1:" + std::to_string(port);
+        ASSERT_TRUE(dispatcher->processURL(KString::stringWithUTF8String(url.c_str())));
+        showAndClose(dispatcher, 24);
+    }
     dispatcher->terminate();
     dispatcher = nullptr;
     settle();
@@ -158,7 +202,28 @@ TEST(VLQtViewerSession, AURLOpensAWindowShowingTheServerAndClosingEndsTheSession
         << "the class factory still holds objects";
 }
 
+KIntSize storedSize(KObject* width, KObject* height) {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("sized"), KSTR("127.0.0.1"), nullptr);
+    KSmartPtr<KMutableDictionary> state = KMutableDictionary::dictionary();
+    if (width)
+        state->setObjectForKey(width, KSTR("contentWidth"));
+    if (height)
+        state->setObjectForKey(height, KSTR("contentHeight"));
+    settings->setAppSpecificSettings(KDictionary::dictionaryWithObjectForKey(state, KSTR("windowState")));
+    return VLQtViewer::storedContentSize(settings);
+}
+
 TEST(VLQtViewer, TheStoredContentSizeIsBoundedAndHasADefault) {
     EXPECT_EQ(VLQtViewer::storedContentSize(nullptr).width, 1024);
     EXPECT_EQ(VLQtViewer::storedContentSize(nullptr).height, 768);
+    const KIntSize stored = storedSize(KNumber::numberWithInt(1280), KNumber::numberWithInt(700));
+    EXPECT_EQ(stored.width, 1280);
+    EXPECT_EQ(stored.height, 700);
+    // Too small grows to the least size; missing or not a number gives the default.
+    const KIntSize small = storedSize(KNumber::numberWithInt(100), KNumber::numberWithInt(50));
+    EXPECT_EQ(small.width, 420);
+    EXPECT_EQ(small.height, 300);
+    EXPECT_EQ(storedSize(KNumber::numberWithInt(800), nullptr).width, 1024);
+    EXPECT_EQ(storedSize(KSTR("800"), KNumber::numberWithInt(600)).height, 768);
 }
