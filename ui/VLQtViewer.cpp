@@ -166,8 +166,8 @@ VLQtViewer::~VLQtViewer() { releaseSession(); }
 
 KIntSize VLQtViewer::storedContentSize(RFBServerSettings* settings) {
     const KIntSize fallback{1024, 768};
-    KSmartPtr<KDictionary> specific = settings ? settings->appSpecificSettings() : nullptr;
-    KSmartPtr<KDictionary> state = specific ? specific->dictionaryForKey(KSTR("windowState")) : nullptr;
+    KSmartPtr<KDictionary> appSettings = settings ? settings->appSpecificSettings() : nullptr;
+    KSmartPtr<KDictionary> state = appSettings ? appSettings->dictionaryForKey(KSTR("windowState")) : nullptr;
     if (!state)
         return fallback;
     KSmartPtr<KNumber> width = state->numberForKey(KSTR("contentWidth"));

@@ -29,6 +29,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +120,30 @@ std::string compareWithServer(VLQtViewerWindow* window, const std::string& serve
     return "";
 }
 
+// Where the server's pointer is, on its root window; false when it cannot be read.
+bool serverPointer(const std::string& displayName, int* x, int* y) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    const bool read =
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, x, y, &windowX, &windowY, &mask) != 0;
+    XCloseDisplay(display);
+    return read;
+}
+
+// Moves the test display's pointer to a point of the window.
+void movePointerInto(unsigned long window, int x, int y) {
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    if (!display)
+        return;
+    XWarpPointer(display, 0, Window(window), 0, 0, 0, 0, x, y);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
 void settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -162,6 +187,15 @@ void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
         },
         20000);
     EXPECT_EQ(difference, "");
+
+    // The pointer moved in the window moves the server's pointer to the same pixel (at 100%).
+    for (const auto& point : {std::make_pair(100, 120), std::make_pair(333, 222)}) {
+        movePointerInto(viewer->windows().front()->winId(), point.first, point.second);
+        int x = -1, y = -1;
+        EXPECT_TRUE(pumpUntil(
+            [&] { return serverPointer(serverDisplay, &x, &y) && x == point.first && y == point.second; }, 10000))
+            << "server pointer at " << x << "," << y;
+    }
 
     // A screenshot at natural size is a PNG.
     KSmartPtr<KData> shot = viewer->screenshotData(0, 0);
