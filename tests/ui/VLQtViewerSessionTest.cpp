@@ -1,7 +1,8 @@
-// A session through the dispatcher to a real TigerVNC Xvnc (started by the peer scripts on
-// 127.0.0.1): the URL opens the Qt viewer, whose window shows the server's screen pixel for
-// pixel at 100% (both read back from their X servers), and closing the viewer ends the
-// connection and leaves nothing in the class factory.
+// Sessions through the dispatcher to a real TigerVNC Xvnc (started by the peer scripts on
+// 127.0.0.1): an entry and a URL open the Qt viewer, whose window shows the server's screen at
+// 100% (both read back from their X servers; exactly over a lossless encoding), pointer moves and
+// keys typed into it reach the server, and closing the viewer ends the connection and leaves
+// nothing in the class factory.
 #include "UITestEnvironment.h"
 
 #include "../KeFoundation/PeerRun.h"
@@ -22,11 +23,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <QEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -144,6 +147,39 @@ void movePointerInto(unsigned long window, int x, int y) {
     XCloseDisplay(display);
 }
 
+// A window of the server's display that has its keyboard focus and reads the keysyms pressed.
+struct ServerKeyWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    explicit ServerKeyWindow(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+        if (!display)
+            return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+        XSelectInput(display, window, KeyPressMask | ExposureMask);
+        XMapRaised(display, window);
+        XSync(display, False);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+    ~ServerKeyWindow() {
+        if (display)
+            XCloseDisplay(display);
+    }
+    ServerKeyWindow(const ServerKeyWindow&) = delete;
+    ServerKeyWindow& operator=(const ServerKeyWindow&) = delete;
+    // The keysyms of the key presses that arrived since the last call.
+    std::vector<unsigned long> pressed() {
+        std::vector<unsigned long> keysyms;
+        while (display && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress)
+                keysyms.push_back(XLookupKeysym(&event.xkey, 0));
+        }
+        return keysyms;
+    }
+};
+
 void settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -195,6 +231,26 @@ void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
         EXPECT_TRUE(pumpUntil(
             [&] { return serverPointer(serverDisplay, &x, &y) && x == point.first && y == point.second; }, 10000))
             << "server pointer at " << x << "," << y;
+    }
+
+    // A key typed into the focused viewer window reaches the server's focused window.
+    {
+        ServerKeyWindow keys(serverDisplay);
+        ASSERT_NE(keys.window, 0u);
+        viewer->windows().front()->requestActivate();
+        pumpUntil([&] { return viewer->windows().front()->isActive(); }, 5000);
+        const std::string typed = "DISPLAY='" + testDisplay() + "' xdotool key --window " +
+                                  std::to_string(viewer->windows().front()->winId()) + " q";
+        std::vector<unsigned long> seen;
+        EXPECT_EQ(std::system(typed.c_str()), 0);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                for (unsigned long keysym : keys.pressed())
+                    seen.push_back(keysym);
+                return std::find(seen.begin(), seen.end(), XK_q) != seen.end();
+            },
+            10000))
+            << seen.size() << " keys seen";
     }
 
     // A screenshot at natural size is a PNG.
