@@ -168,6 +168,8 @@ public:
     RFBServerSettings* settings() const { return m_settings; }
     VLRemoteConnection* connection() const { return m_connection; }
     VLViewerWithActions* viewer() const { return m_viewer; }
+    // The dispatcher that owns the session: the viewer tells it when its window closed.
+    MVLServerConnectionDelegate* delegate() const { return m_delegate; }
     // The settings the protocol connection reports (a live copy), or null without one.
     KSmartPtr<RFBServerSettings> currentSettings();
     KSmartPtr<KString> playbackSpeedName();

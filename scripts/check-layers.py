@@ -36,10 +36,11 @@ FOLDERS = {
     "vnc": "vnc",
     "renderer": "renderer",
     "app": "app",
+    "ui": "ui",
 }
 
 # Where quoted includes are looked up, after the including file's own folder.
-INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "renderer", "app"]
+INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "renderer", "app", "ui"]
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

@@ -1,7 +1,7 @@
-#include "AppRegistry.h"
+#include "UIRegistry.h"
 #include "VLAppEntry.h"
 
 int main(int argc, char** argv) {
-    registerAppClasses();
+    registerUIClasses();
     return velmoraMain(argc, argv);
 }

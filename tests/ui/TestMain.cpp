@@ -1,0 +1,58 @@
+// The test binary starts the way the program does: every class is registered first (the viewer
+// window over the recording stand-in), then an X server and the program's Qt application come
+// up, so that the viewer's windows are tested for real.
+#include "UIRegistry.h"
+#include "UITestEnvironment.h"
+#include "VLAppEntry.h"
+#include "VLQApplication.h"
+#include "XvfbServer.h"
+#include "system/KQtRunLoop.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string gDisplay;
+
+}  // namespace
+
+const std::string& testDisplay() { return gDisplay; }
+bool isCI() {
+    const char* ci = getenv("CI");
+    return ci && strcmp(ci, "true") == 0;
+}
+
+int main(int argc, char** argv) {
+    registerUIClasses();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    std::unique_ptr<XvfbServer> server(new XvfbServer());
+    std::string why;
+    if (!server->start(&why)) {
+        fprintf(stderr, "uiTests: %s; the window tests need it.\n", why.c_str());
+        return 1;
+    }
+    gDisplay = server->display();
+    setenv("DISPLAY", gDisplay.c_str(), 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    unsetenv("QT_QPA_PLATFORM");
+    static int qtArgc = 3;
+    static char name[] = "uiTests", platform[] = "-platform", xcb[] = "xcb";
+    static char* qtArgv[] = {name, platform, xcb, nullptr};
+    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerAppResources();
+    installQtRunLoopHooks();
+    const int result = RUN_ALL_TESTS();
+    application = nullptr;
+    return result;
+}

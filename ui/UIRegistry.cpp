@@ -1,0 +1,22 @@
+#include "UIRegistry.h"
+
+#include "AppRegistry.h"
+#include "VLQtViewer.h"
+
+#include "core/KClassFactory.h"
+
+#include <initializer_list>
+
+namespace {
+
+// Priority 0: ahead of the recording viewer that stands in when no window can be shown.
+const std::initializer_list<KClassRegistration> kRegistrations = {
+    {VLQtViewer_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLQtViewer>, 0},
+};
+
+}  // namespace
+
+void registerUIClasses() {
+    registerAppClasses();
+    KClassFactory::shared()->registerTable(kRegistrations);
+}

@@ -1,0 +1,117 @@
+// The viewer of one session in Qt: one window per remote display, each drawing the session
+// renderer that shows that display with the program's GL context, and sending the window's
+// pointer and keyboard input back to the remote computer through the live server connection.
+// The class factory makes it for "VLViewerWithActions"; the dispatcher hands it the server
+// connection, and it keeps that connection until it is closed.
+#pragma once
+
+#include "MVLPWindowedRenderer.h"
+#include "VLViewerWithActions.h"
+
+#include "core/KIntSize.h"
+#include "core/KString.h"
+
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+class KGLOpenGLQtContext;
+class QTimer;
+class VLGLRenderer;
+class VLGLRendererHolder;
+class VLQtViewer;
+
+// One viewer window: its surface is drawn by one session renderer at one remote pixel per view
+// pixel unless zoomed to fit.
+class VLQtViewerWindow : public QWindow {
+public:
+    VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, KIntSize size);
+    ~VLQtViewerWindow() override;
+
+    VLGLRenderer* renderer() const { return m_renderer; }
+    // Draws a frame when the renderer has one; true when one was presented.
+    bool drawFrame();
+    // Releases the renderer's GL objects while the context still exists.
+    void releaseRenderer();
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void setUpContext();
+    void applyGeometry();
+
+    VLQtViewer* m_viewer;
+    KSmartPtr<VLGLRenderer> m_renderer;
+    KSmartPtr<KGLOpenGLQtContext> m_context;
+    QTimer* m_timer = nullptr;
+    bool m_rendererReleased = false;
+};
+
+K_CLASS_STATICS(VLQtViewer);
+
+class VLQtViewer : public KInherits<VLViewerWithActions, VLQtViewer_statics::typeNameVal> {
+public:
+    VLQtViewer();
+    ~VLQtViewer() override;
+
+    void performAction(KString* key, KObject* argument, bool flag) override;
+    void setServerConnection(VLServerConnection* connection) override;
+    void closeWindows() override;
+    KSmartPtr<KData> screenshotData(int32_t width, int32_t height) override;
+    void initializeViewOnly(bool viewOnly) override;
+    void closeViewer(bool flag) override;
+    void close() override;
+    void bringToFront() override;
+    uint64_t windowHandle() override;
+    void focusChanged(bool focused) override;
+    double recordingTime() override;
+    void addFailureObserver(KSelectorMethod<KString*>* observer) override;
+    void removeFailureObserversWithTarget(const KObject* target) override;
+
+    // The window menu's view of the viewer.
+    KSmartPtr<KString> windowTitle();
+    VLServerConnection* serverConnection() const { return m_serverConnection; }
+    // The entry's kind of connection (its protocol's name), kept from the server connection.
+    KString* connectionType() const { return m_connectionType.get(); }
+    std::vector<VLQtViewerWindow*> windows() const;
+    bool viewOnly() const { return m_viewOnly; }
+
+    // The content size stored for the entry: "windowState" of its application-specific settings,
+    // "contentWidth" and "contentHeight"; at least 420 by 300, 1024 by 768 when missing.
+    static KIntSize storedContentSize(RFBServerSettings* settings);
+
+    // From the windows.
+    void windowClosedByUser();
+    void sendPointer(int64_t x, int64_t y);
+    void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
+    void sendWheel(int64_t x, int64_t y, double delta);
+    void sendKey(uint32_t keysym, bool pressed);
+
+private:
+    void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
+    void openWindowForRenderer(VLGLRenderer* renderer);
+    void releaseSession();
+
+    VLServerConnection* m_serverConnection = nullptr;
+    KSmartPtr<KObject> m_serverConnectionObject;
+    KSmartPtr<VLGLRendererHolder> m_holder;
+    KSmartPtr<KObject> m_rendererAddedHandler;
+    std::vector<std::unique_ptr<VLQtViewerWindow>> m_windows;
+    std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;
+    KSmartPtr<KString> m_connectionType;
+    uint8_t m_buttonMask = 0;
+    bool m_viewOnly = false;
+    bool m_closing = false;
+};
