@@ -46,8 +46,12 @@ VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_h
 
 VLGLRenderer::~VLGLRenderer() {
     logMessage(kModule, this, 3, "dtor.");
-    if (m_manager)
+    // A session that ended without a viewer never called cleanup: its scene objects and queued
+    // changes still hold the render manager, so the manager is shut down here to let them go.
+    if (m_manager) {
         m_manager->removeObserversWithTarget(this);
+        m_manager->shutdown();
+    }
 }
 
 namespace {
