@@ -17,6 +17,15 @@
 #include <cstring>
 #include <memory>
 
+// Sanitizer builds: the X libraries' known reads go to the suppressions (options given in
+// ASAN_OPTIONS still apply on top of these defaults).
+extern "C" const char* __asan_default_options() { return "suppressions=" VELMORA_APP_ASAN_SUPPRESSIONS; }
+extern "C" const char* __lsan_default_options() { return "suppressions=" VELMORA_APP_LSAN_SUPPRESSIONS; }
+// The leak check of a sanitizer build, present only there. It runs before the Qt application
+// goes: the application's end unloads Mesa's driver, whose buffers would then show as leaks of a
+// module that can no longer be named (nor suppressed).
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
 namespace {
 
 std::string gDisplay;
@@ -53,6 +62,8 @@ int main(int argc, char** argv) {
     registerAppResources();
     installQtRunLoopHooks();
     const int result = RUN_ALL_TESTS();
+    if (__lsan_do_leak_check)
+        __lsan_do_leak_check();
     application = nullptr;
     return result;
 }
