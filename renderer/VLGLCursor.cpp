@@ -69,10 +69,11 @@ void VLGLCursor::render(KGLRenderInfo* info) {
     if (!image || !image->hasGPUStorage())
         return;
     const KIntSize size = image->sizeInPixels();
-    const double width = std::trunc(double(size.width) * m_scale);
-    const double height = std::trunc(double(size.height) * m_scale);
+    const double ux = unitsPerPixel.x, uy = unitsPerPixel.y;
+    const double width = std::trunc(double(size.width) * m_scale) * ux;
+    const double height = std::trunc(double(size.height) * m_scale) * uy;
     // The image's top edge lies hot spot y times the scale above the draw point (y up).
-    KGLSprite::setFrameNonatomic(KRect{drawPoint.x - double(m_hotSpot.x) * m_scale,
-                                       drawPoint.y - (height - double(m_hotSpot.y) * m_scale), width, height});
+    KGLSprite::setFrameNonatomic(KRect{drawPoint.x - double(m_hotSpot.x) * m_scale * ux,
+                                       drawPoint.y - (height - double(m_hotSpot.y) * m_scale * uy), width, height});
     KGLSprite::render(info);
 }

@@ -43,6 +43,9 @@ public:
 
     // Where the hot spot is drawn, in the tree's units (y up); written by the renderer's layout.
     KPoint drawPoint{0, 0};
+    // The tree's units per picture pixel on each axis, so that the picture keeps its pixel size
+    // under the tree's zoom; written by the renderer's layout.
+    KPoint unitsPerPixel{1, 1};
 
 private:
     KIntPoint m_hotSpot{0, 0};

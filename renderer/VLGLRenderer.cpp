@@ -5,8 +5,12 @@
 #include "VLGLLayerHolder.h"
 #include "VLGLReconnectScreen.h"
 
+#include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
+#include "controls/KGLMosaicSprite.h"
+#include "controls/KGLNotifierRenderer.h"
+#include "controls/KGLPropertyAccess.h"
 #include "controls/KGLTextLabel.h"
 #include "controls/KGLToolbar.h"
 #include "core/KLog.h"
@@ -16,9 +20,11 @@
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLGestureRecognizer.h"
 #include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,15 +35,6 @@ namespace {
 const char kModule[] = "GLRenderer";
 
 }  // namespace
-
-void VLGLDesktopTree::renderTree() {
-    KGLRenderManager* manager = renderManager();
-    KGLOpenGLStateManager* state =
-        manager ? kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(manager->stateManager())) : nullptr;
-    if (state)
-        state->setViewport(int32_t(viewport.x), int32_t(viewport.y), int32_t(viewport.width), int32_t(viewport.height));
-    KGLRenderTree::renderTree();
-}
 
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
@@ -116,6 +113,8 @@ KIntRect VLGLRenderer::setDesktopRect(KIntRect rect) {
     if (!m_holder)
         return KIntRect{0, 0, 0, 0};
     m_holder->setDesktopRect(rect);
+    if (m_scrollRenderer)
+        m_scrollRenderer->requestLayout(0x43FF);
     return rect;
 }
 
@@ -140,24 +139,61 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     if (!m_manager)
         return;
     m_manager->setContext(context);
-    m_scrollRenderer = kNew<VLGLDesktopTree>();
+    // Drawn from the bottom up: the background, the remote desktop, the overlays, the root view.
+    m_rootView = kNew<KGLNotifierRenderer>();
+    m_rootView->setDefaultsFromRenderManager(m_manager);
+    m_rootView->setAutomaticProjectionNonatomic(false);
+    m_manager->setNotifierRenderer(m_rootView);
+    m_backgroundTree = kNew<KGLRenderTree>();
+    m_backgroundTree->setDefaultsFromRenderManager(m_manager);
+    m_backgroundTree->setAutomaticProjectionNonatomic(false);
+    m_backgroundTree->setValueForKey(KColor::colorWithFloats(0, 0, 0, 1), KGLKeyClearColor);
+    m_backgroundTree->setValueForKey(KNumber::numberWithInt(KGLClearColor), KGLKeyClearFlags);
+    m_manager->addRenderTree(m_backgroundTree);
+    m_scrollRenderer = kNew<VLGLScrollRenderer>();
     m_scrollRenderer->setDefaultsFromRenderManager(m_manager);
-    m_scrollRenderer->setAutomaticProjectionNonatomic(false);
+    m_scrollRenderer->setValueForKey(KNumber::numberWithInt(0), KGLKeyClearFlags);
     m_scrollRenderer->setValueForKey(KColor::colorWithFloats(0, 0, 0, 1), KGLKeyClearColor);
-    m_scrollRenderer->setValueForKey(KNumber::numberWithInt(KGLClearColor), KGLKeyClearFlags);
+    m_scrollRenderer->setAutomaticProjectionNonatomic(false);
+    m_scrollRenderer->delegate = &m_delegate;
+    m_scrollRenderer->setValueForKey(KNumber::numberWithInt(m_scaleMode), VLGLKeyScaleMode);
+    m_scrollRenderer->setObserveMode(m_observeMode);
     m_manager->addRenderTree(m_scrollRenderer);
+    m_panRecognizer = kNew<KGLPanRecognizer>();
+    m_panRecognizer->minimumTouchCount = 1;
+    m_panRecognizer->maximumTouchCount = 1;
+    if (m_scaleMode == VLGLScaleModeZoom)
+        m_scrollRenderer->addGestureRecognizer(m_panRecognizer);
+    m_overlayTree = kNew<KGLRenderTree>();
+    m_overlayTree->setDefaultsFromRenderManager(m_manager);
+    m_overlayTree->setAutomaticProjectionNonatomic(false);
+    m_overlayTree->setValueForKey(KNumber::numberWithInt(0), KGLKeyClearFlags);
+    m_manager->addRenderTree(m_overlayTree);
     m_scrollRenderer->addSubObjectNonatomic(m_holder);
+    m_backgroundSprite = kNew<KGLMosaicSprite>();
+    m_backgroundSprite->setDefaultsFromRenderManager(m_manager);
+    m_backgroundSprite->setEffectType(3);
+    m_backgroundSprite->setUserInteractionsEnabled(false);
+    m_backgroundTree->addSubObjectNonatomic(m_backgroundSprite);
     m_cursor = kNew<VLGLCursor>();
     m_cursor->setDefaultsFromRenderManager(m_manager);
     m_cursor->setUserInteractionsEnabled(false);
     m_cursor->setVisibleNonatomic(false);
     m_scrollRenderer->addSubObjectNonatomic(m_cursor);
+    for (KSmartPtr<KGLAnimatedSprite>& indicator : m_touch) {
+        indicator = kNew<KGLAnimatedSprite>();
+        indicator->setDefaultsFromRenderManager(m_manager);
+        indicator->setUserInteractionsEnabled(false);
+        indicator->setVisibleNonatomic(false);
+        m_overlayTree->addSubObjectNonatomic(indicator);
+    }
     m_reconnectScreen = kNew<VLGLReconnectScreen>();
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
-    m_scrollRenderer->addSubObjectNonatomic(m_reconnectScreen);
-    m_placementDirty = true;
-    resetGLState();
+    m_overlayTree->addSubObjectNonatomic(m_reconnectScreen);
+    m_resetGLState = true;
+    if (m_viewRect.width > 0 && m_viewRect.height > 0)
+        setViewGeometry(m_contentScale, m_manager->guiScale(), m_manager->thirdScale(), m_viewRect);
 }
 
 void VLGLRenderer::resetGLState() {
@@ -173,118 +209,107 @@ void VLGLRenderer::resetGLState() {
 void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect) {
     if (!m_manager)
         return;
-    m_manager->setContentScale(contentScale);
+    m_resetGLState = true;
+    const float scale = contentScale > 0 ? contentScale : 1.0f;
+    if (m_scrollRenderer && m_scrollRenderer->contentScale() != scale)
+        m_scrollRenderer->setScaleChanged(true);
+    m_manager->setContentScale(scale);
     m_manager->setGUIScale(guiScale);
     m_manager->setThirdScale(thirdScale);
-    m_contentScale = contentScale > 0 ? contentScale : 1.0f;
+    m_contentScale = scale;
     m_viewRect = rect;
-    m_placementDirty = true;
+    if (!m_scrollRenderer) {
+        m_manager->setNeedsDisplay(true);
+        return;
+    }
+    m_rootView->setPixelBoundsRect(
+        KRect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale});
+    m_rootView->setBoundsRect(rect);
+    m_overlayTree->setFrame(rect);
+    m_rootView->setFrame(rect);
+    m_backgroundTree->setProjectionRect(rect);
+    m_scrollRenderer->setProjectionRect(rect);
+    m_overlayTree->setProjectionRect(rect);
+    m_rootView->setProjectionRect(rect);
+    layoutOverlays(rect);
     m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::layoutOverlays(const KRect& rect) {
+    if (!m_scrollRenderer)
+        return;
+    m_backgroundSprite->setFrame(rect);
+    m_backgroundTree->setFrame(rect);
+    m_scrollRenderer->requestLayout(0x2000);
+    m_manager->addAnimatedPropertyTransaction(m_scrollRenderer, nullptr, KGLRectValue::valueWith(rect), KGLKeyFrame,
+                                              false, 0, 0, false);
+}
+
+void VLGLRenderer::relayout() {
+    if (m_rootView)
+        layoutOverlays(m_rootView->boundsRect());
+}
+
+KRect VLGLRenderer::boundsRect() {
+    if (m_rootView) {
+        const KRect bounds = m_rootView->boundsRect();
+        if (bounds.width > 0 || bounds.height > 0)
+            return bounds;
+    }
+    return m_viewRect;
 }
 
 void VLGLRenderer::setBackgroundColor(const float color[4]) {
     if (!m_scrollRenderer)
         return;
-    m_scrollRenderer->setClearColor(KColor::colorWithFloats(color[0], color[1], color[2], color[3]));
+    m_backgroundSprite->setVisible(false);
     m_scrollRenderer->setClearFlags(KGLClearColor);
+    m_scrollRenderer->setClearColor(KColor::colorWithFloats(color[0], color[1], color[2], color[3]));
     if (m_manager)
         m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::setBackgroundPattern(KBitmap* bitmap) {
+    if (!m_scrollRenderer)
+        return;
+    m_backgroundSprite->setVisible(true);
+    m_scrollRenderer->setClearFlags(0);
+    m_backgroundSprite->setTexture(bitmap);
+}
+
+void VLGLRenderer::setScrollBarImage(KBitmap* bitmap) {
+    if (!m_scrollRenderer)
+        return;
+    m_scrollRenderer->setVerticalScrollBarImage(bitmap);
+    m_scrollRenderer->setHorizontalScrollBarImage(bitmap);
+}
+
+void VLGLRenderer::setShadowImage(KBitmap* bitmap) {
+    if (m_holder)
+        m_holder->setValueForKey(bitmap, VLGLLayerHolderKeyShadowImage);
+}
+
+void VLGLRenderer::setDockImages(KBitmap* left, KBitmap* right, KBitmap* bottom, KBitmap* top) {
+    if (m_scrollRenderer)
+        m_scrollRenderer->setDockImages(left, right, bottom, top);
 }
 
 void VLGLRenderer::setScaleMode(int32_t mode) {
-    if (mode == m_scaleMode)
-        return;
+    const int32_t current = m_scrollRenderer ? m_scrollRenderer->scaleMode() : m_scaleMode;
     m_scaleMode = mode;
+    if (mode == current)
+        return;
     if (m_holder)
         m_holder->setShadowsVisible(mode == VLGLScaleModeZoom || mode == VLGLScaleModeZoomFit);
-    m_placementDirty = true;
-    if (m_manager)
-        m_manager->setNeedsDisplay(true);
-}
-
-void VLGLRenderer::setZoomScale(double scale) {
-    m_zoomScale = scale > 0 ? scale : 0;
-    m_placementDirty = true;
-    if (m_manager)
-        m_manager->setNeedsDisplay(true);
-}
-
-KPoint VLGLRenderer::effectiveScale() {
-    const KIntRect desktop = desktopRect();
-    const double viewWidth = m_viewRect.width * m_contentScale;
-    const double viewHeight = m_viewRect.height * m_contentScale;
-    if (desktop.width <= 0 || desktop.height <= 0 || viewWidth <= 0 || viewHeight <= 0)
-        return KPoint{1, 1};
-    if (m_scaleMode == VLGLScaleModeActualSize)
-        return KPoint{1, 1};
-    if (m_scaleMode == VLGLScaleModeStretch)
-        return KPoint{viewWidth / double(desktop.width), viewHeight / double(desktop.height)};
-    if (m_zoomScale > 0)
-        return KPoint{m_zoomScale, m_zoomScale};
-    const double fit = std::min(viewWidth / double(desktop.width), viewHeight / double(desktop.height));
-    return KPoint{fit, fit};
-}
-
-KRect VLGLRenderer::desktopRectInView() {
-    const KIntRect desktop = desktopRect();
-    const KPoint scale = effectiveScale();
-    const double width = double(desktop.width) * scale.x;
-    const double height = double(desktop.height) * scale.y;
-    const double viewWidth = m_viewRect.width * m_contentScale;
-    const double viewHeight = m_viewRect.height * m_contentScale;
-    double x = 0;
-    double y = 0;
-    // A desktop smaller than the view is centred, except at actual size, which keeps the top-left
-    // corner; a larger one starts at the view's top-left corner.
-    if (m_scaleMode != VLGLScaleModeActualSize) {
-        if (width < viewWidth)
-            x = std::floor((viewWidth - width) / 2);
-        if (height < viewHeight)
-            y = std::floor((viewHeight - height) / 2);
-    }
-    return KRect{x, y, width, height};
-}
-
-KIntPoint VLGLRenderer::remotePointFromViewPoint(KPoint point) {
-    const KIntRect desktop = desktopRect();
-    if (desktop.width <= 0 || desktop.height <= 0)
-        return KIntPoint{desktop.x, desktop.y};
-    const KRect placed = desktopRectInView();
-    const KPoint scale = effectiveScale();
-    const double px = point.x * m_contentScale;
-    const double py = point.y * m_contentScale;
-    const auto x = int64_t(std::floor((px - placed.x) / scale.x));
-    const auto y = int64_t(std::floor((py - placed.y) / scale.y));
-    return KIntPoint{desktop.x + std::clamp<int64_t>(x, 0, desktop.width - 1),
-                     desktop.y + std::clamp<int64_t>(y, 0, desktop.height - 1)};
-}
-
-KPoint VLGLRenderer::viewPointFromRemotePoint(KIntPoint point) {
-    const KIntRect desktop = desktopRect();
-    const KRect placed = desktopRectInView();
-    const KPoint scale = effectiveScale();
-    return KPoint{(placed.x + double(point.x - desktop.x) * scale.x) / m_contentScale,
-                  (placed.y + double(point.y - desktop.y) * scale.y) / m_contentScale};
-}
-
-void VLGLRenderer::placeDesktop() {
     if (!m_scrollRenderer)
         return;
-    const double viewWidth = m_viewRect.width * m_contentScale;
-    const double viewHeight = m_viewRect.height * m_contentScale;
-    m_scrollRenderer->viewport = KRect{0, 0, viewWidth, viewHeight};
-    m_scrollRenderer->setFrameNonatomic(m_scrollRenderer->viewport);
-    m_scrollRenderer->projection.initWithOrtho(0, float(viewWidth), 0, float(viewHeight), -1, 1);
-    const KRect placed = desktopRectInView();
-    const KPoint scale = effectiveScale();
-    KMatrix transform;
-    transform.initWithScaleAndTranslation(float(scale.x), float(scale.y), 1.0f, float(placed.x),
-                                          float(viewHeight - placed.y - placed.height), 0.0f);
-    m_holder->setTransformNonatomic(transform);
-    // Point sampling where remote pixels land on whole view pixels.
-    m_holder->setFilteringMode(scale.x == scale.y && (scale.x == 1.0 || scale.x == 2.0) ? 0 : 1);
-    m_placedDesktop = desktopRect();
-    m_placementDirty = false;
+    m_scrollRenderer->setScaleMode(mode);
+    m_scrollRenderer->removeGestureRecognizer(m_panRecognizer);
+    if (mode == VLGLScaleModeZoom)
+        m_scrollRenderer->addGestureRecognizer(m_panRecognizer);
+    // The new mode's scale at once, not at the next change of the view.
+    m_scrollRenderer->requestLayout(0x4001);
+    m_manager->setNeedsDisplay(true);
 }
 
 bool VLGLRenderer::renderFrame() {
@@ -294,29 +319,20 @@ bool VLGLRenderer::renderFrame() {
     KGLLinuxContext* context = state ? kQueryClass<KGLLinuxContext>(state->context()) : nullptr;
     if (context)
         context->makeCurrent();
+    if (m_resetGLState) {
+        m_resetGLState = false;
+        resetGLState();
+    }
+    if (KGLOpenGLStateManager* gl = kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(state)))
+        gl->setViewport(0, 0, int32_t(m_viewRect.width * m_contentScale), int32_t(m_viewRect.height * m_contentScale));
     m_manager->layoutAndCommit();
     m_manager->applyTransactions();
     {
-        // Layers are updated under the render manager's lock, which comes before a layer's.
         KLocker<KGLRenderManager> locker(*m_manager);
-        const KIntRect desktop = m_holder->desktopRect();
-        if (m_placementDirty || desktop.x != m_placedDesktop.x || desktop.y != m_placedDesktop.y ||
-            desktop.width != m_placedDesktop.width || desktop.height != m_placedDesktop.height) {
-            placeDesktop();
-            m_manager->setNeedsDisplay(true);
-        }
         applyCursorImage();
-        placeCursor();
-        // The overlays lie over the whole view, in the desktop tree's view pixels.
-        if (m_reconnectScreen)
-            m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
-        placeCornerButton();
-        if (m_holder->anyLayerNeedsUpdate()) {
-            m_holder->updateLayers(&m_layoutFlags);
-            m_layoutFlags = 0;
-            m_manager->setNeedsDisplay(true);
-        }
     }
+    if (m_holder->anyLayerNeedsUpdate())
+        m_manager->setNeedsDisplay(true);
     const bool drawn = m_manager->renderFrame() != 0;
     if (drawn)
         ++m_framesDrawn;
@@ -351,42 +367,52 @@ void VLGLRenderer::showReconnectScreen(KString* text, bool useSpinner) {
     m_reconnectScreen->showsSpinner = useSpinner;
     // Reconnecting stops the events; the display-sleep picture lets them through.
     m_reconnectScreen->blocksEvents = useSpinner;
+    if (m_scrollRenderer)
+        m_scrollRenderer->requestLayout(0x2);
     m_manager->setNeedsDisplay(true);
 }
 
 KSmartPtr<KGLButton> VLGLRenderer::cornerButton() {
-    if (!m_cornerButton && m_manager && m_scrollRenderer) {
+    if (!m_cornerButton && m_manager && m_overlayTree) {
         m_cornerButton = kNew<KGLButton>();
         m_cornerButton->setDefaultsFromRenderManager(m_manager);
         m_cornerButton->setVisibleNonatomic(false);
-        m_manager->addSubObjectToObject(m_scrollRenderer, m_cornerButton);
+        m_manager->addSubObjectToObject(m_overlayTree, m_cornerButton);
+        m_scrollRenderer->requestLayout(0x100);
     }
     return m_cornerButton;
 }
 
-void VLGLRenderer::placeCornerButton() {
+void VLGLRenderer::placeCornerButton(const KRect& bounds) {
     KGLTexture* texture = m_cornerButton ? m_cornerButton->glTextureNonatomic() : nullptr;
     if (!texture)
         return;
     const KIntSize pixels = texture->sizeInPixels();
-    // Whole points, 10 points from the edges; the desktop tree counts in view pixels.
-    const double scale = m_contentScale;
-    const double width = std::trunc(double(pixels.width) / scale) * scale;
-    const double height = std::trunc(double(pixels.height) / scale) * scale;
-    const KRect& bounds = m_scrollRenderer->viewport;
-    m_cornerButton->setFrameNonatomic(
-        KRect{bounds.x + bounds.width - width - 10 * scale, bounds.y + 10 * scale, width, height});
+    const double width = std::trunc(double(pixels.width) / m_contentScale);
+    const double height = std::trunc(double(pixels.height) / m_contentScale);
+    m_cornerButton->setFrameNonatomic(KRect{bounds.x + bounds.width - width - 10, bounds.y + 10, width, height});
 }
 
 void VLGLRenderer::cleanup() {
     logMessage(kModule, this, 3, "cleanup");
     if (m_manager)
         m_manager->removeObserversWithTarget(this);
+    if (m_scrollRenderer)
+        m_scrollRenderer->delegate = nullptr;
     m_scrollRenderer = nullptr;
+    m_backgroundTree = nullptr;
+    m_overlayTree = nullptr;
+    m_backgroundSprite = nullptr;
     m_cursor = nullptr;
+    m_touch[0] = nullptr;
+    m_touch[1] = nullptr;
+    m_panRecognizer = nullptr;
     m_reconnectScreen = nullptr;
-    m_cornerButton = nullptr;
     m_holder = nullptr;
+    m_cornerButton = nullptr;
+    if (m_manager)
+        m_manager->setNotifierRenderer(nullptr);
+    m_rootView = nullptr;
     if (m_manager)
         m_manager->shutdown();
     m_manager = nullptr;
@@ -401,14 +427,17 @@ KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight)
     // The desktop as the view shows it, read back from the drawn frame.
     m_manager->setNeedsDisplay(true);
     renderFrame();
+    // Only the part of the desktop inside the view can be read back.
     const KRect placed = desktopRectInView();
+    const double viewWidth = m_viewRect.width * m_contentScale;
     const double viewHeight = m_viewRect.height * m_contentScale;
-    const auto width = int32_t(std::min(placed.width, m_viewRect.width * m_contentScale - placed.x));
-    const auto height = int32_t(std::min(placed.height, viewHeight - placed.y));
+    const double left = std::max(0.0, placed.x), top = std::max(0.0, placed.y);
+    const auto width = int32_t(std::min(placed.x + placed.width, viewWidth) - left);
+    const auto height = int32_t(std::min(placed.y + placed.height, viewHeight) - top);
     if (width < 1 || height < 1)
         return nullptr;
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
-    state->readPixels(int32_t(placed.x), int32_t(viewHeight - placed.y - height), width, height, rows.data());
+    state->readPixels(int32_t(left), int32_t(viewHeight - top - height), width, height, rows.data());
     // The size asked for: within maxWidth x maxHeight, else the desktop's at the view's scale
     // but never above its own size.
     double scale = 0;
@@ -485,8 +514,10 @@ void VLGLRenderer::setCursorScale(float scale) {
 }
 
 void VLGLRenderer::showCursor() {
-    if (m_cursor)
-        m_cursor->setVisible(true);
+    if (!m_cursor)
+        return;
+    m_cursor->setVisible(true);
+    m_scrollRenderer->requestLayout(0x40);
 }
 
 void VLGLRenderer::hideCursor() {
@@ -500,76 +531,31 @@ void VLGLRenderer::moveCursor(int64_t x, int64_t y) {
     const KIntRect desktop = desktopRect();
     m_cursor->setPosition(KPoint{double(x - desktop.x), double(y - desktop.y)});
     m_cursor->setVisible(true);
+    m_scrollRenderer->requestLayout(0x40);
 }
 
-void VLGLRenderer::setCursorPosition(int64_t x, int64_t y, bool) { moveCursor(x, y); }
+void VLGLRenderer::setCursorPosition(int64_t x, int64_t y, bool focus) {
+    moveCursor(x, y);
+    if (m_scrollRenderer && (focus || m_scrollRenderer->isTrackpadMode()))
+        m_scrollRenderer->requestLayout(VLGLLayoutFocus);
+}
 
 void VLGLRenderer::moveCursorBy(int64_t dx, int64_t dy) {
     if (!m_cursor)
         return;
     const KPoint at = m_cursor->position();
     const KIntRect desktop = desktopRect();
-    moveCursor(int64_t(at.x) + dx + desktop.x, int64_t(at.y) + dy + desktop.y);
+    const KIntPoint moved{int64_t(at.x) + dx + desktop.x, int64_t(at.y) + dy + desktop.y};
+    setCursorPosition(moved.x, moved.y, false);
+    performPointHandlers(pointerMovedHandlers, moved);
 }
 
+// Render side, inside the layout: the hot spot on the cursor's remote pixel (the content matrix
+// already holds the frame's origin), the picture at its own pixel size whatever the zoom.
 void VLGLRenderer::placeCursor() {
-    if (!m_cursor || !m_cursor->isEffectivelyVisibleNonatomic())
+    if (!m_cursor || !m_cursor->glTextureNonatomic())
         return;
-    const KRect placed = desktopRectInView();
-    const KPoint scale = effectiveScale();
+    const KRect& content = m_scrollRenderer->contentRectNonatomic();
     const KPoint at = m_cursor->positionNonatomic();
-    const double viewHeight = m_viewRect.height * m_contentScale;
-    const KPoint point{placed.x + at.x * scale.x, viewHeight - (placed.y + at.y * scale.y)};
-    if (point.x != m_cursor->drawPoint.x || point.y != m_cursor->drawPoint.y) {
-        m_cursor->drawPoint = point;
-        m_manager->setNeedsDisplay(true);
-    }
-}
-
-// --- input
-
-void VLGLRenderer::pointerMoved(KPoint viewPoint) {
-    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
-    if (m_cursorFollowsInput)
-        moveCursor(remote.x, remote.y);
-    for (const KSmartPtr<PointHandler>& handler : pointerMovedHandlers)
-        handler->perform(remote.x, remote.y);
-}
-
-void VLGLRenderer::pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse) {
-    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
-    if (m_cursorFollowsInput)
-        moveCursor(remote.x, remote.y);
-    for (const KSmartPtr<ButtonHandler>& handler : pointerButtonHandlers)
-        handler->perform(remote.x, remote.y, button, pressed, fromMouse);
-}
-
-void VLGLRenderer::verticalWheel(KPoint viewPoint, double delta) {
-    const KIntPoint remote = remotePointFromViewPoint(viewPoint);
-    for (const KSmartPtr<WheelHandler>& handler : verticalWheelHandlers)
-        handler->perform(remote.x, remote.y, delta);
-}
-
-void VLGLRenderer::processEvent(KGLEvent* event) {
-    KGLMouseEvent* mouse = event ? kQueryClass<KGLMouseEvent>(event) : nullptr;
-    if (!mouse) {
-        if (event && m_manager)
-            m_manager->dispatchEvent(event);
-        return;
-    }
-    switch (mouse->type) {
-    case KGLMouseMove:
-        pointerMoved(mouse->location);
-        break;
-    case KGLMouseButton:
-        pointerButton(mouse->location, mouse->button, mouse->pressed, true);
-        break;
-    case KGLMouseVerticalWheel:
-        verticalWheel(mouse->location, double(mouse->delta));
-        break;
-    default:
-        if (m_manager)
-            m_manager->dispatchEvent(event);
-        break;
-    }
+    m_cursor->drawPoint = KPoint{at.x, content.height - at.y};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "MVLPWindowedRenderer.h"
+#include "VLGLScrollRenderer.h"
 
 #include "core/KIntPoint.h"
 #include "core/KPoint.h"
@@ -22,13 +23,16 @@ class VLGLReconnectScreen;
 #include <vector>
 
 class KBitmap;
+class KGLAnimatedSprite;
 class KGLEvent;
+class KGLMosaicSprite;
+class KGLNotifierRenderer;
+class KGLPanRecognizer;
 class KGLRenderManager;
 class VLGLCursor;
 class VLGLLayerHolder;
 
 K_CLASS_STATICS(VLGLRenderer);
-K_CLASS_STATICS(VLGLDesktopTree);
 
 // How the remote desktop fills the view: zoomed about its centre (0, 1), stretched to the view
 // (2), or one remote pixel per view pixel from the top-left corner (3).
@@ -37,15 +41,6 @@ enum VLGLScaleMode : int32_t {
     VLGLScaleModeZoomFit = 1,
     VLGLScaleModeStretch = 2,
     VLGLScaleModeActualSize = 3,
-};
-
-// The tree that draws the layer holder: it clears the view and places the remote desktop (in
-// remote pixels, y up) in the view with the current scale.
-class VLGLDesktopTree : public KInherits<KGLRenderTree, VLGLDesktopTree_statics::typeNameVal> {
-public:
-    void renderTree() override;
-    // The view in pixels, from the bottom-left corner.
-    KRect viewport{0, 0, 0, 0};
 };
 
 class VLGLRenderer : public KInheritsImplements1<KObject, MVLPWindowedRenderer, VLGLRenderer_statics::typeNameVal> {
@@ -78,9 +73,11 @@ public:
     // The view in points (y down from the top-left corner) and its pixels per point.
     void setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect);
     void setBackgroundColor(const float color[4]);
+    // Mode 3 hides the layers' shadows and stops one-finger pans; a change refits the zoom.
     void setScaleMode(int32_t mode);
     int32_t scaleMode() const { return m_scaleMode; }
-    // A fixed zoom (1.0 is one remote pixel per view pixel); 0 zooms to fit the view.
+    // A fixed zoom (1.0 is one remote pixel per view pixel) with the desktop's top-left corner at
+    // the view's when the desktop is larger than the view; 0 zooms to fit the view.
     void setZoomScale(double scale);
     // The scale in use: view pixels per remote pixel along x and y.
     KPoint effectiveScale();
@@ -130,8 +127,9 @@ public:
     void pointerMoved(KPoint viewPoint);
     void pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse);
     void verticalWheel(KPoint viewPoint, double delta);
-    // A mouse event of the view (location in view points, y down) to the operations above; other
-    // events go to the scene.
+    // Into the scene: a mouse event with its location in view points (y down) from the top-left
+    // corner, other events in scene points (y up). Outside scale mode 0 one-finger pans and zoom
+    // gestures are dropped.
     void processEvent(KGLEvent* event);
     using PointHandler = KSelectorMethod<int64_t, int64_t>;
     using ButtonHandler = KSelectorMethod<int64_t, int64_t, int32_t, bool, bool>;
@@ -139,23 +137,149 @@ public:
     std::vector<KSmartPtr<PointHandler>> pointerMovedHandlers;
     std::vector<KSmartPtr<ButtonHandler>> pointerButtonHandlers;
     std::vector<KSmartPtr<WheelHandler>> verticalWheelHandlers;
+    // Edge codes 1 left, 2 right, 3 bottom, 0 top.
+    using EdgeHandler = KSelectorMethod<int32_t>;
+    // Pan origin x, y, whole steps, fractional steps.
+    using PanStepsHandler = KSelectorMethod<int64_t, int64_t, uint64_t, double>;
+    using FlagHandler = KSelectorMethod<bool>;
+    using ZoomHandler = KSelectorMethod<double>;
+    using TabletPointHandler = KSelectorMethod<KGLTabletPointEvent*>;
+    using TabletProximityHandler = KSelectorMethod<KGLTabletProximityEvent*>;
+    std::vector<KSmartPtr<EdgeHandler>> edgeActionHandlers;
+    std::vector<KSmartPtr<PanStepsHandler>> panStepsPositiveXHandlers;
+    std::vector<KSmartPtr<PanStepsHandler>> panStepsNegativeXHandlers;
+    std::vector<KSmartPtr<PanStepsHandler>> panStepsPositiveYHandlers;
+    std::vector<KSmartPtr<PanStepsHandler>> panStepsNegativeYHandlers;
+    std::vector<KSmartPtr<WheelHandler>> horizontalWheelHandlers;
+    std::vector<KSmartPtr<PointHandler>> singleTapHandlers;
+    std::vector<KSmartPtr<PointHandler>> twoFingerTapHandlers;
+    std::vector<KSmartPtr<PointHandler>> doubleTapHandlers;
+    std::vector<KSmartPtr<FlagHandler>> dragScrollingHandlers;
+    // The zoom scale times the content scale: view pixels per remote pixel.
+    std::vector<KSmartPtr<ZoomHandler>> zoomChangedHandlers;
+    // The event with its location rewritten to remote-desktop coordinates.
+    std::vector<KSmartPtr<TabletPointHandler>> tabletPointHandlers;
+    std::vector<KSmartPtr<TabletProximityHandler>> tabletProximityHandlers;
+
+    // Coordinates. View points have y down from the view's top-left corner, scene points y up;
+    // remote points include the desktop's origin; content points are the scroll renderer's
+    // (remote pixels, y up).
+    KPoint convertPointFromView(double x, double y);
+    KIntPoint viewPointToRemote(KPoint viewPoint);
+    KIntPoint scenePointToRemote(KPoint scenePoint);
+    KPoint remoteToViewPoint(KPoint remotePoint);
+    KIntPoint virtualCursorToRemote(KPoint contentPoint);
+    KPoint remoteToContent(KPoint remotePoint);
+    KPoint viewDeltaToContent(double dx, double dy);
+
+    // Zoom controls. Scales are view points per remote pixel (the scroll renderer's); the zoom
+    // handlers get view pixels per remote pixel.
+    void setObserveMode(bool on);
+    float zoomScale();
+    void setCurrentZoomScale(float scale);
+    float minimumZoomScale();
+    float maximumZoomScale();
+    void setMinimumZoomScale(float scale);
+    void setMaximumZoomScale(float scale);
+    void unlockMaximumZoomScale();
+    void zoomToActualSize(bool animated);
+    void zoomTo(bool animated, bool focus, float scale);
+    void zoomBy(float factor);
+    void zoomAtPoint(KPoint scenePoint, float factor);
+    void setReportsZoom(bool on, bool reportNow);
+    void setTrackpadMode(bool on, bool focus, const KRect& rect);
+    void focusOnCursor(float duration, const KRect& rect);
+    // The scroll renderer's frame animated to rect (view coordinates, y down).
+    void animateFrame(bool anchor, float duration, const KRect& rect);
+    void setUserInteractionEnabled(bool on);
+    // Gestures made by the viewer, in scene points; only in scale mode 0.
+    void panBegan(KPoint location);
+    void panChanged(KPoint location, KPoint translation, KPoint velocity);
+    void panEnded(KPoint location);
+    void zoomBegan(KPoint location);
+    void zoomChanged(KPoint location, float scale, float velocity);
+    void zoomEnded(KPoint location);
+
+    // The two touch indicators (150 and 100 points square): their animation frames, and shown at
+    // a remote point or hidden; nothing happens in observe mode.
+    void configureTouchIndicators(KArray* firstFrames, KArray* secondFrames);
+    void showTouchIndicator(int which, KPoint remotePoint);
+    void hideTouchIndicator(int which);
+
+    // Look.
+    void setBackgroundPattern(KBitmap* bitmap);
+    void setScrollBarImage(KBitmap* bitmap);
+    void setShadowImage(KBitmap* bitmap);
+    void setDockImages(KBitmap* left, KBitmap* right, KBitmap* bottom, KBitmap* top);
+    // Lays out the overlays in the view's bounds again.
+    void relayout();
+    void layoutOverlays(const KRect& rect);
 
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
     // The tree that draws the desktop, in remote pixels (y up); null before setupWithContext.
     KGLRenderTree* desktopTree() const { return m_scrollRenderer.get(); }
+    VLGLScrollRenderer* scrollRenderer() const { return m_scrollRenderer.get(); }
+    KGLRenderTree* backgroundTree() const { return m_backgroundTree.get(); }
+    KGLRenderTree* overlayTree() const { return m_overlayTree.get(); }
+    KGLNotifierRenderer* rootView() const { return m_rootView.get(); }
+    KGLMosaicSprite* backgroundSprite() const { return m_backgroundSprite.get(); }
+    KGLPanRecognizer* panRecognizer() const { return m_panRecognizer.get(); }
+    KGLAnimatedSprite* touchIndicator(int which) const { return which == 0 ? m_touch[0].get() : m_touch[1].get(); }
     // Frames drawn since construction (for tests and the benchmark).
     uint64_t framesDrawn() const { return m_framesDrawn; }
 
 private:
-    void placeDesktop();
+    // What the scroll renderer tells its delegate, in scene points (or the virtual cursor).
+    class ScrollDelegate : public VLGLScrollRendererDelegate {
+    public:
+        explicit ScrollDelegate(VLGLRenderer* owner) : m_owner(owner) {}
+        void pointerMoved(KPoint point) override;
+        void pointerButton(KPoint point, int32_t button, bool pressed, bool fromMouse) override;
+        void verticalWheel(KPoint point, double delta) override;
+        void horizontalWheel(KPoint point, double delta) override;
+        void dragScrollingChanged(bool dragging) override;
+        void singleTap(KPoint point) override;
+        void twoFingerTap(KPoint point) override;
+        void doubleTap(KPoint point) override;
+        void overscrollEdgeReleased(int32_t edge) override;
+        void zoomScaleChanged(float scale) override;
+        void twoFingerPan(KGLPanEvent* event) override;
+        void tabletPoint(KGLTabletPointEvent* event) override;
+        void tabletProximity(KGLTabletProximityEvent* event) override;
+        void setLayerFilteringMode(int32_t mode) override;
+        void layoutForFlags(const KRect& rect, uint32_t flags) override;
+
+    private:
+        VLGLRenderer* m_owner;
+    };
+    friend class ScrollDelegate;
+
+    // The remote point of an input position (the virtual cursor in trackpad mode), held inside
+    // the desktop, and the cursor following it.
+    KIntPoint inputPosition(KPoint point);
+    KIntPoint clampedToDesktop(KIntPoint point);
+    void followInput(KIntPoint remote, bool unlessObserving);
+    void performPointHandlers(const std::vector<KSmartPtr<PointHandler>>& handlers, KIntPoint at);
+    void reportZoom(float scale);
+    void fitZoom(const KRect& bounds, uint32_t flags);
+    void layoutForFlags(const KRect& rect, uint32_t flags);
+    void dispatchMouse(KGLMouseEvent* event);
+    KRect boundsRect();
     void placeCursor();
     void applyCursorImage();
-    void placeCornerButton();
+    void placeCornerButton(const KRect& bounds);
     void resetGLState();
 
+    ScrollDelegate m_delegate{this};
     KSmartPtr<KGLRenderManager> m_manager;
-    KSmartPtr<VLGLDesktopTree> m_scrollRenderer;
+    KSmartPtr<VLGLScrollRenderer> m_scrollRenderer;
+    KSmartPtr<KGLRenderTree> m_backgroundTree;
+    KSmartPtr<KGLRenderTree> m_overlayTree;
+    KSmartPtr<KGLNotifierRenderer> m_rootView;
+    KSmartPtr<KGLMosaicSprite> m_backgroundSprite;
+    KSmartPtr<KGLAnimatedSprite> m_touch[2];
+    KSmartPtr<KGLPanRecognizer> m_panRecognizer;
     KSmartPtr<VLGLLayerHolder> m_holder;
     KSmartPtr<VLGLCursor> m_cursor;
     KSmartPtr<VLGLReconnectScreen> m_reconnectScreen;
@@ -165,12 +289,14 @@ private:
     KIntPoint m_pendingHotSpot{0, 0};
     bool m_cursorFollowsInput = true;
     bool m_continuous = false;
-    bool m_placementDirty = true;
-    int32_t m_scaleMode = VLGLScaleModeZoomFit;
-    double m_zoomScale = 0;
+    bool m_resetGLState = true;
+    bool m_observeMode = true;
+    int32_t m_scaleMode = VLGLScaleModeZoom;
     float m_contentScale = 1.0f;
     KRect m_viewRect{0, 0, 0, 0};
-    KIntRect m_placedDesktop{0, 0, 0, 0};
-    int32_t m_layoutFlags = 0;
+    // Two-finger pans: what has been handed out, the step in remote pixels, where it began.
+    KPoint m_panAccumulator{0, 0};
+    float m_panStep = 10.0f;
+    KIntPoint m_panOrigin{0, 0};
     uint64_t m_framesDrawn = 0;
 };

@@ -214,6 +214,8 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
         if (window->renderer() == renderer)
             return;
     renderer->setScaleMode(VLGLScaleModeActualSize);
+    // The session takes the pointer: the renderer starts out only watching.
+    renderer->setObserveMode(false);
     renderer->pointerMovedHandlers.push_back(kSelector(this, &VLQtViewer::sendPointer));
     renderer->pointerButtonHandlers.push_back(kSelector(this, &VLQtViewer::sendButton));
     renderer->verticalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendWheel));

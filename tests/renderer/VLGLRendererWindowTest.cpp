@@ -116,6 +116,7 @@ struct WindowRenderer {
         renderer->setupWithContext(surface.context());
         renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
         renderer->setScaleMode(VLGLScaleModeActualSize);
+        renderer->setObserveMode(false);
     }
     ~WindowRenderer() { renderer->cleanup(); }
 };
@@ -213,8 +214,22 @@ TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 160), "");
 }
 
+// Drawn frames until the scene has taken every queued change.
+void settle(VLGLRenderer* renderer, GLTestSurface& surface, int frames = 4) {
+    for (int i = 0; i < frames; ++i) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+    }
+}
+
+// Through the input path (view event in, remote pointer position out) in every scale mode, at
+// the zoom steps of the viewer and fitted, at one and two pixels per point.
 TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnderThem) {
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    REQUIRE_DISPLAY();
+    WindowRenderer window(1920, 540);
+    ASSERT_EQ(window.surface.failure(), "");
+    VLGLRenderer* renderer = window.renderer;
     renderer->setDesktopRect(KIntRect{0, 0, 1920, 1080});
     KSmartPtr<InputRecorder> input = kNew<InputRecorder>();
     renderer->pointerMovedHandlers.push_back(kSelector(input.get(), &InputRecorder::moved));
@@ -229,28 +244,40 @@ TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnde
     const Case cases[] = {
         {VLGLScaleModeActualSize, 0, 1, {0, 0}, {0, 0}},
         {VLGLScaleModeActualSize, 0, 1, {100.5, 200.9}, {100, 200}},
+        {VLGLScaleModeZoom, 1.0, 1, {100.5, 200.5}, {100, 200}},
         {VLGLScaleModeZoom, 1.25, 1, {125, 250}, {100, 200}},
         {VLGLScaleModeZoom, 1.5, 1, {151, 301}, {100, 200}},
-        {VLGLScaleModeZoom, 1.75, 1, {175, 350}, {100, 200}},
+        // At rest the view is drawn about a whole-pixel pivot: at 1.75 the desktop's corner lies
+        // 0.75 points left of the view's, 1.25 above it.
+        {VLGLScaleModeZoom, 1.75, 1, {175.5, 351}, {100, 200}},
         {VLGLScaleModeZoom, 2.0, 1, {201, 401}, {100, 200}},
         {VLGLScaleModeZoom, 2.0, 2, {100.5, 200.5}, {100, 200}},
         // Fitted into 960 x 540: half size.
         {VLGLScaleModeZoomFit, 0, 1, {50, 100}, {100, 200}},
         {VLGLScaleModeZoomFit, 0, 1, {959.9, 539.9}, {1919, 1079}},
+        // Zoom 0 in mode 0 fits as well.
+        {VLGLScaleModeZoom, 0, 1, {50, 100}, {100, 200}},
         // Outside the desktop: clamped to its edge.
         {VLGLScaleModeActualSize, 0, 1, {-5, 3000}, {0, 1079}},
         {VLGLScaleModeStretch, 0, 1, {480, 540}, {960, 1080 - 1}},
+        {VLGLScaleModeStretch, 0, 1, {479.9, 269.9}, {959, 539}},
     };
     for (const Case& c : cases) {
-        renderer->setScaleMode(c.mode);
-        renderer->setZoomScale(c.zoom);
-        const double viewWidth = c.mode == VLGLScaleModeZoomFit || c.mode == VLGLScaleModeStretch ? 960 : 1920;
+        const double viewWidth = c.mode == VLGLScaleModeZoomFit || c.mode == VLGLScaleModeStretch || c.zoom == 0
+                                     ? (c.mode == VLGLScaleModeActualSize ? 1920 : 960)
+                                     : 1920;
         renderer->setViewGeometry(float(c.contentScale), 1, 1,
                                   KRect{0, 0, viewWidth / c.contentScale, 540 / c.contentScale});
+        renderer->setScaleMode(c.mode);
+        settle(renderer, window.surface);
+        renderer->setZoomScale(c.zoom);
+        settle(renderer, window.surface);
         // Through the input path: the handler gets the remote pixel under the pointer.
         renderer->processEvent(KGLMouseEvent::moveEventWithLocation(c.view));
         renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, c.view));
-        ASSERT_EQ(input->moves.size(), input->buttons.size());
+        renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, false, c.view));
+        ASSERT_EQ(input->moves.size() * 2, input->buttons.size());
+        ASSERT_FALSE(input->moves.empty());
         const KIntPoint got = input->moves.back();
         EXPECT_EQ(got.x, c.remote.x) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.x;
         EXPECT_EQ(got.y, c.remote.y) << "mode " << c.mode << " zoom " << c.zoom << " at " << c.view.y;

@@ -33,6 +33,19 @@ struct RecordingDelegate : VLGLScrollRendererDelegate {
     void horizontalWheel(KPoint p, double) override { calls.push_back("hwheel " + at(p)); }
     void zoomScaleChanged(float) override { calls.push_back("zoom"); }
     void dragScrollingChanged(bool dragging) override { calls.push_back(dragging ? "drag on" : "drag off"); }
+    void singleTap(KPoint p) override { calls.push_back("tap " + at(p)); }
+    void twoFingerTap(KPoint p) override { calls.push_back("two-finger tap " + at(p)); }
+    void doubleTap(KPoint p) override { calls.push_back("double tap " + at(p)); }
+    void overscrollEdgeReleased(int32_t edge) override { calls.push_back("edge " + std::to_string(edge)); }
+    void twoFingerPan(KGLPanEvent* event) override { calls.push_back("two-finger pan " + std::to_string(event->state)); }
+    void tabletPoint(KGLTabletPointEvent* event) override { calls.push_back("pen " + at(event->location())); }
+    void tabletProximity(KGLTabletProximityEvent* event) override {
+        calls.push_back("proximity " + at(event->location()));
+    }
+    void setLayerFilteringMode(int32_t mode) override { filtering.push_back(mode); }
+    void layoutForFlags(const KRect&, uint32_t flags) override { layouts.push_back(flags); }
+    std::vector<int32_t> filtering;
+    std::vector<uint32_t> layouts;
 };
 
 // A 1920 x 1080 desktop in a 1000 x 500 view at scale 1.
@@ -89,7 +102,8 @@ TEST(VLGLScrollRenderer, AFocusRequestAnimatesThePivotAndASecondOneRetargetsIt) 
     scene.frame(0);
     scene.tree->focusOnCursor(false, 0.4f);
     scene.frame(0);
-    EXPECT_TRUE(scene.tree->layoutFlags & VLGLLayoutFocus);
+    ASSERT_FALSE(scene.delegate.layouts.empty());
+    EXPECT_TRUE(scene.delegate.layouts.back() & VLGLLayoutFocus);
     EXPECT_FLOAT_EQ(scene.tree->focusDuration(), 0.4f);
     scene.tree->layoutFlags = 0;
     scene.tree->focusOnPoint(KIntPoint{0, 0});  // target (500, 830) from (960, 540)
@@ -131,7 +145,9 @@ TEST(VLGLScrollRenderer, TrackpadPansMoveTheVirtualCursorInWholePixels) {
     pan(1, {1.6, 10}, {0, 2500});
     EXPECT_EQ(scene.tree->virtualCursor().y, 540 - 40);
     pan(2, {1.6, 10}, {0, 0});
-    EXPECT_EQ(scene.delegate.calls.back(), "move 101,500");
+    ASSERT_GE(scene.delegate.calls.size(), 2u);
+    EXPECT_EQ(scene.delegate.calls[scene.delegate.calls.size() - 2], "move 101,500");
+    EXPECT_EQ(scene.delegate.calls.back(), "edge 0");
     EXPECT_EQ(scene.tree->pivotNonatomic().x, 500);  // held at the left edge
     EXPECT_EQ(scene.tree->pivotNonatomic().y, 500);
 }
@@ -164,7 +180,8 @@ TEST(VLGLScrollRenderer, TheMouseReachesTheDelegateOrPansAndZoomsInDragScrollMod
     scene.tree->handleMouseEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{500, 250}));
     scene.tree->handleMouseEvent(KGLMouseEvent::moveEventWithLocation(KPoint{400, 350}));
     scene.tree->handleMouseEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{400, 350}));
-    EXPECT_EQ(calls, std::vector<std::string>({"drag on", "drag off"}));
+    // Every left release reports the overscroll edge, none here.
+    EXPECT_EQ(calls, std::vector<std::string>({"drag on", "drag off", "edge 0"}));
     EXPECT_EQ(scene.tree->pivotNonatomic().x, 1060);
     EXPECT_EQ(scene.tree->pivotNonatomic().y, 440);
     scene.tree->handleMouseEvent(KGLMouseEvent::verticalWheelEventWithLocation(KPoint{500, 250}, 10));
