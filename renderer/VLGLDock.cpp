@@ -54,8 +54,8 @@ void VLGLDock::render(KGLRenderInfo* info) {
         return;
     // Drawn shifted by the whole points of the offset; the frame itself stays where the owner put it.
     const KRect frame = frameNonatomic();
-    KGLSprite::setFrameNonatomic(KRect{frame.x + std::round(currentOffset.x), frame.y + std::round(currentOffset.y),
-                                       frame.width, frame.height});
+    KGLSprite::setFrameNonatomic(
+        KRect{frame.x + std::round(currentOffset.x), frame.y + std::round(currentOffset.y), frame.width, frame.height});
     KGLSprite::render(info);
     KGLSprite::setFrameNonatomic(frame);
 }

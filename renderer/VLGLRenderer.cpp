@@ -222,8 +222,7 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
         m_manager->setNeedsDisplay(true);
         return;
     }
-    m_rootView->setPixelBoundsRect(
-        KRect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale});
+    m_rootView->setPixelBoundsRect(KRect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale});
     m_rootView->setBoundsRect(rect);
     m_overlayTree->setFrame(rect);
     m_rootView->setFrame(rect);

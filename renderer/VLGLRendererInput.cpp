@@ -369,9 +369,10 @@ void VLGLRenderer::fitZoom(const KRect& bounds, uint32_t flags) {
         return;
     tree->setContentRectNonatomic(KRect{0, 0, double(desktop.width), double(desktop.height)});
     const int32_t mode = tree->scaleModeNonatomic;
-    const float fit = mode == VLGLScaleModeActualSize
-                          ? 1.0f
-                          : float(std::min(bounds.height / double(desktop.height), bounds.width / double(desktop.width)));
+    const float fit =
+        mode == VLGLScaleModeActualSize
+            ? 1.0f
+            : float(std::min(bounds.height / double(desktop.height), bounds.width / double(desktop.width)));
     // Measured against the fit the zoom was at, so that a fitted view stays fitted when the view
     // changes size.
     const bool reset = (flags & 0x4000) != 0 || ((flags & 0x2000) != 0 && tree->isAtFitScale());

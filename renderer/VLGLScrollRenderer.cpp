@@ -366,8 +366,8 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
 
     const bool rounded = m_settled && !animating(KGLKeyFrame);
     KMatrix matrix = info->parentMatrix;
-    const KMatrix placement = contentTransform(frame, info->viewport, m_contentRect, m_pivot, m_zoomScale,
-                                               scaleModeNonatomic, rounded);
+    const KMatrix placement =
+        contentTransform(frame, info->viewport, m_contentRect, m_pivot, m_zoomScale, scaleModeNonatomic, rounded);
     KMatrix::multiply(matrix, info->parentMatrix, placement);
     m_scrollMatrix = matrix;
 

@@ -62,8 +62,8 @@ int channel(uint32_t pixel, int index) { return int((pixel >> (8 * index)) & 0xF
 // at its edges: the nearest texel, or the four around the point weighted by distance. Outside
 // the desktop the view is black; a pixel whose centre lies exactly on the desktop's edge may go
 // either way and is marked 0 (not compared).
-std::vector<uint32_t> scaledReference(int64_t w, int64_t h, double s, double x0, double y0, bool linear,
-                                      int64_t width, int64_t height) {
+std::vector<uint32_t> scaledReference(int64_t w, int64_t h, double s, double x0, double y0, bool linear, int64_t width,
+                                      int64_t height) {
     std::vector<uint32_t> out(size_t(width * height), rgba(0, 0, 0));
     auto texel = [&](int64_t x, int64_t y) {
         return patternPixel(std::clamp<int64_t>(x, 0, w - 1), std::clamp<int64_t>(y, 0, h - 1));
@@ -87,8 +87,7 @@ std::vector<uint32_t> scaledReference(int64_t w, int64_t h, double s, double x0,
             uint32_t result = 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
                 const double top = channel(texel(ix, iy), c) * (1 - fx) + channel(texel(ix + 1, iy), c) * fx;
-                const double bottom =
-                    channel(texel(ix, iy + 1), c) * (1 - fx) + channel(texel(ix + 1, iy + 1), c) * fx;
+                const double bottom = channel(texel(ix, iy + 1), c) * (1 - fx) + channel(texel(ix + 1, iy + 1), c) * fx;
                 result |= uint32_t(std::lround(top * (1 - fy) + bottom * fy)) << (8 * c);
             }
             out[size_t(Y * width + X)] = result;
@@ -159,7 +158,9 @@ public:
                         std::to_string(int64_t(event->location().y)));
     }
     void tap(int64_t x, int64_t y) { calls.push_back("tap " + std::to_string(x) + "," + std::to_string(y)); }
-    void wheel(int64_t x, int64_t y, double) { calls.push_back("hwheel " + std::to_string(x) + "," + std::to_string(y)); }
+    void wheel(int64_t x, int64_t y, double) {
+        calls.push_back("hwheel " + std::to_string(x) + "," + std::to_string(y));
+    }
     std::vector<std::string> calls;
     std::vector<double> zooms;
 };
@@ -188,8 +189,8 @@ TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
         bool linear;
         int tolerance;
     } cases[] = {
-        {VLGLScaleModeZoom, 1.0, false, 0},  {VLGLScaleModeZoom, 1.25, true, 3},     {VLGLScaleModeZoom, 1.5, true, 3},
-        {VLGLScaleModeZoom, 1.75, true, 3},  {VLGLScaleModeZoom, 2.0, false, 0},     {VLGLScaleModeZoomFit, 0, true, 3},
+        {VLGLScaleModeZoom, 1.0, false, 0},     {VLGLScaleModeZoom, 1.25, true, 3}, {VLGLScaleModeZoom, 1.5, true, 3},
+        {VLGLScaleModeZoom, 1.75, true, 3},     {VLGLScaleModeZoom, 2.0, false, 0}, {VLGLScaleModeZoomFit, 0, true, 3},
         {VLGLScaleModeActualSize, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -206,8 +207,9 @@ TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
         const double px = std::round(wider ? kWidth / (2 * s) : kDesktopWidth / 2.0);
         const double py = std::round(taller ? kDesktopHeight - kHeight / (2 * s) : kDesktopHeight / 2.0);
         double x0 = std::round(std::round(kWidth / 2.0) - (wider ? kWidth / (2 * s) : px)) + px - s * px;
-        double y0 = kHeight - (std::round(std::round(kHeight / 2.0) - (taller ? kDesktopHeight - kHeight / (2 * s) : py)) +
-                               py - s * py + s * kDesktopHeight);
+        double y0 =
+            kHeight - (std::round(std::round(kHeight / 2.0) - (taller ? kDesktopHeight - kHeight / (2 * s) : py)) + py -
+                       s * py + s * kDesktopHeight);
         if (c.mode == VLGLScaleModeActualSize)
             x0 = y0 = 0;
         const KRect placed = window.renderer->desktopRectInView();
@@ -306,7 +308,8 @@ TEST(VLGLRendererInput, ScaleModesChooseTheShadowsAndTheOneFingerPans) {
     window.frames();
     EXPECT_EQ(renderer->scrollRenderer()->pivotNonatomic().x, before.x);
     renderer->processEvent(KGLPanEvent::eventWithState(KGLEventBegan, 2, KPoint{100, 50}, KPoint{0, 0}, KPoint{0, 0}));
-    renderer->processEvent(KGLPanEvent::eventWithState(KGLEventChanged, 2, KPoint{100, 50}, KPoint{25, 0}, KPoint{0, 0}));
+    renderer->processEvent(
+        KGLPanEvent::eventWithState(KGLEventChanged, 2, KPoint{100, 50}, KPoint{25, 0}, KPoint{0, 0}));
     renderer->processEvent(KGLTapEvent::eventWithLocation(1, 1, KPoint{10, 90}));
     EXPECT_EQ(recorder->calls, std::vector<std::string>({"+x 100,50 2 2.5", "tap 10,10"}));
     renderer->setScaleMode(VLGLScaleModeZoom);
@@ -346,8 +349,8 @@ TEST(VLGLRendererInput, TheScrollRenderersReportsBecomeRemoteInput) {
     pan(KGLEventChanged, {31, 0});
     pan(KGLEventChanged, {12, -10});
     pan(KGLEventEnded, {12, -10});
-    EXPECT_EQ(calls, std::vector<std::string>({"+x 120,60 2 2.5", "+x 120,60 1 1.1", "-x 120,60 1 -1.8",
-                                               "-y 120,60 1 -1.0"}));
+    EXPECT_EQ(calls,
+              std::vector<std::string>({"+x 120,60 2 2.5", "+x 120,60 1 1.1", "-x 120,60 1 -1.8", "-y 120,60 1 -1.0"}));
     calls.clear();
 
     // Edges: 4 (top) gives 0; 0 gives nothing; nothing at all while observing.

@@ -129,7 +129,11 @@ TEST(VLGLScrollRendererModes, LayoutRequestsReachTheDelegateOnceAFrame) {
         {"zoom fixed, even null", [](VLGLScrollRenderer* t) { t->setValueForKey(nullptr, VLGLKeyZoomFixed); }, 0x1001},
         {"focus, even null", [](VLGLScrollRenderer* t) { t->setValueForKey(nullptr, VLGLKeyFocusRequest); }, 0x1800},
         {"a request", [](VLGLScrollRenderer* t) { t->requestLayout(0x4000); }, 0x5000},
-        {"a frame change", [](VLGLScrollRenderer* t) { t->setFrameNonatomic(KRect{0, 0, 900, 500}); }, 0x13FF},
+        {"a frame change",
+         [](VLGLScrollRenderer* t) {
+             t->setFrameNonatomic(KRect{0, 0, 900, 500});
+         },
+         0x13FF},
         {"an extended frame change",
          [](VLGLScrollRenderer* t) {
              t->setExtendedLayoutFlags(true);
@@ -192,15 +196,14 @@ TEST(VLGLScrollRendererModes, EachScaleModePlacesTheContentInTheFrame) {
     EXPECT_EQ(place(stretch, 1280, 1024).y, 900);
     // Modes 0 and 1: the pivot at the view's centre, scaled about it.
     for (int32_t mode : {0, 1}) {
-        const KMatrix zoom = VLGLScrollRenderer::contentTransform(KRect{0, 0, 960, 540}, KRect{0, 0, 960, 540},
-                                                                  KRect{0, 0, 1920, 1080}, KPoint{960, 540}, 0.5f,
-                                                                  mode, true);
+        const KMatrix zoom = VLGLScrollRenderer::contentTransform(
+            KRect{0, 0, 960, 540}, KRect{0, 0, 960, 540}, KRect{0, 0, 1920, 1080}, KPoint{960, 540}, 0.5f, mode, true);
         EXPECT_EQ(place(zoom, 960, 540).x, 480);
         EXPECT_EQ(place(zoom, 0, 1080).y, 540);
     }
     // Unrounded while moving: the pivot's fraction shows.
-    const KMatrix moving = VLGLScrollRenderer::contentTransform(KRect{0, 0, 100, 100}, KRect{0, 0, 100, 100},
-                                                                KRect{0, 0, 400, 400}, KPoint{100.25, 100}, 1, 0, false);
+    const KMatrix moving = VLGLScrollRenderer::contentTransform(
+        KRect{0, 0, 100, 100}, KRect{0, 0, 100, 100}, KRect{0, 0, 400, 400}, KPoint{100.25, 100}, 1, 0, false);
     EXPECT_FLOAT_EQ(float(place(moving, 100, 100).x), 49.75f);
     // Any other mode: unscaled at the frame's origin.
     const KMatrix other = VLGLScrollRenderer::contentTransform(KRect{10, 20, 100, 100}, KRect{0, 0, 100, 100},
@@ -227,8 +230,9 @@ TEST(VLGLScrollRendererModes, ADockSlidesTowardsItsTargetHeldToItsSize) {
     // part snapped.
     dock->setTargetOffset(KPoint{10, 0});
     dock->currentOffset = KPoint{0, 0};
-    KSmartPtr<KGLPrepareInfo> info = KGLPrepareInfo::prepareInfoWithMatrices(
-        KMatrix(), KMatrix(), KMatrix(), KRect{0, 0, 100, 100}, KRect{0, 0, 100, 100}, 1.0f / 60, 1, false, false, 0, 0);
+    KSmartPtr<KGLPrepareInfo> info =
+        KGLPrepareInfo::prepareInfoWithMatrices(KMatrix(), KMatrix(), KMatrix(), KRect{0, 0, 100, 100},
+                                                KRect{0, 0, 100, 100}, 1.0f / 60, 1, false, false, 0, 0);
     dock->prepare(info);
     EXPECT_NEAR(dock->currentOffset.x, 40.0 * 4 / 60, 1e-4);
     EXPECT_TRUE(info->needsAnotherFrame);
@@ -253,12 +257,12 @@ TEST(VLGLScrollRendererModes, PullingBeyondAnEdgeSlidesItsDockInAndArmsTheEdge) 
         KPoint target;
         int32_t edge;
     } cases[] = {
-        {{480, 540}, 0, {0, 0}, 0},          // 20 points: nothing
-        {{479, 540}, 0, {1, 0}, 0},          // 21 points
-        {{475, 225}, 0, {5, 0}, 0},          // 25 left and 25 below: left wins a tie
-        {{500, 224}, 2, {0, 6}, 0},          // below only
-        {{1441, 540}, 1, {-1, 0}, 0},        // right
-        {{960, 860}, 3, {0, -10}, 0},        // top
+        {{480, 540}, 0, {0, 0}, 0},    // 20 points: nothing
+        {{479, 540}, 0, {1, 0}, 0},    // 21 points
+        {{475, 225}, 0, {5, 0}, 0},    // 25 left and 25 below: left wins a tie
+        {{500, 224}, 2, {0, 6}, 0},    // below only
+        {{1441, 540}, 1, {-1, 0}, 0},  // right
+        {{960, 860}, 3, {0, -10}, 0},  // top
         {{450, 540}, 0, {30, 0}, VLGLEdgeLeft},
     };
     for (const Case& c : cases) {

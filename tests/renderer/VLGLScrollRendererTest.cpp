@@ -37,7 +37,9 @@ struct RecordingDelegate : VLGLScrollRendererDelegate {
     void twoFingerTap(KPoint p) override { calls.push_back("two-finger tap " + at(p)); }
     void doubleTap(KPoint p) override { calls.push_back("double tap " + at(p)); }
     void overscrollEdgeReleased(int32_t edge) override { calls.push_back("edge " + std::to_string(edge)); }
-    void twoFingerPan(KGLPanEvent* event) override { calls.push_back("two-finger pan " + std::to_string(event->state)); }
+    void twoFingerPan(KGLPanEvent* event) override {
+        calls.push_back("two-finger pan " + std::to_string(event->state));
+    }
     void tabletPoint(KGLTabletPointEvent* event) override { calls.push_back("pen " + at(event->location())); }
     void tabletProximity(KGLTabletProximityEvent* event) override {
         calls.push_back("proximity " + at(event->location()));
