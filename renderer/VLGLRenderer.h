@@ -265,6 +265,7 @@ private:
     void fitZoom(const KRect& bounds, uint32_t flags);
     void layoutForFlags(const KRect& rect, uint32_t flags);
     void dispatchMouse(KGLMouseEvent* event);
+    void dispatchGesture(KGLEvent* event);
     KRect boundsRect();
     void placeCursor();
     void applyCursorImage();

@@ -539,34 +539,33 @@ void VLGLRenderer::setUserInteractionEnabled(bool on) {
 
 // ---- Gestures made by the viewer.
 
-void VLGLRenderer::panBegan(KPoint location) { panChanged(location, KPoint{0, 0}, KPoint{0, 0}); }
+void VLGLRenderer::dispatchGesture(KGLEvent* event) {
+    if (m_manager && m_scaleMode == VLGLScaleModeZoom)
+        m_manager->dispatchEvent(event);
+}
+
+void VLGLRenderer::panBegan(KPoint location) {
+    dispatchGesture(KGLPanEvent::eventWithState(KGLEventBegan, 1, location, KPoint{0, 0}, KPoint{0, 0}));
+}
 
 void VLGLRenderer::panChanged(KPoint location, KPoint translation, KPoint velocity) {
-    if (!m_manager || m_scaleMode != VLGLScaleModeZoom)
-        return;
-    const bool began = translation.x == 0 && translation.y == 0 && velocity.x == 0 && velocity.y == 0;
-    m_manager->dispatchEvent(
-        KGLPanEvent::eventWithState(began ? KGLEventBegan : KGLEventChanged, 1, location, translation, velocity));
+    dispatchGesture(KGLPanEvent::eventWithState(KGLEventChanged, 1, location, translation, velocity));
 }
 
 void VLGLRenderer::panEnded(KPoint location) {
-    if (m_manager && m_scaleMode == VLGLScaleModeZoom)
-        m_manager->dispatchEvent(KGLPanEvent::eventWithState(KGLEventEnded, 1, location, KPoint{0, 0}, KPoint{0, 0}));
+    dispatchGesture(KGLPanEvent::eventWithState(KGLEventEnded, 1, location, KPoint{0, 0}, KPoint{0, 0}));
 }
 
 void VLGLRenderer::zoomBegan(KPoint location) {
-    if (m_manager && m_scaleMode == VLGLScaleModeZoom)
-        m_manager->dispatchEvent(KGLZoomEvent::eventWithState(KGLEventBegan, 2, location, 1, 0));
+    dispatchGesture(KGLZoomEvent::eventWithState(KGLEventBegan, 2, location, 1, 0));
 }
 
 void VLGLRenderer::zoomChanged(KPoint location, float scale, float velocity) {
-    if (m_manager && m_scaleMode == VLGLScaleModeZoom)
-        m_manager->dispatchEvent(KGLZoomEvent::eventWithState(KGLEventChanged, 2, location, scale, velocity));
+    dispatchGesture(KGLZoomEvent::eventWithState(KGLEventChanged, 2, location, scale, velocity));
 }
 
 void VLGLRenderer::zoomEnded(KPoint location) {
-    if (m_manager && m_scaleMode == VLGLScaleModeZoom)
-        m_manager->dispatchEvent(KGLZoomEvent::eventWithState(KGLEventEnded, 2, location, 1, 0));
+    dispatchGesture(KGLZoomEvent::eventWithState(KGLEventEnded, 2, location, 1, 0));
 }
 
 // ---- Touch indicators.

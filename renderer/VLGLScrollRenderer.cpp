@@ -247,7 +247,8 @@ void VLGLScrollRenderer::setDefaultsFromRenderManager(KGLRenderManager* manager)
 }
 
 void VLGLScrollRenderer::setFrameNonatomic(const KRect& frame) {
-    KGLRenderTree::setFrameNonatomic(frame);
+    // Past the scroll tree's own, which would take the frame as content while there is none.
+    KGLRenderTree::setFrameNonatomic(frame);  // NOLINT(bugprone-parent-virtual-call)
     const KRect barFrame = barFrameOf(frame, m_margins);
     if (m_horizontalBar)
         m_horizontalBar->setFrameNonatomic(barFrame);

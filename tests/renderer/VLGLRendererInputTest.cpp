@@ -413,3 +413,34 @@ TEST(VLGLRendererInput, TouchIndicatorsShowAtTheirRemotePointOutsideObserveMode)
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(first->isPlaying());
 }
+
+// The viewer's own pans and pinches scroll and zoom the view in scale mode 0 only.
+TEST(VLGLRendererInput, InjectedGesturesMoveTheViewOnlyInZoomMode) {
+    REQUIRE_DISPLAY();
+    Window window(200, 100);
+    ASSERT_EQ(window.surface.failure(), "");
+    VLGLRenderer* renderer = window.renderer;
+    renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
+    renderer->setDesktopRect(KIntRect{0, 0, 400, 200});
+    window.frames();
+    renderer->setZoomScale(1);
+    window.frames();
+    const KPoint start = renderer->scrollRenderer()->pivotNonatomic();
+    EXPECT_EQ(start.x, 100);  // the desktop's top-left corner at the view's
+    renderer->panBegan(KPoint{100, 50});
+    renderer->panChanged(KPoint{100, 50}, KPoint{-50, 0}, KPoint{0, 0});
+    renderer->panChanged(KPoint{100, 50}, KPoint{-60, 0}, KPoint{0, 0});
+    renderer->panEnded(KPoint{100, 50});
+    window.frames();
+    EXPECT_EQ(renderer->scrollRenderer()->pivotNonatomic().x, start.x + 60);
+    renderer->setScaleMode(VLGLScaleModeActualSize);
+    window.frames();
+    const KPoint held = renderer->scrollRenderer()->pivotNonatomic();
+    renderer->panBegan(KPoint{100, 50});
+    renderer->panChanged(KPoint{100, 50}, KPoint{-50, 0}, KPoint{0, 0});
+    renderer->zoomBegan(KPoint{100, 50});
+    renderer->zoomChanged(KPoint{100, 50}, 2, 0);
+    window.frames();
+    EXPECT_EQ(renderer->scrollRenderer()->pivotNonatomic().x, held.x);
+    EXPECT_FLOAT_EQ(renderer->zoomScale(), 1.0f);
+}
