@@ -443,3 +443,37 @@ TEST(VLGLScrollRendererModes, TheWheelScrollsTheRemoteOrZoomsTheView) {
     scene.tree->endExternalScrolling();
     EXPECT_FALSE(scene.tree->isExternalScrolling());
 }
+
+// With an anchor from before a frame change, a layout brings the pivot back to it while the
+// remote cursor's row lies within half a view (plus 5) of it; without one nothing moves.
+TEST(VLGLScrollRendererModes, AFrameAnchorKeepsTheCursorsRowInView) {
+    Scene scene;
+    const KRect rect{0, 0, 1000, 500};
+    scene.tree->setPivotNonatomic(KPoint{700, 300});
+    scene.tree->keepPivotDuringLayout(rect, KIntPoint{0, 540});
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 700);
+    EXPECT_EQ(scene.tree->pivotNonatomic().y, 300);
+
+    scene.tree->setPivotNonatomic(KPoint{960, 540});
+    scene.tree->beginFrameAnchor(false);
+    scene.tree->setFrameNonatomic(rect);  // no animation: from = to, progress 1
+    struct Case {
+        int64_t cursorY;
+        KPoint pivot;
+    } cases[] = {
+        {540, {960, 540}},  // the cursor's row is the anchor's: back to it
+        {300, {960, 540}},  // 240 rows away, within 255
+        {0, {700, 300}},    // 540 rows away: the pivot stays
+    };
+    for (const Case& c : cases) {
+        scene.tree->setPivotNonatomic(KPoint{700, 300});
+        scene.tree->keepPivotDuringLayout(rect, KIntPoint{0, c.cursorY});
+        EXPECT_EQ(scene.tree->pivotNonatomic().x, c.pivot.x) << c.cursorY;
+        EXPECT_EQ(scene.tree->pivotNonatomic().y, c.pivot.y) << c.cursorY;
+    }
+    // Held inside the content for the rectangle.
+    scene.tree->setPivotNonatomic(KPoint{100, 100});
+    scene.tree->keepPivotDuringLayout(rect, KIntPoint{0, 0});
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 500);
+    EXPECT_EQ(scene.tree->pivotNonatomic().y, 250);
+}
