@@ -43,6 +43,9 @@ VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_h
 
 VLGLRenderer::~VLGLRenderer() {
     logMessage(kModule, this, 3, "dtor.");
+    // A call the scroll renderer posted earlier may still run after this renderer is gone.
+    if (m_scrollRenderer)
+        m_scrollRenderer->delegate = nullptr;
     // A session that ended without a viewer never called cleanup: its scene objects and queued
     // changes still hold the render manager, so the manager is shut down here to let them go.
     if (m_manager) {
