@@ -1,8 +1,10 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLBlinkNotifier.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLNotifier.h"
 #include "VLGLReconnectScreen.h"
 
 #include "controls/KGLButton.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +159,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
     m_scrollRenderer->addSubObjectNonatomic(m_reconnectScreen);
+    setupNotifiers(m_scrollRenderer, m_scrollRenderer);
     m_placementDirty = true;
     resetGLState();
 }
@@ -180,6 +184,7 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
     m_viewRect = rect;
     m_placementDirty = true;
     m_manager->setNeedsDisplay(true);
+    requestNotifierLayout(0x4 | 0x10 | 0x20 | 0x80);
 }
 
 void VLGLRenderer::setBackgroundColor(const float color[4]) {
@@ -310,6 +315,7 @@ bool VLGLRenderer::renderFrame() {
         // The overlays lie over the whole view, in the desktop tree's view pixels.
         if (m_reconnectScreen)
             m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
+        layoutNotifiers(m_scrollRenderer->viewport, std::exchange(m_notifierLayoutFlags, 0u));
         placeCornerButton();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
@@ -385,6 +391,7 @@ void VLGLRenderer::cleanup() {
     m_scrollRenderer = nullptr;
     m_cursor = nullptr;
     m_reconnectScreen = nullptr;
+    releaseNotifiers();
     m_cornerButton = nullptr;
     m_holder = nullptr;
     if (m_manager)

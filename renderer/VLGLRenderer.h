@@ -26,6 +26,9 @@ class KGLEvent;
 class KGLRenderManager;
 class VLGLCursor;
 class VLGLLayerHolder;
+class KDictionary;
+class VLGLBlinkNotifier;
+class VLGLNotifier;
 
 K_CLASS_STATICS(VLGLRenderer);
 K_CLASS_STATICS(VLGLDesktopTree);
@@ -140,6 +143,28 @@ public:
     std::vector<KSmartPtr<ButtonHandler>> pointerButtonHandlers;
     std::vector<KSmartPtr<WheelHandler>> verticalWheelHandlers;
 
+    // The notifiers: the centre notifier (icon toasts), the notifier (messages with links, whose
+    // link events reach the two lists below), the top notifier (persistent messages) and the
+    // blinking recording indicator. Each operation sets the content and the style, starts the
+    // animation and asks for the overlay's layout in the next frame. Main thread.
+    void showCenterNotifier(KBitmap* icon, KString* text, KDictionary* style, float fadeIn, float stay, float fadeOut);
+    void showNotifier(KString* text, KDictionary* style, float fadeIn, float stay, float fadeOut);
+    void showNotifierUntilHidden(KString* text, KDictionary* style, float fadeIn);
+    void hideNotifier(float fadeOut);
+    void showTopNotifier(KString* text, KDictionary* style);
+    void hideTopNotifier();
+    void setRecordingIndicatorImage(KBitmap* bitmap);
+    void setRecordingIndicatorVisible(bool visible);
+    VLGLNotifier* centerNotifier() const { return m_centerNotifier.get(); }
+    VLGLNotifier* notifier() const { return m_notifier.get(); }
+    VLGLNotifier* topNotifier() const { return m_topNotifier.get(); }
+    VLGLBlinkNotifier* recordingIndicator() const { return m_recordingIndicator.get(); }
+    // (link, hover state 0 entered, 1 moved, 2 left) and (link), from the notifier's link label.
+    using LinkHoverHandler = KSelectorMethod<KString*, uint32_t>;
+    using LinkActivatedHandler = KSelectorMethod<KString*>;
+    std::vector<KSmartPtr<LinkHoverHandler>> linkHoverHandlers;
+    std::vector<KSmartPtr<LinkActivatedHandler>> linkActivatedHandlers;
+
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
     // The tree that draws the desktop, in remote pixels (y up); null before setupWithContext.
@@ -153,6 +178,16 @@ private:
     void applyCursorImage();
     void placeCornerButton();
     void resetGLState();
+    // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
+    // the centre and top notifiers in the one drawn last.
+    void setupNotifiers(KGLSceneObject* overlayParent, KGLSceneObject* topParent);
+    // The notifiers whose layout bits (0x4 centre, 0x10 notifier, 0x20 top, 0x80 recording
+    // indicator) are set, in the bounds.
+    void layoutNotifiers(const KRect& bounds, uint32_t flags);
+    void requestNotifierLayout(uint32_t flags);
+    void releaseNotifiers();
+    void forwardLinkHover(KString* link, int32_t state);
+    void forwardLinkActivated(KString* link);
 
     KSmartPtr<KGLRenderManager> m_manager;
     KSmartPtr<VLGLDesktopTree> m_scrollRenderer;
@@ -173,4 +208,10 @@ private:
     KIntRect m_placedDesktop{0, 0, 0, 0};
     int32_t m_layoutFlags = 0;
     uint64_t m_framesDrawn = 0;
+    KSmartPtr<VLGLNotifier> m_centerNotifier;
+    KSmartPtr<VLGLNotifier> m_notifier;
+    KSmartPtr<VLGLNotifier> m_topNotifier;
+    KSmartPtr<VLGLBlinkNotifier> m_recordingIndicator;
+    // Notifier layout bits asked for since the last frame.
+    uint32_t m_notifierLayoutFlags = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
+#include "VLGLBlinkNotifier.h"
 #include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "controls/KGLLinkLabel.h"
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -301,4 +304,176 @@ TEST(VLGLNotifierWindow, TheStyleColoursTheTextAndPlacesTheNotifier) {
     EXPECT_EQ(frame.x + frame.width, 300 - 30);
     EXPECT_EQ(frame.y, 10);
     EXPECT_EQ(scene.notifier->paddingsNonatomic()[0], 4);
+}
+
+namespace {
+
+K_CLASS_STATICS(NotifierLinkLog);
+
+class NotifierLinkLog : public KInherits<KObject, NotifierLinkLog_statics::typeNameVal> {
+public:
+    void hovered(KString* link, uint32_t state) {
+        events.push_back("hover " + (link ? link->stdString(KStringEncodingUTF8) : "-") + " " + std::to_string(state));
+    }
+    void activated(KString* link) { events.push_back("link " + (link ? link->stdString(KStringEncodingUTF8) : "-")); }
+    std::vector<std::string> events;
+};
+
+KSmartPtr<KMutableDictionary> styleWith(KBitmap* background, int32_t position, double padding) {
+    KSmartPtr<KMutableDictionary> style = KMutableDictionary::dictionary();
+    if (background)
+        style->setObjectForKey(background, KSTR("background"));
+    style->setObjectForKey(KNumber::numberWithInt(position), KSTR("position"));
+    for (const char* key : {"paddingLeft", "paddingRight", "paddingBottom", "paddingTop"})
+        style->setObjectForKey(KNumber::numberWithDouble(padding), KSTR(key));
+    return style;
+}
+
+}  // namespace
+
+// The renderer's own notifiers: the centre notifier with an icon for a while, the notifier moved
+// to the top centre by its style, and the top notifier until it is hidden.
+TEST(VLGLNotifierWindow, TheRendererShowsItsNotifiersWhereTheirStylesPutThem) {
+    REQUIRE_DISPLAY();
+    NotifierScene scene(200, 120);
+    ASSERT_EQ(scene.surface.failure(), "");
+    VLGLRenderer* renderer = scene.renderer;
+    ASSERT_NE(renderer->centerNotifier(), nullptr);
+    EXPECT_EQ(renderer->notifier()->positionNonatomic(), VLGLNotifierTopLeft);
+    EXPECT_EQ(renderer->topNotifier()->positionNonatomic(), VLGLNotifierTopCenter);
+    EXPECT_EQ(renderer->recordingIndicator()->positionNonatomic(), VLGLNotifierTopRight);
+
+    // A 20-point icon with paddings of 20: 60 x 60 in the middle, gone after its 1.5 seconds.
+    renderer->showCenterNotifier(solidBitmap(20, 20, rgba(255, 0, 0)), KString::stringWithUTF8String(""),
+                                 styleWith(nullptr, VLGLNotifierCenter, 20), 0, 1, 0.5f);
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    EXPECT_EQ(rectText(renderer->centerNotifier()->frameNonatomic()), rectText(KRect{70, 30, 60, 60}));
+    EXPECT_GE(NotifierScene::red(scene.at(100, 60)), 253);
+    EXPECT_LE(NotifierScene::red(scene.at(75, 35)), 2) << "only the icon is drawn, no background";
+    scene.frameAfter(1.6);
+    scene.frameAfter(0.01);
+    EXPECT_LE(NotifierScene::red(scene.at(100, 60)), 2);
+    EXPECT_FALSE(renderer->centerNotifier()->isVisible());
+
+    // The notifier, made for the top left, goes to the top centre as its style says; its
+    // background (40 x 20) makes it larger than its empty content.
+    renderer->showNotifier(KString::stringWithUTF8String(""),
+                           styleWith(solidBitmap(40, 20, rgba(0, 0, 255)), VLGLNotifierTopCenter, 5), 0, 1, 0.3f);
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    EXPECT_EQ(rectText(renderer->notifier()->frameNonatomic()), rectText(KRect{80, 90, 40, 20}));
+    EXPECT_GE(NotifierScene::blue(scene.at(100, 100)), 253);
+    scene.frameAfter(1.4);
+    scene.frameAfter(0.01);
+    EXPECT_FALSE(renderer->notifier()->isVisible());
+
+    // The top notifier stays until it is hidden.
+    renderer->showTopNotifier(KString::stringWithUTF8String(""),
+                              styleWith(solidBitmap(40, 20, rgba(0, 255, 0)), VLGLNotifierTopCenter, 5));
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    scene.frameAfter(30);
+    EXPECT_GE(NotifierScene::green(scene.at(100, 100)), 253);
+    renderer->hideTopNotifier();
+    scene.frameAfter(0.01);
+    scene.frameAfter(0.01);
+    EXPECT_LE(NotifierScene::green(scene.at(100, 100)), 2);
+    EXPECT_FALSE(renderer->topNotifier()->isVisible());
+}
+
+// The recording indicator sits at the top right with its picture, which is shown for two seconds
+// and hidden for two; pointing at it dims the picture, and it takes no clicks.
+TEST(VLGLNotifierWindow, TheRecordingIndicatorBlinksAtTheTopRight) {
+    REQUIRE_DISPLAY();
+    NotifierScene scene(200, 120);
+    ASSERT_EQ(scene.surface.failure(), "");
+    VLGLRenderer* renderer = scene.renderer;
+    VLGLBlinkNotifier* indicator = renderer->recordingIndicator();
+    renderer->setRecordingIndicatorImage(solidBitmap(16, 16, rgba(0, 255, 0)));
+    renderer->setRecordingIndicatorVisible(true);
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    // 16 + 2 x 10 points square, 10 from the top and right edges; the icon 10 points inside.
+    EXPECT_EQ(rectText(indicator->frameNonatomic()), rectText(KRect{154, 74, 36, 36}));
+    const double x = 154 + 10 + 8;
+    const double y = 74 + 10 + 8;
+    EXPECT_GE(NotifierScene::green(scene.at(x, y)), 253);
+
+    // Frames half a second apart: once it has toggled, the next toggle comes on the fifth frame
+    // (2.5 s is past two seconds, 2.0 s is not).
+    bool shown = true;
+    std::vector<int> toggles;
+    for (int frame = 0; frame < 20 && toggles.size() < 3; ++frame) {
+        scene.frameAfter(0.5);
+        const bool now = NotifierScene::green(scene.at(x, y)) > 128;
+        EXPECT_EQ(now, indicator->iconSprite()->isVisible()) << "frame " << frame;
+        if (now != shown)
+            toggles.push_back(frame);
+        shown = now;
+    }
+    ASSERT_EQ(toggles.size(), 3u);
+    EXPECT_LE(toggles[0], 4);
+    EXPECT_EQ(toggles[1] - toggles[0], 5);
+    EXPECT_EQ(toggles[2] - toggles[1], 5);
+    EXPECT_TRUE(renderer->renderManager()->needsDisplay()) << "it keeps the frames coming";
+
+    // Shown again, then pointed at: dimmed to 0.2 while it blinks on; left: full again.
+    while (!indicator->iconSprite()->isVisible())
+        scene.frameAfter(0.5);
+    scene.frameAfter(0);
+    indicator->handleHiLevelEvent(KGLHoverEvent::eventWithState(KGLEventBegan, KPoint{x, y}));
+    scene.frameAfter(0.01);
+    EXPECT_NEAR(NotifierScene::green(scene.at(x, y)), 51, 3);
+    indicator->handleHiLevelEvent(KGLHoverEvent::eventWithState(KGLEventChanged, KPoint{x, y}));
+    scene.frameAfter(0.01);
+    EXPECT_NEAR(NotifierScene::green(scene.at(x, y)), 51, 3);
+    indicator->handleHiLevelEvent(KGLHoverEvent::eventWithState(KGLEventEnded, KPoint{1, 1}));
+    scene.frameAfter(0.01);
+    EXPECT_GE(NotifierScene::green(scene.at(x, y)), 253);
+
+    // No events for its children; a click ends at the indicator.
+    EXPECT_FALSE(indicator->iconSprite()->userInteractionsEnabled());
+    EXPECT_FALSE(indicator->linkLabel()->userInteractionsEnabled());
+    renderer->setRecordingIndicatorVisible(false);
+    scene.frameAfter(0.01);
+    scene.frameAfter(0.01);
+    EXPECT_LE(NotifierScene::green(scene.at(x, y)), 2);
+}
+
+// Hovering and clicking a link of the notifier's text reach the renderer's link handlers.
+TEST(VLGLNotifierWindow, NotifierLinksReachTheRenderersHandlers) {
+    REQUIRE_DISPLAY();
+    NotifierScene scene(300, 120);
+    ASSERT_EQ(scene.surface.failure(), "");
+    VLGLRenderer* renderer = scene.renderer;
+    KSmartPtr<NotifierLinkLog> log = kNew<NotifierLinkLog>();
+    renderer->linkHoverHandlers.push_back(kSelector(log.get(), &NotifierLinkLog::hovered));
+    renderer->linkActivatedHandlers.push_back(kSelector(log.get(), &NotifierLinkLog::activated));
+    renderer->showNotifierUntilHidden(KString::stringWithUTF8String("<a href='more'>Read more</a>"), nullptr, 0);
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    scene.frameAfter(0.01);
+    VLGLNotifier* notifier = renderer->notifier();
+    const KRect box = notifier->frameNonatomic();
+    const KRect label = notifier->linkLabel()->frameNonatomic();
+    ASSERT_GT(label.width, 10);
+    // At the top left, as made: the style was null.
+    EXPECT_EQ(box.x, 10);
+    EXPECT_EQ(box.y + box.height, 110);
+    const KPoint on{box.x + label.x + label.width / 2, box.y + label.y + label.height / 2};
+    notifier->linkLabel()->handleHiLevelEvent(KGLHoverEvent::eventWithState(KGLEventBegan, on));
+    notifier->linkLabel()->handleMouseEvent(KGLMouseEvent::buttonEventWithLocation(1, true, on));
+    notifier->linkLabel()->handleMouseEvent(KGLMouseEvent::buttonEventWithLocation(1, false, on));
+    notifier->linkLabel()->handleHiLevelEvent(KGLHoverEvent::eventWithState(KGLEventEnded, KPoint{1, 1}));
+    std::string joined;
+    for (const std::string& event : log->events)
+        joined += (joined.empty() ? "" : ", ") + event;
+    EXPECT_EQ(joined, "hover more 0, link more, hover more 2");
+    // Shown until hidden, it is still there; hidden, it goes.
+    EXPECT_TRUE(notifier->isVisible());
+    renderer->hideNotifier(0);
+    scene.frameAfter(0.01);
+    scene.frameAfter(0.01);
+    EXPECT_FALSE(notifier->isVisible());
 }
