@@ -6,6 +6,7 @@
 #include "VLGLLayerHolder.h"
 #include "VLGLNotifier.h"
 #include "VLGLReconnectScreen.h"
+#include "VLGLShadowSprite.h"
 
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
@@ -21,6 +22,7 @@
 #include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLVertexRepo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,7 @@ void VLGLDesktopTree::renderTree() {
 
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
+    m_manager->vertexRepository()->addModel(VLGLShadowSprite::makeShadowModel());
     m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
 }
 
