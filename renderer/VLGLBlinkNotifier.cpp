@@ -31,7 +31,10 @@ KMatrix VLGLBlinkNotifier::prepare(KGLPrepareInfo* info) {
     return world;
 }
 
-void VLGLBlinkNotifier::render(KGLRenderInfo* info) { KGLSprite::render(info); }
+// The plain sprite drawing, without the notifier's self-hiding.
+void VLGLBlinkNotifier::render(KGLRenderInfo* info) {
+    KGLSprite::render(info);  // NOLINT(bugprone-parent-virtual-call)
+}
 
 void VLGLBlinkNotifier::handleMouseEvent(KGLMouseEvent*) {}
 

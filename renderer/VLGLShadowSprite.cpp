@@ -85,7 +85,7 @@ void VLGLShadowSprite::setTextureNonatomic(KBitmap* image) {
 KMatrix VLGLShadowSprite::prepare(KGLPrepareInfo* info) {
     // The matrices of the pass and the offset the sprite's own quad is drawn with; nothing is
     // published for hit tests, as the shadow takes no events.
-    const KMatrix world = KGLSceneObject::prepare(info);
+    const KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     m_offset = KPoint{info->originX - info->viewport.x, info->originY - info->viewport.y};
     return world;
 }
