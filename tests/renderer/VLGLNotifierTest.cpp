@@ -131,6 +131,17 @@ TEST(VLGLNotifierWindow, EachPositionPlacesTheNotifierWhereItBelongs) {
     scene.frameAfter(0.01);
     EXPECT_LE(scene.redAtCentreOf(previous), 2);
     EXPECT_FALSE(scene.notifier->isVisible());
+
+    // Without a background nothing is drawn behind the content: the old picture does not stay.
+    scene.notifier->setBackground(nullptr);
+    scene.notifier->setPosition(VLGLNotifierCenter);
+    scene.frameAfter(0.01);
+    scene.notifier->layoutInBounds(scene.bounds());
+    scene.notifier->show(0);
+    scene.frameAfter(0.01);
+    scene.frameAfter(0.01);
+    EXPECT_TRUE(scene.notifier->isVisible());
+    EXPECT_LE(scene.redAtCentreOf(KRect{90, 50, 20, 20}), 2);
 }
 
 // Shown for a while: it rises over the fade-in, stays opaque, falls over the fade-out and then
