@@ -9,6 +9,7 @@
 #include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "controls/KGLLinkLabel.h"
+#include "controls/KGLNotifierRenderer.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -487,4 +488,44 @@ TEST(VLGLNotifierWindow, NotifierLinksReachTheRenderersHandlers) {
     scene.frameAfter(0.01);
     scene.frameAfter(0.01);
     EXPECT_FALSE(notifier->isVisible());
+}
+
+// A timed notifier that comes up under the pointer starts its hover handling at once: it stays
+// while the pointer rests on it.
+TEST(VLGLNotifierWindow, ANotifierShownUnderThePointerStaysWhileThePointerRests) {
+    REQUIRE_DISPLAY();
+    NotifierScene scene(200, 120);
+    ASSERT_EQ(scene.surface.failure(), "");
+    KSmartPtr<KGLNotifierRenderer> root = kNew<KGLNotifierRenderer>();
+    root->setDefaultsFromRenderManager(scene.renderer->renderManager());
+    scene.renderer->renderManager()->setNotifierRenderer(root);
+    scene.notifier->setBackground(solidBitmap(20, 20, rgba(255, 0, 0)));
+    scene.notifier->setPositionNonatomic(VLGLNotifierCenter);
+    scene.frameAfter(0.01);
+    scene.notifier->layoutInBounds(scene.bounds());
+    const KRect frame = scene.notifier->frameNonatomic();
+    // Shown and gone once, so that its geometry has been drawn.
+    scene.notifier->showTimed(0, 0.1f, 0);
+    scene.frameAfter(0);
+    scene.frameAfter(0.2);
+    scene.frameAfter(0.01);
+    ASSERT_FALSE(scene.notifier->isVisible());
+
+    root->setPointerLocation(KPoint{frame.x + 10, frame.y + 10});
+    scene.frameAfter(0.01);
+    scene.notifier->showTimed(0, 1, 0.5f);
+    scene.frameAfter(0);
+    scene.frameAfter(5);
+    EXPECT_TRUE(scene.notifier->isVisible());
+    EXPECT_GE(scene.redAtCentreOf(frame), 253);
+
+    // Away from it: shown again, it goes on time.
+    root->setPointerLocation(KPoint{1, 1});
+    scene.frameAfter(0.01);
+    scene.notifier->showTimed(0, 1, 0.5f);
+    scene.frameAfter(0);
+    scene.frameAfter(1.6);
+    scene.frameAfter(0.01);
+    EXPECT_FALSE(scene.notifier->isVisible());
+    scene.renderer->renderManager()->setNotifierRenderer(nullptr);
 }
