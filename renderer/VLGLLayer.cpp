@@ -1,6 +1,7 @@
 #include "VLGLLayer.h"
 
 #include "VLGLLayerHolder.h"
+#include "VLGLShadowSprite.h"
 
 #include "scene/KGLSprite.h"
 #include "scene/KMatrix.h"
@@ -41,7 +42,32 @@ void VLGLLayer::setRotation(int32_t rotation) {
     m_rotation = rotation;
 }
 
-void VLGLLayer::update(int32_t*) {}
+// The shadow follows the layer's frame, without the rotation.
+void VLGLLayer::update(int32_t*) {
+    if (frameChanged() && m_shadowSprite)
+        m_shadowSprite->setFrameNonatomic(spriteFrame());
+}
+
+KSmartPtr<VLGLShadowSprite> VLGLLayer::shadowSprite() {
+    KLocker<KRecursiveMutex> locker(lockObject());
+    if (!m_shadowSprite) {
+        m_shadowSprite = kNew<VLGLShadowSprite>();
+        m_shadowSprite->setDefaultsFromRenderManager(m_renderManager);
+        m_shadowSprite->setUserInteractionsEnabled(false);
+        m_shadowSprite->setFrameNonatomic(spriteFrame());
+    }
+    return m_shadowSprite;
+}
+
+void VLGLLayer::setShadowImage(KBitmap* image) {
+    if (m_shadowSprite)
+        m_shadowSprite->setTextureNonatomic(image);
+}
+
+void VLGLLayer::setShadowVisible(bool visible) {
+    if (m_shadowSprite)
+        m_shadowSprite->setVisibleNonatomic(visible);
+}
 
 void VLGLLayer::setHolder(VLGLLayerHolder* holder) {
     KLocker<KRecursiveMutex> locker(lockObject());

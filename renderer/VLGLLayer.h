@@ -11,6 +11,7 @@ class KBitmap;
 class KGLRenderManager;
 class KGLSprite;
 class VLGLLayerHolder;
+class VLGLShadowSprite;
 
 K_CLASS_STATICS(VLGLLayer);
 
@@ -51,6 +52,12 @@ public:
     // Sets the sprite's transform for the rotation and its frame.
     void layoutSprite(KGLSprite* sprite);
 
+    // The drop shadow under the sprite, made on first use with the layer's render manager; it
+    // takes no events. The picture and the visible flag reach it only once it exists.
+    KSmartPtr<VLGLShadowSprite> shadowSprite();
+    void setShadowImage(KBitmap* image);
+    void setShadowVisible(bool visible);
+
 protected:
     void setRenderManagerOnce(KGLRenderManager* manager) { m_renderManager = manager; }
     bool sourceRectChanged() const { return m_sourceRectChanged; }
@@ -68,4 +75,5 @@ private:
     int32_t m_rotation = 0;
     bool m_sourceRectChanged = false;
     bool m_frameChanged = false;
+    KSmartPtr<VLGLShadowSprite> m_shadowSprite;
 };

@@ -2,8 +2,10 @@
 
 #include "VLGLLayer.h"
 #include "VLGLRectBox.h"
+#include "VLGLShadowSprite.h"
 
 #include "core/KNumber.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLSprite.h"
 
@@ -54,6 +56,7 @@ bool VLGLLayerHolder::setValueForKey(KObject* value, int32_t key) {
         return true;
     }
     case VLGLLayerHolderKeyShadowImage:
+        setShadowImageNonatomic(value ? kQueryClass<KBitmap>(static_cast<MObject*>(value)) : nullptr);
         return true;
     case VLGLLayerHolderKeyShadowsVisible: {
         KNumber* number = numberOf(value);
@@ -116,16 +119,28 @@ void VLGLLayerHolder::removeAllLayers() { setTransactional(KMutableArray::array(
 
 void VLGLLayerHolder::setLayersNonatomic(KMutableArray* layers) {
     KGLRenderManager* manager = renderManager();
+    // The shadows' container comes before every layer sprite, so all shadows lie beneath.
+    if (!m_shadowContainer) {
+        m_shadowContainer = kNew<KGLSceneObject>();
+        m_shadowContainer->setDefaultsFromRenderManager(manager);
+        addSubObjectNonatomic(m_shadowContainer);
+    }
     forEachLayer(m_layers, [&](VLGLLayer* layer) {
         layer->setHolder(nullptr);
         if (KSmartPtr<KGLSprite> sprite = layer->spriteWithRenderManager(manager))
             removeSubObjectNonatomic(sprite);
+        if (KSmartPtr<VLGLShadowSprite> shadow = layer->shadowSprite())
+            m_shadowContainer->removeSubObjectNonatomic(shadow);
     });
     m_layers = layers ? layers : KMutableArray::array().get();
     forEachLayer(m_layers, [&](VLGLLayer* layer) {
         if (KSmartPtr<KGLSprite> sprite = layer->spriteWithRenderManager(manager))
             addSubObjectNonatomic(sprite);
+        if (KSmartPtr<VLGLShadowSprite> shadow = layer->shadowSprite())
+            m_shadowContainer->addSubObjectNonatomic(shadow);
         layer->setHolder(this);
+        layer->setShadowImage(m_shadowImage);
+        layer->setShadowVisible(m_shadowsVisible);
     });
 }
 
@@ -145,6 +160,18 @@ void VLGLLayerHolder::setAlphaEnabledNonatomic(bool enabled) {
 
 void VLGLLayerHolder::setShadowsVisible(bool visible) {
     setTransactional(KNumber::numberWithBool(visible), VLGLLayerHolderKeyShadowsVisible);
+}
+
+void VLGLLayerHolder::setShadowsVisibleNonatomic(bool visible) {
+    m_shadowsVisible = visible;
+    forEachLayer(m_layers, [&](VLGLLayer* layer) { layer->setShadowVisible(visible); });
+}
+
+void VLGLLayerHolder::setShadowImage(KBitmap* image) { setTransactional(image, VLGLLayerHolderKeyShadowImage); }
+
+void VLGLLayerHolder::setShadowImageNonatomic(KBitmap* image) {
+    m_shadowImage = image;
+    forEachLayer(m_layers, [&](VLGLLayer* layer) { layer->setShadowImage(image); });
 }
 
 int32_t VLGLLayerHolder::mainDisplayID() {

@@ -10,6 +10,7 @@
 #include "core/KIntRect.h"
 #include "scene/KGLSceneObject.h"
 
+class KBitmap;
 class VLGLLayer;
 
 K_CLASS_STATICS(VLGLLayerHolder);
@@ -46,7 +47,13 @@ public:
     void setAlphaEnabled(bool enabled);
     void setAlphaEnabledNonatomic(bool enabled);
     void setShadowsVisible(bool visible);
-    void setShadowsVisibleNonatomic(bool visible) { m_shadowsVisible = visible; }
+    // Every layer's shadow gets the picture and the visible flag, also layers added later.
+    void setShadowsVisibleNonatomic(bool visible);
+    void setShadowImage(KBitmap* image);
+    void setShadowImageNonatomic(KBitmap* image);
+    KBitmap* shadowImageNonatomic() const { return m_shadowImage.get(); }
+    // Holds the layers' shadows, beneath every layer sprite; made at the first change of the list.
+    KGLSceneObject* shadowContainer() const { return m_shadowContainer.get(); }
     bool shadowsVisibleNonatomic() const { return m_shadowsVisible; }
 
     int32_t mainDisplayID();
@@ -67,6 +74,8 @@ private:
     KSmartPtr<KMutableArray> m_layers;
     KIntRect m_desktopRect{0, 0, 0, 0};
     bool m_shadowsVisible = true;
+    KSmartPtr<KBitmap> m_shadowImage;
+    KSmartPtr<KGLSceneObject> m_shadowContainer;
     int32_t m_mainDisplayID = -1;
     int64_t m_mainDisplayIndex = INT64_MAX;
 };

@@ -1,9 +1,12 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLBlinkNotifier.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLNotifier.h"
 #include "VLGLReconnectScreen.h"
+#include "VLGLShadowSprite.h"
 
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLButton.h"
@@ -25,9 +28,11 @@
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLValues.h"
+#include "scene/KGLVertexRepo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +43,7 @@ const char kModule[] = "GLRenderer";
 
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
+    m_manager->vertexRepository()->addModel(VLGLShadowSprite::makeShadowModel());
     m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
 }
 
@@ -193,6 +199,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_reconnectScreen = kNew<VLGLReconnectScreen>();
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
+    setupNotifiers(m_overlayTree, m_rootView);
     m_overlayTree->addSubObjectNonatomic(m_reconnectScreen);
     m_resetGLState = true;
     if (m_viewRect.width > 0 && m_viewRect.height > 0)
@@ -235,6 +242,7 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
     m_rootView->setProjectionRect(rect);
     layoutOverlays(rect);
     m_manager->setNeedsDisplay(true);
+    requestNotifierLayout(0x4 | 0x10 | 0x20 | 0x80);
 }
 
 void VLGLRenderer::layoutOverlays(const KRect& rect) {
@@ -410,6 +418,7 @@ void VLGLRenderer::cleanup() {
     m_touch[1] = nullptr;
     m_panRecognizer = nullptr;
     m_reconnectScreen = nullptr;
+    releaseNotifiers();
     m_holder = nullptr;
     m_cornerButton = nullptr;
     if (m_manager)

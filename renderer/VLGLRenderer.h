@@ -31,6 +31,9 @@ class KGLPanRecognizer;
 class KGLRenderManager;
 class VLGLCursor;
 class VLGLLayerHolder;
+class KDictionary;
+class VLGLBlinkNotifier;
+class VLGLNotifier;
 
 K_CLASS_STATICS(VLGLRenderer);
 
@@ -215,6 +218,28 @@ public:
     void relayout();
     void layoutOverlays(const KRect& rect);
 
+    // The notifiers: the centre notifier (icon toasts), the notifier (messages with links, whose
+    // link events reach the two lists below), the top notifier (persistent messages) and the
+    // blinking recording indicator. Each operation sets the content and the style, starts the
+    // animation and asks for the overlay's layout in the next frame. Main thread.
+    void showCenterNotifier(KBitmap* icon, KString* text, KDictionary* style, float fadeIn, float stay, float fadeOut);
+    void showNotifier(KString* text, KDictionary* style, float fadeIn, float stay, float fadeOut);
+    void showNotifierUntilHidden(KString* text, KDictionary* style, float fadeIn);
+    void hideNotifier(float fadeOut);
+    void showTopNotifier(KString* text, KDictionary* style);
+    void hideTopNotifier();
+    void setRecordingIndicatorImage(KBitmap* bitmap);
+    void setRecordingIndicatorVisible(bool visible);
+    VLGLNotifier* centerNotifier() const { return m_centerNotifier.get(); }
+    VLGLNotifier* notifier() const { return m_notifier.get(); }
+    VLGLNotifier* topNotifier() const { return m_topNotifier.get(); }
+    VLGLBlinkNotifier* recordingIndicator() const { return m_recordingIndicator.get(); }
+    // (link, hover state 0 entered, 1 moved, 2 left) and (link), from the notifier's link label.
+    using LinkHoverHandler = KSelectorMethod<KString*, uint32_t>;
+    using LinkActivatedHandler = KSelectorMethod<KString*>;
+    std::vector<KSmartPtr<LinkHoverHandler>> linkHoverHandlers;
+    std::vector<KSmartPtr<LinkActivatedHandler>> linkActivatedHandlers;
+
     KGLRenderManager* renderManager() const { return m_manager.get(); }
     VLGLLayerHolder* layerHolder() const { return m_holder.get(); }
     // The tree that draws the desktop, in remote pixels (y up); null before setupWithContext.
@@ -271,6 +296,16 @@ private:
     void applyCursorImage();
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
+    // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
+    // the centre and top notifiers in the one drawn last.
+    void setupNotifiers(KGLSceneObject* overlayParent, KGLSceneObject* topParent);
+    // The notifiers whose layout bits (0x4 centre, 0x10 notifier, 0x20 top, 0x80 recording
+    // indicator) are set, in the bounds.
+    void layoutNotifiers(const KRect& bounds, uint32_t flags);
+    void requestNotifierLayout(uint32_t flags);
+    void releaseNotifiers();
+    void forwardLinkHover(KString* link, int32_t state);
+    void forwardLinkActivated(KString* link);
 
     ScrollDelegate m_delegate{this};
     KSmartPtr<KGLRenderManager> m_manager;
@@ -300,4 +335,9 @@ private:
     float m_panStep = 10.0f;
     KIntPoint m_panOrigin{0, 0};
     uint64_t m_framesDrawn = 0;
+    KSmartPtr<VLGLNotifier> m_centerNotifier;
+    KSmartPtr<VLGLNotifier> m_notifier;
+    KSmartPtr<VLGLNotifier> m_topNotifier;
+    KSmartPtr<VLGLBlinkNotifier> m_recordingIndicator;
+    // Notifier layout bits asked for since the last frame.
 };

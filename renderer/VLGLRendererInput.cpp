@@ -347,6 +347,7 @@ void VLGLRenderer::layoutForFlags(const KRect& rect, uint32_t flags) {
         m_reconnectScreen->layoutInBounds(rect);
     if (flags & 0x40)
         placeCursor();
+    layoutNotifiers(rect, flags);
     // The button's picture may come at any time after it was made; placing it is cheap.
     placeCornerButton(rect);
     if ((flags & VLGLLayoutFocus) && m_cursor) {

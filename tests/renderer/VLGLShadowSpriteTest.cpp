@@ -1,0 +1,152 @@
+// The layers' drop shadow in a real window: a ring outside the layer's frame as wide as the
+// shadow picture's half in points, beneath the picture, hidden with the shadows.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "VLGLFrameBufferLayer.h"
+#include "VLGLLayerHolder.h"
+#include "VLGLRenderer.h"
+#include "VLGLShadowSprite.h"
+#include "imaging/KBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+KSmartPtr<KBitmap> solidImage(int width, int height, uint32_t pixel) {
+    std::vector<uint32_t> pixels(size_t(width * height), pixel);
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, int64_t(width) * 4, false, pixels.data(),
+                                     true);
+}
+
+struct Spot {
+    int x, y;  // window pixels, top row 0
+    uint32_t rgb;
+};
+
+// Draws until every spot shows its colour (within 2 per channel), bounded.
+std::string drawUntilSpots(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Spot>& spots) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+        std::vector<uint32_t> grabbed;
+        difference = surface.grabWindow(&grabbed) ? "" : "no grab";
+        for (const Spot& s : spots) {
+            if (!difference.empty())
+                break;
+            const uint32_t got = grabbed[size_t(s.y * surface.width() + s.x)];
+            for (int channel = 0; channel < 3; ++channel) {
+                const int a = int((got >> (8 * channel)) & 0xFF);
+                const int b = int((s.rgb >> (8 * channel)) & 0xFF);
+                if (std::abs(a - b) > 2) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted 0x%06x", s.x, s.y, got, s.rgb);
+                    difference = line;
+                    break;
+                }
+            }
+        }
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+}  // namespace
+
+TEST(VLGLShadowSprite, TheExtentsFollowThePicture) {
+    REQUIRE_DISPLAY();
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(nullptr);
+    KSmartPtr<VLGLShadowSprite> shadow = kNew<VLGLShadowSprite>();
+    shadow->setDefaultsFromRenderManager(manager);
+    // (width - 1) / 2 points, rounded half away from zero; half a pixel in texture units.
+    shadow->setTextureNonatomic(solidImage(1, 1, 0xFF000000u));
+    EXPECT_EQ(shadow->extentX(), 0);
+    EXPECT_EQ(shadow->extentY(), 0);
+    shadow->setTextureNonatomic(solidImage(6, 41, 0xFF000000u));
+    EXPECT_EQ(shadow->extentX(), 3);
+    EXPECT_EQ(shadow->extentY(), 20);
+    EXPECT_FLOAT_EQ(shadow->texelX(), 1.0f / 12);
+    EXPECT_FLOAT_EQ(shadow->texelY(), 1.0f / 82);
+    // No picture: the values stay.
+    shadow->setTextureNonatomic(nullptr);
+    EXPECT_EQ(shadow->extentY(), 20);
+    manager->shutdown();
+}
+
+TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 200, 120);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    renderer->setupWithContext(surface.context());
+    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 200, 120});
+    renderer->setZoomScale(1.0);
+
+    // A white 80 x 40 desktop in the middle of the view: x 60 to 139, rows 40 to 79.
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
+    frameBuffer->setPhysicalSize(80, 40);
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        for (int64_t y = 0; y < 40; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+            for (int64_t x = 0; x < 80; ++x)
+                row[x] = 0xFFFFFFFFu;
+        }
+        frameBuffer->addDirtyRect(KIntRect{0, 0, 80, 40});
+    }
+    frameBuffer->setComplete(true);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 80, 40});
+    renderer->setDesktopRect(KIntRect{0, 0, 80, 40});
+    // A blue picture of 5 x 5 pixels: a ring 2 points wide.
+    renderer->layerHolder()->setShadowImage(solidImage(5, 5, rgba(0, 0, 255)));
+    renderer->addLayer(layer);
+
+    const uint32_t white = 0xFFFFFF;
+    const uint32_t blue = 0xFF0000;
+    const uint32_t black = 0;
+    EXPECT_EQ(drawUntilSpots(renderer, surface,
+                             {{100, 60, white},
+                              {60, 40, white},
+                              {139, 79, white},
+                              {59, 60, blue},
+                              {58, 60, blue},
+                              {57, 60, black},
+                              {140, 60, blue},
+                              {141, 60, blue},
+                              {142, 60, black},
+                              {100, 39, blue},
+                              {100, 38, blue},
+                              {100, 37, black},
+                              {100, 81, blue},
+                              {100, 82, black},
+                              {58, 38, blue},
+                              {141, 81, blue},
+                              {57, 37, black}}),
+              "");
+    ASSERT_NE(layer->shadowSprite(), nullptr);
+    EXPECT_EQ(layer->shadowSprite()->parentNonatomic(), renderer->layerHolder()->shadowContainer());
+
+    // Shadows off (actual size shows the desktop at the top-left corner): no ring.
+    renderer->setScaleMode(VLGLScaleModeActualSize);
+    EXPECT_EQ(drawUntilSpots(renderer, surface, {{40, 20, white}, {80, 20, black}, {40, 40, black}, {81, 41, black}}),
+              "");
+    EXPECT_FALSE(layer->shadowSprite()->isEffectivelyVisibleNonatomic());
+    renderer->cleanup();
+}
