@@ -4,6 +4,7 @@
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLReconnectScreen.h"
+#include "VLGLToolbar.h"
 
 #include "controls/KGLButton.h"
 #include "controls/KGLControl.h"
@@ -46,6 +47,7 @@ VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_h
 
 VLGLRenderer::~VLGLRenderer() {
     logMessage(kModule, this, 3, "dtor.");
+    detachToolbar();
     // A session that ended without a viewer never called cleanup: its scene objects and queued
     // changes still hold the render manager, so the manager is shut down here to let them go.
     if (m_manager) {
@@ -60,6 +62,8 @@ bool isInterfaceElement(KGLSceneObject* object) {
     KSmartPtr<KGLSceneObject> current(object);
     while (current) {
         auto* base = static_cast<MObject*>(current.get());
+        if (kQueryClass<VLGLToolbarHandler>(base))
+            return true;
         if (kQueryClass<KGLControl>(base) || kQueryClass<KGLToolbar>(base) || kQueryClass<KGLLayer>(base))
             return true;
         current = current->parent();
@@ -179,6 +183,7 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
     m_contentScale = contentScale > 0 ? contentScale : 1.0f;
     m_viewRect = rect;
     m_placementDirty = true;
+    layoutOverlays(rect);
     m_manager->setNeedsDisplay(true);
 }
 
@@ -386,6 +391,9 @@ void VLGLRenderer::cleanup() {
     m_cursor = nullptr;
     m_reconnectScreen = nullptr;
     m_cornerButton = nullptr;
+    detachToolbar();
+    m_toolbar = nullptr;
+    m_overlayTree = nullptr;
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();

@@ -17,6 +17,7 @@
 class KGLButton;
 class KString;
 class VLGLReconnectScreen;
+class VLGLToolbar;
 
 #include <mutex>
 #include <vector>
@@ -173,4 +174,22 @@ private:
     KIntRect m_placedDesktop{0, 0, 0, 0};
     int32_t m_layoutFlags = 0;
     uint64_t m_framesDrawn = 0;
+
+    // --- the in-session toolbar and the alert (VLGLRendererToolbarAlert.cpp)
+public:
+    // The toolbar over the session (null takes it away): it and its handle lie in the overlay
+    // tree, and its state changes lay the overlays out again.
+    void setToolbar(VLGLToolbar* toolbar);
+    VLGLToolbar* toolbar() const { return m_toolbar.get(); }
+    // Lays the overlays out in the view's bounds (points, y up).
+    void relayout();
+    void layoutOverlays(const KRect& rect);
+    // The tree of the overlays, above the desktop; made when the first overlay needs it.
+    KGLRenderTree* overlayTree() const;
+
+private:
+    KGLRenderTree* ensureOverlayTree();
+    void detachToolbar();
+    KSmartPtr<VLGLDesktopTree> m_overlayTree;
+    KSmartPtr<VLGLToolbar> m_toolbar;
 };

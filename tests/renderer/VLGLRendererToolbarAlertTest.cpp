@@ -1,0 +1,212 @@
+// The renderer's in-session toolbar and alert in a real window on the tests' display: what they
+// draw is read back from the X server, and pointer events go through the renderer's scene as the
+// viewer's would.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "VLGLRenderer.h"
+#include "VLGLToolbar.h"
+#include "controls/KGLBar.h"
+#include "core/KSelector.h"
+#include "imaging/KBitmap.h"
+#include "scene/KGLEvent.h"
+#include "scene/KGLLayouters.h"
+#include "scene/KGLRenderManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+KSmartPtr<KBitmap> solid(int64_t width, int64_t height, uint32_t colour) {
+    std::vector<uint32_t> pixels(size_t(width * height), colour);
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
+}
+
+struct Probe {
+    int x, y, red, green, blue;
+};
+
+// Draws until every probe (view pixels, y down) matches within 2 a channel, bounded.
+std::string drawUntilProbed(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Probe>& probes) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+        std::vector<uint32_t> grabbed;
+        if (!surface.grabWindow(&grabbed))
+            return "no grab";
+        difference.clear();
+        for (const Probe& p : probes) {
+            const uint32_t got = grabbed[size_t(p.y * surface.width() + p.x)];
+            const int wanted[3] = {p.red, p.green, p.blue};
+            for (int channel = 0; channel < 3 && difference.empty(); ++channel) {
+                if (std::abs(int((got >> (8 * channel)) & 0xFF) - wanted[channel]) > 2) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted %d,%d,%d", p.x, p.y, got, p.red,
+                                  p.green, p.blue);
+                    difference = line;
+                }
+            }
+        }
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+struct Window {
+    GLTestSurface surface;
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    Window(int width, int height) : surface(GLContextKind::EGL, width, height) {
+        if (!surface.failure().empty())
+            return;
+        renderer->setupWithContext(surface.context());
+        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
+        renderer->setScaleMode(VLGLScaleModeActualSize);
+    }
+    ~Window() { renderer->cleanup(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            renderer->renderManager()->setNeedsDisplay(true);
+            renderer->renderFrame();
+        }
+    }
+};
+
+K_CLASS_STATICS(OverlayLog);
+
+class OverlayLog : public KInherits<KObject, OverlayLog_statics::typeNameVal> {
+public:
+    void clicked() { calls.push_back("clicked"); }
+    void entered() { calls.push_back("entered"); }
+    void dragBegan() { calls.push_back("drag began"); }
+    void dragEnded() { calls.push_back("drag ended"); }
+    void interface(bool inside) { calls.push_back(inside ? "interface on" : "interface off"); }
+    void result(KResult code) { calls.push_back("result " + std::to_string(code)); }
+    std::string joined() {
+        std::string out;
+        for (const std::string& call : calls)
+            out += (out.empty() ? "" : ", ") + call;
+        calls.clear();
+        return out;
+    }
+    std::vector<std::string> calls;
+};
+
+// A toolbar as the viewer builds it: one 60 x 30 control in a queue, a green background bar 20
+// pixels high and a red 40 x 10 handle.
+KSmartPtr<VLGLToolbar> viewerToolbar(KGLRenderManager* manager, OverlayLog* log) {
+    KSmartPtr<VLGLToolbar> toolbar = kNew<VLGLToolbar>();
+    toolbar->setDefaultsFromRenderManager(manager);
+    toolbar->setLayouter(kNew<KGLLayouterQueue>());
+    KSmartPtr<KGLSprite> control = kNew<KGLSprite>();
+    control->setDefaultsFromRenderManager(manager);
+    control->setFrameNonatomic(KRect{0, 0, 60, 30});
+    toolbar->addSubObjectNonatomic(control);
+    toolbar->setBackgroundImage(solid(131, 20, rgba(0, 255, 0)));
+    toolbar->handle()->setTextureNonatomic(solid(40, 10, rgba(255, 0, 0)));
+    toolbar->handleClickedObservers.push_back(kSelector(log, &OverlayLog::clicked));
+    toolbar->handleHoverEnteredObservers.push_back(kSelector(log, &OverlayLog::entered));
+    toolbar->handleDragBeganObservers.push_back(kSelector(log, &OverlayLog::dragBegan));
+    toolbar->handleDragEndedObservers.push_back(kSelector(log, &OverlayLog::dragEnded));
+    return toolbar;
+}
+
+size_t observersOf(VLGLToolbar* toolbar, KObject* target) {
+    size_t count = 0;
+    for (const auto& observer : toolbar->stateObservers)
+        count += observer->targetIsEqual(target) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDragsWhileItIsHidden) {
+    REQUIRE_DISPLAY();
+    Window window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    VLGLRenderer* renderer = window.renderer;
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    renderer->interfaceHoverHandlers.push_back(kSelector(log.get(), &OverlayLog::interface));
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(renderer->renderManager(), log);
+
+    // Twice: one relayout observer, toolbar and handle once in the overlay tree.
+    renderer->setToolbar(toolbar);
+    renderer->setToolbar(toolbar);
+    EXPECT_EQ(observersOf(toolbar, renderer), 1u);
+    window.frames(2);
+    ASSERT_NE(renderer->overlayTree(), nullptr);
+    EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), 2u);
+    EXPECT_EQ(toolbar->parent().get(), renderer->overlayTree());
+
+    // Shown: the green bar over the top 20 rows of the whole width; the handle is hidden.
+    EXPECT_EQ(drawUntilProbed(renderer, window.surface,
+                              {{150, 2, 0, 255, 0}, {199, 19, 0, 255, 0}, {150, 21, 0, 0, 0}, {100, 60, 0, 0, 0}}),
+              "");
+
+    // Hidden: the bar fades out and the red handle sits at the middle of the top edge.
+    toolbar->hide(0, 0);
+    EXPECT_EQ(drawUntilProbed(renderer, window.surface,
+                              {{150, 2, 0, 0, 0}, {80, 0, 255, 0, 0}, {119, 9, 255, 0, 0}, {79, 5, 0, 0, 0}}),
+              "");
+
+    // Through the scene as the viewer's pointer: onto the handle, a click, then a drag to the left.
+    KGLRenderManager* manager = renderer->renderManager();
+    manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{100, 60}));
+    manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{100, 115}));
+    manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{100, 115}));
+    manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{100, 115}));
+    EXPECT_EQ(log->joined(), "entered, interface on, clicked");
+    manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{100, 115}));
+    manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{-40, 60}));
+    manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{-40, 60}));
+    // The pointer leaves the handle while dragging it: off the interface, then the drag.
+    EXPECT_EQ(log->joined(), "interface off, drag began, drag ended");
+    EXPECT_EQ(toolbar->handle()->position(), 0);
+    EXPECT_EQ(drawUntilProbed(renderer, window.surface, {{0, 5, 255, 0, 0}, {39, 5, 255, 0, 0}, {100, 5, 0, 0, 0}}),
+              "");
+
+    // A new view size lays the toolbar out again; the handle keeps its place at the left.
+    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 180, 100});
+    window.frames(1);
+    EXPECT_EQ(toolbar->handle()->frame().y, 90);
+    EXPECT_EQ(toolbar->frame().width, 180);
+
+    // Taken away: nothing of it is drawn, and nothing of the renderer stays on it.
+    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 200, 120});
+    renderer->setToolbar(nullptr);
+    EXPECT_EQ(observersOf(toolbar, renderer), 0u);
+    EXPECT_EQ(drawUntilProbed(renderer, window.surface, {{10, 5, 0, 0, 0}, {150, 2, 0, 0, 0}}), "");
+    EXPECT_EQ(toolbar->parent().get(), nullptr);
+}
+
+// A pinned toolbar's state change lays the overlays out again at once: the renderer is one of
+// its state observers.
+TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
+    REQUIRE_DISPLAY();
+    Window window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
+    window.renderer->setToolbar(toolbar);
+    toolbar->centred = true;
+    EXPECT_EQ(toolbar->frame().width, 200);
+    toolbar->notifyStateChanged();
+    EXPECT_EQ(toolbar->frame().width, 60);
+    EXPECT_EQ(toolbar->frame().x, 70);
+    // The renderer dies first: the toolbar that the viewer still holds calls nothing of it.
+    window.renderer->cleanup();
+    EXPECT_EQ(observersOf(toolbar, window.renderer), 0u);
+    toolbar->pin();
+}
