@@ -34,6 +34,10 @@ public:
     KGLTexture* paintedTexture() const;
     int32_t filteringMode = 0;
 
+protected:
+    // For subclasses that paint their bitmap themselves, outside the prepare pass.
+    void clearNeedsRedrawNonatomic() { m_redraw = false; }
+
 private:
     bool m_redraw = false;
     KSmartPtr<KObject> m_bitmap;
