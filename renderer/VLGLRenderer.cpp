@@ -1,5 +1,6 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLAlert.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
@@ -316,6 +317,7 @@ bool VLGLRenderer::renderFrame() {
         if (m_reconnectScreen)
             m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
         placeCornerButton();
+        layoutAlertIfNeeded();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
             m_layoutFlags = 0;

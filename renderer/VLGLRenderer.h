@@ -18,6 +18,8 @@ class KGLButton;
 class KString;
 class VLGLReconnectScreen;
 class VLGLToolbar;
+class VLGLAlert;
+class KDictionary;
 
 #include <mutex>
 #include <vector>
@@ -186,10 +188,20 @@ public:
     void layoutOverlays(const KRect& rect);
     // The tree of the overlays, above the desktop; made when the first overlay needs it.
     KGLRenderTree* overlayTree() const;
+    // The alert over the session, made on the first call; its results go to the handlers (0 for
+    // the yes button, -3 for the close button, -2 when it faded away). Main thread.
+    void showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout);
+    VLGLAlert* alert() const;
+    using AlertResultHandler = KSelectorMethod<KResult>;
+    std::vector<KSmartPtr<AlertResultHandler>> alertResultHandlers;
 
 private:
     KGLRenderTree* ensureOverlayTree();
     void detachToolbar();
+    void forwardAlertResult(VLGLAlert* alert, KResult result);
+    void layoutAlertIfNeeded();
     KSmartPtr<VLGLDesktopTree> m_overlayTree;
     KSmartPtr<VLGLToolbar> m_toolbar;
+    KSmartPtr<VLGLAlert> m_alert;
+    bool m_alertNeedsLayout = false;
 };

@@ -2,6 +2,7 @@
 // points (y up) drawn after the desktop tree.
 #include "VLGLRenderer.h"
 
+#include "VLGLAlert.h"
 #include "VLGLToolbar.h"
 
 #include "core/KLog.h"
@@ -41,6 +42,8 @@ void VLGLRenderer::layoutOverlays(const KRect& rect) {
     KRect bounds{0, 0, rect.width, rect.height};
     if (m_toolbar)
         m_toolbar->layoutInBounds(bounds);
+    // The toolbar may have moved the alert's top margin.
+    m_alertNeedsLayout = m_alert != nullptr;
     if (m_manager)
         m_manager->setNeedsDisplay(true);
 }
@@ -68,6 +71,8 @@ void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
     m_toolbar = toolbar;
     if (toolbar) {
         toolbar->stateObservers.push_back(kSelector(this, &VLGLRenderer::relayout));
+        if (m_alert)
+            toolbar->setAttachedAlert(m_alert);
         if (KGLRenderTree* tree = ensureOverlayTree()) {
             if (VLGLToolbarHandler* handle = toolbar->handle())
                 tree->addSubObject(handle);
@@ -77,4 +82,45 @@ void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
         }
     }
     relayout();
+}
+
+// --- alert
+
+VLGLAlert* VLGLRenderer::alert() const { return m_alert.get(); }
+
+void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout) {
+    if (!m_manager) {
+        logMessage(kModule, this, 3, "::showAlert render manager is null. alert no show");
+        return;
+    }
+    if (!m_alert) {
+        KGLRenderTree* tree = ensureOverlayTree();
+        if (!tree) {
+            logMessage(kModule, this, 3, "::showAlert render manager is null. alert no show");
+            return;
+        }
+        m_alert = kNew<VLGLAlert>();
+        m_alert->setDefaultsFromRenderManager(m_manager);
+        if (m_toolbar)
+            m_toolbar->setAttachedAlert(m_alert);
+        m_alert->resultHandlers.push_back(kSelector(this, &VLGLRenderer::forwardAlertResult));
+        tree->addSubObject(m_alert);
+    }
+    m_alert->showAlert(text, buttonTitle, style, timeout);
+    m_alertNeedsLayout = true;
+    m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::forwardAlertResult(VLGLAlert*, KResult result) {
+    KSmartPtr<VLGLRenderer> keep(this);
+    const std::vector<KSmartPtr<AlertResultHandler>> handlers = alertResultHandlers;
+    for (const KSmartPtr<AlertResultHandler>& handler : handlers)
+        handler->perform(result);
+}
+
+void VLGLRenderer::layoutAlertIfNeeded() {
+    if (!m_alert || !m_alertNeedsLayout)
+        return;
+    m_alertNeedsLayout = false;
+    m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
 }

@@ -1,5 +1,8 @@
 #include "VLGLToolbar.h"
 
+#include "KGLMarginValue.h"
+#include "VLGLAlert.h"
+
 #include "controls/KGLBar.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
@@ -276,7 +279,11 @@ bool VLGLToolbar::isOpaqueAndContainsPoint(KPoint point) { return alpha() == 1.0
 
 void VLGLToolbar::setAttachedAlert(KObject* alert) { m_attachedAlert = alert; }
 
-void VLGLToolbar::setAlertTopMargin(double) {}
+// Set directly: the alert takes it at its next layout, which the renderer asks for.
+void VLGLToolbar::setAlertTopMargin(double top) {
+    if (VLGLAlert* alert = m_attachedAlert ? kQueryClass<VLGLAlert>(m_attachedAlert.get()) : nullptr)
+        alert->setValueForKey(KGLMarginValue::valueWith(0, 0, 0, top), VLGLNotifierKeyMargins);
+}
 
 void VLGLToolbar::layoutInBounds(KRect& bounds) {
     if (std::trunc(bounds.width) == 0 || std::trunc(bounds.height) == 0)

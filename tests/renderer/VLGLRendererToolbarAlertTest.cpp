@@ -5,18 +5,29 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
+#include "VLGLAlert.h"
 #include "VLGLRenderer.h"
 #include "VLGLToolbar.h"
 #include "controls/KGLBar.h"
+#include "controls/KGLButton.h"
+#include "controls/KGLLinkLabel.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KRunLoop.h"
 #include "core/KSelector.h"
+#include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLClock.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLLayouters.h"
 #include "scene/KGLRenderManager.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -209,4 +220,177 @@ TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
     window.renderer->cleanup();
     EXPECT_EQ(observersOf(toolbar, window.renderer), 0u);
     toolbar->pin();
+}
+
+namespace {
+
+double gAlertNow = 30000.0;
+double alertClock() { return gAlertNow; }
+
+// Posted results reach the main thread's queue; the test is the main thread.
+void pumpMainThread() {
+    QCoreApplication::processEvents();
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.001);
+}
+
+KSmartPtr<KDictionary> topCentreStyle() {
+    KSmartPtr<KMutableDictionary> style = kNew<KMutableDictionary>();
+    style->setObjectForKey(KNumber::numberWithInt(6), KSTR("position"));
+    return style;
+}
+
+// A 300 x 200 window on the test's clock, its alert results logged.
+struct AlertWindow : Window {
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    AlertWindow() : Window(300, 200) {
+        kglSetClock(alertClock);
+        renderer->alertResultHandlers.push_back(kSelector(log.get(), &OverlayLog::result));
+    }
+    ~AlertWindow() { kglSetClock(nullptr); }
+    void step(double seconds, int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            gAlertNow += seconds;
+            frames(1);
+            pumpMainThread();
+        }
+    }
+    void show(double timeout) {
+        renderer->showAlert(KSTR("Allow the clipboard?"), KSTR("OK"), topCentreStyle(), timeout);
+        // Past the quarter-second fade-in.
+        step(0.1, 4);
+    }
+    // A child's centre in scene points (y up).
+    KPoint centreOf(KGLSprite* child) {
+        const KRect alert = renderer->alert()->frame();
+        const KRect frame = child->frame();
+        return KPoint{alert.x + frame.x + frame.width / 2, alert.y + frame.y + frame.height / 2};
+    }
+    void click(KPoint at) {
+        KGLRenderManager* manager = renderer->renderManager();
+        manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(at));
+        manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, at));
+        manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, false, at));
+    }
+};
+
+}  // namespace
+
+// Shown until answered: the yes button answers 0, the close button (there once the pointer is
+// over the alert) -3; either way the alert goes at once and its end reports nothing more.
+TEST(VLGLRendererAlert, TheYesButtonAnswersOkAndTheCloseButtonCancelled) {
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        bool close;
+        const char* result;
+    } cases[] = {{"yes", false, "result 0"}, {"close", true, "result -3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertWindow window;
+        ASSERT_EQ(window.surface.failure(), "");
+        window.show(-1);
+        VLGLAlert* alert = window.renderer->alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->isShowing());
+        // At the top centre, 34 points below the top edge; the grey yes button inside it.
+        const KRect frame = alert->frame();
+        EXPECT_EQ(frame.y + frame.height, 200 - 34);
+        EXPECT_EQ(frame.x, std::trunc((300 - frame.width) / 2));
+        const KRect yes = alert->yesButton()->frame();
+        ASSERT_GT(yes.width, 10);
+        const int yesLeft = int(frame.x + yes.x) + 2;
+        const int yesRow = 200 - int(frame.y + yes.y + yes.height / 2);
+        EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{yesLeft, yesRow, 114, 114, 114}}), "");
+        EXPECT_FALSE(alert->closeButton()->isVisible());
+
+        KGLSprite* target = alert->yesButton();
+        if (c.close) {
+            window.renderer->renderManager()->dispatchEvent(
+                KGLMouseEvent::moveEventWithLocation(window.centreOf(alert->linkLabel())));
+            window.step(0.1, 4);
+            EXPECT_TRUE(alert->closeButton()->isVisible());
+            EXPECT_FLOAT_EQ(alert->closeButton()->alphaNonatomic(), 1.0f);
+            // Flush with the right edge, its top 4.8 points below the alert's.
+            const KRect close = alert->closeButton()->frame();
+            EXPECT_EQ(close.x + close.width, frame.width);
+            EXPECT_EQ(close.y, std::trunc(frame.height - 20.8));
+            target = alert->closeButton();
+        }
+        window.click(window.centreOf(target));
+        EXPECT_EQ(window.log->joined(), c.result);
+        EXPECT_FALSE(alert->isShowing());
+        EXPECT_FALSE(alert->containsPoint(window.centreOf(target)));
+        window.step(0.1, 5);
+        EXPECT_EQ(drawUntilProbed(window.renderer, window.surface, {{yesLeft, yesRow, 0, 0, 0}}), "");
+        EXPECT_EQ(window.log->joined(), "");
+    }
+}
+
+// A timed alert fades away by itself and reports -2 once; while the pointer rests on it, it
+// stays, and leaving it runs the whole timeout again before the fade.
+TEST(VLGLRendererAlert, ATimedAlertReportsTimeoutUnlessThePointerRestsOnIt) {
+    REQUIRE_DISPLAY();
+    AlertWindow window;
+    ASSERT_EQ(window.surface.failure(), "");
+    window.show(0.5);
+    EXPECT_EQ(window.log->joined(), "");
+    window.step(0.1, 12);
+    EXPECT_EQ(window.log->joined(), "result -2");
+    EXPECT_FALSE(window.renderer->alert()->isShowing());
+    window.step(0.1, 5);
+    EXPECT_EQ(window.log->joined(), "");
+
+    // Again, and the pointer comes to rest on it: opaque for longer than its timeout.
+    window.show(0.5);
+    VLGLAlert* alert = window.renderer->alert();
+    const KPoint over = window.centreOf(alert->linkLabel());
+    KGLRenderManager* manager = window.renderer->renderManager();
+    manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(over));
+    window.step(0.1, 20);
+    EXPECT_EQ(window.log->joined(), "");
+    EXPECT_FLOAT_EQ(alert->alphaNonatomic(), 1.0f);
+    // Left: 0.5 s more, then a quarter-second fade, then the timeout result.
+    manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{5, 5}));
+    window.step(0.1, 4);
+    EXPECT_FLOAT_EQ(alert->alphaNonatomic(), 1.0f);
+    EXPECT_EQ(window.log->joined(), "");
+    window.step(0.1, 6);
+    EXPECT_EQ(window.log->joined(), "result -2");
+    // A zero timeout takes an alert away without a result.
+    window.show(-1);
+    window.renderer->showAlert(KSTR("Allow the clipboard?"), KSTR("OK"), topCentreStyle(), 0);
+    window.step(0.1, 5);
+    EXPECT_FALSE(alert->isShowing());
+    EXPECT_EQ(window.log->joined(), "");
+    // One alert for the renderer's life, with the renderer's handler on it once.
+    EXPECT_EQ(window.renderer->alert(), alert);
+    EXPECT_EQ(alert->resultHandlers.size(), 1u);
+}
+
+// The alert follows the toolbar: 34 points below the top while the toolbar is shown, at the top
+// edge while it is hidden.
+TEST(VLGLRendererAlert, TheAlertMovesBelowAShownToolbar) {
+    REQUIRE_DISPLAY();
+    AlertWindow window;
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
+    window.renderer->setToolbar(toolbar);
+    window.show(-1);
+    VLGLAlert* alert = window.renderer->alert();
+    EXPECT_EQ(toolbar->attachedAlert().get(), alert);
+    auto top = [&] { return alert->frame().y + alert->frame().height; };
+    toolbar->hide(0, 0);
+    window.step(0.05, 2);
+    EXPECT_EQ(top(), 200);
+    toolbar->show(0);
+    window.step(0.05, 2);
+    EXPECT_EQ(top(), 200 - 34);
+    // Its pixels: the yes button's grey lies below the toolbar's green bar.
+    const KRect yes = alert->yesButton()->frame();
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{int(alert->frame().x + yes.x) + 2, 200 - int(alert->frame().y + yes.y + yes.height / 2),
+                                114, 114, 114},
+                               {10, 5, 0, 255, 0}}),
+              "");
 }
