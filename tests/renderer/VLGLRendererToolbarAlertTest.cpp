@@ -17,6 +17,7 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLClock.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLLayouters.h"
@@ -393,4 +394,53 @@ TEST(VLGLRendererAlert, TheAlertMovesBelowAShownToolbar) {
                                 114, 114, 114},
                                {10, 5, 0, 255, 0}}),
               "");
+}
+
+// The style's button keys: grey buttons by default, the colours it names, and a yes button that
+// it disables, which shows its disabled picture and answers nothing.
+TEST(VLGLRendererAlert, TheStyleColoursAndDisablesTheYesButton) {
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        const char* title;
+        KSmartPtr<KObject> normal;
+        bool disabled;
+        int grey[3];
+        const char* result;
+    } cases[] = {
+        {"defaults", "OK", nullptr, false, {114, 114, 114}, "result 0"},
+        {"own colour", "OK", KColor::colorWithRGBA(200, 30, 30, 255), false, {200, 30, 30}, "result 0"},
+        {"not a colour", "OK", KSTR("red"), false, {114, 114, 114}, "result 0"},
+        {"disabled", "OK", nullptr, true, {84, 84, 84}, ""},
+        {"empty title", "", nullptr, false, {114, 114, 114}, "result 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertWindow window;
+        ASSERT_EQ(window.surface.failure(), "");
+        KSmartPtr<KMutableDictionary> style = kNew<KMutableDictionary>();
+        style->setObjectForKey(KNumber::numberWithInt(6), KSTR("position"));
+        if (c.normal)
+            style->setObjectForKey(c.normal, KSTR("normalButtonBackground"));
+        if (c.disabled)
+            style->setObjectForKey(KNumber::numberWithBool(false), KSTR("yesButtonEnabled"));
+        window.renderer->showAlert(KSTR("Allow the clipboard?"), KSTR(c.title), style, -1);
+        window.step(0.1, 4);
+        VLGLAlert* alert = window.renderer->alert();
+        const KRect frame = alert->frame();
+        const KRect yes = alert->yesButton()->frame();
+        if (std::string(c.title).empty()) {
+            EXPECT_EQ(yes.width, 10);
+            EXPECT_EQ(yes.height, 6);
+        }
+        EXPECT_EQ(alert->yesButton()->isEnabled(), !c.disabled);
+        EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                                  {{int(frame.x + yes.x) + 2, 200 - int(frame.y + yes.y + yes.height / 2), c.grey[0],
+                                    c.grey[1], c.grey[2]}}),
+                  "");
+        window.click(window.centreOf(alert->yesButton()));
+        window.step(0.1, 2);
+        EXPECT_EQ(window.log->joined(), c.result);
+        EXPECT_EQ(alert->isShowing(), c.disabled);
+    }
 }
