@@ -154,7 +154,12 @@ void VLGLAlert::handleHiLevelEvent(KGLHiLevelEvent* event) {
         return;
     if (event->state == KGLEventBegan || event->state == KGLEventChanged) {
         // A timed alert that is fading (or waiting to) becomes fully opaque at once.
-        if (alpha() == 0.0f && isAnimatingKey(KGLKeyAlpha)) {
+        bool fading = isAnimatingKey(KGLKeyAlpha);
+        if (KGLRenderManager* manager = renderManager(); manager && !fading) {
+            KLocker<KGLRenderManager> lock(*manager);
+            fading = manager->pendingObjectForKey(this, KGLKeyAlpha) != nullptr;
+        }
+        if (alpha() == 0.0f && fading) {
             setVisible(true);
             animateAlpha(this, 0, 1, 0, 0);
         }

@@ -48,7 +48,7 @@ VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_h
 
 VLGLRenderer::~VLGLRenderer() {
     logMessage(kModule, this, 3, "dtor.");
-    detachToolbar();
+    detachOverlays();
     // A session that ended without a viewer never called cleanup: its scene objects and queued
     // changes still hold the render manager, so the manager is shut down here to let them go.
     if (m_manager) {

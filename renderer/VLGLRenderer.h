@@ -198,6 +198,8 @@ public:
 private:
     KGLRenderTree* ensureOverlayTree();
     void detachToolbar();
+    // Takes this renderer's selectors off the toolbar and the alert, which may outlive it.
+    void detachOverlays();
     void forwardAlertResult(VLGLAlert* alert, KResult result);
     void layoutAlertIfNeeded();
     KSmartPtr<VLGLDesktopTree> m_overlayTree;

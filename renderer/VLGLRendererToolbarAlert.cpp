@@ -65,6 +65,19 @@ void VLGLRenderer::detachToolbar() {
     m_toolbar->removeFromParent();
 }
 
+void VLGLRenderer::detachOverlays() {
+    detachToolbar();
+    if (!m_alert)
+        return;
+    // A fade-out result already posted to the main thread keeps the alert alive past us.
+    std::vector<KSmartPtr<VLGLAlert::ResultHandler>>& handlers = m_alert->resultHandlers;
+    handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                  [this](const KSmartPtr<VLGLAlert::ResultHandler>& handler) {
+                                      return handler->targetIsEqual(this);
+                                  }),
+                   handlers.end());
+}
+
 void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
     KSmartPtr<VLGLToolbar> keep(toolbar);
     detachToolbar();

@@ -444,3 +444,26 @@ TEST(VLGLRendererAlert, TheStyleColoursAndDisablesTheYesButton) {
         EXPECT_EQ(alert->isShowing(), c.disabled);
     }
 }
+
+// A timed alert's end is posted to the main thread and keeps the alert alive: when the renderer
+// is gone before it runs, nothing of the renderer is called.
+TEST(VLGLRendererAlert, AnEndPostedAfterTheRendererWentCallsNothingOfIt) {
+    REQUIRE_DISPLAY();
+    KSmartPtr<VLGLAlert> alert;
+    {
+        AlertWindow window;
+        ASSERT_EQ(window.surface.failure(), "");
+        window.show(0.2);
+        alert = window.renderer->alert();
+        ASSERT_EQ(alert->resultHandlers.size(), 1u);
+        // To the end of the fade without running the main thread's queue.
+        for (int i = 0; i < 12; ++i) {
+            gAlertNow += 0.1;
+            window.frames(1);
+        }
+        EXPECT_EQ(window.log->joined(), "");
+    }
+    EXPECT_TRUE(alert->resultHandlers.empty());
+    pumpMainThread();
+    EXPECT_FALSE(alert->isShowing());
+}
