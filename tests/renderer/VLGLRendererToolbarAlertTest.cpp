@@ -315,6 +315,12 @@ TEST(VLGLRendererAlert, TheYesButtonAnswersOkAndTheCloseButtonCancelled) {
             const KRect close = alert->closeButton()->frame();
             EXPECT_EQ(close.x + close.width, frame.width);
             EXPECT_EQ(close.y, std::trunc(frame.height - 20.8));
+            // Shown until answered: the pointer leaving changes nothing.
+            window.renderer->renderManager()->dispatchEvent(KGLMouseEvent::moveEventWithLocation(KPoint{5, 5}));
+            window.step(0.1, 10);
+            EXPECT_TRUE(alert->isShowing());
+            EXPECT_FLOAT_EQ(alert->alphaNonatomic(), 1.0f);
+            EXPECT_TRUE(alert->closeButton()->isVisible());
             target = alert->closeButton();
         }
         window.click(window.centreOf(target));
