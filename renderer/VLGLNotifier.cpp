@@ -1,6 +1,6 @@
 #include "VLGLNotifier.h"
 
-#include "KGLMarginValue.h"
+#include "controls/KGLMarginValue.h"
 
 #include "controls/KGLLinkLabel.h"
 #include "controls/KGLNotifierRenderer.h"

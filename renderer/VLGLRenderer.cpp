@@ -1,5 +1,6 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLAlert.h"
 #include "VLGLBlinkNotifier.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
@@ -7,6 +8,7 @@
 #include "VLGLNotifier.h"
 #include "VLGLReconnectScreen.h"
 #include "VLGLShadowSprite.h"
+#include "VLGLToolbar.h"
 
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLButton.h"
@@ -52,6 +54,7 @@ VLGLRenderer::~VLGLRenderer() {
     // A call the scroll renderer posted earlier may still run after this renderer is gone.
     if (m_scrollRenderer)
         m_scrollRenderer->delegate = nullptr;
+    detachOverlays();
     // A session that ended without a viewer never called cleanup: its scene objects and queued
     // changes still hold the render manager, so the manager is shut down here to let them go.
     if (m_manager) {
@@ -66,6 +69,8 @@ bool isInterfaceElement(KGLSceneObject* object) {
     KSmartPtr<KGLSceneObject> current(object);
     while (current) {
         auto* base = static_cast<MObject*>(current.get());
+        if (kQueryClass<VLGLToolbarHandler>(base))
+            return true;
         if (kQueryClass<KGLControl>(base) || kQueryClass<KGLToolbar>(base) || kQueryClass<KGLLayer>(base))
             return true;
         current = current->parent();
@@ -253,6 +258,13 @@ void VLGLRenderer::layoutOverlays(const KRect& rect) {
     m_scrollRenderer->requestLayout(0x2000);
     m_manager->addAnimatedPropertyTransaction(m_scrollRenderer, nullptr, KGLRectValue::valueWith(rect), KGLKeyFrame,
                                               false, 0, 0, false);
+    if (m_toolbar) {
+        KRect bounds{0, 0, rect.width, rect.height};
+        m_toolbar->layoutInBounds(bounds);
+    }
+    // The toolbar may have moved the alert's top margin.
+    m_alertNeedsLayout = m_alert != nullptr;
+    m_manager->setNeedsDisplay(true);
 }
 
 void VLGLRenderer::relayout() {
@@ -340,6 +352,7 @@ bool VLGLRenderer::renderFrame() {
     {
         KLocker<KGLRenderManager> locker(*m_manager);
         applyCursorImage();
+        layoutAlertIfNeeded();
     }
     if (m_holder->anyLayerNeedsUpdate())
         m_manager->setNeedsDisplay(true);
@@ -419,6 +432,8 @@ void VLGLRenderer::cleanup() {
     m_panRecognizer = nullptr;
     m_reconnectScreen = nullptr;
     releaseNotifiers();
+    detachToolbar();
+    m_toolbar = nullptr;
     m_holder = nullptr;
     m_cornerButton = nullptr;
     if (m_manager)

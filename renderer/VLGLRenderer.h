@@ -18,6 +18,9 @@
 class KGLButton;
 class KString;
 class VLGLReconnectScreen;
+class VLGLToolbar;
+class VLGLAlert;
+class KDictionary;
 
 #include <mutex>
 #include <vector>
@@ -339,5 +342,28 @@ private:
     KSmartPtr<VLGLNotifier> m_notifier;
     KSmartPtr<VLGLNotifier> m_topNotifier;
     KSmartPtr<VLGLBlinkNotifier> m_recordingIndicator;
-    // Notifier layout bits asked for since the last frame.
+
+    // --- the in-session toolbar and the alert (VLGLRendererToolbarAlert.cpp)
+public:
+    // The toolbar over the session (null takes it away): it and its handle lie in the overlay
+    // tree, and its state changes lay the overlays out again.
+    void setToolbar(VLGLToolbar* toolbar);
+    VLGLToolbar* toolbar() const { return m_toolbar.get(); }
+    // The alert over the session, made on the first call; its results go to the handlers (0 for
+    // the yes button, -3 for the close button, -2 when it faded away). Main thread.
+    void showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout);
+    VLGLAlert* alert() const;
+    using AlertResultHandler = KSelectorMethod<KResult>;
+    std::vector<KSmartPtr<AlertResultHandler>> alertResultHandlers;
+
+private:
+    KGLRenderTree* ensureOverlayTree();
+    void detachToolbar();
+    // Takes this renderer's selectors off the toolbar and the alert, which may outlive it.
+    void detachOverlays();
+    void forwardAlertResult(VLGLAlert* alert, KResult result);
+    void layoutAlertIfNeeded();
+    KSmartPtr<VLGLToolbar> m_toolbar;
+    KSmartPtr<VLGLAlert> m_alert;
+    bool m_alertNeedsLayout = false;
 };

@@ -37,7 +37,7 @@ KSmartPtr<KBitmap> solidBitmap(int width, int height, uint32_t pixel) {
                                      true);
 }
 
-// A renderer in a window with a notifier in its desktop tree (view pixels, one per point), on
+// A renderer in a window with a notifier in its overlay tree (view points, one pixel each), on
 // the test's clock.
 struct NotifierScene {
     GLTestSurface surface;
@@ -53,7 +53,7 @@ struct NotifierScene {
         renderer->setupWithContext(surface.context());
         renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
         notifier->setDefaultsFromRenderManager(renderer->renderManager());
-        renderer->renderManager()->addSubObjectToObject(renderer->desktopTree(), notifier);
+        renderer->renderManager()->addSubObjectToObject(renderer->overlayTree(), notifier);
         frameAfter(0);
     }
     ~NotifierScene() {
