@@ -1,8 +1,10 @@
 #include "VLGLRenderer.h"
 
+#include "VLGLConnectionInfoPanel.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLPanel.h"
 #include "VLGLReconnectScreen.h"
 
 #include "controls/KGLButton.h"
@@ -156,6 +158,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
     m_scrollRenderer->addSubObjectNonatomic(m_reconnectScreen);
+    setupPanels();
     m_placementDirty = true;
     resetGLState();
 }
@@ -310,6 +313,7 @@ bool VLGLRenderer::renderFrame() {
         // The overlays lie over the whole view, in the desktop tree's view pixels.
         if (m_reconnectScreen)
             m_reconnectScreen->layoutInBounds(m_scrollRenderer->viewport);
+        layoutPanels(m_scrollRenderer->viewport);
         placeCornerButton();
         if (m_holder->anyLayerNeedsUpdate()) {
             m_holder->updateLayers(&m_layoutFlags);
@@ -386,6 +390,7 @@ void VLGLRenderer::cleanup() {
     m_cursor = nullptr;
     m_reconnectScreen = nullptr;
     m_cornerButton = nullptr;
+    cleanupPanels();
     m_holder = nullptr;
     if (m_manager)
         m_manager->shutdown();
@@ -534,6 +539,7 @@ void VLGLRenderer::pointerMoved(KPoint viewPoint) {
         moveCursor(remote.x, remote.y);
     for (const KSmartPtr<PointHandler>& handler : pointerMovedHandlers)
         handler->perform(remote.x, remote.y);
+    revealPanelForPointer(viewPoint);
 }
 
 void VLGLRenderer::pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse) {

@@ -17,6 +17,9 @@
 class KGLButton;
 class KString;
 class VLGLReconnectScreen;
+class KGLControl;
+class VLGLConnectionInfoPanel;
+class VLGLPanel;
 
 #include <mutex>
 #include <vector>
@@ -173,4 +176,32 @@ private:
     KIntRect m_placedDesktop{0, 0, 0, 0};
     int32_t m_layoutFlags = 0;
     uint64_t m_framesDrawn = 0;
+
+public:
+    // The connection-information card in the bottom-right corner: its background and button
+    // images, the button's title, shown with the connection's icon and texts (faded in) and
+    // hidden (faded out). A click on its button performs infoPanelButtonHandlers. Main thread.
+    void setInfoPanelImages(KBitmap* background, KBitmap* normal, KBitmap* hover, KBitmap* pushed);
+    void setInfoPanelButtonTitle(KString* title);
+    void showInfoPanel(KBitmap* icon, KString* title, KString* subtitle, KString* detail);
+    void hideInfoPanel();
+    VLGLConnectionInfoPanel* connectionInfoPanel() const { return m_connectionInfoPanel.get(); }
+    std::vector<KSmartPtr<KSelector>> infoPanelButtonHandlers;
+    // The information panel the viewer gives (null removes it): centred 16 points above the
+    // bottom of the view, revealed on pointer moves over the session. Main thread.
+    void setPanel(VLGLPanel* panel);
+    VLGLPanel* panel() const { return m_panel.get(); }
+
+private:
+    void setupPanels();
+    void layoutPanels(const KRect& bounds);
+    void revealPanelForPointer(KPoint viewPoint);
+    void cleanupPanels();
+    void forwardInfoPanelButton(KGLControl* button);
+    void panelPointerTargetCleared();
+    KSmartPtr<VLGLConnectionInfoPanel> m_connectionInfoPanel;
+    KSmartPtr<VLGLPanel> m_panel;
+    bool m_infoPanelLayoutRequested = false;
+    bool m_panelLayoutRequested = false;
+    KRect m_panelBounds{0, 0, 0, 0};
 };
