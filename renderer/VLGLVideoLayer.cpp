@@ -59,7 +59,7 @@ uint64_t VLGLVideoLayer::queuedSampleCount() {
 
 KSmartPtr<KGLSprite> VLGLVideoLayer::spriteWithRenderManager(KGLRenderManager* manager) {
     if (!manager)
-        return KSmartPtr<KGLSprite>(m_sprite.get());
+        return sprite();
     KLocker<KGLRenderManager> managerLock(*manager);
     KLocker<KRecursiveMutex> locker(lockObject());
     if (m_sprite || renderManager())
@@ -112,12 +112,14 @@ void VLGLVideoLayer::update(int32_t* flags) {
 }
 
 void VLGLVideoLayer::setAlphaEnabled(bool enabled) {
-    if (KSmartPtr<KGLSprite> shown = sprite())
+    KLocker<KRecursiveMutex> locker(lockObject());
+    if (m_sprite)
         m_sprite->setValueForKey(KNumber::numberWithBool(enabled), KGLKeyVideoAlphaPlaneEnabled);
 }
 
 void VLGLVideoLayer::resetContent() {
-    if (KSmartPtr<KGLSprite> shown = sprite())
+    KLocker<KRecursiveMutex> locker(lockObject());
+    if (m_sprite)
         m_sprite->onResetContext();
 }
 
