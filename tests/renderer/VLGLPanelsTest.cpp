@@ -246,6 +246,12 @@ TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
     window.renderer->showInfoPanel(nullptr, text(""), text(""), text(""));
     EXPECT_EQ(drawUntilProbed(window, {{150, 80, 255, 0, 0}}), "");
     EXPECT_TRUE(panel->isVisible());
+
+    // With an icon the card grows to 60 x 48 (rows 62..109); the icon, round, sits 10 points
+    // inside its bottom-left corner (x 140..167, rows 72..99): green in its middle, the card's
+    // background outside its circle.
+    window.renderer->showInfoPanel(solid(28, 28, 0xFF00FF00u), text(""), text(""), text(""));
+    EXPECT_EQ(drawUntilProbed(window, {{154, 86, 0, 255, 0}, {141, 73, 255, 0, 0}, {150, 64, 255, 0, 0}}), "");
 }
 
 // Timed showing is one animation: up over the fade-in, staying, down over the fade-out.
