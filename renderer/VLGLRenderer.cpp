@@ -558,6 +558,8 @@ void VLGLRenderer::verticalWheel(KPoint viewPoint, double delta) {
 
 void VLGLRenderer::processEvent(KGLEvent* event) {
     KGLMouseEvent* mouse = event ? kQueryClass<KGLMouseEvent>(event) : nullptr;
+    if (mouse && dispatchToPanels(mouse))
+        return;
     if (!mouse) {
         if (event && m_manager)
             m_manager->dispatchEvent(event);

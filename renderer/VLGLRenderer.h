@@ -18,6 +18,7 @@ class KGLButton;
 class KString;
 class VLGLReconnectScreen;
 class KGLControl;
+class KGLMouseEvent;
 class VLGLConnectionInfoPanel;
 class VLGLPanel;
 
@@ -199,6 +200,10 @@ private:
     void cleanupPanels();
     void forwardInfoPanelButton(KGLControl* button);
     void panelPointerTargetCleared();
+    // A mouse event over the card or the information panel, or while one of them holds the
+    // pointer, goes to the scene (in the desktop tree's view pixels) instead of the remote
+    // computer; true when it went.
+    bool dispatchToPanels(KGLMouseEvent* mouse);
     KSmartPtr<VLGLConnectionInfoPanel> m_connectionInfoPanel;
     KSmartPtr<VLGLPanel> m_panel;
     bool m_infoPanelLayoutRequested = false;

@@ -5,6 +5,7 @@
 #include "VLGLRenderer.h"
 
 #include "controls/KGLButton.h"
+#include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
 
 #include <algorithm>
@@ -16,6 +17,21 @@ constexpr float kInfoPanelFade = 0.25f;
 // The information panel keeps this far from the view's sides and bottom.
 constexpr double kPanelSideInset = 16;
 constexpr double kPanelBottom = 16;
+
+bool isInside(KGLSceneObject* object, KGLSceneObject* ancestor) {
+    for (KGLSceneObject* at = object; at; at = at->parentNonatomic())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+bool shownAt(KGLSprite* sprite, const KPoint& point) {
+    if (!sprite || !sprite->isEffectivelyVisibleNonatomic() || !(sprite->alphaNonatomic() > 0))
+        return false;
+    const KRect& frame = sprite->frameNonatomic();
+    return point.x >= frame.x && point.x < frame.x + frame.width && point.y >= frame.y &&
+           point.y < frame.y + frame.height;
+}
 
 }  // namespace
 
@@ -125,4 +141,25 @@ void VLGLRenderer::layoutPanels(const KRect& bounds) {
         m_panel->reveal();
         m_manager->setNeedsDisplay(true);
     }
+}
+
+bool VLGLRenderer::dispatchToPanels(KGLMouseEvent* mouse) {
+    if (!m_manager || !m_scrollRenderer || (mouse->type != KGLMouseMove && mouse->type != KGLMouseButton))
+        return false;
+    // The overlays lie in the desktop tree's view pixels, y up.
+    const KPoint point{mouse->location.x * m_contentScale, (m_viewRect.height - mouse->location.y) * m_contentScale};
+    KGLSceneObject* target = m_manager->pointerTarget();
+    VLGLConnectionInfoPanel* card = m_connectionInfoPanel.get();
+    VLGLPanel* panel = m_panel.get();
+    const bool held = (card && isInside(target, card)) || (panel && isInside(target, panel));
+    const bool over = shownAt(card, point) || shownAt(panel, point);
+    if (!held && !over)
+        return false;
+    if (mouse->type == KGLMouseMove) {
+        revealPanelForPointer(mouse->location);
+        m_manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(point));
+    } else {
+        m_manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(mouse->button, mouse->pressed, point));
+    }
+    return true;
 }

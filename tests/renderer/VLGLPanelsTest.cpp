@@ -105,7 +105,9 @@ K_CLASS_STATICS(ButtonRecorder);
 class ButtonRecorder : public KInherits<KObject, ButtonRecorder_statics::typeNameVal> {
 public:
     void clicked() { ++clicks; }
+    void remoteButton(int64_t, int64_t, int32_t, bool, bool) { ++remoteButtons; }
     int clicks = 0;
+    int remoteButtons = 0;
 };
 
 // The scene graph's clock, driven by the test.
@@ -237,6 +239,17 @@ TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
     manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{140, 40}));
     manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{140, 40}));
     EXPECT_EQ(recorder->clicks, 1);
+    // The view's own input (points, y down) reaches the button too, and not the remote computer.
+    window.renderer->pointerButtonHandlers.push_back(kSelector(recorder.get(), &ButtonRecorder::remoteButton));
+    window.renderer->processEvent(KGLMouseEvent::moveEventWithLocation(KPoint{171, 91}));
+    window.renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{171, 91}));
+    window.renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{171, 91}));
+    EXPECT_EQ(recorder->clicks, 2);
+    EXPECT_EQ(recorder->remoteButtons, 0);
+    // Beside the card the press is the remote computer's.
+    window.renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{20, 20}));
+    window.renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{20, 20}));
+    EXPECT_EQ(recorder->remoteButtons, 2);
 
     window.renderer->hideInfoPanel();
     EXPECT_EQ(drawUntilProbed(window, {{150, 80, 0, 0, 0}, {170, 90, 0, 0, 0}}), "");
