@@ -1,4 +1,5 @@
 #include "MVLPLayerFactory.h"
+#include "VLPLayer.h"
 
 #include "core/KClassFactory.h"
 
@@ -6,3 +7,5 @@ KSmartPtr<MVLPLayerFactory> MVLPLayerFactory::sharedFactory() {
     KSmartPtr<KObject> object = KClassFactory::shared()->sharedInstance(true, MVLPLayerFactory_statics::typeNameVal);
     return kQueryClass<MVLPLayerFactory>(object);
 }
+
+KSmartPtr<VLPLayer> MVLPLayerFactory::videoLayer() { return nullptr; }

@@ -19,4 +19,6 @@ public:
     // A layer that shows another frame-buffer layer's content.
     virtual KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) = 0;
     virtual KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) = 0;
+    // A layer that shows decoded video samples; null from a factory that makes none.
+    virtual KSmartPtr<VLPLayer> videoLayer();
 };

@@ -1,6 +1,7 @@
 #include "VLGLLayerFactory.h"
 
 #include "VLGLFrameBufferLayer.h"
+#include "VLGLVideoLayer.h"
 
 KSmartPtr<VLPLayer> VLGLLayerFactory::layerWithFramebuffer(RFBFramebuffer* frameBuffer) {
     return VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
@@ -11,5 +12,7 @@ KSmartPtr<VLPLayer> VLGLLayerFactory::sharedLayerWithFrameBufferLayer(VLPLayer* 
 }
 
 KSmartPtr<VLPLayer> VLGLLayerFactory::videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) {
-    return VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    return VLGLVideoAlphaLayer::layerWithAlphaFrameBuffer(frameBuffer);
 }
+
+KSmartPtr<VLPLayer> VLGLLayerFactory::videoLayer() { return VLGLVideoLayer::layer(); }

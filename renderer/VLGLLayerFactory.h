@@ -10,6 +10,7 @@ class VLGLLayerFactory : public KInheritsImplements1<KObject, MVLPLayerFactory, 
 public:
     KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override;
     KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) override;
-    // No video layers are drawn yet: a plain frame-buffer layer over the frame buffer.
+    // Video over the frame buffer, which holds the alpha plane.
     KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override;
+    KSmartPtr<VLPLayer> videoLayer() override;
 };

@@ -2,10 +2,12 @@
 
 #include "VLGLAlert.h"
 #include "VLGLBlinkNotifier.h"
+#include "VLGLConnectionInfoPanel.h"
 #include "VLGLCursor.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLNotifier.h"
+#include "VLGLPanel.h"
 #include "VLGLReconnectScreen.h"
 #include "VLGLShadowSprite.h"
 #include "VLGLToolbar.h"
@@ -205,6 +207,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
     setupNotifiers(m_overlayTree, m_rootView);
+    setupPanels();
     m_overlayTree->addSubObjectNonatomic(m_reconnectScreen);
     m_resetGLState = true;
     if (m_viewRect.width > 0 && m_viewRect.height > 0)
@@ -353,6 +356,7 @@ bool VLGLRenderer::renderFrame() {
         KLocker<KGLRenderManager> locker(*m_manager);
         applyCursorImage();
         layoutAlertIfNeeded();
+        layoutPanels(boundsRect());
     }
     if (m_holder->anyLayerNeedsUpdate())
         m_manager->setNeedsDisplay(true);
@@ -434,6 +438,7 @@ void VLGLRenderer::cleanup() {
     releaseNotifiers();
     detachToolbar();
     m_toolbar = nullptr;
+    cleanupPanels();
     m_holder = nullptr;
     m_cornerButton = nullptr;
     if (m_manager)

@@ -21,6 +21,10 @@ class VLGLReconnectScreen;
 class VLGLToolbar;
 class VLGLAlert;
 class KDictionary;
+class KGLControl;
+class KGLMouseEvent;
+class VLGLConnectionInfoPanel;
+class VLGLPanel;
 
 #include <mutex>
 #include <vector>
@@ -366,4 +370,36 @@ private:
     KSmartPtr<VLGLToolbar> m_toolbar;
     KSmartPtr<VLGLAlert> m_alert;
     bool m_alertNeedsLayout = false;
+
+public:
+    // The connection-information card in the bottom-right corner: its background and button
+    // images, the button's title, shown with the connection's icon and texts (faded in) and
+    // hidden (faded out). A click on its button performs infoPanelButtonHandlers. Main thread.
+    void setInfoPanelImages(KBitmap* background, KBitmap* normal, KBitmap* hover, KBitmap* pushed);
+    void setInfoPanelButtonTitle(KString* title);
+    void showInfoPanel(KBitmap* icon, KString* title, KString* subtitle, KString* detail);
+    void hideInfoPanel();
+    VLGLConnectionInfoPanel* connectionInfoPanel() const { return m_connectionInfoPanel.get(); }
+    std::vector<KSmartPtr<KSelector>> infoPanelButtonHandlers;
+    // The information panel the viewer gives (null removes it): centred 16 points above the
+    // bottom of the view, revealed on pointer moves over the session. Main thread.
+    void setPanel(VLGLPanel* panel);
+    VLGLPanel* panel() const { return m_panel.get(); }
+
+private:
+    void setupPanels();
+    void layoutPanels(const KRect& bounds);
+    void revealPanelForPointer(KPoint viewPoint);
+    void cleanupPanels();
+    void forwardInfoPanelButton(KGLControl* button);
+    void panelPointerTargetCleared();
+    // A mouse event over the card or the information panel, or while one of them holds the
+    // pointer, goes to the scene (in the desktop tree's view pixels) instead of the remote
+    // computer; true when it went.
+    bool dispatchToPanels(KGLMouseEvent* mouse);
+    KSmartPtr<VLGLConnectionInfoPanel> m_connectionInfoPanel;
+    KSmartPtr<VLGLPanel> m_panel;
+    bool m_infoPanelLayoutRequested = false;
+    bool m_panelLayoutRequested = false;
+    KRect m_panelBounds{0, 0, 0, 0};
 };

@@ -2,42 +2,50 @@
 
 #include "VLGLRectBox.h"
 
-#include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLRenderManager.h"
-#include "scene/KGLShaderCreator.h"
-#include "scene/KGLStateManager.h"
-
-#include <algorithm>
 
 namespace {
 
 bool isEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
 
+// A changed rectangle as either box a caller may queue.
+bool rectOfValue(KObject* value, KIntRect* rect) {
+    if (!value)
+        return false;
+    if (KGLNIntRectValue* boxed = kQueryClass<KGLNIntRectValue>(value)) {
+        *rect = boxed->rect();
+        return true;
+    }
+    if (kQueryClass<VLGLRectBox>(value)) {
+        *rect = VLGLRectBox::rectOf(value);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-VLGLTiledSprite::VLGLTiledSprite() { KGLSprite::setFilteringModeNonatomic(0); }
+// Remote pixels land on whole view pixels unless told otherwise: point sampling.
+VLGLTiledSprite::VLGLTiledSprite() { setFilteringModeNonatomic(0); }
 
-VLGLTiledSprite::~VLGLTiledSprite() {
-    KGLRenderManager* manager = renderManager();
-    for (Tile& tile : m_tiles)
-        if (manager && tile.texture)
-            manager->releaseOnRenderSide(tile.texture);
-}
+VLGLTiledSprite::~VLGLTiledSprite() = default;
 
 bool VLGLTiledSprite::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
-    case 22:
+    case KGLKeyTiled2GridCount:
         return true;
     case VLGLTiledSpriteKeyFrameBuffer:
         setFrameBufferNonatomic(value ? kQueryClass<RFBFramebuffer>(static_cast<MObject*>(value)) : nullptr);
         return true;
-    case VLGLTiledSpriteKeyChangedRect:
-        if (value)
-            addChangedRectNonatomic(VLGLRectBox::rectOf(value));
+    case VLGLTiledSpriteKeyChangedRect: {
+        KIntRect rect{0, 0, 0, 0};
+        if (rectOfValue(value, &rect))
+            addChangedRectNonatomic(rect);
         return true;
+    }
     default:
-        return KGLSprite::setValueForKey(value, key);
+        return KGLUpdatableTiledSprite2::setValueForKey(value, key);
     }
 }
 
@@ -46,22 +54,16 @@ KSmartPtr<KObject> VLGLTiledSprite::valueForKey(int32_t key) {
     case VLGLTiledSpriteKeyFrameBuffer:
         return KSmartPtr<KObject>(m_frameBuffer.get());
     case VLGLTiledSpriteKeyChangedRect:
-        return VLGLRectBox::boxWith(m_changedRect);
+        return KSmartPtr<KObject>(KGLNIntRectValue::valueWith(m_changedRect).get());
     default:
-        return KGLSprite::valueForKey(key);
+        return KGLUpdatableTiledSprite2::valueForKey(key);
     }
 }
 
 void VLGLTiledSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
-    KGLSprite::setDefaultsFromRenderManager(manager);
+    setRenderManager(manager);
     setEffectType(9);
     setUserInteractionsEnabled(false);
-}
-
-void VLGLTiledSprite::setEffectNonatomic(KGLEffect* effect) {
-    KGLSprite::setEffectNonatomic(effect);
-    for (Tile& tile : m_tiles)
-        tile.sprite->setEffectNonatomic(effect);
 }
 
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {
@@ -76,13 +78,14 @@ void VLGLTiledSprite::setFrameBuffer(RFBFramebuffer* frameBuffer) {
 }
 
 void VLGLTiledSprite::setFrameBufferNonatomic(RFBFramebuffer* frameBuffer) {
+    KLocker<KRecursiveMutex> lock(grid().mutex());
     if (frameBuffer != m_frameBuffer.get())
-        m_rebuild = true;
+        grid().rebuildMark = true;
     m_frameBuffer = frameBuffer;
 }
 
 void VLGLTiledSprite::addChangedRect(const KIntRect& rect) {
-    setTransactional(VLGLRectBox::boxWith(rect), VLGLTiledSpriteKeyChangedRect);
+    setTransactional(KGLNIntRectValue::valueWith(rect), VLGLTiledSpriteKeyChangedRect);
 }
 
 void VLGLTiledSprite::addChangedRectNonatomic(const KIntRect& rect) {
@@ -92,116 +95,18 @@ void VLGLTiledSprite::addChangedRectNonatomic(const KIntRect& rect) {
         m_changedRect = KIntRect::unionRect(m_changedRect, rect);
 }
 
-void VLGLTiledSprite::setSourceRectNonatomic(const KIntRect& rect) {
-    const KIntRect& old = m_sourceRect;
-    if (old.x != rect.x || old.y != rect.y || old.width != rect.width || old.height != rect.height)
-        m_rebuild = true;
-    m_sourceRect = rect;
-}
-
-void VLGLTiledSprite::setFilteringModeNonatomic(int32_t mode) {
-    if (mode == filteringModeNonatomic())
-        return;
-    KGLSprite::setFilteringModeNonatomic(mode);
-    for (Tile& tile : m_tiles)
-        if (KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(tile.texture))
-            texture->setFilteringMode(mode);
-}
-
-void VLGLTiledSprite::setFrameNonatomic(const KRect& frame) {
-    KGLSprite::setFrameNonatomic(frame);
-    placeTiles();
-}
-
-KIntRect VLGLTiledSprite::shownRect() const {
-    KIntRect whole{0, 0, 0, 0};
-    if (m_frameBuffer && m_frameBuffer->bitmap()) {
-        const KIntSize size = m_frameBuffer->bitmap()->size();
-        whole = KIntRect{0, 0, size.width, size.height};
-    }
-    if (isEmpty(m_sourceRect))
+KIntRect VLGLTiledSprite::shownRect(KBitmap* bitmap) const {
+    const KIntSize size = bitmap ? bitmap->size() : KIntSize{0, 0};
+    const KIntRect whole{0, 0, size.width, size.height};
+    if (isEmpty(m_requestedSource))
         return whole;
-    return KIntRect::intersection(m_sourceRect, whole);
-}
-
-void VLGLTiledSprite::placeTiles() {
-    if (m_tiles.empty() || isEmpty(m_builtRect))
-        return;
-    const KRect& frame = frameNonatomic();
-    const double sx = frame.width / double(m_builtRect.width);
-    const double sy = frame.height / double(m_builtRect.height);
-    for (Tile& tile : m_tiles) {
-        // Scene y grows upwards: the tiled area's top row is at the frame's top.
-        const double top = frame.y + frame.height - double(tile.area.y) * sy;
-        const double height = double(tile.area.height) * sy;
-        tile.sprite->KGLSprite::setFrameNonatomic(
-            KRect{frame.x + double(tile.area.x) * sx, top - height, double(tile.area.width) * sx, height});
-    }
-}
-
-bool VLGLTiledSprite::rebuildTiles(KBitmap* bitmap, const KIntRect& shown) {
-    KGLRenderManager* manager = renderManager();
-    KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    // On the render thread with the context current: the old textures go at once.
-    for (Tile& tile : m_tiles)
-        removeSubObjectNonatomic(tile.sprite);
-    m_tiles.clear();
-    m_builtRect = shown;
-    if (!state || isEmpty(shown))
-        return false;
-    for (int64_t y = 0; y < shown.height; y += kTileSize) {
-        for (int64_t x = 0; x < shown.width; x += kTileSize) {
-            Tile tile;
-            tile.area = KIntRect{x, y, std::min(kTileSize, shown.width - x), std::min(kTileSize, shown.height - y)};
-            tile.texture = state->createTexture(filteringModeNonatomic());
-            tile.sprite = kNew<KGLSprite>();
-            tile.sprite->setRenderManager(manager);
-            tile.sprite->setVertexBufferKind(2);
-            tile.sprite->setUserInteractionsEnabled(false);
-            tile.sprite->setEffectNonatomic(effectNonatomic());
-            tile.sprite->setGLTextureNonatomic(tile.texture);
-            addSubObjectNonatomic(tile.sprite);
-            m_tiles.push_back(tile);
-        }
-    }
-    placeTiles();
-    uploadTiles(bitmap, shown, KIntRect{0, 0, shown.width, shown.height}, true);
-    return true;
-}
-
-void VLGLTiledSprite::uploadTiles(KBitmap* bitmap, const KIntRect& shown, const KIntRect& rect, bool whole) {
-    if (!bitmap || !bitmap->pixels())
-        return;
-    const int32_t format = bitmap->format();
-    const int64_t bytesPerRow = bitmap->bytesPerRow();
-    const int64_t bytesPerPixel = bitmap->bytesPerPixel();
-    for (Tile& tile : m_tiles) {
-        const KIntRect part = KIntRect::intersection(tile.area, rect);
-        if (isEmpty(part))
-            continue;
-        KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(tile.texture);
-        if (!texture)
-            continue;
-        const int64_t sourceX = shown.x + part.x;
-        const int64_t sourceY = shown.y + part.y;
-        const uint8_t* pixels = bitmap->pixels() + sourceY * bytesPerRow + sourceX * bytesPerPixel;
-        ++m_uploads;
-        if (whole || !texture->hasStorage()) {
-            const uint8_t* origin =
-                bitmap->pixels() + (shown.y + tile.area.y) * bytesPerRow + (shown.x + tile.area.x) * bytesPerPixel;
-            texture->uploadPixels(origin, KIntSize{tile.area.width, tile.area.height}, format, bytesPerRow, false);
-            continue;
-        }
-        texture->updatePixelsInRect(pixels,
-                                    KIntRect{part.x - tile.area.x, part.y - tile.area.y, part.width, part.height},
-                                    format, bytesPerRow, false);
-    }
+    return KIntRect::intersection(m_requestedSource, whole);
 }
 
 bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     if (!m_frameBuffer || !isEffectivelyVisibleNonatomic())
         return false;
-    KLocker<KRecursiveMutex> locker(m_frameBuffer->mutex());
+    KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
     if (!m_frameBuffer->isComplete())
         return false;
     KBitmap* bitmap = m_frameBuffer->bitmap();
@@ -214,22 +119,46 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         dirty = m_frameBuffer->dirtyRect();
         m_frameBuffer->clearDirtyRect();
     }
-    const KIntRect shown = shownRect();
-    const bool geometryChanged = m_rebuild || shown.x != m_builtRect.x || shown.y != m_builtRect.y ||
-                                 shown.width != m_builtRect.width || shown.height != m_builtRect.height;
+    KLocker<KRecursiveMutex> gridLock(grid().mutex());
+    // The frame buffer's bitmap is the content; another bitmap object than the one the tiles
+    // were made from is read whole again.
+    if (bitmap != m_bitmap.get()) {
+        setContentBitmapNonatomic(bitmap);
+        grid().rebuildMark = true;
+    }
+    const KIntRect shown = shownRect(bitmap);
+    KGLTiledSprite2::setSourceRectNonatomic(shown);
     const float scale = contentScaleNonatomic();
-    if (geometryChanged || scale != m_lastContentScale) {
+    bool rebuild = false;
+    if (grid().rebuildMark) {
         if (flags)
-            *flags |= geometryChanged ? (kVLGLLayoutRebuilt | kVLGLLayoutRebuiltGeometry) : kVLGLLayoutRebuilt;
+            *flags |= kVLGLLayoutRebuilt | kVLGLLayoutRebuiltGeometry;
         m_lastContentScale = scale;
-        m_rebuild = false;
+        rebuild = true;
+    } else if (scale != m_lastContentScale) {
+        if (flags)
+            *flags |= kVLGLLayoutRebuilt;
+        m_lastContentScale = scale;
+        grid().rebuildMark = true;
+        rebuild = true;
+    }
+    if (rebuild) {
+        // Everything is read anew: what was reported is part of it.
         m_changedRect = KIntRect{0, 0, 0, 0};
-        return rebuildTiles(bitmap, shown);
+        grid().gridCount = 1;
+        addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
+        if (isEmpty(shown)) {
+            rebuildTiles();
+            return false;
+        }
+        updateTiles();
+        return true;
     }
     if (flags && (*flags & kVLGLLayoutReuploadAll)) {
         if (isEmpty(shown))
             return false;
-        uploadTiles(bitmap, shown, KIntRect{0, 0, shown.width, shown.height}, true);
+        addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
+        updateTiles();
         return true;
     }
     // Both what the client reported and what the frame buffer collected.
@@ -242,8 +171,10 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     KIntRect cut = KIntRect::intersection(changed, shown);
     if (isEmpty(cut))
         return false;
+    // Into the tiled area's pixels.
     cut.x -= shown.x;
     cut.y -= shown.y;
-    uploadTiles(bitmap, shown, cut, false);
+    addDirtyRectNonatomic(cut);
+    updateTiles();
     return true;
 }

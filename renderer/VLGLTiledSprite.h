@@ -1,17 +1,14 @@
-// The sprite that shows a remote screen: the frame buffer's bitmap cut into tiles of at most
-// 256 x 256 pixels, each a child sprite with a texture of its own, stretched together over the
-// sprite's frame. Once per frame, on the render thread, the frame-buffer layer asks it to bring
-// its tiles up to date: it rebuilds them all (first use, a new source rectangle, tile size,
-// content scale or bitmap size) or uploads only the tiles that the changed area touches.
+// The sprite that shows a remote screen: a tiled sprite over a source rectangle whose content
+// bitmap is the bitmap of a protocol client's frame buffer. The tiling, the meshes, the uploads
+// and the drawing are the tiled sprite's; this class binds the frame buffer, collects the changed
+// rectangles that the client reports and decides, once per frame on the render thread, whether
+// to rebuild every tile (first use, a new source rectangle, tile size, bitmap or content scale)
+// or to upload only the tiles that the changed area touches.
 #pragma once
 
 #include "RFBFramebuffer.h"
 
-#include "scene/KGLSprite.h"
-
-#include <vector>
-
-class KGLEffect;
+#include "controls/KGLTiledSprite2.h"
 
 K_CLASS_STATICS(VLGLTiledSprite);
 
@@ -26,18 +23,15 @@ constexpr int32_t kVLGLLayoutReuploadAll = 0x8000;
 constexpr int32_t kVLGLLayoutRebuilt = 0x3FF;
 constexpr int32_t kVLGLLayoutRebuiltGeometry = 0x2000;
 
-class VLGLTiledSprite : public KInherits<KGLSprite, VLGLTiledSprite_statics::typeNameVal> {
+class VLGLTiledSprite : public KInherits<KGLUpdatableTiledSprite2, VLGLTiledSprite_statics::typeNameVal> {
 public:
-    static constexpr int64_t kTileSize = 256;
-
     VLGLTiledSprite();
     ~VLGLTiledSprite() override;
 
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
+    // The render manager, the screen layers' effect (9), no pointer events.
     void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
-    void setFrameNonatomic(const KRect& frame) override;
-    void setEffectNonatomic(KGLEffect* effect) override;
 
     KSmartPtr<RFBFramebuffer> frameBuffer();
     void setFrameBuffer(RFBFramebuffer* frameBuffer);
@@ -47,12 +41,10 @@ public:
     void addChangedRectNonatomic(const KIntRect& rect);
     KIntRect changedRectNonatomic() const { return m_changedRect; }
 
-    // The part of the frame buffer shown; empty shows the whole bitmap. A different rectangle
-    // marks the tiles for rebuild.
-    void setSourceRectNonatomic(const KIntRect& rect);
-    KIntRect sourceRectNonatomic() const { return m_sourceRect; }
-    // Applied to every tile texture; point sampling until told otherwise.
-    void setFilteringModeNonatomic(int32_t mode) override;
+    // The part of the frame buffer shown, as the layer asks for it; empty shows the whole
+    // bitmap. The tiles follow at the next update (a different part rebuilds them).
+    void setSourceRectNonatomic(const KIntRect& rect) { m_requestedSource = rect; }
+    KIntRect requestedSourceRectNonatomic() const { return m_requestedSource; }
 
     // Render thread, with the frame buffer's lock held by the caller (the layer). True when
     // tiles were rebuilt or uploaded.
@@ -63,28 +55,16 @@ public:
     void setConsumesDirtyRect(bool consumes) { m_consumesDirtyRect = consumes; }
 
     // For tests and the benchmark: tiles made, and tile uploads since construction.
-    size_t tileCount() const { return m_tiles.size(); }
-    uint64_t tileUploadCount() const { return m_uploads; }
+    size_t tileCount() { return size_t(grid().tileCount()); }
+    uint64_t tileUploadCount() { return grid().uploadCount(); }
 
 private:
-    struct Tile {
-        KIntRect area;  // in tiled-area pixels, y from the top
-        KSmartPtr<KGLSprite> sprite;
-        KSmartPtr<KGLTexture> texture;
-    };
-    KIntRect shownRect() const;
-    bool rebuildTiles(KBitmap* bitmap, const KIntRect& shown);
-    // `rect` in tiled-area pixels.
-    void uploadTiles(KBitmap* bitmap, const KIntRect& shown, const KIntRect& rect, bool whole);
-    void placeTiles();
+    // The requested part cut to the bitmap, or the whole bitmap.
+    KIntRect shownRect(KBitmap* bitmap) const;
 
     float m_lastContentScale = 0;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
     KIntRect m_changedRect{0, 0, 0, 0};
-    KIntRect m_sourceRect{0, 0, 0, 0};
-    KIntRect m_builtRect{0, 0, 0, 0};
-    bool m_rebuild = true;
+    KIntRect m_requestedSource{0, 0, 0, 0};
     bool m_consumesDirtyRect = true;
-    std::vector<Tile> m_tiles;
-    uint64_t m_uploads = 0;
 };

@@ -1,0 +1,107 @@
+// The frame-buffer tiled sprite's per-frame decision, on a real GL context: when it rebuilds
+// every tile, which tiles a changed area uploads again, and which layout-flag bits it sets.
+#include "GLTestDisplay.h"
+
+#include "RFBFramebuffer.h"
+#include "VLGLRenderer.h"
+#include "VLGLTiledSprite.h"
+#include "imaging/KBitmap.h"
+#include "scene/KGLRenderManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SpriteStage {
+    GLTestSurface surface{GLContextKind::EGL, 64, 64};
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    KSmartPtr<VLGLTiledSprite> sprite = kNew<VLGLTiledSprite>();
+
+    SpriteStage(int64_t width, int64_t height) {
+        if (!surface.failure().empty())
+            return;
+        renderer->setupWithContext(surface.context());
+        surface.context()->makeCurrent();
+        frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+        frameBuffer->setPhysicalSize(width, height);
+        frameBuffer->setComplete(true);
+        sprite->setDefaultsFromRenderManager(renderer->renderManager());
+        sprite->setFrameBufferNonatomic(frameBuffer);
+    }
+    ~SpriteStage() { renderer->cleanup(); }
+    // One update; the flags it set, or -1 when it did nothing.
+    int32_t update(int32_t flags = 0) { return sprite->updateFromFrameBuffer(&flags) ? flags : -1; }
+    std::vector<int64_t> uploaded() { return sprite->grid().lastUploadedTiles(); }
+};
+
+}  // namespace
+
+TEST(VLGLTiledSprite, RebuildsOnFirstUseAndOnNewGeometryAndUploadsOnlyTouchedTiles) {
+    REQUIRE_DISPLAY();
+    SpriteStage stage(1920, 1080);
+    ASSERT_EQ(stage.surface.failure(), "");
+    stage.sprite->setSourceRectNonatomic(KIntRect{0, 0, 1920, 1080});
+    // The first update builds 8 x 5 tiles and asks for every layout.
+    EXPECT_EQ(stage.update(), 0x23FF);
+    EXPECT_EQ(stage.sprite->tileCount(), 40u);
+    EXPECT_EQ(stage.update(), -1) << "nothing changed";
+
+    // Two reported rectangles in one frame are united; the frame buffer's own dirty area joins
+    // them. (300, 20, 40, 10) alone is tile 33 (top row, column 1).
+    stage.sprite->addChangedRectNonatomic(KIntRect{300, 20, 40, 10});
+    EXPECT_EQ(stage.update(), 0);
+    EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{33}));
+    stage.sprite->addChangedRectNonatomic(KIntRect{300, 20, 40, 10});
+    stage.sprite->addChangedRectNonatomic(KIntRect{600, 300, 10, 10});
+    stage.frameBuffer->addDirtyRect(KIntRect{1900, 1070, 5, 5});
+    const uint64_t before = stage.sprite->tileUploadCount();
+    EXPECT_EQ(stage.update(), 0);
+    // Columns 1 to 7, rows from the top 0 to 4: all but the left column.
+    EXPECT_EQ(stage.sprite->tileUploadCount() - before, 35u);
+    EXPECT_EQ(stage.sprite->changedRectNonatomic().width, 0);
+    EXPECT_EQ(stage.frameBuffer->dirtyRect().width, 0) << "the frame buffer's area is taken";
+
+    // Everything again on request: no rebuild, no bits.
+    const uint64_t all = stage.sprite->tileUploadCount();
+    EXPECT_EQ(stage.update(0x8000), 0x8000);
+    EXPECT_EQ(stage.sprite->tileUploadCount() - all, 40u);
+
+    // Outside the shown part, nothing.
+    stage.sprite->addChangedRectNonatomic(KIntRect{1920, 0, 10, 10});
+    EXPECT_EQ(stage.update(), -1);
+    EXPECT_EQ(stage.sprite->changedRectNonatomic().width, 0) << "used, and emptied all the same";
+
+    // Another content scale rebuilds without the geometry bit; another source rectangle with it.
+    stage.sprite->setContentScaleNonatomic(2);
+    EXPECT_EQ(stage.update(), 0x3FF);
+    stage.sprite->setSourceRectNonatomic(KIntRect{0, 0, 960, 1080});
+    EXPECT_EQ(stage.update(), 0x23FF);
+    EXPECT_EQ(stage.sprite->tileCount(), 20u);
+
+    // An incomplete frame buffer: nothing, and what was reported stays.
+    stage.frameBuffer->setComplete(false);
+    stage.sprite->addChangedRectNonatomic(KIntRect{10, 10, 10, 10});
+    EXPECT_EQ(stage.update(), -1);
+    EXPECT_EQ(stage.sprite->changedRectNonatomic().width, 10);
+    stage.frameBuffer->setComplete(true);
+    EXPECT_EQ(stage.update(), 0);
+    EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{16}));
+}
+
+TEST(VLGLTiledSprite, ARightHalfSourceReadsItsOwnPixels) {
+    REQUIRE_DISPLAY();
+    SpriteStage stage(3840, 1080);
+    ASSERT_EQ(stage.surface.failure(), "");
+    stage.sprite->setSourceRectNonatomic(KIntRect{1920, 0, 1920, 1080});
+    EXPECT_EQ(stage.update(), 0x23FF);
+    EXPECT_EQ(stage.sprite->tileCount(), 40u);
+    // Tile 32 is the top-left tile of the shown area, read from frame-buffer pixels (1920, 0).
+    stage.sprite->addChangedRectNonatomic(KIntRect{2000, 100, 10, 10});
+    EXPECT_EQ(stage.update(), 0);
+    EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{32}));
+    EXPECT_EQ(stage.sprite->tileSourceRect(0, 0).x, 1920);
+    const uint64_t before = stage.sprite->tileUploadCount();
+    EXPECT_EQ(stage.update(0x8000), 0x8000);
+    EXPECT_EQ(stage.sprite->tileUploadCount() - before, 40u);
+}

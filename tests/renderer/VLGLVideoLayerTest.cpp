@@ -1,0 +1,216 @@
+// Video layers in a real window: decoded pictures made here (YV12, as the software decoder lays
+// them out) are drawn by the layer's video sprite and probed in the window; samples that arrive
+// before the layer is shown wait in a bounded queue; the alpha layer's frame buffer is consumed
+// only when an alpha plane is in use.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLCalls.h"
+
+#include "RFBFramebuffer.h"
+#include "VLGLLayerFactory.h"
+#include "VLGLRenderer.h"
+#include "VLGLVideoLayer.h"
+#include "core/KNumber.h"
+#include "imaging/KBitmap.h"
+#include "media/KMediaSample.h"
+#include "media/KMediaType.h"
+#include "scene/KGLRenderManager.h"
+#include "video/KGLVideoSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// A YV12 picture with a row pitch wider than the picture: the top-left quadrant at luma
+// `topLeft`, the top-right one at `topRight`, the bottom half at `bottom`, no colour.
+KSmartPtr<KMediaSample> picture(uint8_t topLeft, uint8_t topRight, uint8_t bottom) {
+    const int pitch = kWidth + 16;
+    const int cPitch = pitch / 2;
+    std::vector<uint8_t> bytes(size_t(pitch * kHeight + cPitch * kHeight), 128);
+    for (int r = 0; r < kHeight; ++r)
+        for (int c = 0; c < kWidth; ++c)
+            bytes[size_t(r * pitch + c)] = r >= kHeight / 2 ? bottom : (c < kWidth / 2 ? topLeft : topRight);
+    const int uOffset = pitch * kHeight;
+    const int vOffset = uOffset + cPitch * kHeight / 2;
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeYV12);
+    type->setIntForKey(kKMediaTypeWidth, kWidth);
+    type->setIntForKey(kKMediaTypeHeight, kHeight);
+    type->setIntForKey(kKMediaTypeYOffset, 0);
+    type->setIntForKey(kKMediaTypeYPitch, pitch);
+    type->setIntForKey(kKMediaTypeUOffset, uOffset);
+    type->setIntForKey(kKMediaTypeUPitch, cPitch);
+    type->setIntForKey(kKMediaTypeVOffset, vOffset);
+    type->setIntForKey(kKMediaTypeVPitch, cPitch);
+    return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
+}
+
+struct WindowRenderer {
+    GLTestSurface surface;
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    WindowRenderer(int width, int height) : surface(GLContextKind::EGL, width, height) {
+        if (!surface.failure().empty())
+            return;
+        renderer->setupWithContext(surface.context());
+        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
+        renderer->setScaleMode(VLGLScaleModeActualSize);
+    }
+    ~WindowRenderer() { renderer->cleanup(); }
+    void frame() {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (renderer->renderFrame())
+            surface.context()->swapBuffers();
+        glFinish();
+    }
+};
+
+struct Probe {
+    int x, y, grey;
+};
+
+// Limited-range luma becomes full-range grey: 16 black, 235 white, 126 about 128; the shader's
+// float conversion against the integer expectation within 4.
+std::string drawUntilProbed(WindowRenderer& window, const std::vector<Probe>& probes) {
+    std::string difference = "nothing drawn";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        window.frame();
+        std::vector<uint32_t> grabbed;
+        if (!window.surface.grabWindow(&grabbed))
+            return "no grab";
+        difference.clear();
+        for (const Probe& p : probes) {
+            const uint32_t got = grabbed[size_t(p.y * window.surface.width() + p.x)];
+            for (int channel = 0; channel < 3 && difference.empty(); ++channel) {
+                if (std::abs(int((got >> (8 * channel)) & 0xFF) - p.grey) > 4) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted grey %d", p.x, p.y, got, p.grey);
+                    difference = line;
+                }
+            }
+        }
+        if (difference.empty())
+            return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return difference;
+}
+
+}  // namespace
+
+// Samples pushed before the layer is shown wait, the 20 newest of them, and reach the sprite
+// oldest first, so the newest is drawn; later samples go straight to the sprite.
+TEST(VLGLVideoLayer, SamplesAreDrawnNewestLastAlsoWhenQueuedBeforeAttachment) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(128, 96);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<VLGLLayerFactory> factory = kNew<VLGLLayerFactory>();
+    KSmartPtr<VLPLayer> made = factory->videoLayer();
+    KSmartPtr<VLGLVideoLayer> layer(kQueryClass<VLGLVideoLayer>(made));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(kQueryClass<MVLPVideoLayer>(made), nullptr);
+    EXPECT_FALSE(layer->isReady());
+    const KIntRect whole{0, 0, kWidth, kHeight};
+    // 24 dark pictures, then the one to show.
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(layer->pushSample(picture(16, 16, 16), whole), 0);
+    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushVideoSample(picture(235, 16, 126), whole), 0);
+    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushVideoSample(KNumber::numberWithInt(3), whole), 0)
+        << "what is not a sample is passed over";
+    EXPECT_EQ(layer->queuedSampleCount(), 20u);
+    EXPECT_TRUE(layer->isReady());
+
+    layer->setFrame(KIntRect{0, 0, kWidth, kHeight});
+    window.renderer->setDesktopRect(KIntRect{0, 0, kWidth, kHeight});
+    window.renderer->addLayer(layer);
+    // Top row first: white top-left quadrant, black top-right, grey bottom half; nothing
+    // outside the picture.
+    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 255}, {58, 5, 0}, {40, 40, 128}, {5, 30, 128}, {100, 10, 0}}), "");
+    ASSERT_NE(layer->videoSprite(), nullptr);
+    EXPECT_EQ(layer->queuedSampleCount(), 0u);
+
+    // Attached: the next picture replaces it.
+    layer->pushSample(picture(16, 235, 235), whole);
+    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 0}, {58, 5, 255}, {40, 40, 255}}), "");
+    // Filtering is the sprite's own business: nothing changes.
+    layer->setFilteringMode(0);
+    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 0}, {58, 5, 255}}), "");
+}
+
+// Every sample marks the layer for an update (even with the same rectangle), which copies the
+// rectangle into the sprite; then the layer is idle again.
+TEST(VLGLVideoLayer, EverySampleIsOneUpdateOfTheSpritesRectangle) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(128, 96);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<VLGLVideoLayer> layer = VLGLVideoLayer::layer();
+    KSmartPtr<KGLSprite> sprite = layer->spriteWithRenderManager(window.renderer->renderManager());
+    ASSERT_NE(sprite, nullptr);
+    int32_t flags = 0;
+    layer->update(&flags);
+    EXPECT_FALSE(layer->needsUpdate());
+    for (const KIntRect& rect : {KIntRect{0, 0, 32, 24}, KIntRect{0, 0, 32, 24}, KIntRect{8, 4, 16, 12}}) {
+        layer->pushSample(picture(126, 126, 126), rect);
+        EXPECT_TRUE(layer->needsUpdate());
+        layer->update(&flags);
+        EXPECT_FALSE(layer->needsUpdate());
+        KSmartPtr<KObject> value = sprite->valueForKey(KGLKeyVideoRect);
+        KGLNIntRectValue* shown = value ? kQueryClass<KGLNIntRectValue>(value) : nullptr;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->rect().x, rect.x);
+        EXPECT_EQ(shown->rect().width, rect.width);
+    }
+    EXPECT_EQ(flags, 0) << "video layers leave the layout flags alone";
+}
+
+// The alpha frame buffer's dirty rectangle is consumed only when the sprite's alpha plane is on
+// and the frame buffer holds a complete picture; otherwise the change keeps the layer busy.
+TEST(VLGLVideoAlphaLayer, TheAlphaFrameBufferIsConsumedOnlyWithTheAlphaPlaneOn) {
+    REQUIRE_DISPLAY();
+    WindowRenderer window(128, 96);
+    ASSERT_EQ(window.surface.failure(), "");
+    struct Case {
+        const char* name;
+        bool alphaPlane;
+        bool complete;
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"plane on, complete", true, true, true},
+        {"plane off", false, true, false},
+        {"incomplete", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<RFBFramebuffer> alpha = RFBFramebuffer::framebufferWithFixedFormat(0);
+        alpha->setInternalFormat(KBitmapFormatRGBA32);
+        alpha->setPhysicalSize(kWidth, kHeight);
+        alpha->setComplete(c.complete);
+        KSmartPtr<VLPLayer> made = kNew<VLGLLayerFactory>()->videoAlphaLayerWithFramebuffer(alpha);
+        KSmartPtr<VLGLVideoAlphaLayer> layer(kQueryClass<VLGLVideoAlphaLayer>(made));
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(kQueryClass<MVLPVideoAlphaLayer>(made), nullptr);
+        EXPECT_EQ(kQueryClass<MVLPVideoAlphaLayer>(made)->frameBuffer().get(), alpha.get());
+        EXPECT_EQ(layer->alphaFrameBuffer().get(), alpha.get());
+        ASSERT_NE(layer->spriteWithRenderManager(window.renderer->renderManager()), nullptr);
+        layer->setAlphaEnabled(c.alphaPlane);
+        layer->pushSample(picture(126, 126, 126), KIntRect{0, 0, kWidth, kHeight});
+        int32_t flags = 0;
+        layer->update(&flags);
+        EXPECT_FALSE(layer->needsUpdate());
+        // A change inside the shown part makes work; outside it does not.
+        alpha->addDirtyRect(KIntRect{4, 4, 8, 8});
+        EXPECT_TRUE(layer->needsUpdate());
+        layer->update(&flags);
+        const KIntRect left = alpha->dirtyRect();
+        EXPECT_EQ(left.width == 0, c.consumed);
+        EXPECT_EQ(layer->needsUpdate(), !c.consumed);
+    }
+}
