@@ -105,6 +105,9 @@ void VLQtInitDialog::setTitle(const char* text, const char* comment) {
 }
 
 void VLQtInitDialog::installContent(QWidget* widget) {
+    // A requester puts the focus on its first field before it has a window; the field gets it
+    // back once it sits in the dialog, so that what the user types goes there.
+    QWidget* focus = widget ? widget->focusWidget() : nullptr;
     QObject::disconnect(m_dialog, &QDialog::rejected, this, nullptr);
     QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
     if (widget != m_progressBar)
@@ -129,6 +132,8 @@ void VLQtInitDialog::installContent(QWidget* widget) {
     m_dialog->layout()->invalidate();
     m_dialog->adjustSize();
     showDialog();
+    if (focus && m_content == widget && widget->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void VLQtInitDialog::showProgressLabel(const QString& label) {

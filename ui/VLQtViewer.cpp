@@ -4,6 +4,7 @@
 #include "RFBServerSettings.h"
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
+#include "VLQtViewerReconnect.h"
 #include "VLRemoteConnection.h"
 #include "VLServerConnection.h"
 
@@ -191,6 +192,9 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(this, &VLQtViewer::rendererAdded);
     m_rendererAddedHandler = handler;
     m_holder->rendererAddedHandlers.push_back(handler);
+    if (m_reconnect)
+        m_reconnect->stop();
+    m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
     // The renderers made before the viewer: one window each.
     if (m_holder->prepare() != 0)
         return;
@@ -323,6 +327,8 @@ void VLQtViewer::releaseSession() {
                        handlers.end());
     }
     m_rendererAddedHandler = nullptr;
+    if (m_reconnect)
+        m_reconnect->stop();
     m_holder = nullptr;
     m_serverConnection = nullptr;
     m_serverConnectionObject = nullptr;

@@ -21,6 +21,7 @@ class QTimer;
 class VLGLRenderer;
 class VLGLRendererHolder;
 class VLQtViewer;
+class VLQtViewerReconnect;
 
 // One viewer window: its surface is drawn by one session renderer at one remote pixel per view
 // pixel unless zoomed to fit.
@@ -111,6 +112,8 @@ private:
     std::vector<std::unique_ptr<VLQtViewerWindow>> m_windows;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;
     KSmartPtr<KString> m_connectionType;
+    // Kept until the viewer goes: the connection's reconnect lists may still fire until it ends.
+    KSmartPtr<VLQtViewerReconnect> m_reconnect;
     uint8_t m_buttonMask = 0;
     bool m_viewOnly = false;
     bool m_closing = false;

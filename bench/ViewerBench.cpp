@@ -1,0 +1,489 @@
+// The viewer in a live session with a real TigerVNC Xvnc (tests/peers, 1920 x 1080, on
+// 127.0.0.1), drawn with Mesa's software OpenGL on a private Xvfb of the same size:
+//
+// - Key to screen: a key pressed into the viewer's window (xdotool) travels to the server, where
+//   a small X client of this program fills a rectangle on every key press; the time until the
+//   viewer's window shows the new colour (read back with X grabs), beside the time until the
+//   server's own screen shows it, from the same key press.
+// - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
+//   viewer's CPU time (this process, less the thread that draws on the server) and its
+//   proportional memory (PSS) at the end, beside the server's own CPU time.
+#include "AppRegistry.h"
+#include "UIRegistry.h"
+#include "VLAppEntry.h"
+#include "VLConnection.h"
+#include "VLConnectionDispatcher.h"
+#include "VLQApplication.h"
+#include "VLQtViewer.h"
+#include "VLServerConnection.h"
+#include "XvfbServer.h"
+#include "core/KArray.h"
+#include "core/KString.h"
+#include "system/KQtRunLoop.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib's macros last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const kGeometry = "1920x1080";
+const int kWidth = 1920, kHeight = 1080;
+// The rectangle the key client fills, on the server's screen and (at 100%) in the viewer.
+const int kProbeX = 100, kProbeY = 100;
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+void pump(int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (elapsed.elapsed() < milliseconds);
+}
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// The TigerVNC server of the peer scripts, in a run folder of its own.
+struct Server {
+    std::string folder;
+    std::map<std::string, std::string> values;
+    pid_t pid = 0;
+
+    bool start() {
+        char pattern[] = "/tmp/velmora-viewerbench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return false;
+        folder = pattern;
+        const std::string command =
+            std::string("PEERS_GEOMETRY=") + kGeometry +
+            " TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + std::to_string(21000 + ::getpid() % 500 * 8) +
+            " timeout 120 " + VELMORA_PEERS_DEFAULT "/start-vnc-tigervnc.sh '" + folder + "' >'" + folder +
+            "/start.log' 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return false;
+        std::ifstream env(folder + "/peers.env");
+        for (std::string line; std::getline(env, line);) {
+            const size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            std::string value = line.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+                value = value.substr(1, value.size() - 2);
+            values[line.substr(0, equals)] = value;
+        }
+        long recorded = 0;
+        std::ifstream(folder + "/pids/tigervnc-none.pid") >> recorded;
+        pid = pid_t(recorded);
+        return pid > 0 && !values["TIGERVNC_NONE_PORT"].empty();
+    }
+    void stop() {
+        if (folder.empty())
+            return;
+        std::system(("timeout 30 " VELMORA_PEERS_DEFAULT "/stop.sh '" + folder + "' >/dev/null 2>&1").c_str());
+        std::system(("rm -rf '" + folder + "'").c_str());
+        folder.clear();
+    }
+    // User and system time of the server process, in seconds.
+    double cpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int index = 3; fields >> field; ++index) {
+            if (index == 14)
+                utime = std::atof(field.c_str());
+            if (index == 15) {
+                stime = std::atof(field.c_str());
+                break;
+            }
+        }
+        return (utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    }
+};
+
+// One pixel of a window (the root window with 0), 0x00RRGGBB; -1 when it cannot be read.
+long pixelAt(Display* display, unsigned long window, int x, int y) {
+    XImage* image =
+        XGetImage(display, window ? Window(window) : DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const long pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// The X client on the server's display: a window that has the keyboard focus and fills its
+// rectangle with the next colour on every key press.
+class KeyClient {
+public:
+    explicit KeyClient(const std::string& name) {
+        m_display = XOpenDisplay(name.c_str());
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 400, 300, 0, 0, 0);
+        XSelectInput(m_display, m_window, KeyPressMask);
+        XMapRaised(m_display, m_window);
+        m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+        XSync(m_display, False);
+        XSetInputFocus(m_display, m_window, RevertToPointerRoot, CurrentTime);
+        fill();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~KeyClient() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    KeyClient(const KeyClient&) = delete;
+    KeyClient& operator=(const KeyClient&) = delete;
+
+    bool ready() const { return m_display != nullptr; }
+    static unsigned long colour(int count) {
+        static const unsigned long kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+        return kColours[count % 4];
+    }
+    int presses() const { return m_presses; }
+
+private:
+    void fill() {
+        XSetForeground(m_display, m_gc, colour(m_presses));
+        XFillRectangle(m_display, m_window, m_gc, 0, 0, 400, 300);
+        XSync(m_display, False);
+    }
+    void run() {
+        while (!m_stop) {
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type == KeyPress) {
+                    ++m_presses;
+                    fill();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    GC m_gc = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_presses{0};
+};
+
+// The X client that plays a moving picture over the server's whole screen: a noisy gradient
+// twice the screen's width, kept in a pixmap of the server, shown from a moving offset 25 times a
+// second, so that every frame is new to the encoder.
+class MovingPicture {
+public:
+    explicit MovingPicture(const std::string& name) {
+        m_display = XOpenDisplay(name.c_str());
+        if (!m_display)
+            return;
+        const int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, kWidth, kHeight, 0, 0, 0);
+        XMapRaised(m_display, m_window);
+        m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+        m_pixmap = XCreatePixmap(m_display, m_window, kWidth * 2, kHeight, unsigned(DefaultDepth(m_display, screen)));
+        std::vector<uint32_t> pixels(size_t(kWidth) * 2 * kHeight);
+        uint32_t noise = 12345;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth * 2; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const uint32_t grain = (noise >> 16) & 0x1F;
+                const uint32_t r = uint32_t(x * 255 / (kWidth * 2)) ^ grain, g = uint32_t(y * 255 / kHeight),
+                               b = uint32_t((x + y) & 0xFF) ^ grain;
+                pixels[size_t(y) * size_t(kWidth) * 2 + size_t(x)] = r << 16 | g << 8 | b;
+            }
+        XImage* image = XCreateImage(m_display, DefaultVisual(m_display, screen), 24, ZPixmap, 0,
+                                     reinterpret_cast<char*>(pixels.data()), kWidth * 2, kHeight, 32, 0);
+        XPutImage(m_display, m_pixmap, m_gc, image, 0, 0, 0, 0, kWidth * 2, kHeight);
+        image->data = nullptr;
+        XDestroyImage(image);
+        XSync(m_display, False);
+    }
+    ~MovingPicture() {
+        stop();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    MovingPicture(const MovingPicture&) = delete;
+    MovingPicture& operator=(const MovingPicture&) = delete;
+
+    bool ready() const { return m_display != nullptr; }
+    void start() {
+        m_thread = std::thread([this] {
+            struct timespec started;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
+            for (int frame = 0; !m_stop; ++frame) {
+                XCopyArea(m_display, m_pixmap, m_window, m_gc, (frame * 24) % kWidth, 0, kWidth, kHeight, 0, 0);
+                XSync(m_display, False);
+                ++m_frames;
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+            struct timespec ended;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
+            m_cpu = double(ended.tv_sec - started.tv_sec) + double(ended.tv_nsec - started.tv_nsec) / 1e9;
+        });
+    }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int frames() const { return m_frames; }
+    double cpuSeconds() const { return m_cpu; }
+
+private:
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    Pixmap m_pixmap = 0;
+    GC m_gc = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_frames{0};
+    double m_cpu = 0;
+};
+
+struct Stage {
+    std::unique_ptr<XvfbServer> viewerDisplay;
+    std::string viewerDisplayName;
+    Server server;
+    KSmartPtr<VLConnectionDispatcher> dispatcher;
+    KSmartPtr<VLQtViewer> viewer;
+    std::string failure;
+};
+
+Stage* gStage = nullptr;
+
+// Opens a session the way a user's URL does, and waits for the viewer's window.
+bool openSession(Stage& stage) {
+    stage.dispatcher = kNew<VLConnectionDispatcher>();
+    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
+    if (!stage.dispatcher->processURL(KString::stringWithUTF8String(url.c_str())))
+        return false;
+    KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(stage.dispatcher->connections()->objectAtIndex(0));
+    if (!record)
+        return false;
+    if (!pumpUntil(
+            [&] {
+                VLQtViewer* viewer = kQueryClass<VLQtViewer>(record->viewer());
+                return viewer && !viewer->windows().empty() && viewer->windows().front()->isExposed();
+            },
+            60000))
+        return false;
+    stage.viewer = kQueryClass<VLQtViewer>(record->viewer());
+    pump(1000);
+    return true;
+}
+
+void closeSession(Stage& stage) {
+    if (stage.viewer)
+        stage.viewer->close();
+    stage.viewer = nullptr;
+    if (stage.dispatcher)
+        stage.dispatcher->terminate();
+    stage.dispatcher = nullptr;
+    pump(500);
+}
+
+pid_t spawnXdotool(const std::string& display, unsigned long window) {
+    std::string displayVariable = "DISPLAY=" + display;
+    std::vector<char*> envp = {&displayVariable[0], nullptr};
+    std::string tool = "xdotool", key = "key", option = "--window", target = std::to_string(window), letter = "a";
+    std::vector<char*> argv = {&tool[0], &key[0], &option[0], &target[0], &letter[0], nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+void BM_KeyPressToScreen(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    const std::string serverDisplayName = stage.server.values["TIGERVNC_NONE_DISPLAY"];
+    KeyClient client(serverDisplayName);
+    Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
+    Display* serverDisplay = XOpenDisplay(serverDisplayName.c_str());
+    if (!client.ready() || !viewerDisplay || !serverDisplay || !openSession(stage)) {
+        state.SkipWithError("no session, see the server's start.log");
+        return;
+    }
+    VLQtViewerWindow* window = stage.viewer->windows().front();
+    window->requestActivate();
+    pumpUntil([&] { return window->isActive(); }, 5000);
+    const unsigned long windowId = window->winId();
+    pumpUntil([&] { return pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) == long(KeyClient::colour(0)); }, 20000);
+
+    double serverTotal = 0, viewerTotal = 0;
+    int64_t lost = 0;
+    for (auto _ : state) {
+        const long wanted = long(KeyClient::colour(client.presses() + 1));
+        const double sent = now();
+        const pid_t tool = spawnXdotool(stage.viewerDisplayName, windowId);
+        double serverSeen = 0, viewerSeen = 0;
+        pumpUntil(
+            [&] {
+                if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
+                    serverSeen = now();
+                if (viewerSeen == 0 && pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) == wanted)
+                    viewerSeen = now();
+                return serverSeen != 0 && viewerSeen != 0;
+            },
+            5000);
+        if (tool > 0)
+            ::waitpid(tool, nullptr, 0);
+        if (serverSeen == 0 || viewerSeen == 0) {
+            ++lost;
+            state.SetIterationTime(5.0);
+            pumpUntil(
+                [&] {
+                    return pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) ==
+                           long(KeyClient::colour(client.presses()));
+                },
+                5000);
+            continue;
+        }
+        state.SetIterationTime(viewerSeen - sent);
+        serverTotal += serverSeen - sent;
+        viewerTotal += viewerSeen - sent;
+        pump(50);
+    }
+    const double n = double(state.iterations() - lost > 0 ? state.iterations() - lost : 1);
+    state.counters["viewer_ms"] = viewerTotal / n * 1000;
+    state.counters["server_ms"] = serverTotal / n * 1000;
+    state.counters["viewer_minus_server_ms"] = (viewerTotal - serverTotal) / n * 1000;
+    state.counters["lost"] = double(lost);
+    closeSession(stage);
+    XCloseDisplay(viewerDisplay);
+    XCloseDisplay(serverDisplay);
+}
+BENCHMARK(BM_KeyPressToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Kilobytes of proportional set size of this process.
+double pssKilobytes() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Pss:", 0) == 0)
+            return std::atof(line.c_str() + 4);
+    return 0;
+}
+
+double processCPUSeconds() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_LiveSessionMovingPicture(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    MovingPicture picture(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
+    if (!picture.ready() || !openSession(stage)) {
+        state.SkipWithError("no session, see the server's start.log");
+        return;
+    }
+    const double seconds = 20.0;
+    for (auto _ : state) {
+        const double viewerBefore = processCPUSeconds();
+        const double serverBefore = stage.server.cpuSeconds();
+        picture.start();
+        pump(int(seconds * 1000));
+        picture.stop();
+        const double viewerCPU = processCPUSeconds() - viewerBefore - picture.cpuSeconds();
+        const double serverCPU = stage.server.cpuSeconds() - serverBefore;
+        state.counters["viewer_cpu_s"] = viewerCPU;
+        state.counters["viewer_cpu_pct"] = viewerCPU / seconds * 100;
+        state.counters["viewer_pss_MiB"] = pssKilobytes() / 1024;
+        state.counters["server_cpu_s"] = serverCPU;
+        state.counters["server_cpu_pct"] = serverCPU / seconds * 100;
+        state.counters["frames_played"] = picture.frames();
+    }
+    closeSession(stage);
+}
+BENCHMARK(BM_LiveSessionMovingPicture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    registerUIClasses();
+    Stage stage;
+    gStage = &stage;
+    stage.viewerDisplay = std::make_unique<XvfbServer>();
+    std::string why;
+    if (!stage.viewerDisplay->start(&why, "1920x1080x24")) {
+        fprintf(stderr, "ViewerBench: %s\n", why.c_str());
+        return 1;
+    }
+    stage.viewerDisplayName = stage.viewerDisplay->display();
+    setenv("DISPLAY", stage.viewerDisplayName.c_str(), 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    unsetenv("QT_QPA_PLATFORM");
+    static int qtArgc = 3;
+    static char name[] = "ViewerBench", platform[] = "-platform", xcb[] = "xcb";
+    static char* qtArgv[] = {name, platform, xcb, nullptr};
+    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerAppResources();
+    installQtRunLoopHooks();
+    if (!stage.server.start())
+        stage.failure = "TigerVNC did not start, see " + stage.server.folder + "/start.log";
+    benchmark::RunSpecifiedBenchmarks();
+    stage.server.stop();
+    pump(200);
+    application = nullptr;
+    return 0;
+}
