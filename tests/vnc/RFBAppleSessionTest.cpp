@@ -1,7 +1,8 @@
 // A whole Apple session against the fixture server, through the connection's normal start: the
 // Apple Diffie-Hellman authentication, the extended ServerInit, the viewer information and the
 // switch to the encrypted transport, the display layout, the picture, and then the file copy of
-// the manager that the start made, a download and an upload, byte for byte.
+// the manager that the start made, a download and an upload, byte for byte. The screen comes in
+// Apple's MVS encoding, from the tests' own encoder.
 #include "RFBFixturePeer.h"
 
 #include "RFBProtocol.h"
@@ -120,6 +121,45 @@ bool eventually(Condition condition, double seconds = 20) {
     return true;
 }
 
+// A screen as Apple's encoder sees desktops: flat blocks on the tile grid, two-colour "text"
+// tiles, and a smooth band that only DCT tiles carry.
+PeerPicture applePicture() {
+    static const uint8_t palette[4][3] = {{200, 30, 40}, {20, 160, 60}, {40, 60, 200}, {250, 250, 250}};
+    PeerPicture p;
+    p.width = 96;
+    p.height = 64;
+    for (int64_t y = 0; y < p.height; ++y)
+        for (int64_t x = 0; x < p.width; ++x) {
+            uint8_t rgb[3];
+            if (y < 24) {
+                std::memcpy(rgb, palette[((x / 8) + (y / 8)) % 4], 3);
+            } else if (y < 48) {
+                const bool ink = (x * 3 + y * 5) % 7 == 0;
+                rgb[0] = ink ? 10 : 255, rgb[1] = ink ? 10 : 255, rgb[2] = ink ? 30 : 240;
+            } else {
+                rgb[0] = uint8_t(x * 255 / 95), rgb[1] = 128, rgb[2] = uint8_t(y * 3);
+            }
+            p.rgb.insert(p.rgb.end(), rgb, rgb + 3);
+        }
+    return p;
+}
+
+// The largest channel error over the rows from `top` to `bottom` (exclusive).
+int largestError(RFBFramebuffer* framebuffer, const PeerPicture& picture, int64_t top, int64_t bottom) {
+    KLocker<KRecursiveMutex> lock(framebuffer->mutex());
+    KBitmap* bitmap = framebuffer->bitmap();
+    int worst = 0;
+    for (int64_t y = top; y < bottom; ++y)
+        for (int64_t x = 0; x < picture.width; ++x) {
+            int rgb[3];
+            ChannelBits bits;
+            readPixel(bitmap, x, y, rgb, &bits);
+            for (int i = 0; i < 3; ++i)
+                worst = std::max(worst, std::abs(rgb[i] - int(picture.rgb[size_t((y * picture.width + x) * 3 + i)])));
+        }
+    return worst;
+}
+
 struct TemporaryFolder {
     fs::path path;
     TemporaryFolder() {
@@ -139,6 +179,7 @@ KSmartPtr<RFBSettings> appleEntry(int port) {
     settings->setAppleUsername(KSTR("fixture user"), KSTR("Qx7-fixture"));
     settings->setAppleEncryptionMode(KSTR("apple.encryptionMode.allData"));
     settings->setPreferredBpp(KNumber::numberWithInt(32));
+    settings->setAppleQualityLevel(KSTR("apple.qualityLevelHigh"));
     return settings;
 }
 
@@ -158,7 +199,7 @@ TEST(RFBAppleSession, AWholeStartEndsWithAFileTransferThatCopiesBothWays) {
     options.applePassword = "Qx7-fixture";
     options.encryptAll = true;
     options.fileRequestFolder = "/Users/fixture/Desktop";
-    options.picture = fixturePicture(96, 64);
+    options.picture = applePicture();
     FixturePeer peer(options, [&files](uint16_t command, uint32_t session, const std::string& payload) {
         return files.answer(command, session, payload);
     });
@@ -173,10 +214,15 @@ TEST(RFBAppleSession, AWholeStartEndsWithAFileTransferThatCopiesBothWays) {
     ASSERT_TRUE(session.recorder->waitFor("established", 20))
         << testing::PrintToString(session.recorder->lines()) << " " << peer.problems();
     EXPECT_EQ(peer.appleLogin(), "fixture user:Qx7-fixture");
-    EXPECT_TRUE(eventually([&] {
+    // The screen came in MVS: flat and two-colour tiles within the rounding of their YCbCr
+    // colours, the smooth band within what DC-only tiles give.
+    ASSERT_TRUE(eventually([&] {
         const FrameComparison c = compareFramebufferWithPicture(session.connection->framebuffer(), options.picture, 32);
-        return c.problem.empty() && c.outside == 0;
+        return c.problem.empty() && c.psnr > 30;
     })) << describe(compareFramebufferWithPicture(session.connection->framebuffer(), options.picture, 32));
+    EXPECT_EQ(peer.lastEncoding(), RFBEncodingAppleMVS);
+    EXPECT_LE(largestError(session.connection->framebuffer(), options.picture, 0, 48), 6);
+    EXPECT_LE(largestError(session.connection->framebuffer(), options.picture, 48, 64), 24);
     // The start made the manager: the server announced file copy and the entry allows it; and the
     // transport runs encrypted, as the connection information says.
     KSmartPtr<RFBSettings> live = kQueryClass<RFBSettings>(session.connection->settings());

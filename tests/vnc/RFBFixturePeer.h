@@ -4,13 +4,15 @@
 // picture in whichever encoding the client offers first among Raw, RRE, CoRRE, Hextile, Zlib,
 // Tight and ZRLE, in the client's pixel format. In its Apple mode it speaks 3.889, Apple's
 // Diffie-Hellman authentication (checked with OpenSSL), the extended ServerInit with its command
-// bits, the display information that the client waits for after SetEncodings, and the file copy
-// through a handler of the test; with `encryptAll` it answers the client's SetEncryption with
+// bits, its screen in Apple's MVS encoding when the client offers it (flat and two-colour tiles,
+// DCT tiles of their mean colour elsewhere), the display information that the client waits for after SetEncodings, and
+// the file copy through a handler of the test; with `encryptAll` it answers the client's SetEncryption with
 // EncryptionInfo and from then on speaks the encrypted transport in both directions.
 #pragma once
 
 #include "RFBAppleFixture.h"
 #include "RFBFixtureServer.h"
+#include "RFBMVSTestEncoder.h"
 #include "RFBServerSession.h"
 #include "RFBTestEncoder.h"
 
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -472,6 +475,10 @@ private:
             case RFBEncodingTight:
             case RFBEncodingZRLE:
                 return e;
+            case RFBEncodingAppleMVS:
+                if (m_options.apple)
+                    return e;
+                break;
             default:
                 break;
             }
@@ -540,11 +547,97 @@ private:
                                         : rfbtest::encodeTightBasic(f, part, filter, int(band % 4), c.tight));
             }
             break;
+        case RFBEncodingAppleMVS: {
+            const std::string packet = mvsPaintPacket();
+            add(0, 0, w, h, rfbtest::Bytes(packet.begin(), packet.end()));
+            rects.insert(rects.size() - packet.size(), u32(uint32_t(packet.size())));
+            break;
+        }
         default:
             add(0, 0, w, h, rfbtest::encodeRaw(f, p));
             break;
         }
         return framebufferUpdate(rects, count);
+    }
+
+    // JFIF's YCbCr of a colour.
+    static void ycbcr(const uint8_t* rgb, double* y, double* cb, double* cr) {
+        *y = 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2];
+        *cb = 128 - 0.168736 * rgb[0] - 0.331264 * rgb[1] + 0.5 * rgb[2];
+        *cr = 128 + 0.5 * rgb[0] - 0.418688 * rgb[1] - 0.081312 * rgb[2];
+    }
+    // An MVS colour: 8-bit luma, chroma in steps of 4 up to 252.
+    static void mvsColour(mvsenc::BitWriter& data, const uint8_t* rgb) {
+        double y, cb, cr;
+        ycbcr(rgb, &y, &cb, &cr);
+        auto chroma = [](double v) { return uint32_t(std::min(252.0, std::max(0.0, std::round(v / 4) * 4))); };
+        mvsenc::colour(data, uint32_t(std::min(255.0, std::max(0.0, std::round(y)))), chroma(cb), chroma(cr));
+    }
+
+    // One paint packet of the whole screen, which must be a multiple of 8 pixels each way: each
+    // tile of one colour is flat (kind 4, one colour), of two colours a two-colour bitmap (kind
+    // 4), of more a DCT tile (kind 5) of its mean colour.
+    std::string mvsPaintPacket() const {
+        const PeerPicture& p = m_options.picture;
+        mvsenc::BitWriter runs = mvsenc::runStream(), data;
+        mvsenc::Predictors predictors;
+        for (int64_t ty = 0; ty < p.height; ty += 8)
+            for (int64_t tx = 0; tx < p.width; tx += 8) {
+                std::vector<uint32_t> colours;
+                double sum[3] = {0, 0, 0};
+                auto at = [&](int64_t x, int64_t y) { return &p.rgb[size_t(((ty + y) * p.width + tx + x) * 3)]; };
+                for (int64_t y = 0; y < 8; ++y)
+                    for (int64_t x = 0; x < 8; ++x) {
+                        const uint8_t* c = at(x, y);
+                        const uint32_t v = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+                        if (std::find(colours.begin(), colours.end(), v) == colours.end())
+                            colours.push_back(v);
+                        for (int i = 0; i < 3; ++i)
+                            sum[i] += c[i];
+                    }
+                if (colours.size() <= 2) {
+                    mvsenc::runHeader(runs, 4, 1);
+                    if (colours.size() == 1) {
+                        data.bit(0), data.bit(0);
+                        mvsColour(data, at(0, 0));
+                        continue;
+                    }
+                    data.bit(1), data.bit(0);
+                    const uint8_t first[3] = {uint8_t(colours[0] >> 16), uint8_t(colours[0] >> 8), uint8_t(colours[0])};
+                    const uint8_t second[3] = {uint8_t(colours[1] >> 16), uint8_t(colours[1] >> 8),
+                                               uint8_t(colours[1])};
+                    mvsColour(data, first);
+                    mvsColour(data, second);
+                    uint32_t rows = 0;
+                    uint32_t masks[8] = {};
+                    for (int64_t y = 0; y < 8; ++y) {
+                        for (int64_t x = 0; x < 8; ++x)
+                            if (std::memcmp(at(x, y), first, 3) == 0)
+                                masks[y] |= 0x80u >> x;
+                        if (masks[y] == 0xFF)
+                            rows |= 0x80u >> y;
+                    }
+                    data.bits(rows, 8);
+                    for (int64_t y = 0; y < 8; ++y)
+                        if (masks[y] != 0xFF)
+                            data.bits(masks[y], 8);
+                    continue;
+                }
+                const uint8_t mean[3] = {uint8_t(std::lround(sum[0] / 64)), uint8_t(std::lround(sum[1] / 64)),
+                                         uint8_t(std::lround(sum[2] / 64))};
+                double y, cb, cr;
+                ycbcr(mean, &y, &cb, &cr);
+                // The DC levels: luma 128 + 2 level with the default table (16 / 8), chroma 19 / 8
+                // per level and even.
+                mvsenc::DCTTile tile;
+                tile.y[0] = int32_t(std::lround((y - 128) / 2));
+                tile.cbDC = 2 * int32_t(std::lround((cb - 128) * 8 / 19 / 2));
+                tile.crDC = 2 * int32_t(std::lround((cr - 128) * 8 / 19 / 2));
+                const int32_t none[64] = {};
+                mvsenc::runHeader(runs, 5, 1);
+                mvsenc::dctTile(data, predictors, tile, none, 10);
+            }
+        return mvsenc::paintPacket(10, 10, runs, data);
     }
 
     Options m_options;
