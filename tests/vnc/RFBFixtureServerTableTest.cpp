@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -51,13 +54,20 @@ TEST(RFBFixtureServerTable, ThePlainFixturePassesTheRealServersTable) {
     FixturePeer peer(options);
     ASSERT_GT(peer.port(), 0) << peer.problems();
     // Each distinct check once: the real servers' rows repeat them per server.
-    std::set<std::tuple<int32_t, std::string, int>> done;
+    std::set<std::tuple<int32_t, std::string, int, bool>> done;
+    char directory[] = "/tmp/velmora-fixturetable-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory), nullptr);
     for (const TableCase& c : kCases) {
         if (c.securityType != RFBSecurityNone && c.securityType != RFBSecurityVncAuth)
             continue;
-        if (!done.insert(std::make_tuple(c.securityType, std::string(c.encoding), c.bpp)).second)
+        if (!done.insert(std::make_tuple(c.securityType, std::string(c.encoding), c.bpp, c.viaTool)).second)
             continue;
         SCOPED_TRACE(caseName(c));
+        if (c.viaTool) {
+            checkThroughSnapshotTool(c, peer.port(), options.picture, directory, "fixture1");
+            EXPECT_EQ(peer.lastEncoding(), encodingNumber(c.encoding));
+            continue;
+        }
         KSmartPtr<RFBSettings> settings = serverEntry(peer.port(), c.securityType, c.encoding, c.bpp, true);
         if (c.securityType == RFBSecurityVncAuth)
             settings->setVncPassword(KSTR("fixture1"));
@@ -72,6 +82,7 @@ TEST(RFBFixtureServerTable, ThePlainFixturePassesTheRealServersTable) {
     // Every encoding at every depth with both security types, as the rows ask for them.
     EXPECT_GE(done.size(), 20u);
     EXPECT_EQ(peer.problems(), "");
+    std::system(("rm -rf '" + std::string(directory) + "'").c_str());
 }
 
 // A wrong password is refused by the fixture as by the real servers, and the session says so.

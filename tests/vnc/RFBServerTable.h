@@ -7,8 +7,16 @@
 
 #include "RFBServerSession.h"
 
+#include "core/KData.h"
+#include "imaging/KImageDecoderPNG.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -101,6 +109,45 @@ void expectPicture(const FrameComparison& result, const TableCase& c) {
         EXPECT_GT(result.psnr, 30.0) << describe(result);
     else
         EXPECT_EQ(result.outside, 0) << describe(result);
+}
+
+std::string vncsnapshotPath() {
+    const char* path = std::getenv("VELMORA_VNCSNAPSHOT");
+    return path && *path ? path : VELMORA_VNCSNAPSHOT_DEFAULT;
+}
+
+// A case through the vncsnapshot tool: its PNG of the first frame against the picture; the
+// tool's files go into `directory`.
+void checkThroughSnapshotTool(const TableCase& c, int port, const PeerPicture& picture, const std::string& directory,
+                              const std::string& password) {
+    const std::string output = directory + "/snapshot.png";
+    std::remove(output.c_str());
+    const std::string passwordFile = directory + "/snapshot.pass";
+    std::string command = "timeout 60 '" + vncsnapshotPath() + "' --host 127.0.0.1 --port " + std::to_string(port) +
+                          " --bpp " + std::to_string(c.bpp) + " --cursor --timeout 20 --output '" + output + "'";
+    if (*c.encoding)
+        command += std::string(" --encoding ") + c.encoding;
+    if (c.securityType == 2) {
+        // One case reads the password from a file, the others from the environment.
+        if (c.bpp == 8) {
+            std::ofstream(passwordFile) << password << "\n";
+            ::chmod(passwordFile.c_str(), 0600);
+            command += " --security vncauth --password-file '" + passwordFile + "'";
+        } else {
+            command = "VNCSNAPSHOT_PASSWORD='" + password + "' " + command +
+                      " --security vncauth --password-env VNCSNAPSHOT_PASSWORD";
+        }
+    }
+    command += " >'" + directory + "/snapshot.log' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << ", see " << directory << "/snapshot.log";
+    KSmartPtr<KData> png = KData::dataWithContentsOfFile(KString::stringWithUTF8String(output.c_str()));
+    ASSERT_TRUE(png) << output;
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
+    KSmartPtr<KImageDecoderPNG> decoder = kNew<KImageDecoderPNG>();
+    ASSERT_EQ(decoder->decodeData(png, bitmap), KResultOK);
+    // The frame buffer of 8 and 16 bits per pixel is RGB565 before the PNG widens it.
+    const ChannelBits rgb565{5, 6, 5};
+    expectPicture(compareBitmapWithPicture(bitmap, picture, c.bpp, c.bpp == 32 ? nullptr : &rgb565), c);
 }
 
 }  // namespace

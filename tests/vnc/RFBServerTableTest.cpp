@@ -54,41 +54,9 @@ void runInProcess(const TableCase& c, int port, const PeerPicture& picture) {
     EXPECT_EQ(session.recorder->count("error"), 0u);
 }
 
-std::string vncsnapshotPath() {
-    const char* path = std::getenv("VELMORA_VNCSNAPSHOT");
-    return path && *path ? path : VELMORA_VNCSNAPSHOT_DEFAULT;
-}
-
 void runThroughTool(const TableCase& c, int port, const PeerPicture& picture) {
     const VNCPeers& peers = vncPeers();
-    const std::string output = peers.runDirectory + "/snapshot.png";
-    std::remove(output.c_str());
-    const std::string passwordFile = peers.runDirectory + "/snapshot.pass";
-    std::string command = "timeout 60 '" + vncsnapshotPath() + "' --host 127.0.0.1 --port " + std::to_string(port) +
-                          " --bpp " + std::to_string(c.bpp) + " --cursor --timeout 20 --output '" + output + "'";
-    if (*c.encoding)
-        command += std::string(" --encoding ") + c.encoding;
-    if (c.securityType == 2) {
-        // One case reads the password from a file, the others from the environment.
-        if (c.bpp == 8) {
-            std::ofstream(passwordFile) << peers.value("VNC_PASSWORD") << "\n";
-            ::chmod(passwordFile.c_str(), 0600);
-            command += " --security vncauth --password-file '" + passwordFile + "'";
-        } else {
-            command = "VNCSNAPSHOT_PASSWORD='" + peers.value("VNC_PASSWORD") + "' " + command +
-                      " --security vncauth --password-env VNCSNAPSHOT_PASSWORD";
-        }
-    }
-    command += " >'" + peers.runDirectory + "/snapshot.log' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << ", see " << peers.runDirectory << "/snapshot.log";
-    KSmartPtr<KData> png = KData::dataWithContentsOfFile(KString::stringWithUTF8String(output.c_str()));
-    ASSERT_TRUE(png) << output;
-    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
-    KSmartPtr<KImageDecoderPNG> decoder = kNew<KImageDecoderPNG>();
-    ASSERT_EQ(decoder->decodeData(png, bitmap), KResultOK);
-    // The frame buffer of 8 and 16 bits per pixel is RGB565 before the PNG widens it.
-    const ChannelBits rgb565{5, 6, 5};
-    expectPicture(compareBitmapWithPicture(bitmap, picture, c.bpp, c.bpp == 32 ? nullptr : &rgb565), c);
+    checkThroughSnapshotTool(c, port, picture, peers.runDirectory, peers.value("VNC_PASSWORD"));
 }
 
 bool systemUserExists(const std::string& name) { return ::getpwnam(name.c_str()) != nullptr; }
