@@ -68,6 +68,9 @@ public:
         bool apple = false;
         std::vector<uint8_t> securityTypes{RFBSecurityNone, RFBSecurityVncAuth};
         std::string vncPassword;
+        // VeNCrypt's Plain sub-type without TLS, as TigerVNC's Plain profile speaks it.
+        std::string plainUser;
+        std::string plainPassword;
         std::string appleUser;
         std::string applePassword;
         PeerPicture picture = fixturePicture();
@@ -276,6 +279,20 @@ private:
             if (!send(c, challenge) || !receive(c, &response, 16))
                 return false;
             accepted = response == vncAuthResponse(challenge, m_options.vncPassword);
+        } else if (type == RFBSecurityVeNCrypt) {
+            std::string version, answer, words;
+            if (!send(c, u8(0) + u8(2)) || !receive(c, &version, 2) || version != u8(0) + u8(2) ||
+                !send(c, u8(0) + u8(1) + u32(RFBSecurityPlain)) || !receive(c, &answer, 4))
+                return false;
+            if (be32(answer, 0) != RFBSecurityPlain) {
+                problem("the client chose VeNCrypt sub-type " + std::to_string(be32(answer, 0)));
+                return false;
+            }
+            std::string user, password;
+            if (!receive(c, &words, 8) || be32(words, 0) > 4096 || be32(words, 4) > 4096 ||
+                !receive(c, &user, be32(words, 0)) || !receive(c, &password, be32(words, 4)))
+                return false;
+            accepted = user == m_options.plainUser && password == m_options.plainPassword;
         } else if (type == RFBSecurityAppleDH) {
             AppleDHServer dh;
             std::string reply;

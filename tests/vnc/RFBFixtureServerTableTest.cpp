@@ -1,7 +1,8 @@
 // The fixture server's plain RFB against the client checks that the real servers pass: every
-// case of their table whose security type the fixture speaks (None and VNC authentication) runs
-// against it through the connection's normal start, and must show the fixture's picture in the
-// encoding the case offers.
+// case of their table (None, VNC authentication and VeNCrypt's Plain without TLS; the TLS profiles'
+// rows ask for VNC authentication) runs against it through the connection's normal start, in
+// process or through the vncsnapshot tool as the row says, and must show the fixture's picture in
+// the encoding the case offers.
 #include "RFBFixturePeer.h"
 #include "RFBServerTable.h"
 
@@ -13,6 +14,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -49,17 +52,28 @@ FrameComparison waitForPicture(RFBConnection* connection, const PeerPicture& pic
 }  // namespace
 
 TEST(RFBFixtureServerTable, ThePlainFixturePassesTheRealServersTable) {
+    // One fixture per security profile, as the real servers have: None, VNC authentication, and
+    // VeNCrypt with Plain alone.
     FixturePeer::Options options;
     options.vncPassword = "fixture1";
-    FixturePeer peer(options);
-    ASSERT_GT(peer.port(), 0) << peer.problems();
+    options.plainUser = "fixture user";
+    options.plainPassword = "Qx7-plain";
+    std::map<int32_t, std::unique_ptr<FixturePeer>> peers;
+    for (const auto& profile : std::vector<std::pair<int32_t, uint8_t>>{{RFBSecurityNone, RFBSecurityNone},
+                                                                        {RFBSecurityVncAuth, RFBSecurityVncAuth},
+                                                                        {RFBSecurityTLSPlain, RFBSecurityVeNCrypt}}) {
+        FixturePeer::Options o = options;
+        o.securityTypes = {profile.second};
+        peers[profile.first].reset(new FixturePeer(o));
+        ASSERT_GT(peers[profile.first]->port(), 0) << peers[profile.first]->problems();
+    }
     // Each distinct check once: the real servers' rows repeat them per server.
     std::set<std::tuple<int32_t, std::string, int, bool>> done;
     char directory[] = "/tmp/velmora-fixturetable-XXXXXX";
     ASSERT_NE(::mkdtemp(directory), nullptr);
     for (const TableCase& c : kCases) {
-        if (c.securityType != RFBSecurityNone && c.securityType != RFBSecurityVncAuth)
-            continue;
+        ASSERT_TRUE(peers.count(c.securityType)) << c.securityType;
+        FixturePeer& peer = *peers[c.securityType];
         if (!done.insert(std::make_tuple(c.securityType, std::string(c.encoding), c.bpp, c.viaTool)).second)
             continue;
         SCOPED_TRACE(caseName(c));
@@ -71,6 +85,10 @@ TEST(RFBFixtureServerTable, ThePlainFixturePassesTheRealServersTable) {
         KSmartPtr<RFBSettings> settings = serverEntry(peer.port(), c.securityType, c.encoding, c.bpp, true);
         if (c.securityType == RFBSecurityVncAuth)
             settings->setVncPassword(KSTR("fixture1"));
+        if (c.securityType == RFBSecurityTLSPlain) {
+            settings->setPlainCredentials(KSTR("fixture user"), KSTR("Qx7-plain"));
+            settings->setAllowsUnencryptedPasswords(true);
+        }
         ServerSession session;
         session.open(settings);
         ASSERT_TRUE(session.recorder->waitFor("established", 20))
@@ -79,9 +97,10 @@ TEST(RFBFixtureServerTable, ThePlainFixturePassesTheRealServersTable) {
         EXPECT_EQ(peer.lastEncoding(), encodingNumber(c.encoding));
         EXPECT_EQ(session.recorder->count("error"), 0u);
     }
-    // Every encoding at every depth with both security types, as the rows ask for them.
-    EXPECT_GE(done.size(), 20u);
-    EXPECT_EQ(peer.problems(), "");
+    // Every encoding at every depth with each security type, as the rows ask for them.
+    EXPECT_GE(done.size(), 25u);
+    for (auto& p : peers)
+        EXPECT_EQ(p.second->problems(), "") << p.first;
     std::system(("rm -rf '" + std::string(directory) + "'").c_str());
 }
 
