@@ -285,3 +285,24 @@ TEST(RFBAppleSession, AWrongApplePasswordEndsTheStartAtTheAuthentication) {
     EXPECT_FALSE(live && live->isFileTransferAvailable());
     EXPECT_EQ(peer.problems(), "");
 }
+
+// A server that switches to the encrypted transport although no Apple authentication ran on the
+// connection (None) is refused: the session ends with the invalid-data error and never shows.
+TEST(RFBAppleSession, EncryptionInfoWithoutTheAppleAuthenticationEndsTheSession) {
+    FixturePeer::Options options;
+    options.apple = true;
+    options.securityTypes = {RFBSecurityNone};
+    options.encryptAll = true;
+    options.encryptWithoutKey = true;
+    FixturePeer peer(options);
+    KSmartPtr<RFBSettings> settings = appleEntry(peer.port());
+    settings->setSecurityType(RFBSecurityNone);
+    ServerSession session;
+    ASSERT_EQ(startTestSession(session.connection.get(), session.renderer.get(), session.recorder.get(), settings.get(),
+                               VLRemoteConnectionOptionFileTransferAllowed),
+              KResultOK);
+    EXPECT_TRUE(session.recorder->waitFor("error " + std::to_string(KResultRFBInvalidServerData), 20))
+        << testing::PrintToString(session.recorder->lines());
+    EXPECT_EQ(session.recorder->count("established"), 0u);
+    EXPECT_EQ(peer.packetsIn(), 0);
+}

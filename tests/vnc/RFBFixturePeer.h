@@ -76,6 +76,8 @@ public:
         PeerPicture picture = fixturePicture();
         std::string desktopName = "fixture";
         bool encryptAll = false;
+        // A hostile server: EncryptionInfo also where no Apple authentication agreed a key.
+        bool encryptWithoutKey = false;
         // Where the server asks for the files of a drop (its FileRequest); empty: it does not.
         std::string fileRequestFolder;
     };
@@ -409,7 +411,9 @@ private:
                 const bool request = body.substr(1, 2) == u16(1);
                 if (!receive(c, &body, request ? 6 : 2))
                     return false;
-                if (request && m_options.encryptAll && !c.crypto && !c.dhKey.empty()) {
+                if (request && m_options.encryptAll && !c.crypto && (!c.dhKey.empty() || m_options.encryptWithoutKey)) {
+                    if (c.dhKey.empty())
+                        c.dhKey = zeros(16);
                     // The switch: EncryptionInfo in the clear, everything after it in packets.
                     c.crypto.reset(new AppleEncryptedPeer(transportKey(), transportIV()));
                     if (!send(c, framebufferUpdate(encryptionInfoRect(c.dhKey, transportKey(), transportIV()), 1)))
