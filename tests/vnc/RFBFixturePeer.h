@@ -1,13 +1,15 @@
 // The fixture server as a peer of its own: it listens on 127.0.0.1 and serves whole sessions on
 // a thread, so that a VNC connection reaches it through its normal start, as it reaches a real
-// server. In its plain mode it speaks RFB 3.8 with None and VNC authentication and sends its
-// picture in whichever encoding the client offers first among Raw, RRE, CoRRE, Hextile, Zlib,
-// Tight and ZRLE, in the client's pixel format. In its Apple mode it speaks 3.889, Apple's
-// Diffie-Hellman authentication (checked with OpenSSL), the extended ServerInit with its command
-// bits, its screen in Apple's MVS encoding when the client offers it (flat and two-colour tiles,
-// DCT tiles of their mean colour elsewhere), the display information that the client waits for after SetEncodings, and
-// the file copy through a handler of the test; with `encryptAll` it answers the client's SetEncryption with
-// EncryptionInfo and from then on speaks the encrypted transport in both directions.
+// server. In its plain mode it speaks RFB 3.8 with None, VNC authentication or VeNCrypt's Plain
+// without TLS, and sends its picture in whichever encoding the client offers first among Raw,
+// RRE, CoRRE, Hextile, Zlib, Tight and ZRLE, in the client's pixel format. In its Apple mode it
+// speaks 3.889: Apple's Diffie-Hellman authentication (checked with OpenSSL), the extended
+// ServerInit with its command bits, the display information that the client waits for after
+// SetEncodings, its screen in Apple's MVS encoding when the client offers it (flat and
+// two-colour tiles, DCT tiles of their mean colour elsewhere), a file request in answer to a
+// drop, and the file copy through a handler of the test; with `encryptAll` it answers the
+// client's SetEncryption with EncryptionInfo and from then on speaks the encrypted transport in
+// both directions.
 #pragma once
 
 #include "RFBAppleFixture.h"
