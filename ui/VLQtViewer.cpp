@@ -111,7 +111,16 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     if (!m_context->makeCurrent())
         return false;
-    if (!m_renderer->renderFrame())
+    const bool drawn = m_renderer->renderFrame();
+    // The desktop's size arrives with the first picture and changes when the server's screen
+    // does: the viewer sizes the window to it.
+    const KIntRect desktop = m_renderer->desktopRect();
+    if (desktop.width != m_desktop.width || desktop.height != m_desktop.height) {
+        m_desktop = desktop;
+        if (m_viewer && desktop.width > 0 && desktop.height > 0)
+            m_viewer->desktopChanged(this);
+    }
+    if (!drawn)
         return false;
     m_context->swapBuffers();
     return true;
@@ -265,6 +274,12 @@ std::vector<VLQtViewerWindow*> VLQtViewer::windows() const {
 
 std::vector<VLQtViewerFrame*> VLQtViewer::frames() const { return m_frames; }
 
+void VLQtViewer::desktopChanged(VLQtViewerWindow* window) {
+    for (VLQtViewerFrame* frame : m_frames)
+        if (frame->session() == window)
+            applyZoomToFrame(frame);
+}
+
 KSmartPtr<KString> VLQtViewer::windowTitle() {
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
     return settings ? settings->displayAddress() : nullptr;
@@ -337,25 +352,29 @@ void VLQtViewer::scaleAction(KObject* argument) {
 
 void VLQtViewer::applyZoom(double scale) {
     m_zoomScale = scale;
-    for (VLQtViewerFrame* frame : m_frames) {
-        VLGLRenderer* renderer = frame->session()->renderer();
-        if (scale <= 0) {
-            renderer->setScaleMode(VLGLScaleModeZoomFit);
-            renderer->setZoomScale(0);
-        } else if (scale == 1.0) {
-            // One remote pixel per view pixel from the top-left corner, whatever the window's size.
-            renderer->setScaleMode(VLGLScaleModeActualSize);
-            renderer->setZoomScale(1.0);
-        } else {
-            renderer->setScaleMode(VLGLScaleModeZoom);
-            renderer->setZoomScale(scale);
-        }
-        const KIntRect desktop = renderer->desktopRect();
-        if (scale > 0 && desktop.width > 0 && desktop.height > 0)
-            frame->setContentSize(QSize(int(std::lround(double(desktop.width) * scale)),
-                                        int(std::lround(double(desktop.height) * scale))));
-        frame->refreshActions();
+    for (VLQtViewerFrame* frame : m_frames)
+        applyZoomToFrame(frame);
+}
+
+void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
+    const double scale = m_zoomScale;
+    VLGLRenderer* renderer = frame->session()->renderer();
+    if (scale <= 0) {
+        renderer->setScaleMode(VLGLScaleModeZoomFit);
+        renderer->setZoomScale(0);
+    } else if (scale == 1.0) {
+        // One remote pixel per view pixel from the top-left corner, whatever the window's size.
+        renderer->setScaleMode(VLGLScaleModeActualSize);
+        renderer->setZoomScale(1.0);
+    } else {
+        renderer->setScaleMode(VLGLScaleModeZoom);
+        renderer->setZoomScale(scale);
     }
+    const KIntRect desktop = renderer->desktopRect();
+    if (scale > 0 && desktop.width > 0 && desktop.height > 0)
+        frame->setContentSize(
+            QSize(int(std::lround(double(desktop.width) * scale)), int(std::lround(double(desktop.height) * scale))));
+    frame->refreshActions();
 }
 
 void VLQtViewer::sendNamedShortcut(const char* name) {

@@ -8,6 +8,7 @@
 #include "MVLPWindowedRenderer.h"
 #include "VLViewerWithActions.h"
 
+#include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KString.h"
 
@@ -58,6 +59,7 @@ private:
     KSmartPtr<KGLOpenGLQtContext> m_context;
     QTimer* m_timer = nullptr;
     bool m_rendererReleased = false;
+    KIntRect m_desktop{0, 0, 0, 0};
 };
 
 K_CLASS_STATICS(VLQtViewer);
@@ -119,6 +121,8 @@ public:
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
     void sendWheel(int64_t x, int64_t y, double delta);
     void sendKey(uint32_t keysym, bool pressed);
+    // The desktop a window shows got its size, or another one.
+    void desktopChanged(VLQtViewerWindow* window);
     // A window became the active one, or stopped being it.
     void windowActivated(bool active);
 
@@ -129,6 +133,7 @@ private:
     // Every window shows the desktop at the scale (0: fitted into the window); a fixed scale
     // sizes the windows to the desktop at that scale, within the screen.
     void applyZoom(double scale);
+    void applyZoomToFrame(VLQtViewerFrame* frame);
     VLRemoteConnection* controlledConnection();
     void sendNamedShortcut(const char* name);
     void setScreenLocked(bool locked);
