@@ -21,6 +21,7 @@
 #include "VLKeyMapper.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "VLRemoteConnection.h"
 #include "VLServerConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -188,11 +189,15 @@ struct ServerRow {
     const char* name;
     const char* portKey;
     const char* displayKey;
+    // Why the clipboard cannot be tested against the server, or null.
+    const char* clipboardFault;
 };
 
 const ServerRow kServers[] = {
-    {"TigerVNC", "TIGERVNC_NONE_PORT", "TIGERVNC_NONE_DISPLAY"},
-    {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY"},
+    {"TigerVNC", "TIGERVNC_NONE_PORT", "TIGERVNC_NONE_DISPLAY", nullptr},
+    // libvncserver cannot inflate the extended clipboard message of the VNC connection ("zlib
+    // inflation error" in x11vnc's log) and drops the client.
+    {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY", "x11vnc drops the session on the extended clipboard message"},
 };
 
 // The colour of the window the tests put on the server's screen: a change the viewer must follow.
@@ -332,6 +337,8 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
 TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
     if (std::system("command -v xclip >/dev/null 2>&1") != 0)
         SKIP_OR_FAIL_IN_CI() << "xclip is missing";
+    if (GetParam().clipboardFault)
+        GTEST_SKIP() << GetParam().clipboardFault;
     const std::string toServer = std::string("to ") + GetParam().name + " \xc3\xa9";
     std::system(("printf '%s' '" + toServer + "' | DISPLAY='" + testDisplay() +
                  "' timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &")
@@ -352,8 +359,12 @@ TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
 
     // With automatic sync on, what is copied on the server arrives in the local clipboard, where
     // other programs of the local display read it.
-    trigger("clipboardAutosync");
+    // Sync may already be on for the entry; the toolbar shows which.
+    EXPECT_EQ(frame()->actionForKey("clipboardAutosync")->isChecked(), m_viewer->clipboardAutoSyncEnabled());
+    if (!frame()->actionForKey("clipboardAutosync")->isChecked())
+        trigger("clipboardAutosync");
     EXPECT_TRUE(frame()->actionForKey("clipboardAutosync")->isChecked());
+    EXPECT_TRUE(m_viewer->clipboardAutoSyncEnabled());
     const std::string fromServer = std::string("from ") + GetParam().name + " \xc3\xa9";
     std::system(("printf '%s' '" + fromServer + "' | DISPLAY='" + m_serverDisplay +
                  "' timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &")
@@ -406,7 +417,10 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
         }
         const QSize area = frame()->contentSize();
         const double expected = row.scale > 0 ? row.scale : std::min(area.width() / 800.0, area.height() / 600.0);
-        EXPECT_NEAR(session()->renderer()->effectiveScale().x, expected, 1e-6);
+        // The view's new size reaches the renderer with the window's resize event.
+        EXPECT_TRUE(
+            pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - expected) < 1e-6; }, 5000))
+            << session()->renderer()->effectiveScale().x << " for " << expected;
         EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), row.scale);
         // The middle of the server's window, where the scale puts it.
         const KRect placed = session()->renderer()->desktopRectInView();

@@ -226,7 +226,7 @@ inline std::string runPumping(const std::string& command, int milliseconds = 150
         return "(no file)";
     ::close(fd);
     const std::string done = std::string(pattern) + ".done";
-    std::system(("(" + command + ") >'" + pattern + "' 2>/dev/null; touch '" + done + "' &").c_str());
+    std::system(("{ (" + command + ") >'" + pattern + "' 2>/dev/null; touch '" + done + "'; } &").c_str());
     const bool ended = pumpUntil([&] { return ::access(done.c_str(), F_OK) == 0; }, milliseconds);
     std::string out;
     if (FILE* file = std::fopen(pattern, "r")) {
