@@ -126,6 +126,8 @@ bool VLQtViewerWindow::drawFrame() {
     return true;
 }
 
+bool VLQtViewerWindow::makeCurrent() { return m_context && !m_rendererReleased && m_context->makeCurrent(); }
+
 void VLQtViewerWindow::releaseRenderer() {
     if (m_rendererReleased)
         return;
@@ -433,8 +435,11 @@ bool VLQtViewer::clipboardAutoSyncEnabled() {
 }
 
 KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
+    // The picture is read back from the window's own frame: its context must be the current one,
+    // or another window's pixels (or none) would be read.
+    VLQtViewerWindow* window = m_frames.empty() ? nullptr : m_frames.front()->session();
     KSmartPtr<KBitmap> bitmap =
-        m_frames.empty() ? nullptr : m_frames.front()->session()->renderer()->screenshot(width, height);
+        window && window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
     KSmartPtr<KMutableData> data = bitmap ? kNew<KMutableData>() : nullptr;
     if (!data || KImageEncoder::encodeBitmapInFormat(bitmap, data, KImageFormatPNG) != 0) {
         logMessage(kModule, this, 1, "failed to capture screenshot with size [%dx%d].", width, height);
