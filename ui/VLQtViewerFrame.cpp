@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -205,7 +206,7 @@ void VLQtViewerFrame::refreshActions() {
     if (!m_viewer)
         return;
     const double scale = m_viewer->zoomScale();
-    const int percent = int(scale * 100 + 0.5);
+    const auto percent = int(std::lround(scale * 100));
     for (const auto& [key, action] : m_actions) {
         const auto [name, number] = splitKey(key);
         if (name == "scaleSet")

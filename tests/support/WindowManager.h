@@ -82,8 +82,9 @@ private:
     // A manager that follows the window-manager hints names its check window on the root (read
     // with xprop: Xlib's macros would meet gtest's names in the tests that include this).
     static bool announced(const std::string& display) {
-        const std::string command = "DISPLAY='" + display +
-                                    "' timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        const std::string command =
+            "DISPLAY='" + display +
+            "' timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
         return std::system(command.c_str()) == 0;
     }
 
