@@ -236,6 +236,11 @@ void VLQtViewerFrame::refreshActions() {
         }
 }
 
+bool VLQtViewerFrame::wantsToCancelTermination() {
+    VLServerConnection* connection = m_viewer ? m_viewer->serverConnection() : nullptr;
+    return connection && connection->state() == kVLServerConnectionFramebufferFetched;
+}
+
 void VLQtViewerFrame::closeEvent(QCloseEvent* event) {
     // The viewer decides: it closes every window of the session and ends the connection.
     event->ignore();
@@ -244,7 +249,7 @@ void VLQtViewerFrame::closeEvent(QCloseEvent* event) {
 }
 
 void VLQtViewerFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
+    AppMainWnd::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         if (QAction* action = actionForKey("fullScreen"))
             action->setChecked(isFullScreen());

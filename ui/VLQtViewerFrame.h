@@ -4,7 +4,8 @@
 // frame itself only adds what belongs to the window: its size, full screen and the notices.
 #pragma once
 
-#include <QMainWindow>
+#include "AppMainWnd.h"
+
 #include <QSize>
 #include <QString>
 
@@ -19,7 +20,7 @@ class QToolBar;
 class VLQtViewer;
 class VLQtViewerWindow;
 
-class VLQtViewerFrame : public QMainWindow {
+class VLQtViewerFrame : public AppMainWnd {
 public:
     // Takes the session window over: it lives and goes with the frame.
     VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session);
@@ -48,6 +49,9 @@ public:
 
     // The checked and enabled states from the session: zoom, observe, clipboard sync, keyboard.
     void refreshActions();
+
+    // A live session is work in progress: quitting asks first.
+    bool wantsToCancelTermination() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -513,6 +513,8 @@ TEST_P(VLQtViewerOnServer, ClosingTheWindowEndsTheSessionAndHandsOverItsSize) {
     ASSERT_TRUE(state);
     EXPECT_EQ(state->numberForKey(KSTR("contentWidth"))->intValue(), 800);
     EXPECT_EQ(state->numberForKey(KSTR("contentHeight"))->intValue(), 600);
+    // A live session asks before the program quits.
+    EXPECT_TRUE(frame()->wantsToCancelTermination());
     KSmartPtr<VLServerConnection> connection = server();
     frame()->close();
     EXPECT_TRUE(pumpUntil([&] { return m_dispatcher->connections()->count() == 0; }, 10000));
