@@ -334,6 +334,23 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
     EXPECT_TRUE(serverPointerReaches(310, 210));
 }
 
+// A server whose screen changes size: the session area takes the new size and shows it exactly.
+// Xvnc's screen can change size (RandR); x11vnc's Xvfb keeps its one size.
+class VLQtViewerOnResizableServer : public VLQtViewerOnServer {};
+
+TEST_P(VLQtViewerOnResizableServer, FollowsTheServersScreenSize) {
+    struct Restore {
+        std::string display;
+        ~Restore() {
+            std::system(("DISPLAY='" + display + "' timeout 10 xrandr --fb 800x600 >/dev/null 2>&1").c_str());
+        }
+    } restore{m_serverDisplay};
+    ASSERT_EQ(std::system(("DISPLAY='" + m_serverDisplay + "' timeout 10 xrandr -s 640x480").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(640, 480); }, 15000))
+        << frame()->contentSize().width() << "x" << frame()->contentSize().height();
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
 TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
     if (std::system("command -v xclip >/dev/null 2>&1") != 0)
         SKIP_OR_FAIL_IN_CI() << "xclip is missing";
@@ -532,3 +549,4 @@ TEST_P(VLQtViewerOnServer, ClosingTheWindowEndsTheSessionAndHandsOverItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnServer, ::testing::ValuesIn(kServers), serverName);
+INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnResizableServer, ::testing::Values(kServers[0]), serverName);
