@@ -5,6 +5,7 @@
 // around top-level windows, activation, full screen.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -24,7 +25,7 @@ public:
 
     // False, with the reason, when openbox is missing or did not take the display in time.
     bool start(const std::string& display, std::string* why) {
-        if (std::system("command -v openbox >/dev/null 2>&1") != 0) {
+        if (::access("/usr/bin/openbox", X_OK) != 0) {
             *why = "openbox is missing (Debian package openbox)";
             return false;
         }
@@ -34,15 +35,30 @@ public:
             return false;
         }
         m_folder = folder;
+        // Everything the child needs is made before the fork: the child of a threaded process may
+        // only make async-signal-safe calls until it execs.
+        const std::string displayVariable = "DISPLAY=" + display;
+        const std::string configVariable = std::string("XDG_CONFIG_HOME=") + folder;
+        const std::string homeVariable = std::string("HOME=") + folder;
+        const char* const path = ::getenv("PATH");
+        const std::string pathVariable = std::string("PATH=") + (path ? path : "/usr/bin:/bin");
+        char* const environment[] = {const_cast<char*>(displayVariable.c_str()),
+                                     const_cast<char*>(configVariable.c_str()), const_cast<char*>(homeVariable.c_str()),
+                                     const_cast<char*>(pathVariable.c_str()), nullptr};
+        // Its notes about menus it does not find are no news for the tests.
+        const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::setenv("DISPLAY", display.c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", folder, 1);
-            ::setenv("HOME", folder, 1);
-            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            if (devnull >= 0) {
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+            }
+            ::execle("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr), environment);
             ::_exit(127);
         }
+        if (devnull >= 0)
+            ::close(devnull);
         if (m_pid < 0) {
             *why = "could not fork";
             return false;
