@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -285,6 +286,9 @@ protected:
 };
 
 std::string serverName(const ::testing::TestParamInfo<ServerRow>& info) { return info.param.name; }
+
+// gtest names a row by its server, not by its bytes.
+void PrintTo(const ServerRow& row, std::ostream* out) { *out << row.name; }
 
 }  // namespace
 
