@@ -502,6 +502,12 @@ TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
             EXPECT_EQ(picture.size(), QSize(400, 300));
             continue;
         }
+        // The remote screen is opaque, whatever alpha the view's visual keeps.
+        int transparent = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                transparent += qAlpha(picture.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0);
         picture = picture.convertToFormat(QImage::Format_RGB32);
         std::vector<uint32_t> pixels(size_t(picture.width()) * size_t(picture.height()));
         for (int y = 0; y < picture.height(); ++y)
