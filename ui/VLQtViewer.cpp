@@ -20,7 +20,6 @@
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageEncoder.h"
-#include "scene/KGLRenderManager.h"
 #include "system/KLocalize.h"
 
 #include <QExposeEvent>
@@ -125,13 +124,6 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     m_context->swapBuffers();
     return true;
-}
-
-bool VLQtViewerWindow::redraw() {
-    if (m_rendererReleased || !m_renderer->renderManager())
-        return false;
-    m_renderer->renderManager()->setNeedsDisplay(true);
-    return drawFrame();
 }
 
 bool VLQtViewerWindow::makeCurrent() { return m_context && !m_rendererReleased && m_context->makeCurrent(); }
@@ -446,27 +438,8 @@ KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
     // The picture is read back from the window's own frame: its context must be the current one,
     // or another window's pixels (or none) would be read.
     VLQtViewerWindow* window = m_frames.empty() ? nullptr : m_frames.front()->session();
-    // A whole frame drawn and presented first: the window system gives the drawable a new size
-    // only at a swap, and a picture read from a drawable of the old size is cut or shifted.
-    if (window)
-        window->redraw();
     KSmartPtr<KBitmap> bitmap =
         window && window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
-    // The remote screen is opaque: what the view's alpha channel holds (a visual with alpha keeps
-    // what the drawing blended into it) must not make the picture transparent.
-    if (bitmap && bitmap->format() == KBitmapFormatRGBA32 && bitmap->bytesPerPixel() == 4) {
-        const KIntSize size = bitmap->size();
-        std::vector<uint8_t> rows(size_t(size.width) * size_t(size.height) * 4);
-        for (int64_t row = 0; row < size.height; ++row) {
-            const uint8_t* from = bitmap->rowPointer(bitmap->flipped() ? size.height - 1 - row : row);
-            uint8_t* to = &rows[size_t(row) * size_t(size.width) * 4];
-            std::copy_n(from, size_t(size.width) * 4, to);
-            for (int64_t column = 0; column < size.width; ++column)
-                to[column * 4 + 3] = 0xFF;
-        }
-        bitmap = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, size.width, size.height, size.width * 4, false,
-                                           rows.data(), true);
-    }
     KSmartPtr<KMutableData> data = bitmap ? kNew<KMutableData>() : nullptr;
     if (!data || KImageEncoder::encodeBitmapInFormat(bitmap, data, KImageFormatPNG) != 0) {
         logMessage(kModule, this, 1, "failed to capture screenshot with size [%dx%d].", width, height);

@@ -36,8 +36,6 @@ public:
     VLGLRenderer* renderer() const { return m_renderer; }
     // Draws a frame when the renderer has one; true when one was presented.
     bool drawFrame();
-    // Draws and presents a whole frame, changed or not; true when one was presented.
-    bool redraw();
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.

@@ -492,6 +492,9 @@ TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
     int width = 0, height = 0;
     const std::vector<uint32_t> screen = grab(m_serverDisplay, 0, &width, &height);
     ASSERT_FALSE(screen.empty());
+    // As a user takes it: with the window settled at its size for a while (right after a resize
+    // the renderer may read a frame of the old size).
+    pumpUntil([] { return false; }, 1000);
     for (const auto& size : {std::make_pair(0, 0), std::make_pair(400, 300)}) {
         SCOPED_TRACE(size.first);
         KSmartPtr<KData> shot = m_viewer->screenshotData(size.first, size.second);
