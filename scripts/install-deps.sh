@@ -30,6 +30,7 @@ packages=(
   # The software H.264 decoder; ffmpeg makes the test streams and is the decoding oracle, numpy
   # the oracle of the geometry functions.
   libopenh264-dev ffmpeg python3-numpy libva-dev
+  openbox  # the viewer window's tests run under a window manager (full screen, frames)
 )
 
 missing=()

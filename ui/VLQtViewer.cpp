@@ -1,13 +1,19 @@
 #include "VLQtViewer.h"
 
 #include "MVLServerConnectionDelegate.h"
+#include "RDPSettings.h"
+#include "RFBConnection.h"
 #include "RFBServerSettings.h"
+#include "RFBSettings.h"
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
+#include "VLKeyMapper.h"
+#include "VLQtViewerFrame.h"
 #include "VLQtViewerReconnect.h"
 #include "VLRemoteConnection.h"
 #include "VLServerConnection.h"
 
+#include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
@@ -15,6 +21,7 @@
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageEncoder.h"
+#include "system/KLocalize.h"
 
 #include <QExposeEvent>
 #include <QKeyEvent>
@@ -24,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -49,6 +57,14 @@ int32_t rfbButton(Qt::MouseButton button) {
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
 
 std::string keyText(KString* key) { return key ? KString::UTF8String(key) : std::string(); }
+
+// Takes every selector aimed at the target out of a handler list.
+template <typename Handler>
+void removeWithTarget(std::vector<KSmartPtr<Handler>>& handlers, const KObject* target) {
+    handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                  [target](const KSmartPtr<Handler>& handler) { return handler->target() == target; }),
+                   handlers.end());
+}
 
 }  // namespace
 
@@ -96,16 +112,28 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     if (!m_context->makeCurrent())
         return false;
-    if (!m_renderer->renderFrame())
+    const bool drawn = m_renderer->renderFrame();
+    // The desktop's size arrives with the first picture and changes when the server's screen
+    // does: the viewer sizes the window to it.
+    const KIntRect desktop = m_renderer->desktopRect();
+    if (desktop.width != m_desktop.width || desktop.height != m_desktop.height) {
+        m_desktop = desktop;
+        if (m_viewer && desktop.width > 0 && desktop.height > 0)
+            m_viewer->desktopChanged(this);
+    }
+    if (!drawn)
         return false;
     m_context->swapBuffers();
     return true;
 }
 
+bool VLQtViewerWindow::makeCurrent() { return m_context && !m_rendererReleased && m_context->makeCurrent(); }
+
 void VLQtViewerWindow::releaseRenderer() {
     if (m_rendererReleased)
         return;
     m_rendererReleased = true;
+    m_viewer = nullptr;
     if (m_timer)
         m_timer->stop();
     if (m_context && m_context->makeCurrent())
@@ -119,41 +147,48 @@ void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) { applyGeometry(); }
 
-void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) { m_renderer->pointerMoved(viewPoint(event->localPos())); }
+void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_rendererReleased)
+        m_renderer->pointerMoved(viewPoint(event->localPos()));
+}
 
 void VLQtViewerWindow::mousePressEvent(QMouseEvent* event) {
     const int32_t button = rfbButton(event->button());
-    if (button >= 0)
+    if (button >= 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, true, true);
 }
 
 void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
     const int32_t button = rfbButton(event->button());
-    if (button >= 0)
+    if (button >= 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
 
 void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
     // One notch is 120 eighths of a degree; the renderer counts notches.
     const double notches = event->angleDelta().y() / 120.0;
-    if (notches != 0)
+    if (notches != 0 && !m_rendererReleased)
         m_renderer->verticalWheel(viewPoint(event->position()), notches);
 }
 
-// On X the native virtual key of a key event is its keysym.
-void VLQtViewerWindow::keyPressEvent(QKeyEvent* event) { m_viewer->sendKey(event->nativeVirtualKey(), true); }
+// On X the native virtual key of a key event is its keysym. A window whose session is gone
+// keeps no viewer to send to.
+void VLQtViewerWindow::keyPressEvent(QKeyEvent* event) {
+    if (m_viewer && !m_rendererReleased)
+        m_viewer->sendKey(event->nativeVirtualKey(), true);
+}
 
-void VLQtViewerWindow::keyReleaseEvent(QKeyEvent* event) { m_viewer->sendKey(event->nativeVirtualKey(), false); }
-
-void VLQtViewerWindow::focusInEvent(QFocusEvent*) { m_viewer->focusChanged(true); }
-
-void VLQtViewerWindow::focusOutEvent(QFocusEvent*) { m_viewer->focusChanged(false); }
+void VLQtViewerWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (m_viewer && !m_rendererReleased)
+        m_viewer->sendKey(event->nativeVirtualKey(), false);
+}
 
 bool VLQtViewerWindow::event(QEvent* event) {
     if (event->type() == QEvent::Close) {
         // The viewer decides: it closes every window of the session and ends the connection.
         event->ignore();
-        m_viewer->windowClosedByUser();
+        if (m_viewer && !m_rendererReleased)
+            m_viewer->windowClosedByUser();
         return true;
     }
     return QWindow::event(event);
@@ -214,8 +249,8 @@ void VLQtViewer::rendererAdded(
 void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (!renderer || m_closing)
         return;
-    for (const auto& window : m_windows)
-        if (window->renderer() == renderer)
+    for (VLQtViewerFrame* frame : m_frames)
+        if (frame->session()->renderer() == renderer)
             return;
     renderer->setScaleMode(VLGLScaleModeActualSize);
     // The session takes the pointer: the renderer starts out only watching.
@@ -227,18 +262,30 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     const KIntSize size = desktop.width > 0 && desktop.height > 0
                               ? KIntSize{desktop.width, desktop.height}
                               : storedContentSize(m_serverConnection ? m_serverConnection->settings() : nullptr);
-    auto window = std::make_unique<VLQtViewerWindow>(this, renderer, size);
+    auto* window = new VLQtViewerWindow(this, renderer, size);
+    auto* frame = new VLQtViewerFrame(this, window);
     KSmartPtr<KString> title = windowTitle();
-    window->setTitle(QString::fromUtf8(title ? KString::UTF8String(title) : "Velmora"));
-    window->show();
-    m_windows.push_back(std::move(window));
+    frame->setWindowTitle(QString::fromUtf8(title ? KString::UTF8String(title) : "Velmora"));
+    m_frames.push_back(frame);
+    frame->setContentSize(QSize(int(size.width), int(size.height)));
+    frame->refreshActions();
+    frame->show();
+    applyZoom(m_zoomScale);
 }
 
 std::vector<VLQtViewerWindow*> VLQtViewer::windows() const {
     std::vector<VLQtViewerWindow*> out;
-    for (const auto& window : m_windows)
-        out.push_back(window.get());
+    for (VLQtViewerFrame* frame : m_frames)
+        out.push_back(frame->session());
     return out;
+}
+
+std::vector<VLQtViewerFrame*> VLQtViewer::frames() const { return m_frames; }
+
+void VLQtViewer::desktopChanged(VLQtViewerWindow* window) {
+    for (VLQtViewerFrame* frame : m_frames)
+        if (frame->session() == window)
+            applyZoomToFrame(frame);
 }
 
 KSmartPtr<KString> VLQtViewer::windowTitle() {
@@ -249,15 +296,22 @@ KSmartPtr<KString> VLQtViewer::windowTitle() {
 void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
     const std::string action = keyText(key);
     logMessage(kModule, this, 3, "action [%s].", action.c_str());
-    VLServerConnection* connection = m_serverConnection;
-    if (action == "zoomFit" || action == "zoomActual") {
-        for (const auto& window : m_windows)
-            window->renderer()->setScaleMode(action == "zoomFit" ? VLGLScaleModeZoomFit : VLGLScaleModeActualSize);
+    if (action == "zoomFit") {
+        applyZoom(0);
         return;
     }
+    if (action == "zoomActual") {
+        applyZoom(1.0);
+        return;
+    }
+    VLServerConnection* connection = m_serverConnection;
     if (!connection)
         return;
-    if (action == "recordingStart")
+    if (action == "scaleSet")
+        scaleAction(argument);
+    else if (action == "keyboardModeSet")
+        setKeyboardMode(argument);
+    else if (action == "recordingStart")
         connection->startRecording();
     else if (action == "recordingStop")
         connection->stopRecording();
@@ -277,10 +331,121 @@ void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
         connection->setClipboardAutoSyncEnabled(action == "clipboardAutosyncEnable");
     else if (action == "serverOSSet")
         connection->setServerOS(kQueryClass<KString>(argument));
+    else if (action == "cadSequenceSend")
+        sendNamedShortcut("ctrlaltdel");
+    else if (action == "forceQuitSequenceSend")
+        sendNamedShortcut("force_quit");
+    else if (action == "screenLock" || action == "screenUnlock")
+        setScreenLocked(action == "screenLock");
+    refreshConnectionActions();
+}
+
+// An RDP session asks the remote desktop for the scale; any other session zooms its windows.
+void VLQtViewer::scaleAction(KObject* argument) {
+    KNumber* number = kQueryClass<KNumber>(argument);
+    const int32_t percent = number ? number->intValue() : -1;
+    if (percent != 0 && percent != 100 && percent != 125 && percent != 150 && percent != 175 && percent != 200) {
+        logMessage(kModule, this, 1, "no scale of %d%%.", percent);
+        return;
+    }
+    RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
+    if (settings && kQueryClass<RDPSettings>(settings)) {
+        const std::string profile =
+            percent == 0 ? "rdp.desktopScaleProfileAuto" : "rdp.desktopScaleProfile" + std::to_string(percent);
+        m_serverConnection->setRDPScale(KString::stringWithUTF8String(profile.c_str()));
+        return;
+    }
+    applyZoom(percent / 100.0);
+}
+
+void VLQtViewer::applyZoom(double scale) {
+    m_zoomScale = scale;
+    for (VLQtViewerFrame* frame : m_frames)
+        applyZoomToFrame(frame);
+}
+
+void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
+    const double scale = m_zoomScale;
+    VLGLRenderer* renderer = frame->session()->renderer();
+    if (scale <= 0) {
+        renderer->setScaleMode(VLGLScaleModeZoomFit);
+        renderer->setZoomScale(0);
+    } else if (scale == 1.0) {
+        // One remote pixel per view pixel from the top-left corner, whatever the window's size.
+        renderer->setScaleMode(VLGLScaleModeActualSize);
+        renderer->setZoomScale(1.0);
+    } else {
+        renderer->setScaleMode(VLGLScaleModeZoom);
+        renderer->setZoomScale(scale);
+    }
+    const KIntRect desktop = renderer->desktopRect();
+    if (scale > 0 && desktop.width > 0 && desktop.height > 0)
+        frame->setContentSize(
+            QSize(int(std::lround(double(desktop.width) * scale)), int(std::lround(double(desktop.height) * scale))));
+    frame->refreshActions();
+}
+
+void VLQtViewer::sendNamedShortcut(const char* name) {
+    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    if (!remote || m_viewOnly || m_serverConnection->observeMode() || m_serverConnection->observeModeForced() ||
+        m_serverConnection->state() != kVLServerConnectionFramebufferFetched)
+        return;
+    KSmartPtr<KString> layout =
+        m_serverConnection->settings() ? m_serverConnection->settings()->serverKeyboardLayout() : nullptr;
+    if (remote->sendShortcut(KString::stringWithUTF8String(name), layout) < 0)
+        logMessage(kModule, this, 1, "failed to send the shortcut [%s].", name);
+}
+
+void VLQtViewer::setScreenLocked(bool locked) {
+    RFBConnection* rfb = m_serverConnection
+                             ? kQueryClass<RFBConnection>(static_cast<KObject*>(m_serverConnection->connection()))
+                             : nullptr;
+    if (!rfb || m_viewOnly || !rfb->isScreenLockingSupported())
+        return;
+    if (rfb->setScreenLocked(locked, nullptr) < 0)
+        logMessage(kModule, this, 1, "failed to %s the screen.", locked ? "lock" : "unlock");
+}
+
+// Stored in the connection's keyboard profile and saved at once; the saved profiles come back to
+// the connection through the settings-changed notification.
+void VLQtViewer::setKeyboardMode(KObject* argument) {
+    KNumber* number = kQueryClass<KNumber>(argument);
+    const int32_t mode = number ? number->intValue() : -1;
+    KString* profile = m_serverConnection ? m_serverConnection->keyboardProfileName() : nullptr;
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    if (mode < kVLKeyboardModeSmart || mode > kVLKeyboardModeRawAllShortcuts || !profile || !mapper) {
+        logMessage(kModule, this, 1, "keyboard mode %d not set.", mode);
+        return;
+    }
+    mapper->setModeForProfile(profile, mode, true);
+}
+
+bool VLQtViewer::offersAction(const char* key) {
+    const std::string name = key;
+    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    if (name == "screenLock" || name == "screenUnlock") {
+        RFBConnection* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(remote));
+        return rfb && rfb->isScreenLockingSupported();
+    }
+    if (name == "forceQuitSequenceSend") {
+        // Force Quit is a Mac key sequence; Ctrl+Alt+Del a Windows one.
+        RFBSettings* vnc = m_serverConnection ? kQueryClass<RFBSettings>(m_serverConnection->settings()) : nullptr;
+        return vnc && vnc->isAppleServer();
+    }
+    return remote != nullptr;
+}
+
+bool VLQtViewer::clipboardAutoSyncEnabled() {
+    KSmartPtr<RFBServerSettings> live = m_serverConnection ? m_serverConnection->currentSettings() : nullptr;
+    return live && live->isClipboardAutoSyncEnabled();
 }
 
 KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
-    KSmartPtr<KBitmap> bitmap = m_windows.empty() ? nullptr : m_windows.front()->renderer()->screenshot(width, height);
+    // The picture is read back from the window's own frame: its context must be the current one,
+    // or another window's pixels (or none) would be read.
+    VLQtViewerWindow* window = m_frames.empty() ? nullptr : m_frames.front()->session();
+    KSmartPtr<KBitmap> bitmap =
+        window && window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
     KSmartPtr<KMutableData> data = bitmap ? kNew<KMutableData>() : nullptr;
     if (!data || KImageEncoder::encodeBitmapInFormat(bitmap, data, KImageFormatPNG) != 0) {
         logMessage(kModule, this, 1, "failed to capture screenshot with size [%dx%d].", width, height);
@@ -289,14 +454,30 @@ KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
     return KSmartPtr<KData>(data.get());
 }
 
-void VLQtViewer::initializeViewOnly(bool viewOnly) { m_viewOnly = viewOnly; }
+void VLQtViewer::initializeViewOnly(bool viewOnly) {
+    m_viewOnly = viewOnly;
+    refreshConnectionActions();
+}
+
+KSmartPtr<KDictionary> VLQtViewer::windowState() {
+    if (m_frames.empty())
+        return nullptr;
+    const QSize size = m_frames.front()->normalContentSize();
+    KSmartPtr<KMutableDictionary> state = KMutableDictionary::dictionary();
+    state->setObjectForKey(KNumber::numberWithInt(size.width()), KSTR("contentWidth"));
+    state->setObjectForKey(KNumber::numberWithInt(size.height()), KSTR("contentHeight"));
+    return KSmartPtr<KDictionary>(state.get());
+}
 
 void VLQtViewer::closeWindows() {
-    for (const auto& window : m_windows) {
-        window->releaseRenderer();
-        window->hide();
+    for (VLQtViewerFrame* frame : m_frames) {
+        frame->session()->releaseRenderer();
+        frame->detach();
+        frame->hide();
+        // Not at once: the call may come from one of the frame's own event handlers.
+        frame->deleteLater();
     }
-    m_windows.clear();
+    m_frames.clear();
 }
 
 void VLQtViewer::closeViewer(bool) { closeWindows(); }
@@ -307,12 +488,15 @@ void VLQtViewer::close() {
     logMessage(kModule, this, 2, "closing viewer.");
     m_closing = true;
     KSmartPtr<VLQtViewer> keep(this);
+    KSmartPtr<KDictionary> state = windowState();
     closeWindows();
     KSmartPtr<KObject> connectionObject = m_serverConnectionObject;
     VLServerConnection* connection = m_serverConnection;
     releaseSession();
+    if (connection && connection->connection())
+        connection->connection()->releaseAllModifiers();
     if (connection && connection->delegate())
-        connection->delegate()->connectionViewerClosed(connection, nullptr);
+        connection->delegate()->connectionViewerClosed(connection, state);
 }
 
 void VLQtViewer::windowClosedByUser() { close(); }
@@ -329,23 +513,46 @@ void VLQtViewer::releaseSession() {
     m_rendererAddedHandler = nullptr;
     if (m_reconnect)
         m_reconnect->stop();
+    KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
+    for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
+        if (VLGLRenderer* renderer = kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i))) {
+            removeWithTarget(renderer->pointerMovedHandlers, this);
+            removeWithTarget(renderer->pointerButtonHandlers, this);
+            removeWithTarget(renderer->verticalWheelHandlers, this);
+        }
     m_holder = nullptr;
     m_serverConnection = nullptr;
     m_serverConnectionObject = nullptr;
 }
 
 void VLQtViewer::bringToFront() {
-    for (const auto& window : m_windows) {
-        if (window->windowState() == Qt::WindowMinimized)
-            window->showNormal();
+    for (VLQtViewerFrame* frame : m_frames) {
+        if (frame->isMinimized())
+            frame->showNormal();
         else
-            window->show();
-        window->raise();
-        window->requestActivate();
+            frame->show();
+        frame->raise();
+        frame->activateWindow();
     }
 }
 
-uint64_t VLQtViewer::windowHandle() { return m_windows.empty() ? 0 : uint64_t(m_windows.front()->winId()); }
+uint64_t VLQtViewer::windowHandle() { return m_frames.empty() ? 0 : uint64_t(m_frames.front()->winId()); }
+
+// The dispatcher decides which session has the keyboard: it answers with focusChanged.
+void VLQtViewer::windowActivated(bool active) {
+    VLServerConnection* connection = m_serverConnection;
+    if (!connection || !connection->delegate() || m_closing)
+        return;
+    if (active && !connection->hasFocus()) {
+        logMessage(kModule, this, 3, "viewer activated.");
+        connection->delegate()->connectionFocused(connection);
+    } else if (!active && connection->hasFocus()) {
+        logMessage(kModule, this, 3, "viewer deactivated.");
+        if (connection->connection())
+            connection->connection()->releaseAllModifiers();
+        connection->delegate()->connectionUnfocused(connection);
+    }
+}
 
 void VLQtViewer::focusChanged(bool focused) {
     if (m_serverConnection)
@@ -373,23 +580,33 @@ void VLQtViewer::removeFailureObserversWithTarget(const KObject* target) {
                              m_failureObservers.end());
 }
 
+// Pointer input passes only while the session is live and in control (neither view-only nor
+// observed).
+VLRemoteConnection* VLQtViewer::controlledConnection() {
+    VLServerConnection* connection = m_serverConnection;
+    if (!connection || m_viewOnly || connection->observeMode() || connection->observeModeForced() ||
+        connection->state() != kVLServerConnectionFramebufferFetched)
+        return nullptr;
+    return connection->connection();
+}
+
 void VLQtViewer::sendPointer(int64_t x, int64_t y) {
-    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
-    if (remote && !m_viewOnly)
+    VLRemoteConnection* remote = controlledConnection();
+    if (remote)
         remote->sendPointerEvent(m_buttonMask, x, y, true);
 }
 
 void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool) {
     const auto bit = uint8_t(1u << button);
     m_buttonMask = pressed ? uint8_t(m_buttonMask | bit) : uint8_t(m_buttonMask & ~bit);
-    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
-    if (remote && !m_viewOnly)
+    VLRemoteConnection* remote = controlledConnection();
+    if (remote)
         remote->sendPointerEvent(m_buttonMask, x, y, false);
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
-    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
-    if (!remote || m_viewOnly || delta == 0)
+    VLRemoteConnection* remote = controlledConnection();
+    if (!remote || delta == 0)
         return;
     // Buttons 4 and 5 are one notch up and down.
     const uint8_t wheel = delta > 0 ? 8 : 16;
@@ -403,3 +620,40 @@ void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {
     if (m_serverConnection && keysym != 0 && keysym <= 0xFFFF)
         m_serverConnection->sendXKeysym(uint16_t(keysym), pressed);
 }
+
+// ---- Notices.
+
+void VLQtViewer::notice(const char* text) {
+    const QString shown = klocalizeQString(text, "[qt] Viewer - notice");
+    for (VLQtViewerFrame* frame : m_frames)
+        frame->showNotice(shown);
+}
+
+void VLQtViewer::connectionClipboardSending() { notice("Sending clipboard..."); }
+
+void VLQtViewer::connectionClipboardSendingError(int32_t code) {
+    logMessage(kModule, this, 1, "clipboard not sent: %d.", code);
+    notice("The clipboard could not be sent.");
+}
+
+void VLQtViewer::connectionClipboardSent() { notice("Clipboard sent."); }
+
+void VLQtViewer::connectionClipboardRequested() { notice("Asking for the remote clipboard..."); }
+
+void VLQtViewer::connectionClipboardReceiving() { notice("Receiving clipboard..."); }
+
+void VLQtViewer::connectionClipboardReceivingError(int32_t code) {
+    logMessage(kModule, this, 1, "clipboard not received: %d.", code);
+    notice("The remote clipboard could not be received.");
+}
+
+void VLQtViewer::connectionClipboardReceived() { notice("Clipboard received."); }
+
+void VLQtViewer::shortcutNotice(KDictionary*, bool) { notice("Shortcut sent to the remote computer."); }
+
+void VLQtViewer::refreshConnectionActions() {
+    for (VLQtViewerFrame* frame : m_frames)
+        frame->refreshActions();
+}
+
+void VLQtViewer::appSettingsChanged() { refreshConnectionActions(); }

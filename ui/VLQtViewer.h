@@ -8,6 +8,7 @@
 #include "MVLPWindowedRenderer.h"
 #include "VLViewerWithActions.h"
 
+#include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KString.h"
 
@@ -16,8 +17,11 @@
 #include <memory>
 #include <vector>
 
+class KDictionary;
 class KGLOpenGLQtContext;
 class QTimer;
+class VLQtViewerFrame;
+class VLRemoteConnection;
 class VLGLRenderer;
 class VLGLRendererHolder;
 class VLQtViewer;
@@ -33,6 +37,8 @@ public:
     VLGLRenderer* renderer() const { return m_renderer; }
     // Draws a frame when the renderer has one; true when one was presented.
     bool drawFrame();
+    // Makes the window's GL context the current one; false without one.
+    bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
     void releaseRenderer();
 
@@ -45,8 +51,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -58,6 +62,7 @@ private:
     KSmartPtr<KGLOpenGLQtContext> m_context;
     QTimer* m_timer = nullptr;
     bool m_rendererReleased = false;
+    KIntRect m_desktop{0, 0, 0, 0};
 };
 
 K_CLASS_STATICS(VLQtViewer);
@@ -80,6 +85,16 @@ public:
     double recordingTime() override;
     void addFailureObserver(KSelectorMethod<KString*>* observer) override;
     void removeFailureObserversWithTarget(const KObject* target) override;
+    void connectionClipboardSending() override;
+    void connectionClipboardSendingError(int32_t code) override;
+    void connectionClipboardSent() override;
+    void connectionClipboardRequested() override;
+    void connectionClipboardReceiving() override;
+    void connectionClipboardReceivingError(int32_t code) override;
+    void connectionClipboardReceived() override;
+    void refreshConnectionActions() override;
+    void appSettingsChanged() override;
+    void shortcutNotice(KDictionary* mapping, bool flag) override;
 
     // The window menu's view of the viewer.
     KSmartPtr<KString> windowTitle();
@@ -87,7 +102,17 @@ public:
     // The entry's kind of connection (its protocol's name), kept from the server connection.
     KString* connectionType() const { return m_connectionType.get(); }
     std::vector<VLQtViewerWindow*> windows() const;
+    std::vector<VLQtViewerFrame*> frames() const;
     bool viewOnly() const { return m_viewOnly; }
+    // The zoom the windows show: 0 fits the desktop into the window, else view pixels per remote
+    // pixel (1.0 at actual size).
+    double zoomScale() const { return m_zoomScale; }
+    // What the viewer hands the dispatcher when it closes: the session area's size in points,
+    // "contentWidth" and "contentHeight", the size the next session of the entry opens with.
+    KSmartPtr<KDictionary> windowState();
+    // Whether the session offers an action of the toolbar (lock screen on servers that can).
+    bool offersAction(const char* key);
+    bool clipboardAutoSyncEnabled();
 
     // The content size stored for the entry: "windowState" of its application-specific settings,
     // "contentWidth" and "contentHeight"; at least 420 by 300, 1024 by 768 when missing.
@@ -99,17 +124,32 @@ public:
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
     void sendWheel(int64_t x, int64_t y, double delta);
     void sendKey(uint32_t keysym, bool pressed);
+    // The desktop a window shows got its size, or another one.
+    void desktopChanged(VLQtViewerWindow* window);
+    // A window became the active one, or stopped being it.
+    void windowActivated(bool active);
 
 private:
     void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
     void openWindowForRenderer(VLGLRenderer* renderer);
     void releaseSession();
+    // Every window shows the desktop at the scale (0: fitted into the window); a fixed scale
+    // sizes the windows to the desktop at that scale, within the screen.
+    void applyZoom(double scale);
+    void applyZoomToFrame(VLQtViewerFrame* frame);
+    VLRemoteConnection* controlledConnection();
+    void sendNamedShortcut(const char* name);
+    void setScreenLocked(bool locked);
+    void setKeyboardMode(KObject* argument);
+    void scaleAction(KObject* argument);
+    void notice(const char* text);
 
     VLServerConnection* m_serverConnection = nullptr;
     KSmartPtr<KObject> m_serverConnectionObject;
     KSmartPtr<VLGLRendererHolder> m_holder;
     KSmartPtr<KObject> m_rendererAddedHandler;
-    std::vector<std::unique_ptr<VLQtViewerWindow>> m_windows;
+    // The frames own their session windows.
+    std::vector<VLQtViewerFrame*> m_frames;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;
     KSmartPtr<KString> m_connectionType;
     // Kept until the viewer goes: the connection's reconnect lists may still fire until it ends.
@@ -117,4 +157,5 @@ private:
     uint8_t m_buttonMask = 0;
     bool m_viewOnly = false;
     bool m_closing = false;
+    double m_zoomScale = 1.0;
 };

@@ -9,6 +9,7 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
 #include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 #include "VLQtInitDialog.h"
 #include "application/KAppSettings.h"
@@ -32,23 +33,7 @@ namespace {
 struct DispatcherPeers : VNCPeers {};
 
 void startDispatcherPeers(DispatcherPeers& peers) {
-    char pattern[] = "/tmp/velmora-dispatcherpeers-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        peers.skipReason = "no run directory";
-        return;
-    }
-    peers.runDirectory = pattern;
-    for (const char* script : {"start-vnc-tigervnc.sh", "stop.sh", "lib.sh"}) {
-        peers.skipReason = missingPeerScript(script);
-        if (!peers.skipReason.empty())
-            return;
-    }
-    peers.tigervncBase = std::to_string(peerPortBase());
-    if (!startTigerVNC(peers, "none vncauth x509vnc")) {
-        peers.skipReason = "TigerVNC did not start, see " + peers.runDirectory + "/start.log";
-        return;
-    }
-    peers.ready = true;
+    startVNCSessionPeers(peers, "dispatcherpeers", "none vncauth x509vnc");
 }
 
 void stopDispatcherPeers(DispatcherPeers& peers) { stopVNCPeers(peers); }
@@ -66,12 +51,7 @@ DispatcherPeers& dispatcherPeers() { return DispatcherPeersRun::get(); }
 const int kSessionWait = 60000;
 
 KSmartPtr<RFBSettings> peerEntry(const char* name, const char* portKey) {
-    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("127.0.0.1"), nullptr);
-    settings->setPort(dispatcherPeers().port(portKey));
-    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(settings);
-    vnc->setPreferredBpp(KNumber::numberWithInt(32));
-    return vnc;
+    return vncSessionEntry(name, dispatcherPeers().port(portKey));
 }
 
 class DispatcherPeersTest : public DispatcherTestBase {

@@ -5,6 +5,7 @@
 #include "UITestEnvironment.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
+#include "WindowManager.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
 
@@ -29,10 +30,12 @@ extern "C" void __lsan_do_leak_check() __attribute__((weak));
 namespace {
 
 std::string gDisplay;
+bool gWindowManager = false;
 
 }  // namespace
 
 const std::string& testDisplay() { return gDisplay; }
+bool hasWindowManager() { return gWindowManager; }
 bool isCI() {
     const char* ci = getenv("CI");
     return ci && strcmp(ci, "true") == 0;
@@ -46,11 +49,18 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<XvfbServer> server(new XvfbServer());
     std::string why;
-    if (!server->start(&why)) {
+    // Room for a viewer window of the servers' screens at twice their size, less what fits.
+    if (!server->start(&why, "1280x1024x24")) {
         fprintf(stderr, "uiTests: %s; the window tests need it.\n", why.c_str());
         return 1;
     }
     gDisplay = server->display();
+    std::unique_ptr<WindowManager> manager(new WindowManager());
+    gWindowManager = manager->start(gDisplay, &why);
+    if (!gWindowManager) {
+        fprintf(stderr, "uiTests: %s; the tests that need a window manager %s.\n", why.c_str(),
+                isCI() ? "fail" : "skip");
+    }
     setenv("DISPLAY", gDisplay.c_str(), 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     unsetenv("QT_QPA_PLATFORM");
@@ -65,5 +75,6 @@ int main(int argc, char** argv) {
     if (__lsan_do_leak_check)
         __lsan_do_leak_check();
     application = nullptr;
+    manager = nullptr;
     return result;
 }

@@ -11,6 +11,8 @@
 
 const std::string& testDisplay();
 bool isCI();
+// Whether openbox manages the test display (frames, activation, full screen).
+bool hasWindowManager();
 
 // Runs the main thread's event loop until `done` answers true or the time is up.
 inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {

@@ -1,19 +1,27 @@
-// Sessions through the dispatcher to a real TigerVNC Xvnc (started by the peer scripts on
-// 127.0.0.1): an entry and a URL open the Qt viewer, whose window shows the server's screen at
-// 100% (both read back from their X servers; exactly over a lossless encoding), pointer moves and
-// keys typed into it reach the server, and closing the viewer ends the connection and leaves
-// nothing in the class factory.
+// Sessions through the dispatcher to a real TigerVNC Xvnc and a real x11vnc (started by the peer
+// scripts on 127.0.0.1), on a test display managed by openbox: an entry and a URL open the Qt
+// viewer, whose session area shows the server's screen at 100% (both read back from their X
+// servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
+// xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
+// full screen and a screenshot show what the server shows, and closing the viewer ends the
+// connection and leaves nothing in the class factory.
 #include "UITestEnvironment.h"
+#include "ViewerTestSupport.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"
 #include "VLConnection.h"
 #include "VLConnectionDispatcher.h"
+#include "VLGLRenderer.h"
+#include "VLKeyMapper.h"
 #include "VLQtViewer.h"
+#include "VLQtViewerFrame.h"
+#include "VLRemoteConnection.h"
 #include "VLServerConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -25,12 +33,18 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,25 +53,7 @@ namespace {
 
 struct ViewerPeers : VNCPeers {};
 
-void startViewerPeers(ViewerPeers& peers) {
-    char pattern[] = "/tmp/velmora-viewerpeers-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        peers.skipReason = "no run directory";
-        return;
-    }
-    peers.runDirectory = pattern;
-    for (const char* script : {"start-vnc-tigervnc.sh", "stop.sh", "lib.sh"}) {
-        peers.skipReason = missingPeerScript(script);
-        if (!peers.skipReason.empty())
-            return;
-    }
-    peers.tigervncBase = std::to_string(peerPortBase());
-    if (!startTigerVNC(peers, "none")) {
-        peers.skipReason = "TigerVNC did not start, see " + peers.runDirectory + "/start.log";
-        return;
-    }
-    peers.ready = true;
-}
+void startViewerPeers(ViewerPeers& peers) { startVNCSessionPeers(peers, "viewerpeers", "none", "nopw"); }
 
 void stopViewerPeers(ViewerPeers& peers) { stopVNCPeers(peers); }
 
@@ -67,139 +63,7 @@ ViewerPeers& viewerPeers() { return ViewerPeersRun::get(); }
 
 const int kSessionWait = 60000;
 
-// The pixels of a window (or of the root window with 0) of a display, 0x00RRGGBB, top row first;
-// empty when it cannot be read.
-std::vector<uint32_t> grab(const std::string& displayName, unsigned long window, int* width, int* height) {
-    std::vector<uint32_t> pixels;
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (!display)
-        return pixels;
-    const Window target = window ? Window(window) : DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, target, &attributes)) {
-        XImage* image = XGetImage(display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                  AllPlanes, ZPixmap);
-        if (image) {
-            *width = attributes.width;
-            *height = attributes.height;
-            pixels.resize(size_t(attributes.width) * size_t(attributes.height));
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    pixels[size_t(y) * size_t(attributes.width) + size_t(x)] =
-                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return pixels;
-}
-
-// Empty when the viewer window shows the server's screen, else where it first differs.
-// Each colour channel may be off by up to `tolerance` (0: exact).
-bool samePixel(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay, int tolerance) {
-    int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
-    const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
-    const std::vector<uint32_t> shown = grab(testDisplay(), window->winId(), &shownWidth, &shownHeight);
-    if (server.empty() || shown.empty())
-        return "no grab";
-    if (shownWidth < serverWidth || shownHeight < serverHeight)
-        return "window " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + " smaller than screen " +
-               std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
-    for (int y = 0; y < serverHeight; ++y)
-        for (int x = 0; x < serverWidth; ++x)
-            if (!samePixel(shown[size_t(y) * size_t(shownWidth) + size_t(x)],
-                           server[size_t(y) * size_t(serverWidth) + size_t(x)], tolerance))
-                return "differs at " + std::to_string(x) + "," + std::to_string(y) + ": shown " +
-                       std::to_string(shown[size_t(y) * size_t(shownWidth) + size_t(x)]) + ", server " +
-                       std::to_string(server[size_t(y) * size_t(serverWidth) + size_t(x)]) + ", window " +
-                       std::to_string(shownWidth) + "x" + std::to_string(shownHeight);
-    return "";
-}
-
-// Where the server's pointer is, on its root window; false when it cannot be read.
-bool serverPointer(const std::string& displayName, int* x, int* y) {
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (!display)
-        return false;
-    Window root = 0, child = 0;
-    int windowX = 0, windowY = 0;
-    unsigned int mask = 0;
-    const bool read =
-        XQueryPointer(display, DefaultRootWindow(display), &root, &child, x, y, &windowX, &windowY, &mask) != 0;
-    XCloseDisplay(display);
-    return read;
-}
-
-// Moves the test display's pointer to a point of the window.
-void movePointerInto(unsigned long window, int x, int y) {
-    Display* display = XOpenDisplay(testDisplay().c_str());
-    if (!display)
-        return;
-    XWarpPointer(display, 0, Window(window), 0, 0, 0, 0, x, y);
-    XFlush(display);
-    XCloseDisplay(display);
-}
-
-// A window of the server's display that has its keyboard focus and reads the keysyms pressed.
-struct ServerKeyWindow {
-    Display* display = nullptr;
-    Window window = 0;
-    explicit ServerKeyWindow(const std::string& name) : display(XOpenDisplay(name.c_str())) {
-        if (!display)
-            return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask | ExposureMask);
-        XMapRaised(display, window);
-        XSync(display, False);
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-    }
-    ~ServerKeyWindow() {
-        if (display)
-            XCloseDisplay(display);
-    }
-    ServerKeyWindow(const ServerKeyWindow&) = delete;
-    ServerKeyWindow& operator=(const ServerKeyWindow&) = delete;
-    // The keysyms of the key presses that arrived since the last call.
-    std::vector<unsigned long> pressed() {
-        std::vector<unsigned long> keysyms;
-        while (display && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == KeyPress)
-                keysyms.push_back(XLookupKeysym(&event.xkey, 0));
-        }
-        return keysyms;
-    }
-};
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// An entry asking for a lossless encoding, so that the window can equal the server exactly.
-KSmartPtr<RFBServerSettings> losslessEntry(int port) {
-    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVNC"), KSTR("lossless"), KSTR("127.0.0.1"), nullptr);
-    settings->setPort(port);
-    KSmartPtr<RFBSettings> vnc(kQueryClass<RFBSettings>(settings));
-    vnc->setPreferredBpp(KNumber::numberWithInt(32));
-    KSmartPtr<KMutableArray> pair = KMutableArray::array();
-    pair->addObject(KSTR("ZRLE"));
-    pair->addObject(KNumber::numberWithBool(true).get());
-    vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
-    return settings;
-}
+KSmartPtr<RFBServerSettings> losslessEntry(int port) { return vncSessionEntry("lossless", port, true).get(); }
 
 // Opens the viewer of the dispatcher's one session, compares its window with the server's
 // screen, takes a screenshot and closes it; the connection must be gone afterwards.
@@ -317,3 +181,385 @@ TEST(VLQtViewer, TheStoredContentSizeIsBoundedAndHasADefault) {
     EXPECT_EQ(storedSize(KNumber::numberWithInt(800), nullptr).width, 1024);
     EXPECT_EQ(storedSize(KSTR("800"), KNumber::numberWithInt(600)).height, 768);
 }
+
+// ---- One server of each kind, a session of its own per test.
+
+namespace {
+
+struct ServerRow {
+    const char* name;
+    const char* portKey;
+    const char* displayKey;
+    // Why the clipboard cannot be tested against the server, or null.
+    const char* clipboardFault;
+};
+
+const ServerRow kServers[] = {
+    {"TigerVNC", "TIGERVNC_NONE_PORT", "TIGERVNC_NONE_DISPLAY", nullptr},
+    // libvncserver cannot inflate the extended clipboard message of the VNC connection ("zlib
+    // inflation error" in x11vnc's log) and drops the client.
+    {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY", "x11vnc drops the session on the extended clipboard message"},
+};
+
+// The colour of the window the tests put on the server's screen: a change the viewer must follow.
+const uint32_t kServerWindowColour = 0x3366CC;
+
+class VLQtViewerOnServer : public ::testing::TestWithParam<ServerRow> {
+protected:
+    void SetUp() override {
+        if (!viewerPeers().ready)
+            SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+        m_serverDisplay = viewerPeers().value(GetParam().displayKey);
+        ASSERT_FALSE(m_serverDisplay.empty());
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+        m_record = m_dispatcher->openConnection(losslessEntry(viewerPeers().port(GetParam().portKey)), 0);
+        ASSERT_TRUE(m_record);
+        ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
+        m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
+        ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && m_viewer->frames().front()->isVisible(); },
+                              kSessionWait));
+        // At 100% the session area is the server's screen, pixel for pixel, read from the screen.
+        EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+    }
+
+    void TearDown() override {
+        if (m_viewer)
+            m_viewer->close();
+        m_viewer = nullptr;
+        m_record = nullptr;
+        if (m_dispatcher)
+            m_dispatcher->terminate();
+        m_dispatcher = nullptr;
+        settle();
+    }
+
+    VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
+    VLQtViewerWindow* session() const { return frame()->session(); }
+    VLServerConnection* server() const { return m_record->serverConnection(); }
+
+    bool sessionAreaShowsServer(int milliseconds = 20000) {
+        return pumpUntil(
+            [&] {
+                m_difference = compareSessionAreaWithServer(session(), m_serverDisplay);
+                return m_difference.empty();
+            },
+            milliseconds);
+    }
+
+    void trigger(const std::string& key) {
+        QAction* action = frame()->actionForKey(key);
+        ASSERT_NE(action, nullptr) << key;
+        ASSERT_TRUE(action->isEnabled()) << key;
+        action->trigger();
+    }
+
+    std::string xdotool(const std::string& arguments) {
+        return "DISPLAY='" + testDisplay() + "' timeout 10 xdotool " + arguments;
+    }
+
+    // The frame active, so that the keyboard goes to the session.
+    void activate() {
+        EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(frame()->winId())).c_str()), 0);
+        EXPECT_TRUE(pumpUntil([&] { return server()->hasFocus(); }, 10000)) << "the session never got the focus";
+    }
+
+    bool serverPointerReaches(int x, int y, int milliseconds = 10000) {
+        int atX = -1, atY = -1;
+        return pumpUntil([&] { return serverPointer(m_serverDisplay, &atX, &atY) && atX == x && atY == y; },
+                         milliseconds);
+    }
+
+    // The colour shown at a point of the session area.
+    uint32_t shownAt(int x, int y) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> shown = grabSessionArea(session(), &width, &height);
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0xFFFFFFFFu;
+        return shown[size_t(y) * size_t(width) + size_t(x)];
+    }
+
+    std::string m_serverDisplay;
+    std::string m_difference;
+    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
+    KSmartPtr<VLConnection> m_record;
+    KSmartPtr<VLQtViewer> m_viewer;
+};
+
+std::string serverName(const ::testing::TestParamInfo<ServerRow>& info) { return info.param.name; }
+
+// gtest names a row by its server, not by its bytes.
+void PrintTo(const ServerRow& row, std::ostream* out) { *out << row.name; }
+
+}  // namespace
+
+TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
+    ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(keys.window, 0u);
+    EXPECT_TRUE(sessionAreaShowsServer()) << "after a window appeared on the server: " << m_difference;
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(100, 50) == kServerWindowColour; }, 10000));
+
+    activate();
+    const std::string area = std::to_string(session()->winId());
+    for (const auto& point : {std::make_pair(120, 140), std::make_pair(333, 222)}) {
+        EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " " + std::to_string(point.first) + " " +
+                                      std::to_string(point.second))
+                                  .c_str()),
+                  0);
+        EXPECT_TRUE(serverPointerReaches(point.first, point.second)) << point.first << "," << point.second;
+    }
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 20 30 click 1").c_str()), 0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            keys.pressed();
+            return std::find(keys.clicks.begin(), keys.clicks.end(), std::make_pair(20, 30)) != keys.clicks.end();
+        },
+        10000))
+        << keys.clicks.size() << " clicks seen";
+
+    std::vector<unsigned long> seen;
+    EXPECT_EQ(std::system(xdotool("key q").c_str()), 0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            for (unsigned long keysym : keys.pressed())
+                seen.push_back(keysym);
+            return std::find(seen.begin(), seen.end(), XK_q) != seen.end();
+        },
+        10000))
+        << seen.size() << " keys seen";
+
+    // Observing, the pointer stays local; back in control it reaches the server again.
+    trigger("observeMode");
+    EXPECT_TRUE(server()->observeMode());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 300 200").c_str()), 0);
+    EXPECT_FALSE(serverPointerReaches(300, 200, 1500)) << "the pointer passed while observing";
+    trigger("observeMode");
+    EXPECT_FALSE(server()->observeMode());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 310 210").c_str()), 0);
+    EXPECT_TRUE(serverPointerReaches(310, 210));
+}
+
+// A server whose screen changes size: the session area takes the new size and shows it exactly.
+// Xvnc's screen can change size (RandR); x11vnc's Xvfb keeps its one size.
+class VLQtViewerOnResizableServer : public VLQtViewerOnServer {};
+
+TEST_P(VLQtViewerOnResizableServer, FollowsTheServersScreenSize) {
+    struct Restore {
+        std::string display;
+        ~Restore() {
+            std::system(("DISPLAY='" + display + "' timeout 10 xrandr --fb 800x600 >/dev/null 2>&1").c_str());
+        }
+    } restore{m_serverDisplay};
+    ASSERT_EQ(std::system(("DISPLAY='" + m_serverDisplay + "' timeout 10 xrandr -s 640x480").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(640, 480); }, 15000))
+        << frame()->contentSize().width() << "x" << frame()->contentSize().height();
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
+TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
+    if (std::system("command -v xclip >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xclip is missing";
+    if (GetParam().clipboardFault)
+        GTEST_SKIP() << GetParam().clipboardFault;
+    const std::string toServer = std::string("to ") + GetParam().name + " \xc3\xa9";
+    std::system(("printf '%s' '" + toServer + "' | DISPLAY='" + testDisplay() +
+                 "' timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &")
+                    .c_str());
+    // xclip owns the selection once it runs.
+    ASSERT_TRUE(pumpUntil(
+        [&] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString() == toServer; }, 10000));
+    trigger("clipboardSend");
+    EXPECT_FALSE(frame()->notice().isEmpty());
+    std::string remote;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            remote = runPumping("DISPLAY='" + m_serverDisplay + "' timeout 5 xclip -o -selection clipboard");
+            return remote == toServer;
+        },
+        20000))
+        << remote;
+
+    // With automatic sync on, what is copied on the server arrives in the local clipboard, where
+    // other programs of the local display read it.
+    // Sync may already be on for the entry; the toolbar shows which.
+    EXPECT_EQ(frame()->actionForKey("clipboardAutosync")->isChecked(), m_viewer->clipboardAutoSyncEnabled());
+    if (!frame()->actionForKey("clipboardAutosync")->isChecked())
+        trigger("clipboardAutosync");
+    EXPECT_TRUE(frame()->actionForKey("clipboardAutosync")->isChecked());
+    EXPECT_TRUE(m_viewer->clipboardAutoSyncEnabled());
+    const std::string fromServer = std::string("from ") + GetParam().name + " \xc3\xa9";
+    std::system(("printf '%s' '" + fromServer + "' | DISPLAY='" + m_serverDisplay +
+                 "' timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &")
+                    .c_str());
+    EXPECT_TRUE(pumpUntil(
+        [&] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString() == fromServer; }, 20000))
+        << QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+    EXPECT_EQ(runPumping("DISPLAY='" + testDisplay() + "' timeout 5 xclip -o -selection clipboard"), fromServer);
+    EXPECT_EQ(frame()->notice().toStdString(), "Clipboard received.");
+}
+
+TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
+    ServerKeyWindow marker(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(marker.window, 0u);
+    ASSERT_TRUE(sessionAreaShowsServer()) << m_difference;
+    const KIntRect desktop = session()->renderer()->desktopRect();
+    ASSERT_EQ(desktop.width, 800);
+    ASSERT_EQ(desktop.height, 600);
+    frame()->setContentSize(QSize(400, 300));
+    ASSERT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(400, 300); }, 5000));
+
+    struct Row {
+        const char* key;
+        // 0: fitted into the window as it is.
+        double scale;
+        // Whether the desktop at that scale fits on the test display with the frame around it.
+        bool fits;
+    };
+    const Row rows[] = {
+        {"zoomFit", 0, true},          {"scaleSet:125", 1.25, true}, {"scaleSet:150", 1.5, true},
+        {"scaleSet:175", 1.75, false}, {"scaleSet:200", 2.0, false}, {"scaleSet:0", 0, true},
+        {"zoomActual", 1.0, true},     {"scaleSet:100", 1.0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QSize before = frame()->contentSize();
+        trigger(row.key);
+        EXPECT_TRUE(frame()->actionForKey(row.key)->isChecked());
+        const QSize wanted(int(800 * row.scale + 0.5), int(600 * row.scale + 0.5));
+        if (row.scale > 0 && row.fits) {
+            EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize() == wanted; }, 5000))
+                << frame()->contentSize().width() << "x" << frame()->contentSize().height();
+        } else if (row.scale > 0) {
+            // Cut to the screen: smaller than asked, and the frame inside the screen's free area.
+            pumpUntil([] { return false; }, 500);
+            EXPECT_LT(frame()->contentSize().width(), wanted.width());
+            EXPECT_TRUE(frame()->screen()->availableGeometry().contains(frame()->frameGeometry()));
+        } else {
+            EXPECT_EQ(frame()->contentSize(), before);
+        }
+        const QSize area = frame()->contentSize();
+        const double expected = row.scale > 0 ? row.scale : std::min(area.width() / 800.0, area.height() / 600.0);
+        // The view's new size reaches the renderer with the window's resize event.
+        EXPECT_TRUE(
+            pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - expected) < 1e-6; }, 5000))
+            << session()->renderer()->effectiveScale().x << " for " << expected;
+        EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), row.scale);
+        // The middle of the server's window, where the scale puts it.
+        const KRect placed = session()->renderer()->desktopRectInView();
+        const int x = int(placed.x + 100 * expected), y = int(placed.y + 50 * expected);
+        EXPECT_TRUE(pumpUntil([&] { return shownAt(x, y) == kServerWindowColour; }, 10000))
+            << "at " << x << "," << y << ": " << shownAt(x, y);
+    }
+    // Back at 100% the session area is the server's screen again, exactly.
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+
+    // Scales that are not offered change nothing.
+    const std::vector<KSmartPtr<KObject>> refused = {KSmartPtr<KObject>(KNumber::numberWithInt(130).get()),
+                                                     KSmartPtr<KObject>(KSTR("150")), nullptr};
+    for (const KSmartPtr<KObject>& argument : refused) {
+        m_viewer->performAction(KSTR("scaleSet"), argument, false);
+        EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), 1.0);
+    }
+}
+
+TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    QScreen* screen = frame()->screen();
+    ASSERT_NE(screen, nullptr);
+    trigger("fullScreen");
+    EXPECT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000))
+        << frame()->geometry().width() << "x" << frame()->geometry().height();
+    EXPECT_TRUE(frame()->actionForKey("fullScreen")->isChecked());
+    EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize().width() == screen->geometry().width(); }, 5000));
+    // At 100% the screen's top-left corner shows the server's screen.
+    std::string difference;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            difference = compareWithServer(session(), m_serverDisplay, 0);
+            return difference.empty();
+        },
+        10000))
+        << difference;
+
+    trigger("fullScreen");
+    EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen() && frame()->contentSize() == QSize(800, 600); }, 10000))
+        << frame()->contentSize().width() << "x" << frame()->contentSize().height();
+    EXPECT_FALSE(frame()->actionForKey("fullScreen")->isChecked());
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
+TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> screen = grab(m_serverDisplay, 0, &width, &height);
+    ASSERT_FALSE(screen.empty());
+    // As a user takes it: with the window settled at its size for a while (right after a resize
+    // the renderer may read a frame of the old size).
+    pumpUntil([] { return false; }, 1000);
+    for (const auto& size : {std::make_pair(0, 0), std::make_pair(400, 300)}) {
+        SCOPED_TRACE(size.first);
+        KSmartPtr<KData> shot = m_viewer->screenshotData(size.first, size.second);
+        ASSERT_TRUE(shot);
+        QImage picture = QImage::fromData(static_cast<const uchar*>(shot->bytes()), int(shot->length()), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        if (size.first != 0) {
+            EXPECT_EQ(picture.size(), QSize(400, 300));
+            continue;
+        }
+        // The remote screen is opaque, whatever alpha the view's visual keeps.
+        int transparent = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                transparent += qAlpha(picture.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0);
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        std::vector<uint32_t> pixels(size_t(picture.width()) * size_t(picture.height()));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                pixels[size_t(y) * size_t(picture.width()) + size_t(x)] = uint32_t(picture.pixel(x, y)) & 0xFFFFFFu;
+        EXPECT_EQ(comparePictures(pixels, picture.width(), picture.height(), screen, width, height), "");
+    }
+}
+
+TEST_P(VLQtViewerOnServer, TheKeyboardModeIsStoredForTheProfile) {
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    ASSERT_TRUE(mapper);
+    KString* profile = server()->keyboardProfileName();
+    ASSERT_TRUE(profile);
+    for (int mode : {2, 1, 0}) {
+        SCOPED_TRACE(mode);
+        trigger("keyboardModeSet:" + std::to_string(mode));
+        EXPECT_EQ(mapper->modeForProfile(profile), mode);
+        EXPECT_TRUE(pumpUntil([&] { return server()->keyboardMode() == mode; }, 5000));
+        EXPECT_TRUE(pumpUntil(
+            [&] { return frame()->actionForKey("keyboardModeSet:" + std::to_string(mode))->isChecked(); }, 5000));
+    }
+    // A mode that does not exist is refused.
+    m_viewer->performAction(KSTR("keyboardModeSet"), KNumber::numberWithInt(3), false);
+    EXPECT_EQ(mapper->modeForProfile(profile), 0);
+}
+
+TEST_P(VLQtViewerOnServer, ClosingTheWindowEndsTheSessionAndHandsOverItsSize) {
+    KSmartPtr<KDictionary> state = m_viewer->windowState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->numberForKey(KSTR("contentWidth"))->intValue(), 800);
+    EXPECT_EQ(state->numberForKey(KSTR("contentHeight"))->intValue(), 600);
+    // A live session asks before the program quits.
+    EXPECT_TRUE(frame()->wantsToCancelTermination());
+    KSmartPtr<VLServerConnection> connection = server();
+    frame()->close();
+    EXPECT_TRUE(pumpUntil([&] { return m_dispatcher->connections()->count() == 0; }, 10000));
+    EXPECT_TRUE(m_viewer->frames().empty());
+    EXPECT_EQ(m_viewer->serverConnection(), nullptr);
+    EXPECT_EQ(connection->connection(), nullptr);
+    connection = nullptr;
+    m_viewer = nullptr;
+    m_record = nullptr;
+    m_dispatcher->terminate();
+    m_dispatcher = nullptr;
+    settle();
+    EXPECT_TRUE(pumpUntil([] { return !KClassFactory::shared()->hasObjects(); }, 20000))
+        << "the class factory still holds objects";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnServer, ::testing::ValuesIn(kServers), serverName);
+INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnResizableServer, ::testing::Values(kServers[0]), serverName);

@@ -1,0 +1,70 @@
+// The servers of the tests that open whole sessions through the dispatcher (the dispatcher's
+// peer tests, the viewer window's): TigerVNC's Xvnc with the profiles asked for and, when asked,
+// x11vnc, started by the peer scripts on 127.0.0.1 in a run directory of the test binary's own,
+// and the entries those tests open them with.
+#pragma once
+
+#include "../KeFoundation/PeerRun.h"
+#include "../vnc/VNCPeers.h"
+
+#include "RFBServerSettings.h"
+#include "RFBSettings.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+
+#include <stdlib.h>
+
+#include <string>
+
+// `runName` names the run directory; empty x11vnc profiles start no x11vnc. The peers are ready
+// when every server asked for runs; otherwise `skipReason` says why not.
+inline void startVNCSessionPeers(VNCPeers& peers, const char* runName, const std::string& tigervncProfiles,
+                                 const std::string& x11vncProfiles = std::string()) {
+    std::string pattern = std::string("/tmp/velmora-") + runName + "-XXXXXX";
+    if (!::mkdtemp(&pattern[0])) {
+        peers.skipReason = "no run directory";
+        return;
+    }
+    peers.runDirectory = pattern;
+    for (const char* script : {"start-vnc-tigervnc.sh", "start-vnc-x11vnc.sh", "stop.sh", "lib.sh"}) {
+        peers.skipReason = missingPeerScript(script);
+        if (!peers.skipReason.empty())
+            return;
+    }
+    peers.tigervncBase = std::to_string(peerPortBase());
+    peers.x11vncBase = std::to_string(peerPortBase() + 12);
+    if (!startTigerVNC(peers, tigervncProfiles)) {
+        peers.skipReason = "TigerVNC did not start, see " + peers.runDirectory + "/start.log";
+        return;
+    }
+    if (!x11vncProfiles.empty()) {
+        const std::string command = "X11VNC_PROFILES='" + x11vncProfiles + "' X11VNC_PORT_BASE=" + peers.x11vncBase +
+                                    " timeout 120 " + peersScriptDirectory() + "/start-vnc-x11vnc.sh '" +
+                                    peers.runDirectory + "' >>'" + peers.runDirectory + "/start.log' 2>&1";
+        const bool started = runPeerStart(command) == 0;
+        peers.readFrom(peers.runDirectory);
+        if (!started) {
+            peers.skipReason = "x11vnc did not start, see " + peers.runDirectory + "/start.log";
+            return;
+        }
+    }
+    peers.ready = true;
+}
+
+// A VNC entry for a server of the peers at 32 bits a pixel; lossless asks for ZRLE alone, so that
+// what a window shows can equal the server's screen exactly.
+inline KSmartPtr<RFBSettings> vncSessionEntry(const char* name, int port, bool lossless = false) {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("127.0.0.1"), nullptr);
+    settings->setPort(port);
+    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(settings);
+    vnc->setPreferredBpp(KNumber::numberWithInt(32));
+    if (lossless) {
+        KSmartPtr<KMutableArray> pair = KMutableArray::array();
+        pair->addObject(KSTR("ZRLE"));
+        pair->addObject(KNumber::numberWithBool(true).get());
+        vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
+    }
+    return vnc;
+}

@@ -1,0 +1,242 @@
+// What the viewer window tests read from the X servers: pixels of a window or of the root window,
+// the server's pointer, a window on the server's display that takes the keyboard focus and
+// records the keys and buttons that reach it.
+#pragma once
+
+#include "UITestEnvironment.h"
+
+#include "VLQtViewer.h"
+
+// Before Xlib, whose None and Bool would meet gtest's and Qt's names.
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The pixels of a window (or of the root window with 0) of a display, 0x00RRGGBB, top row first;
+// empty when it cannot be read.
+inline std::vector<uint32_t> grab(const std::string& displayName, unsigned long window, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return pixels;
+    const Window target = window ? Window(window) : DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, target, &attributes)) {
+        XImage* image = XGetImage(display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (image) {
+            *width = attributes.width;
+            *height = attributes.height;
+            pixels.resize(size_t(attributes.width) * size_t(attributes.height));
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                    pixels[size_t(y) * size_t(attributes.width) + size_t(x)] =
+                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+// Empty when the viewer window shows the server's screen, else where it first differs.
+// Each colour channel may be off by up to `tolerance` (0: exact).
+inline bool samePixel(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+inline std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay, int tolerance) {
+    int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
+    const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
+    const std::vector<uint32_t> shown = grab(testDisplay(), window->winId(), &shownWidth, &shownHeight);
+    if (server.empty() || shown.empty())
+        return "no grab";
+    if (shownWidth < serverWidth || shownHeight < serverHeight)
+        return "window " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + " smaller than screen " +
+               std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
+    for (int y = 0; y < serverHeight; ++y)
+        for (int x = 0; x < serverWidth; ++x)
+            if (!samePixel(shown[size_t(y) * size_t(shownWidth) + size_t(x)],
+                           server[size_t(y) * size_t(serverWidth) + size_t(x)], tolerance))
+                return "differs at " + std::to_string(x) + "," + std::to_string(y) + ": shown " +
+                       std::to_string(shown[size_t(y) * size_t(shownWidth) + size_t(x)]) + ", server " +
+                       std::to_string(server[size_t(y) * size_t(serverWidth) + size_t(x)]) + ", window " +
+                       std::to_string(shownWidth) + "x" + std::to_string(shownHeight);
+    return "";
+}
+
+// Where the server's pointer is, on its root window; false when it cannot be read.
+inline bool serverPointer(const std::string& displayName, int* x, int* y) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    const bool read =
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, x, y, &windowX, &windowY, &mask) != 0;
+    XCloseDisplay(display);
+    return read;
+}
+
+// Moves the test display's pointer to a point of the window.
+inline void movePointerInto(unsigned long window, int x, int y) {
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    if (!display)
+        return;
+    XWarpPointer(display, 0, Window(window), 0, 0, 0, 0, x, y);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+// A window of the server's display, 200 by 100 at the top-left corner in its background colour,
+// that has its keyboard focus and reads the keysyms pressed and the buttons clicked in it.
+struct ServerKeyWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    // Where button 1 went down, in the window.
+    std::vector<std::pair<int, int>> clicks;
+    explicit ServerKeyWindow(const std::string& name, unsigned long background = 0)
+        : display(XOpenDisplay(name.c_str())) {
+        if (!display)
+            return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, background);
+        XSelectInput(display, window, KeyPressMask | ButtonPressMask | ExposureMask);
+        XMapRaised(display, window);
+        XSync(display, False);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+    ~ServerKeyWindow() {
+        if (display)
+            XCloseDisplay(display);
+    }
+    ServerKeyWindow(const ServerKeyWindow&) = delete;
+    ServerKeyWindow& operator=(const ServerKeyWindow&) = delete;
+    // The keysyms of the key presses that arrived since the last call.
+    std::vector<unsigned long> pressed() {
+        std::vector<unsigned long> keysyms;
+        while (display && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress)
+                keysyms.push_back(XLookupKeysym(&event.xkey, 0));
+            else if (event.type == ButtonPress && event.xbutton.button == Button1)
+                clicks.emplace_back(event.xbutton.x, event.xbutton.y);
+        }
+        return keysyms;
+    }
+};
+
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The viewer window's session area as the screen shows it: the test display's root window, cut
+// to where the window lies (and to the screen). Empty when it cannot be read.
+inline std::vector<uint32_t> grabSessionArea(VLQtViewerWindow* session, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    if (!display)
+        return pixels;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XWindowAttributes screen;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, Window(session->winId()), &attributes) &&
+        XGetWindowAttributes(display, root, &screen) &&
+        XTranslateCoordinates(display, Window(session->winId()), root, 0, 0, &x, &y, &child)) {
+        const int w = std::min(attributes.width, screen.width - x);
+        const int h = std::min(attributes.height, screen.height - y);
+        XImage* image = w > 0 && h > 0 && x >= 0 && y >= 0
+                            ? XGetImage(display, root, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap)
+                            : nullptr;
+        if (image) {
+            *width = w;
+            *height = h;
+            pixels.resize(size_t(w) * size_t(h));
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column)
+                    pixels[size_t(row) * size_t(w) + size_t(column)] =
+                        uint32_t(XGetPixel(image, column, row)) & 0xFFFFFFu;
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+// Empty when the two pictures are the same size and equal pixel for pixel, else what differs.
+inline std::string comparePictures(const std::vector<uint32_t>& shown, int shownWidth, int shownHeight,
+                                   const std::vector<uint32_t>& server, int serverWidth, int serverHeight) {
+    if (shown.empty() || server.empty())
+        return "no grab";
+    if (shownWidth != serverWidth || shownHeight != serverHeight)
+        return "shown " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + ", server " +
+               std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
+    for (size_t i = 0; i < server.size(); ++i)
+        if (shown[i] != server[i])
+            return "differs at " + std::to_string(i % size_t(serverWidth)) + "," +
+                   std::to_string(i / size_t(serverWidth)) + ": shown " + std::to_string(shown[i]) + ", server " +
+                   std::to_string(server[i]);
+    return "";
+}
+
+// Empty when the session area on the screen equals the server's screen pixel for pixel.
+inline std::string compareSessionAreaWithServer(VLQtViewerWindow* session, const std::string& serverDisplay) {
+    int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
+    const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
+    const std::vector<uint32_t> shown = grabSessionArea(session, &shownWidth, &shownHeight);
+    return comparePictures(shown, shownWidth, shownHeight, server, serverWidth, serverHeight);
+}
+
+// Runs a shell command on the side and pumps the event loop until it ends (the viewer may have
+// to answer it, as for a clipboard the program owns); its standard output, or "(timeout)".
+inline std::string runPumping(const std::string& command, int milliseconds = 15000) {
+    char pattern[] = "/tmp/velmora-viewer-out-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    if (fd < 0)
+        return "(no file)";
+    ::close(fd);
+    const std::string done = std::string(pattern) + ".done";
+    std::system(("{ (" + command + ") >'" + pattern + "' 2>/dev/null; touch '" + done + "'; } &").c_str());
+    const bool ended = pumpUntil([&] { return ::access(done.c_str(), F_OK) == 0; }, milliseconds);
+    std::string out;
+    if (FILE* file = std::fopen(pattern, "r")) {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            out.append(buffer, got);
+        std::fclose(file);
+    }
+    ::unlink(pattern);
+    ::unlink(done.c_str());
+    return ended ? out : "(timeout)";
+}

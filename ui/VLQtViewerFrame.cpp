@@ -1,0 +1,258 @@
+#include "VLQtViewerFrame.h"
+
+#include "VLQtViewer.h"
+#include "VLServerConnection.h"
+
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "system/KLocalize.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kToolbarComment = "[qt] Viewer - toolbar";
+// How long a notice stays on the toolbar.
+const int kNoticeMilliseconds = 4000;
+
+// "scaleSet:125" → ("scaleSet", 125); a key without a number has none.
+std::pair<std::string, int> splitKey(const std::string& key) {
+    const size_t colon = key.find(':');
+    if (colon == std::string::npos)
+        return {key, -1};
+    return {key.substr(0, colon), std::stoi(key.substr(colon + 1))};
+}
+
+}  // namespace
+
+VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) : m_viewer(viewer), m_session(session) {
+    setObjectName(QStringLiteral("viewerFrame"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_container = QWidget::createWindowContainer(session, this);
+    m_container->setObjectName(QStringLiteral("viewerSessionArea"));
+    m_container->setFocusPolicy(Qt::StrongFocus);
+    m_container->setMinimumSize(64, 64);
+    setCentralWidget(m_container);
+
+    m_toolbar = new QToolBar(klocalizeQString("Viewer", kToolbarComment), this);
+    m_toolbar->setObjectName(QStringLiteral("viewerToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setFocusPolicy(Qt::NoFocus);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    addKeyAction(m_toolbar, klocalizeQString("Fit", kToolbarComment), "zoomFit", true);
+    addKeyAction(m_toolbar, klocalizeQString("100%", kToolbarComment), "zoomActual", true);
+    QMenu* scale = addMenuButton(klocalizeQString("Scale", kToolbarComment), "viewerScaleMenu");
+    addKeyAction(scale, klocalizeQString("Automatic", kToolbarComment), "scaleSet:0", true);
+    for (int percent : {100, 125, 150, 175, 200})
+        addKeyAction(scale, QString::number(percent) + QLatin1Char('%'), "scaleSet:" + std::to_string(percent), true);
+    QAction* fullScreen = addKeyAction(m_toolbar, klocalizeQString("Full Screen", kToolbarComment), "fullScreen", true);
+    QObject::disconnect(fullScreen, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(fullScreen, &QAction::triggered, this, [this](bool on) { setFullScreenMode(on); });
+    m_toolbar->addSeparator();
+
+    addKeyAction(m_toolbar, klocalizeQString("Send Clipboard", kToolbarComment), "clipboardSend", false);
+    addKeyAction(m_toolbar, klocalizeQString("Get Clipboard", kToolbarComment), "clipboardGet", false);
+    QAction* sync =
+        addKeyAction(m_toolbar, klocalizeQString("Sync Clipboard", kToolbarComment), "clipboardAutosync", true);
+    QObject::disconnect(sync, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(sync, &QAction::triggered, this, [this](bool on) {
+        if (m_viewer)
+            m_viewer->performAction(on ? KSTR("clipboardAutosyncEnable") : KSTR("clipboardAutosyncDisable"), nullptr,
+                                    false);
+    });
+    QAction* observe = addKeyAction(m_toolbar, klocalizeQString("Observe", kToolbarComment), "observeMode", true);
+    QObject::disconnect(observe, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(observe, &QAction::triggered, this, [this](bool on) {
+        if (m_viewer)
+            m_viewer->performAction(on ? KSTR("observeMode") : KSTR("controlMode"), nullptr, false);
+    });
+
+    QMenu* keyboard = addMenuButton(klocalizeQString("Keyboard", kToolbarComment), "viewerKeyboardMenu");
+    auto* modes = new QActionGroup(this);
+    const char* const kModeTitles[] = {"Smart", "Raw", "Raw, all shortcuts"};
+    for (int mode = 0; mode < 3; ++mode)
+        modes->addAction(addKeyAction(keyboard, klocalizeQString(kModeTitles[mode], "[Desktop] Viewer - keyboard mode"),
+                                      "keyboardModeSet:" + std::to_string(mode), true));
+    keyboard->addSeparator();
+    addKeyAction(keyboard, klocalizeQString("Send Ctrl+Alt+Del", kToolbarComment), "cadSequenceSend", false);
+    addKeyAction(keyboard, klocalizeQString("Send Force Quit", kToolbarComment), "forceQuitSequenceSend", false);
+    addKeyAction(keyboard, klocalizeQString("Lock Screen", kToolbarComment), "screenLock", false);
+    addKeyAction(keyboard, klocalizeQString("Unlock Screen", kToolbarComment), "screenUnlock", false);
+    addKeyAction(m_toolbar, klocalizeQString("Screenshot", kToolbarComment), "screenshot", false);
+
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+    m_notice = new QLabel(m_toolbar);
+    m_notice->setObjectName(QStringLiteral("viewerNotice"));
+    m_toolbar->addWidget(m_notice);
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setSingleShot(true);
+    QObject::connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+}
+
+VLQtViewerFrame::~VLQtViewerFrame() = default;
+
+QAction* VLQtViewerFrame::addKeyAction(QWidget* owner, const QString& title, const std::string& key, bool checkable) {
+    auto* action = new QAction(title, owner);
+    action->setObjectName(QString::fromStdString(key));
+    action->setCheckable(checkable);
+    owner->addAction(action);
+    QObject::connect(action, &QAction::triggered, this, [this, key] {
+        if (!m_viewer)
+            return;
+        const auto [name, number] = splitKey(key);
+        KSmartPtr<KNumber> argument = number >= 0 ? KNumber::numberWithInt(number) : nullptr;
+        m_viewer->performAction(KString::stringWithUTF8String(name.c_str()), argument, false);
+    });
+    m_actions[key] = action;
+    return action;
+}
+
+QMenu* VLQtViewerFrame::addMenuButton(const QString& title, const char* objectName) {
+    auto* menu = new QMenu(title, this);
+    menu->setObjectName(QString::fromUtf8(objectName));
+    auto* button = new QToolButton(m_toolbar);
+    button->setText(title);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_toolbar->addWidget(button);
+    return menu;
+}
+
+QAction* VLQtViewerFrame::actionForKey(const std::string& key) const {
+    const auto found = m_actions.find(key);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+QSize VLQtViewerFrame::contentSize() const { return m_container->size(); }
+
+QSize VLQtViewerFrame::normalContentSize() const {
+    return m_normalContentSize.isValid() ? m_normalContentSize : contentSize();
+}
+
+void VLQtViewerFrame::setContentSize(QSize size) {
+    if (size.width() < 1 || size.height() < 1)
+        return;
+    // The window and its frame must fit in the screen's free area.
+    QScreen* screen =
+        windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        const int toolbarHeight = m_toolbar->isVisible() ? m_toolbar->height() : m_toolbar->sizeHint().height();
+        size = size.boundedTo(
+            QSize(free.width() - decoration.width(), free.height() - decoration.height() - toolbarHeight));
+    }
+    m_wantedContentSize = size;
+    if (isFullScreen())
+        return;
+    resize(size.width(), size.height() + m_toolbar->sizeHint().height());
+    correctContentSize();
+}
+
+// Layouts and window managers may give the frame another height than asked: the difference is
+// put right once, so that the session area gets exactly the size wished for.
+void VLQtViewerFrame::correctContentSize() {
+    if (!m_wantedContentSize.isValid() || isFullScreen())
+        return;
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    const QSize difference = m_wantedContentSize - m_container->size();
+    if (difference.width() != 0 || difference.height() != 0)
+        resize(size() + difference);
+}
+
+void VLQtViewerFrame::setFullScreenMode(bool on) {
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_normalContentSize = contentSize();
+        showFullScreen();
+    } else {
+        showNormal();
+        if (m_normalContentSize.isValid())
+            setContentSize(m_normalContentSize);
+    }
+    if (QAction* action = actionForKey("fullScreen"))
+        action->setChecked(on);
+}
+
+void VLQtViewerFrame::showNotice(const QString& text) {
+    m_notice->setText(text);
+    m_noticeTimer->start(kNoticeMilliseconds);
+}
+
+QString VLQtViewerFrame::notice() const { return m_notice->text(); }
+
+void VLQtViewerFrame::refreshActions() {
+    if (!m_viewer)
+        return;
+    const double scale = m_viewer->zoomScale();
+    const auto percent = int(std::lround(scale * 100));
+    for (const auto& [key, action] : m_actions) {
+        const auto [name, number] = splitKey(key);
+        if (name == "scaleSet")
+            action->setChecked(number == percent);
+        else if (name == "zoomFit")
+            action->setChecked(scale == 0);
+        else if (name == "zoomActual")
+            action->setChecked(percent == 100);
+    }
+    VLServerConnection* connection = m_viewer->serverConnection();
+    const bool input = connection && !m_viewer->viewOnly() && !connection->observeModeForced();
+    for (const char* key : {"cadSequenceSend", "forceQuitSequenceSend", "screenLock", "screenUnlock", "clipboardSend",
+                            "clipboardGet", "clipboardAutosync"})
+        if (QAction* action = actionForKey(key))
+            action->setEnabled(input && m_viewer->offersAction(key));
+    if (QAction* observe = actionForKey("observeMode")) {
+        observe->setEnabled(connection && !m_viewer->viewOnly() && !connection->observeModeForced());
+        observe->setChecked(connection && (connection->observeMode() || connection->observeModeForced()));
+    }
+    if (QAction* sync = actionForKey("clipboardAutosync"))
+        sync->setChecked(m_viewer->clipboardAutoSyncEnabled());
+    const int mode = connection ? connection->keyboardMode() : -1;
+    for (int each = 0; each < 3; ++each)
+        if (QAction* action = actionForKey("keyboardModeSet:" + std::to_string(each))) {
+            action->setChecked(each == mode);
+            action->setEnabled(connection && connection->keyboardProfileName());
+        }
+}
+
+bool VLQtViewerFrame::wantsToCancelTermination() {
+    VLServerConnection* connection = m_viewer ? m_viewer->serverConnection() : nullptr;
+    return connection && connection->state() == kVLServerConnectionFramebufferFetched;
+}
+
+void VLQtViewerFrame::closeEvent(QCloseEvent* event) {
+    // The viewer decides: it closes every window of the session and ends the connection.
+    event->ignore();
+    if (m_viewer)
+        QTimer::singleShot(0, this, [viewer = KSmartPtr<VLQtViewer>(m_viewer)] { viewer->windowClosedByUser(); });
+}
+
+void VLQtViewerFrame::changeEvent(QEvent* event) {
+    AppMainWnd::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        if (QAction* action = actionForKey("fullScreen"))
+            action->setChecked(isFullScreen());
+    if (event->type() == QEvent::ActivationChange && m_viewer)
+        m_viewer->windowActivated(isActiveWindow());
+}

@@ -1,0 +1,74 @@
+// The top-level window of one remote display: the viewer's toolbar above the session area, which
+// is the GL window of that display embedded as a child. Every toolbar button is one viewer
+// action by its key, so the toolbar, the menus and the tests drive the session the same way; the
+// frame itself only adds what belongs to the window: its size, full screen and the notices.
+#pragma once
+
+#include "AppMainWnd.h"
+
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+class VLQtViewer;
+class VLQtViewerWindow;
+
+class VLQtViewerFrame : public AppMainWnd {
+public:
+    // Takes the session window over: it lives and goes with the frame.
+    VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session);
+    ~VLQtViewerFrame() override;
+
+    VLQtViewerWindow* session() const { return m_session; }
+    // The viewer is going: nothing of the frame reaches it any more.
+    void detach() { m_viewer = nullptr; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    // The toolbar's action of a viewer key ("zoomFit", "scaleSet:125", "keyboardModeSet:2",
+    // "fullScreen" ...), or null.
+    QAction* actionForKey(const std::string& key) const;
+
+    // The session area in points; a wish larger than the screen's free area is cut to it.
+    QSize contentSize() const;
+    void setContentSize(QSize size);
+    // The session area's size the last time the frame was not full screen.
+    QSize normalContentSize() const;
+
+    void setFullScreenMode(bool on);
+    bool isFullScreenMode() const { return isFullScreen(); }
+
+    // A short text on the toolbar (clipboard progress, shortcut notices), gone after a while.
+    void showNotice(const QString& text);
+    QString notice() const;
+
+    // The checked and enabled states from the session: zoom, observe, clipboard sync, keyboard.
+    void refreshActions();
+
+    // A live session is work in progress: quitting asks first.
+    bool wantsToCancelTermination() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QAction* addKeyAction(QWidget* owner, const QString& title, const std::string& key, bool checkable);
+    QMenu* addMenuButton(const QString& title, const char* objectName);
+    void correctContentSize();
+
+    VLQtViewer* m_viewer;
+    VLQtViewerWindow* m_session;
+    QWidget* m_container = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_notice = nullptr;
+    QTimer* m_noticeTimer = nullptr;
+    std::map<std::string, QAction*> m_actions;
+    QSize m_wantedContentSize;
+    QSize m_normalContentSize;
+};
