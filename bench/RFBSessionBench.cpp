@@ -26,9 +26,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -219,6 +222,66 @@ void decoderOnly(benchmark::State& state, int encodingIndex, int which, int64_t 
     state.counters["MB/frame"] = double(rec.wire.size()) / 1e6;
 }
 
+// The floor the kernel sets: the same request and the same bytes over the same kind of socket,
+// received with poll and recv into one preallocated buffer and nothing else (no protocol, no
+// decoder), each wait for as much as the client's input waits for (what is missing, up to
+// 256 KiB, as the socket's low-water mark). Raw's whole path cannot cost much less than this.
+void receiveOnly(benchmark::State& state, int encodingIndex, int which, int64_t width, int64_t height) {
+    ScreenSize size(width, height);
+    const Recording& rec = recording(encodingOf(encodingIndex), which);
+    ReplayServer server(rec.wire);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(server.port()));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    pollfd connecting = {fd, POLLOUT, 0};
+    if (::poll(&connecting, 1, 5000) != 1 || !server.accept()) {
+        ::close(fd);
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::vector<uint8_t> buffer(rec.wire.size());
+    const uint8_t request[10] = {
+        3, 0, 0, 0, 0, 0, uint8_t(kWidth >> 8), uint8_t(kWidth), uint8_t(kHeight >> 8), uint8_t(kHeight)};
+    uint64_t receives = 0, bytes = 0;
+    int lastMark = 1;
+    for (auto _ : state) {
+        if (::send(fd, request, sizeof request, MSG_NOSIGNAL) != ssize_t(sizeof request)) {
+            state.SkipWithError("request not sent");
+            break;
+        }
+        size_t done = 0;
+        while (done < buffer.size()) {
+            const int mark = int(std::min<size_t>(buffer.size() - done, 256 * 1024));
+            if (mark != lastMark)
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &mark, sizeof mark);
+            lastMark = mark;
+            pollfd entry = {fd, POLLIN, 0};
+            if (::poll(&entry, 1, 10000) != 1) {
+                state.SkipWithError("no update");
+                break;
+            }
+            const ssize_t n = ::recv(fd, buffer.data() + done, buffer.size() - done, 0);
+            ++receives;
+            if (n == 0 || (n < 0 && errno != EAGAIN)) {
+                state.SkipWithError("connection lost");
+                break;
+            }
+            if (n > 0)
+                done += size_t(n);
+        }
+        bytes += done;
+        benchmark::ClobberMemory();
+    }
+    ::close(fd);
+    state.counters["MB/frame"] = double(rec.wire.size()) / 1e6;
+    state.counters["recv/MiB"] = bytes ? double(receives) / (double(bytes) / (1024.0 * 1024.0)) : 0;
+}
+
 // Every frame is one request and its update over the socket. The zlib encodings' streams run on
 // across frames in a session, so for ZRLE and Tight the recording is sent once per connection:
 // a new connection (outside the timing) for every frame.
@@ -289,6 +352,9 @@ void registerAll() {
                     ->Unit(benchmark::kMillisecond);
                 benchmark::RegisterBenchmark(("BM_DecoderOnly" + n).c_str(), decoderOnly, e, c, s.width, s.height)
                     ->Unit(benchmark::kMillisecond);
+                if (e == 0)
+                    benchmark::RegisterBenchmark(("BM_ReceiveOnly" + n).c_str(), receiveOnly, e, c, s.width, s.height)
+                        ->Unit(benchmark::kMillisecond);
             }
     for (const auto& s : sizes)
         for (int e = 0; e < 4; ++e) {

@@ -1,7 +1,16 @@
 #include "RFBReadAheadStream.h"
 
+#include "net/KSocketInputStream.h"
+
 RFBReadAheadStream::RFBReadAheadStream(KInputStream* stream)
-    : m_stream(stream), m_buffer(capacity), m_position(0), m_end(0), m_receiveCalls(0) {
+    : m_stream(stream),
+      m_buffer(capacity),
+      m_position(0),
+      m_end(0),
+      m_receiveCalls(0),
+      m_socket(kQueryClass<KSocketInputStream>(m_stream)),
+      m_drained(m_socket != nullptr),
+      m_wanted(0) {
     if (stream)
         KInputStream::setTimeout(stream->timeout());
 }
@@ -35,12 +44,17 @@ KResult RFBReadAheadStream::read(void* buffer, uint64_t size, uint64_t* length) 
     }
     if (!m_stream)
         return KResultFail;
-    ++m_receiveCalls;
+    m_wanted = size;
+    if (m_drained) {
+        // Once only: a reader that does not wait before it reads again gets a receive call.
+        m_drained = false;
+        return KResultNoData;
+    }
     if (size >= directReadLength)
-        return m_stream->read(buffer, size, length);
+        return receive(buffer, size, length);
     m_position = m_end = 0;
     uint64_t got = 0;
-    const KResult r = m_stream->read(m_buffer.data(), capacity, &got);
+    const KResult r = receive(m_buffer.data(), capacity, &got);
     if (got > capacity)
         got = capacity;
     m_end = got;
@@ -55,12 +69,30 @@ KResult RFBReadAheadStream::read(void* buffer, uint64_t size, uint64_t* length) 
     return r;
 }
 
+KResult RFBReadAheadStream::receive(void* buffer, uint64_t size, uint64_t* length) {
+    ++m_receiveCalls;
+    uint64_t got = 0;
+    const KResult r = m_stream->read(buffer, size, &got);
+    // Nothing there: the caller waits now, for what it wanted.
+    m_drained = m_socket && r >= 0 && got < size;
+    if (r != KResultNoData)
+        m_wanted = 0;
+    *length = r >= 0 || r == KResultEndOfStream || r == KResultNoData ? got : 0;
+    return r;
+}
+
 KResult RFBReadAheadStream::waitForData(double timeout) {
     if (m_position < m_end)
         return KResultOK;
     if (!m_stream)
         return KResultFail;
-    return m_stream->waitForData(timeout);
+    const uint64_t wanted = m_wanted < capacity ? m_wanted : uint64_t(capacity);
+    m_wanted = 0;
+    const KResult r = m_socket && wanted > 1 ? m_socket->waitForBytes(wanted, timeout) : m_stream->waitForData(timeout);
+    // Bytes are there now: the next read receives them at once.
+    if (r == KResultOK)
+        m_drained = false;
+    return r;
 }
 
 void RFBReadAheadStream::cancel() {

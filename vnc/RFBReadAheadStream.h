@@ -4,6 +4,12 @@
 // costs a copy; a long payload that is not goes straight from the connection into the caller's
 // memory, past the held bytes.
 //
+// Over a socket stream, a receive call that found less than it had room for emptied the socket:
+// the next read that finds nothing held answers KResultNoData without asking the socket again,
+// and the wait that follows lasts until as many bytes as that read wanted have arrived (up to
+// the held area's capacity), so that they come in with one receive call instead of many small
+// ones. Other streams (TLS, SSH channels, memory) are asked at every read and waited on as such.
+//
 // Reads happen on the connection thread only; `cancel` may come from any thread.
 #pragma once
 
@@ -13,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+class KSocketInputStream;
 
 K_CLASS_STATICS(RFBReadAheadStream);
 
@@ -63,10 +71,17 @@ public:
 
 private:
     KResult readFullySlowly(void* buffer, uint64_t length, uint64_t* count);
+    KResult receive(void* buffer, uint64_t size, uint64_t* length);
 
     KSmartPtr<KInputStream> m_stream;
     std::vector<uint8_t> m_buffer;
     uint64_t m_position;
     uint64_t m_end;
     uint64_t m_receiveCalls;
+    // The wrapped stream when it is a socket's (borrowed: m_stream holds it), else null.
+    KSocketInputStream* m_socket;
+    // The last receive call emptied the socket.
+    bool m_drained;
+    // What the read that answered KResultNoData unasked wanted; the next wait waits for it.
+    uint64_t m_wanted;
 };

@@ -26,6 +26,8 @@ const char* resultDescription(KResult code) {
         return "Not found";
     case KResultInsufficientData:
         return "Insufficient data";
+    case KResultBadDescriptor:
+        return "Bad descriptor";
 
     case KResultSocketAddressInUse:
         return "Socket: Address in use";
@@ -43,6 +45,18 @@ const char* resultDescription(KResult code) {
         return "Socket: host unreachable";
     case KResultConnectionReset:
         return "Socket: reset by peer";
+    case KResultNotConnected:
+        return "Socket: not connected";
+    case KResultBrokenPipe:
+        return "Socket: broken pipe";
+    case KResultNetworkDown:
+        return "Socket: network is down";
+    case KResultNetworkUnreachable:
+        return "Socket: network unreachable";
+    case KResultAddressNotAvailable:
+        return "Socket: address not available";
+    case KResultNotSupported:
+        return "Socket: operation not supported";
 
     case KResultBufferFull:
         return "Buffer full";
@@ -68,6 +82,10 @@ const char* resultDescription(KResult code) {
         return "File: insufficient permissions";
     case KResultFileNoSuchFile:
         return "File: no such file or directory";
+    case KResultFileQuotaExceeded:
+        return "File: quota exceeded";
+    case KResultFileNoSpace:
+        return "File: no space left on device";
 
     case KResultServiceExists:
         return "Service: exists";

@@ -282,6 +282,7 @@ int32_t KSocket::keepAliveCount() { return 0; }
 KResult KSocket::setKeepAliveCount(int32_t) { return KResultNotImplemented; }
 int32_t KSocket::receiveLowWatermark() { return 0; }
 int32_t KSocket::sendLowWatermark() { return 0; }
+KResult KSocket::setReceiveLowWatermark(int32_t) { return KResultNotImplemented; }
 KResult KSocket::detachDescriptor() { return KResultNotImplemented; }
 KResult KSocket::setBlocking(bool) { return KResultNotImplemented; }
 KResult KSocket::setReceiveTimeout(double) { return KResultNotImplemented; }

@@ -2,6 +2,8 @@
 
 #include "net/KSocket.h"
 
+#include <cstdint>
+
 KSocketInputStream::KSocketInputStream(KSocket* socket) : m_socket(socket) {}
 
 // The socket is released, not closed: it closes its descriptor when its own last reference goes.
@@ -20,6 +22,25 @@ KResult KSocketInputStream::waitForData(double timeout) {
     if (!socket)
         return KResultFail;
     return socket->pollReadWithTimeout(timeout);
+}
+
+KResult KSocketInputStream::waitForBytes(uint64_t count, double timeout) {
+    KSmartPtr<KSocket> socket;
+    {
+        KLocker<KRecursiveMutex> lock(m_socketMutex);
+        socket = m_socket;
+    }
+    if (!socket)
+        return KResultFail;
+    if (count <= 1)
+        return socket->pollReadWithTimeout(timeout);
+    const int32_t mark = count > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(count);
+    const bool raised = socket->setReceiveLowWatermark(mark) == KResultOK;
+    const KResult r = socket->pollReadWithTimeout(timeout);
+    // Back to the system's default at once: every other wait on the socket means one byte.
+    if (raised)
+        socket->setReceiveLowWatermark(1);
+    return r;
 }
 
 KResult KSocketInputStream::read(void* buffer, uint64_t capacity, uint64_t* length) {

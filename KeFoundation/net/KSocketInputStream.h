@@ -21,6 +21,10 @@ public:
     // The socket's wait: 0, KResultNoData, KResultEndOfStream, KResultCancelled when closed meanwhile, KResultNotReady
     // when closed before; KResultFail once the stream is cancelled.
     KResult waitForData(double timeout) override;
+    // The same wait, ending only once `count` bytes have arrived (or the peer closed, or an
+    // error came), so that a reader that needs that many takes them with one receive call. The
+    // socket's low-water mark is raised for the wait only; sockets without one wait as above.
+    KResult waitForBytes(uint64_t count, double timeout);
     // Negative results leave `length` untouched.
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     // Closes the socket, so that a reader waiting in waitForData returns KResultCancelled at once; every later

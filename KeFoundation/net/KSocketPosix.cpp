@@ -572,6 +572,9 @@ int32_t KSocketPosix::keepAliveCount() { return intOption(IPPROTO_TCP, TCP_KEEPC
 KResult KSocketPosix::setKeepAliveCount(int32_t count) { return setIntOption(IPPROTO_TCP, TCP_KEEPCNT, count); }
 int32_t KSocketPosix::receiveLowWatermark() { return intOption(SOL_SOCKET, SO_RCVLOWAT); }
 int32_t KSocketPosix::sendLowWatermark() { return intOption(SOL_SOCKET, SO_SNDLOWAT); }
+KResult KSocketPosix::setReceiveLowWatermark(int32_t bytes) {
+    return setIntOption(SOL_SOCKET, SO_RCVLOWAT, bytes > 0 ? bytes : 1);
+}
 
 KResult KSocketPosix::setBlocking(bool blocking) {
     KLocker<KRecursiveMutex> lock(m_mutex);

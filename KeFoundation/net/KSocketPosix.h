@@ -57,6 +57,7 @@ public:
     int32_t keepAliveCount() override;
     KResult setKeepAliveCount(int32_t count) override;
     int32_t receiveLowWatermark() override;
+    KResult setReceiveLowWatermark(int32_t bytes) override;
     int32_t sendLowWatermark() override;
     KResult detachDescriptor() override;
     KResult setBlocking(bool blocking) override;

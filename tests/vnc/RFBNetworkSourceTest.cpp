@@ -1,11 +1,18 @@
 #include "RFBNetworkSource.h"
 
+#include "../KeFoundation/PythonPeer.h"
 #include "../KeFoundation/ScriptedInputStream.h"
+
+#include "core/KString.h"
+#include "net/KSocket.h"
+#include "net/KSocketEndpoint.h"
+#include "net/KSocketInputStream.h"
 
 #include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +194,68 @@ TEST(RFBNetworkSource, ReadsTheConnectionInLargePieces) {
     EXPECT_EQ(source->heldLength(), 0u);
     char after;
     EXPECT_EQ(source->readFully(&after, 1), KResultEndOfStream);
+}
+
+// Over a real socket: a message that the server writes in pieces comes in with one receive call
+// once the reader knows its length, the wait never asks for more than the reader needs, and a
+// reader that reads again without waiting is not left without the bytes that are there.
+TEST(RFBNetworkSource, OverASocketAMessageInPiecesTakesOneReceiveCall) {
+    PythonPeer peer;
+    ASSERT_TRUE(peer.start(R"PY(
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+c.recv(1)
+for i in range(4):
+    c.sendall(bytes((i * 50000 + j) * 7 % 251 for j in range(50000)))
+    time.sleep(0.01)
+c.recv(1)
+c.sendall(b'xyz')
+c.recv(1)
+c.sendall(b'tail')
+time.sleep(30)
+)PY"));
+    KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(socket->connectWithTimeout(
+                  KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
+              KResultOK);
+    KSmartPtr<KSocketInputStream> input = KSocketInputStream::inputStreamWithSocket(socket.get());
+    input->setTimeout(10);
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(input.get());
+    auto go = [&] {
+        uint64_t sent = 0;
+        return socket->write("g", 1, &sent, nullptr) == KResultOK && sent == 1;
+    };
+
+    ASSERT_TRUE(go());
+    std::vector<uint8_t> message(200000);
+    ASSERT_EQ(source->readFully(message.data(), message.size()), KResultOK);
+    for (size_t j = 0; j < message.size(); ++j)
+        ASSERT_EQ(message[j], uint8_t(j * 7 % 251)) << j;
+    // One, or two when the pieces came slower than the wait took the first.
+    EXPECT_LE(source->receiveCalls(), 2u);
+
+    // Three bytes are all there will be: a wait for more would run into the time-out.
+    ASSERT_TRUE(go());
+    const auto start = std::chrono::steady_clock::now();
+    char field[3];
+    ASSERT_EQ(source->readFully(field, 3), KResultOK);
+    EXPECT_EQ(std::string(field, 3), "xyz");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(socket->receiveLowWatermark(), 1);
+
+    // Reads without a wait between them: the second at the latest asks the socket.
+    ASSERT_TRUE(go());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char tail[8];
+    uint64_t got = 0;
+    for (int i = 0; i < 2 && got == 0; ++i)
+        ASSERT_GE(source->read(tail, sizeof tail, &got), KResultNoData);
+    EXPECT_EQ(std::string(tail, got), "tail");
 }
 
 TEST(RFBNetworkSource, HeldBytesAreTakenInPlaceOnlyWhenAllHaveArrived) {

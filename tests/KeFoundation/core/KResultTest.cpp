@@ -1,7 +1,9 @@
 #include "core/KResult.h"
+#include "core/KResultPosix.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -73,10 +75,46 @@ TEST(ResultDescription, EveryCodeHasItsFixedText) {
 }
 
 TEST(ResultDescription, CodesOutsideTheTableAreUnknown) {
-    for (KResult code : {1, -11, -99, -108, -600, -1003, -2004, -10000, INT_MAX, INT_MIN}) {
+    for (KResult code : {1, -11, -99, -115, -600, -1003, -2004, -10000, INT_MAX, INT_MIN}) {
         ASSERT_NE(resultDescription(code), nullptr);
         EXPECT_STREQ(resultDescription(code), "Unknown") << code;
     }
+}
+
+// A socket or file call that fails ends a session with the code of its errno, and the user's error
+// is made from that code's text: none of them may read "Unknown".
+TEST(ResultDescription, EveryCodeFromErrnoHasItsText) {
+    struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {EPERM, "No permission"},
+        {ENOENT, "File: no such file or directory"},
+        {EIO, "File: I/O error"},
+        {EBADF, "Bad descriptor"},
+        {EACCES, "File: access denied"},
+        {EBUSY, "File: busy"},
+        {EEXIST, "File: exists"},
+        {ENOSPC, "File: no space left on device"},
+        {EROFS, "File: readonlyfs"},
+        {EDQUOT, "File: quota exceeded"},
+        {EPIPE, "Socket: broken pipe"},
+        {EOPNOTSUPP, "Socket: operation not supported"},
+        {EADDRINUSE, "Socket: Address in use"},
+        {EADDRNOTAVAIL, "Socket: address not available"},
+        {ENETDOWN, "Socket: network is down"},
+        {ENETUNREACH, "Socket: network unreachable"},
+        {ECONNRESET, "Socket: reset by peer"},
+        {ENOBUFS, "Buffer full"},
+        {ENOTCONN, "Socket: not connected"},
+        {ETIMEDOUT, "Timeout"},
+        {ECONNREFUSED, "Socket: connection refused"},
+        {EHOSTDOWN, "Socket: Host is down"},
+        {EHOSTUNREACH, "Socket: host unreachable"},
+        {EINPROGRESS, "Socket: In progress"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(resultDescription(resultFromErrno(c.error)), c.text) << c.error;
 }
 
 TEST(ResultDescription, NamedCodesKeepTheirValues) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -151,6 +152,38 @@ time.sleep(30)
     ASSERT_EQ(connection.input->readFully(buffer, 10, &count), 0);
     EXPECT_EQ(count, 10u);
     EXPECT_EQ(std::string(buffer, 10), "0123456789");
+}
+
+// A wait for a number of bytes ends once they have all arrived, or at once when the peer closes
+// with fewer; in between, the socket's other waits still mean one byte.
+TEST(KSocketStreamTest, AWaitForBytesEndsWhenAllHaveArrivedOrThePeerCloses) {
+    Connection connection;
+    ASSERT_TRUE(connection.open(oneConnection(R"PY(
+c.sendall(b'a' * 10)
+time.sleep(1.5)
+c.sendall(b'b' * 90)
+time.sleep(0.5)
+c.sendall(b'c' * 5)
+c.close()
+time.sleep(30)
+)PY")
+                                    .c_str()));
+    KSocketInputStream* input = connection.input.get();
+    ASSERT_EQ(input->waitForBytes(1, 5), KResultOK);
+    EXPECT_EQ(input->waitForBytes(100, 0.2), KResultNoData) << "ten bytes are not a hundred";
+    EXPECT_EQ(connection.socket->receiveLowWatermark(), 1);
+    EXPECT_EQ(input->waitForData(0.2), KResultOK);
+    ASSERT_EQ(input->waitForBytes(100, 5), KResultOK);
+    char buffer[200];
+    uint64_t got = 0;
+    ASSERT_EQ(input->read(buffer, sizeof buffer, &got), KResultOK);
+    EXPECT_EQ(got, 100u) << "all of them in one receive call";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(input->waitForBytes(100, 10), KResultOK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the close ends the wait";
+    ASSERT_EQ(input->read(buffer, sizeof buffer, &got), KResultOK);
+    EXPECT_EQ(std::string(buffer, got), "ccccc");
+    EXPECT_EQ(connection.socket->receiveLowWatermark(), 1);
 }
 
 TEST(KSocketStreamTest, CancellingTheInputStreamEndsAWaitAndLaterCallsFail) {
