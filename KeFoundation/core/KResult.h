@@ -21,7 +21,7 @@ typedef int32_t KResult;
     X(KResultNoPermission, -8)                                                                                         \
     X(KResultNotFound, -9)                                                                                             \
     X(KResultInsufficientData, -10)                                                                                    \
-    X(KResultBadDescriptor, -14) /* no text of its own */                                                              \
+    X(KResultBadDescriptor, -14)                                                                                       \
                                                                                                                        \
     X(KResultSocketAddressInUse, -100)                                                                                 \
     X(KResultInProgress, -101)                                                                                         \
@@ -52,9 +52,9 @@ typedef int32_t KResult;
     X(KResultFileReadOnlyFS, -504)                                                                                     \
     X(KResultFileInsufficientPermissions, -505)                                                                        \
     X(KResultFileNoSuchFile, -506)                                                                                     \
-    X(KResultFileQuotaExceeded, -507) /* no text of its own */                                                         \
+    X(KResultFileQuotaExceeded, -507)                                                                                  \
     X(KResultFileTooLarge, -508)                                                                                       \
-    X(KResultFileNoSpace, -509) /* no text of its own */                                                               \
+    X(KResultFileNoSpace, -509)                                                                                        \
                                                                                                                        \
     X(KResultServiceExists, -550)                                                                                      \
     X(KResultServiceMarkedForDelete, -551)                                                                             \
