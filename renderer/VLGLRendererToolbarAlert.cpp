@@ -88,6 +88,10 @@ void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* s
             m_toolbar->setAttachedAlert(m_alert);
         m_alert->resultHandlers.push_back(kSelector(this, &VLGLRenderer::forwardAlertResult));
         tree->addSubObject(m_alert);
+        // Showing tests whether the pointer rests on the alert; until its first layout the
+        // alert lies over the view's origin, where it would take the pointer there as a hover.
+        KLocker<KGLRenderManager> locker(*m_manager);
+        m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
     }
     m_alert->showAlert(text, buttonTitle, style, timeout);
     m_alertNeedsLayout = true;

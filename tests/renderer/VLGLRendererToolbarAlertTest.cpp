@@ -154,13 +154,15 @@ TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDrags
     KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(renderer->renderManager(), log);
 
     // Twice: one relayout observer, toolbar and handle once in the overlay tree.
+    ASSERT_NE(renderer->overlayTree(), nullptr);
+    const uint64_t overlays = renderer->overlayTree()->subObjects()->count();
     renderer->setToolbar(toolbar);
     renderer->setToolbar(toolbar);
     EXPECT_EQ(observersOf(toolbar, renderer), 1u);
     window.frames(2);
-    ASSERT_NE(renderer->overlayTree(), nullptr);
-    EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), 2u);
+    EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), overlays + 2);
     EXPECT_EQ(toolbar->parent().get(), renderer->overlayTree());
+    EXPECT_EQ(toolbar->handle()->parent().get(), renderer->overlayTree());
 
     // Shown: the green bar over the top 20 rows of the whole width; the handle is hidden.
     EXPECT_EQ(drawUntilProbed(renderer, window.surface,
