@@ -250,9 +250,7 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
     m_rootView->setProjectionRect(rect);
     layoutOverlays(rect);
     m_manager->setNeedsDisplay(true);
-    // Overlays that stay on screen follow the new bounds.
     requestNotifierLayout(0x4 | 0x10 | 0x20 | 0x80);
-    requestInfoPanelLayout();
 }
 
 void VLGLRenderer::layoutOverlays(const KRect& rect) {

@@ -3,6 +3,7 @@
 #include "VLGLRenderer.h"
 
 #include "VLGLAlert.h"
+#include "VLGLNotifier.h"
 #include "VLGLToolbar.h"
 
 #include "core/KLog.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const char kModule[] = "GLRenderer";
+constexpr double kCenterNotifierMargin = 10;
 
 }  // namespace
 
@@ -63,6 +65,12 @@ void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
         } else {
             logMessage(kModule, this, 3, "::setToolbar without a scene. toolbar not shown");
         }
+    }
+    // The centre notifier's toasts keep clear of the toolbar at the top.
+    if (m_centerNotifier) {
+        const double toolbarHeight = toolbar ? toolbar->contentSize().height : 0;
+        m_centerNotifier->setMargins(kCenterNotifierMargin, kCenterNotifierMargin, kCenterNotifierMargin,
+                                     kCenterNotifierMargin + toolbarHeight);
     }
     relayout();
 }
