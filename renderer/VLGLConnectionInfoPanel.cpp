@@ -1,9 +1,9 @@
 #include "VLGLConnectionInfoPanel.h"
 
-#include "KGLMarginValue.h"
 #include "VLGLOpenGLShaderCreator.h"
 
 #include "controls/KGLButton.h"
+#include "controls/KGLMarginValue.h"
 #include "controls/KGLTextLabel.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"

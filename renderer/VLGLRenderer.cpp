@@ -207,8 +207,8 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_reconnectScreen->setDefaultsFromRenderManager(m_manager);
     m_reconnectScreen->setVisibleNonatomic(false);
     setupNotifiers(m_overlayTree, m_rootView);
-    setupPanels();
     m_overlayTree->addSubObjectNonatomic(m_reconnectScreen);
+    setupPanels();
     m_resetGLState = true;
     if (m_viewRect.width > 0 && m_viewRect.height > 0)
         setViewGeometry(m_contentScale, m_manager->guiScale(), m_manager->thirdScale(), m_viewRect);
@@ -265,6 +265,7 @@ void VLGLRenderer::layoutOverlays(const KRect& rect) {
         KRect bounds{0, 0, rect.width, rect.height};
         m_toolbar->layoutInBounds(bounds);
     }
+    placePanel(rect);
     // The toolbar may have moved the alert's top margin.
     m_alertNeedsLayout = m_alert != nullptr;
     m_manager->setNeedsDisplay(true);
@@ -356,7 +357,6 @@ bool VLGLRenderer::renderFrame() {
         KLocker<KGLRenderManager> locker(*m_manager);
         applyCursorImage();
         layoutAlertIfNeeded();
-        layoutPanels(boundsRect());
     }
     if (m_holder->anyLayerNeedsUpdate())
         m_manager->setNeedsDisplay(true);

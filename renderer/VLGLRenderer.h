@@ -388,18 +388,17 @@ public:
 
 private:
     void setupPanels();
-    void layoutPanels(const KRect& bounds);
-    void revealPanelForPointer(KPoint viewPoint);
+    // The card's layout bit (0x8), asked for and done in the layout pass.
+    void requestInfoPanelLayout();
+    void layoutInfoPanel(const KRect& bounds, uint32_t flags);
+    // The information panel centred near the bottom of the bounds, then revealed.
+    void placePanel(const KRect& bounds);
+    // The pointer at a scene point moved: the information panel is revealed, and stays while
+    // the pointer is over it.
+    void revealPanelForPointer(KPoint scenePoint);
     void cleanupPanels();
     void forwardInfoPanelButton(KGLControl* button);
     void panelPointerTargetCleared();
-    // A mouse event over the card or the information panel, or while one of them holds the
-    // pointer, goes to the scene (in the desktop tree's view pixels) instead of the remote
-    // computer; true when it went.
-    bool dispatchToPanels(KGLMouseEvent* mouse);
     KSmartPtr<VLGLConnectionInfoPanel> m_connectionInfoPanel;
     KSmartPtr<VLGLPanel> m_panel;
-    bool m_infoPanelLayoutRequested = false;
-    bool m_panelLayoutRequested = false;
-    KRect m_panelBounds{0, 0, 0, 0};
 };

@@ -145,6 +145,10 @@ void VLGLRenderer::processEvent(KGLEvent* event) {
     MObject* object = static_cast<MObject*>(event);
     if (KGLMouseEvent* mouse = kQueryClass<KGLMouseEvent>(object)) {
         mouse->location = convertPointFromView(mouse->location.x, mouse->location.y);
+        // Every move over the session counts, also one over an overlay that the scroll
+        // renderer never sees.
+        if (mouse->type == KGLMouseMove)
+            revealPanelForPointer(mouse->location);
         dispatchMouse(mouse);
         return;
     }
@@ -299,6 +303,7 @@ void VLGLRenderer::ScrollDelegate::twoFingerPan(KGLPanEvent* event) {
 }
 
 void VLGLRenderer::ScrollDelegate::tabletPoint(KGLTabletPointEvent* event) {
+    m_owner->revealPanelForPointer(event->location());
     const KIntPoint remote = m_owner->inputPosition(event->location());
     m_owner->followInput(remote, true);
     event->setLocation(KPoint{double(remote.x), double(remote.y)});
@@ -311,6 +316,7 @@ void VLGLRenderer::ScrollDelegate::tabletPoint(KGLTabletPointEvent* event) {
 }
 
 void VLGLRenderer::ScrollDelegate::tabletProximity(KGLTabletProximityEvent* event) {
+    m_owner->revealPanelForPointer(event->location());
     const KIntPoint remote = m_owner->inputPosition(event->location());
     m_owner->followInput(remote, true);
     event->setLocation(KPoint{double(remote.x), double(remote.y)});
@@ -345,6 +351,7 @@ void VLGLRenderer::layoutForFlags(const KRect& rect, uint32_t flags) {
         fitZoom(rect, flags);
     if ((flags & 0x2) && m_reconnectScreen)
         m_reconnectScreen->layoutInBounds(rect);
+    layoutInfoPanel(rect, flags);
     if (flags & 0x40)
         placeCursor();
     layoutNotifiers(rect, flags);

@@ -14,24 +14,11 @@
 namespace {
 
 constexpr float kInfoPanelFade = 0.25f;
+// Layout bit of the connection-information card.
+constexpr uint32_t kInfoPanelLayout = 0x8;
 // The information panel keeps this far from the view's sides and bottom.
 constexpr double kPanelSideInset = 16;
 constexpr double kPanelBottom = 16;
-
-bool isInside(KGLSceneObject* object, KGLSceneObject* ancestor) {
-    for (KGLSceneObject* at = object; at; at = at->parentNonatomic())
-        if (at == ancestor)
-            return true;
-    return false;
-}
-
-bool shownAt(KGLSprite* sprite, const KPoint& point) {
-    if (!sprite || !sprite->isEffectivelyVisibleNonatomic() || !(sprite->alphaNonatomic() > 0))
-        return false;
-    const KRect& frame = sprite->frameNonatomic();
-    return point.x >= frame.x && point.x < frame.x + frame.width && point.y >= frame.y &&
-           point.y < frame.y + frame.height;
-}
 
 }  // namespace
 
@@ -39,12 +26,11 @@ void VLGLRenderer::setupPanels() {
     m_connectionInfoPanel = kNew<VLGLConnectionInfoPanel>();
     m_connectionInfoPanel->setDefaultsFromRenderManager(m_manager);
     m_connectionInfoPanel->button()->clickTargets().add(kSelector(this, &VLGLRenderer::forwardInfoPanelButton).get());
-    m_scrollRenderer->addSubObjectNonatomic(m_connectionInfoPanel);
+    m_overlayTree->addSubObjectNonatomic(m_connectionInfoPanel);
     m_manager->addPointerReleaseObserver(kBind(this, &VLGLRenderer::panelPointerTargetCleared).get());
-    // A panel given before the scene existed joins it now.
+    // A panel given before the scene existed joins it now; the view geometry places it.
     if (m_panel)
-        m_scrollRenderer->addSubObjectNonatomic(m_panel);
-    m_infoPanelLayoutRequested = m_panelLayoutRequested = true;
+        m_overlayTree->addSubObjectNonatomic(m_panel);
 }
 
 void VLGLRenderer::cleanupPanels() {
@@ -60,7 +46,8 @@ void VLGLRenderer::setInfoPanelImages(KBitmap* background, KBitmap* normal, KBit
     button->setNormalImage(normal, false);
     button->setHoverImage(hover, false);
     button->setPushedImage(pushed, false);
-    m_infoPanelLayoutRequested = true;
+    // The background decides whether and how large the card is laid out.
+    requestInfoPanelLayout();
 }
 
 void VLGLRenderer::setInfoPanelButtonTitle(KString* title) {
@@ -76,7 +63,7 @@ void VLGLRenderer::showInfoPanel(KBitmap* icon, KString* title, KString* subtitl
     m_connectionInfoPanel->setSubtitle(subtitle);
     m_connectionInfoPanel->setDetail(detail);
     m_connectionInfoPanel->show(kInfoPanelFade);
-    m_infoPanelLayoutRequested = true;
+    requestInfoPanelLayout();
 }
 
 void VLGLRenderer::hideInfoPanel() {
@@ -98,20 +85,17 @@ void VLGLRenderer::setPanel(VLGLPanel* panel) {
     if (m_panel)
         m_panel->removeFromParent();
     m_panel = panel;
-    if (!m_panel)
+    if (!m_panel || !m_manager || !m_overlayTree)
         return;
-    if (m_manager && m_scrollRenderer) {
-        m_manager->addSubObjectToObject(m_scrollRenderer, m_panel);
-        m_panel->reveal();
-    }
-    m_panelLayoutRequested = true;
+    m_manager->addSubObjectToObject(m_overlayTree, m_panel);
+    placePanel(boundsRect());
 }
 
-void VLGLRenderer::revealPanelForPointer(KPoint viewPoint) {
+void VLGLRenderer::revealPanelForPointer(KPoint scenePoint) {
     if (!m_panel)
         return;
-    // The overlays lie in the desktop tree's view pixels, y up.
-    m_panel->pointerPosition = KPoint{viewPoint.x * m_contentScale, (m_viewRect.height - viewPoint.y) * m_contentScale};
+    // The panel lies in the overlay tree, whose points are the scene's.
+    m_panel->pointerPosition = scenePoint;
     m_panel->reveal();
 }
 
@@ -121,45 +105,24 @@ void VLGLRenderer::panelPointerTargetCleared() {
         m_panel->reveal();
 }
 
-void VLGLRenderer::layoutPanels(const KRect& bounds) {
-    if (bounds.x != m_panelBounds.x || bounds.y != m_panelBounds.y || bounds.width != m_panelBounds.width ||
-        bounds.height != m_panelBounds.height) {
-        m_panelBounds = bounds;
-        m_infoPanelLayoutRequested = m_panelLayoutRequested = true;
-    }
-    if (m_connectionInfoPanel && m_infoPanelLayoutRequested) {
-        m_infoPanelLayoutRequested = false;
-        m_connectionInfoPanel->layoutInBounds(bounds);
+void VLGLRenderer::requestInfoPanelLayout() {
+    if (m_scrollRenderer)
+        m_scrollRenderer->requestLayout(kInfoPanelLayout);
+    if (m_manager)
         m_manager->setNeedsDisplay(true);
-    }
-    if (m_panel && m_panelLayoutRequested) {
-        m_panelLayoutRequested = false;
-        const KGLLayoutState content = m_panel->contentSize();
-        const double width = std::min(bounds.width - 2 * kPanelSideInset, content.width);
-        m_panel->setFrameNonatomic(
-            KRect{bounds.x + std::round((bounds.width - width) / 2), bounds.y + kPanelBottom, width, content.height});
-        m_panel->reveal();
-        m_manager->setNeedsDisplay(true);
-    }
 }
 
-bool VLGLRenderer::dispatchToPanels(KGLMouseEvent* mouse) {
-    if (!m_manager || !m_scrollRenderer || (mouse->type != KGLMouseMove && mouse->type != KGLMouseButton))
-        return false;
-    // The overlays lie in the desktop tree's view pixels, y up.
-    const KPoint point{mouse->location.x * m_contentScale, (m_viewRect.height - mouse->location.y) * m_contentScale};
-    KGLSceneObject* target = m_manager->pointerTarget();
-    VLGLConnectionInfoPanel* card = m_connectionInfoPanel.get();
-    VLGLPanel* panel = m_panel.get();
-    const bool held = (card && isInside(target, card)) || (panel && isInside(target, panel));
-    const bool over = shownAt(card, point) || shownAt(panel, point);
-    if (!held && !over)
-        return false;
-    if (mouse->type == KGLMouseMove) {
-        revealPanelForPointer(mouse->location);
-        m_manager->dispatchEvent(KGLMouseEvent::moveEventWithLocation(point));
-    } else {
-        m_manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(mouse->button, mouse->pressed, point));
-    }
-    return true;
+void VLGLRenderer::layoutInfoPanel(const KRect& bounds, uint32_t flags) {
+    if ((flags & kInfoPanelLayout) && m_connectionInfoPanel)
+        m_connectionInfoPanel->layoutInBounds(bounds);
+}
+
+void VLGLRenderer::placePanel(const KRect& bounds) {
+    if (!m_panel)
+        return;
+    const KGLLayoutState content = m_panel->contentSize();
+    const double width = std::min(bounds.width - 2 * kPanelSideInset, content.width);
+    m_panel->setFrame(
+        KRect{bounds.x + std::round((bounds.width - width) / 2), bounds.y + kPanelBottom, width, content.height});
+    m_panel->reveal();
 }

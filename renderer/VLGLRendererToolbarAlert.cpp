@@ -3,6 +3,7 @@
 #include "VLGLRenderer.h"
 
 #include "VLGLAlert.h"
+#include "VLGLNotifier.h"
 #include "VLGLToolbar.h"
 
 #include "core/KLog.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const char kModule[] = "GLRenderer";
+constexpr double kCenterNotifierMargin = 10;
 
 }  // namespace
 
@@ -64,6 +66,12 @@ void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
             logMessage(kModule, this, 3, "::setToolbar without a scene. toolbar not shown");
         }
     }
+    // The centre notifier's toasts keep clear of the toolbar at the top.
+    if (m_centerNotifier) {
+        const double toolbarHeight = toolbar ? toolbar->contentSize().height : 0;
+        m_centerNotifier->setMargins(kCenterNotifierMargin, kCenterNotifierMargin, kCenterNotifierMargin,
+                                     kCenterNotifierMargin + toolbarHeight);
+    }
     relayout();
 }
 
@@ -88,6 +96,10 @@ void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* s
             m_toolbar->setAttachedAlert(m_alert);
         m_alert->resultHandlers.push_back(kSelector(this, &VLGLRenderer::forwardAlertResult));
         tree->addSubObject(m_alert);
+        // Showing tests whether the pointer rests on the alert; until its first layout the
+        // alert lies over the view's origin, where it would take the pointer there as a hover.
+        KLocker<KGLRenderManager> locker(*m_manager);
+        m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
     }
     m_alert->showAlert(text, buttonTitle, style, timeout);
     m_alertNeedsLayout = true;

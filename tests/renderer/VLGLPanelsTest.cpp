@@ -239,7 +239,9 @@ TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
     manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{140, 40}));
     manager->dispatchEvent(KGLMouseEvent::buttonEventWithLocation(1, false, KPoint{140, 40}));
     EXPECT_EQ(recorder->clicks, 1);
-    // The view's own input (points, y down) reaches the button too, and not the remote computer.
+    // The view's own input (points, y down) reaches the button too, and not the remote computer
+    // (which takes input once the viewer leaves observe mode).
+    window.renderer->setObserveMode(false);
     window.renderer->pointerButtonHandlers.push_back(kSelector(recorder.get(), &ButtonRecorder::remoteButton));
     window.renderer->processEvent(KGLMouseEvent::moveEventWithLocation(KPoint{171, 91}));
     window.renderer->processEvent(KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{171, 91}));
@@ -366,4 +368,50 @@ TEST(VLGLPanel, WithoutAFillColourItDrawsNothing) {
         window.frame();
     EXPECT_NEAR(panel->alphaNonatomic(), 1, 0.02);
     EXPECT_EQ(probeAll(window.surface, {{100, 90, 0, 0, 0}}), "");
+}
+
+// Both lie in the overlay tree in points: a new view size moves the card to the new corner and
+// the panel to the new centre; a pen sample over the session reveals the faded panel as a mouse
+// move does.
+TEST(VLGLPanel, ANewViewSizeMovesTheCardAndThePanelAndAPenSampleRevealsThePanel) {
+    REQUIRE_DISPLAY();
+    TestClock clock;
+    WindowRenderer window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    VLGLRenderer* renderer = window.renderer;
+    renderer->setInfoPanelImages(solid(60, 40, 0xFF0000FFu), nullptr, nullptr, nullptr);
+    renderer->showInfoPanel(nullptr, text(""), text(""), text(""));
+    KSmartPtr<FixedPanel> panel = kNew<FixedPanel>();
+    panel->setDefaultsFromRenderManager(renderer->renderManager());
+    renderer->setPanel(panel);
+    window.frame();
+    VLGLConnectionInfoPanel* card = renderer->connectionInfoPanel();
+    EXPECT_EQ(card->parentNonatomic(), renderer->overlayTree());
+    EXPECT_EQ(panel->parentNonatomic(), renderer->overlayTree());
+    EXPECT_TRUE(sameRect(card->frameNonatomic(), KRect{130, 10, 60, 40})) << describe(card->frameNonatomic());
+    EXPECT_TRUE(sameRect(panel->frameNonatomic(), KRect{40, 16, 120, 30})) << describe(panel->frameNonatomic());
+
+    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 300, 160});
+    window.frame();
+    EXPECT_TRUE(sameRect(card->frameNonatomic(), KRect{230, 10, 60, 40})) << describe(card->frameNonatomic());
+    EXPECT_TRUE(sameRect(panel->frameNonatomic(), KRect{90, 16, 120, 30})) << describe(panel->frameNonatomic());
+
+    // Faded out 3.5 s after the layout's reveal; a pen sample beside it (scene points, y up)
+    // brings it back, and it fades again after the delay.
+    gNow += 3.6;
+    window.frame();
+    gNow += 0.6;
+    window.frame();
+    ASSERT_NEAR(panel->alphaNonatomic(), 0, 0.02);
+    KGLTabletPointRecord pen;
+    pen.x = 20;
+    pen.y = 100;
+    renderer->processEvent(KGLTabletPointEvent::eventWithTabletEvent(pen));
+    window.frame();
+    EXPECT_NEAR(panel->alphaNonatomic(), 1, 0.02);
+    gNow += 3.1;
+    window.frame();
+    gNow += 0.6;
+    window.frame();
+    EXPECT_NEAR(panel->alphaNonatomic(), 0, 0.02);
 }

@@ -6,6 +6,7 @@
 #include "gl/KGLOpenGLCalls.h"
 
 #include "VLGLAlert.h"
+#include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "VLGLToolbar.h"
 #include "controls/KGLBar.h"
@@ -154,13 +155,15 @@ TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDrags
     KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(renderer->renderManager(), log);
 
     // Twice: one relayout observer, toolbar and handle once in the overlay tree.
+    ASSERT_NE(renderer->overlayTree(), nullptr);
+    const uint64_t overlays = renderer->overlayTree()->subObjects()->count();
     renderer->setToolbar(toolbar);
     renderer->setToolbar(toolbar);
     EXPECT_EQ(observersOf(toolbar, renderer), 1u);
     window.frames(2);
-    ASSERT_NE(renderer->overlayTree(), nullptr);
-    EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), 2u);
+    EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), overlays + 2);
     EXPECT_EQ(toolbar->parent().get(), renderer->overlayTree());
+    EXPECT_EQ(toolbar->handle()->parent().get(), renderer->overlayTree());
 
     // Shown: the green bar over the top 20 rows of the whole width; the handle is hidden.
     EXPECT_EQ(drawUntilProbed(renderer, window.surface,
@@ -221,6 +224,29 @@ TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
     window.renderer->cleanup();
     EXPECT_EQ(observersOf(toolbar, window.renderer), 0u);
     toolbar->pin();
+}
+
+// The centre notifier's toasts stay below the toolbar: its top margin takes the toolbar's
+// height while a toolbar is set and goes back to 10 when it is taken away.
+TEST(VLGLRendererToolbar, TheCentreNotifierKeepsClearOfTheToolbar) {
+    REQUIRE_DISPLAY();
+    Window window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
+    VLGLNotifier* centre = window.renderer->centerNotifier();
+    ASSERT_NE(centre, nullptr);
+    auto margins = [&] {
+        const double* m = centre->marginsNonatomic();
+        return std::to_string(int(m[0])) + " " + std::to_string(int(m[1])) + " " + std::to_string(int(m[2])) + " " +
+               std::to_string(int(m[3]));
+    };
+    window.renderer->setToolbar(toolbar);
+    window.frames(1);
+    EXPECT_EQ(margins(), "10 10 10 40");
+    window.renderer->setToolbar(nullptr);
+    window.frames(1);
+    EXPECT_EQ(margins(), "10 10 10 10");
 }
 
 namespace {

@@ -95,7 +95,8 @@ TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
     KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
     renderer->setupWithContext(surface.context());
     renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 200, 120});
-    renderer->setZoomScale(1.0);
+    // One remote pixel per view pixel although the desktop would fit the view larger.
+    renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
 
     // A white 80 x 40 desktop in the middle of the view: x 60 to 139, rows 40 to 79.
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
@@ -117,6 +118,9 @@ TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
     // A blue picture of 5 x 5 pixels: a ring 2 points wide.
     renderer->layerHolder()->setShadowImage(solidImage(5, 5, rgba(0, 0, 255)));
     renderer->addLayer(layer);
+    // The zoom once the new desktop is fitted, which it is in the next frame.
+    renderer->renderFrame();
+    renderer->setZoomScale(1.0);
 
     const uint32_t white = 0xFFFFFF;
     const uint32_t blue = 0xFF0000;
