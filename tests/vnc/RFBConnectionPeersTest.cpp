@@ -12,6 +12,7 @@
 #include "core/KResult.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <pwd.h>
 
@@ -269,8 +270,24 @@ TEST(RFBConnectionPeers, X11vncCacheBelowTheScreenIsCroppedWithoutTheServerTypeS
 
 // Anonymous TLS (type 18) with None inside: x11vnc sends the SecurityResult of the inner None
 // as protocol 3.8 defines, and the session reads it instead of taking it for ServerInit.
+namespace {
+
+// x11vnc's anonymous TLS takes only anonymous finite-field Diffie-Hellman suites; a system
+// OpenSSL built or configured without them leaves it nothing to offer.
+bool systemTLSHasAnonymousDH() {
+    SSL_CTX* context = SSL_CTX_new(TLS_method());
+    const bool has = context && SSL_CTX_set_cipher_list(context, "aNULL+kDHE:@SECLEVEL=0") == 1;
+    SSL_CTX_free(context);
+    return has;
+}
+
+}  // namespace
+
 TEST(RFBConnectionPeers, AnonymousTLSWithNoneInsideShowsThePicture) {
     SKIP_WITHOUT_VNC_PEERS();
+    if (!systemTLSHasAnonymousDH())
+        GTEST_SKIP() << "this machine's OpenSSL has no anonymous Diffie-Hellman suite, the only kind x11vnc's "
+                        "anonymous TLS offers";
     const int port = startX11vncProfile("anontls", "X11VNC_ANONTLS_PORT");
     ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
     const ServerCase c = {"x11vnc anontls", "X11VNC_ANONTLS_PORT", "X11VNC_PATTERN", 1, false, false, true};
