@@ -10,6 +10,7 @@
 #include "VLGLPanel.h"
 #include "VLGLReconnectScreen.h"
 #include "VLGLShadowSprite.h"
+#include "VLGLTiledSprite.h"
 #include "VLGLToolbar.h"
 
 #include "controls/KGLAnimatedSprite.h"
@@ -31,6 +32,7 @@
 #include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 #include "scene/KGLVertexRepo.h"
 
@@ -222,6 +224,50 @@ void VLGLRenderer::resetGLState() {
     state->resetState();
     state->setDepthTestEnabled(false);
     state->setBlendMode(KGLBlendPremultipliedAlpha);
+}
+
+void VLGLRenderer::setContentScale(float contentScale) {
+    if (!m_manager)
+        return;
+    m_resetGLState = true;
+    const float scale = contentScale > 0 ? contentScale : 1.0f;
+    if (m_scrollRenderer && m_scrollRenderer->contentScale() != scale)
+        m_scrollRenderer->setScaleChanged(true);
+    m_manager->setContentScale(scale);
+    m_contentScale = scale;
+    if (m_rootView) {
+        const KRect bounds = m_rootView->boundsRect();
+        m_rootView->setPixelBoundsRect(
+            KRect{bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    }
+    m_manager->setNeedsDisplay(true);
+}
+
+void VLGLRenderer::restoreAfterContextReset() {
+    if (!m_manager)
+        return;
+    m_resetGLState = true;
+    if (m_rootView) {
+        const float scale = m_contentScale;
+        const KRect bounds = m_rootView->boundsRect();
+        m_rootView->setPixelBoundsRect(
+            KRect{bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    }
+    m_manager->setNeedsDisplay(true);
+}
+
+KResult VLGLRenderer::reloadAssets() {
+    KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
+    if (!state)
+        return KResultFail;
+    // Textures (1), buffers (2) and shader programs (4).
+    const KResult result = state->reloadObjects(7);
+    if (m_scrollRenderer)
+        m_scrollRenderer->requestLayout(uint32_t(kVLGLLayoutReuploadAll));
+    if (m_holder)
+        m_holder->resetLayers();
+    m_manager->setNeedsDisplay(true);
+    return result;
 }
 
 void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect) {

@@ -82,6 +82,15 @@ public:
     void cleanup();
     // The view in points (y down from the top-left corner) and its pixels per point.
     void setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect);
+    // A new content scale alone (the window moved to a screen of another density).
+    void setContentScale(float scale);
+    // After the viewer recreated a lost context: every GPU object of the scene is made again and
+    // every tile uploaded again; answers the first failure (0 when all came back).
+    KResult reloadAssets();
+    // After a context reset or recreation: the GL state is set up again in the next frame.
+    void restoreAfterContextReset();
+    // Where the whole remote desktop lies in the view (view points, y up).
+    KRect contentRectInView();
     void setBackgroundColor(const float color[4]);
     // Mode 3 hides the layers' shadows and stops one-finger pans; a change refits the zoom.
     void setScaleMode(int32_t mode);

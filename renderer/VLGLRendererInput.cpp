@@ -85,6 +85,16 @@ KPoint VLGLRenderer::remoteToViewPoint(KPoint remotePoint) {
     return KPoint{scene.x, boundsHeight - scene.y};
 }
 
+KRect VLGLRenderer::contentRectInView() {
+    if (!m_scrollRenderer)
+        return KRect{0, 0, 0, 0};
+    // The same placement the picture is drawn with, so the rectangle is what the user sees.
+    const Placement placement = placementOf(m_scrollRenderer, boundsRect());
+    const KRect& content = m_scrollRenderer->contentRectNonatomic();
+    return KRect{placement.origin.x, placement.origin.y, content.width * placement.scale.x,
+                 content.height * placement.scale.y};
+}
+
 KIntPoint VLGLRenderer::virtualCursorToRemote(KPoint contentPoint) {
     const KIntRect desktop = desktopRect();
     const double contentHeight = m_scrollRenderer ? m_scrollRenderer->contentRectNonatomic().height : 0;

@@ -216,6 +216,11 @@ TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
         EXPECT_DOUBLE_EQ(placed.x, x0) << c.zoom;
         EXPECT_DOUBLE_EQ(placed.y, y0) << c.zoom;
         EXPECT_FLOAT_EQ(float(placed.width), float(s * kDesktopWidth)) << c.zoom;
+        // The same place in view points with y up.
+        const KRect content = window.renderer->contentRectInView();
+        EXPECT_DOUBLE_EQ(content.x, x0) << c.zoom;
+        EXPECT_DOUBLE_EQ(content.y, kHeight - y0 - s * kDesktopHeight) << c.zoom;
+        EXPECT_FLOAT_EQ(float(content.height), float(s * kDesktopHeight)) << c.zoom;
         const std::vector<uint32_t> wanted =
             scaledReference(kDesktopWidth, kDesktopHeight, s, x0, y0, c.linear, kWidth, kHeight);
         std::string where;
@@ -443,4 +448,31 @@ TEST(VLGLRendererInput, InjectedGesturesMoveTheViewOnlyInZoomMode) {
     window.frames();
     EXPECT_EQ(renderer->scrollRenderer()->pivotNonatomic().x, held.x);
     EXPECT_FLOAT_EQ(renderer->zoomScale(), 1.0f);
+}
+
+// After a lost context is recreated the scene's GPU objects are made again and every tile is
+// uploaded again, so the window shows the desktop as before.
+TEST(VLGLRendererInput, ReloadedAssetsDrawTheSamePicture) {
+    REQUIRE_DISPLAY();
+    constexpr int64_t kWidth = 160, kHeight = 96;
+    Window window{int(kWidth), int(kHeight)};
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = patternFrameBuffer(kWidth, kHeight);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, kWidth, kHeight});
+    window.renderer->setDesktopRect(KIntRect{0, 0, kWidth, kHeight});
+    window.renderer->addLayer(layer);
+    window.renderer->setScaleMode(VLGLScaleModeActualSize);
+    window.frames(8);
+    const std::vector<uint32_t> wanted = scaledReference(kWidth, kHeight, 1, 0, 0, false, kWidth, kHeight);
+    std::string where;
+    ASSERT_EQ(largestDifference(window.surface, wanted, kWidth, kHeight, &where), 0) << where;
+    EXPECT_EQ(window.renderer->reloadAssets(), 0);
+    window.renderer->restoreAfterContextReset();
+    window.frames(4);
+    EXPECT_EQ(largestDifference(window.surface, wanted, kWidth, kHeight, &where), 0) << where;
+    // A new density alone keeps the picture where it was.
+    window.renderer->setContentScale(1);
+    window.frames(2);
+    EXPECT_EQ(largestDifference(window.surface, wanted, kWidth, kHeight, &where), 0) << where;
 }
