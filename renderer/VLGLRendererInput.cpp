@@ -36,7 +36,9 @@ Placement placementOf(VLGLScrollRenderer* tree, const KRect& viewport) {
     Placement placement;
     if (!tree)
         return placement;
-    const KRect& frame = tree->frameNonatomic();
+    // The frame the next picture is drawn in: a new view geometry counts from the moment it is
+    // given, not from the frame that applies it.
+    const KRect frame = tree->frame();
     const bool rounded = tree->settledNonatomic() && !tree->hasRunningEntryForKey(KGLKeyFrame);
     const KMatrix m =
         VLGLScrollRenderer::contentTransform(frame, viewport, tree->contentRectNonatomic(), tree->pivotNonatomic(),

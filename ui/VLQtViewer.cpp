@@ -41,14 +41,15 @@ const char* const kModule = "Viewer";
 // Seconds between 1970-01-01 and 2001-01-01, both UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
 
-int32_t rfbButton(Qt::MouseButton button) {
+// The renderer's button numbers: 1 left, 2 middle, 3 right.
+int32_t rendererButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
-        return 0;
-    case Qt::MiddleButton:
         return 1;
-    case Qt::RightButton:
+    case Qt::MiddleButton:
         return 2;
+    case Qt::RightButton:
+        return 3;
     default:
         return -1;
     }
@@ -153,13 +154,13 @@ void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VLQtViewerWindow::mousePressEvent(QMouseEvent* event) {
-    const int32_t button = rfbButton(event->button());
+    const int32_t button = rendererButton(event->button());
     if (button >= 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, true, true);
 }
 
 void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
-    const int32_t button = rfbButton(event->button());
+    const int32_t button = rendererButton(event->button());
     if (button >= 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
@@ -597,7 +598,11 @@ void VLQtViewer::sendPointer(int64_t x, int64_t y) {
 }
 
 void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool) {
-    const auto bit = uint8_t(1u << button);
+    // The renderer numbers the buttons from 1 (left, middle, right); the protocol's mask has them
+    // in its three lowest bits, the wheel above them.
+    if (button < 1 || button > 3)
+        return;
+    const auto bit = uint8_t(1u << (button - 1));
     m_buttonMask = pressed ? uint8_t(m_buttonMask | bit) : uint8_t(m_buttonMask & ~bit);
     VLRemoteConnection* remote = controlledConnection();
     if (remote)

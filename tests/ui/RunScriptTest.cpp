@@ -85,6 +85,17 @@ std::vector<unsigned long> programWindows() {
     return windows;
 }
 
+// The last `height` rows of a grab (all of it when it is no taller).
+ScreenGrab bottomOf(const ScreenGrab& grab, int height) {
+    if (grab.height <= height)
+        return grab;
+    ScreenGrab part;
+    part.width = grab.width;
+    part.height = height;
+    part.pixels.assign(grab.pixels.end() - std::ptrdiff_t(size_t(height) * size_t(grab.width)), grab.pixels.end());
+    return part;
+}
+
 struct ScriptRun {
     pid_t pid = -1;
     std::string folder;
@@ -201,7 +212,8 @@ TEST(RunScript, WithoutArgumentsItShowsItsOwnServersPictureAndStopsTheServerWith
     EXPECT_TRUE(pumpUntil(
         [&] {
             for (unsigned long window : programWindows()) {
-                difference = compareScreens(grabWindow(testDisplay(), window), picture, 24);
+                // The session area is the window's bottom part, below the viewer's toolbar.
+                difference = compareScreens(bottomOf(grabWindow(testDisplay(), window), picture.height), picture, 24);
                 if (difference.empty())
                     return true;
             }
