@@ -524,6 +524,10 @@ void KGLRenderManager::forEachActiveEntry(KGLObject* object, int32_t key, bool t
                 if (found != row.end())
                     row.erase(found);
                 entry->setInRow(false);
+                // An entry that leaves the tables while it runs stops being its object's running
+                // entry too; otherwise the object would keep it after the list has let it go.
+                if (object->runningEntryForKey(key) == entry)
+                    object->removeRunningEntryForKey(key);
             }
         }
     }

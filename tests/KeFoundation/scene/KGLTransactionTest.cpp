@@ -444,3 +444,22 @@ TEST_F(KGLTransactionTest, AShutDownManagerIgnoresSettersAndPostsNoCommit) {
     EXPECT_EQ(n->applied, 0);
     EXPECT_TRUE(n->isVisible()) << "reads go to the object";
 }
+
+// Taking a running animation out of the tables ends it on its object too: a later animation of
+// the key runs on its own instead of continuing a dead one.
+TEST_F(KGLTransactionTest, RemovingARunningAnimationLeavesNoRunningEntryBehind) {
+    KSmartPtr<TestNode> n = node();
+    manager->addAnimatedPropertyTransaction(n, num(0), num(1), kKey, false, 1.0f, 0.5f, false);
+    frame();
+    frameAfter(0.6);
+    ASSERT_NE(n->runningEntryForKey(kKey), nullptr);
+    manager->removeTransactionsOfObjectForKey(n, kKey);
+    EXPECT_EQ(n->runningEntryForKey(kKey), nullptr);
+    frameAfter(0.1);
+    frameAfter(0.1);
+    manager->addAnimatedPropertyTransaction(n, num(10), num(20), kKey, false, 1.0f, 0, false);
+    frame();
+    frameAfter(1.0);
+    EXPECT_FLOAT_EQ(valueOf(n), 20.0f);
+    EXPECT_EQ(n->runningEntryForKey(kKey), nullptr);
+}
