@@ -181,6 +181,10 @@ KResult RFBClipboard::writeUltraProvide(uint32_t* flags, KSmartPtr<KMutableData>
     KSmartPtr<KGZipStream> deflater = kNew<KGZipStream>(KCompressionFormatZlib);
     deflater->setDestinationStream(sink.get());
     deflater->setCompressionLevel(1);
+    // The content ends with a sync flush, not with the end of the zlib stream: libvncserver
+    // (x11vnc) takes the end of the stream for an inflation error and drops the client, and
+    // TigerVNC reads either form.
+    deflater->setSyncFlush(true);
     KResult r = KResultOK;
     if (wanted & RFBExtendedClipboardText) {
         KSmartPtr<KString> text = string();

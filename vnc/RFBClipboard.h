@@ -1,7 +1,8 @@
 // The clipboard a VNC session sends or receives: the protocol-independent model plus what the
 // VNC exchange needs of it: the rich-clipboard pasteboard and type list it answers for, the
 // UltraVNC extended-clipboard capabilities of the server, and the reading and writing of the
-// UltraVNC extended-clipboard content (a zlib stream of length-prefixed records, one per format).
+// UltraVNC extended-clipboard content (a zlib stream of length-prefixed records, one per format,
+// which we end with a sync flush).
 #pragma once
 
 #include "RFBProtocol.h"

@@ -196,9 +196,11 @@ struct ServerRow {
 
 const ServerRow kServers[] = {
     {"TigerVNC", "TIGERVNC_NONE_PORT", "TIGERVNC_NONE_DISPLAY", nullptr},
-    // libvncserver cannot inflate the extended clipboard message of the VNC connection ("zlib
-    // inflation error" in x11vnc's log) and drops the client.
-    {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY", "x11vnc drops the session on the extended clipboard message"},
+    // Debian's x11vnc 0.9.16 keeps the session on the extended clipboard message but passes its
+    // text on to nothing, and on its Xvfb display never comes to own or watch the selections
+    // (not even for plain cut text, which it does put in CUT_BUFFER0).
+    {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY",
+     "x11vnc takes extended clipboard text into no selection of its display"},
 };
 
 // The colour of the window the tests put on the server's screen: a change the viewer must follow.

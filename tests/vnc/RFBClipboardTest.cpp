@@ -42,6 +42,23 @@ std::string zlibInflate(const std::string& packed) {
     return out;
 }
 
+// Whether the packed bytes hold the end of the zlib stream.
+bool zlibStreamEnds(const std::string& packed) {
+    z_stream z = {};
+    inflateInit(&z);
+    char chunk[4096];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = uInt(packed.size());
+    int r;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        r = inflate(&z, Z_SYNC_FLUSH);
+    } while (r == Z_OK && z.avail_in > 0);
+    inflateEnd(&z);
+    return r == Z_STREAM_END;
+}
+
 std::string text(KString* s) { return s && s->UTF8String() ? s->UTF8String() : "(null)"; }
 
 std::string joined(KArray* array) {
@@ -174,6 +191,12 @@ TEST(RFBClipboardTest, ProvideContentIsWrittenForTheServersFormats) {
         EXPECT_EQ(flags, row.flags);
         ASSERT_TRUE(data);
         EXPECT_EQ(hex(zlibInflate(dataString(data.get()))), hex(row.plain)) << std::hex << row.caps;
+        // The zlib stream is left open after a sync flush: x11vnc drops a client whose content
+        // ends the stream.
+        const std::string packed = dataString(data.get());
+        ASSERT_GE(packed.size(), 6u);
+        EXPECT_EQ(hex(packed.substr(packed.size() - 4)), "0000ffff") << std::hex << row.caps;
+        EXPECT_FALSE(zlibStreamEnds(packed)) << std::hex << row.caps;
     }
 }
 

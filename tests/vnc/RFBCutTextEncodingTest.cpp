@@ -18,6 +18,8 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace rfbfixture;
@@ -125,14 +127,21 @@ struct FixtureSession {
 
 std::string clientCutText(const std::string& bytes) { return u8(6) + zeros(3) + u32(uint32_t(bytes.size())) + bytes; }
 
+// Inflates a zlib stream that may end with a sync flush instead of the stream's end.
 std::string zlibInflate(const std::string& packed) {
-    std::string out(65536, '\0');
-    uLongf length = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &length, reinterpret_cast<const Bytef*>(packed.data()),
-                   uLong(packed.size())) != Z_OK)
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK)
         return "(not zlib)";
-    out.resize(length);
-    return out;
+    std::string out(65536, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = uInt(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = uInt(out.size());
+    const int r = inflate(&z, Z_SYNC_FLUSH);
+    const bool whole = (r == Z_OK || r == Z_STREAM_END) && z.avail_in == 0;
+    out.resize(out.size() - z.avail_out);
+    inflateEnd(&z);
+    return whole ? out : "(not zlib)";
 }
 
 std::string zlibCompress(const std::string& plain) {
@@ -291,6 +300,65 @@ TEST(RFBCutTextEncoding, PlainCutTextWithXvnc) {
         " timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &");
     EXPECT_TRUE(session.recorder->waitFor("clipboard " + fromServer, 15))
         << testing::PrintToString(session.recorder->lines());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Text sent through the extended clipboard: Xvnc puts it on its display's clipboard, twice in one
+// session. x11vnc (libvncserver) drops a client whose content ends the zlib stream ("zlib
+// inflation error" in its log); it must keep the session through both. Debian's x11vnc 0.9.16
+// passes extended-clipboard text on to nothing (nor, on these Xvfb displays, plain cut text to
+// the selections), so its display's clipboard is not read.
+TEST(RFBCutTextEncoding, ExtendedClipboardReachesXvncAndX11vnc) {
+    SKIP_WITHOUT_VNC_PEERS();
+    if (!haveTool("xclip"))
+        SKIP_OR_FAIL_IN_CI() << "xclip is needed to look at the server's clipboard";
+    struct Row {
+        const char* name;
+        const char* portKey;
+        const char* displayKey;
+        // The server's log, for a server whose clipboard is not read.
+        const char* log;
+    };
+    const Row rows[] = {
+        {"Xvnc", "TIGERVNC_NONE_PORT", "TIGERVNC_NONE_DISPLAY", nullptr},
+        {"x11vnc", "X11VNC_NOPW_PORT", "X11VNC_DISPLAY", "x11vnc-nopw.log"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int port = vncPeers().port(row.portKey);
+        const std::string display = vncPeers().value(row.displayKey);
+        if (port <= 0 || display.empty())
+            SKIP_OR_FAIL_IN_CI() << row.name << " is not running, see " << vncPeers().runDirectory << "/start.log";
+        const std::string logPath = row.log ? vncPeers().runDirectory + "/logs/" + row.log : std::string();
+        const size_t logBefore = logPath.empty() ? 0 : fileText(logPath).size();
+        PeerSession session;
+        ASSERT_TRUE(session.open(port)) << testing::PrintToString(session.recorder->lines());
+        ASSERT_TRUE(session.waitForExtendedClipboard(10));
+        for (const char* sent : {"caf\xc3\xa9 over the extended clipboard", "and a second one"}) {
+            const std::string toServer = std::string(sent) + " to " + row.name;
+            KSmartPtr<RFBClipboard> clipboard(kQueryClass<RFBClipboard>(session.connection->newClipboard()));
+            ASSERT_TRUE(clipboard);
+            clipboard->setString(KString::stringWithUTF8String(toServer.c_str()).get());
+            session.connection->sendClipboardData(clipboard.get());
+            if (logPath.empty())
+                EXPECT_EQ(hex(pollClipboard(display, toServer)), hex(toServer));
+            else
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        if (!logPath.empty()) {
+            // A dropped session also ends in an error event, checked below.
+            const std::string logged = fileText(logPath).substr(logBefore);
+            EXPECT_NE(logged.find("Enabling ExtendedClipboard"), std::string::npos) << logged;
+            EXPECT_EQ(logged.find("inflation error"), std::string::npos) << logged;
+        }
+        const std::vector<std::string> lines = session.recorder->lines();
+        for (const std::string& line : lines)
+            EXPECT_NE(line.rfind("error", 0), 0u) << testing::PrintToString(lines);
+    }
 }
 
 }  // namespace
