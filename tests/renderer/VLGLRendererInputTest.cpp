@@ -12,6 +12,7 @@
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
 #include "controls/KGLAnimatedSprite.h"
+#include "controls/KGLNotifierRenderer.h"
 #include "core/KArray.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLEvent.h"
@@ -475,4 +476,16 @@ TEST(VLGLRendererInput, ReloadedAssetsDrawTheSamePicture) {
     window.renderer->setContentScale(1);
     window.frames(2);
     EXPECT_EQ(largestDifference(window.surface, wanted, kWidth, kHeight, &where), 0) << where;
+}
+
+// The root view knows where the pointer rests (scene points, y up), so that an overlay fading
+// under it can come back.
+TEST(VLGLRendererInput, ThePointerMovedOverTheViewIsWhereTheRootViewSaysItIs) {
+    REQUIRE_DISPLAY();
+    Window window{200, 120};
+    ASSERT_EQ(window.surface.failure(), "");
+    window.renderer->pointerMoved(KPoint{30, 20});
+    const KPoint at = window.renderer->rootView()->pointerLocation();
+    EXPECT_DOUBLE_EQ(at.x, 30);
+    EXPECT_DOUBLE_EQ(at.y, 100);
 }
