@@ -381,21 +381,8 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
     bool another = content->needsAnotherFrame;
     if (!info->picking) {
         // The bars are drawn in the tree's own coordinates, over the content.
-        KSmartPtr<KGLPrepareInfo> bars = content->copyPrepareInfo();
-        bars->parentMatrix = info->parentMatrix;
-        KGLScrollBar* vertical = m_verticalBar && m_verticalBar->textureNonatomic() ? m_verticalBar.get() : nullptr;
-        KGLScrollBar* horizontal =
-            m_horizontalBar && m_horizontalBar->textureNonatomic() ? m_horizontalBar.get() : nullptr;
-        if (vertical) {
-            layoutScrollBar(vertical, moving, horizontal ? double(horizontal->imageSizeInPixels().width) : 0);
-            prepareObject(vertical, bars);
-            another = another || vertical->hasRunningEntries();
-        }
-        if (horizontal) {
-            layoutScrollBar(horizontal, moving, vertical ? double(vertical->imageSizeInPixels().height) : 0);
-            prepareObject(horizontal, bars);
-            another = another || horizontal->hasRunningEntries();
-        }
+        if (prepareScrollBars(content, info->parentMatrix, moving))
+            another = true;
     }
     if (another)
         info->needsAnotherFrame = true;

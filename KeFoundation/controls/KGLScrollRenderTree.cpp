@@ -279,6 +279,25 @@ void fadeBar(KGLScrollBar* bar, bool& shown, bool in) {
 
 }  // namespace
 
+bool KGLScrollRenderTree::prepareScrollBars(KGLPrepareInfo* content, const KMatrix& parentMatrix, bool moving) {
+    KSmartPtr<KGLPrepareInfo> bars = content->copyPrepareInfo();
+    bars->parentMatrix = parentMatrix;
+    KGLScrollBar* vertical = m_verticalBar && m_verticalBar->textureNonatomic() ? m_verticalBar.get() : nullptr;
+    KGLScrollBar* horizontal = m_horizontalBar && m_horizontalBar->textureNonatomic() ? m_horizontalBar.get() : nullptr;
+    bool another = false;
+    if (vertical) {
+        layoutScrollBar(vertical, moving, horizontal ? double(horizontal->imageSizeInPixels().width) : 0);
+        prepareObject(vertical, bars);
+        another = another || vertical->hasRunningEntries();
+    }
+    if (horizontal) {
+        layoutScrollBar(horizontal, moving, vertical ? double(vertical->imageSizeInPixels().height) : 0);
+        prepareObject(horizontal, bars);
+        another = another || horizontal->hasRunningEntries();
+    }
+    return another;
+}
+
 void KGLScrollRenderTree::layoutScrollBar(KGLScrollBar* bar, bool moving, double otherBarThickness) {
     if (!bar)
         return;
@@ -421,21 +440,8 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     bool another = content->needsAnotherFrame;
     if (!info->picking) {
         // The bars are drawn in the tree's own coordinates, over the content.
-        KSmartPtr<KGLPrepareInfo> bars = content->copyPrepareInfo();
-        bars->parentMatrix = base;
-        KGLScrollBar* vertical = m_verticalBar && m_verticalBar->textureNonatomic() ? m_verticalBar.get() : nullptr;
-        KGLScrollBar* horizontal =
-            m_horizontalBar && m_horizontalBar->textureNonatomic() ? m_horizontalBar.get() : nullptr;
-        if (vertical) {
-            layoutScrollBar(vertical, moving, horizontal ? double(horizontal->imageSizeInPixels().width) : 0);
-            prepareObject(vertical, bars);
-            another = another || vertical->hasRunningEntries();
-        }
-        if (horizontal) {
-            layoutScrollBar(horizontal, moving, vertical ? double(vertical->imageSizeInPixels().height) : 0);
-            prepareObject(horizontal, bars);
-            another = another || horizontal->hasRunningEntries();
-        }
+        if (prepareScrollBars(content, base, moving))
+            another = true;
     }
     if (another)
         info->needsAnotherFrame = true;

@@ -103,6 +103,9 @@ public:
     KGLScrollBar* verticalScrollBar() const { return m_verticalBar.get(); }
     // Places one bar's knob and fades the bar (t: the other bar's thickness in pixels, or 0).
     void layoutScrollBar(KGLScrollBar* bar, bool moving, double otherBarThickness);
+    // Lays out and prepares both bars over the content, drawn in the tree's own coordinates
+    // (parentMatrix); true when one of them still animates.
+    bool prepareScrollBars(KGLPrepareInfo* content, const KMatrix& parentMatrix, bool moving);
 
     // The physics steps, one axis at a time; position and velocity change in place.
     bool stepInertia(double& position, double& velocity, float scale, float decay, float threshold, float timeStep);
