@@ -21,6 +21,8 @@
 
 #include "AppTestEnvironment.h"
 
+#include "../support/LogRecorder.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -311,27 +313,6 @@ inline KSmartPtr<RFBSettings> fakeEntry(const char* name = "Fake") {
         KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("fake.invalid"), nullptr);
     return kQueryClass<RFBSettings>(settings);
 }
-
-// Keeps the log lines of one test.
-K_CLASS_STATICS(DispatcherLogRecorder);
-class DispatcherLogRecorder : public KInherits<KLoggerOutput, DispatcherLogRecorder_statics::typeNameVal> {
-public:
-    DispatcherLogRecorder() : KInherits(3, false, false, false, false, false) {}
-    void writeRecord(const KLogRecord& record, KString* message) override {
-        if (record.level > level)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_text += std::string(message ? message->UTF8String() : "") + "\n";
-    }
-    std::string text() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_text;
-};
 
 // The dispatcher of one test; every test ends with no connection, no fake and nothing in the
 // class factory.

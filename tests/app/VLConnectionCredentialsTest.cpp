@@ -193,7 +193,7 @@ TEST_F(ConnectionCredentialsTest, RDPOptionsAreTakenFromTheirTableAndBadValuesAr
 }
 
 TEST_F(ConnectionCredentialsTest, NeitherIdentitiesNorSecretsAreLogged) {
-    KSmartPtr<DispatcherLogRecorder> log = kNew<DispatcherLogRecorder>();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
     for (const char* type : {"connectionTypeVNC", "connectionTypeRDP", "connectionTypeVLP"}) {
         KSmartPtr<RFBServerSettings> settings = entryOf(type);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DispatcherTestBase::SetUp();
         appCalls().clear();
-        m_log = kNew<DispatcherLogRecorder>();
+        m_log = kNew<LogRecorder>();
         KLogger::sharedLogger()->addOutput(m_log);
     }
     void TearDown() override {
@@ -30,7 +30,7 @@ protected:
         return std::string();
     }
 
-    KSmartPtr<DispatcherLogRecorder> m_log;
+    KSmartPtr<LogRecorder> m_log;
 };
 
 std::string text(KString* string) { return string ? string->UTF8String() : "(null)"; }

@@ -116,7 +116,7 @@ TEST_F(DispatcherPeersTest, AnEntryAURLAndACommandLineEachOpenASession) {
 
 TEST_F(DispatcherPeersTest, APasswordIsAskedForAskedAgainWhenWrongAndCancelEndsCleanly) {
     SKIP_WITHOUT_DISPATCHER_PEERS();
-    KSmartPtr<DispatcherLogRecorder> log = kNew<DispatcherLogRecorder>();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(peerEntry("password", "TIGERVNC_VNCAUTH_PORT"), 0);
     ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();

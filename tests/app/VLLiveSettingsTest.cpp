@@ -152,7 +152,7 @@ TEST_F(LiveSettingsTest, ClipboardSyncIsSetAndToggledOnTheLiveSettings) {
 }
 
 TEST_F(LiveSettingsTest, ObserveModeFollowsWhatTheServerForces) {
-    KSmartPtr<DispatcherLogRecorder> log = kNew<DispatcherLogRecorder>();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
     KSmartPtr<VLServerConnection> server = openLive(entryOfType("connectionTypeVNC", "observe"));
     ASSERT_TRUE(server);

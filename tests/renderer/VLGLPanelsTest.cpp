@@ -1,7 +1,7 @@
 // The renderer's connection-information card and information panel in a real window: where they
 // are laid out, what they draw, how they fade, and the card's button reaching the renderer's
 // handlers.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -27,69 +27,12 @@
 
 namespace {
 
-struct WindowRenderer {
-    GLTestSurface surface;
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    WindowRenderer(int width, int height) : surface(GLContextKind::EGL, width, height) {
-        if (!surface.failure().empty())
-            return;
-        renderer->setupWithContext(surface.context());
-        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
-        renderer->setScaleMode(VLGLScaleModeActualSize);
-    }
-    ~WindowRenderer() { renderer->cleanup(); }
-    void frame() {
-        renderer->renderManager()->setNeedsDisplay(true);
-        if (renderer->renderFrame())
-            surface.context()->swapBuffers();
-        glFinish();
-    }
-};
-
 KSmartPtr<KBitmap> solid(int64_t width, int64_t height, uint32_t pixel) {
     std::vector<uint32_t> pixels(size_t(width * height), pixel);
     return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
 }
 
 KSmartPtr<KString> text(const char* utf8) { return KString::stringWithUTF8String(utf8); }
-
-struct Probe {
-    int x, y, red, green, blue;
-};
-
-// Every probe (x, y from the window's top-left) against the window, each channel within 2.
-std::string probeAll(GLTestSurface& surface, const std::vector<Probe>& probes) {
-    std::vector<uint32_t> grabbed;
-    if (!surface.grabWindow(&grabbed))
-        return "no grab";
-    for (const Probe& p : probes) {
-        const uint32_t got = grabbed[size_t(p.y * surface.width() + p.x)];
-        const int wanted[3] = {p.red, p.green, p.blue};
-        for (int channel = 0; channel < 3; ++channel) {
-            if (std::abs(int((got >> (8 * channel)) & 0xFF) - wanted[channel]) > 2) {
-                char line[96];
-                std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted %d,%d,%d", p.x, p.y, got, p.red, p.green,
-                              p.blue);
-                return line;
-            }
-        }
-    }
-    return "";
-}
-
-// Draws until the probes match, bounded by a few seconds of real time.
-std::string drawUntilProbed(WindowRenderer& window, const std::vector<Probe>& probes) {
-    std::string difference = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-        window.frame();
-        difference = probeAll(window.surface, probes);
-        if (difference.empty())
-            return difference;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return difference;
-}
 
 bool sameRect(const KRect& a, const KRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -138,7 +81,7 @@ public:
 // (at least the background's) and sits at the bounds' bottom-right corner by its margins.
 TEST(VLGLConnectionInfoPanel, LayoutFollowsContentSpacingMarginsAndBackground) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(400, 300);
+    RendererTestWindow window(400, 300);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLConnectionInfoPanel* panel = window.renderer->connectionInfoPanel();
     ASSERT_NE(panel, nullptr);
@@ -203,7 +146,7 @@ TEST(VLGLConnectionInfoPanel, LayoutFollowsContentSpacingMarginsAndBackground) {
 // it fades away and stops drawing; a click on its button performs the renderer's handlers.
 TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<ButtonRecorder> recorder = kNew<ButtonRecorder>();
     window.renderer->infoPanelButtonHandlers.push_back(kBind(recorder.get(), &ButtonRecorder::clicked));
@@ -273,7 +216,7 @@ TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
 TEST(VLGLConnectionInfoPanel, ShowTimedRisesStaysAndFalls) {
     REQUIRE_DISPLAY();
     TestClock clock;
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLConnectionInfoPanel* panel = window.renderer->connectionInfoPanel();
     panel->setBackground(solid(60, 40, 0xFF0000FFu));
@@ -297,7 +240,7 @@ TEST(VLGLConnectionInfoPanel, ShowTimedRisesStaysAndFalls) {
 TEST(VLGLPanel, PlacedCentredAndFadesAfterTheLastReveal) {
     REQUIRE_DISPLAY();
     TestClock clock;
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<FixedPanel> panel = kNew<FixedPanel>();
     panel->setDefaultsFromRenderManager(window.renderer->renderManager());
@@ -329,7 +272,7 @@ TEST(VLGLPanel, PlacedCentredAndFadesAfterTheLastReveal) {
         window.frame();
         EXPECT_NEAR(panel->alphaNonatomic(), step.alpha, 0.02) << "at " << step.at;
     }
-    EXPECT_EQ(probeAll(window.surface, {{100, 90, 0, 0, 0}}), "") << "transparent draws nothing";
+    EXPECT_EQ(probeWindow(window.surface, {{100, 90, 0, 0, 0}}), "") << "transparent draws nothing";
 
     // With the pointer over it (view point, y down) a reveal schedules no fade-out.
     window.renderer->processEvent(KGLMouseEvent::moveEventWithLocation(KPoint{100, 90}));
@@ -359,7 +302,7 @@ TEST(VLGLPanel, PlacedCentredAndFadesAfterTheLastReveal) {
 // Without a fill colour the panel draws nothing, yet still fades.
 TEST(VLGLPanel, WithoutAFillColourItDrawsNothing) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<FixedPanel> panel = kNew<FixedPanel>();
     panel->setDefaultsFromRenderManager(window.renderer->renderManager());
@@ -367,7 +310,7 @@ TEST(VLGLPanel, WithoutAFillColourItDrawsNothing) {
     for (int i = 0; i < 5; ++i)
         window.frame();
     EXPECT_NEAR(panel->alphaNonatomic(), 1, 0.02);
-    EXPECT_EQ(probeAll(window.surface, {{100, 90, 0, 0, 0}}), "");
+    EXPECT_EQ(probeWindow(window.surface, {{100, 90, 0, 0, 0}}), "");
 }
 
 // Both lie in the overlay tree in points: a new view size moves the card to the new corner and
@@ -376,7 +319,7 @@ TEST(VLGLPanel, WithoutAFillColourItDrawsNothing) {
 TEST(VLGLPanel, ANewViewSizeMovesTheCardAndThePanelAndAPenSampleRevealsThePanel) {
     REQUIRE_DISPLAY();
     TestClock clock;
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->setInfoPanelImages(solid(60, 40, 0xFF0000FFu), nullptr, nullptr, nullptr);

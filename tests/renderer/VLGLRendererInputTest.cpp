@@ -2,7 +2,7 @@
 // a known frame buffer at each zoom step is read back and compared with a reference scaled in the
 // test with the same filter, and the renderer's handler lists get what the scroll renderer
 // reports (two-finger pan steps, edges, zoom, tablet), with the zoom limits of the fit.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -117,27 +117,6 @@ int largestDifference(GLTestSurface& surface, const std::vector<uint32_t>& wante
     return largest;
 }
 
-struct Window {
-    GLTestSurface surface;
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    Window(int width, int height) : surface(GLContextKind::EGL, width, height) {
-        if (!surface.failure().empty())
-            return;
-        renderer->setupWithContext(surface.context());
-        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
-        renderer->setObserveMode(false);
-    }
-    ~Window() { renderer->cleanup(); }
-    void frames(int count = 4) {
-        for (int i = 0; i < count; ++i) {
-            renderer->renderManager()->setNeedsDisplay(true);
-            if (renderer->renderFrame())
-                surface.context()->swapBuffers();
-        }
-        glFinish();
-    }
-};
-
 K_CLASS_STATICS(HandlerRecorder);
 
 class HandlerRecorder : public KInherits<KObject, HandlerRecorder_statics::typeNameVal> {
@@ -175,7 +154,7 @@ public:
 TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
     REQUIRE_DISPLAY();
     constexpr int64_t kWidth = 200, kHeight = 120, kDesktopWidth = 160, kDesktopHeight = 96;
-    Window window{int(kWidth), int(kHeight)};
+    RendererTestWindow window{int(kWidth), int(kHeight), kRendererNotObserving};
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = patternFrameBuffer(kDesktopWidth, kDesktopHeight);
     KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
@@ -232,7 +211,7 @@ TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
 
 TEST(VLGLRendererInput, FittingSetsTheZoomLimits) {
     REQUIRE_DISPLAY();
-    Window window(960, 600);
+    RendererTestWindow window(960, 600, kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     KSmartPtr<HandlerRecorder> recorder = kNew<HandlerRecorder>();
@@ -292,7 +271,7 @@ TEST(VLGLRendererInput, FittingSetsTheZoomLimits) {
 // Mode 3 hides the shadows and takes the one-finger pan recognizer away; mode 0 gives both back.
 TEST(VLGLRendererInput, ScaleModesChooseTheShadowsAndTheOneFingerPans) {
     REQUIRE_DISPLAY();
-    Window window(200, 100);
+    RendererTestWindow window(200, 100, kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->setDesktopRect(KIntRect{0, 0, 400, 200});
@@ -327,7 +306,7 @@ TEST(VLGLRendererInput, ScaleModesChooseTheShadowsAndTheOneFingerPans) {
 // What the scroll renderer reports becomes the handler lists' remote-desktop input.
 TEST(VLGLRendererInput, TheScrollRenderersReportsBecomeRemoteInput) {
     REQUIRE_DISPLAY();
-    Window window(200, 100);
+    RendererTestWindow window(200, 100, kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->setDesktopRect(KIntRect{100, 50, 400, 200});
@@ -391,7 +370,7 @@ TEST(VLGLRendererInput, TheScrollRenderersReportsBecomeRemoteInput) {
 
 TEST(VLGLRendererInput, TouchIndicatorsShowAtTheirRemotePointOutsideObserveMode) {
     REQUIRE_DISPLAY();
-    Window window(200, 100);
+    RendererTestWindow window(200, 100, kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->setDesktopRect(KIntRect{0, 0, 200, 100});
@@ -423,7 +402,7 @@ TEST(VLGLRendererInput, TouchIndicatorsShowAtTheirRemotePointOutsideObserveMode)
 // The viewer's own pans and pinches scroll and zoom the view in scale mode 0 only.
 TEST(VLGLRendererInput, InjectedGesturesMoveTheViewOnlyInZoomMode) {
     REQUIRE_DISPLAY();
-    Window window(200, 100);
+    RendererTestWindow window(200, 100, kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
@@ -456,7 +435,7 @@ TEST(VLGLRendererInput, InjectedGesturesMoveTheViewOnlyInZoomMode) {
 TEST(VLGLRendererInput, ReloadedAssetsDrawTheSamePicture) {
     REQUIRE_DISPLAY();
     constexpr int64_t kWidth = 160, kHeight = 96;
-    Window window{int(kWidth), int(kHeight)};
+    RendererTestWindow window{int(kWidth), int(kHeight), kRendererNotObserving};
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = patternFrameBuffer(kWidth, kHeight);
     KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
@@ -482,7 +461,7 @@ TEST(VLGLRendererInput, ReloadedAssetsDrawTheSamePicture) {
 // under it can come back.
 TEST(VLGLRendererInput, ThePointerMovedOverTheViewIsWhereTheRootViewSaysItIs) {
     REQUIRE_DISPLAY();
-    Window window{200, 120};
+    RendererTestWindow window{200, 120, kRendererNotObserving};
     ASSERT_EQ(window.surface.failure(), "");
     window.renderer->pointerMoved(KPoint{30, 20});
     const KPoint at = window.renderer->rootView()->pointerLocation();

@@ -1,7 +1,7 @@
 // The renderer's in-session toolbar and alert in a real window on the tests' display: what they
 // draw is read back from the X server, and pointer events go through the renderer's scene as the
 // viewer's would.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -41,61 +41,6 @@ KSmartPtr<KBitmap> solid(int64_t width, int64_t height, uint32_t colour) {
     std::vector<uint32_t> pixels(size_t(width * height), colour);
     return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
 }
-
-struct Probe {
-    int x, y, red, green, blue;
-};
-
-// Draws until every probe (view pixels, y down) matches within 2 a channel, bounded.
-std::string drawUntilProbed(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Probe>& probes) {
-    std::string difference = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-        renderer->renderManager()->setNeedsDisplay(true);
-        if (renderer->renderFrame())
-            surface.context()->swapBuffers();
-        glFinish();
-        std::vector<uint32_t> grabbed;
-        if (!surface.grabWindow(&grabbed))
-            return "no grab";
-        difference.clear();
-        for (const Probe& p : probes) {
-            const uint32_t got = grabbed[size_t(p.y * surface.width() + p.x)];
-            const int wanted[3] = {p.red, p.green, p.blue};
-            for (int channel = 0; channel < 3 && difference.empty(); ++channel) {
-                if (std::abs(int((got >> (8 * channel)) & 0xFF) - wanted[channel]) > 2) {
-                    char line[96];
-                    std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted %d,%d,%d", p.x, p.y, got, p.red,
-                                  p.green, p.blue);
-                    difference = line;
-                }
-            }
-        }
-        if (difference.empty())
-            return difference;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return difference;
-}
-
-struct Window {
-    GLTestSurface surface;
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    Window(int width, int height) : surface(GLContextKind::EGL, width, height) {
-        if (!surface.failure().empty())
-            return;
-        renderer->setupWithContext(surface.context());
-        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
-        renderer->setScaleMode(VLGLScaleModeActualSize);
-    }
-    ~Window() { renderer->cleanup(); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            renderer->renderManager()->setNeedsDisplay(true);
-            renderer->renderFrame();
-        }
-    }
-};
 
 K_CLASS_STATICS(OverlayLog);
 
@@ -147,7 +92,7 @@ size_t observersOf(VLGLToolbar* toolbar, KObject* target) {
 
 TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDragsWhileItIsHidden) {
     REQUIRE_DISPLAY();
-    Window window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
@@ -160,7 +105,7 @@ TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDrags
     renderer->setToolbar(toolbar);
     renderer->setToolbar(toolbar);
     EXPECT_EQ(observersOf(toolbar, renderer), 1u);
-    window.frames(2);
+    window.renderFrames(2);
     EXPECT_EQ(renderer->overlayTree()->subObjects()->count(), overlays + 2);
     EXPECT_EQ(toolbar->parent().get(), renderer->overlayTree());
     EXPECT_EQ(toolbar->handle()->parent().get(), renderer->overlayTree());
@@ -194,7 +139,7 @@ TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDrags
 
     // A new view size lays the toolbar out again; the handle keeps its place at the left.
     renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 180, 100});
-    window.frames(1);
+    window.renderFrames(1);
     EXPECT_EQ(toolbar->handle()->frame().y, 90);
     EXPECT_EQ(toolbar->frame().width, 180);
 
@@ -210,7 +155,7 @@ TEST(VLGLRendererToolbar, TheToolbarShowsAtTheTopAndItsHandleTakesClicksAndDrags
 // its state observers.
 TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
     REQUIRE_DISPLAY();
-    Window window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
     KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
@@ -230,7 +175,7 @@ TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
 // height while a toolbar is set and goes back to 10 when it is taken away.
 TEST(VLGLRendererToolbar, TheCentreNotifierKeepsClearOfTheToolbar) {
     REQUIRE_DISPLAY();
-    Window window(200, 120);
+    RendererTestWindow window(200, 120);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
     KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
@@ -242,10 +187,10 @@ TEST(VLGLRendererToolbar, TheCentreNotifierKeepsClearOfTheToolbar) {
                std::to_string(int(m[3]));
     };
     window.renderer->setToolbar(toolbar);
-    window.frames(1);
+    window.renderFrames(1);
     EXPECT_EQ(margins(), "10 10 10 40");
     window.renderer->setToolbar(nullptr);
-    window.frames(1);
+    window.renderFrames(1);
     EXPECT_EQ(margins(), "10 10 10 10");
 }
 
@@ -267,9 +212,9 @@ KSmartPtr<KDictionary> topCentreStyle() {
 }
 
 // A 300 x 200 window on the test's clock, its alert results logged.
-struct AlertWindow : Window {
+struct AlertWindow : RendererTestWindow {
     KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
-    AlertWindow() : Window(300, 200) {
+    AlertWindow() : RendererTestWindow(300, 200) {
         kglSetClock(alertClock);
         renderer->alertResultHandlers.push_back(kSelector(log.get(), &OverlayLog::result));
     }
@@ -277,7 +222,7 @@ struct AlertWindow : Window {
     void step(double seconds, int count = 1) {
         for (int i = 0; i < count; ++i) {
             gAlertNow += seconds;
-            frames(1);
+            renderFrames(1);
             pumpMainThread();
         }
     }
@@ -491,7 +436,7 @@ TEST(VLGLRendererAlert, AnEndPostedAfterTheRendererWentCallsNothingOfIt) {
         // To the end of the fade without running the main thread's queue.
         for (int i = 0; i < 12; ++i) {
             gAlertNow += 0.1;
-            window.frames(1);
+            window.renderFrames(1);
         }
         EXPECT_EQ(window.log->joined(), "");
     }

@@ -2,7 +2,7 @@
 // the VNC client from a real TigerVNC Xvnc are drawn, read back from the X server, and compared
 // with the frame buffer and with the server's own screen; pointer positions map to the remote
 // pixel under them at every zoom.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -107,20 +107,6 @@ std::string drawUntilShown(VLGLRenderer* renderer, GLTestSurface& surface, const
     return difference;
 }
 
-struct WindowRenderer {
-    GLTestSurface surface;
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    WindowRenderer(int width, int height) : surface(GLContextKind::EGL, width, height) {
-        if (!surface.failure().empty())
-            return;
-        renderer->setupWithContext(surface.context());
-        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
-        renderer->setScaleMode(VLGLScaleModeActualSize);
-        renderer->setObserveMode(false);
-    }
-    ~WindowRenderer() { renderer->cleanup(); }
-};
-
 KSmartPtr<RFBFramebuffer> filledFrameBuffer(int64_t width, int64_t height) {
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
@@ -144,7 +130,7 @@ public:
 
 TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(320, 240);
+    RendererTestWindow window(320, 240, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     EXPECT_EQ(window.renderer->prepare(), 0);
     // Larger than a tile both ways, with partial tiles at the right and the bottom.
@@ -191,7 +177,7 @@ TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
 // window equals the frame buffer (no change lost between taking the dirty area and emptying it).
 TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(256, 160);
+    RendererTestWindow window(256, 160, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(256, 160);
     KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
@@ -227,7 +213,7 @@ void settle(VLGLRenderer* renderer, GLTestSurface& surface, int frames = 4) {
 // the zoom steps of the viewer and fitted, at one and two pixels per point.
 TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnderThem) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(1920, 540);
+    RendererTestWindow window(1920, 540, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     VLGLRenderer* renderer = window.renderer;
     renderer->setDesktopRect(KIntRect{0, 0, 1920, 1080});
@@ -295,7 +281,7 @@ TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnde
 // zoom; hiding it shows the screen under it again.
 TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 60);
     KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
@@ -343,25 +329,12 @@ TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
 
 // The pixel at (x, y) of the window against the wanted colour, each channel within 2.
 std::string probe(GLTestSurface& surface, int x, int y, int red, int green, int blue) {
-    std::vector<uint32_t> grabbed;
-    if (!surface.grabWindow(&grabbed))
-        return "no grab";
-    const uint32_t got = grabbed[size_t(y * surface.width() + x)];
-    const int wanted[3] = {red, green, blue};  // red in the low byte
-    for (int channel = 0; channel < 3; ++channel) {
-        const int value = int((got >> (8 * channel)) & 0xFF);
-        if (std::abs(value - wanted[channel]) > 2) {
-            char line[96];
-            std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted %d,%d,%d", x, y, got, red, green, blue);
-            return line;
-        }
-    }
-    return "";
+    return probeWindow(surface, {{x, y, red, green, blue}});
 }
 
 TEST(VLGLRendererWindow, TheDimmerDarkensWhatLiesUnderIt) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     // A white desktop over the left half of the window; the right half is the black background.
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 120);
@@ -429,34 +402,9 @@ TEST(VLGLRendererWindow, TheDimmerDarkensWhatLiesUnderIt) {
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 200, 120, 3), "");
 }
 
-// Draws until every probe (x, y, grey or red/green) matches, bounded.
-struct Probe {
-    int x, y, red, green, blue;
-};
-std::string drawUntilProbed(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Probe>& probes) {
-    std::string difference = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-        renderer->renderManager()->setNeedsDisplay(true);
-        if (renderer->renderFrame())
-            surface.context()->swapBuffers();
-        glFinish();
-        difference.clear();
-        for (const Probe& p : probes) {
-            difference = probe(surface, p.x, p.y, p.red, p.green, p.blue);
-            if (!difference.empty())
-                break;
-        }
-        if (difference.empty())
-            return difference;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return difference;
-}
-
 TEST(VLGLRendererWindow, TheReconnectScreenCoversTheViewWithItsSpinnerOrImage) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(100, 120);
     for (int64_t y = 0; y < 120; ++y) {
@@ -508,7 +456,7 @@ TEST(VLGLRendererWindow, TheReconnectScreenCoversTheViewWithItsSpinnerOrImage) {
 
 TEST(VLGLRendererWindow, TheCornerButtonSitsTenPointsFromTheBottomRightOnceItHasAPicture) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(200, 120);
+    RendererTestWindow window(200, 120, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<KGLButton> button = window.renderer->cornerButton();
     ASSERT_TRUE(button);
@@ -638,7 +586,7 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     const int port = vncPeers().port("TIGERVNC_NONE_PORT");
     int64_t width = 0, height = 0;
     ASSERT_TRUE(rootSize(serverDisplay, &width, &height)) << serverDisplay;
-    WindowRenderer window{int(width), int(height)};
+    RendererTestWindow window{int(width), int(height), kRendererActualSize | kRendererNotObserving};
     ASSERT_EQ(window.surface.failure(), "");
 
     KSmartPtr<JoinableConnection> connection = kNew<JoinableConnection>();

@@ -1,6 +1,6 @@
 // The layers' drop shadow in a real window: a ring outside the layer's frame as wide as the
 // shadow picture's half in points, beneath the picture, hidden with the shadows.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -35,18 +35,11 @@ struct Spot {
 
 // Draws until every spot shows its colour (within 2 per channel), bounded.
 std::string drawUntilSpots(VLGLRenderer* renderer, GLTestSurface& surface, const std::vector<Spot>& spots) {
-    std::string difference = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-        renderer->renderManager()->setNeedsDisplay(true);
-        if (renderer->renderFrame())
-            surface.context()->swapBuffers();
-        glFinish();
+    return drawUntil(renderer, surface, [&]() -> std::string {
         std::vector<uint32_t> grabbed;
-        difference = surface.grabWindow(&grabbed) ? "" : "no grab";
+        if (!surface.grabWindow(&grabbed))
+            return "no grab";
         for (const Spot& s : spots) {
-            if (!difference.empty())
-                break;
             const uint32_t got = grabbed[size_t(s.y * surface.width() + s.x)];
             for (int channel = 0; channel < 3; ++channel) {
                 const int a = int((got >> (8 * channel)) & 0xFF);
@@ -54,16 +47,12 @@ std::string drawUntilSpots(VLGLRenderer* renderer, GLTestSurface& surface, const
                 if (std::abs(a - b) > 2) {
                     char line[96];
                     std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted 0x%06x", s.x, s.y, got, s.rgb);
-                    difference = line;
-                    break;
+                    return line;
                 }
             }
         }
-        if (difference.empty())
-            return difference;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return difference;
+        return "";
+    });
 }
 
 }  // namespace
@@ -90,11 +79,10 @@ TEST(VLGLShadowSprite, TheExtentsFollowThePicture) {
 
 TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
     REQUIRE_DISPLAY();
-    GLTestSurface surface(GLContextKind::EGL, 200, 120);
-    ASSERT_EQ(surface.failure(), "");
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    renderer->setupWithContext(surface.context());
-    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 200, 120});
+    RendererTestWindow window(200, 120, 0);
+    ASSERT_EQ(window.surface.failure(), "");
+    GLTestSurface& surface = window.surface;
+    VLGLRenderer* renderer = window.renderer;
     // One remote pixel per view pixel although the desktop would fit the view larger.
     renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
 
@@ -152,5 +140,4 @@ TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
     EXPECT_EQ(drawUntilSpots(renderer, surface, {{40, 20, white}, {80, 20, black}, {40, 40, black}, {81, 41, black}}),
               "");
     EXPECT_FALSE(layer->shadowSprite()->isEffectivelyVisibleNonatomic());
-    renderer->cleanup();
 }

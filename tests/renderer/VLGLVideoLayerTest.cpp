@@ -2,7 +2,7 @@
 // them out) are drawn by the layer's video sprite and probed in the window; samples that arrive
 // before the layer is shown wait in a bounded queue; the alpha layer's frame buffer is consumed
 // only when an alpha plane is in use.
-#include "GLTestDisplay.h"
+#include "RendererTestWindow.h"
 
 #include "gl/KGLOpenGLCalls.h"
 
@@ -52,55 +52,29 @@ KSmartPtr<KMediaSample> picture(uint8_t topLeft, uint8_t topRight, uint8_t botto
     return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
 }
 
-struct WindowRenderer {
-    GLTestSurface surface;
-    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
-    WindowRenderer(int width, int height) : surface(GLContextKind::EGL, width, height) {
-        if (!surface.failure().empty())
-            return;
-        renderer->setupWithContext(surface.context());
-        renderer->setViewGeometry(1, 1, 1, KRect{0, 0, double(width), double(height)});
-        renderer->setScaleMode(VLGLScaleModeActualSize);
-    }
-    ~WindowRenderer() { renderer->cleanup(); }
-    void frame() {
-        renderer->renderManager()->setNeedsDisplay(true);
-        if (renderer->renderFrame())
-            surface.context()->swapBuffers();
-        glFinish();
-    }
-};
-
 struct Probe {
     int x, y, grey;
 };
 
 // Limited-range luma becomes full-range grey: 16 black, 235 white, 126 about 128; the shader's
 // float conversion against the integer expectation within 4.
-std::string drawUntilProbed(WindowRenderer& window, const std::vector<Probe>& probes) {
-    std::string difference = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-        window.frame();
+std::string drawUntilGrey(RendererTestWindow& window, const std::vector<Probe>& probes) {
+    return drawUntil(window.renderer, window.surface, [&]() -> std::string {
         std::vector<uint32_t> grabbed;
         if (!window.surface.grabWindow(&grabbed))
             return "no grab";
-        difference.clear();
         for (const Probe& p : probes) {
             const uint32_t got = grabbed[size_t(p.y * window.surface.width() + p.x)];
-            for (int channel = 0; channel < 3 && difference.empty(); ++channel) {
+            for (int channel = 0; channel < 3; ++channel) {
                 if (std::abs(int((got >> (8 * channel)) & 0xFF) - p.grey) > 4) {
                     char line[96];
                     std::snprintf(line, sizeof line, "%d,%d: got 0x%08x, wanted grey %d", p.x, p.y, got, p.grey);
-                    difference = line;
+                    return line;
                 }
             }
         }
-        if (difference.empty())
-            return difference;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return difference;
+        return "";
+    });
 }
 
 }  // namespace
@@ -109,7 +83,7 @@ std::string drawUntilProbed(WindowRenderer& window, const std::vector<Probe>& pr
 // oldest first, so the newest is drawn; later samples go straight to the sprite.
 TEST(VLGLVideoLayer, SamplesAreDrawnNewestLastAlsoWhenQueuedBeforeAttachment) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(128, 96);
+    RendererTestWindow window(128, 96);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<VLGLLayerFactory> factory = kNew<VLGLLayerFactory>();
     KSmartPtr<VLPLayer> made = factory->videoLayer();
@@ -132,23 +106,23 @@ TEST(VLGLVideoLayer, SamplesAreDrawnNewestLastAlsoWhenQueuedBeforeAttachment) {
     window.renderer->addLayer(layer);
     // Top row first: white top-left quadrant, black top-right, grey bottom half; nothing
     // outside the picture.
-    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 255}, {58, 5, 0}, {40, 40, 128}, {5, 30, 128}, {100, 10, 0}}), "");
+    EXPECT_EQ(drawUntilGrey(window, {{5, 5, 255}, {58, 5, 0}, {40, 40, 128}, {5, 30, 128}, {100, 10, 0}}), "");
     ASSERT_NE(layer->videoSprite(), nullptr);
     EXPECT_EQ(layer->queuedSampleCount(), 0u);
 
     // Attached: the next picture replaces it.
     layer->pushSample(picture(16, 235, 235), whole);
-    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 0}, {58, 5, 255}, {40, 40, 255}}), "");
+    EXPECT_EQ(drawUntilGrey(window, {{5, 5, 0}, {58, 5, 255}, {40, 40, 255}}), "");
     // Filtering is the sprite's own business: nothing changes.
     layer->setFilteringMode(0);
-    EXPECT_EQ(drawUntilProbed(window, {{5, 5, 0}, {58, 5, 255}}), "");
+    EXPECT_EQ(drawUntilGrey(window, {{5, 5, 0}, {58, 5, 255}}), "");
 }
 
 // Every sample marks the layer for an update (even with the same rectangle), which copies the
 // rectangle into the sprite; then the layer is idle again.
 TEST(VLGLVideoLayer, EverySampleIsOneUpdateOfTheSpritesRectangle) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(128, 96);
+    RendererTestWindow window(128, 96);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<VLGLVideoLayer> layer = VLGLVideoLayer::layer();
     KSmartPtr<KGLSprite> sprite = layer->spriteWithRenderManager(window.renderer->renderManager());
@@ -174,7 +148,7 @@ TEST(VLGLVideoLayer, EverySampleIsOneUpdateOfTheSpritesRectangle) {
 // and the frame buffer holds a complete picture; otherwise the change keeps the layer busy.
 TEST(VLGLVideoAlphaLayer, TheAlphaFrameBufferIsConsumedOnlyWithTheAlphaPlaneOn) {
     REQUIRE_DISPLAY();
-    WindowRenderer window(128, 96);
+    RendererTestWindow window(128, 96);
     ASSERT_EQ(window.surface.failure(), "");
     struct Case {
         const char* name;

@@ -17,6 +17,19 @@
 
 #include <string>
 
+// Servers of one test alone, in a run directory of their own that `runName` names, stopped with
+// the test: killing them leaves the other tests' servers alone.
+struct OwnVNCPeers : VNCPeers {
+    explicit OwnVNCPeers(const char* runName) {
+        std::string pattern = std::string("/tmp/velmora-") + runName + "-XXXXXX";
+        if (::mkdtemp(&pattern[0]))
+            runDirectory = pattern;
+    }
+    ~OwnVNCPeers() { stopVNCPeers(*this); }
+    OwnVNCPeers(const OwnVNCPeers&) = delete;
+    OwnVNCPeers& operator=(const OwnVNCPeers&) = delete;
+};
+
 // `runName` names the run directory; empty x11vnc profiles start no x11vnc. The peers are ready
 // when every server asked for runs; otherwise `skipReason` says why not.
 inline void startVNCSessionPeers(VNCPeers& peers, const char* runName, const std::string& tigervncProfiles,

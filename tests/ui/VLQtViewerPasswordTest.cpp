@@ -7,7 +7,9 @@
 #include "UITestEnvironment.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../support/LogRecorder.h"
 #include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
 #include "VLConnection.h"
@@ -41,26 +43,6 @@ namespace {
 
 const int kSessionWait = 60000;
 
-K_CLASS_STATICS(ViewerLogRecorder);
-class ViewerLogRecorder : public KInherits<KLoggerOutput, ViewerLogRecorder_statics::typeNameVal> {
-public:
-    ViewerLogRecorder() : KInherits(3, false, false, false, false, false) {}
-    void writeRecord(const KLogRecord& record, KString* message) override {
-        if (record.level > level)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_text += std::string(message ? message->UTF8String() : "") + "\n";
-    }
-    std::string text() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_text;
-};
-
 // A VNC password of the full eight characters the protocol keeps, new for every run.
 std::string generatedPassword() {
     static const char kLetters[] = "abcdefghijkmnpqrstuvwxyzACDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -72,16 +54,9 @@ std::string generatedPassword() {
     return password;
 }
 
-struct PasswordServer : VNCPeers {
+struct PasswordServer : OwnVNCPeers {
     std::string password = generatedPassword();
-    PasswordServer() {
-        char pattern[] = "/tmp/velmora-viewerpassword-XXXXXX";
-        if (::mkdtemp(pattern))
-            runDirectory = pattern;
-    }
-    ~PasswordServer() { stopVNCPeers(*this); }
-    PasswordServer(const PasswordServer&) = delete;
-    PasswordServer& operator=(const PasswordServer&) = delete;
+    PasswordServer() : OwnVNCPeers("viewerpassword") {}
     // The scripts write the password file (vncpasswd -f) into the run directory.
     bool start() {
         setenv("VNC_PASSWORD", password.c_str(), 1);
@@ -150,7 +125,7 @@ TEST(VLQtViewerPassword, TheDialogAsksAgainAfterAWrongPasswordAndTheRightOneOpen
     std::ifstream passwordFile(server.runDirectory + "/vnc/passwd");
     ASSERT_TRUE(passwordFile.good()) << "the password file lives in the test's run directory";
 
-    KSmartPtr<ViewerLogRecorder> log = kNew<ViewerLogRecorder>();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
     KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     const std::string url = "vnc://127.0.0.1:" + std::to_string(port);

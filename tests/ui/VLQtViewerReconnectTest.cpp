@@ -6,6 +6,7 @@
 
 #include "../KeFoundation/PeerRun.h"
 #include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
 #include "RFBServerSettings.h"
@@ -38,15 +39,8 @@ namespace {
 const int kSessionWait = 60000;
 
 // The server of this test alone, so that killing it leaves the other tests' servers alone.
-struct OwnServer : VNCPeers {
-    OwnServer() {
-        char pattern[] = "/tmp/velmora-viewerreconnect-XXXXXX";
-        if (::mkdtemp(pattern))
-            runDirectory = pattern;
-    }
-    ~OwnServer() { stopVNCPeers(*this); }
-    OwnServer(const OwnServer&) = delete;
-    OwnServer& operator=(const OwnServer&) = delete;
+struct OwnServer : OwnVNCPeers {
+    OwnServer() : OwnVNCPeers("viewerreconnect") {}
 
     // Started again exactly where it listened before: Xvnc may bind a port that the dead
     // server's connections still hold.

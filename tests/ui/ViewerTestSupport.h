@@ -17,8 +17,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ViewerScreens.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -32,59 +31,33 @@
 #include <utility>
 #include <vector>
 
-// The pixels of a window (or of the root window with 0) of a display, 0x00RRGGBB, top row first;
-// empty when it cannot be read.
+// The pixels of a window (or of the root window with 0) of a display, 0x00RRGGBB, top row first,
+// and its size; empty when it cannot be read.
 inline std::vector<uint32_t> grab(const std::string& displayName, unsigned long window, int* width, int* height) {
-    std::vector<uint32_t> pixels;
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (!display)
-        return pixels;
-    const Window target = window ? Window(window) : DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, target, &attributes)) {
-        XImage* image = XGetImage(display, target, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                  AllPlanes, ZPixmap);
-        if (image) {
-            *width = attributes.width;
-            *height = attributes.height;
-            pixels.resize(size_t(attributes.width) * size_t(attributes.height));
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    pixels[size_t(y) * size_t(attributes.width) + size_t(x)] =
-                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
-            XDestroyImage(image);
-        }
+    ScreenGrab picture = grabWindow(displayName, window);
+    if (!picture.empty()) {
+        *width = picture.width;
+        *height = picture.height;
     }
-    XCloseDisplay(display);
-    return pixels;
+    return std::move(picture.pixels);
 }
 
 // Empty when the viewer window shows the server's screen, else where it first differs.
 // Each colour channel may be off by up to `tolerance` (0: exact).
-inline bool samePixel(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
 inline std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay, int tolerance) {
-    int serverWidth = 0, serverHeight = 0, shownWidth = 0, shownHeight = 0;
-    const std::vector<uint32_t> server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
-    const std::vector<uint32_t> shown = grab(testDisplay(), window->winId(), &shownWidth, &shownHeight);
+    const ScreenGrab server = grabWindow(serverDisplay, 0);
+    const ScreenGrab shown = grabWindow(testDisplay(), window->winId());
     if (server.empty() || shown.empty())
         return "no grab";
-    if (shownWidth < serverWidth || shownHeight < serverHeight)
-        return "window " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + " smaller than screen " +
-               std::to_string(serverWidth) + "x" + std::to_string(serverHeight);
-    for (int y = 0; y < serverHeight; ++y)
-        for (int x = 0; x < serverWidth; ++x)
-            if (!samePixel(shown[size_t(y) * size_t(shownWidth) + size_t(x)],
-                           server[size_t(y) * size_t(serverWidth) + size_t(x)], tolerance))
+    if (shown.width < server.width || shown.height < server.height)
+        return "window " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + " smaller than screen " +
+               std::to_string(server.width) + "x" + std::to_string(server.height);
+    for (int y = 0; y < server.height; ++y)
+        for (int x = 0; x < server.width; ++x)
+            if (!samePixel(shown.at(x, y), server.at(x, y), tolerance))
                 return "differs at " + std::to_string(x) + "," + std::to_string(y) + ": shown " +
-                       std::to_string(shown[size_t(y) * size_t(shownWidth) + size_t(x)]) + ", server " +
-                       std::to_string(server[size_t(y) * size_t(serverWidth) + size_t(x)]) + ", window " +
-                       std::to_string(shownWidth) + "x" + std::to_string(shownHeight);
+                       std::to_string(shown.at(x, y)) + ", server " + std::to_string(server.at(x, y)) + ", window " +
+                       std::to_string(shown.width) + "x" + std::to_string(shown.height);
     return "";
 }
 
