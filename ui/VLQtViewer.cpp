@@ -9,8 +9,10 @@
 #include "VLGLRendererHolder.h"
 #include "VLKeyMapper.h"
 #include "VLQtViewerFrame.h"
+#include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "VLRemoteConnection.h"
+#include "VLRemoteConnectionInfo.h"
 #include "VLServerConnection.h"
 
 #include "core/KArray.h"
@@ -23,7 +25,9 @@
 #include "imaging/KImageEncoder.h"
 #include "system/KLocalize.h"
 
+#include <QClipboard>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -99,6 +103,8 @@ void VLQtViewerWindow::setUpContext() {
     m_renderer->setupWithContext(m_context);
     applyGeometry();
     m_timer->start();
+    if (m_viewer)
+        m_viewer->windowReady(this);
 }
 
 void VLQtViewerWindow::applyGeometry() {
@@ -155,13 +161,13 @@ void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void VLQtViewerWindow::mousePressEvent(QMouseEvent* event) {
     const int32_t button = rendererButton(event->button());
-    if (button >= 0 && !m_rendererReleased)
+    if (button > 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, true, true);
 }
 
 void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
     const int32_t button = rendererButton(event->button());
-    if (button >= 0 && !m_rendererReleased)
+    if (button > 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
 
@@ -231,6 +237,13 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     if (m_reconnect)
         m_reconnect->stop();
     m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
+    if (m_overlays)
+        m_overlays->stop();
+    m_overlays = kNew<VLQtViewerOverlays>(this);
+    m_overlays->watch(remote);
+    m_connectionInfo = remote ? kNew<VLRemoteConnectionInfo>(remote) : nullptr;
+    if (m_connectionInfo)
+        m_connectionInfo->touch();
     // The renderers made before the viewer: one window each.
     if (m_holder->prepare() != 0)
         return;
@@ -338,6 +351,10 @@ void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
         sendNamedShortcut("force_quit");
     else if (action == "screenLock" || action == "screenUnlock")
         setScreenLocked(action == "screenLock");
+    else if (action == "connectionInfoShow")
+        showConnectionInfo();
+    else if (action == "connectionInfoHide")
+        hideConnectionInfo();
     refreshConnectionActions();
 }
 
@@ -514,6 +531,9 @@ void VLQtViewer::releaseSession() {
     m_rendererAddedHandler = nullptr;
     if (m_reconnect)
         m_reconnect->stop();
+    if (m_overlays)
+        m_overlays->stop();
+    m_connectionInfoShown = false;
     KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
     for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
         if (VLGLRenderer* renderer = kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i))) {
@@ -597,9 +617,9 @@ void VLQtViewer::sendPointer(int64_t x, int64_t y) {
         remote->sendPointerEvent(m_buttonMask, x, y, true);
 }
 
+// Button n (1 left, 2 middle, 3 right) is bit n - 1 of the RFB button mask; the wheel has the bits
+// above them.
 void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool) {
-    // The renderer numbers the buttons from 1 (left, middle, right); the protocol's mask has them
-    // in its three lowest bits, the wheel above them.
     if (button < 1 || button > 3)
         return;
     const auto bit = uint8_t(1u << (button - 1));
@@ -654,7 +674,79 @@ void VLQtViewer::connectionClipboardReceivingError(int32_t code) {
 
 void VLQtViewer::connectionClipboardReceived() { notice("Clipboard received."); }
 
-void VLQtViewer::shortcutNotice(KDictionary*, bool) { notice("Shortcut sent to the remote computer."); }
+// Through each window's overlays; the toolbar's label only where a window has none yet.
+void VLQtViewer::shortcutNotice(KDictionary*, bool) {
+    const char* const text = "Shortcut sent to the remote computer.";
+    KSmartPtr<KString> shown = klocalize(text, "[qt] Viewer - notice");
+    for (VLQtViewerFrame* frame : m_frames)
+        if (!m_overlays || !m_overlays->showShortcutNotice(frame->session()->renderer(), shown))
+            frame->showNotice(klocalizeQString(text, "[qt] Viewer - notice"));
+}
+
+void VLQtViewer::screenLockChanged(bool locked) {
+    logMessage(kModule, this, 3, "remote screen %s.", locked ? "locked" : "unlocked");
+    const char* const text = locked ? "The remote screen is locked." : "The remote screen is unlocked.";
+    for (VLQtViewerFrame* frame : m_frames)
+        if (!m_overlays || !m_overlays->showLockNotice(frame->session()->renderer(), locked))
+            frame->showNotice(klocalizeQString(text, "[qt] Viewer - notice"));
+}
+
+void VLQtViewer::windowReady(VLQtViewerWindow* window) {
+    if (!m_overlays || m_closing)
+        return;
+    m_overlays->setUpRenderer(window->renderer());
+    if (m_connectionInfoShown)
+        showConnectionInfo();
+}
+
+// ---- The connection card.
+
+KSmartPtr<KString> VLQtViewer::connectionInfoText() {
+    if (!m_connectionInfo)
+        return nullptr;
+    std::string text;
+    for (const KSmartPtr<KString>& line :
+         {m_connectionInfo->title(), m_connectionInfo->subtitle(), m_connectionInfo->infoLines()}) {
+        if (!line || line->length() == 0)
+            continue;
+        if (!text.empty())
+            text += '\n';
+        text += KString::UTF8String(line);
+    }
+    return KString::stringWithUTF8String(text.c_str());
+}
+
+void VLQtViewer::showConnectionInfo() {
+    if (!m_connectionInfo || !m_overlays)
+        return;
+    m_connectionInfoShown = true;
+    KSmartPtr<KBitmap> icon = m_connectionInfo->userImage();
+    KSmartPtr<KString> title = m_connectionInfo->title();
+    KSmartPtr<KString> subtitle = m_connectionInfo->subtitle();
+    KSmartPtr<KString> detail = m_connectionInfo->infoLines();
+    // A window without overlays yet shows the card once they exist (windowReady).
+    for (VLQtViewerFrame* frame : m_frames)
+        m_overlays->showConnectionCard(frame->session()->renderer(), icon, title, subtitle, detail);
+}
+
+void VLQtViewer::hideConnectionInfo() {
+    m_connectionInfoShown = false;
+    for (VLQtViewerFrame* frame : m_frames)
+        VLQtViewerOverlays::hideConnectionCard(frame->session()->renderer());
+}
+
+void VLQtViewer::refreshConnectionInfo() {
+    if (m_connectionInfoShown)
+        showConnectionInfo();
+}
+
+void VLQtViewer::copyConnectionInfo() {
+    KSmartPtr<KString> text = connectionInfoText();
+    if (!text)
+        return;
+    logMessage(kModule, this, 3, "copying the connection information.");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(KString::UTF8String(text)), QClipboard::Clipboard);
+}
 
 void VLQtViewer::refreshConnectionActions() {
     for (VLQtViewerFrame* frame : m_frames)

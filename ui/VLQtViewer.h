@@ -25,7 +25,9 @@ class VLRemoteConnection;
 class VLGLRenderer;
 class VLGLRendererHolder;
 class VLQtViewer;
+class VLQtViewerOverlays;
 class VLQtViewerReconnect;
+class VLRemoteConnectionInfo;
 
 // One viewer window: its surface is drawn by one session renderer at one remote pixel per view
 // pixel unless zoomed to fit.
@@ -93,6 +95,7 @@ public:
     void connectionClipboardReceivingError(int32_t code) override;
     void connectionClipboardReceived() override;
     void refreshConnectionActions() override;
+    void refreshConnectionInfo() override;
     void appSettingsChanged() override;
     void shortcutNotice(KDictionary* mapping, bool flag) override;
 
@@ -128,6 +131,17 @@ public:
     void desktopChanged(VLQtViewerWindow* window);
     // A window became the active one, or stopped being it.
     void windowActivated(bool active);
+    // A window's renderer has its GL context, and with it its overlays.
+    void windowReady(VLQtViewerWindow* window);
+
+    // The remote screen was locked or unlocked: a padlock over each window.
+    void screenLockChanged(bool locked);
+    // Whether the connection card is shown ("connectionInfoShow" until "connectionInfoHide").
+    bool isConnectionInfoShown() const { return m_connectionInfoShown; }
+    // What the card tells, one line each: the connection's name, its address and its details.
+    KSmartPtr<KString> connectionInfoText();
+    // The card's button: the card's text goes to the local clipboard.
+    void copyConnectionInfo();
 
 private:
     void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
@@ -143,6 +157,8 @@ private:
     void setKeyboardMode(KObject* argument);
     void scaleAction(KObject* argument);
     void notice(const char* text);
+    void showConnectionInfo();
+    void hideConnectionInfo();
 
     VLServerConnection* m_serverConnection = nullptr;
     KSmartPtr<KObject> m_serverConnectionObject;
@@ -154,6 +170,11 @@ private:
     KSmartPtr<KString> m_connectionType;
     // Kept until the viewer goes: the connection's reconnect lists may still fire until it ends.
     KSmartPtr<VLQtViewerReconnect> m_reconnect;
+    // The same for the overlays' notices and the card's button.
+    KSmartPtr<VLQtViewerOverlays> m_overlays;
+    // The texts of the connection card.
+    KSmartPtr<VLRemoteConnectionInfo> m_connectionInfo;
+    bool m_connectionInfoShown = false;
     uint8_t m_buttonMask = 0;
     bool m_viewOnly = false;
     bool m_closing = false;

@@ -1,0 +1,236 @@
+// What the viewer shows over a session to a real TigerVNC Xvnc (started by the peer scripts on
+// 127.0.0.1), read back from the test display: the shortcut notice at the top of the session
+// area and the lock notice in its middle appear where they belong and go away by themselves,
+// and the connection card appears in the bottom-right corner, its button (clicked with xdotool)
+// puts the connection's texts on the local clipboard (read with xclip), and it goes again.
+#include "UITestEnvironment.h"
+#include "ViewerTestSupport.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
+#include "../vnc/VNCPeers.h"
+
+#include "RFBConnection.h"
+#include "RFBServerSettings.h"
+#include "VLConnection.h"
+#include "VLConnectionDispatcher.h"
+#include "VLQtViewer.h"
+#include "VLQtViewerFrame.h"
+#include "VLServerConnection.h"
+#include "core/KString.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct OverlayPeers : VNCPeers {};
+
+void startOverlayPeers(OverlayPeers& peers) { startVNCSessionPeers(peers, "vieweroverlays", "none"); }
+
+void stopOverlayPeers(OverlayPeers& peers) { stopVNCPeers(peers); }
+
+using OverlayPeersRun = SharedPeerRun<OverlayPeers, startOverlayPeers, stopOverlayPeers>;
+OverlayPeers& overlayPeers() { return OverlayPeersRun::get(); }
+::testing::Environment* const kOverlayPeersEnvironment = OverlayPeersRun::registerEnvironment();
+
+const int kSessionWait = 60000;
+
+// Part of the session area, in its pixels, top row first.
+struct Area {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// The session area as the screen shows it next to the server's screen.
+struct Comparison {
+    std::vector<uint32_t> shown, server;
+    int width = 0, height = 0;
+    std::string failure;
+
+    uint32_t shownAt(int x, int y) const { return shown[size_t(y) * size_t(width) + size_t(x)]; }
+    bool differsAt(int x, int y) const {
+        return !samePixel(shownAt(x, y), server[size_t(y) * size_t(width) + size_t(x)], 8);
+    }
+    // Pixels that differ from the server's screen inside the area, and outside it.
+    int differing(const Area& area, bool inside) const {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (area.contains(x, y) == inside && differsAt(x, y))
+                    ++count;
+        return count;
+    }
+};
+
+Comparison compare(VLQtViewerWindow* session, const std::string& serverDisplay) {
+    Comparison comparison;
+    int serverWidth = 0, serverHeight = 0;
+    comparison.server = grab(serverDisplay, 0, &serverWidth, &serverHeight);
+    comparison.shown = grabSessionArea(session, &comparison.width, &comparison.height);
+    if (comparison.shown.empty() || comparison.server.empty())
+        comparison.failure = "no grab";
+    else if (comparison.width != serverWidth || comparison.height != serverHeight)
+        comparison.failure = "session area " + std::to_string(comparison.width) + "x" +
+                             std::to_string(comparison.height) + ", server " + std::to_string(serverWidth) + "x" +
+                             std::to_string(serverHeight);
+    return comparison;
+}
+
+class ViewerOverlays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!overlayPeers().ready)
+            SKIP_OR_FAIL_IN_CI() << overlayPeers().skipReason;
+        m_serverDisplay = overlayPeers().value("TIGERVNC_NONE_DISPLAY");
+        ASSERT_FALSE(m_serverDisplay.empty());
+        m_port = overlayPeers().port("TIGERVNC_NONE_PORT");
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+        m_record = m_dispatcher->openConnection(vncSessionEntry("overlays", m_port, true).get(), 0);
+        ASSERT_TRUE(m_record);
+        ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
+        m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
+        ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && m_viewer->frames().front()->isVisible(); },
+                              kSessionWait));
+        // At 100% the session area is the server's screen, pixel for pixel.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                const Comparison now = compare(session(), m_serverDisplay);
+                return now.failure.empty() && now.differing(Area{0, 0, 0, 0}, false) == 0;
+            },
+            20000));
+    }
+
+    void TearDown() override {
+        if (m_viewer)
+            m_viewer->close();
+        m_viewer = nullptr;
+        m_record = nullptr;
+        if (m_dispatcher)
+            m_dispatcher->terminate();
+        m_dispatcher = nullptr;
+        settle();
+    }
+
+    VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
+    VLQtViewerWindow* session() const { return frame()->session(); }
+
+    // Pumps until the session area, compared with the server's screen, passes the check.
+    bool waitFor(const std::function<bool(const Comparison&)>& check, int milliseconds, Comparison* last) {
+        return pumpUntil(
+            [&] {
+                *last = compare(session(), m_serverDisplay);
+                return last->failure.empty() && check(*last);
+            },
+            milliseconds);
+    }
+
+    std::string m_serverDisplay;
+    int m_port = 0;
+    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
+    KSmartPtr<VLConnection> m_record;
+    KSmartPtr<VLQtViewer> m_viewer;
+};
+
+}  // namespace
+
+TEST_F(ViewerOverlays, TheShortcutAndLockNoticesAppearInTheirPlaceAndGoAway) {
+    RFBConnection* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(m_record->serverConnection()->connection()));
+    ASSERT_NE(rfb, nullptr);
+    const int width = session()->width(), height = session()->height();
+    struct Row {
+        const char* name;
+        std::function<void()> trigger;
+        Area area;
+    };
+    // Xvnc has no screen-lock extension: the test gives the connection's lock report itself.
+    const Row rows[] = {
+        {"shortcut", [&] { m_viewer->shortcutNotice(nullptr, true); }, Area{width / 2 - 250, 0, width / 2 + 250, 80}},
+        {"lock", [&] { rfb->screenLockObservers.perform(rfb, true); },
+         Area{width / 2 - 60, height / 2 - 60, width / 2 + 60, height / 2 + 60}},
+        {"unlock", [&] { rfb->screenLockObservers.perform(rfb, false); },
+         Area{width / 2 - 60, height / 2 - 60, width / 2 + 60, height / 2 + 60}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.trigger();
+        Comparison last;
+        // Shown for a second: it is there within it, and only there.
+        EXPECT_TRUE(waitFor(
+            [&](const Comparison& now) {
+                return now.differing(row.area, true) > 300 && now.differing(row.area, false) == 0;
+            },
+            1500, &last))
+            << last.failure << " " << last.differing(row.area, true) << " pixels changed in its place, "
+            << last.differing(row.area, false) << " elsewhere";
+        // The overlays carry it, not the toolbar.
+        EXPECT_TRUE(frame()->notice().isEmpty()) << frame()->notice().toStdString();
+        EXPECT_TRUE(waitFor([&](const Comparison& now) { return now.differing(row.area, true) == 0; }, 5000, &last))
+            << "still shown: " << last.differing(row.area, true) << " pixels";
+    }
+}
+
+TEST_F(ViewerOverlays, TheConnectionCardShowsCopiesItsTextsAndHides) {
+    if (std::system("command -v xclip >/dev/null 2>&1") != 0 || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xclip and xdotool are needed";
+    const int width = session()->width(), height = session()->height();
+    const Area corner{width - 320, height - 160, width, height};
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"), QClipboard::Clipboard);
+
+    m_viewer->performAction(KSTR("connectionInfoShow"), nullptr, false);
+    EXPECT_TRUE(m_viewer->isConnectionInfoShown());
+    // Faded in, the card shows its button in the blue of the button's normal picture, in the
+    // card's bottom-right corner.
+    int left = width, top = height, right = -1, bottom = -1;
+    const auto findButton = [&](const Comparison& now) {
+        left = width, top = height, right = -1, bottom = -1;
+        for (int y = corner.top; y < corner.bottom; ++y)
+            for (int x = corner.left; x < corner.right; ++x)
+                if (samePixel(now.shownAt(x, y), 0x286EE6, 24)) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        return right - left > 80 && bottom - top > 12 && now.differing(corner, false) == 0;
+    };
+    Comparison last;
+    ASSERT_TRUE(waitFor(findButton, 5000, &last))
+        << last.failure << " " << last.differing(corner, true) << " pixels changed, button " << left << "," << top
+        << " to " << right << "," << bottom;
+    EXPECT_GT(last.differing(corner, true), 2000);
+    EXPECT_EQ(last.differing(corner, false), 0);
+    EXPECT_GT(left, width - 200);
+    EXPECT_GT(top, height - 60);
+
+    const std::string click = "DISPLAY='" + testDisplay() + "' timeout 10 xdotool mousemove --window " +
+                              std::to_string(session()->winId()) + " " + std::to_string((left + right) / 2) + " " +
+                              std::to_string((top + bottom) / 2) + " click 1";
+    EXPECT_EQ(std::system(click.c_str()), 0);
+    KSmartPtr<KString> address = m_record->serverConnection()->settings()->displayAddress();
+    ASSERT_TRUE(address);
+    const std::string firstLines = std::string("overlays\n") + KString::UTF8String(address) + "\n";
+    std::string copied;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            copied = runPumping("DISPLAY='" + testDisplay() + "' timeout 5 xclip -o -selection clipboard");
+            return copied.rfind(firstLines, 0) == 0;
+        },
+        10000))
+        << copied;
+    EXPECT_NE(copied.find("Resolution: 800x600"), std::string::npos) << copied;
+
+    m_viewer->performAction(KSTR("connectionInfoHide"), nullptr, false);
+    EXPECT_FALSE(m_viewer->isConnectionInfoShown());
+    EXPECT_TRUE(waitFor([&](const Comparison& now) { return now.differing(corner, true) == 0; }, 5000, &last))
+        << "still shown: " << last.differing(corner, true) << " pixels";
+}
