@@ -38,14 +38,29 @@ KSmartPtr<KArray> VLGLRendererHolder::renderers() {
 VLGLRenderer* VLGLRendererHolder::newRenderer() {
     KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
     m_renderers->addObject(renderer);
-    KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer.get()));
-    for (const KSmartPtr<RendererHandler>& handler : rendererAddedHandlers) {
-        if (KThread::isMainThread())
-            handler->perform(windowed);
-        else
-            performSelectorOnMainThread(handler->bind(windowed), false);
-    }
+    // Announced once the holder's lock is let go: a handler (the viewer opening its window) may
+    // take a connection's lock, which a connection thread holds while it calls the holder.
+    m_unannounced.push_back(renderer);
     return renderer;
+}
+
+void VLGLRendererHolder::announceNewRenderers() {
+    std::vector<KSmartPtr<VLGLRenderer>> renderers;
+    std::vector<KSmartPtr<RendererHandler>> handlers;
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        renderers.swap(m_unannounced);
+        handlers = rendererAddedHandlers;
+    }
+    for (const KSmartPtr<VLGLRenderer>& renderer : renderers) {
+        KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer.get()));
+        for (const KSmartPtr<RendererHandler>& handler : handlers) {
+            if (KThread::isMainThread())
+                handler->perform(windowed);
+            else
+                performSelectorOnMainThread(handler->bind(windowed), false);
+        }
+    }
 }
 
 VLGLRenderer* VLGLRendererHolder::currentOrNewRenderer() {
@@ -67,8 +82,13 @@ VLGLRenderer* VLGLRendererHolder::rendererForLayer(VLPLayer* layer) {
 }
 
 KResult VLGLRendererHolder::prepare() {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    return currentOrNewRenderer() ? 0 : -1;
+    KResult result = 0;
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        result = currentOrNewRenderer() ? 0 : -1;
+    }
+    announceNewRenderers();
+    return result;
 }
 
 KSmartPtr<KGLContext> VLGLRendererHolder::context() {
@@ -82,13 +102,16 @@ KSmartPtr<KGLContext> VLGLRendererHolder::context() {
 void VLGLRendererHolder::addLayer(VLPLayer* layer) {
     if (!layer)
         return;
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    m_layers->addObject(layer);
-    currentOrNewRenderer()->addLayer(layer);
-    layOut();
-    if (!m_merged || m_layers->count() == 1)
-        for (const KSmartPtr<KSelector>& handler : displayAddedHandlers)
-            handler->perform();
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        m_layers->addObject(layer);
+        currentOrNewRenderer()->addLayer(layer);
+        layOut();
+        if (!m_merged || m_layers->count() == 1)
+            for (const KSmartPtr<KSelector>& handler : displayAddedHandlers)
+                handler->perform();
+    }
+    announceNewRenderers();
 }
 
 void VLGLRendererHolder::announceRemoval(VLGLRenderer* renderer) {

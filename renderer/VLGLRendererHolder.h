@@ -50,11 +50,14 @@ private:
     VLGLRenderer* currentOrNewRenderer();
     VLGLRenderer* rendererForLayer(VLPLayer* layer);
     VLGLRenderer* newRenderer();
+    // Tells the renderer-added handlers of the renderers made since the last call; outside the lock.
+    void announceNewRenderers();
     void layOut();
     void announceRemoval(VLGLRenderer* renderer);
 
     KRecursiveMutex m_mutex;
     KSmartPtr<KMutableArray> m_renderers;
+    std::vector<KSmartPtr<VLGLRenderer>> m_unannounced;
     KSmartPtr<KMutableArray> m_layers;
     KIntRect m_desktopRect{0, 0, 0, 0};
     bool m_merged = true;
