@@ -94,13 +94,8 @@ protected:
         m_serverDisplay = overlayPeers().value("TIGERVNC_NONE_DISPLAY");
         ASSERT_FALSE(m_serverDisplay.empty());
         m_port = overlayPeers().port("TIGERVNC_NONE_PORT");
-        m_dispatcher = kNew<VLConnectionDispatcher>();
-        m_record = m_dispatcher->openConnection(vncSessionEntry("overlays", m_port, true).get(), 0);
-        ASSERT_TRUE(m_record);
-        ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
-        m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
-        ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && m_viewer->frames().front()->isVisible(); },
-                              kSessionWait));
+        ASSERT_NO_FATAL_FAILURE(openShownViewer(vncSessionEntry("overlays", m_port, true).get(), kSessionWait,
+                                                m_dispatcher, m_record, m_viewer));
         // At 100% the session area is the server's screen, pixel for pixel.
         ASSERT_TRUE(pumpUntil(
             [&] {
@@ -110,16 +105,7 @@ protected:
             20000));
     }
 
-    void TearDown() override {
-        if (m_viewer)
-            m_viewer->close();
-        m_viewer = nullptr;
-        m_record = nullptr;
-        if (m_dispatcher)
-            m_dispatcher->terminate();
-        m_dispatcher = nullptr;
-        settle();
-    }
+    void TearDown() override { closeShownViewer(m_dispatcher, m_record, m_viewer); }
 
     VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
     VLQtViewerWindow* session() const { return frame()->session(); }

@@ -213,27 +213,13 @@ protected:
             SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
         m_serverDisplay = viewerPeers().value(GetParam().displayKey);
         ASSERT_FALSE(m_serverDisplay.empty());
-        m_dispatcher = kNew<VLConnectionDispatcher>();
-        m_record = m_dispatcher->openConnection(losslessEntry(viewerPeers().port(GetParam().portKey)), 0);
-        ASSERT_TRUE(m_record);
-        ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
-        m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
-        ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && m_viewer->frames().front()->isVisible(); },
-                              kSessionWait));
+        ASSERT_NO_FATAL_FAILURE(openShownViewer(losslessEntry(viewerPeers().port(GetParam().portKey)), kSessionWait,
+                                                m_dispatcher, m_record, m_viewer));
         // At 100% the session area is the server's screen, pixel for pixel, read from the screen.
         EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
     }
 
-    void TearDown() override {
-        if (m_viewer)
-            m_viewer->close();
-        m_viewer = nullptr;
-        m_record = nullptr;
-        if (m_dispatcher)
-            m_dispatcher->terminate();
-        m_dispatcher = nullptr;
-        settle();
-    }
+    void TearDown() override { closeShownViewer(m_dispatcher, m_record, m_viewer); }
 
     VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
     VLQtViewerWindow* session() const { return frame()->session(); }

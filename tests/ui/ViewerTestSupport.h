@@ -5,7 +5,11 @@
 
 #include "UITestEnvironment.h"
 
+#include "RFBServerSettings.h"
+#include "VLConnection.h"
+#include "VLConnectionDispatcher.h"
 #include "VLQtViewer.h"
+#include "VLQtViewerFrame.h"
 
 // Before Xlib, whose None and Bool would meet gtest's and Qt's names.
 #include <QAction>
@@ -129,6 +133,31 @@ inline void settle() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A dispatcher with one connection to the entry, up to the Qt viewer it opened, shown (call it with
+// ASSERT_NO_FATAL_FAILURE).
+inline void openShownViewer(RFBServerSettings* entry, int wait, KSmartPtr<VLConnectionDispatcher>& dispatcher,
+                            KSmartPtr<VLConnection>& record, KSmartPtr<VLQtViewer>& viewer) {
+    dispatcher = kNew<VLConnectionDispatcher>();
+    record = dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(record->viewer()) != nullptr; }, wait));
+    viewer = kQueryClass<VLQtViewer>(record->viewer());
+    ASSERT_TRUE(pumpUntil([&] { return !viewer->frames().empty() && viewer->frames().front()->isVisible(); }, wait));
+}
+
+// Closes what openShownViewer opened and lets the deferred deletions run.
+inline void closeShownViewer(KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLConnection>& record,
+                             KSmartPtr<VLQtViewer>& viewer) {
+    if (viewer)
+        viewer->close();
+    viewer = nullptr;
+    record = nullptr;
+    if (dispatcher)
+        dispatcher->terminate();
+    dispatcher = nullptr;
+    settle();
 }
 
 // The viewer window's session area as the screen shows it: the test display's root window, cut
