@@ -136,10 +136,12 @@ VLConnectionDispatcher::VLConnectionDispatcher() {
     logMessage(kModule, this, 3, "constructor.");
     m_connections = KMutableArray::array();
     m_pendingCommandLines = KMutableArray::array();
+    m_multiViewerControllers = KMutableArray::array();
 }
 
 VLConnectionDispatcher::~VLConnectionDispatcher() {
     m_pendingCommandLines = nullptr;
+    m_multiViewerControllers = nullptr;
     m_connections = nullptr;
 }
 
@@ -170,6 +172,9 @@ void VLConnectionDispatcher::terminate() {
     m_webAPISwitch = nullptr;
     setFocusedConnection(nullptr);
     m_isTerminating = true;
+    // Letting the controllers go closes their windows; their requests to be removed are ignored.
+    logMessage(kModule, this, 3, "closing all multiviewers.");
+    m_multiViewerControllers->removeAllObjects();
     logMessage(kModule, this, 3, "dropping all connections.");
     while (m_connections->count() > 0) {
         KSmartPtr<KObject> element = m_connections->objectAtIndex(0);
@@ -185,6 +190,23 @@ void VLConnectionDispatcher::terminate() {
 
 KSmartPtr<KObject> VLConnectionDispatcher::focusedViewer() {
     return m_focusedConnection ? KSmartPtr<KObject>(m_focusedConnection->viewer()) : nullptr;
+}
+
+void VLConnectionDispatcher::openMultiViewer(KArray* servers) {
+    // Until the multi-viewer exists there is nothing to open.
+    logMessage(kModule, this, 2, "no multi-viewer for %d entries.", servers ? int(servers->count()) : 0);
+}
+
+void VLConnectionDispatcher::removeMultiViewerController(KObject* controller) {
+    if (m_isTerminating || !controller)
+        return;
+    for (uint64_t i = 0; i < m_multiViewerControllers->count(); ++i) {
+        if (m_multiViewerControllers->objectPointerAtIndex(i) != controller)
+            continue;
+        logMessage(kModule, this, 3, "removing multiviewer controller.");
+        m_multiViewerControllers->removeObjectAtIndex(i);
+        return;
+    }
 }
 
 // ---- Records.

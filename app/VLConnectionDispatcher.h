@@ -36,6 +36,10 @@ public:
     void terminate() override;
     void processArguments(KArray* arguments) override;
     KSmartPtr<KObject> focusedViewer() override;
+    void openMultiViewer(KArray* servers) override;
+    void removeMultiViewerController(KObject* controller) override;
+    // The running multi-viewers.
+    KMutableArray* multiViewerControllers() const { return m_multiViewerControllers; }
     // The switch of the local HTTP control interface; null before the start continued.
     VLWebAPISwitch* webAPISwitch() const { return m_webAPISwitch.get(); }
 
@@ -150,6 +154,7 @@ private:
     VLConnection* m_focusedConnection = nullptr;
     bool m_isTerminating = false;
     KSmartPtr<KMutableArray> m_pendingCommandLines;
+    KSmartPtr<KMutableArray> m_multiViewerControllers;
     bool m_arePendingCommandLinesProcessed = false;
     bool m_started = false;
     std::string m_lastAlert;

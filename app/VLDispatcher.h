@@ -26,4 +26,8 @@ public:
     virtual void processArguments(KArray* arguments) = 0;
     // The viewer of the focused connection, or null.
     virtual KSmartPtr<KObject> focusedViewer() = 0;
+    // Opens a multi-viewer on the entries and keeps it while it runs.
+    virtual void openMultiViewer(KArray* servers) = 0;
+    // A multi-viewer whose window closed asks to be let go; ignored while terminating.
+    virtual void removeMultiViewerController(KObject* controller) = 0;
 };

@@ -21,3 +21,9 @@ void VLDispatcherStandIn::processArguments(KArray* arguments) {
 }
 
 KSmartPtr<KObject> VLDispatcherStandIn::focusedViewer() { return nullptr; }
+
+void VLDispatcherStandIn::openMultiViewer(KArray* servers) {
+    logMessage("Dispatcher", this, 2, "no multi-viewer for %d entries.", servers ? int(servers->count()) : 0);
+}
+
+void VLDispatcherStandIn::removeMultiViewerController(KObject* /*controller*/) {}

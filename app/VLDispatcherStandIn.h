@@ -12,4 +12,6 @@ public:
     void terminate() override;
     void processArguments(KArray* arguments) override;
     KSmartPtr<KObject> focusedViewer() override;
+    void openMultiViewer(KArray* servers) override;
+    void removeMultiViewerController(KObject* controller) override;
 };

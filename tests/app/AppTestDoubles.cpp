@@ -140,6 +140,12 @@ public:
     void start() override { record("dispatcher.start"); }
     void continueStart() override { record("dispatcher.continueStart"); }
     void terminate() override { record("dispatcher.terminate"); }
+    void openMultiViewer(KArray* servers) override {
+        record("dispatcher.openMultiViewer " + std::to_string(servers ? servers->count() : 0));
+    }
+    void removeMultiViewerController(KObject* /*controller*/) override {
+        record("dispatcher.removeMultiViewerController");
+    }
     void processArguments(KArray* arguments) override {
         std::string line = "dispatcher.processArguments";
         for (uint64_t i = 0; arguments && i < arguments->count(); ++i)
