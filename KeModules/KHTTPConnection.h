@@ -1,67 +1,96 @@
-// One client connection of KHTTPAsyncServer: its socket, the bytes read and not yet parsed, the
-// response being written. Owned by the server; everything runs on the server's run loop.
+// One request of the HTTP client and its answer. The exchange runs on a thread of its own with
+// blocking I/O (connect through the current proxy settings, TLS for "https", the request, the
+// whole answer, bounded by KHTTPResponseLimits) and reports on the run loop of the thread that
+// started it, in this order: the first notification (with the request), then either a
+// redirect (the request it leads to, which observers may change; it is followed at once) or an
+// authentication challenge (answered by `useCredential` inside the observer) or the response
+// head, the body, the end of loading; or the failure, with a KError whose code is a KResult
+// (-2 time-out, -700 proxy, -12000 to -12003 TLS, others from the sockets).
+//
+// Cookies of the shared cookie store go out with every request and come back into it.
+// Everything but the exchange itself happens on the starting thread.
 #pragma once
 
-#include "KHTTPRequestParser.h"
+#include "KHTTPResponseParser.h"
 #include "core/KObject.h"
+#include "core/KResult.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
-class KSocket;
-typedef struct ssl_st SSL;
-typedef struct bio_st BIO;
+class KData;
+class KError;
+class KHTTPConnection;
+class KHTTPCredential;
+class KHTTPExchange;
+class KHTTPResponse;
+class KMutableHTTPRequest;
+class KRunLoop;
+class KSSLCertificate;
+
+typedef KSelectorMethod<KHTTPConnection*, KObject*> KHTTPConnectionObjectObserver;
+typedef KSelectorMethod<KHTTPConnection*, KHTTPResponse*> KHTTPConnectionResponseObserver;
+typedef KSelectorMethod<KHTTPConnection*, KData*> KHTTPConnectionDataObserver;
+typedef KSelectorMethod<KHTTPConnection*> KHTTPConnectionFinishObserver;
+typedef KSelectorMethod<KHTTPConnection*, KError*> KHTTPConnectionFailureObserver;
+typedef KSelectorMethod<KHTTPConnection*, KMutableHTTPRequest*> KHTTPConnectionRedirectObserver;
 
 K_CLASS_STATICS(KHTTPConnection);
 
 class KHTTPConnection : public KInherits<KObject, KHTTPConnection_statics::typeNameVal> {
 public:
-    KHTTPConnection(KSocket* socket, const KHTTPParserLimits& limits, uint64_t serial);
+    explicit KHTTPConnection(KMutableHTTPRequest* request);
     ~KHTTPConnection() override;
     KHTTPConnection(const KHTTPConnection&) = delete;
     KHTTPConnection& operator=(const KHTTPConnection&) = delete;
 
-    // Where the connection stands.
-    enum State {
-        // Waiting for (the rest of) a request.
-        Reading,
-        // A request went to the handlers; its answer has not come yet.
-        AwaitingResponse,
-        // An answer is being written.
-        Writing,
-        // The last answer went out and our side is shut; what the client still sends is read
-        // and dropped until it closes, so that closing on unread bytes does not reset the
-        // connection before the client has read the answer.
-        Lingering,
-        Closed,
-    };
+    // Flags are reserved (0).
+    static KSmartPtr<KHTTPConnection> connectionWithRequest(KMutableHTTPRequest* request, uint32_t flags);
 
-    KSocket* socket() const { return m_socket.get(); }
-    State state() const { return m_state; }
-    bool isOpen() const { return m_state != Closed; }
-    uint64_t serial() const { return m_serial; }
+    // Sends the request once; later calls do nothing.
+    void start();
+    // Nothing is reported after it; once.
+    void cancel();
+    // Seconds for connecting and for each wait on the server (60 until set).
+    void setTimeout(double seconds);
+    // The answer to the challenge being reported: the request goes again with Basic
+    // authorization for the credential.
+    void useCredential(KHTTPCredential* credential);
+    // A further anchor of trust for this connection's TLS, besides the system's.
+    void addTrustedCertificate(KSSLCertificate* certificate);
+    void setResponseLimits(const KHTTPResponseLimits& limits) { m_limits = limits; }
+
+    KSmartPtr<KMutableHTTPRequest> request();
+
+    std::vector<KSmartPtr<KHTTPConnectionObjectObserver>> startObservers;
+    std::vector<KSmartPtr<KHTTPConnectionResponseObserver>> responseObservers;
+    std::vector<KSmartPtr<KHTTPConnectionDataObserver>> dataObservers;
+    std::vector<KSmartPtr<KHTTPConnectionFinishObserver>> finishObservers;
+    std::vector<KSmartPtr<KHTTPConnectionFailureObserver>> failureObservers;
+    std::vector<KSmartPtr<KHTTPConnectionObjectObserver>> challengeObservers;
+    std::vector<KSmartPtr<KHTTPConnectionRedirectObserver>> redirectObservers;
+
+    // How many redirects are followed before the answer is taken as it is.
+    static constexpr int32_t kMaximumRedirects = 10;
 
 private:
-    friend class KHTTPAsyncServer;
+    friend class KHTTPExchange;
+    void startAttempt();
+    void notifyStarted();
+    void exchangeDone(KHTTPExchange* exchange);
+    void fail(KResult code);
 
-    KSmartPtr<KSocket> m_socket;
-    KHTTPRequestParser m_parser;
-    const uint64_t m_serial;
-    State m_state = Reading;
-    std::string m_input;
-    std::string m_output;
-    uint64_t m_outputSent = 0;
-    // What the client asked for and whether the answer leaves the connection open.
-    bool m_keepAlive = true;
-    bool m_closeAfterWrite = false;
-    bool m_headRequest = false;
-    bool m_writeRegistered = false;
-    // Monotonic seconds at which the current request or write began: a client has the idle
-    // limit for each whole request and for taking each answer, however it trickles its bytes.
-    double m_deadlineStart = 0;
-    // With TLS: the library's connection and the memory buffers it reads the network's bytes
-    // from and writes its own to (both owned by m_ssl).
-    SSL* m_ssl = nullptr;
-    BIO* m_networkIn = nullptr;
-    BIO* m_networkOut = nullptr;
+    KSmartPtr<KMutableHTTPRequest> m_request;
+    KSmartPtr<KRunLoop> m_runLoop;
+    KSmartPtr<KHTTPExchange> m_exchange;
+    KSmartPtr<KHTTPCredential> m_credential;
+    std::vector<KSmartPtr<KSSLCertificate>> m_trusted;
+    KHTTPResponseLimits m_limits;
+    double m_timeout = 60.0;
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_inChallenge = false;
+    int32_t m_redirects = 0;
+    int32_t m_challengeFailures = 0;
 };
