@@ -17,11 +17,16 @@
 #include "VLServerStorage.h"
 #include "VLServerStorageNames.h"
 #include "application/KAppSettings.h"
+#include "application/KDeviceInfo.h"
 #include "application/KFileStorage.h"
+#include "cloud/VLGSConnection.h"
+#include "cloud/VLGSConnectivityCheck.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
+#include "core/KURL.h"
 #include "net/KSocketAddress.h"
 #include "serialization/KPropertyList.h"
+#include "serialization/KPropertyListWriter.h"
 #include "system/KLocalize.h"
 
 namespace {
@@ -99,6 +104,20 @@ void VLServerList::setUp(KString* dataFolder, VLServerStorageNames* names, KDict
     if (options)
         m_connectionOptions->addEntriesFromDictionary(options);
     m_policy = VLGlobalPolicy::sharedInstance();
+    if (m_gsConnection) {
+        m_gsConnection->removeStateObserversWithTarget(this);
+        m_gsConnection->removeTokenRefreshObserversWithTarget(this);
+    }
+    m_gsConnection = nullptr;
+    if (globalPolicyAllowsCloud(m_policy)) {
+        m_gsConnection = VLGSConnection::sharedConnection();
+        if (m_gsConnection) {
+            m_gsConnection->addTokenRefreshObserver(kSelector(this, &VLServerList::storeGSAuthTokens).get());
+            m_gsConnection->addStateObserver(
+                kThreadSelector(this, &VLServerList::gsConnectionStateChanged, nullptr).get());
+        }
+    }
+    m_gsURL = defaultGSURL();
     m_started = false;
     m_cloudListLoaded = false;
     m_syncMethod = 0;
@@ -116,6 +135,7 @@ void VLServerList::start() {
     connectStorage(m_dataFolder, m_names);
     loadInitial();
     // The nearby scanner and the cloud scanner come with network discovery.
+    configureGSConnection();
 }
 
 void VLServerList::startScanners() {
@@ -142,6 +162,14 @@ void VLServerList::stop() {
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->invalidate();
     m_policy = nullptr;
+    if (m_gsConnection) {
+        // The token observer goes too: it is a plain selector, and the shared connection
+        // outlives the list.
+        m_gsConnection->removeStateObserversWithTarget(this);
+        m_gsConnection->removeTokenRefreshObserversWithTarget(this);
+        m_gsConnection->disconnect();
+        m_gsConnection = nullptr;
+    }
     if (m_storage)
         m_storage->stop();
     logMessage(kModule, this, 3, "stopped");
@@ -153,7 +181,10 @@ void VLServerList::setSyncMethod(int32_t method) {
         m_storage->setSyncMethod(method, hasStoredCloudTokens(nullptr));
 }
 
-void VLServerList::setGSURL(KString* url) { m_gsURL = url; }
+void VLServerList::setGSURL(KString* url) {
+    m_gsURL = url;
+    reconnectGS();
+}
 
 KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change) {
     // Until a keychain travels with the cloud folder, the pass phrase is only kept in the local
@@ -1527,4 +1558,138 @@ KSmartPtr<KString> VLServerList::itemUIDFromFileName(KString* fileName) {
 
 // ---- Cloud account.
 
-void VLServerList::logOut() { logMessage(kModule, this, 3, "logging out"); }
+void VLServerList::logOut() {
+    logMessage(kModule, this, 3, "logging out");
+    if (m_gsConnection)
+        m_gsConnection->logout();
+}
+
+KSmartPtr<VLGSConnection> VLServerList::gsConnection() { return m_gsConnection; }
+
+KSmartPtr<KString> VLServerList::defaultGSURL() { return KSTR("https://cloud.velmora.invalid/"); }
+
+void VLServerList::configureGSConnection() {
+    if (!m_gsConnection)
+        return;
+    m_gsConnection->disconnect();
+    KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
+    KSmartPtr<KString> deviceUID = device ? device->deviceUID() : nullptr;
+    KSmartPtr<KString> softwareUID = device ? device->deviceUIDSoftware() : nullptr;
+    KSmartPtr<KURL> url = m_gsURL ? KURL::URLWithString(m_gsURL) : nullptr;
+    m_gsConnection->setupWithURL(url, m_applicationID, m_productCode, m_applicationVersion, 0, nullptr, deviceUID,
+                                 softwareUID, nullptr);
+    KSmartPtr<KString> access;
+    KSmartPtr<KString> refresh;
+    readGSTokens(&access, &refresh, nullptr);
+    if (access) {
+        m_gsConnection->setTokens(access, refresh);
+    } else {
+        KSmartPtr<KString> login;
+        KSmartPtr<KString> passwordMD5;
+        readGSCredentials(&login, &passwordMD5);
+        m_gsConnection->setCredentials(login, passwordMD5);
+    }
+    m_gsConnection->connectIfNeeded();
+}
+
+void VLServerList::reconnectGS() {
+    if (m_started)
+        configureGSConnection();
+}
+
+namespace {
+
+KSmartPtr<KDictionary> signInRecord(KKeychain* keychain) {
+    KSmartPtr<KData> data = keychain ? keychain->genericPasswordForAccount(KSTR("gsauth")) : nullptr;
+    KSmartPtr<KObject> parsed = data ? KPropertyList::propertyListWithData(data) : nullptr;
+    return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(parsed.get()));
+}
+
+}  // namespace
+
+void VLServerList::readGSTokens(KSmartPtr<KString>* accessToken, KSmartPtr<KString>* refreshToken,
+                                KSmartPtr<KString>* cloudUserID) {
+    KSmartPtr<KDictionary> record = signInRecord(m_keychain);
+    if (!record)
+        return;
+    if (accessToken)
+        *accessToken = record->stringForKey(KSTR("gsAccessToken"));
+    if (refreshToken)
+        *refreshToken = record->stringForKey(KSTR("gsRefreshToken"));
+    if (cloudUserID)
+        *cloudUserID = record->stringForKey(KSTR("gsCloudUserID"));
+    logMessage(kModule, this, 3, "obtained tokens");
+}
+
+void VLServerList::readGSCredentials(KSmartPtr<KString>* login, KSmartPtr<KString>* passwordMD5) {
+    KSmartPtr<KDictionary> record = signInRecord(m_keychain);
+    if (!record)
+        return;
+    if (login)
+        *login = record->stringForKey(KSTR("gsLogin"));
+    if (passwordMD5)
+        *passwordMD5 = record->stringForKey(KSTR("gsPasswordMD5"));
+}
+
+void VLServerList::storeGSAuthTokens() {
+    if (!m_gsConnection)
+        return;
+    KSmartPtr<KString> access = m_gsConnection->accessToken();
+    KSmartPtr<KString> refresh = m_gsConnection->refreshToken();
+    KSmartPtr<KDictionary> account = m_gsConnection->userInfo();
+    KSmartPtr<KString> cloudUserID = account ? account->stringForKey(KSTR("uid")) : nullptr;
+    KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+    if (access) {
+        record->setObjectForKey(access, KSTR("gsAccessToken"));
+        if (refresh)
+            record->setObjectForKey(refresh, KSTR("gsRefreshToken"));
+        if (cloudUserID)
+            record->setObjectForKey(cloudUserID, KSTR("gsCloudUserID"));
+        KResult result = m_keychain ? m_keychain->setGenericPassword(KPropertyListWriter::dataWithPropertyList(record),
+                                                                     KSTR("gsauth"))
+                                    : KResultNotReady;
+        // The tokens themselves are secrets and stay out of the log.
+        if (result < 0)
+            logMessage(kModule, this, 2, "FAILED TO SAVE GS AUTH TOKENS with result %d", result);
+        else
+            logMessage(kModule, this, 3, "stored tokens");
+    } else if (KSmartPtr<KString> email = m_gsConnection->userEmail()) {
+        record->setObjectForKey(email, KSTR("gsLogin"));
+        if (KSmartPtr<KString> passwordMD5 = m_gsConnection->passwordMD5())
+            record->setObjectForKey(passwordMD5, KSTR("gsPasswordMD5"));
+        if (m_keychain)
+            m_keychain->setGenericPassword(KPropertyListWriter::dataWithPropertyList(record), KSTR("gsauth"));
+    }
+    if (m_names)
+        m_names = m_names->namesWithCloudID(cloudUserID);
+    reloadStorage(true);
+}
+
+void VLServerList::gsConnectionStateChanged(VLGSConnection* connection) {
+    VLGSConnection* current = connection ? connection : m_gsConnection.get();
+    if (!current || current != m_gsConnection.get())
+        return;
+    const int32_t state = current->connState();
+    const int32_t login = current->loginState();
+    if (state != VLGSConnectionStateConnected ||
+        (login != VLGSLoginStateNoLogin && login != VLGSLoginStateWrongLogin && login != VLGSLoginStateLoggingOut))
+        return;
+    logMessage(kModule, this, 3, "gs conn state %d, login %d, clearing auth", state, login);
+    removeGSAuth();
+    if (m_names)
+        m_names = m_names->namesWithCloudID(nullptr);
+    reloadStorage(false);
+}
+
+void VLServerList::removeGSAuth() {
+    if (m_keychain)
+        m_keychain->deleteGenericPasswordForAccount(KSTR("gsauth"));
+}
+
+KSmartPtr<VLGSConnectivityCheck> VLServerList::makeTestGSConnection(KString* url) {
+    KSmartPtr<VLGSConnectivityCheck> check = kNew<VLGSConnectivityCheck>();
+    KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
+    check->configure(url ? KURL::URLWithString(url) : nullptr, m_applicationID, m_productCode, m_applicationVersion, 0,
+                     nullptr, device ? device->deviceUID() : nullptr, device ? device->deviceUIDSoftware() : nullptr);
+    return check;
+}

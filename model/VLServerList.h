@@ -24,6 +24,8 @@ class KKeychain;
 class RFBServerSettings;
 class VLCloudSettings;
 class VLCommonSettings;
+class VLGSConnection;
+class VLGSConnectivityCheck;
 class VLGlobalPolicy;
 class VLNetScanner;
 class VLNetScannerInet;
@@ -216,6 +218,26 @@ public:
 
     // Logs the cloud connection out.
     virtual void logOut();
+    // The shared cloud connection; null when the policy forbids the cloud.
+    KSmartPtr<VLGSConnection> gsConnection();
+    // The cloud service's base URL the list starts with.
+    static KSmartPtr<KString> defaultGSURL();
+    // Sets the cloud connection up with the URL and the stored sign-in, and connects.
+    void configureGSConnection();
+    void reconnectGS();
+    // The sign-in record of the keychain ("gsauth"); each out stays null when absent.
+    void readGSTokens(KSmartPtr<KString>* accessToken, KSmartPtr<KString>* refreshToken,
+                      KSmartPtr<KString>* cloudUserID);
+    void readGSCredentials(KSmartPtr<KString>* login, KSmartPtr<KString>* passwordMD5);
+    // Keeps the connection's new tokens (or login) as the sign-in record and opens the
+    // account's storage.
+    void storeGSAuthTokens();
+    // Posted to the main thread on every state change: a refused or ended sign-in clears the
+    // record and goes back to the local storage.
+    void gsConnectionStateChanged(VLGSConnection* connection);
+    void removeGSAuth();
+    // A new connectivity check of another cloud address, configured, not started.
+    KSmartPtr<VLGSConnectivityCheck> makeTestGSConnection(KString* url);
 
     // ---- Building blocks.
 
@@ -263,4 +285,5 @@ private:
     KSmartPtr<KString> m_gsURL;
     bool m_started = false;
     bool m_cloudListLoaded = false;
+    KSmartPtr<VLGSConnection> m_gsConnection;
 };

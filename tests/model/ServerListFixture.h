@@ -94,6 +94,8 @@ protected:
         list = kNew<VLServerList>(keychain);
         list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
                     str("com.kestal.velmoralinux"), str("vl-l"), str("1.0"));
+        // Nothing listens there: the shared cloud connection never leaves the machine.
+        list->setGSURL(str("http://127.0.0.1:9/"));
         list->start();
         recorder = kNew<ServerListRecorder>();
         recorder->attach(list);
