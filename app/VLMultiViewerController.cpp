@@ -107,7 +107,7 @@ VLMultiViewerController::~VLMultiViewerController() {
 
 bool VLMultiViewerController::start() {
     logMessage(kModule, this, 3, "starting.");
-    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
     for (const SettingName& name : kSettingNames) {
         KSmartPtr<KString> key = KSTR(name.key);
         KSmartPtr<KNumber> value;
@@ -713,7 +713,7 @@ void VLMultiViewerController::settingChanged(KString* key, KNumber* value) {
     if (m_dying || !key || !value)
         return;
     m_settings->setObjectForKey(value, key);
-    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
     const auto is = [key](const char* name) { return KString::stringsEqual(key, KSTR(name)); };
     if (is("multiViewerGridItemWidth") || is("multiViewerSlideshowPeriod")) {
         if (app)

@@ -58,7 +58,7 @@ protected:
         RecordingMultiViewerFront::registerOnce();
         appCalls().clear();
         clearServerEntries();
-        KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+        KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
         app->setDoubleForKey(0.3, KSTR("multiViewerGridItemWidth"));
         app->setIntForKey(0, KSTR("multiViewerServerTitleType"));
         app->setIntForKey(1, KSTR("multiViewerImageQuality"));

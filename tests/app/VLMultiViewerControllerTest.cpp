@@ -4,6 +4,8 @@
 // tiles, the settings, closing; the credential requests one dialog at a time.
 #include "MultiViewerTestFixture.h"
 
+#include "VLAppSettingsDefaults.h"
+
 #include "RFBSettings.h"
 #include "VLMultiViewerConnection.h"
 #include "VLMultiViewerController.h"
@@ -302,7 +304,7 @@ TEST_F(MultiViewerTest, AQualityChangeWaitsForTheSessionAndIsSaved) {
     FakeConnection* alpha = fakeOfTile(tile(0));
     m_controller->settingChanged(KSTR("multiViewerImageQuality"), KNumber::numberWithInt(0));
     m_controller->settingChanged(KSTR("multiViewerImageQuality"), KNumber::numberWithInt(1));
-    EXPECT_EQ(KAppSettings::sharedInstance()->intForKey(KSTR("multiViewerImageQuality")), 1);
+    EXPECT_EQ(KAppSettings::defaultSettings()->intForKey(KSTR("multiViewerImageQuality")), 1);
     EXPECT_FALSE(alpha->called("applyLiveSettings -"));
     EXPECT_EQ(tile(0)->info()->intForKey(KSTR("deferredQuality")), 1);
     alpha->fireAuth(0);
@@ -326,10 +328,35 @@ TEST_F(MultiViewerTest, TheTitleTypeRetitlesEveryTileAtOnce) {
     ASSERT_TRUE(waitFor([&] { return fakeOfTile(tile(0)) != nullptr; }));
     m_controller->settingChanged(KSTR("multiViewerServerTitleType"), KNumber::numberWithInt(1));
     EXPECT_EQ(front->tiles[0].title, "fake.invalid");
-    EXPECT_EQ(KAppSettings::sharedInstance()->intForKey(KSTR("multiViewerServerTitleType")), 1);
+    EXPECT_EQ(KAppSettings::defaultSettings()->intForKey(KSTR("multiViewerServerTitleType")), 1);
     EXPECT_EQ(m_controller->multiViewerSettings()->intForKey(KSTR("multiViewerServerTitleType")), 1);
     m_controller->settingChanged(KSTR("multiViewerServerTitleType"), KNumber::numberWithInt(0));
     EXPECT_EQ(front->tiles[0].title, "Alpha");
+}
+
+TEST_F(MultiViewerTest, TheSettingsGetTheirDefaultsOnlyWhereMissing) {
+    KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
+    const char* const keys[] = {"multiViewerGridItemWidth",     "multiViewerSlideshowPeriod",
+                                "multiViewerShowServerInfo",    "multiViewerServerTitleType",
+                                "multiViewerShowUserIcon",      "multiViewerImageQuality",
+                                "multiViewerMoveMouseOnConnect"};
+    for (const char* key : keys)
+        app->removeObjectForKey(KSTR(key));
+    app->setIntForKey(0, KSTR("multiViewerImageQuality"));
+    registerAppSettingsDefaults();
+    EXPECT_DOUBLE_EQ(app->doubleForKey(KSTR("multiViewerGridItemWidth")), 0.3);
+    EXPECT_DOUBLE_EQ(app->doubleForKey(KSTR("multiViewerSlideshowPeriod")), 2.0);
+    EXPECT_TRUE(app->boolForKey(KSTR("multiViewerShowServerInfo")));
+    EXPECT_EQ(app->intForKey(KSTR("multiViewerServerTitleType")), 0);
+    EXPECT_TRUE(app->boolForKey(KSTR("multiViewerShowUserIcon")));
+    EXPECT_EQ(app->intForKey(KSTR("multiViewerImageQuality")), 0);  // the user's own stays
+    EXPECT_FALSE(app->boolForKey(KSTR("multiViewerMoveMouseOnConnect")));
+    // The controller reads them at its start and hands them to the window.
+    RecordingMultiViewerFront* front = open({entryOfType("connectionTypeVNC", "Alpha").get()});
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->activation->intForKey(KSTR("multiViewerImageQuality")), 0);
+    EXPECT_TRUE(front->activation->boolForKey(KSTR("multiViewerShowUserIcon")));
+    EXPECT_EQ(m_controller->multiViewerSettings()->count(), 7u);
 }
 
 // ---- Closing.
