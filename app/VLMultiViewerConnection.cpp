@@ -10,6 +10,8 @@
 #include "VLRemoteConnection.h"
 #include "VLRemoteConnectionInitArgs.h"
 #include "VLRemoteConnector.h"
+#include "VLServerList.h"
+#include "VLServerStorage.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
@@ -81,10 +83,17 @@ void VLMultiViewerConnection::applyQualityToSettings(RFBServerSettings* settings
 KSmartPtr<VLRemoteConnectionInitArgs> VLMultiViewerConnection::makeInitArgs() {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = m_settings;
-    // Tunnel servers, gateways and common credentials are found only among the stored ones, by
-    // the entry's links ("ssh.tunnelUID", "rdpTsg.UID", "commonCredentialUID"); an entry's
-    // embedded tunnel keys give no tunnel here. The server list keeps none of them yet, so
-    // the links find nothing.
+    // Tunnel servers, gateways and common credentials are found only among the stored ones, as
+    // copies, by the entry's links; an entry's embedded tunnel keys give no tunnel here.
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
+    if (storage && m_settings) {
+        args->sshTunnelServer = storage->sshServerWithUID(m_settings->sshTunnelUID(), true);
+        args->gatewaySettings = storage->rdGatewayWithUID(m_settings->stringForKey(KSTR("rdpTsg.UID")), true);
+        args->commonCredential = storage->commonCredentialWithUID(m_settings->commonCredentialUID(), true);
+    }
+    if (list)
+        args->connectionOptions = list->connectionOptions();
     args->options = connectionOptions();
     return args;
 }

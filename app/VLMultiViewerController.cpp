@@ -21,6 +21,7 @@
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
 #include "core/KSelector.h"
+#include "core/KSet.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "system/KLocalize.h"
@@ -352,8 +353,14 @@ void VLMultiViewerController::connectionFramebufferValidated(VLMultiViewerConnec
     updateItemActions(index);
     if (appBool(m_settings, "multiViewerMoveMouseOnConnect"))
         connection->moveMouseToWakeScreensaver();
-    // The session may have learnt things about the entry (its server type, its displays); the
-    // server list stores them once it keeps entries.
+    // The session may have learnt things about the entry (its server type, its displays).
+    VLRemoteConnection* live = connection->connection();
+    KSmartPtr<RFBServerSettings> learnt = live ? live->settings() : nullptr;
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    if (learnt && list) {
+        KSmartPtr<KMutableSet> changed = list->saveServerSettings(learnt);
+        list->notifyScannersChanged(changed, true);
+    }
 }
 
 void VLMultiViewerController::connectionAutoreconnectStarted(VLMultiViewerConnection* connection) {
