@@ -387,7 +387,7 @@ void VLGLMultiViewerPager::layoutTiles(bool animated, VLGLMultiViewerItem* enlar
     }
     setContentRect(KRect{0, 0, double(truncated(double(pages) * areaWidth)), double(truncated(f.height))});
 
-    if (interest != -1 && interest != currentPage()) {
+    if (interest != -1 && interest != currentPageNonatomic()) {
         const double targetX = double(interest) * areaWidth + 0.5 * areaWidth;
         const KPoint current = pivot();
         if (m_mode != VLGLMultiViewerPagerModeGrid) {
@@ -398,7 +398,20 @@ void VLGLMultiViewerPager::layoutTiles(bool animated, VLGLMultiViewerItem* enlar
                        KGLKeyPivot, kScrollDuration);
         }
         kglQueueValue(this, KNumber::numberWithLongLong(interest), KGLKeyCurrentPage);
+    } else if (interest == -1 && pages > 0 && !isAnimatingKey(KGLKeyPivot) &&
+               (areaWidth != m_laidOutWidth || storedPage() < 0)) {
+        // A new view width keeps the page that was shown, whole; the first layout shows page 0.
+        const int64_t shown = std::clamp<int64_t>(storedPage(), 0, pages - 1);
+        setPivotNonatomic(KPoint{double(shown) * areaWidth + 0.5 * areaWidth, pivotNonatomic().y});
+        setValueForKey(KNumber::numberWithLongLong(shown), KGLKeyCurrentPage);
     }
+    m_laidOutWidth = areaWidth;
+}
+
+int64_t VLGLMultiViewerPager::storedPage() {
+    KSmartPtr<KObject> value = KGLPageRenderTree::valueForKey(KGLKeyCurrentPage);
+    KNumber* number = kQueryClass<KNumber>(value.get());
+    return number ? number->longLongValue() : -1;
 }
 
 void VLGLMultiViewerPager::placeTile(VLGLMultiViewerItem* tile, const KRect& frame, bool animated,

@@ -111,6 +111,11 @@ void VLGLMultiViewerRenderer::init(KGLContext* context) {
     m_busy = false;
 }
 
+int64_t VLGLMultiViewerRenderer::shownPage() {
+    // A page tree that has not shown a page yet answers a negative page.
+    return m_pager ? std::max<int64_t>(m_pager->currentPage(), 0) : 0;
+}
+
 void VLGLMultiViewerRenderer::prepareContext() {
     KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
     if (!state)
@@ -573,7 +578,7 @@ void VLGLMultiViewerRenderer::moveSelection(int32_t direction, bool animated) {
     rows = std::max<int64_t>(rows, 1);
     int32_t index = m_selectedIndex;
     if (index < 0 || index >= count)
-        index = int32_t(std::min<int64_t>(columns * rows * m_pager->currentPage(), count - 1));
+        index = int32_t(std::min<int64_t>(columns * rows * shownPage(), count - 1));
     m_selectionClearing = false;
     int32_t next = index;
     bool wrapped = false;
@@ -627,7 +632,7 @@ void VLGLMultiViewerRenderer::moveSelection(int32_t direction, bool animated) {
             break;
         }
         const int64_t page = m_pager->locateTile(next).page;
-        if (page != old.page || page != m_pager->currentPage()) {
+        if (page != old.page || page != shownPage()) {
             if (!animated)
                 m_pager->jumpToPage(page);
             else if (wrapped)
@@ -699,7 +704,7 @@ void VLGLMultiViewerRenderer::nextPage() {
     const int64_t pages = m_pager->pageCount();
     if (pages <= 1)
         return;
-    const int64_t page = m_pager->currentPage();
+    const int64_t page = shownPage();
     if (page + 1 < pages)
         m_pager->scrollToPage(page + 1, kPageDuration, 0);
     else
@@ -716,7 +721,7 @@ void VLGLMultiViewerRenderer::previousPage() {
     const int64_t pages = m_pager->pageCount();
     if (pages <= 1)
         return;
-    const int64_t page = m_pager->currentPage();
+    const int64_t page = shownPage();
     if (page > 0)
         m_pager->scrollToPage(page - 1, kPageDuration, 0);
     else
