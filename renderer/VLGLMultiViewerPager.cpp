@@ -98,13 +98,19 @@ bool VLGLMultiViewerPager::setValueForKey(KObject* value, int32_t key) {
         m_rows = size ? size->size().height : 0;
         return true;
     }
-    case VLGLMultiViewerPagerKeyLayout:
-        if (m_mode == VLGLMultiViewerPagerModeResetPending) {
+    case VLGLMultiViewerPagerKeyLayout: {
+        const bool reset = m_mode == VLGLMultiViewerPagerModeResetPending;
+        if (reset) {
             layoutTiles(false, m_lastZoomedTile);
             m_mode = VLGLMultiViewerPagerModeGrid;
         }
         layoutTiles(m_layoutAnimated, m_zoomedTile);
+        // Leaving the zoom moves the tiles back without an animation whose end would tell
+        // that the zoom has settled: it has settled now.
+        if (reset && !anyTileAnimatingFrame())
+            tellZoomSettled();
         return true;
+    }
     case VLGLMultiViewerPagerKeyTellFrame: {
         const KRect frame = frameNonatomic();
         const std::vector<KSmartPtr<FrameObserver>> observers = frameObservers;
@@ -264,6 +270,17 @@ void VLGLMultiViewerPager::tileAnimationDidFinish(KGLObject* object, int32_t key
         tile->setSelectionVisible(true);
         tellZoomSettled();
     }
+}
+
+bool VLGLMultiViewerPager::anyTileAnimatingFrame() {
+    KMutableArray* children = subObjectsNonatomic();
+    for (uint64_t i = 0; children && i < children->count(); ++i) {
+        KSmartPtr<KObject> child = children->objectAtIndex(i);
+        VLGLMultiViewerItem* tile = kQueryClass<VLGLMultiViewerItem>(child.get());
+        if (tile && tile->isAnimatingKey(KGLKeyFrame))
+            return true;
+    }
+    return false;
 }
 
 void VLGLMultiViewerPager::tellZoomSettled() {

@@ -99,6 +99,7 @@ private:
     double pageControlBand();
     void placeTile(VLGLMultiViewerItem* tile, const KRect& frame, bool animated, VLGLMultiViewerItem* enlarged);
     void tellZoomSettled();
+    bool anyTileAnimatingFrame();
     int64_t storedPage();
 
     bool m_needsLayout = false;

@@ -1,6 +1,7 @@
 #include "VLGLMultiViewerRenderer.h"
 
 #include "VLGLConnectionInfoPanel.h"
+#include "VLGLDimmer.h"
 #include "VLGLMultiViewerFooter.h"
 #include "VLGLMultiViewerItem.h"
 #include "VLGLMultiViewerPager.h"
@@ -667,6 +668,10 @@ void VLGLMultiViewerRenderer::toggleZoom() {
     m_zoomed = entering;
     if (!entering) {
         m_pager->setZoomedTile(nullptr);
+        // The selected tile is framed again before the tiles go back, so that the view returns
+        // to its page.
+        if (VLGLMultiViewerItem* tile = itemAtIndex(m_selectedIndex))
+            tile->selectionFrame()->setVisible(true);
         hideInfoPanel();
     } else {
         VLGLMultiViewerItem* tile = itemAtIndex(m_selectedIndex);

@@ -25,26 +25,6 @@ struct LayoutCase {
     std::vector<std::array<double, 3>> origins;
 };
 
-K_CLASS_STATICS(SceneRecorder);
-
-class SceneRecorder : public KInherits<KObject, SceneRecorder_statics::typeNameVal> {
-public:
-    void selected(int32_t index) { events.push_back("select " + std::to_string(index)); }
-    void doubleClicked(int32_t index) { events.push_back("double " + std::to_string(index)); }
-    void removed(int32_t index) { events.push_back("remove " + std::to_string(index)); }
-    void stopped() { events.push_back("stopped"); }
-    void pages(int64_t count) { pageCounts.push_back(count); }
-    void listen(VLGLMultiViewerRenderer* scene) {
-        scene->selectionObservers.emplace_back(kSelector(this, &SceneRecorder::selected));
-        scene->doubleClickObservers.emplace_back(kSelector(this, &SceneRecorder::doubleClicked));
-        scene->removalObservers.emplace_back(kSelector(this, &SceneRecorder::removed));
-        scene->slideShowStoppedObservers.emplace_back(kSelector(this, &SceneRecorder::stopped));
-        scene->pageCountObservers.emplace_back(kSelector(this, &SceneRecorder::pages));
-    }
-    std::vector<std::string> events;
-    std::vector<int64_t> pageCounts;
-};
-
 }  // namespace
 
 // The grid for a 1000 x 700 view (and a portrait one): a page-control band of 7 points, tiles of
