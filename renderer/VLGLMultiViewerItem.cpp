@@ -585,5 +585,6 @@ void VLGLMultiViewerItem::handleHiLevelEvent(KGLHiLevelEvent* event) {
         }
         return;
     }
-    KGLSceneObject::handleHiLevelEvent(event);
+    // Other events go on to the pager, which a control's own handler would stop.
+    KGLSceneObject::handleHiLevelEvent(event);  // NOLINT(bugprone-parent-virtual-call)
 }

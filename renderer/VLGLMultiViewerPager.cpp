@@ -295,7 +295,7 @@ double VLGLMultiViewerPager::tileWidthForArea(double width, double height, int64
     double best = kMinimumWidth;
     const auto top = int64_t(std::floor(std::sqrt(double(std::max<int64_t>(count, 0)))));
     for (int64_t k = 1; k <= top; ++k) {
-        const auto other = double((count + k - 1) / k);
+        const double other = std::ceil(double(count) / double(k));
         const double columns = width > height ? other : double(k);
         const double rows = width > height ? double(k) : other;
         const double byColumns = (width - (columns + 1) * kSpacing) / columns;

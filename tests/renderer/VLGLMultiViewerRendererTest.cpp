@@ -3,8 +3,16 @@
 // show stepping with the test's clock.
 #include "MultiViewerTestScene.h"
 
+#include "RFBClient.h"
+#include "RFBFramebuffer.h"
+#include "VLGLConnectionInfoPanel.h"
 #include "VLGLDimmer.h"
+#include "VLGLFrameBufferLayer.h"
 #include "VLGLMultiViewerSlideShow.h"
+#include "VLGLTiledSprite.h"
+#include "controls/KGLNotifierRenderer.h"
+#include "controls/KGLTextLabel.h"
+#include "core/KString.h"
 #include "scene/KGLEvent.h"
 
 #include "PrivateDisplay.h"
@@ -12,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -304,4 +313,106 @@ TEST(VLGLMultiViewerRenderer, WithOnePageEveryStepShowsThatPageAgain) {
     seven.recorder->events.clear();
     seven.scene()->toggleZoom();
     EXPECT_EQ(std::count(seven.recorder->events.begin(), seven.recorder->events.end(), "stopped"), 1);
+}
+
+// The pointer over a tile whose footer is off shows the tile's hover text as the notifier's
+// hint; leaving hides it; the zoomed tile shows its name in the info card instead.
+TEST(VLGLMultiViewerRenderer, HoverShowsTheHintAndTheZoomedTileItsInfoCard) {
+    REQUIRE_DISPLAY();
+    SevenTiles seven(0, 2);
+    ASSERT_EQ(seven.window.surface.failure(), "");
+    seven.scene()->setItemTitle(0, KSTR("office-pc"));
+    seven.scene()->setItemStatus(0, KSTR("Connected"));
+    seven.window.settle(5);
+    auto* notifier = kQueryClass<KGLNotifierRenderer>(seven.scene()->renderManager()->notifierRenderer());
+    ASSERT_NE(notifier, nullptr);
+    seven.scene()->pointerMoved(sceneCentre(seven.window, 0));
+    seven.window.settle();
+    EXPECT_EQ(notifier->hintControlNonatomic(), seven.window.tile(0));
+    seven.scene()->pointerLeft();
+    seven.window.settle();
+    EXPECT_NE(notifier->hintControlNonatomic(), seven.window.tile(0));
+
+    seven.scene()->moveSelection(VLGLMultiViewerDirectionRight, false);
+    seven.scene()->moveSelection(VLGLMultiViewerDirectionRight, false);
+    ASSERT_EQ(seven.scene()->selectedIndex(), 0);
+    seven.scene()->toggleZoom();
+    seven.window.settle();
+    KSmartPtr<KString> title = seven.scene()->infoPanel()->titleLabel()->text();
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->UTF8String(), "office-pc");
+    // The zoomed tile shows no hint.
+    seven.scene()->pointerMoved(KPoint{500, 350});
+    seven.window.settle();
+    EXPECT_NE(notifier->hintControlNonatomic(), seven.window.tile(0));
+}
+
+// A toolbar's band at the top stays free of tiles and of taps; the message sits in the middle of
+// the view below it.
+TEST(VLGLMultiViewerRenderer, TheToolbarBandStaysFreeAndTheMessageIsCentred) {
+    REQUIRE_DISPLAY();
+    SevenTiles seven(0, 1);
+    ASSERT_EQ(seven.window.surface.failure(), "");
+    KSmartPtr<KGLSprite> toolbar = kNew<KGLSprite>();
+    toolbar->setDefaultsFromRenderManager(seven.scene()->renderManager());
+    toolbar->minimumHeight = 40;
+    toolbar->setFrameNonatomic(KRect{0, 0, 1000, 40});
+    seven.scene()->setToolbar(toolbar);
+    seven.window.settle();
+    const double inset = seven.window.pager()->topInset();
+    ASSERT_GT(inset, 0);
+    const KRect frame = seven.window.tile(0)->frameNonatomic();
+    EXPECT_LE(frame.y + frame.height, 700 - inset);
+    EXPECT_EQ(toolbar->frameNonatomic().y, 700 - inset);
+    // A tap in the band does not clear the selection; one below it does.
+    seven.scene()->moveSelection(VLGLMultiViewerDirectionRight, false);
+    ASSERT_EQ(seven.scene()->selectedIndex(), 0);
+    seven.window.pager()->handleHiLevelEvent(KGLTapEvent::eventWithLocation(1, 1, KPoint{5, 700 - inset}));
+    EXPECT_EQ(seven.scene()->selectedIndex(), 0);
+    seven.window.pager()->handleHiLevelEvent(KGLTapEvent::eventWithLocation(1, 1, KPoint{5, 700 - inset - 1}));
+    EXPECT_EQ(seven.scene()->selectedIndex(), -1);
+
+    seven.scene()->setMessage(KSTR("No computers"));
+    seven.window.frames(2);
+    KGLTextLabel* message = seven.scene()->messageLabel();
+    ASSERT_NE(message, nullptr);
+    const KRect placed = message->frameNonatomic();
+    EXPECT_GT(placed.width, 0);
+    EXPECT_EQ(placed.x, std::trunc((1000 - placed.width) / 2));
+    EXPECT_EQ(placed.y, std::trunc((700 - placed.height - inset) / 2));
+    seven.scene()->setMessage(nullptr);
+    seven.window.frames(2);
+    EXPECT_FALSE(message->isEffectivelyVisibleNonatomic());
+}
+
+// Only tiles on the shown page upload their layers; another page's tile uploads once it is shown.
+TEST(VLGLMultiViewerRenderer, OnlyTilesInViewUploadTheirPictures) {
+    REQUIRE_DISPLAY();
+    SevenTiles seven(1, 3);  // one tile a page
+    ASSERT_EQ(seven.window.surface.failure(), "");
+    std::vector<KSmartPtr<VLGLFrameBufferLayer>> layers;
+    for (int i = 0; i < 3; ++i) {
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
+        frameBuffer->setPhysicalSize(64, 48);
+        frameBuffer->addDirtyRect(KIntRect{0, 0, 64, 48});
+        frameBuffer->setComplete(true);
+        KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+        layer->setFrame(KIntRect{0, 0, 64, 48});
+        KSmartPtr<MVLPRenderer> renderer = seven.scene()->rendererAtIndex(i);
+        renderer->addLayer(layer);
+        renderer->setDesktopRect(KIntRect{0, 0, 64, 48});
+        layers.push_back(layer);
+    }
+    seven.window.frames(4);
+    auto uploads = [&](int i) {
+        VLGLTiledSprite* sprite = layers[size_t(i)]->tiledSprite();
+        return sprite ? sprite->tileUploadCount() : 0;
+    };
+    EXPECT_GT(uploads(0), 0u);
+    EXPECT_EQ(uploads(2), 0u);
+    seven.scene()->previousPage();  // from the first to the last
+    seven.window.settle();
+    EXPECT_EQ(seven.page(), 2);
+    EXPECT_GT(uploads(2), 0u);
 }
