@@ -54,6 +54,13 @@ KSmartPtr<KGLRenderTree> makeTree(KGLRenderManager* manager, KGLRenderTree* tree
 VLGLMultiViewerRenderer::VLGLMultiViewerRenderer() : m_items(kNew<KMutableArray>()) {}
 
 VLGLMultiViewerRenderer::~VLGLMultiViewerRenderer() {
+    for (int32_t i = 0; i < itemCount(); ++i)
+        releaseItem(itemAtIndex(i));
+    if (m_pager) {
+        m_pager->tapObservers.clear();
+        m_pager->zoomSettledObservers.clear();
+        m_pager->frameObservers.clear();
+    }
     if (m_manager) {
         m_manager->removeObserversWithTarget(this);
         m_manager->shutdown();
@@ -243,9 +250,8 @@ void VLGLMultiViewerRenderer::destroy() {
     selectionObservers.clear();
     doubleClickObservers.clear();
     removalObservers.clear();
-    for (uint64_t i = 0; m_items && i < m_items->count(); ++i)
-        if (VLGLMultiViewerItem* tile = itemAtIndex(int32_t(i)))
-            m_pager->detachTile(tile);
+    for (int32_t i = 0; i < itemCount(); ++i)
+        releaseItem(itemAtIndex(i));
     if (m_pager) {
         m_pager->tapObservers.clear();
         m_pager->zoomSettledObservers.clear();
@@ -309,10 +315,21 @@ void VLGLMultiViewerRenderer::setItemCount(int32_t count) {
     while (itemCount() > count) {
         KSmartPtr<VLGLMultiViewerItem> tile(itemAtIndex(itemCount() - 1));
         m_items->removeLastObject();
-        m_pager->detachTile(tile);
+        releaseItem(tile);
         m_pager->removeSubObject(tile);
     }
     m_pager->setNeedsLayout(true);
+}
+
+void VLGLMultiViewerRenderer::releaseItem(VLGLMultiViewerItem* item) {
+    // The tile may outlive the scene in its connection's hands: nothing of it may point back here.
+    if (!item)
+        return;
+    item->scaleObservers.clear();
+    item->singleTapObservers.clear();
+    item->doubleTapObservers.clear();
+    if (m_pager)
+        m_pager->detachTile(item);
 }
 
 KSmartPtr<MVLPRenderer> VLGLMultiViewerRenderer::rendererAtIndex(int32_t index) {
@@ -369,7 +386,7 @@ void VLGLMultiViewerRenderer::removeItem(int32_t index) {
     logMessage(kModule, this, 3, "remove tile %d of %d.", index, itemCount());
     KSmartPtr<VLGLMultiViewerItem> tile(itemAtIndex(index));
     m_items->removeObjectAtIndex(uint64_t(index));
-    m_pager->detachTile(tile);
+    releaseItem(tile);
     m_pager->removeSubObject(tile);
     if (index == m_selectedIndex) {
         if (itemCount() == 0) {

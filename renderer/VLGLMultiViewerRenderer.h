@@ -139,6 +139,7 @@ public:
 
 private:
     int32_t indexOfItem(VLGLMultiViewerItem* item) const;
+    void releaseItem(VLGLMultiViewerItem* item);
     void itemTapped(VLGLMultiViewerItem* item);
     void itemDoubleTapped(VLGLMultiViewerItem* item);
     void itemScaleChanged(VLGLMultiViewerItem* item, float scale);

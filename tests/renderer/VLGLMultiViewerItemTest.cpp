@@ -14,6 +14,7 @@
 #include "controls/KGLTextLabel.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLEvent.h"
 
 #include "PrivateDisplay.h"
 
@@ -297,4 +298,33 @@ TEST(VLGLMultiViewerItem, TheWindowShowsPicturesDarkTilesAndTheSelectionFrame) {
         multiViewerTestTime() += 0.05;
     }
     EXPECT_EQ(difference, "");
+}
+
+// A connection keeps its tile's renderer after the tile was removed, or after the scene went: the
+// tile no longer points into the scene, and what the connection still calls is harmless.
+TEST(VLGLMultiViewerItem, ARemovedTileKeptByItsConnectionStaysHarmless) {
+    REQUIRE_DISPLAY();
+    KSmartPtr<MVLPRenderer> kept;
+    KSmartPtr<MVLPRenderer> afterScene;
+    {
+        MultiViewerTestScene window(640, 480);
+        ASSERT_EQ(window.surface.failure(), "");
+        window.scene->setItemCount(2);
+        window.settle();
+        kept = window.scene->rendererAtIndex(0);
+        afterScene = window.scene->rendererAtIndex(1);
+        window.scene->removeItem(0);
+        window.settle();
+        auto* tile = kQueryClass<VLGLMultiViewerItem>(kept.get());
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->pager(), nullptr);
+        EXPECT_TRUE(tile->singleTapObservers.empty());
+        tile->handleHiLevelEvent(KGLTapEvent::eventWithLocation(1, 1, KPoint{1, 1}));
+        attach(kept, solidFrameBuffer(32, 32, 1, 2, 3), 32, 32);
+        window.settle();
+        EXPECT_EQ(window.scene->itemCount(), 1);
+    }
+    attach(afterScene, solidFrameBuffer(32, 32, 1, 2, 3), 32, 32);
+    afterScene->removeAllLayers();
+    EXPECT_EQ(kQueryClass<VLGLMultiViewerItem>(afterScene.get())->pager(), nullptr);
 }
