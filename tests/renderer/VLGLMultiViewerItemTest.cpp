@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -327,4 +328,27 @@ TEST(VLGLMultiViewerItem, ARemovedTileKeptByItsConnectionStaysHarmless) {
     attach(afterScene, solidFrameBuffer(32, 32, 1, 2, 3), 32, 32);
     afterScene->removeAllLayers();
     EXPECT_EQ(kQueryClass<VLGLMultiViewerItem>(afterScene.get())->pager(), nullptr);
+}
+
+// A connection thread keeps changing the desktop while the GUI thread draws: every change reaches
+// the scene at a frame, and the last one is what the tile shows.
+TEST(VLGLMultiViewerItem, DesktopChangesFromAConnectionThreadMeetFramesSafely) {
+    REQUIRE_DISPLAY();
+    OneTile one;
+    ASSERT_EQ(one.window.surface.failure(), "");
+    KSmartPtr<MVLPRenderer> renderer = one.window.scene->rendererAtIndex(0);
+    attach(renderer, solidFrameBuffer(1600, 1200, 9, 9, 9), 1600, 1200);
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        for (int i = 0; i < 300; ++i)
+            renderer->setDesktopRect(i % 2 ? KIntRect{0, 0, 1600, 1200} : KIntRect{0, 0, 400, 300});
+        renderer->setDesktopRect(KIntRect{0, 0, 400, 300});
+        done = true;
+    });
+    while (!done)
+        one.window.frames(1);
+    client.join();
+    one.window.frames(3);
+    EXPECT_EQ(one.tile()->layerHolder()->desktopRect().width, 400);
+    EXPECT_NEAR(one.tile()->layerHolder()->transformNonatomic().m[0], 1.0f, 1e-5);
 }

@@ -2,9 +2,11 @@
 // sizes, footer bands and item widths; paging, the zoom in and out, and taps on the pager.
 #include "MultiViewerTestScene.h"
 
+#include "RFBClient.h"
 #include "VLGLDimmer.h"
 #include "VLGLMultiViewerFooter.h"
 #include "core/KString.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLEvent.h"
 
 #include "PrivateDisplay.h"
@@ -118,4 +120,24 @@ TEST(VLGLMultiViewerPager, AViewSmallerThanOneTileShowsOneTileAPage) {
     window.scene->moveSelection(VLGLMultiViewerDirectionRight, false);
     window.settle();
     EXPECT_EQ(window.scene->selectedIndex(), 1);
+}
+
+// The page control's band under the tiles: its dot picture's height, the margin's third value
+// (the scene sets 5, 10, 10) and 7 points.
+TEST(VLGLMultiViewerPager, ThePageControlsDotPictureWidensTheBandUnderTheTiles) {
+    REQUIRE_DISPLAY();
+    MultiViewerTestScene window(1000, 700);
+    ASSERT_EQ(window.surface.failure(), "");
+    std::vector<uint8_t> pixels(size_t(12 * 12 * 4), 0xFF);
+    KSmartPtr<KBitmap> dot = KBitmap::bitmapWithPixels(RFBClient::formatBGRA32, 12, 12, 48, false, pixels.data(), true);
+    KBitmap* const dots[6] = {dot, dot, dot, dot, dot, dot};
+    window.scene->setPageControlImages(dots, nullptr);
+    window.scene->setFootersShown(false);
+    window.scene->setItemCount(1);
+    window.settle();
+    // H = 700 - (12 + 10 + 7) = 671: the tile is (671 - 28) high and 4 / 3 as wide.
+    const KRect frame = window.tile(0)->frameNonatomic();
+    EXPECT_EQ(frame.height, 643);
+    EXPECT_EQ(frame.width, 857);
+    EXPECT_EQ(frame.y, 29 + 14);
 }
