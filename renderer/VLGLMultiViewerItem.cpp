@@ -202,7 +202,9 @@ void VLGLMultiViewerItem::setDefaultsFromRenderManager(KGLRenderManager* manager
     m_smallSpinner = makeChild<VLGLSpinner>(manager);
     m_smallSpinner->setVisibleNonatomic(false);
     addSubObjectNonatomic(m_smallSpinner);
+    // Shown on failure only: a visible error picture keeps the dark dimmer over the picture.
     m_error = makeChild<KGLSprite>(manager);
+    m_error->setVisibleNonatomic(false);
     addSubObjectNonatomic(m_error);
     m_footer = makeChild<VLGLMultiViewerFooter>(manager);
     addSubObjectNonatomic(m_footer);

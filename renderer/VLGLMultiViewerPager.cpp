@@ -98,13 +98,19 @@ bool VLGLMultiViewerPager::setValueForKey(KObject* value, int32_t key) {
         m_rows = size ? size->size().height : 0;
         return true;
     }
-    case VLGLMultiViewerPagerKeyLayout:
-        if (m_mode == VLGLMultiViewerPagerModeResetPending) {
+    case VLGLMultiViewerPagerKeyLayout: {
+        const bool reset = m_mode == VLGLMultiViewerPagerModeResetPending;
+        if (reset) {
             layoutTiles(false, m_lastZoomedTile);
             m_mode = VLGLMultiViewerPagerModeGrid;
         }
         layoutTiles(m_layoutAnimated, m_zoomedTile);
+        // Leaving the zoom moves the tiles back without an animation whose end would tell
+        // that the zoom has settled: it has settled now.
+        if (reset && !anyTileAnimatingFrame())
+            tellZoomSettled();
         return true;
+    }
     case VLGLMultiViewerPagerKeyTellFrame: {
         const KRect frame = frameNonatomic();
         const std::vector<KSmartPtr<FrameObserver>> observers = frameObservers;
@@ -266,6 +272,17 @@ void VLGLMultiViewerPager::tileAnimationDidFinish(KGLObject* object, int32_t key
     }
 }
 
+bool VLGLMultiViewerPager::anyTileAnimatingFrame() {
+    KMutableArray* children = subObjectsNonatomic();
+    for (uint64_t i = 0; children && i < children->count(); ++i) {
+        KSmartPtr<KObject> child = children->objectAtIndex(i);
+        VLGLMultiViewerItem* tile = kQueryClass<VLGLMultiViewerItem>(child.get());
+        if (tile && tile->isAnimatingKey(KGLKeyFrame))
+            return true;
+    }
+    return false;
+}
+
 void VLGLMultiViewerPager::tellZoomSettled() {
     const std::vector<KSmartPtr<Observer>> observers = zoomSettledObservers;
     for (const KSmartPtr<Observer>& observer : observers)
@@ -387,7 +404,7 @@ void VLGLMultiViewerPager::layoutTiles(bool animated, VLGLMultiViewerItem* enlar
     }
     setContentRect(KRect{0, 0, double(truncated(double(pages) * areaWidth)), double(truncated(f.height))});
 
-    if (interest != -1 && interest != currentPage()) {
+    if (interest != -1 && interest != currentPageNonatomic()) {
         const double targetX = double(interest) * areaWidth + 0.5 * areaWidth;
         const KPoint current = pivot();
         if (m_mode != VLGLMultiViewerPagerModeGrid) {
@@ -398,7 +415,20 @@ void VLGLMultiViewerPager::layoutTiles(bool animated, VLGLMultiViewerItem* enlar
                        KGLKeyPivot, kScrollDuration);
         }
         kglQueueValue(this, KNumber::numberWithLongLong(interest), KGLKeyCurrentPage);
+    } else if (interest == -1 && pages > 0 && !isAnimatingKey(KGLKeyPivot) &&
+               (areaWidth != m_laidOutWidth || storedPage() < 0)) {
+        // A new view width keeps the page that was shown, whole; the first layout shows page 0.
+        const int64_t shown = std::clamp<int64_t>(storedPage(), 0, pages - 1);
+        setPivotNonatomic(KPoint{double(shown) * areaWidth + 0.5 * areaWidth, pivotNonatomic().y});
+        setValueForKey(KNumber::numberWithLongLong(shown), KGLKeyCurrentPage);
     }
+    m_laidOutWidth = areaWidth;
+}
+
+int64_t VLGLMultiViewerPager::storedPage() {
+    KSmartPtr<KObject> value = KGLPageRenderTree::valueForKey(KGLKeyCurrentPage);
+    KNumber* number = kQueryClass<KNumber>(value.get());
+    return number ? number->longLongValue() : -1;
 }
 
 void VLGLMultiViewerPager::placeTile(VLGLMultiViewerItem* tile, const KRect& frame, bool animated,

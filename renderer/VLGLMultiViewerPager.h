@@ -99,6 +99,8 @@ private:
     double pageControlBand();
     void placeTile(VLGLMultiViewerItem* tile, const KRect& frame, bool animated, VLGLMultiViewerItem* enlarged);
     void tellZoomSettled();
+    bool anyTileAnimatingFrame();
+    int64_t storedPage();
 
     bool m_needsLayout = false;
     bool m_layoutAnimated = false;
@@ -110,4 +112,5 @@ private:
     KSmartPtr<VLGLMultiViewerItem> m_zoomedTile;
     KSmartPtr<VLGLMultiViewerItem> m_lastZoomedTile;
     int32_t m_mode = VLGLMultiViewerPagerModeGrid;
+    double m_laidOutWidth = 0;
 };

@@ -1,6 +1,7 @@
 #include "VLGLMultiViewerRenderer.h"
 
 #include "VLGLConnectionInfoPanel.h"
+#include "VLGLDimmer.h"
 #include "VLGLMultiViewerFooter.h"
 #include "VLGLMultiViewerItem.h"
 #include "VLGLMultiViewerPager.h"
@@ -109,6 +110,11 @@ void VLGLMultiViewerRenderer::init(KGLContext* context) {
     m_iconsShown = true;
     m_selectionClearing = true;
     m_busy = false;
+}
+
+int64_t VLGLMultiViewerRenderer::shownPage() {
+    // A page tree that has not shown a page yet answers a negative page.
+    return m_pager ? std::max<int64_t>(m_pager->currentPage(), 0) : 0;
 }
 
 void VLGLMultiViewerRenderer::prepareContext() {
@@ -573,7 +579,7 @@ void VLGLMultiViewerRenderer::moveSelection(int32_t direction, bool animated) {
     rows = std::max<int64_t>(rows, 1);
     int32_t index = m_selectedIndex;
     if (index < 0 || index >= count)
-        index = int32_t(std::min<int64_t>(columns * rows * m_pager->currentPage(), count - 1));
+        index = int32_t(std::min<int64_t>(columns * rows * shownPage(), count - 1));
     m_selectionClearing = false;
     int32_t next = index;
     bool wrapped = false;
@@ -627,7 +633,7 @@ void VLGLMultiViewerRenderer::moveSelection(int32_t direction, bool animated) {
             break;
         }
         const int64_t page = m_pager->locateTile(next).page;
-        if (page != old.page || page != m_pager->currentPage()) {
+        if (page != old.page || page != shownPage()) {
             if (!animated)
                 m_pager->jumpToPage(page);
             else if (wrapped)
@@ -662,6 +668,10 @@ void VLGLMultiViewerRenderer::toggleZoom() {
     m_zoomed = entering;
     if (!entering) {
         m_pager->setZoomedTile(nullptr);
+        // The selected tile is framed again before the tiles go back, so that the view returns
+        // to its page.
+        if (VLGLMultiViewerItem* tile = itemAtIndex(m_selectedIndex))
+            tile->selectionFrame()->setVisible(true);
         hideInfoPanel();
     } else {
         VLGLMultiViewerItem* tile = itemAtIndex(m_selectedIndex);
@@ -699,7 +709,7 @@ void VLGLMultiViewerRenderer::nextPage() {
     const int64_t pages = m_pager->pageCount();
     if (pages <= 1)
         return;
-    const int64_t page = m_pager->currentPage();
+    const int64_t page = shownPage();
     if (page + 1 < pages)
         m_pager->scrollToPage(page + 1, kPageDuration, 0);
     else
@@ -716,7 +726,7 @@ void VLGLMultiViewerRenderer::previousPage() {
     const int64_t pages = m_pager->pageCount();
     if (pages <= 1)
         return;
-    const int64_t page = m_pager->currentPage();
+    const int64_t page = shownPage();
     if (page > 0)
         m_pager->scrollToPage(page - 1, kPageDuration, 0);
     else

@@ -153,7 +153,7 @@ private:
     void centreMessage();
     void select(int32_t index);
     void tellSelection();
-    void stopSlideShowAndTell();
+    int64_t shownPage();
 
     KSmartPtr<KGLRenderManager> m_manager;
     KSmartPtr<KGLRenderTree> m_background;

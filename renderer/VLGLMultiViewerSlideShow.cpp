@@ -5,6 +5,8 @@
 #include "scene/KGLAnimationCurve.h"
 #include "scene/KGLStateTransactionEntry.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kPageDuration = 0.25f;
 }
@@ -56,7 +58,8 @@ void VLGLMultiViewerSlideShow::stop() {
 void VLGLMultiViewerSlideShow::advance() {
     if (m_period <= 0 || !m_pager)
         return;
-    const int64_t page = m_pager->currentPage();
+    // A page tree that has not shown a page yet answers a negative page.
+    const int64_t page = std::max<int64_t>(m_pager->currentPage(), 0);
     if (page + 1 < m_pager->pageCount())
         m_pager->scrollToPage(page + 1, kPageDuration, 0);
     else
