@@ -23,6 +23,8 @@ public:
     VLMVWindow(VLQtMultiViewer* front, QWidget* parent);
     ~VLMVWindow() override;
 
+    VLQtMultiViewer* front() const { return m_front.get(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
