@@ -29,13 +29,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -567,4 +570,82 @@ TEST(VLQtMultiViewerTest, ClosingTheWindowTellsTheControllerOnlyOnce) {
     viewer.front->setItemTitle(0, KSTR("late"));
     viewer.front->stop();
     EXPECT_EQ(viewer.controller->calls, std::vector<std::string>{"close"});
+}
+
+namespace {
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Xlib's event names would stand for Qt's here.
+#undef KeyRelease
+
+void sendKeyRelease(QWidget* widget, int key, bool autoRepeat) {
+    QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
+    OpenMultiViewer viewer(4);
+    ASSERT_TRUE(viewer.activated);
+    VLMVRendererView* view = viewer.view();
+    RecordingMultiViewerController* controller = viewer.controller;
+
+    // A press, then moves: inside the toolbar's band (less than 40 from the top) they only move;
+    // below it the first one starts a pan, which stops the slide show, and the release ends it.
+    viewer.front->rendererPageCountChanged(2);
+    view->toolbarAction(VLMVRendererView::kTagPlay);
+    ASSERT_TRUE(view->isSlideshowPlaying());
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(view->panState(), 1);
+    sendMouse(view, QEvent::MouseMove, QPoint(310, 39), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->panState(), 1);
+    EXPECT_TRUE(view->isSlideshowPlaying());
+    sendMouse(view, QEvent::MouseMove, QPoint(320, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->panState(), 2);
+    EXPECT_FALSE(view->isSlideshowPlaying());
+    sendMouse(view, QEvent::MouseMove, QPoint(330, 80), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(view->panState(), 2);
+    sendMouse(view, QEvent::MouseButtonRelease, QPoint(330, 80), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view->panState(), 0);
+    // Right presses do nothing; a wheel step (even of zero) ends a press.
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 300), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(view->panState(), 0);
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
+    QWheelEvent still(QPointF(300, 300), QPointF(view->mapToGlobal(QPoint(300, 300))), QPoint(), QPoint(0, 0),
+                      Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &still);
+    EXPECT_EQ(view->panState(), 0);
+
+    // Arrow keys move the selection, which the controller hears of on the next turn.
+    controller->calls.clear();
+    sendKeyRelease(view, Qt::Key_Right, false);
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const std::string& call : controller->calls)
+            if (call.rfind("selected ", 0) == 0 && call != "selected -1")
+                return true;
+        return false;
+    }));
+    EXPECT_GE(view->selectedItemIndex(), 0);
+    // Space enlarges the selected tile; Escape leaves the zoom.
+    sendKeyRelease(view, Qt::Key_Space, false);
+    EXPECT_TRUE(pumpUntil([&] { return viewer.scene()->isZoomed(); }));
+    // Keys wait while the zoom moves.
+    EXPECT_TRUE(pumpUntil([&] { return !viewer.scene()->isBusy(); }));
+    sendKeyRelease(view, Qt::Key_Escape, false);
+    EXPECT_TRUE(pumpUntil([&] { return !viewer.scene()->isZoomed(); }));
+
+    // After cleanup every event is inert.
+    view->cleanup();
+    view->cleanup();
+    sendKeyRelease(view, Qt::Key_Left, false);
+    sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(view->panState(), 0);
+    EXPECT_FALSE(view->sceneRenderer());
+    view->toolbarAction(VLMVRendererView::kTagSettings);
+    EXPECT_FALSE(viewer.front->settingsDialog());
 }
