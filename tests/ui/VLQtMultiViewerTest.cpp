@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -648,4 +649,46 @@ TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
     EXPECT_FALSE(view->sceneRenderer());
     view->toolbarAction(VLMVRendererView::kTagSettings);
     EXPECT_FALSE(viewer.front->settingsDialog());
+}
+
+// A renderer error after activation: the error shows modally; its Close closes the multi-viewer,
+// and the controller hears of the close once. A long text gets the taller, wrapping form.
+TEST(VLQtMultiViewerTest, ARendererErrorShowsAndItsCloseEndsTheMultiViewer) {
+    OpenMultiViewer viewer(1);
+    ASSERT_TRUE(viewer.activated);
+    VLMVAuthDialogController* auth = viewer.front->authDialogController();
+    struct Seen {
+        QString title, heading, close;
+        QSize minimum;
+        bool viewEnabled = true;
+        bool leftAligned = false;
+    } seen;
+    const std::string longText(300, 'x');
+    QTimer::singleShot(100, [&] {
+        QDialog* dialog = auth->dialog();
+        if (!dialog)
+            return;
+        seen.title = dialog->windowTitle();
+        seen.heading = auth->label()->text();
+        seen.close = auth->cancelButton()->text();
+        seen.minimum = dialog->minimumSize();
+        seen.viewEnabled = viewer.view()->isEnabled();
+        if (QLabel* message = dialog->findChild<QLabel*>(QStringLiteral("authDialogMessage")))
+            seen.leftAligned = (message->alignment() & Qt::AlignLeft) != 0;
+        auth->cancelButton()->click();
+    });
+    viewer.front->rendererError(KString::stringWithUTF8String(longText.c_str()), false);
+    EXPECT_TRUE(viewer.front->rendererFailed());
+    EXPECT_EQ(seen.title, QStringLiteral("Observer error"));
+    EXPECT_EQ(seen.heading, QStringLiteral("Error"));
+    EXPECT_EQ(seen.close, QStringLiteral("Close"));
+    EXPECT_FALSE(seen.viewEnabled);
+    EXPECT_GE(seen.minimum.width(), 400);
+    // The label's own height plus the 100 of a text that does not fit on one line.
+    EXPECT_GT(seen.minimum.height(), 110);
+    EXPECT_TRUE(seen.leftAligned);
+    // Close stopped the multi-viewer.
+    EXPECT_FALSE(viewer.front->window());
+    EXPECT_EQ(viewer.controller->calls, std::vector<std::string>{"close"});
+    settle();
 }
