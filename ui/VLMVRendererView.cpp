@@ -136,6 +136,7 @@ VLMVRendererView::~VLMVRendererView() {
     logMessage(kModule, this, 3, "dtor.");
     cleanup();
     m_images = nullptr;
+    m_listener = nullptr;
 }
 
 void VLMVRendererView::setup(KDictionary* settings) {
@@ -533,10 +534,10 @@ void VLMVRendererView::cleanup() {
         delete m_timer;
         m_timer = nullptr;
     }
-    if (m_listener) {
+    // The listener itself stays until the view goes: the toolbar's controls name it without
+    // holding it, and one may still be let go after this.
+    if (m_listener)
         m_listener->view = nullptr;
-        m_listener = nullptr;
-    }
     if (m_context) {
         m_context->lock();
         m_context->makeCurrent();

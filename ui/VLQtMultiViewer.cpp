@@ -64,6 +64,11 @@ VLQtMultiViewer::~VLQtMultiViewer() {
     m_deferredRequest = nullptr;
 }
 
+VLMVWindow* VLQtMultiViewer::window() const { return m_window.data(); }
+VLMVRendererView* VLQtMultiViewer::rendererView() const { return m_rendererView.data(); }
+VLMVAuthDialogController* VLQtMultiViewer::authDialogController() const { return m_authDialogController.data(); }
+VLMVSettingsDialog* VLQtMultiViewer::settingsDialog() const { return m_settingsDialog.data(); }
+
 void VLQtMultiViewer::setDelegate(MVLMultiViewerFrontDelegate* delegate) { m_delegate = delegate; }
 
 bool VLQtMultiViewer::activate(KDictionary* settings) {

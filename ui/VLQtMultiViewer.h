@@ -7,6 +7,7 @@
 #include "VLMultiViewerFront.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class KDictionary;
 class QCloseEvent;
@@ -116,10 +117,10 @@ public:
     bool isActivated() const { return m_activated; }
     int32_t itemCount() const { return m_itemCount; }
     int32_t deferredKind() const { return m_deferredKind; }
-    VLMVWindow* window() const { return m_window; }
-    VLMVRendererView* rendererView() const { return m_rendererView; }
-    VLMVAuthDialogController* authDialogController() const { return m_authDialogController; }
-    VLMVSettingsDialog* settingsDialog() const { return m_settingsDialog; }
+    VLMVWindow* window() const;
+    VLMVRendererView* rendererView() const;
+    VLMVAuthDialogController* authDialogController() const;
+    VLMVSettingsDialog* settingsDialog() const;
 
 private:
     void updateWindowTitle();
@@ -131,10 +132,11 @@ private:
     void focusView();
 
     MVLMultiViewerFrontDelegate* m_delegate = nullptr;
-    VLMVRendererView* m_rendererView = nullptr;
-    VLMVAuthDialogController* m_authDialogController = nullptr;
-    VLMVWindow* m_window = nullptr;
-    VLMVSettingsDialog* m_settingsDialog = nullptr;
+    // Qt may delete the widgets first (at shut-down); these then read null.
+    QPointer<VLMVRendererView> m_rendererView;
+    QPointer<VLMVAuthDialogController> m_authDialogController;
+    QPointer<VLMVWindow> m_window;
+    QPointer<VLMVSettingsDialog> m_settingsDialog;
     bool m_rendererFailed = false;
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
