@@ -4,6 +4,7 @@
 #include "VLQtMultiViewer.h"
 #include "VLSSHPasswordRequester.h"
 #include "VLSessionSelectRequesters.h"
+#include "VLVLPPasswordRequester.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -247,13 +248,21 @@ void VLMVAuthDialogController::showSSHPassword(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showVLPAuthType(KDictionary* request) {
-    // The program has no VUNE client yet and so no VUNE credential form: the request is refused
-    // at once, which marks the tile cancelled and lets the next request through.
     logMessage(kModule, this, 3, "requesting VLP auth type.");
-    (void)request;
-    logMessage(kModule, this, 1, "no VUNE credential form, cancelling the request.");
-    if (m_owner)
-        m_owner->authDialogCancelled();
+    if (!m_dialog)
+        createDialog();
+    prepareRequest(request, "Authentication", "[qt] Init Dialog - label");
+    wireConnect(&VLMVAuthDialogController::vlpDataReadyAction);
+    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
+    copyValue(input, request, "availableTypes", "kRequesterAvailableTypes");
+    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
+    input->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("kRequesterUseThisCredentialsSwitchState"));
+    VLVLPPasswordRequester* requester = new VLVLPPasswordRequester(input, m_dialog);
+    connect(requester, &VLVLPPasswordRequester::controlsChanged, this, &VLMVAuthDialogController::updateDialogSize);
+    connect(requester, &VLVLPPasswordRequester::validateControls, this,
+            &VLMVAuthDialogController::validateConnectButton);
+    requester->validate();
+    setContent(requester, false);
 }
 
 void VLMVAuthDialogController::showVLPSessionSelect(KDictionary* request) {
@@ -439,8 +448,22 @@ void VLMVAuthDialogController::sshPasswordReadyAction() {
 }
 
 void VLMVAuthDialogController::vlpDataReadyAction() {
-    // Never wired: there is no VUNE credential form (see showVLPAuthType).
     logAction(kModule, this, "vlp data ready.");
+    VLVLPPasswordRequester* requester = qobject_cast<VLVLPPasswordRequester*>(m_content);
+    if (!requester)
+        return;
+    requester->disableControls();
+    m_connectButton->setEnabled(false);
+    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
+    answer->setObjectForKey(KNumber::numberWithInt(requester->selectedAuthType()), KSTR("vlpSelectedAuthType"));
+    setText(answer, requester->username(), "vlpUsername");
+    setText(answer, requester->password(), "vlpPassword");
+    answer->setObjectForKey(boolNumber(requester->storeAuth()), KSTR("storeAuth"));
+    m_useTheseCredentials = requester->useTheseCredentials();
+    answer->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("useTheseCredentials"));
+    hideDialog();
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
+        owner->authDialogVLPDataReady(answer);
 }
 
 void VLMVAuthDialogController::sessionSelectGuestAction() {

@@ -692,3 +692,41 @@ TEST(VLQtMultiViewerTest, ARendererErrorShowsAndItsCloseEndsTheMultiViewer) {
     EXPECT_EQ(viewer.controller->calls, std::vector<std::string>{"close"});
     settle();
 }
+
+// A VUNE server's types: the system logon needs a name and a password before Connect works, and
+// the answer carries the chosen type with both.
+TEST(VLQtMultiViewerTest, TheVUNECredentialDialogGivesTheChosenTypeBack) {
+    OpenMultiViewer viewer(1);
+    ASSERT_TRUE(viewer.activated);
+    VLMVAuthDialogController* auth = viewer.front->authDialogController();
+    KSmartPtr<KMutableDictionary> asked = request(0, "Vune");
+    asked->setObjectForKey(numbers({0, 5, 6}), KSTR("availableTypes"));
+    viewer.front->showVLPAuthTypeRequest(asked);
+    ASSERT_TRUE(auth->dialog()->isVisible());
+    EXPECT_EQ(auth->dialog()->windowTitle(), QStringLiteral("Authentication: Vune"));
+    EXPECT_TRUE(auth->connectButton()->isEnabled());  // without authentication, first offered
+    QRadioButton* logon = auth->dialog()->findChild<QRadioButton*>(QStringLiteral("authType6"));
+    ASSERT_TRUE(logon);
+    logon->setChecked(true);
+    EXPECT_FALSE(auth->connectButton()->isEnabled());
+    QLineEdit* user = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterUsername"));
+    QLineEdit* password = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
+    ASSERT_TRUE(user && password);
+    QTest::keyClicks(user, QStringLiteral("bob"));
+    EXPECT_FALSE(auth->connectButton()->isEnabled());
+    QTest::keyClicks(password, QStringLiteral("pw"));
+    ASSERT_TRUE(auth->connectButton()->isEnabled());
+    auth->connectButton()->click();
+    ASSERT_EQ(viewer.controller->answers.size(), 1u);
+    KDictionary* answer = viewer.controller->answers[0].second;
+    EXPECT_EQ(viewer.controller->answers[0].first, "vlp");
+    KNumber* type = kQueryClass<KNumber>(answer->objectForKey(KSTR("vlpSelectedAuthType")));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->intValue(), 6);
+    EXPECT_EQ(textAnswer(answer, "vlpUsername"), "bob");
+    EXPECT_EQ(textAnswer(answer, "vlpPassword"), "pw");
+    EXPECT_TRUE(answer->objectForKey(KSTR("storeAuth")));
+    EXPECT_TRUE(boolAnswer(answer, "useTheseCredentials"));
+    EXPECT_FALSE(auth->dialog()->isVisible());
+    settle();
+}
