@@ -5,6 +5,8 @@
 // credential request back while the settings dialog is open.
 #include "UITestEnvironment.h"
 
+#include "../support/TestSkips.h"
+
 #include "RFBClient.h"
 #include "RFBFramebuffer.h"
 #include "VLGLFrameBufferLayer.h"
@@ -729,4 +731,25 @@ TEST(VLQtMultiViewerTest, TheVUNECredentialDialogGivesTheChosenTypeBack) {
     EXPECT_TRUE(boolAnswer(answer, "useTheseCredentials"));
     EXPECT_FALSE(auth->dialog()->isVisible());
     settle();
+}
+
+// Under the window manager: leaving full screen gives back the maximized window of before, and
+// the Window menu's entry brings a minimized window back.
+TEST(VLQtMultiViewerTest, FullScreenAndTheWindowMenuRestoreTheWindow) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    OpenMultiViewer viewer(2);
+    ASSERT_TRUE(viewer.activated);
+    VLMVWindow* window = viewer.front->window();
+    window->showMaximized();
+    ASSERT_TRUE(pumpUntil([&] { return window->isMaximized(); }));
+    viewer.front->setFullScreen(true);
+    EXPECT_TRUE(pumpUntil([&] { return window->isFullScreen(); }));
+    viewer.front->setFullScreen(false);
+    EXPECT_TRUE(pumpUntil([&] { return !window->isFullScreen() && window->isMaximized(); }));
+
+    window->showMinimized();
+    ASSERT_TRUE(pumpUntil([&] { return window->isMinimized(); }));
+    viewer.front->bringWindowToFront();
+    EXPECT_TRUE(pumpUntil([&] { return !window->isMinimized() && window->isVisible(); }));
 }
