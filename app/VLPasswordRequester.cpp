@@ -88,6 +88,28 @@ VLPasswordRequester::VLPasswordRequester(KDictionary* input, QWidget* parent) : 
         m_save = save;
         m_layout->addRow(QString(), m_save);
     }
+    if (flag(input, "kRequesterShowUseThisCredentialsSwitch")) {
+        VLCheckBoxWithTextCutting* useThese = new VLCheckBoxWithTextCutting(this);
+        useThese->setFullText(
+            klocalizeQString("Use these credentials for other computers", "[qt] Password requester - checkbox"));
+        useThese->setObjectName(QStringLiteral("requesterUseThese"));
+        useThese->setChecked(flag(input, "kRequesterUseThisCredentialsSwitchState"));
+        m_useThese = useThese;
+        m_layout->addRow(QString(), m_useThese);
+    }
+}
+
+bool VLPasswordRequester::useTheseCredentials() const { return m_useThese && m_useThese->isChecked(); }
+
+void VLPasswordRequester::disableControls() {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(false);
+}
+
+void VLPasswordRequester::usernameFieldEdited(const QString& text) {
+    (void)text;
+    Q_EMIT validateControls(!typeNeedsUsername(selectedSecurityType()) ||
+                            (m_username && !m_username->text().trimmed().isEmpty()));
 }
 
 VLPasswordRequester::~VLPasswordRequester() = default;
@@ -152,6 +174,7 @@ void VLPasswordRequester::rebuild() {
         if (prefill.isEmpty() && vnc && type == 259)
             prefill = qText(vnc->plainUsername());
         m_username->setText(prefill);
+        connect(m_username, &QLineEdit::textChanged, this, &VLPasswordRequester::usernameFieldEdited);
         m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password requester - label"), m_username);
     }
     if (typeNeedsPassword(type)) {
@@ -164,4 +187,6 @@ void VLPasswordRequester::rebuild() {
         m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password requester - label"), m_password);
         m_password->setFocus();
     }
+    usernameFieldEdited(QString());
+    Q_EMIT controlsChanged(this);
 }

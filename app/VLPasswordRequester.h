@@ -1,6 +1,8 @@
 // The VNC credential form of the init dialog: the methods the server offers (a radio button
 // each when there are several), a username and a password row as the chosen method needs
-// them, a show-password switch and the switch that saves the credentials.
+// them, a show-password switch and the switch that saves the credentials. The multi-viewer adds
+// the switch that uses the same credentials for the other computers that ask
+// ("kRequesterShowUseThisCredentialsSwitch", "kRequesterUseThisCredentialsSwitchState").
 #pragma once
 
 #include "core/KObject.h"
@@ -32,11 +34,23 @@ public:
     KSmartPtr<KString> username() const;
     KSmartPtr<KString> password() const;
     bool storeAuth() const;
+    bool useTheseCredentials() const;
+    // Makes every control inert once the answer is given.
+    void disableControls();
 
     // The title of a VNC security type.
     static QString titleForSecurityType(int32_t type);
     static bool typeNeedsUsername(int32_t type);
     static bool typeNeedsPassword(int32_t type);
+
+Q_SIGNALS:
+    // The rows changed (another method was chosen).
+    void controlsChanged(QWidget* widget);
+    // Whether the input can be sent: a user name where the method needs one.
+    void validateControls(bool isValid);
+
+public Q_SLOTS:
+    void usernameFieldEdited(const QString& text);
 
 private:
     void rebuild();
@@ -49,5 +63,6 @@ private:
     QLineEdit* m_password = nullptr;
     QCheckBox* m_showPassword = nullptr;
     QCheckBox* m_save = nullptr;
+    QCheckBox* m_useThese = nullptr;
     QString m_rememberedUsername;
 };

@@ -1,6 +1,7 @@
 #include "UIRegistry.h"
 
 #include "AppRegistry.h"
+#include "VLQtMultiViewer.h"
 #include "VLQtViewer.h"
 
 #include "core/KClassFactory.h"
@@ -12,6 +13,7 @@ namespace {
 // Priority 0: ahead of the recording viewer that stands in when no window can be shown.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLQtViewer_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLQtViewer>, 0},
+    {VLQtMultiViewer_statics::typeNameVal, VLQtMultiViewer_statics::typeNameVal, kCreateObject<VLQtMultiViewer>, 0},
 };
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The whole multi-viewer against a real server: the controller opens the Qt window through the
+// class factory, its tile connects to TigerVNC's Xvnc on 127.0.0.1 and the window shows the
+// server's screen, a block in a known colour included; closing the window tells the controller,
+// which lets its tiles go.
+#include "UITestEnvironment.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
+#include "../vnc/VNCPeers.h"
+
+#include "RFBServerSettings.h"
+#include "RFBSettings.h"
+#include "VLMVRendererView.h"
+#include "VLMultiViewerConnection.h"
+#include "VLMultiViewerController.h"
+#include "VLQtMultiViewer.h"
+#include "core/KArray.h"
+#include "core/KString.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+// Xlib's macros last.
+#include "ViewerScreens.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+
+struct MultiViewerPeers : VNCPeers {};
+
+void startMultiViewerPeers(MultiViewerPeers& peers) { startVNCSessionPeers(peers, "multiviewerqt", "none"); }
+void stopMultiViewerPeers(MultiViewerPeers& peers) { stopVNCPeers(peers); }
+
+using MultiViewerPeersRun = SharedPeerRun<MultiViewerPeers, startMultiViewerPeers, stopMultiViewerPeers>;
+MultiViewerPeers& multiViewerPeers() { return MultiViewerPeersRun::get(); }
+::testing::Environment* const kMultiViewerPeersEnvironment = MultiViewerPeersRun::registerEnvironment();
+
+// A window on the server's screen in one colour, 240 by 120 at the top-left corner.
+struct ColouredServerWindow {
+    Display* display = nullptr;
+    explicit ColouredServerWindow(const std::string& name, unsigned long colour) : display(XOpenDisplay(name.c_str())) {
+        if (!display)
+            return;
+        Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 240, 120, 0, 0, colour);
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+        XMapRaised(display, window);
+        XSync(display, False);
+    }
+    ~ColouredServerWindow() {
+        if (display)
+            XCloseDisplay(display);
+    }
+    ColouredServerWindow(const ColouredServerWindow&) = delete;
+    ColouredServerWindow& operator=(const ColouredServerWindow&) = delete;
+};
+
+// The bounding box of the pixels of a colour in a grab; width 0 when there are none.
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+Box boxOfColour(const ScreenGrab& grab, uint32_t colour, int tolerance) {
+    int left = grab.width, top = grab.height, right = -1, bottom = -1;
+    for (int y = 0; y < grab.height; ++y)
+        for (int x = 0; x < grab.width; ++x)
+            if (samePixel(grab.at(x, y), colour, tolerance)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return Box{};
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+TEST(VLQtMultiViewerPeerTest, ATileShowsTheServersScreenInTheWindow) {
+    if (!multiViewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << multiViewerPeers().skipReason;
+    const std::string serverDisplay = multiViewerPeers().value("TIGERVNC_NONE_DISPLAY");
+    const uint32_t colour = 0xC81E5A;
+    ColouredServerWindow block(serverDisplay, colour);
+    ASSERT_TRUE(block.display);
+
+    KSmartPtr<KMutableArray> entries = kNew<KMutableArray>();
+    entries->addObject(vncSessionEntry("watched", multiViewerPeers().port("TIGERVNC_NONE_PORT")).get());
+    KSmartPtr<VLMultiViewerController> controller = kNew<VLMultiViewerController>(entries);
+    ASSERT_TRUE(controller->start());
+    // The controller's front is the Qt one: its window is on the screen.
+    VLQtMultiViewer* front = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (VLMVWindow* window = qobject_cast<VLMVWindow*>(widget))
+            if (window->isVisible() && window->front() && window->front()->isActivated())
+                front = window->front();
+    ASSERT_TRUE(front);
+    ASSERT_TRUE(front->window());
+    EXPECT_TRUE(front->window()->windowTitle().endsWith(QStringLiteral("(1)")));
+
+    // The server's screen is scaled into the tile: the block keeps its 2:1 shape.
+    Box found;
+    ScreenGrab last;
+    const bool shown = pumpUntil(
+        [&] {
+            const ScreenGrab grab = grabWindow(testDisplay(), front->window()->winId());
+            if (grab.empty())
+                return false;
+            // The tile may show fewer colours than the server has (the picture quality) and dims
+            // nothing: a wide tolerance still tells the block from the other colours there.
+            found = boxOfColour(grab, colour, 40);
+            last = grab;
+            if (found.width < 40 || found.height < 20)
+                return false;
+            const double aspect = double(found.width) / double(found.height);
+            return aspect > 1.9 && aspect < 2.1;
+        },
+        20000);
+    if (!shown && !last.empty()) {
+        QImage shot(last.width, last.height, QImage::Format_RGB32);
+        for (int y = 0; y < last.height; ++y)
+            for (int x = 0; x < last.width; ++x)
+                shot.setPixel(x, y, last.at(x, y));
+        shot.save("/tmp/mvqt-shot.png");
+    }
+    EXPECT_TRUE(shown) << "block " << found.width << "x" << found.height << " at " << found.left << "," << found.top;
+
+    // Closing the window tears the front down and tells the controller, which lets it go.
+    KSmartPtr<VLQtMultiViewer> kept(front);
+    front->window()->close();
+    EXPECT_FALSE(front->window());
+    EXPECT_FALSE(front->isActivated());
+    controller = nullptr;
+    kept = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
