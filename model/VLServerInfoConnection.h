@@ -25,6 +25,9 @@ public:
     // Only VUNE connections read it: which of the protocol's transports the service offers.
     bool tcpTransport() const { return m_tcpTransport; }
     void setTcpTransport(bool tcp) { m_tcpTransport = tcp; }
+    // The serverUid of the stored entry that offers this connection, or null; set by the server list.
+    KSmartPtr<KString> matchedServerUid() { return m_matchedServerUid; }
+    void setMatchedServerUid(KString* uid) { m_matchedServerUid = uid; }
 
 private:
     KSmartPtr<KString> m_connectionType;
@@ -32,4 +35,5 @@ private:
     int32_t m_rfbMajorVersion = 0;
     int32_t m_rfbMinorVersion = 0;
     bool m_tcpTransport = true;
+    KSmartPtr<KString> m_matchedServerUid;
 };

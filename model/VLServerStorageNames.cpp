@@ -17,3 +17,8 @@ KSmartPtr<KObject> VLServerStorageNames::copy() {
     return kNew<VLServerStorageNames>(m_rootFolder.get(), m_serversFolder.get(), m_screenshotsFolder.get(),
                                       m_sshKeysFolder.get(), m_deviceSettingsFolder.get());
 }
+
+KSmartPtr<VLServerStorageNames> VLServerStorageNames::namesWithCloudID(KString* cloudID) const {
+    return kNew<VLServerStorageNames>(cloudID, m_serversFolder.get(), m_screenshotsFolder.get(), m_sshKeysFolder.get(),
+                                      m_deviceSettingsFolder.get());
+}

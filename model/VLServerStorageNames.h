@@ -19,6 +19,10 @@ public:
     KSmartPtr<KObject> copy() override;
 
     KString* rootFolder() const { return m_rootFolder.get(); }
+    // The root is the signed-in account's cloud user identifier, or null while signed out.
+    KString* cloudID() const { return m_rootFolder.get(); }
+    // The same folder names below another root (null: the data folder itself).
+    KSmartPtr<VLServerStorageNames> namesWithCloudID(KString* cloudID) const;
     KString* serversFolder() const { return m_serversFolder.get(); }
     KString* screenshotsFolder() const { return m_screenshotsFolder.get(); }
     KString* sshKeysFolder() const { return m_sshKeysFolder.get(); }
