@@ -1,6 +1,6 @@
 #include "KHTTPAsyncServer.h"
 
-#include "KHTTPConnection.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
@@ -92,7 +92,7 @@ void KHTTPAsyncServer::stop() {
     }
     m_listening.clear();
     while (!m_connections.empty()) {
-        KSmartPtr<KHTTPConnection> connection = m_connections.begin()->second;
+        KSmartPtr<KHTTPServerConnection> connection = m_connections.begin()->second;
         closeConnection(connection);
     }
     m_requestHandlers.clear();
@@ -106,7 +106,7 @@ void KHTTPAsyncServer::reportFailure(KResult code) {
         handler->perform(this, code);
 }
 
-KHTTPConnection* KHTTPAsyncServer::connectionOf(KObject* source) {
+KHTTPServerConnection* KHTTPAsyncServer::connectionOf(KObject* source) {
     const auto found = m_connections.find(source);
     return found == m_connections.end() ? nullptr : found->second.get();
 }
@@ -143,7 +143,7 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
             continue;
         }
         socket->setNoDelay();
-        KSmartPtr<KHTTPConnection> connection = kNew<KHTTPConnection>(socket, m_limits.parser, m_nextSerial++);
+        KSmartPtr<KHTTPServerConnection> connection = kNew<KHTTPServerConnection>(socket, m_limits.parser, m_nextSerial++);
         connection->m_deadlineStart = monotonicSeconds();
         if (m_tls) {
             connection->m_ssl = SSL_new(m_tls->context());
@@ -169,8 +169,8 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
 }
 
 void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
-    KSmartPtr<KHTTPConnection> connection = connectionOf(source);
-    if (!connection || connection->m_state == KHTTPConnection::Closed)
+    KSmartPtr<KHTTPServerConnection> connection = connectionOf(source);
+    if (!connection || connection->m_state == KHTTPServerConnection::Closed)
         return;
     char buffer[16384];
     // Never more than a request's worth beyond the limits: the parser refuses before that.
@@ -184,9 +184,9 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
             closeConnection(connection);
             return;
         }
-        if (connection->m_state == KHTTPConnection::Lingering)
+        if (connection->m_state == KHTTPServerConnection::Lingering)
             continue;
-        if (connection->m_state != KHTTPConnection::Reading && connection->m_input.size() + length > cap) {
+        if (connection->m_state != KHTTPServerConnection::Reading && connection->m_input.size() + length > cap) {
             closeConnection(connection);
             return;
         }
@@ -198,13 +198,13 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
         } else {
             connection->m_input.append(buffer, length);
         }
-        if (connection->m_state == KHTTPConnection::Reading && connection->m_input.size() > cap)
+        if (connection->m_state == KHTTPServerConnection::Reading && connection->m_input.size() > cap)
             break;
     }
     processInput(connection);
 }
 
-bool KHTTPAsyncServer::decrypt(KHTTPConnection* connection, const char* bytes, uint64_t length) {
+bool KHTTPAsyncServer::decrypt(KHTTPServerConnection* connection, const char* bytes, uint64_t length) {
     if (BIO_write(connection->m_networkIn, bytes, static_cast<int>(length)) != static_cast<int>(length))
         return false;
     char plain[16384];
@@ -224,20 +224,20 @@ bool KHTTPAsyncServer::decrypt(KHTTPConnection* connection, const char* bytes, u
         break;
     }
     takeLibraryOutput(connection);
-    if (!connection->m_output.empty() && connection->m_state != KHTTPConnection::Writing)
+    if (!connection->m_output.empty() && connection->m_state != KHTTPServerConnection::Writing)
         flush(connection);
-    return open && connection->m_state != KHTTPConnection::Closed;
+    return open && connection->m_state != KHTTPServerConnection::Closed;
 }
 
-void KHTTPAsyncServer::takeLibraryOutput(KHTTPConnection* connection) {
+void KHTTPAsyncServer::takeLibraryOutput(KHTTPServerConnection* connection) {
     char out[16384];
     int n;
     while ((n = BIO_read(connection->m_networkOut, out, sizeof out)) > 0)
         connection->m_output.append(out, static_cast<size_t>(n));
 }
 
-void KHTTPAsyncServer::processInput(KHTTPConnection* connection) {
-    if (connection->m_state != KHTTPConnection::Reading || connection->m_input.empty())
+void KHTTPAsyncServer::processInput(KHTTPServerConnection* connection) {
+    if (connection->m_state != KHTTPServerConnection::Reading || connection->m_input.empty())
         return;
     KSmartPtr<KHTTPRequest> request;
     uint64_t consumed = 0;
@@ -251,30 +251,30 @@ void KHTTPAsyncServer::processInput(KHTTPConnection* connection) {
     connection->m_input.erase(0, consumed);
     connection->m_keepAlive = request->wantsKeepAlive();
     connection->m_headRequest = request->methodText() == "HEAD";
-    connection->m_state = KHTTPConnection::AwaitingResponse;
+    connection->m_state = KHTTPServerConnection::AwaitingResponse;
     if (m_requestHandlers.empty()) {
         sendResponse(connection, kNew<KHTTPResponse>(404, jsonErrorBody("Not found")));
         return;
     }
-    KSmartPtr<KHTTPConnection> held = connection;
+    KSmartPtr<KHTTPServerConnection> held = connection;
     const std::vector<KSmartPtr<KHTTPRequestHandler>> handlers = m_requestHandlers;
     for (const auto& handler : handlers)
         handler->perform(this, connection, request);
 }
 
-void KHTTPAsyncServer::sendResponse(KHTTPConnection* connection, KHTTPResponse* response) {
-    if (!connection || !response || connection->m_state != KHTTPConnection::AwaitingResponse)
+void KHTTPAsyncServer::sendResponse(KHTTPServerConnection* connection, KHTTPResponse* response) {
+    if (!connection || !response || connection->m_state != KHTTPServerConnection::AwaitingResponse)
         return;
-    connection->m_state = KHTTPConnection::Writing;
+    connection->m_state = KHTTPServerConnection::Writing;
     connection->m_closeAfterWrite = !connection->m_keepAlive || m_stopped;
     connection->m_deadlineStart = monotonicSeconds();
     queueOutput(connection, response->serialize(!connection->m_closeAfterWrite, !connection->m_headRequest));
 }
 
-void KHTTPAsyncServer::answerAndClose(KHTTPConnection* connection, int32_t status, const std::string& text) {
+void KHTTPAsyncServer::answerAndClose(KHTTPServerConnection* connection, int32_t status, const std::string& text) {
     logMessage(kModule, this, 3, "refusing request: %d %s", status, text.c_str());
     connection->m_input.clear();
-    connection->m_state = KHTTPConnection::Writing;
+    connection->m_state = KHTTPServerConnection::Writing;
     connection->m_closeAfterWrite = true;
     connection->m_deadlineStart = monotonicSeconds();
     KHTTPResponse response(status, jsonErrorBody(text));
@@ -282,7 +282,7 @@ void KHTTPAsyncServer::answerAndClose(KHTTPConnection* connection, int32_t statu
     queueOutput(connection, response.serialize(false, true));
 }
 
-void KHTTPAsyncServer::queueOutput(KHTTPConnection* connection, const std::string& bytes) {
+void KHTTPAsyncServer::queueOutput(KHTTPServerConnection* connection, const std::string& bytes) {
     if (connection->m_ssl) {
         // Memory buffers take everything: one write gives the whole answer's records.
         if (SSL_write(connection->m_ssl, bytes.data(), static_cast<int>(bytes.size())) <= 0) {
@@ -299,8 +299,8 @@ void KHTTPAsyncServer::queueOutput(KHTTPConnection* connection, const std::strin
     flush(connection);
 }
 
-void KHTTPAsyncServer::flush(KHTTPConnection* connection) {
-    KSmartPtr<KHTTPConnection> held = connection;
+void KHTTPAsyncServer::flush(KHTTPServerConnection* connection) {
+    KSmartPtr<KHTTPServerConnection> held = connection;
     while (connection->m_outputSent < connection->m_output.size()) {
         uint64_t sent = 0;
         const KResult result =
@@ -330,37 +330,37 @@ void KHTTPAsyncServer::flush(KHTTPConnection* connection) {
     connection->m_output.clear();
     connection->m_outputSent = 0;
     // Handshake bytes sent while a request is read change nothing else.
-    if (connection->m_state != KHTTPConnection::Writing)
+    if (connection->m_state != KHTTPServerConnection::Writing)
         return;
     if (connection->m_closeAfterWrite) {
-        connection->m_state = KHTTPConnection::Lingering;
+        connection->m_state = KHTTPServerConnection::Lingering;
         connection->m_deadlineStart = monotonicSeconds();
         if (::shutdown(connection->m_socket->descriptor(), SHUT_WR) != 0)
             closeConnection(connection);
         return;
     }
-    connection->m_state = KHTTPConnection::Reading;
+    connection->m_state = KHTTPServerConnection::Reading;
     connection->m_deadlineStart = monotonicSeconds();
     // A pipelined request that came with the last one is taken now.
     processInput(connection);
 }
 
 void KHTTPAsyncServer::writable(KObject* source, uint32_t /*events*/) {
-    KSmartPtr<KHTTPConnection> connection = connectionOf(source);
-    if (connection && connection->m_state != KHTTPConnection::Closed && !connection->m_output.empty())
+    KSmartPtr<KHTTPServerConnection> connection = connectionOf(source);
+    if (connection && connection->m_state != KHTTPServerConnection::Closed && !connection->m_output.empty())
         flush(connection);
 }
 
 void KHTTPAsyncServer::sweep(KRunLoop* /*runLoop*/, int32_t /*timerId*/) {
     const double now = monotonicSeconds();
-    std::vector<KSmartPtr<KHTTPConnection>> expired;
+    std::vector<KSmartPtr<KHTTPServerConnection>> expired;
     for (const auto& entry : m_connections) {
-        KHTTPConnection* connection = entry.second.get();
+        KHTTPServerConnection* connection = entry.second.get();
         // An answer still being made is the handler's business, not the client's.
-        const double limit = connection->m_state == KHTTPConnection::Lingering && m_limits.idleTimeout > kLingerSeconds
+        const double limit = connection->m_state == KHTTPServerConnection::Lingering && m_limits.idleTimeout > kLingerSeconds
                                  ? kLingerSeconds
                                  : m_limits.idleTimeout;
-        if (connection->m_state != KHTTPConnection::AwaitingResponse && now - connection->m_deadlineStart > limit)
+        if (connection->m_state != KHTTPServerConnection::AwaitingResponse && now - connection->m_deadlineStart > limit)
             expired.emplace_back(connection);
     }
     for (const auto& connection : expired) {
@@ -370,11 +370,11 @@ void KHTTPAsyncServer::sweep(KRunLoop* /*runLoop*/, int32_t /*timerId*/) {
     }
 }
 
-void KHTTPAsyncServer::closeConnection(KHTTPConnection* connection) {
-    if (connection->m_state == KHTTPConnection::Closed)
+void KHTTPAsyncServer::closeConnection(KHTTPServerConnection* connection) {
+    if (connection->m_state == KHTTPServerConnection::Closed)
         return;
-    KSmartPtr<KHTTPConnection> held = connection;
-    connection->m_state = KHTTPConnection::Closed;
+    KSmartPtr<KHTTPServerConnection> held = connection;
+    connection->m_state = KHTTPServerConnection::Closed;
     if (m_runLoop) {
         m_runLoop->removeSource(connection->m_socket, KRunLoopSourceRead);
         if (connection->m_writeRegistered)

@@ -23,14 +23,14 @@
 
 class KArray;
 class KHTTPAsyncServer;
-class KHTTPConnection;
+class KHTTPServerConnection;
 class KHTTPRequest;
 class KHTTPResponse;
 class KHTTPTLSContext;
 class KSocket;
 
 // Performed on the serving thread with (server, connection, request).
-typedef KSelectorMethod<KHTTPAsyncServer*, KHTTPConnection*, KHTTPRequest*> KHTTPRequestHandler;
+typedef KSelectorMethod<KHTTPAsyncServer*, KHTTPServerConnection*, KHTTPRequest*> KHTTPRequestHandler;
 // Performed on the serving thread with (server, the failure).
 typedef KSelectorMethod<KHTTPAsyncServer*, KResult> KHTTPFailureHandler;
 
@@ -63,7 +63,7 @@ public:
 
     // The answer to the request that connection is waiting on; nothing when it was closed
     // meanwhile.
-    void sendResponse(KHTTPConnection* connection, KHTTPResponse* response);
+    void sendResponse(KHTTPServerConnection* connection, KHTTPResponse* response);
 
     uint64_t connectionCount() const { return m_connections.size(); }
 
@@ -72,17 +72,17 @@ private:
     void readable(KObject* source, uint32_t events);
     void writable(KObject* source, uint32_t events);
     void sweep(KRunLoop* runLoop, int32_t timerId);
-    void processInput(KHTTPConnection* connection);
-    void answerAndClose(KHTTPConnection* connection, int32_t status, const std::string& text);
-    void queueOutput(KHTTPConnection* connection, const std::string& bytes);
-    void flush(KHTTPConnection* connection);
+    void processInput(KHTTPServerConnection* connection);
+    void answerAndClose(KHTTPServerConnection* connection, int32_t status, const std::string& text);
+    void queueOutput(KHTTPServerConnection* connection, const std::string& bytes);
+    void flush(KHTTPServerConnection* connection);
     // With TLS: the network bytes that came go to the library, the plain text it gives to the
     // input, what it has to send to the output. False when the connection is to be closed.
-    bool decrypt(KHTTPConnection* connection, const char* bytes, uint64_t length);
-    void takeLibraryOutput(KHTTPConnection* connection);
-    void closeConnection(KHTTPConnection* connection);
+    bool decrypt(KHTTPServerConnection* connection, const char* bytes, uint64_t length);
+    void takeLibraryOutput(KHTTPServerConnection* connection);
+    void closeConnection(KHTTPServerConnection* connection);
     void reportFailure(KResult code);
-    KHTTPConnection* connectionOf(KObject* source);
+    KHTTPServerConnection* connectionOf(KObject* source);
 
     KHTTPServerLimits m_limits;
     KSmartPtr<KHTTPTLSContext> m_tls;
@@ -92,7 +92,7 @@ private:
     std::vector<KSmartPtr<KHTTPRequestHandler>> m_requestHandlers;
     std::vector<KSmartPtr<KHTTPFailureHandler>> m_failureHandlers;
     // By socket, so a readiness report finds its connection.
-    std::map<KObject*, KSmartPtr<KHTTPConnection>> m_connections;
+    std::map<KObject*, KSmartPtr<KHTTPServerConnection>> m_connections;
     uint64_t m_nextSerial = 1;
     bool m_stopped = false;
 };

@@ -1,6 +1,6 @@
 #include "WDispatcher.h"
 
-#include "KHTTPConnection.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
@@ -286,7 +286,7 @@ void WDispatcher::serverDidFail(KHTTPAsyncServer* /*server*/, KResult code) {
     reportFailure(code);
 }
 
-void WDispatcher::requestArrived(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request) {
+void WDispatcher::requestArrived(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request) {
     KSmartPtr<KSocketEndpoint> local = connection->socket()->localAddress();
     KSmartPtr<KSocketAddress> address = local ? local->address() : nullptr;
     KSmartPtr<KString> localAddress = address ? address->string() : nullptr;
@@ -294,7 +294,7 @@ void WDispatcher::requestArrived(KHTTPAsyncServer* server, KHTTPConnection* conn
         kBind(this, &WDispatcher::answerOnMainThread, server, connection, request, localAddress.get()), false);
 }
 
-void WDispatcher::answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request,
+void WDispatcher::answerOnMainThread(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request,
                                      KString* localAddress) {
     KSmartPtr<KHTTPResponse> response = handleRequestArrivedAt(request, localAddress);
     KSmartPtr<KRunLoop> loop;
@@ -308,7 +308,7 @@ void WDispatcher::answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* 
                                  false);
 }
 
-void WDispatcher::sendAnswer(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPResponse* response) {
+void WDispatcher::sendAnswer(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPResponse* response) {
     server->sendResponse(connection, response);
 }
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 class KDictionary;
-class KHTTPConnection;
+class KHTTPServerConnection;
 class KHTTPRequest;
 class KHTTPResponse;
 class KHTTPTLSContext;
@@ -77,10 +77,10 @@ public:
 private:
     void serve();
     void serverDidFail(KHTTPAsyncServer* server, KResult code);
-    void requestArrived(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request);
-    void answerOnMainThread(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request,
+    void requestArrived(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request);
+    void answerOnMainThread(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request,
                             KString* localAddress);
-    void sendAnswer(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPResponse* response);
+    void sendAnswer(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPResponse* response);
     void reportFailure(KResult code);
     bool hostIsAccepted(KHTTPRequest* request, KString* localAddress);
 

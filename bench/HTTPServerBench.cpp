@@ -5,7 +5,7 @@
 // 99th percentile of the latency, wrong answers, lost connections and, for our server (which
 // runs in this process), the growth of the resident set between the first and the last second.
 #include "KHTTPAsyncServer.h"
-#include "KHTTPConnection.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
@@ -66,7 +66,7 @@ long residentKilobytes() {
 K_CLASS_STATICS(FixedAnswer);
 class FixedAnswer : public KInherits<KObject, FixedAnswer_statics::typeNameVal> {
 public:
-    void handle(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest*) {
+    void handle(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest*) {
         KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, std::string(kBody));
         response->header()->set("Content-Type", "application/json");
         server->sendResponse(connection, response);

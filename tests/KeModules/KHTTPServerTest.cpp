@@ -1,6 +1,6 @@
 #include "HTTPTestClient.h"
 #include "KHTTPAsyncServer.h"
-#include "KHTTPConnection.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPRequestParser.h"
@@ -34,7 +34,7 @@ namespace {
 K_CLASS_STATICS(EchoHandler);
 class EchoHandler : public KInherits<KObject, EchoHandler_statics::typeNameVal> {
 public:
-    void handle(KHTTPAsyncServer* server, KHTTPConnection* connection, KHTTPRequest* request) {
+    void handle(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request) {
         ++requests;
         std::string text = request->methodText() + " " + request->target() + " " + request->bodyText();
         server->sendResponse(connection, kNew<KHTTPResponse>(200, text));

@@ -12,14 +12,14 @@ class KSocket;
 typedef struct ssl_st SSL;
 typedef struct bio_st BIO;
 
-K_CLASS_STATICS(KHTTPConnection);
+K_CLASS_STATICS(KHTTPServerConnection);
 
-class KHTTPConnection : public KInherits<KObject, KHTTPConnection_statics::typeNameVal> {
+class KHTTPServerConnection : public KInherits<KObject, KHTTPServerConnection_statics::typeNameVal> {
 public:
-    KHTTPConnection(KSocket* socket, const KHTTPParserLimits& limits, uint64_t serial);
-    ~KHTTPConnection() override;
-    KHTTPConnection(const KHTTPConnection&) = delete;
-    KHTTPConnection& operator=(const KHTTPConnection&) = delete;
+    KHTTPServerConnection(KSocket* socket, const KHTTPParserLimits& limits, uint64_t serial);
+    ~KHTTPServerConnection() override;
+    KHTTPServerConnection(const KHTTPServerConnection&) = delete;
+    KHTTPServerConnection& operator=(const KHTTPServerConnection&) = delete;
 
     // Where the connection stands.
     enum State {
