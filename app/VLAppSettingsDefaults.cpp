@@ -26,6 +26,13 @@ void registerAppSettingsDefaults() {
     setMissing(settings.get(), "proxyType", KNumber::numberWithInt(1).get());
     setMissing(settings.get(), "doNotShowStorageImportDialog", KNumber::numberWithBool(false).get());
     setMissing(settings.get(), "win.skippedUpdateVersion", KNumber::numberWithInt(0).get());
+    setMissing(settings.get(), "multiViewerGridItemWidth", KNumber::numberWithDouble(0.3).get());
+    setMissing(settings.get(), "multiViewerSlideshowPeriod", KNumber::numberWithDouble(2.0).get());
+    setMissing(settings.get(), "multiViewerShowServerInfo", KNumber::numberWithBool(true).get());
+    setMissing(settings.get(), "multiViewerServerTitleType", KNumber::numberWithInt(0).get());
+    setMissing(settings.get(), "multiViewerShowUserIcon", KNumber::numberWithBool(true).get());
+    setMissing(settings.get(), "multiViewerImageQuality", KNumber::numberWithInt(1).get());
+    setMissing(settings.get(), "multiViewerMoveMouseOnConnect", KNumber::numberWithBool(false).get());
     KSmartPtr<KString> syncMethod =
         KAppSettings::stringForKey(settings.get(), KString::constantString("syncMethod").get());
     if (!KString::stringsEqual(syncMethod.get(), KString::constantString("sync.folder").get()) &&

@@ -138,6 +138,11 @@ KSmartPtr<MVLPRenderer> VLRemoteConnection::renderer() {
 
 bool VLRemoteConnection::isObserveModeForced() { return false; }
 
+KSmartPtr<VLRemoteConnector> VLRemoteConnection::connector() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_connector;
+}
+
 KResult VLRemoteConnection::movePointer(uint8_t buttons, int64_t x, int64_t y) {
     return sendPointerEvent(buttons, x, y, true);
 }

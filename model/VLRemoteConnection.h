@@ -193,6 +193,8 @@ public:
     VLConnectionObserverList fileClientObservers;
 
     KRecursiveMutex& mutex() { return m_mutex; }
+    // The connector of the current attempt (a reconnect makes a new one), or null.
+    KSmartPtr<VLRemoteConnector> connector();
 
 protected:
     VLRemoteConnection();
