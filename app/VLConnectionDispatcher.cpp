@@ -1,10 +1,12 @@
 #include "VLConnectionDispatcher.h"
 
+#include "KProxySettings.h"
 #include "KSSLCertificate.h"
 #include "RFBServerSettings.h"
 #include "VLCommonSettings.h"
 #include "VLConnection.h"
 #include "VLEventsHelper.h"
+#include "VLGlobalPolicy.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
 #include "VLPlatformHelper.h"
@@ -14,9 +16,6 @@
 #include "VLServerInfoConnection.h"
 #include "VLServerList.h"
 #include "VLServerStorageNames.h"
-#include "VLGlobalPolicy.h"
-#include "KProxySettings.h"
-#include "net/KProxyInfo.h"
 #include "VLSettingsFromURL.h"
 #include "VLViewerWithActions.h"
 #include "VLWebAPISwitch.h"
@@ -30,6 +29,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
+#include "net/KProxyInfo.h"
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
@@ -170,11 +170,10 @@ void VLConnectionDispatcher::setUpProxy() {
         proxy = KProxySettings::systemSettings();
     } else if ((type == 2 || type == 3) && app) {
         KSmartPtr<KProxySettingsCustom> custom = kNew<KProxySettingsCustom>();
-        custom->addProxyInfo(kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"),
-                                              app->stringForKey(KSTR("proxyHost")),
-                                              int64_t(app->intForKey(KSTR("proxyPort"))),
-                                              app->stringForKey(KSTR("proxyUsername")),
-                                              app->stringForKey(KSTR("proxyPassword"))));
+        custom->addProxyInfo(
+            kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
+                             int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
+                             app->stringForKey(KSTR("proxyPassword"))));
         proxy = custom;
     }
     KProxySettings::setCurrent(proxy);
@@ -208,9 +207,9 @@ void VLConnectionDispatcher::setUpServerList() {
     logMessage(kModule, this, 3, "GS URL: %K.", gsURL.get());
     // The shared list is set up once per process, also when a dispatcher starts again.
     if (!list->isStarted()) {
-        list->setUp(helper ? helper->dataFolderPath() : nullptr, VLServerStorageNames::defaultNames(), nullptr,
-                    nullptr, helper ? helper->applicationIdentifier() : nullptr,
-                    helper ? helper->productCode() : nullptr, helper ? helper->shortVersionString() : nullptr);
+        list->setUp(helper ? helper->dataFolderPath() : nullptr, VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    helper ? helper->applicationIdentifier() : nullptr, helper ? helper->productCode() : nullptr,
+                    helper ? helper->shortVersionString() : nullptr);
         list->setSyncMethod(syncMethod);
         list->setGSURL(gsURL);
         list->start();

@@ -91,7 +91,7 @@ public:
     // The tray menu's recent connections: live ones, a separator item, then the others.
     KSmartPtr<KMutableArray> connectionChoicesMenu();
     // Server list observers.
-    void connectionHistoryChanged(VLServerList* list);
+    void connectionHistoryChanged(VLServerList* list, KArray* history);
     void tunnelListChanged(VLServerList* list);
 
     // ---- MVLServerActions: the control interface's actions, on the main thread.

@@ -2,25 +2,27 @@
 // requests to a connection or a multi-viewer.
 #include "VLConnectionDispatcher.h"
 
+#include "KKeychain.h"
+#include "RDPFileImport.h"
 #include "RFBServerSettings.h"
 #include "VLCloudSettings.h"
 #include "VLCommonSettings.h"
 #include "VLConnection.h"
+#include "VLConnectionInfoReader.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
 #include "VLMultiViewerController.h"
 #include "VLPlatformHelper.h"
-#include "RDPFileImport.h"
 #include "VLServerConnection.h"
 #include "VLServerInfoConnection.h"
 #include "VLServerList.h"
 #include "VLServerStorage.h"
-#include "VLConnectionInfoReader.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
@@ -299,7 +301,7 @@ void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
 
 // ---- Server list observers.
 
-void VLConnectionDispatcher::connectionHistoryChanged(VLServerList* /*list*/) {
+void VLConnectionDispatcher::connectionHistoryChanged(VLServerList* /*list*/, KArray* /*history*/) {
     logMessage(kModule, this, 3, "connection history updated.");
     if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
         window->connectionHistoryUpdated();
@@ -333,16 +335,17 @@ KSmartPtr<KMutableArray> VLConnectionDispatcher::connectionChoicesMenu() {
         if (entry) {
             uid = entry->serverUid();
             isLive = hasConnectionForServer(uid);
-            text = KString::UTF8String(entry->stringForKey(KSTR("name")));
+            text = std::string(KString::UTF8String(entry->stringForKey(KSTR("name"))));
             if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry.get()))
                 if (KSmartPtr<KString> shown = server->address() ? server->displayAddress() : nullptr)
-                    text += " (" + KString::UTF8String(shown) + ")";
+                    text += " (" + std::string(KString::UTF8String(shown)) + ")";
         } else {
             if (!parsed)
                 continue;
             uid = history;
             isLive = hasConnectionForServer(history);
-            text = KString::UTF8String(klocalize("Zezor Evizov", "")) + " (" + KString::UTF8String(address) + ")";
+            text = std::string(KString::UTF8String(klocalize("Zezor Evizov", ""))) + " (" +
+                   KString::UTF8String(address) + ")";
         }
         if (parsed)
             text += " - " + protocolText(connection);
@@ -371,9 +374,8 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
     if (cloud)
         cloud->ping();
     KSmartPtr<KString> title = VLPlatformHelper::sharedHelper() ? VLPlatformHelper::sharedHelper()->productName()
-                                                                 : KString::constantString("Velmora");
-    const bool multiView =
-        mode ? KString::stringsEqual(mode, KSTR("multiview")) : (cloud && cloud->multiview());
+                                                                : KString::constantString("Velmora");
+    const bool multiView = mode ? KString::stringsEqual(mode, KSTR("multiview")) : (cloud && cloud->multiview());
     const uint64_t count = machines ? machines->count() : 0;
     auto finishEntry = [&](RFBServerSettings* entry, KDictionary* machine) {
         if (applyConnectionCredentials(entry, dictionaryValue(machine, "settings"), dictionaryValue(machine, "creds")) <
@@ -381,7 +383,7 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
             logMessage(kModule, this, 3, "Failed to set the settings");
         entry->setCloudConnectToken(token);
         entry->setCloudConnectTicket(stringValue(machine, "ticket"));
-        entry->setStringForKey(stringValue(machine, "resource_id"), KSTR("cloudResourceID"));
+        entry->setValueForKey(stringValue(machine, "resource_id"), KSTR("cloudResourceID"));
         entry->setCloudGSURL(baseURL);
     };
     auto machineUID = [](KDictionary* machine) -> KSmartPtr<KString> {
@@ -403,7 +405,7 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
                 type == "ss" ? "connectionTypeVNC" : (type == "vune" ? "connectionTypeVLP" : nullptr);
             if (!connectionType) {
                 showAlert(title, KString::stringWithFormat(KSTR("Unknown connection type for multiviewer: %K"),
-                                                           kind ? kind.get() : KSTR("")));
+                                                           (kind ? kind : KSmartPtr<KString>(KSTR(""))).get()));
                 return;
             }
             KSmartPtr<RFBServerSettings> entry = RFBServerSettings::cloudSettingsWithConnectionType(
@@ -435,7 +437,8 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
     else if (type == "rdp")
         connectionType = "connectionTypeRDP";
     if (!connectionType) {
-        showAlert(title, KString::stringWithFormat(KSTR("Unknown connection type: %K"), kind ? kind.get() : KSTR("")));
+        showAlert(title, KString::stringWithFormat(KSTR("Unknown connection type: %K"),
+                                                   (kind ? kind : KSmartPtr<KString>(KSTR(""))).get()));
         return;
     }
     KSmartPtr<RFBServerSettings> entry;
@@ -446,8 +449,8 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
             showAlert(title, KString::stringWithFormat(KSTR("Bad directID: %K"), direct.get()));
             return;
         }
-        entry = RFBServerSettings::settingsWithConnectionType(KString::constantString(connectionType), host, host,
-                                                              nullptr);
+        entry =
+            RFBServerSettings::settingsWithConnectionType(KString::constantString(connectionType), host, host, nullptr);
         if (!entry)
             return;
         KSmartPtr<KNumber> port = url->port();

@@ -6,6 +6,7 @@
 #include "AppTestEnvironment.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
+#include "PrivateHome.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
 
@@ -41,6 +42,8 @@ bool isCI() {
 }
 
 int main(int argc, char** argv) {
+    // The dispatcher sets the server list up in the data folder below the home folder.
+    testsupport::usePrivateHome("appTests");
     registerAppTestDoubles();
     registerAppClasses();
     ::testing::InitGoogleTest(&argc, argv);

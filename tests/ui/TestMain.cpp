@@ -6,6 +6,7 @@
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
 #include "WindowManager.h"
+#include "PrivateHome.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
 
@@ -42,6 +43,8 @@ bool isCI() {
 }
 
 int main(int argc, char** argv) {
+    // The dispatcher sets the server list up in the data folder below the home folder.
+    testsupport::usePrivateHome("uiTests");
     registerUIClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
