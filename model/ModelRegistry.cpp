@@ -10,6 +10,7 @@
 #include "VLKeyboardManagerLinux.h"
 #include "VLKeymap.h"
 #include "VLPSettings.h"
+#include "VLServerList.h"
 #include "VLWindowServerInfo.h"
 #include "core/KClassFactory.h"
 
@@ -32,6 +33,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLWindowServerInfo_statics::typeNameVal, nullptr, kCreateObject<VLWindowServerInfo>, 1},
     {VLKeyboardManagerLinux_statics::typeNameVal, VLKeyboardManager_statics::typeNameVal,
      kCreateObject<VLKeyboardManagerLinux>, 1},
+    // Ahead of the application's stand-in, which registers for the same name at priority 1.
+    {VLServerList_statics::typeNameVal, VLServerList_statics::typeNameVal, kCreateObject<VLServerList>, 0},
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "VLServerList.h"
 
 #include "KKeychain.h"
+#include "RDGServerSettings.h"
+#include "RDPSettings.h"
 #include "RFBServerSettings.h"
+#include "SSHServerSettings.h"
 #include "VLCloudSettings.h"
+#include "VLCommonCredential.h"
 #include "VLCommonSettings.h"
 #include "VLGlobalPolicy.h"
 #include "VLNetScanner.h"
@@ -13,9 +17,11 @@
 #include "VLServerStorage.h"
 #include "VLServerStorageNames.h"
 #include "application/KAppSettings.h"
+#include "application/KFileStorage.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "net/KSocketAddress.h"
+#include "serialization/KPropertyList.h"
 #include "system/KLocalize.h"
 
 namespace {
@@ -29,15 +35,13 @@ bool sameString(KString* first, KString* second) { return first && second && KSt
 
 KString* stringOf(KObject* object) { return kQueryClass<KString>(object); }
 
-[[maybe_unused]] bool isSubsetting(VLCommonSettings* settings) {
+bool isSubsetting(VLCommonSettings* settings) {
     return settings && !kQueryClass<VLCloudSettings>(settings) && settings->boolForKey(KSTR("settings.isSubsetting"));
 }
 
 // The storage's entry write; 0 while no storage is connected.
 KResult writeEntry(VLServerStorage* storage, RFBServerSettings* entry) {
-    (void)storage;
-    (void)entry;
-    return 0;
+    return storage ? storage->writeServerFile(entry) : KResultNotReady;
 }
 
 // The text form of a found computer's network address.
@@ -138,14 +142,35 @@ void VLServerList::stop() {
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->invalidate();
     m_policy = nullptr;
+    if (m_storage)
+        m_storage->stop();
     logMessage(kModule, this, 3, "stopped");
 }
 
-void VLServerList::setSyncMethod(int32_t method) { m_syncMethod = method; }
+void VLServerList::setSyncMethod(int32_t method) {
+    m_syncMethod = method;
+    if (m_storage)
+        m_storage->setSyncMethod(method, hasStoredCloudTokens(nullptr));
+}
 
 void VLServerList::setGSURL(KString* url) { m_gsURL = url; }
 
-KResult VLServerList::setCloudKeychainPassword(KString*, bool) { return -1; }
+KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change) {
+    // Until a keychain travels with the cloud folder, the pass phrase is only kept in the local
+    // keychain, under the item the cloud keychain will read it from.
+    (void)change;
+    if (!m_keychain)
+        return KResultNotReady;
+    KSmartPtr<KString> service = KSTR("Velmora Cloud Keychain");
+    if (!passPhrase)
+        return m_keychain->deleteGenericPasswordForService(service);
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::mutableDictionary();
+    KResult result = m_keychain->setGenericPasswordForService(service, attributes,
+                                                              passPhrase->dataUsingEncoding(KStringEncodingUTF8));
+    if (result < 0)
+        logMessage(kModule, this, 3, "Failed to save cloud keychain password");
+    return result;
+}
 
 // ---- Members.
 
@@ -303,7 +328,9 @@ void VLServerList::loadInitial() {
 
 void VLServerList::reloadAll(bool notify) {
     loadGroups();
-    KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
+    KSmartPtr<KMutableSet> changed;
+    if (m_storage)
+        m_storage->loadAll(m_storedServers, changed);
     refreshHistory(notify);
     if (notify)
         scannersChangedObservers.notifyAll(this);
@@ -322,9 +349,28 @@ void VLServerList::loadGroups() {
     KSmartPtr<VLNetScannerStored> all =
         VLNetScannerStored::create(KSTR(kAllServers), klocalize("All computers", "All computers scanner"), this);
     attachScanner(all);
+    KSmartPtr<KArray> records = m_storage ? m_storage->readCategories() : nullptr;
+    for (uint64_t i = 0; records && i < records->count(); ++i) {
+        KSmartPtr<VLNetScanner> scanner =
+            VLNetScanner::scannerWithSettings(kQueryClass<KDictionary>(records->objectPointerAtIndex(i)), this);
+        if (scanner && scanner->group() == 0)
+            attachScanner(scanner);
+    }
 }
 
-void VLServerList::saveGroups() {}
+void VLServerList::saveGroups() {
+    KSmartPtr<KMutableArray> categories = KMutableArray::array();
+    for (uint64_t i = 0; m_scanners && i < m_scanners->count(); ++i) {
+        VLNetScanner* scanner = kQueryClass<VLNetScanner>(m_scanners->objectPointerAtIndex(i));
+        if (!scanner || sameString(scanner->uid(), KSTR(kAllServers)))
+            continue;
+        if (KSmartPtr<KDictionary> settings = scanner->scannerSettings())
+            categories->addObject(settings);
+    }
+    if (m_storage)
+        m_storage->writeCategories(categories);
+    // The cloud user groups follow once the cloud machine-list scanner exists.
+}
 
 KSmartPtr<VLNetScanner> VLServerList::groupScannerWithUID(KString* uid) {
     for (uint64_t i = 0; uid && m_scanners && i < m_scanners->count(); ++i) {
@@ -820,27 +866,6 @@ KResult VLServerList::lookupBonjourVNCPassword(VLCommonSettings* entry, KSmartPt
     return -1;
 }
 
-// ---- Saving, removing and cross-references.
-
-KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings*) { return KMutableSet::mutableSet(); }
-void VLServerList::removeServers(KArray*, bool) {}
-void VLServerList::removeServersWithUIDs(KArray* uids) {
-    removeServers(uids, true);
-    refreshNearbyScanner();
-}
-void VLServerList::removeServerWithUID(KString* uid) {
-    if (uid)
-        removeServersWithUIDs(KArray::arrayWithObject(uid));
-}
-KSmartPtr<KMutableArray> VLServerList::serversUsingSSHServer(KString*) { return KMutableArray::array(); }
-KSmartPtr<KMutableArray> VLServerList::serversUsingRDGateway(KString*) { return KMutableArray::array(); }
-KSmartPtr<KMutableArray> VLServerList::serversUsingCommonCredential(KString*) { return KMutableArray::array(); }
-KResult VLServerList::removeSSHServer(KString*, bool) { return -1; }
-KResult VLServerList::removeRDGateway(KString*, bool) { return -1; }
-KResult VLServerList::removeCommonCredential(KString*, bool) { return -1; }
-void VLServerList::resetStoredCredentials() { logOut(); }
-void VLServerList::keychainItemsChanged(VLServerStorage*, KArray*) {}
-
 KSmartPtr<KMutableDictionary> VLServerList::machineInfoForSettings(VLCommonSettings* settings) {
     KSmartPtr<KMutableDictionary> info = KMutableDictionary::mutableDictionary();
     if (!settings)
@@ -852,16 +877,6 @@ KSmartPtr<KMutableDictionary> VLServerList::machineInfoForSettings(VLCommonSetti
 }
 
 // ---- Histories, thumbnails and sub-settings.
-
-void VLServerList::addToHistory(KString*) {}
-KSmartPtr<KMutableArray> VLServerList::recentServers() { return resolvedHistory(nullptr); }
-void VLServerList::clearHistory() {}
-KSmartPtr<KMutableArray> VLServerList::resolvedHistory(bool* stale) {
-    if (stale)
-        *stale = false;
-    return KMutableArray::array();
-}
-void VLServerList::refreshHistory(bool) {}
 
 KSmartPtr<KMutableArray> VLServerList::quickConnectHistory() {
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
@@ -894,66 +909,6 @@ void VLServerList::addToQuickConnectHistory(KString* identifier) {
     quickConnectObservers.notifyAll(this);
 }
 
-KSmartPtr<KString> VLServerList::thumbnailPathForUID(KString*) { return nullptr; }
-void VLServerList::saveThumbnail(KData*, RFBServerSettings*) {}
-
-KSmartPtr<RFBServerSettings> VLServerList::subsettingsForServer(KString* machineUID,
-                                                                VLServerInfoConnection* connection) {
-    return newSubsettings(machineUID, connection, m_keychain);
-}
-
-void VLServerList::removeSubsettings(KString* connectionString) { forgetSubsettings(connectionString); }
-
-void VLServerList::forgetSubsettings(KString* connectionString) {
-    KSmartPtr<KString> address;
-    KSmartPtr<VLServerInfoConnection> connection;
-    if (parseConnectionString(connectionString, &address, &connection) != 0)
-        return;
-    if (KSmartPtr<VLCloudSettings> cloud = storedServerWithMachineUID(address))
-        cloud->removeSettingsForConnection(connection);
-}
-
-void VLServerList::removeSubsettingsFilesOfMachine(KString*) {}
-
-// ---- Storage connection.
-
-bool VLServerList::hasStoredCloudTokens(KSmartPtr<KString>*) { return false; }
-void VLServerList::connectStorage(KString*, VLServerStorageNames*) {}
-void VLServerList::disconnectStorage() { m_storage = nullptr; }
-void VLServerList::reloadStorage(bool) {}
-void VLServerList::storageFileChanged(VLServerStorage*, KString*) {}
-void VLServerList::storageFileRemoved(VLServerStorage*, KString*) {}
-void VLServerList::storageStateChanged(VLServerStorage*, int32_t state) {
-    logMessage(kModule, this, 3, "cloud changed state %d", state);
-    if (state == 3)
-        logMessage(kModule, this, 3, "cloud finished syncing");
-}
-void VLServerList::storageDidFail(VLServerStorage*, int32_t result, KString* text) {
-    storageErrorObservers.notifyAll(this, result, text);
-}
-void VLServerList::cloudFileChanged(KString*) {}
-
-KSmartPtr<KString> VLServerList::itemUIDFromFileName(KString* fileName) {
-    if (!fileName)
-        return nullptr;
-    KSmartPtr<KMutableArray> path = fileName->componentsSeparatedByString(KSTR("/"));
-    KSmartPtr<KString> last = path && path->count() > 0 ? path->stringAtIndex(path->count() - 1) : nullptr;
-    if (!last)
-        return nullptr;
-    KRange dot = last->rangeOfStringWithOptions(KSTR("."), KStringBackwardsSearch);
-    if (dot.location == KNotFound || dot.location == 0)
-        return nullptr;
-    KSmartPtr<KString> stem = last->substringToIndex(dot.location);
-    KRange space = stem->rangeOfStringWithOptions(KSTR(" "), KStringBackwardsSearch);
-    if (space.location == KNotFound)
-        return stem;
-    return stem->substringFromIndex(space.location + 1);
-}
-
-// ---- Cloud account.
-
-void VLServerList::logOut() { logMessage(kModule, this, 3, "logging out"); }
-
 // ---- Building blocks.
 
 KSmartPtr<KString> VLServerList::subsettingsServerUid(KString* machineUID, VLServerInfoConnection* connection) {
@@ -971,3 +926,605 @@ KSmartPtr<RFBServerSettings> VLServerList::newSubsettings(KString* machineUID, V
     settings->setServerUid(subsettingsNameForConnection(machineUID, connection));
     return settings;
 }
+
+// ---- Saving, removing and cross-references.
+
+KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settings) {
+    KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
+    if (!settings)
+        return changed;
+    if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(settings)) {
+        KSmartPtr<VLCloudSettings> stored(kQueryClass<VLCloudSettings>(storedServerWithUID(cloud->serverUid()).get()));
+        if (!stored)
+            return changed;
+        // Names, groups and machine info go to the cloud service through the cloud machine-list
+        // scanner; without one nothing is sent and the cloud list stays as it is.
+        if (!cloud->storeThumbnail() && m_storage)
+            m_storage->removeThumbnails(stored->serverUid());
+        KSmartPtr<KMutableArray> connections = cloud->connections();
+        for (uint64_t i = 0; connections && i < connections->count(); ++i) {
+            VLServerInfoConnection* connection =
+                kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(i));
+            KSmartPtr<RFBServerSettings> edited = cloud->settingsForConnection(connection);
+            KSmartPtr<RFBServerSettings> original = stored->settingsForConnection(connection);
+            if (edited && !edited->isEqual(original))
+                changed->addObjectsFromSet(saveServerSettings(edited));
+        }
+        return changed;
+    }
+    RFBServerSettings* entry = kQueryClass<RFBServerSettings>(settings);
+    if (!entry)
+        return changed;
+    if (isSubsetting(entry)) {
+        KSmartPtr<KString> machineUID = entry->agentMachineUID();
+        KSmartPtr<VLServerInfoConnection> connection =
+            kNew<VLServerInfoConnection>(entry->stringForKey(KSTR("connectionType")), entry->port());
+        KSmartPtr<KString> fileName = subsettingsFileName(machineUID, connection);
+        logMessage(kModule, this, 3, "saveSubsetting %K", fileName.get());
+        KSmartPtr<VLCloudSettings> owner = storedServerWithMachineUID(machineUID);
+        if (owner)
+            owner->removeSettingsForConnection(connection);
+        entry->clearUnstoredAuthInfo();
+        entry->saveKeychainCredentials();
+        KSmartPtr<KData> persistent = entry->persistentData();
+        VLServerStorageFolder* folder = m_storage ? m_storage->serversStore() : nullptr;
+        if (persistent && folder && folder->setDataForName(persistent, fileName) >= 0) {
+            KSmartPtr<KData> device = entry->deviceData();
+            if (device && m_storage->deviceSettingsStore())
+                m_storage->deviceSettingsStore()->setDataForKey(device, fileName);
+        }
+        changed->addObject(KSTR(kAllServers));
+        addCategories(changed, owner);
+        return changed;
+    }
+    KSmartPtr<KMutableSet> merged = m_storage ? m_storage->saveServer(m_storedServers, entry) : nullptr;
+    if (merged)
+        changed = merged;
+    if (KSmartPtr<VLCommonSettings> found = nearbyServerWithUID(entry->serverUid())) {
+        logMessage(kModule, this, 3, "found old (nearby) server with %K UID, changing", entry->serverUid().get());
+        found->generateServerUid();
+        refreshNearbyScanner();
+    }
+    return changed;
+}
+
+void VLServerList::removeServers(KArray* uids, bool removeSharedFiles) {
+    KSmartPtr<KMutableSet> changed = KMutableSet::setWithObject(KSTR(kAllServers));
+    KSmartPtr<KMutableArray> machines = KMutableArray::array();
+    for (uint64_t i = 0; uids && i < m_storedServers->count();) {
+        KSmartPtr<VLCommonSettings> entry(kQueryClass<VLCommonSettings>(m_storedServers->objectPointerAtIndex(i)));
+        KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
+        if (!uid || !uids->containsObject(uid)) {
+            ++i;
+            continue;
+        }
+        addCategories(changed, entry);
+        if (kQueryClass<VLCloudSettings>(entry)) {
+            if (KSmartPtr<KString> machineUID = entry->agentMachineUID())
+                machines->addObject(machineUID);
+            ++i;
+            continue;
+        }
+        logMessage(kModule, this, 3, "removing connection with uid %K.", uid.get());
+        if (m_storage)
+            m_storage->removeServer(kQueryClass<RFBServerSettings>(entry), removeSharedFiles);
+        m_storedServers->removeObjectAtIndex(i);
+    }
+    // Removing the machines from the account is the cloud machine-list scanner's; their
+    // sub-settings files go here.
+    for (uint64_t i = 0; i < machines->count(); ++i)
+        removeSubsettingsFilesOfMachine(machines->stringAtIndex(i));
+    refreshHistory(true);
+    notifyScannersChanged(changed, true);
+}
+
+void VLServerList::removeServersWithUIDs(KArray* uids) {
+    removeServers(uids, true);
+    refreshNearbyScanner();
+}
+
+void VLServerList::removeServerWithUID(KString* uid) {
+    if (uid)
+        removeServersWithUIDs(KArray::arrayWithObject(uid));
+}
+
+namespace {
+
+// The ordinary entries (not cloud computers, not sub-settings) whose key holds the UID.
+KSmartPtr<KMutableArray> entriesWithValue(KArray* entries, const char* key, KString* uid, bool rdpOnly) {
+    KSmartPtr<KMutableArray> found = KMutableArray::array();
+    for (uint64_t i = 0; uid && entries && i < entries->count(); ++i) {
+        RFBServerSettings* entry = kQueryClass<RFBServerSettings>(entries->objectPointerAtIndex(i));
+        if (!entry || (rdpOnly && !kQueryClass<RDPSettings>(entry)))
+            continue;
+        if (sameString(entry->stringForKey(KSTR(key)), uid))
+            found->addObject(entry);
+    }
+    return found;
+}
+
+}  // namespace
+
+KSmartPtr<KMutableArray> VLServerList::serversUsingSSHServer(KString* uid) {
+    return entriesWithValue(m_storedServers, "ssh.tunnelUID", uid, false);
+}
+
+KSmartPtr<KMutableArray> VLServerList::serversUsingRDGateway(KString* uid) {
+    return entriesWithValue(m_storedServers, "rdpTsg.UID", uid, true);
+}
+
+KSmartPtr<KMutableArray> VLServerList::serversUsingCommonCredential(KString* uid) {
+    KSmartPtr<KMutableArray> found = KMutableArray::array();
+    for (uint64_t i = 0; uid && i < m_storedServers->count(); ++i) {
+        KObject* object = m_storedServers->objectPointerAtIndex(i);
+        if (RFBServerSettings* entry = kQueryClass<RFBServerSettings>(object)) {
+            if (sameString(entry->commonCredentialUID(), uid))
+                found->addObject(entry);
+            continue;
+        }
+        VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(object);
+        KSmartPtr<KMutableArray> list = cloud ? cloud->connectionSettingsList() : nullptr;
+        for (uint64_t c = 0; list && c < list->count(); ++c) {
+            RFBServerSettings* sub = kQueryClass<RFBServerSettings>(list->objectPointerAtIndex(c));
+            if (sub && sameString(sub->commonCredentialUID(), uid)) {
+                found->addObject(cloud);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+KSmartPtr<KMutableSet> VLServerList::clearReferences(const char* key, KString* uid, bool rdpOnly,
+                                                     const char* logFormat) {
+    KSmartPtr<KMutableArray> copies = KMutableArray::array();
+    KSmartPtr<KMutableArray> users = entriesWithValue(m_storedServers, key, uid, rdpOnly);
+    for (uint64_t i = 0; i < users->count(); ++i) {
+        RFBServerSettings* entry = kQueryClass<RFBServerSettings>(users->objectPointerAtIndex(i));
+        KSmartPtr<RFBServerSettings> copy(kQueryClass<RFBServerSettings>(entry->copy().get()));
+        if (!copy)
+            continue;
+        copy->setValueForKey(nullptr, KSTR(key));
+        copies->addObject(copy);
+    }
+    KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
+    for (uint64_t i = 0; i < copies->count(); ++i) {
+        RFBServerSettings* copy = kQueryClass<RFBServerSettings>(copies->objectPointerAtIndex(i));
+        logMessage(kModule, this, 3, logFormat, copy->serverUid().get());
+        KSmartPtr<KMutableSet> saved = m_storage ? m_storage->saveServer(m_storedServers, copy) : nullptr;
+        if (saved)
+            changed->addObjectsFromSet(saved);
+    }
+    return changed;
+}
+
+KResult VLServerList::removeSSHServer(KString* uid, bool updateServers) {
+    bool removed = false;
+    KResult result = m_storage ? m_storage->removeSSHServer(uid, removed) : KResultNotReady;
+    if (result < 0)
+        return result;
+    if (updateServers)
+        notifyScannersChanged(
+            clearReferences("ssh.tunnelUID", uid, false, "Saving affected server %K by removed SSH server"), true);
+    if (removed)
+        sshServerObservers.notifyAll(this);
+    return result;
+}
+
+KResult VLServerList::removeRDGateway(KString* uid, bool updateServers) {
+    bool removed = false;
+    KResult result = m_storage ? m_storage->removeRDGateway(uid, removed) : KResultNotReady;
+    if (result < 0)
+        return result;
+    if (updateServers)
+        notifyScannersChanged(
+            clearReferences("rdpTsg.UID", uid, false, "Saving affected server %K by removed RDG server"), true);
+    if (removed)
+        rdGatewayObservers.notifyAll(this);
+    return result;
+}
+
+KResult VLServerList::removeCommonCredential(KString* uid, bool updateServers) {
+    bool removed = false;
+    KResult result = m_storage ? m_storage->removeCommonCredential(uid, removed) : KResultNotReady;
+    if (result < 0)
+        return result;
+    if (updateServers) {
+        KSmartPtr<KMutableArray> copies = KMutableArray::array();
+        for (uint64_t i = 0; i < m_storedServers->count(); ++i) {
+            KObject* object = m_storedServers->objectPointerAtIndex(i);
+            KSmartPtr<KMutableArray> candidates;
+            if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(object))
+                candidates = cloud->connectionSettingsList();
+            else if (kQueryClass<RFBServerSettings>(object))
+                candidates = KMutableArray::arrayWithObject(object);
+            for (uint64_t c = 0; candidates && c < candidates->count(); ++c) {
+                RFBServerSettings* entry = kQueryClass<RFBServerSettings>(candidates->objectPointerAtIndex(c));
+                if (!entry || !sameString(entry->commonCredentialUID(), uid))
+                    continue;
+                KSmartPtr<RFBServerSettings> copy(kQueryClass<RFBServerSettings>(entry->copy().get()));
+                if (!copy)
+                    continue;
+                copy->setValueForKey(nullptr, KSTR("commonCredentialUID"));
+                copies->addObject(copy);
+            }
+        }
+        KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
+        for (uint64_t i = 0; i < copies->count(); ++i) {
+            RFBServerSettings* copy = kQueryClass<RFBServerSettings>(copies->objectPointerAtIndex(i));
+            logMessage(kModule, this, 3, "Saving affected server %K by removed common credential",
+                       copy->serverUid().get());
+            changed->addObjectsFromSet(saveServerSettings(copy));
+        }
+        notifyScannersChanged(changed, true);
+    }
+    if (removed)
+        credentialObservers.notifyAll(this);
+    return result;
+}
+
+void VLServerList::resetStoredCredentials() {
+    for (uint64_t i = 0; i < m_storedServers->count(); ++i) {
+        KObject* object = m_storedServers->objectPointerAtIndex(i);
+        KSmartPtr<KMutableArray> entries;
+        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(object))
+            entries = cloud->connectionSettingsList();
+        else if (kQueryClass<RFBServerSettings>(object))
+            entries = KMutableArray::arrayWithObject(object);
+        for (uint64_t c = 0; entries && c < entries->count(); ++c)
+            if (RFBServerSettings* entry = kQueryClass<RFBServerSettings>(entries->objectPointerAtIndex(c))) {
+                entry->forgetCredentials();
+                entry->removeKeychainItem();
+            }
+    }
+    logOut();
+}
+
+void VLServerList::keychainItemsChanged(VLServerStorage* storage, KArray* items) {
+    KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
+    bool credentials = false;
+    bool gateways = false;
+    bool sshServers = false;
+    KSmartPtr<KString> credentialPrefix = VLCommonCredential::keychainLabelPrefix();
+    KSmartPtr<KString> gatewayPrefix = KSTR("Velmora RD Gateway: ");
+    KSmartPtr<KString> sshPrefix = KSTR("Velmora SSH Tunnel: ");
+    for (uint64_t i = 0; items && i < items->count(); ++i) {
+        KDictionary* item = kQueryClass<KDictionary>(items->objectPointerAtIndex(i));
+        KSmartPtr<KString> service = item ? item->stringForKey(KSTR("service")) : nullptr;
+        if (!service)
+            continue;
+        if (service->hasPrefix(credentialPrefix)) {
+            KSmartPtr<VLCommonCredential> credential =
+                storage
+                    ? storage->commonCredentialWithUID(service->substringFromIndex(credentialPrefix->length()), false)
+                    : nullptr;
+            if (credential) {
+                credential->clearAuthInfo();
+                credentials = true;
+            }
+        } else if (service->hasPrefix(gatewayPrefix)) {
+            KSmartPtr<RDGServerSettings> gateway =
+                storage ? storage->rdGatewayWithUID(service->substringFromIndex(gatewayPrefix->length()), false)
+                        : nullptr;
+            if (gateway) {
+                gateway->reloadCredentials();
+                gateways = true;
+            }
+        } else if (service->hasPrefix(sshPrefix)) {
+            KSmartPtr<SSHServerSettings> server =
+                storage ? storage->sshServerWithUID(service->substringFromIndex(sshPrefix->length()), false) : nullptr;
+            if (server) {
+                server->reloadCredentials();
+                sshServers = true;
+            }
+        } else {
+            logMessage(kModule, this, 3, "keychain service %K updated", service.get());
+            RFBServerSettings* entry = kQueryClass<RFBServerSettings>(storedServerWithUID(service).get());
+            if (entry) {
+                entry->reloadCredentialsIfLoaded();
+                changed->addObject(KSTR(kAllServers));
+                addCategories(changed, entry);
+            } else {
+                logMessage(kModule, this, 3, "clearing cloud subsetting");
+                forgetSubsettings(service);
+            }
+        }
+    }
+    notifyScannersChanged(changed, true);
+    if (sshServers)
+        sshServerObservers.notifyAll(this);
+    if (gateways)
+        rdGatewayObservers.notifyAll(this);
+    if (credentials)
+        credentialObservers.notifyAll(this);
+}
+
+// ---- Connection history.
+
+void VLServerList::addToHistory(KString* entry) {
+    if (!entry)
+        return;
+    logMessage(kModule, this, 3, "adding to history %K", entry);
+    KSmartPtr<VLServerInfoConnection> connection;
+    bool record = false;
+    if (parseConnectionString(entry, nullptr, &connection) == 0)
+        record = isType(connection->connectionType(), "connectionTypeVLP") || cloudSettingsForAddress(entry);
+    if (!record)
+        record = storedServerWithUID(entry) != nullptr;
+    if (!record || !m_storage)
+        return;
+    m_storage->addHistoryEntry(entry);
+    refreshHistory(true);
+}
+
+KSmartPtr<KMutableArray> VLServerList::recentServers() { return resolvedHistory(nullptr); }
+
+void VLServerList::clearHistory() {
+    if (m_storage)
+        m_storage->clearHistory();
+    refreshHistory(true);
+}
+
+KSmartPtr<KMutableArray> VLServerList::resolvedHistory(bool* stale) {
+    if (stale)
+        *stale = false;
+    KSmartPtr<KMutableArray> resolved = KMutableArray::array();
+    KSmartPtr<KArray> history(m_storage ? m_storage->history() : nullptr);
+    if (history)
+        history = KArray::arrayWithArray(history);
+    for (uint64_t i = 0; history && i < history->count(); ++i) {
+        KString* entry = stringOf(history->objectPointerAtIndex(i));
+        bool resolves = false;
+        KSmartPtr<VLServerInfoConnection> connection;
+        if (entry && parseConnectionString(entry, nullptr, &connection) == 0)
+            resolves = isType(connection->connectionType(), "connectionTypeVLP") || cloudSettingsForAddress(entry);
+        if (entry && !resolves)
+            resolves = storedServerWithUID(entry) != nullptr;
+        if (resolves)
+            resolved->addObject(entry);
+        else if (stale)
+            *stale = true;
+    }
+    return resolved;
+}
+
+void VLServerList::refreshHistory(bool notify) {
+    bool stale = false;
+    KSmartPtr<KMutableArray> resolved = resolvedHistory(&stale);
+    if (notify && stale)
+        historyObservers.notifyAll(this, resolved.get());
+}
+
+// ---- Thumbnails and sub-settings.
+
+KSmartPtr<KString> VLServerList::thumbnailPathForUID(KString* uid) {
+    KFileStorage* store = m_storage ? m_storage->screenshotsStore() : nullptr;
+    if (!store || !uid)
+        return nullptr;
+    return store->existingPathForKey(KString::stringWithUTF8Format("thumb_%K.png", uid));
+}
+
+void VLServerList::saveThumbnail(KData* png, RFBServerSettings* settings) {
+    if (!settings)
+        return;
+    KSmartPtr<KString> owner;
+    if (isSubsetting(settings)) {
+        if (KSmartPtr<VLCloudSettings> cloud = storedServerWithMachineUID(settings->agentMachineUID()))
+            owner = cloud->serverUid();
+    } else {
+        owner = settings->serverUid();
+    }
+    if (!owner) {
+        logMessage(kModule, this, 3, "not saving thumbnail because cloud setting is gone (internet offline?)");
+        return;
+    }
+    KFileStorage* store = m_storage ? m_storage->screenshotsStore() : nullptr;
+    if (store && png)
+        store->setDataForKey(png, KString::stringWithUTF8Format("thumb_%K.png", owner.get()));
+}
+
+KSmartPtr<RFBServerSettings> VLServerList::subsettingsForServer(KString* machineUID,
+                                                                VLServerInfoConnection* connection) {
+    if (!connection)
+        return nullptr;
+    if (m_storage)
+        if (KSmartPtr<RFBServerSettings> loaded = m_storage->loadSubsettings(machineUID, connection))
+            return loaded;
+    return newSubsettings(machineUID, connection, m_storage ? m_storage->cloudKeychain() : m_keychain.get());
+}
+
+void VLServerList::removeSubsettings(KString* connectionString) {
+    KSmartPtr<KString> address;
+    KSmartPtr<VLServerInfoConnection> connection;
+    if (parseConnectionString(connectionString, &address, &connection) != 0)
+        return;
+    if (KSmartPtr<VLCloudSettings> cloud = storedServerWithMachineUID(address))
+        cloud->removeSettingsForConnection(connection);
+    if (VLServerStorageFolder* folder = m_storage ? m_storage->serversStore() : nullptr)
+        folder->removeName(subsettingsFileName(address, connection));
+}
+
+void VLServerList::forgetSubsettings(KString* connectionString) {
+    KSmartPtr<KString> address;
+    KSmartPtr<VLServerInfoConnection> connection;
+    if (parseConnectionString(connectionString, &address, &connection) != 0)
+        return;
+    if (KSmartPtr<VLCloudSettings> cloud = storedServerWithMachineUID(address))
+        cloud->removeSettingsForConnection(connection);
+}
+
+void VLServerList::removeSubsettingsFilesOfMachine(KString* machineUID) {
+    KSmartPtr<VLCloudSettings> cloud = storedServerWithMachineUID(machineUID);
+    VLServerStorageFolder* folder = m_storage ? m_storage->serversStore() : nullptr;
+    KSmartPtr<KMutableArray> connections = cloud ? cloud->connections() : nullptr;
+    for (uint64_t i = 0; folder && connections && i < connections->count(); ++i)
+        folder->removeName(
+            subsettingsFileName(machineUID, kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(i))));
+}
+
+// ---- Storage connection.
+
+bool VLServerList::hasStoredCloudTokens(KSmartPtr<KString>* cloudUserID) {
+    KSmartPtr<KData> data = m_keychain ? m_keychain->genericPasswordForAccount(KSTR("gsauth")) : nullptr;
+    KSmartPtr<KObject> parsed = data ? KPropertyList::propertyListWithData(data) : nullptr;
+    KDictionary* record = kQueryClass<KDictionary>(parsed);
+    if (!record || !record->stringForKey(KSTR("gsAccessToken")))
+        return false;
+    if (cloudUserID)
+        *cloudUserID = record->stringForKey(KSTR("gsCloudUserID"));
+    return true;
+}
+
+void VLServerList::connectStorage(KString* dataFolder, VLServerStorageNames* names) {
+    disconnectStorage();
+    logMessage(kModule, this, 3, "connecting storage %K: cloudid %K", dataFolder, names ? names->cloudID() : nullptr);
+    m_names = names;
+    m_storage = kNew<VLServerStorage>();
+    m_storage->openWithNames(dataFolder, names, m_keychain, m_defaultHistory);
+    m_storage->fileChangedObservers.addObserver(kSelector(this, &VLServerList::storageFileChanged).get());
+    m_storage->fileRemovedObservers.addObserver(kSelector(this, &VLServerList::storageFileRemoved).get());
+    m_storage->keychainItemsChangedObservers.addObserver(kSelector(this, &VLServerList::keychainItemsChanged).get());
+    m_storage->stateChangedObservers.addObserver(kSelector(this, &VLServerList::storageStateChanged).get());
+    m_storage->fileOperationObservers.addObserver(kSelector(this, &VLServerList::storageDidFail).get());
+    m_storage->setSyncMethod(m_syncMethod, hasStoredCloudTokens(nullptr));
+}
+
+void VLServerList::disconnectStorage() {
+    if (!m_storage)
+        return;
+    m_storage->removeObserversWithTarget(this);
+    m_storage = nullptr;
+}
+
+void VLServerList::reloadStorage(bool enableSync) {
+    bool connected = false;
+    KString* wanted = m_names ? m_names->cloudID() : nullptr;
+    if (!m_storage) {
+        connectStorage(m_dataFolder, m_names);
+        connected = true;
+    } else {
+        KString* current = m_storage->names() ? m_storage->names()->cloudID() : nullptr;
+        if (!KObject::objectsEqual(current, wanted)) {
+            logMessage(kModule, this, 3, "Old storage cloud id: %K, new storage cloud id: %K, changing", current,
+                       wanted);
+            connectStorage(m_dataFolder, m_names);
+            connected = true;
+        }
+    }
+    if (VLServerStorageFolder* folder = m_storage->serversStore()) {
+        if (!enableSync)
+            folder->setSyncEnabled(false);
+        else if (folder->kind() == 3 && !folder->syncEnabled())
+            folder->setSyncEnabled(true);
+    }
+    if (!connected)
+        return;
+    logMessage(kModule, this, 3, "Reloading storage");
+    loadInitial();
+    scannersChangedObservers.notifyAll(this);
+    historyObservers.notifyAll(this, resolvedHistory(nullptr).get());
+    sshServerObservers.notifyAll(this);
+    rdGatewayObservers.notifyAll(this);
+    credentialObservers.notifyAll(this);
+}
+
+void VLServerList::storageFileChanged(VLServerStorage*, KString* fileName) {
+    if (!fileName)
+        return;
+    if (KString::stringsEqual(fileName->lastPathComponent(), KSTR("__categories__.plist"))) {
+        KFileStorage* device = m_storage ? m_storage->deviceSettingsStore() : nullptr;
+        if (device && device->existingPathForKey(KSTR("categories.plist"))) {
+            logMessage(kModule, this, 3, "have new categories, ignoring cloud update of categories.plist");
+            return;
+        }
+        logMessage(kModule, this, 3, "add/update: reloading categories");
+        reloadAll(true);
+        return;
+    }
+    logMessage(kModule, this, 3, "add/update: reloading item %K", fileName);
+    cloudFileChanged(fileName);
+}
+
+void VLServerList::storageFileRemoved(VLServerStorage*, KString* fileName) {
+    logMessage(kModule, this, 3, "remove: removing item");
+    KSmartPtr<KString> uid = itemUIDFromFileName(fileName);
+    if (!uid)
+        return;
+    KSmartPtr<KString> kind = VLServerStorage::fileKind(fileName);
+    if (isType(kind, "vlserver"))
+        removeServers(KArray::arrayWithObject(uid), false);
+    else if (isType(kind, "sshserver"))
+        removeSSHServer(uid, false);
+    else if (isType(kind, "rdgateway"))
+        removeRDGateway(uid, false);
+    else if (isType(kind, "commoncred"))
+        removeCommonCredential(uid, false);
+    VLServerStorageFolder* folder = m_storage ? m_storage->serversStore() : nullptr;
+    KSmartPtr<KMutableArray> names;
+    if (!folder || folder->contentsOfFolder(KSTR("."), names) < 0)
+        return;
+    for (uint64_t i = 0; names && i < names->count(); ++i) {
+        KSmartPtr<KString> name = names->stringAtIndex(i);
+        if (sameString(itemUIDFromFileName(name), uid)) {
+            cloudFileChanged(name);
+            return;
+        }
+    }
+}
+
+void VLServerList::storageStateChanged(VLServerStorage*, int32_t state) {
+    logMessage(kModule, this, 3, "cloud changed state %d", state);
+    if (state == 3)
+        logMessage(kModule, this, 3, "cloud finished syncing");
+}
+
+void VLServerList::storageDidFail(VLServerStorage*, int32_t result, KString* text) {
+    storageErrorObservers.notifyAll(this, result, text);
+}
+
+void VLServerList::cloudFileChanged(KString* fileName) {
+    if (!m_storage || !fileName)
+        return;
+    KSmartPtr<KString> kind = VLServerStorage::fileKind(fileName);
+    bool loaded = false;
+    if (isType(kind, "vlserver")) {
+        KSmartPtr<KMutableSet> changed;
+        KSmartPtr<RFBServerSettings> settings;
+        if (m_storage->loadServerFile(m_storedServers, fileName, changed, settings) < 0 && settings &&
+            settings->serverUid())
+            removeServers(KArray::arrayWithObject(settings->serverUid()), false);
+        notifyScannersChanged(changed, true);
+    } else if (isType(kind, "sshserver")) {
+        m_storage->loadSSHServerFile(fileName, loaded);
+        if (loaded)
+            sshServerObservers.notifyAll(this);
+    } else if (isType(kind, "rdgateway")) {
+        m_storage->loadRDGatewayFile(fileName, loaded);
+        if (loaded)
+            rdGatewayObservers.notifyAll(this);
+    } else if (isType(kind, "commoncred")) {
+        m_storage->loadCommonCredentialFile(fileName, loaded);
+        if (loaded)
+            credentialObservers.notifyAll(this);
+    } else if (isType(kind, "vlsubsettings")) {
+        forgetSubsettings(fileName->lastPathComponent()->stringByDeletingPathExtension());
+    }
+}
+
+KSmartPtr<KString> VLServerList::itemUIDFromFileName(KString* fileName) {
+    KSmartPtr<KString> last = fileName ? fileName->lastPathComponent() : nullptr;
+    if (!last)
+        return nullptr;
+    KRange dot = last->rangeOfStringWithOptions(KSTR("."), KStringBackwardsSearch);
+    if (dot.location == KNotFound || dot.location == 0)
+        return nullptr;
+    KSmartPtr<KString> stem = last->substringToIndex(dot.location);
+    KRange space = stem->rangeOfStringWithOptions(KSTR(" "), KStringBackwardsSearch);
+    if (space.location == KNotFound)
+        return stem;
+    return stem->substringFromIndex(space.location + 1);
+}
+
+// ---- Cloud account.
+
+void VLServerList::logOut() { logMessage(kModule, this, 3, "logging out"); }

@@ -242,6 +242,9 @@ public:
     KMulticastDelegate<VLServerList*, bool> cloudListObservers;
 
 private:
+    // Saves copies of the ordinary entries whose key holds the UID, without the key; the changed groups.
+    KSmartPtr<KMutableSet> clearReferences(const char* key, KString* uid, bool rdpOnly, const char* logFormat);
+
     KSmartPtr<KMutableArray> m_storedServers;
     KSmartPtr<VLGlobalPolicy> m_policy;
     KSmartPtr<KMutableArray> m_scanners;

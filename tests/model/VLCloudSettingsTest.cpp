@@ -233,10 +233,10 @@ TEST(VLCloudSettingsTest, DefaultServerListMakesCloudEntriesOfTheConnectionsType
         const char* className;
     };
     const Row rows[] = {
-        {"connectionTypeVNC", 5900, "M1_VNC", "RFBSettings"},
-        {"connectionTypeVNC", 5901, "M1_VNC_5901", "RFBSettings"},
-        {"connectionTypeRDP", 3390, "M1_RDP_3390", "RDPSettings"},
-        {"connectionTypeVLP", 5999, "M1_VUNE", "VLPSettings"},
+        {"connectionTypeVNC", 5900, "M1 VNC", "RFBSettings"},
+        {"connectionTypeVNC", 5901, "M1 VNC 5901", "RFBSettings"},
+        {"connectionTypeRDP", 3390, "M1 RDP 3390", "RDPSettings"},
+        {"connectionTypeVLP", 5999, "M1 VUNE", "VLPSettings"},
     };
     KSmartPtr<VLServerList> list = kNew<VLServerList>();
     for (const Row& row : rows) {
