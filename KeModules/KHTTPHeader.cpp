@@ -1,6 +1,7 @@
 #include "KHTTPHeader.h"
 
 #include "core/KString.h"
+#include "crypto/KBase64.h"
 
 #include <algorithm>
 
@@ -69,4 +70,48 @@ void KHTTPHeader::setValueForField(KString* value, KString* field) {
         remove(field->UTF8String());
     else
         set(field->UTF8String(), value->UTF8String());
+}
+
+void KHTTPHeader::addValueForField(KString* value, KString* field) {
+    if (!field || !value)
+        return;
+    const std::string name = field->UTF8String();
+    for (auto& entry : m_fields) {
+        if (khttpEqualsIgnoringCase(entry.first, name)) {
+            entry.second += ", ";
+            entry.second += value->UTF8String();
+            return;
+        }
+    }
+    m_fields.emplace_back(name, value->UTF8String());
+}
+
+void KHTTPHeader::setContentType(KString* contentType) { setValueForField(contentType, KSTR("Content-Type")); }
+
+KSmartPtr<KString> KHTTPHeader::mimeType() {
+    const std::string* value = find("Content-Type");
+    if (!value)
+        return nullptr;
+    return KString::stringWithStdString(value->substr(0, value->find(';')), KStringEncodingUTF8);
+}
+
+int64_t KHTTPHeader::contentLength() {
+    const std::string* value = find("Content-Length");
+    if (!value || value->empty() || value->size() > 18)
+        return -1;
+    int64_t length = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9')
+            return -1;
+        length = length * 10 + (c - '0');
+    }
+    return length;
+}
+
+void KHTTPHeader::setBasicAuthorization(KString* user, KString* password) {
+    std::string credentials = user ? user->UTF8String() : "";
+    credentials += ':';
+    credentials += password ? password->UTF8String() : "";
+    KSmartPtr<KString> encoded = base64EncodeBytes(credentials.data(), credentials.size());
+    set("Authorization", std::string("Basic ") + (encoded ? encoded->UTF8String() : ""));
 }

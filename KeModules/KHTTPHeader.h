@@ -4,6 +4,7 @@
 
 #include "core/KObject.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,15 @@ public:
     KSmartPtr<KString> contentType();
     // Replaces every field of that name by one with the value; a null value removes them.
     void setValueForField(KString* value, KString* field);
+    // Adds the value; a field already there gets it after ", ".
+    void addValueForField(KString* value, KString* field);
+    void setContentType(KString* contentType);
+    // The Content-Type up to its first ";" (not trimmed), the whole text without one, or null.
+    KSmartPtr<KString> mimeType();
+    // Content-Length as a number; -1 when absent or not only decimal digits.
+    int64_t contentLength();
+    // "Authorization: Basic " and the Base64 of "user:password" (UTF-8).
+    void setBasicAuthorization(KString* user, KString* password);
 
     // The same on bytes, for the server's own use.
     const std::string* find(const std::string& field) const;

@@ -78,3 +78,15 @@ std::string KHTTPResponse::serialize(bool keepAlive, bool withBody) const {
         out += m_body;
     return out;
 }
+
+KSmartPtr<KString> KHTTPResponse::description() {
+    std::string text = "<KHTTPResponse " + std::to_string(m_status);
+    for (const auto& field : m_header->fields()) {
+        const bool secret = khttpEqualsIgnoringCase(field.first, "Set-Cookie") ||
+                            khttpEqualsIgnoringCase(field.first, "Authorization") ||
+                            khttpEqualsIgnoringCase(field.first, "Cookie");
+        text += "\n" + field.first + ": " + (secret ? std::string("<hidden>") : field.second);
+    }
+    text += ">";
+    return KString::stringWithStdString(text, KStringEncodingUTF8);
+}

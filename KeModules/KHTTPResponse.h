@@ -23,6 +23,7 @@ public:
 
     KHTTPHeader* header() const { return m_header.get(); }
     int32_t status() const { return m_status; }
+    int32_t statusCode() const { return m_status; }
     const std::string& bodyText() const { return m_body; }
 
     // The bytes on the wire: status line, the header with Content-Length and Connection set by
@@ -31,6 +32,9 @@ public:
 
     // The reason phrase of a status, "Unknown" for one this server never sends.
     static const char* reasonPhrase(int32_t status);
+
+    // The status and the header fields; cookie and authorization values show as "<hidden>".
+    KSmartPtr<KString> description() override;
 
 private:
     const int32_t m_status;

@@ -7,6 +7,7 @@
 #include "KOpenSSLStream.h"
 #include "KSSLSystemTrustLinux.h"
 #include "KeFoundationRegistry.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KClassFactory.h"
 
 #include <initializer_list>
@@ -25,6 +26,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KOpenSSLStream_statics::typeNameVal, KSSLStream_statics::typeNameVal, kCreateObject<KOpenSSLStream>, 1},
     {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal,
      kCreateObject<KSSLSystemTrustLinux>, 1},
+    {VLGSConnection_statics::typeNameVal, VLGSConnection_statics::typeNameVal, kCreateObject<VLGSConnection>, 1},
 };
 
 }  // namespace

@@ -98,9 +98,27 @@ const char* resultDescription(KResult code) {
 
     case KResultHTTPNoInternet:
         return "HTTP: no internet connection";
+    case KResultCloudServerError:
+        return "Cloud server error";
+    case KResultHTTPBadRequest:
+        return "HTTP: bad request";
+    case KResultHTTPUnauthorized:
+        return "HTTP: unauthorized";
 
     case KResultProxyConnectFailed:
         return "Proxy: connection failed";
+    case KResultProxyAuthFailed:
+        return "Proxy: wrong user name or password";
+    case KResultProxyAuthTypeInvalid:
+        return "Proxy: invalid authentication type";
+    case KResultTLSNegotiationFailed:
+        return "TLS: negotiation failed";
+    case KResultTLSInvalidChain:
+        return "TLS: invalid certificate chain";
+    case KResultTLSNameMismatch:
+        return "TLS: certificate name mismatch";
+    case KResultTLSSelfSigned:
+        return "TLS: self-signed certificate";
 
     case KResultFBUnsupportedDepth:
         return "FB: unsupported color depth";
@@ -188,6 +206,12 @@ const char* resultDescription(KResult code) {
         return "Cloud connections are disabled by group policy";
     case KResultGSWrongAccessCode:
         return "GS: wrong access code";
+    case KResultGSSessionExpired:
+        return "GS: session expired";
+    case KResultGSUpgradeRequired:
+        return "GS: upgrade required";
+    case KResultGSServerError:
+        return "GS: server error";
 
     default:
         return "Unknown";

@@ -63,9 +63,20 @@ typedef int32_t KResult;
                                                                                                                        \
     X(KResultHTTPStatus, -600)                                                                                         \
     X(KResultHTTPNoInternet, -605)                                                                                     \
+    /* The cloud account service gave no usable reply (no head, no body, no dictionary, no "status"). */               \
+    X(KResultCloudServerError, -601)                                                                                   \
+    X(KResultHTTPBadRequest, -603)                                                                                     \
+    X(KResultHTTPUnauthorized, -604)                                                                                   \
                                                                                                                        \
     /* The connection through a proxy client could not be made (also: no proxy could be reached). */                   \
     X(KResultProxyConnectFailed, -700)                                                                                 \
+    X(KResultProxyAuthFailed, -701)                                                                                    \
+    X(KResultProxyAuthTypeInvalid, -702)                                                                               \
+    /* TLS failures of the HTTP client. */                                                                             \
+    X(KResultTLSNegotiationFailed, -12000)                                                                             \
+    X(KResultTLSInvalidChain, -12001)                                                                                  \
+    X(KResultTLSNameMismatch, -12002)                                                                                  \
+    X(KResultTLSSelfSigned, -12003)                                                                                    \
                                                                                                                        \
     X(KResultFBUnsupportedDepth, -1000)                                                                                \
     X(KResultFBInvalidMessage, -1001)                                                                                  \
@@ -122,6 +133,11 @@ typedef int32_t KResult;
     X(KResultGSTargetOffline, -10002)                                                                                  \
     X(KResultGSNoTunnels, -10003)                                                                                      \
     X(KResultGSWrongAccessCode, -10008)                                                                                \
+    /* The cloud account service: the session is no longer valid, the client is too old, and the */                   \
+    /* connection fell into its server-error state while a message waited for it. */                                   \
+    X(KResultGSSessionExpired, -10005)                                                                                 \
+    X(KResultGSUpgradeRequired, -10009)                                                                                \
+    X(KResultGSServerError, -10051)                                                                                    \
     X(KResultGSNoTunnelsConnectable, -10055)                                                                           \
     /* The group policy does not allow cloud connections. */                                                           \
     X(KResultCloudDisabledByPolicy, -10145)                                                                            \

@@ -23,6 +23,7 @@ class KError;
 class KHTTPConnection;
 class KHTTPResponse;
 class KMutableData;
+class KMutableHTTPRequest;
 class KString;
 class KURL;
 class VLGSConnection;
@@ -92,7 +93,7 @@ private:
     void httpFinished(KHTTPConnection* connection);
     void httpFailed(KHTTPConnection* connection, KError* error);
     void httpChallenge(KHTTPConnection* connection, KObject* challenge);
-    KSmartPtr<KObject> httpRedirect(KHTTPConnection* connection, KObject* request);
+    void httpRedirect(KHTTPConnection* connection, KMutableHTTPRequest* request);
     void connectionStateChanged(VLGSConnection* connection);
     void logBadReply();
 
