@@ -31,12 +31,6 @@ mainThreadHandler(VLMultiViewerConnection* target, Method method) {
     return kNew<KSpecificSelectorThreadMethod<VLMultiViewerConnection, Args...>>(target, method, nullptr);
 }
 
-template <class... Args, class Method>
-KSmartPtr<KSpecificSelectorThreadMethod<VLMultiViewerConnection, Args...>> sshHandler(VLMultiViewerConnection* target,
-                                                                                      Method method) {
-    return kNew<KSpecificSelectorThreadMethod<VLMultiViewerConnection, Args...>>(target, method, nullptr);
-}
-
 KSmartPtr<KString> errorDescriptionOf(VLRemoteConnection* connection) {
     KSmartPtr<KObject> error = connection ? connection->lastError() : nullptr;
     return error ? error->description() : nullptr;
@@ -161,11 +155,11 @@ void VLMultiViewerConnection::registerObservers() {
     m_sshConnector = connector ? connector->sshConnector() : nullptr;
     if (VLConnectorSSH* ssh = m_sshConnector) {
         ssh->addConnectingObserver(
-            sshHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshTunnelEstablishing).get());
+            mainThreadHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshTunnelEstablishing).get());
         ssh->addPassphraseRequestObserver(
-            sshHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshKeyPassphraseRequested).get());
+            mainThreadHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshKeyPassphraseRequested).get());
         ssh->addPasswordRequestObserver(
-            sshHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshPasswordRequested).get());
+            mainThreadHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshPasswordRequested).get());
     }
 }
 

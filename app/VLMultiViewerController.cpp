@@ -25,6 +25,8 @@
 #include "imaging/KBitmap.h"
 #include "system/KLocalize.h"
 
+#include <cstring>
+
 namespace {
 
 const char* const kModule = "MVController";
@@ -265,9 +267,9 @@ KSmartPtr<KString> VLMultiViewerController::errorText(int32_t code, KString* des
     if (cleaned && cleaned->length() > 0)
         return KSmartPtr<KString>(cleaned.get());
     const char* known = resultDescription(code);
-    if (known && *known)
-        return klocalize(known, kStatusContext);
-    return KString::stringWithFormat(klocalize("Unknown error (%d)", kStatusContext), int(code));
+    if (known && *known && strcmp(known, "Unknown") != 0)
+        return KString::stringWithUTF8Format("%s (%d)", klocalize(known, kStatusContext)->UTF8String(), int(code));
+    return KString::stringWithFormat(klocalize("Unknown error (%d)", kStatusContext).get(), int(code));
 }
 
 void VLMultiViewerController::reconnect(int32_t index, bool clearCommonCredential) {
