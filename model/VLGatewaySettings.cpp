@@ -54,6 +54,8 @@ void VLGatewaySettings::setUid(KString* uid) { m_values->setValueForKey(uid, KST
 
 KSmartPtr<KKeychain> VLGatewaySettings::keychain() { return m_keychain; }
 
+void VLGatewaySettings::setKeychain(KKeychain* keychain) { m_keychain = keychain; }
+
 KSmartPtr<KString> VLGatewaySettings::keychainServiceName() {
     return VLKeychainEntry::serviceName(layout().labelPrefix, uid());
 }

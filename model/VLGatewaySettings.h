@@ -40,6 +40,8 @@ public:
     virtual KSmartPtr<KString> displayTitle() = 0;
 
     KSmartPtr<KKeychain> keychain();
+    // The keychain the secrets are saved to from now on; what is held in memory stays.
+    void setKeychain(KKeychain* keychain);
     // Name of the keychain item; null while the entry has no uid.
     KSmartPtr<KString> keychainServiceName();
     // The values themselves, not a copy.

@@ -290,6 +290,9 @@ bool VLServerStorage::decodeServerFile(KData* data, KData* deviceData, KSmartPtr
         if (server) {
             KSmartPtr<KString> uid = server->contentUID();
             server->setUid(uid);
+            // The model makes the server on the shared keychain; the storage's items keep their
+            // secrets where the storage reads them back from.
+            server->setKeychain(m_cloudKeychain);
             if (!sshServerWithUID(uid, false))
                 storeSSHServer(server);
             built->setBoolForKey(false, KSTR("ssh.useTunnel"));
@@ -302,6 +305,7 @@ bool VLServerStorage::decodeServerFile(KData* data, KData* deviceData, KSmartPtr
         if (gateway) {
             KSmartPtr<KString> uid = gateway->contentUID();
             gateway->setUid(uid);
+            gateway->setKeychain(m_cloudKeychain);
             if (!rdGatewayWithUID(uid, false))
                 storeRDGateway(gateway);
             rdp->setBoolForKey(false, KSTR("rdp.tsgEnabled"));
