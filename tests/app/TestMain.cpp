@@ -4,9 +4,9 @@
 #include "AppRegistry.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
+#include "PrivateHome.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
-#include "PrivateHome.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
 

@@ -7,6 +7,7 @@
 #include "AppTestDoubles.h"
 #include "RFBServerSettings.h"
 #include "VLCloudSettings.h"
+#include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
 #include "VLServerList.h"
 #include "application/KAppSettings.h"
@@ -67,6 +68,17 @@ protected:
         return entry;
     }
 
+    // The stored entries themselves (the list's lookups by UID are the tests' own doubles).
+    KSmartPtr<VLCommonSettings> storedWithUID(KString* uid) {
+        KSmartPtr<KArray> stored = m_list->storedServers();
+        for (uint64_t i = 0; stored && i < stored->count(); ++i) {
+            VLCommonSettings* entry = kQueryClass<VLCommonSettings>(stored->objectPointerAtIndex(i));
+            if (entry && text(entry->serverUid()) == text(uid))
+                return entry;
+        }
+        return nullptr;
+    }
+
     uint64_t storedCount() { return m_list->storedServers() ? m_list->storedServers()->count() : 0; }
 
     std::string lastAlert() {
@@ -101,29 +113,29 @@ KSmartPtr<KArray> machines(std::initializer_list<KSmartPtr<KDictionary>> list) {
 }  // namespace
 
 TEST_F(DispatcherEntriesTest, AConnectionFileIsSavedOnceAndReusedWhenOpenedAgain) {
-    const std::string rdp = writeFile("Office.RDP", "full address:s:fake.invalid:3390\r\nusername:s:alice\r\n");
+    const std::string rdp = writeFile("Studio.RDP", "full address:s:fake.invalid:3390\r\nusername:s:alice\r\n");
     const uint64_t before = storedCount();
 
     KSmartPtr<RFBServerSettings> first = fromFile(rdp, true);
     ASSERT_TRUE(first);
     EXPECT_EQ(text(first->stringForKey(KSTR("connectionType"))), "connectionTypeRDP");
     // The extension is compared in lower case; the name is the file's without it.
-    EXPECT_EQ(text(first->stringForKey(KSTR("name"))), "Office");
+    EXPECT_EQ(text(first->stringForKey(KSTR("name"))), "Studio");
     EXPECT_EQ(storedCount(), before + 1);
 
     // Opening it again to connect takes the stored entry: nothing is added.
     KSmartPtr<RFBServerSettings> again = fromFile(rdp, true);
-    EXPECT_EQ(again.get(), m_list->storedServerWithUID(first->serverUid()).get());
+    EXPECT_EQ(again.get(), storedWithUID(first->serverUid()).get());
     EXPECT_EQ(text(again->serverUid()), text(first->serverUid()));
     EXPECT_EQ(storedCount(), before + 1);
-    EXPECT_TRUE(logged("we already have server with Office name"));
+    EXPECT_TRUE(logged("we already have server with Studio name"));
 
     // Importing it into the list again adds a second entry under a name of its own.
     KSmartPtr<RFBServerSettings> imported = fromFile(rdp, false);
     ASSERT_TRUE(imported);
     EXPECT_NE(text(imported->serverUid()), text(first->serverUid()));
-    EXPECT_NE(text(imported->stringForKey(KSTR("name"))), "Office");
-    EXPECT_EQ(text(imported->stringForKey(KSTR("name"))).rfind("Office ", 0), 0u);
+    EXPECT_NE(text(imported->stringForKey(KSTR("name"))), "Studio");
+    EXPECT_EQ(text(imported->stringForKey(KSTR("name"))).rfind("Studio ", 0), 0u);
     EXPECT_EQ(storedCount(), before + 2);
 }
 
@@ -146,9 +158,8 @@ TEST_F(DispatcherEntriesTest, FilesThatAreNoConnectionFilesGiveNothingAndSaveNot
 
 TEST_F(DispatcherEntriesTest, AConnectionFileOnTheCommandLineOpensASession) {
     const std::string vncloc =
-        writeFile("Lab.vncloc",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                  "\t<key>URL</key>\n\t<string>vnc://fake.invalid:5901</string>\n</dict>\n</plist>\n");
+        writeFile("Lab.vncloc", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                "\t<key>URL</key>\n\t<string>vnc://fake.invalid:5901</string>\n</dict>\n</plist>\n");
     KSmartPtr<KMutableArray> arguments = KMutableArray::array();
     arguments->addObject(str(vncloc));
     EXPECT_TRUE(m_dispatcher->processArgumentList(arguments));
@@ -158,12 +169,8 @@ TEST_F(DispatcherEntriesTest, AConnectionFileOnTheCommandLineOpensASession) {
     EXPECT_EQ(text(settings->stringForKey(KSTR("connectionType"))), "connectionTypeVNC");
     EXPECT_EQ(text(settings->address()), "fake.invalid");
     EXPECT_TRUE(logged("imported successfully, trying to connect."));
-    if (KSmartPtr<RFBServerSettings> stored = m_list->storedServerWithName(KSTR("Lab")))
-        m_saved.push_back(text(stored->serverUid()));
-    // The connection is in the history under the entry's UID.
-    KSmartPtr<KArray> recent = m_list->recentServers();
-    ASSERT_TRUE(recent && recent->count() > 0);
-    EXPECT_EQ(text(kQueryClass<KString>(recent->objectAtIndex(0))), text(settings->serverUid()));
+    if (storedWithUID(settings->serverUid()))
+        m_saved.push_back(text(settings->serverUid()));
 }
 
 TEST_F(DispatcherEntriesTest, AUIDOpensItsStoredEntryOrAQuickConnectOrNothing) {
@@ -175,6 +182,10 @@ TEST_F(DispatcherEntriesTest, AUIDOpensItsStoredEntryOrAQuickConnectOrNothing) {
     KSmartPtr<VLConnection> record = onlyRecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(text(record->serverConnection()->settings()->serverUid()), text(office->serverUid()));
+    // The connection is in the history under the entry's UID.
+    KSmartPtr<KArray> recent = m_list->recentServers();
+    ASSERT_TRUE(recent && recent->count() > 0);
+    EXPECT_EQ(text(kQueryClass<KString>(recent->objectAtIndex(0))), text(office->serverUid()));
     m_dispatcher->dropConnection(record, nullptr);
 
     // A connection string of a machine nobody stored is a quick connect over VUNE, which the
@@ -234,7 +245,11 @@ TEST_F(DispatcherEntriesTest, TheTrayMenuListsLiveConnectionsFirstThenTheSeparat
     KSmartPtr<RFBServerSettings> office = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeVNC"), KSTR("Office"), KSTR("fake.invalid"), nullptr);
     addStoredServer(office);
-    // Oldest first: the menu shows the most recent first.
+    // Connections of cloud computers the list has no settings for; oldest first, as the menu
+    // shows the most recent first.
+    KSmartPtr<VLCloudSettings> computer = kNew<VLCloudSettings>(kNew<VLServerInfo>(KSTR("H2")).get(), nullptr);
+    addCloudAddress("H2 VNC 5901", computer);
+    addCloudAddress("R1 RDP 3390", computer);
     for (const char* history : {"garbage without protocol", "H2 VNC 5901", "M1 VUNE", "R1 RDP 3390"})
         m_list->addToHistory(KSTR(history));
     m_list->addToHistory(office->serverUid());
@@ -262,12 +277,11 @@ TEST_F(DispatcherEntriesTest, TheTrayMenuListsLiveConnectionsFirstThenTheSeparat
         const std::string name = text(kQueryClass<KString>(item->objectForKey(KSTR("name"))));
         KNumber* live = kQueryClass<KNumber>(item->objectForKey(KSTR("isLive")));
         EXPECT_EQ(live && live->boolValue(), expected[i].live) << i;
-        if (expected[i].name)
-            EXPECT_EQ(name, expected[i].name) << i;
-        else
-            EXPECT_EQ(name, "Office (" + shown + ")") << i;
-        if (!expected[i].uid.empty())
+        const std::string want = expected[i].name ? expected[i].name : "Office (" + shown + ")";
+        EXPECT_EQ(name, want) << i;
+        if (!expected[i].uid.empty()) {
             EXPECT_EQ(text(kQueryClass<KString>(item->objectForKey(KSTR("serverUID")))), expected[i].uid) << i;
+        }
     }
 }
 
@@ -301,14 +315,13 @@ TEST_F(DispatcherEntriesTest, HubRequestsOpenOneSessionOrSayWhyNot) {
 }
 
 TEST_F(DispatcherEntriesTest, AHubRequestWithADirectAddressConnectsThereUnderHostAndPort) {
-    m_dispatcher->openHubConnections(
-        machines({machine({{"name", "Office"},
-                           {"type", "ss"},
-                           {"direct_id", "vnc://fake.invalid:5901"},
-                           {"view_mode", "observe"},
-                           {"ticket", "T-1"},
-                           {"resource_id", "R-7"}})}),
-        nullptr, nullptr);
+    m_dispatcher->openHubConnections(machines({machine({{"name", "Office"},
+                                                        {"type", "ss"},
+                                                        {"direct_id", "vnc://fake.invalid:5901"},
+                                                        {"view_mode", "observe"},
+                                                        {"ticket", "T-1"},
+                                                        {"resource_id", "R-7"}})}),
+                                     nullptr, nullptr);
     KSmartPtr<VLConnection> record = onlyRecord();
     ASSERT_TRUE(record) << lastAlert();
     RFBServerSettings* settings = record->serverConnection()->settings();

@@ -1,12 +1,12 @@
 // The test binary starts the way the program does: every class is registered first (the viewer
 // window over the recording stand-in), then an X server and the program's Qt application come
 // up, so that the viewer's windows are tested for real.
+#include "PrivateHome.h"
 #include "UIRegistry.h"
 #include "UITestEnvironment.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
 #include "WindowManager.h"
-#include "PrivateHome.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
 
