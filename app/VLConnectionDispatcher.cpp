@@ -153,6 +153,7 @@ VLConnectionDispatcher::~VLConnectionDispatcher() {
         m_serverList->sshServerObservers.remove(this);
         m_serverList->rdGatewayObservers.remove(this);
         m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
     }
     m_serverList = nullptr;
     m_pendingCommandLines = nullptr;
@@ -205,9 +206,13 @@ void VLConnectionDispatcher::setUpServerList() {
         }
     }
     logMessage(kModule, this, 3, "GS URL: %K.", gsURL.get());
-    // The shared list is set up once per process, also when a dispatcher starts again.
-    if (!list->isStarted()) {
-        list->setUp(helper ? helper->dataFolderPath() : nullptr, VLServerStorageNames::defaultNames(), nullptr, nullptr,
+    // The shared list is set up once per process, also when a dispatcher starts again. Without a
+    // data folder it keeps nothing: its storage would otherwise land wherever the process runs.
+    KSmartPtr<KString> dataFolder = helper ? helper->dataFolderPath() : nullptr;
+    if (!dataFolder)
+        logMessage(kModule, this, 1, "no data folder: the server list keeps nothing.");
+    if (dataFolder && !list->isStarted()) {
+        list->setUp(dataFolder, VLServerStorageNames::defaultNames(), nullptr, nullptr,
                     helper ? helper->applicationIdentifier() : nullptr, helper ? helper->productCode() : nullptr,
                     helper ? helper->shortVersionString() : nullptr);
         list->setSyncMethod(syncMethod);
@@ -219,6 +224,7 @@ void VLConnectionDispatcher::setUpServerList() {
     list->sshServerObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
     list->rdGatewayObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
     list->credentialObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->storageErrorObservers.add(this, &VLConnectionDispatcher::storageFailed);
 }
 
 void VLConnectionDispatcher::start() {
@@ -270,6 +276,7 @@ void VLConnectionDispatcher::terminate() {
         m_serverList->sshServerObservers.remove(this);
         m_serverList->rdGatewayObservers.remove(this);
         m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
     }
 }
 

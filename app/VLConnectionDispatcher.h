@@ -43,7 +43,8 @@ public:
     void removeMultiViewerController(KObject* controller) override;
     // The running multi-viewers.
     KMutableArray* multiViewerControllers() const { return m_multiViewerControllers; }
-    // The switch of the local HTTP control interface; null before the start continued.
+    // The switch of the local HTTP control interface; null before the start continued (or a
+    // storage failure was reported).
     VLWebAPISwitch* webAPISwitch() const { return m_webAPISwitch.get(); }
 
     // ---- Opening and ending.
@@ -93,6 +94,8 @@ public:
     // Server list observers.
     void connectionHistoryChanged(VLServerList* list, KArray* history);
     void tunnelListChanged(VLServerList* list);
+    // The storage failed: the cloud storage is given up for the local folder, with an alert.
+    void storageFailed(VLServerList* list, int32_t code, KString* text);
 
     // ---- MVLServerActions: the control interface's actions, on the main thread.
     KResult performServerAction(KString* name, KDictionary* options) override;

@@ -17,6 +17,7 @@
 #include "VLServerInfoConnection.h"
 #include "VLServerList.h"
 #include "VLServerStorage.h"
+#include "VLWebAPISwitch.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -310,6 +311,13 @@ void VLConnectionDispatcher::connectionHistoryChanged(VLServerList* /*list*/, KA
 void VLConnectionDispatcher::tunnelListChanged(VLServerList* /*list*/) {
     logMessage(kModule, this, 3, "tunnel list updated, sending notification.");
     KNotificationCenter::defaultCenter()->postNotificationName(KSTR("tunnelListChanged"), KNull::null(), nullptr);
+}
+
+void VLConnectionDispatcher::storageFailed(VLServerList* list, int32_t /*code*/, KString* text) {
+    // The switch is made here when the start has not continued yet; it serves only once started.
+    if (!m_webAPISwitch)
+        m_webAPISwitch = kNew<VLWebAPISwitch>(this, list, nullptr, nullptr);
+    m_webAPISwitch->cloudStorageFailed(text);
 }
 
 // ---- The tray menu's recent connections.

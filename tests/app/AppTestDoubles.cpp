@@ -242,6 +242,10 @@ public:
         if (target)
             target->alertFinished(0, context);
     }
+    int32_t showMessageBox(KString* title, KString* message, KString*, KString*, KString*, int32_t) override {
+        record("helper.alert " + text(title) + ": " + text(message));
+        return 0;
+    }
 };
 
 K_CLASS_STATICS(RecordingEventsHelper);

@@ -7,6 +7,7 @@
 #include "AppTestDoubles.h"
 #include "RFBServerSettings.h"
 #include "VLCloudSettings.h"
+#include "VLPlatformHelper.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
 #include "VLServerList.h"
@@ -33,7 +34,14 @@ protected:
         clearServerEntries();
         m_log = kNew<LogRecorder>();
         KLogger::sharedLogger()->addOutput(m_log);
-        // The start sets the shared server list up in the (private) data folder.
+        // The start sets the shared server list up in the data folder below the (private) home.
+        // The shared helper lives while someone holds it: the test holds it with its folders.
+        m_helper = VLPlatformHelper::sharedHelper();
+        ASSERT_TRUE(m_helper);
+        if (!m_helper->dataFolderPath()) {
+            const std::string data = std::string(getenv("HOME")) + "/.config/velmora";
+            m_helper->setFolders(KSTR("velmora"), str(data), nullptr);
+        }
         m_dispatcher->start();
         m_list = VLServerList::sharedServerList();
         ASSERT_TRUE(m_list && m_list->isStarted());
@@ -48,6 +56,7 @@ protected:
             m_list->removeServerWithUID(str(uid));
         m_list->clearHistory();
         m_list = nullptr;
+        m_helper = nullptr;
         clearServerEntries();
         DispatcherTestBase::TearDown();
         KLogger::release();
@@ -91,6 +100,7 @@ protected:
     bool logged(const std::string& line) { return m_log->text().find(line) != std::string::npos; }
 
     KSmartPtr<LogRecorder> m_log;
+    KSmartPtr<VLPlatformHelper> m_helper;
     KSmartPtr<VLServerList> m_list;
     std::string m_folder;
     std::vector<std::string> m_saved;
@@ -345,4 +355,14 @@ TEST_F(DispatcherEntriesTest, AHubRequestWithoutAgentGoesOverVUNEAndAppliesItsCr
     EXPECT_TRUE(logged("Failed to set the settings"));
     EXPECT_TRUE(logged("connecting to server with settings: {connectionTypeVLP}"));
     EXPECT_EQ(lastAlert(), "");
+}
+
+TEST_F(DispatcherEntriesTest, AStorageFailureFallsBackToTheLocalFolderWithAnAlert) {
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    KSmartPtr<KObject> before = app->objectForKey(KSTR("syncMethod"));
+    app->setObjectForKey(KSTR("sync.vlcloud"), KSTR("syncMethod"));
+    m_list->storageErrorObservers.notifyAll(m_list.get(), -1, KSTR("the folder is gone"));
+    EXPECT_EQ(lastAlert(), "Cloud storage error: the folder is gone");
+    EXPECT_EQ(text(app->stringForKey(KSTR("syncMethod"))), "sync.folder");
+    app->setValueForKey(before, KSTR("syncMethod"));
 }
