@@ -1,17 +1,21 @@
 #include "VLConnectionDispatcher.h"
 
+#include "KProxySettings.h"
 #include "KSSLCertificate.h"
 #include "RFBServerSettings.h"
 #include "VLCommonSettings.h"
 #include "VLConnection.h"
 #include "VLEventsHelper.h"
+#include "VLGlobalPolicy.h"
 #include "VLInitDialogController.h"
 #include "VLMainWindowController.h"
 #include "VLPlatformHelper.h"
 #include "VLRemoteConnection.h"
 #include "VLServerAction.h"
 #include "VLServerConnection.h"
+#include "VLServerInfoConnection.h"
 #include "VLServerList.h"
+#include "VLServerStorageNames.h"
 #include "VLSettingsFromURL.h"
 #include "VLViewerWithActions.h"
 #include "VLWebAPISwitch.h"
@@ -25,6 +29,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
+#include "net/KProxyInfo.h"
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
@@ -36,6 +41,9 @@
 namespace {
 
 const char* kModule = "Dispatcher";
+
+// Where the cloud service answers unless the settings name another deployment.
+const char* const kVLDefaultCloudServiceURL = "https://cloud.velmora.net/";
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -140,6 +148,14 @@ VLConnectionDispatcher::VLConnectionDispatcher() {
 }
 
 VLConnectionDispatcher::~VLConnectionDispatcher() {
+    if (m_serverList) {
+        m_serverList->historyObservers.remove(this);
+        m_serverList->sshServerObservers.remove(this);
+        m_serverList->rdGatewayObservers.remove(this);
+        m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
+    }
+    m_serverList = nullptr;
     m_pendingCommandLines = nullptr;
     m_multiViewerControllers = nullptr;
     m_connections = nullptr;
@@ -147,9 +163,76 @@ VLConnectionDispatcher::~VLConnectionDispatcher() {
 
 // ---- Start and end.
 
+void VLConnectionDispatcher::setUpProxy() {
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    const int32_t type = app && app->hasKey(KSTR("proxyType")) ? app->intForKey(KSTR("proxyType")) : 1;
+    KSmartPtr<KProxySettings> proxy;
+    if (type == 1) {
+        proxy = KProxySettings::systemSettings();
+    } else if ((type == 2 || type == 3) && app) {
+        KSmartPtr<KProxySettingsCustom> custom = kNew<KProxySettingsCustom>();
+        custom->addProxyInfo(
+            kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
+                             int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
+                             app->stringForKey(KSTR("proxyPassword"))));
+        proxy = custom;
+    }
+    KProxySettings::setCurrent(proxy);
+}
+
+void VLConnectionDispatcher::setUpServerList() {
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    if (!list)
+        return;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    KSmartPtr<KString> method = app ? app->stringForKey(KSTR("syncMethod")) : nullptr;
+    logMessage(kModule, this, 3, "stored sync method: %K.", method.get());
+    int32_t syncMethod = 0;
+    if (method && KString::stringsEqual(method, KSTR("sync.vlcloud"))) {
+        if (!globalPolicyAllowsCloud()) {
+            logMessage(kModule, this, 3, "cloud sync method is disabled by policy.");
+        } else {
+            syncMethod = 3;
+        }
+    }
+    KSmartPtr<KString> gsURL = app ? app->stringForKey(KSTR("gsURL")) : nullptr;
+    if (!gsURL || !KURL::URLWithString(gsURL)) {
+        logMessage(kModule, this, 1, "bad GS URL, resetting.");
+        gsURL = KString::constantString(kVLDefaultCloudServiceURL);
+        if (app) {
+            app->setObjectForKey(gsURL, KSTR("gsURL"));
+            app->synchronize();
+        }
+    }
+    logMessage(kModule, this, 3, "GS URL: %K.", gsURL.get());
+    // The shared list is set up once per process, also when a dispatcher starts again. Without a
+    // data folder it keeps nothing: its storage would otherwise land wherever the process runs.
+    KSmartPtr<KString> dataFolder = helper ? helper->dataFolderPath() : nullptr;
+    if (!dataFolder)
+        logMessage(kModule, this, 1, "no data folder: the server list keeps nothing.");
+    if (dataFolder && !list->isStarted()) {
+        list->setUp(dataFolder, VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    helper ? helper->applicationIdentifier() : nullptr, helper ? helper->productCode() : nullptr,
+                    helper ? helper->shortVersionString() : nullptr);
+        list->setSyncMethod(syncMethod);
+        list->setGSURL(gsURL);
+        list->start();
+    }
+    m_serverList = list;
+    list->historyObservers.add(this, &VLConnectionDispatcher::connectionHistoryChanged);
+    list->sshServerObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->rdGatewayObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->credentialObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->storageErrorObservers.add(this, &VLConnectionDispatcher::storageFailed);
+}
+
 void VLConnectionDispatcher::start() {
     logMessage(kModule, this, 2, "starting.");
     m_started = true;
+    setFocusedConnection(nullptr);
+    setUpProxy();
+    setUpServerList();
     KSmartPtr<KMutableArray> arguments = KMutableArray::array();
     if (KSmartPtr<KCommandLine> line = KCommandLine::sharedCommandLine())
         if (KSmartPtr<KMutableArray> given = line->arguments())
@@ -163,6 +246,8 @@ void VLConnectionDispatcher::continueStart() {
     if (!m_webAPISwitch)
         m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);
     m_webAPISwitch->startWebAPI();
+    if (m_serverList)
+        m_serverList->startScanners();
     processDelayedArguments();
 }
 
@@ -186,15 +271,17 @@ void VLConnectionDispatcher::terminate() {
         dropConnection(record, nullptr);
     }
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    if (m_serverList) {
+        m_serverList->historyObservers.remove(this);
+        m_serverList->sshServerObservers.remove(this);
+        m_serverList->rdGatewayObservers.remove(this);
+        m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
+    }
 }
 
 KSmartPtr<KObject> VLConnectionDispatcher::focusedViewer() {
     return m_focusedConnection ? KSmartPtr<KObject>(m_focusedConnection->viewer()) : nullptr;
-}
-
-void VLConnectionDispatcher::openMultiViewer(KArray* servers) {
-    // Until the multi-viewer exists there is nothing to open.
-    logMessage(kModule, this, 2, "no multi-viewer for %d entries.", servers ? int(servers->count()) : 0);
 }
 
 void VLConnectionDispatcher::removeMultiViewerController(KObject* controller) {
@@ -308,8 +395,31 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
         flags |= kVLConnectionFlagFileTransferOnly;
         logMessage(kModule, this, 3, "isFT.");
     }
-    logMessage(kModule, this, 3, "stored or url-generated, proceed with connection.");
-    openConnection(settings, flags);
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<KString> uid = settings->serverUid();
+    const bool stored = list && list->indexOfStoredServerWithUID(uid) != VLServerList::kNotFound;
+    KSmartPtr<VLServerInfoConnection> scanned = settings->scannedServerInfoConnection();
+    if (!stored && scanned) {
+        KSmartPtr<KString> matched = scanned->matchedServerUid();
+        if (!matched) {
+            logMessage(kModule, this, 3, "not stored, doesn't match with stored servers.");
+            connectToScannedServer(settings, flags);
+        } else {
+            KSmartPtr<VLCommonSettings> twin = list ? list->storedServerWithUID(matched) : nullptr;
+            if (twin) {
+                logMessage(kModule, this, 3, "not stored, have matched stored with UID %K.", twin->serverUid().get());
+                logMessage(kModule, this, 3, "connecting to stored server.");
+            }
+            // The file-transfer wish is dropped on the way to the stored twin.
+            if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(twin.get()))
+                establishConnectionWithArguments(server, shouldObserve, shouldCurtain, false);
+        }
+    } else {
+        logMessage(kModule, this, 3, "stored or url-generated, proceed with connection.");
+        openConnection(settings, flags);
+    }
+    if (list)
+        list->addToHistory(uid);
 }
 
 void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windowState) {
@@ -368,8 +478,7 @@ bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
             continue;
         bool isDirectory = false;
         if (KFileManager::defaultManager()->fileExistsAtPath(argument, &isDirectory) && !isDirectory) {
-            // Connection files come with the next slice; a recording or entry file is not read yet.
-            logMessage(kModule, this, 3, "file arguments are not opened.");
+            usable = openConnectionFile(argument) || usable;
             continue;
         }
         if (KURL::URLWithString(argument))

@@ -14,11 +14,14 @@
 
 class KArray;
 class KDictionary;
+class KKeychain;
 class KMutableArray;
 class KString;
 class RFBServerSettings;
 class VLConnection;
+class VLGSConnection;
 class VLInitDialogController;
+class VLServerList;
 class VLWebAPISwitch;
 
 K_CLASS_STATICS(VLConnectionDispatcher);
@@ -40,7 +43,8 @@ public:
     void removeMultiViewerController(KObject* controller) override;
     // The running multi-viewers.
     KMutableArray* multiViewerControllers() const { return m_multiViewerControllers; }
-    // The switch of the local HTTP control interface; null before the start continued.
+    // The switch of the local HTTP control interface; null before the start continued (or a
+    // storage failure was reported).
     VLWebAPISwitch* webAPISwitch() const { return m_webAPISwitch.get(); }
 
     // ---- Opening and ending.
@@ -59,6 +63,39 @@ public:
     bool processURL(KString* text);
     int32_t forwardKeysym(uint16_t keysym, bool pressed);
     void forwardUnicodeString(KString* text);
+
+    // ---- Entries by UID, found computers, files, recordings and hub requests
+    // (VLConnectionDispatcherEntries.cpp).
+    // A stored entry, a cloud computer's connection, else a quick connect to the machine named.
+    void connectToServerWithUID(KString* uid);
+    // A VUNE session to a cloud machine by its UID, never stored; recorded in the quick-connect
+    // history.
+    void quickConnect(KString* machineUID, bool isFileTransfer);
+    // A computer a scanner found, on a copy with a name no stored entry bears.
+    void connectToScannedServer(RFBServerSettings* settings, uint32_t flags);
+    void startRecordingPlayer(KString* path);
+    // A recording is played; a connection file is read and connected. False when it was neither.
+    bool openConnectionFile(KString* path);
+    // Reads an ".rdp" or ".vncloc" file into an entry and saves it under a unique name; with
+    // reuseStored a stored entry of the same type, name and address is used instead. Null when
+    // the file cannot be read or parsed.
+    KSmartPtr<RFBServerSettings> connectionFromFile(KString* path, bool reuseStored);
+    // The keychain new entries keep their credentials in: the entry storage's, or null.
+    KSmartPtr<KKeychain> storageKeychain();
+    // Stored twins for found computers and the preferred connection of cloud computers, then one
+    // multi-viewer on them.
+    void startMultiViewer(KArray* servers);
+    void startMultiViewerController(KArray* servers);
+    // One session, or a multi-viewer for several machines, from the machine descriptions of a
+    // cloud hub request.
+    void openHubConnections(KArray* machines, VLGSConnection* cloud, KString* mode);
+    // The tray menu's recent connections: live ones, a separator item, then the others.
+    KSmartPtr<KMutableArray> connectionChoicesMenu();
+    // Server list observers.
+    void connectionHistoryChanged(VLServerList* list, KArray* history);
+    void tunnelListChanged(VLServerList* list);
+    // The storage failed: the cloud storage is given up for the local folder, with an alert.
+    void storageFailed(VLServerList* list, int32_t code, KString* text);
 
     // ---- MVLServerActions: the control interface's actions, on the main thread.
     KResult performServerAction(KString* name, KDictionary* options) override;
@@ -147,6 +184,8 @@ public:
     static void splitDomainAndUser(KSmartPtr<KString>& identity, KSmartPtr<KString>& domain);
 
 private:
+    void setUpProxy();
+    void setUpServerList();
     void showAlert(KString* title, KString* text);
     void stateChanged(VLServerConnection* connection);
 
@@ -155,6 +194,7 @@ private:
     bool m_isTerminating = false;
     KSmartPtr<KMutableArray> m_pendingCommandLines;
     KSmartPtr<KMutableArray> m_multiViewerControllers;
+    KSmartPtr<VLServerList> m_serverList;
     bool m_arePendingCommandLinesProcessed = false;
     bool m_started = false;
     std::string m_lastAlert;

@@ -9,6 +9,7 @@ KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
 }
 
 void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
+void VLMainWindowController::connectionHistoryUpdated() {}
 void VLMainWindowController::editServer(VLCommonSettings*) {}
 void VLMainWindowController::removeServers(KArray*) {}
 void VLMainWindowController::removeFromGroup(KArray*) {}

@@ -41,4 +41,6 @@ public:
     virtual void removeFromGroup(KArray* serverUIDs);
     // Opens one more connection to a computer found on the network beside its stored entry.
     virtual void makeNewConnection(RFBServerSettings* settings);
+    // The connection history changed; this platform's window shows nothing of it.
+    virtual void connectionHistoryUpdated();
 };

@@ -178,10 +178,11 @@ public:
         return kNew<RecordingScanner>();
     }
     void resetStoredCredentials() override { record("list.resetStoredCredentials"); }
-    // One stored entry, "Office", at the scripted connection's address; the same object each time.
+    // The list itself, with the tests' scripted entries before it: one stored entry, "Office", at
+    // the scripted connection's address, the same object each time.
     KSmartPtr<RFBServerSettings> storedServerWithName(KString* name) override {
         if (!name || !KString::stringsEqual(name, KSTR("Office")))
-            return nullptr;
+            return VLServerList::storedServerWithName(name);
         if (!m_office)
             m_office = RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KSTR("Office"),
                                                                      KSTR("fake.invalid"), nullptr);
@@ -192,7 +193,7 @@ public:
         for (const KSmartPtr<VLCommonSettings>& entry : serverEntries().stored)
             if (hasUID(entry, uid))
                 return entry;
-        return nullptr;
+        return VLServerList::storedServerWithUID(uid);
     }
     KSmartPtr<VLCommonSettings> serverWithUID(KString* uid) override {
         if (KSmartPtr<VLCommonSettings> stored = storedServerWithUID(uid))
@@ -200,13 +201,13 @@ public:
         for (const auto& found : serverEntries().found)
             if (hasUID(found.first, uid))
                 return found.first;
-        return nullptr;
+        return VLServerList::serverWithUID(uid);
     }
     KSmartPtr<VLCommonSettings> cloudSettingsForAddress(KString* address) override {
         for (const auto& cloud : serverEntries().cloudAddresses)
             if (address && cloud.first == address->UTF8String())
                 return cloud.second;
-        return nullptr;
+        return VLServerList::cloudSettingsForAddress(address);
     }
     KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* entry) override {
         for (const auto& found : serverEntries().found)
@@ -240,6 +241,10 @@ public:
         record("helper.alert " + text(title) + ": " + text(message));
         if (target)
             target->alertFinished(0, context);
+    }
+    int32_t showMessageBox(KString* title, KString* message, KString*, KString*, KString*, int32_t) override {
+        record("helper.alert " + text(title) + ": " + text(message));
+        return 0;
     }
 };
 

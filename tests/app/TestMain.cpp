@@ -4,6 +4,7 @@
 #include "AppRegistry.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
+#include "PrivateHome.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
 #include "XvfbServer.h"
@@ -41,6 +42,8 @@ bool isCI() {
 }
 
 int main(int argc, char** argv) {
+    // The dispatcher sets the server list up in the data folder below the home folder.
+    testsupport::usePrivateHome("appTests");
     registerAppTestDoubles();
     registerAppClasses();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 // The test binary starts the way the program does: every class is registered first (the viewer
 // window over the recording stand-in), then an X server and the program's Qt application come
 // up, so that the viewer's windows are tested for real.
+#include "PrivateHome.h"
 #include "UIRegistry.h"
 #include "UITestEnvironment.h"
 #include "VLAppEntry.h"
@@ -42,6 +43,8 @@ bool isCI() {
 }
 
 int main(int argc, char** argv) {
+    // The dispatcher sets the server list up in the data folder below the home folder.
+    testsupport::usePrivateHome("uiTests");
     registerUIClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
