@@ -123,7 +123,9 @@ KResult KHTTPExchange::exchange() {
             code = stream->handshake();
         }
         if (code < 0)
-            return code == KResultFail ? tlsFailure(stream) : code == KResultTimeout ? code : KResultTLSNegotiationFailed;
+            return code == KResultFail      ? tlsFailure(stream)
+                   : code == KResultTimeout ? code
+                                            : KResultTLSNegotiationFailed;
         input = stream->sslInput();
         output = stream->sslOutput();
     }

@@ -214,7 +214,8 @@ private:
         if (!(ssl && SSL_pending(ssl) > 0) && ::poll(&wait, 1, 5000) <= 0)
             return false;
         char buffer[16384];
-        const int n = ssl ? SSL_read(ssl, buffer, sizeof buffer) : static_cast<int>(::recv(fd, buffer, sizeof buffer, 0));
+        const int n =
+            ssl ? SSL_read(ssl, buffer, sizeof buffer) : static_cast<int>(::recv(fd, buffer, sizeof buffer, 0));
         if (n <= 0)
             return false;
         into->append(buffer, static_cast<size_t>(n));

@@ -2,11 +2,11 @@
 // 127.0.0.1: request building, reply decoding and the result paths, registration and login
 // states, token refresh and bearer tokens, reconnects on the tests' clock, permissions, ping,
 // logout and the connectivity check.
+#include "cloud/VLGSConnection.h"
 #include "CloudTestLoop.h"
 #include "FakeCloudService.h"
 #include "KHTTPCookieManager.h"
 #include "OpenSSLPeer.h"
-#include "cloud/VLGSConnection.h"
 #include "cloud/VLGSConnectivityCheck.h"
 #include "cloud/VLGSMessage.h"
 #include "core/KArray.h"
@@ -159,10 +159,14 @@ TEST(VLGSMessageTest, DecodesTheReplyByItsExactMimeType) {
         bool dictionary;
     };
     const std::vector<Case> cases = {
-        {"application/json; charset=utf-8", json, true}, {"Application/JSON", json, false},
-        {"application/x-plist", plist, true},            {"application/plist", plist, true},
-        {nullptr, plist, true},                          {"text/plain", plist, true},
-        {"text/html", "<html>502</html>", false},        {"application/json", "{broken", false},
+        {"application/json; charset=utf-8", json, true},
+        {"Application/JSON", json, false},
+        {"application/x-plist", plist, true},
+        {"application/plist", plist, true},
+        {nullptr, plist, true},
+        {"text/plain", plist, true},
+        {"text/html", "<html>502</html>", false},
+        {"application/json", "{broken", false},
         {"application/x-plist", "", false},
     };
     for (const Case& c : cases) {
@@ -178,8 +182,8 @@ TEST_F(CloudTest, AMessagePostsItsParametersWithItsHeadersAndKeepsSecretsOutOfTh
     ASSERT_EQ(setUpConnection(service.baseURL()), 0);
     service.setReply("/api/machinelist", plistReply(dictionary({{"status", number(0)}})));
     KSmartPtr<VLGSMessage> message = connection->createMessage(
-        KSTR("machinelist"), dictionary({{"session_id", text("sess-secret-1")}, {"ticket", text("tick-secret")},
-                                         {"group", text("all")}}),
+        KSTR("machinelist"),
+        dictionary({{"session_id", text("sess-secret-1")}, {"ticket", text("tick-secret")}, {"group", text("all")}}),
         false);
     message->replyObservers.push_back(kSelector(recorder.get(), &StateRecorder::replied));
     message->send();
@@ -493,8 +497,9 @@ TEST_F(CloudTest, AnExpiredAccessTokenIsRefreshedOnceAndTheNewOneLogsIn) {
     expired->setObjectForKey(dictionary({{"token", text(service.baseURL("/token").c_str())}}), KSTR("token_info"));
     service.setReply("/api/register", plistReply(registerReplyDictionary(1)));
     service.queueReply("/api/register", plistReply(expired));
-    service.setReply("/token", fakecloud::jsonReply(
-                                   "{\"status\":0,\"access_token\":\"tokA2secret\",\"refresh_token\":\"tokR2secret\"}"));
+    service.setReply(
+        "/token",
+        fakecloud::jsonReply("{\"status\":0,\"access_token\":\"tokA2secret\",\"refresh_token\":\"tokR2secret\"}"));
     ASSERT_EQ(setUpConnection(service.baseURL()), 0);
     connection->setTokens(KSTR("tokA1secret"), KSTR("tokR1secret"));
     EXPECT_TRUE(service.requests().empty());
@@ -572,8 +577,7 @@ TEST_F(CloudTest, ACloudAccessIdentityObtainsABearerTokenBeforeRegistering) {
     EXPECT_EQ(first[0].field("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(first[0].body, "grant_type=client_credentials");
     EXPECT_EQ(second[0].field("Authorization"), "");
-    EXPECT_EQ(second[0].body,
-              "assertion=sec+&tok&grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Ajwt-bearer");
+    EXPECT_EQ(second[0].body, "assertion=sec+&tok&grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Ajwt-bearer");
     EXPECT_EQ(service.requestsTo("/api/register")[0].field("Authorization"), "bearer bearer-1");
     EXPECT_EQ(LogCapture::text().find("bearer-1"), std::string::npos);
 
