@@ -7,6 +7,7 @@
 #include "FakeCloudService.h"
 #include "KHTTPCookieManager.h"
 #include "OpenSSLPeer.h"
+#include "cloud/VLGSConnectionManager.h"
 #include "cloud/VLGSConnectivityCheck.h"
 #include "cloud/VLGSMessage.h"
 #include "core/KArray.h"
@@ -412,7 +413,8 @@ TEST_F(CloudTest, RegisterSendsTheDeviceAndReadsTheSessionComputerAndUser) {
     EXPECT_DOUBLE_EQ(connection->connInfoTimeout(), 90.0);
     EXPECT_TRUE(connection->multiview());
     EXPECT_EQ(recorder->states, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 3}}));
-    EXPECT_EQ(LogCapture::text().find("cookie-session-0123456789abcdef"), std::string::npos);
+    // Not even a part of the session goes to the log.
+    EXPECT_EQ(LogCapture::text().find("cookie-sess"), std::string::npos);
 }
 
 TEST_F(CloudTest, TheLoginStatusOfTheRegisterReplyDecidesTheLoginState) {
@@ -657,6 +659,41 @@ TEST_F(CloudTest, TheConnectivityCheckReportsTheFirstOutcome) {
         EXPECT_EQ(seen->checks, std::vector<int32_t>{c.expected});
         EXPECT_EQ(check->connection()->connState(), VLGSConnectionStateNoConnection);
     }
+}
+
+TEST(VLGSConnectionManagerTest, SharesOneConnectionPerTokenAndDropsUnheldOnesAfterFiveMinutes) {
+    cloudtest::MainThread main;
+    int64_t now = 1000000000;
+    KSmartPtr<VLGSConnectionManager> manager = kNew<VLGSConnectionManager>();
+    manager->setClock([&now] { return now; });
+    bool created = false;
+    KSmartPtr<VLGSConnection> first = manager->connectionForToken(KSTR("token-a"), &created);
+    EXPECT_TRUE(created);
+    KSmartPtr<VLGSConnection> again = manager->connectionForToken(KSTR("token-a"), &created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_EQ(manager->useCountForToken(KSTR("token-a")), 1);
+    manager->connectionForToken(KSTR("token-b"), &created);
+    EXPECT_TRUE(created);
+    EXPECT_NE(first.get(), manager->connectionForToken(KSTR("token-c"), &created).get());
+
+    // Held entries stay whatever their age; unheld ones go once older than 300 seconds.
+    now += 300000000;
+    manager->sweep();
+    EXPECT_EQ(manager->entryCount(), 3u);
+    now += 1;
+    manager->sweep();
+    EXPECT_EQ(manager->entryCount(), 1u);
+    manager->releaseConnectionForToken(KSTR("token-a"));
+    EXPECT_EQ(manager->useCountForToken(KSTR("token-a")), 0);
+    // The sweep runs on its 60-second timer.
+    main.advance(60);
+    EXPECT_EQ(manager->entryCount(), 0u);
+    LogCapture log;
+    manager->releaseConnectionForToken(KSTR("secret-token"));
+    EXPECT_NE(LogCapture::text().find("entry not found for token"), std::string::npos);
+    EXPECT_EQ(LogCapture::text().find("secret-token"), std::string::npos);
+    EXPECT_TRUE(VLGSConnectionManager::shared());
 }
 
 }  // namespace
