@@ -1,9 +1,9 @@
 #include "KHTTPAsyncServer.h"
 
-#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPTLSContext.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
@@ -143,7 +143,8 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
             continue;
         }
         socket->setNoDelay();
-        KSmartPtr<KHTTPServerConnection> connection = kNew<KHTTPServerConnection>(socket, m_limits.parser, m_nextSerial++);
+        KSmartPtr<KHTTPServerConnection> connection =
+            kNew<KHTTPServerConnection>(socket, m_limits.parser, m_nextSerial++);
         connection->m_deadlineStart = monotonicSeconds();
         if (m_tls) {
             connection->m_ssl = SSL_new(m_tls->context());
@@ -357,9 +358,10 @@ void KHTTPAsyncServer::sweep(KRunLoop* /*runLoop*/, int32_t /*timerId*/) {
     for (const auto& entry : m_connections) {
         KHTTPServerConnection* connection = entry.second.get();
         // An answer still being made is the handler's business, not the client's.
-        const double limit = connection->m_state == KHTTPServerConnection::Lingering && m_limits.idleTimeout > kLingerSeconds
-                                 ? kLingerSeconds
-                                 : m_limits.idleTimeout;
+        const double limit =
+            connection->m_state == KHTTPServerConnection::Lingering && m_limits.idleTimeout > kLingerSeconds
+                ? kLingerSeconds
+                : m_limits.idleTimeout;
         if (connection->m_state != KHTTPServerConnection::AwaitingResponse && now - connection->m_deadlineStart > limit)
             expired.emplace_back(connection);
     }

@@ -19,6 +19,7 @@
 #include "core/KString.h"
 #include "core/KThread.h"
 #include "core/KURL.h"
+#include "core/MCancellable.h"
 #include "net/KHostEndpoint.h"
 #include "net/KProxyInfo.h"
 #include "net/KSocketConnector.h"
@@ -47,8 +48,10 @@ KResult tlsFailure(KSSLStream* stream) {
 
 K_CLASS_STATICS(KHTTPExchange);
 
-// One attempt: what the worker needs, filled in on the starting thread, and what it found.
-class KHTTPExchange : public KInherits<KObject, KHTTPExchange_statics::typeNameVal> {
+// One attempt: what the worker needs, filled in on the starting thread, and what it found. It is
+// its thread's cancel handler, so that shut-down, which cancels and joins the registered
+// threads, does not wait out a time-out.
+class KHTTPExchange : public KInheritsImplements1<KObject, MCancellable, KHTTPExchange_statics::typeNameVal> {
 public:
     // Inputs.
     std::string host;
@@ -67,7 +70,7 @@ public:
 
     // On the worker: the whole exchange, then the answer goes to the connection's run loop.
     void runFor(KHTTPConnection* connection, KRunLoop* runLoop);
-    void cancel() {
+    void cancel() override {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_cancelled = true;
         if (m_connector)
@@ -123,7 +126,9 @@ KResult KHTTPExchange::exchange() {
             code = stream->handshake();
         }
         if (code < 0)
-            return code == KResultFail ? tlsFailure(stream) : code == KResultTimeout ? code : KResultTLSNegotiationFailed;
+            return code == KResultFail      ? tlsFailure(stream)
+                   : code == KResultTimeout ? code
+                                            : KResultTLSNegotiationFailed;
         input = stream->sslInput();
         output = stream->sslOutput();
     }
@@ -267,8 +272,9 @@ void KHTTPConnection::startAttempt() {
     m_exchange = exchange;
     // The closure holds the connection (and through it the exchange) until the answer has been
     // posted back.
-    KSmartPtr<KThread> thread = KThread::threadWithName("KHTTPConnection", false);
+    KSmartPtr<KThread> thread = KThread::threadWithName("KHTTPConnection", true);
     thread->setSelector(kBind(exchange.get(), &KHTTPExchange::runFor, this, m_runLoop.get()));
+    thread->addCancelHandler(exchange);
     thread->start();
 }
 

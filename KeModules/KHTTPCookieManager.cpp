@@ -39,8 +39,7 @@ bool domainMatches(const std::string& host, const std::string& domain) {
 bool pathMatches(const std::string& requestPath, const std::string& cookiePath) {
     if (requestPath.compare(0, cookiePath.size(), cookiePath) != 0)
         return false;
-    return requestPath.size() == cookiePath.size() || cookiePath.back() == '/' ||
-           requestPath[cookiePath.size()] == '/';
+    return requestPath.size() == cookiePath.size() || cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
 }
 
 // The directory of the request's path, the default path of a cookie without one.
@@ -76,7 +75,7 @@ KSmartPtr<KHTTPCookieManager> KHTTPCookieManager::sharedManager() {
 }
 
 std::vector<const KHTTPCookieManager::Cookie*> KHTTPCookieManager::matching(const std::string& host,
-                                                                          const std::string& path, bool secure) {
+                                                                            const std::string& path, bool secure) {
     std::vector<const Cookie*> found;
     for (const Cookie& cookie : m_cookies) {
         if (cookie.hostOnly ? host != cookie.domain : !domainMatches(host, cookie.domain))
@@ -151,8 +150,8 @@ void KHTTPCookieManager::storeCookiesFromHeader(KHTTPHeader* header, KURL* url) 
         bool refused = false;
         while (end != std::string::npos) {
             const size_t next = text.find(';', end + 1);
-            const std::string attribute = trimmed(text.substr(end + 1, next == std::string::npos ? std::string::npos
-                                                                                               : next - end - 1));
+            const std::string attribute =
+                trimmed(text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1));
             end = next;
             const size_t split = attribute.find('=');
             const std::string name = lowered(trimmed(attribute.substr(0, split)));

@@ -8,9 +8,7 @@
 
 KMutableHTTPRequest::KMutableHTTPRequest(KURL* url) : m_url(url), m_header(kNew<KHTTPHeader>()) {}
 
-KSmartPtr<KMutableHTTPRequest> KMutableHTTPRequest::requestWithURL(KURL* url) {
-    return kNew<KMutableHTTPRequest>(url);
-}
+KSmartPtr<KMutableHTTPRequest> KMutableHTTPRequest::requestWithURL(KURL* url) { return kNew<KMutableHTTPRequest>(url); }
 
 void KMutableHTTPRequest::setMethod(KString* method) {
     if (method && method->length())

@@ -8,6 +8,7 @@
 #include "KSSLSystemTrustLinux.h"
 #include "KeFoundationRegistry.h"
 #include "cloud/VLGSConnection.h"
+#include "cloud/VLGSConnectionManager.h"
 #include "core/KClassFactory.h"
 
 #include <initializer_list>
@@ -27,6 +28,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal,
      kCreateObject<KSSLSystemTrustLinux>, 1},
     {VLGSConnection_statics::typeNameVal, VLGSConnection_statics::typeNameVal, kCreateObject<VLGSConnection>, 1},
+    {VLGSConnectionManager_statics::typeNameVal, VLGSConnectionManager_statics::typeNameVal,
+     kCreateObject<VLGSConnectionManager>, 1},
 };
 
 }  // namespace

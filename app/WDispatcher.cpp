@@ -1,9 +1,9 @@
 #include "WDispatcher.h"
 
-#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
+#include "KHTTPServerConnection.h"
 #include "KHTTPTLSContext.h"
 #include "MVLServerActions.h"
 #include "VLDispatcher.h"

@@ -5,10 +5,10 @@
 // 99th percentile of the latency, wrong answers, lost connections and, for our server (which
 // runs in this process), the growth of the resident set between the first and the last second.
 #include "KHTTPAsyncServer.h"
-#include "KHTTPServerConnection.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 #include "KHTTPResponse.h"
+#include "KHTTPServerConnection.h"
 #include "KeModulesRegistry.h"
 #include "core/KArray.h"
 #include "core/KMainThread.h"

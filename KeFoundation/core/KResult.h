@@ -133,7 +133,7 @@ typedef int32_t KResult;
     X(KResultGSTargetOffline, -10002)                                                                                  \
     X(KResultGSNoTunnels, -10003)                                                                                      \
     X(KResultGSWrongAccessCode, -10008)                                                                                \
-    /* The cloud account service: the session is no longer valid, the client is too old, and the */                   \
+    /* The cloud account service: the session is no longer valid, the client is too old, and the */                    \
     /* connection fell into its server-error state while a message waited for it. */                                   \
     X(KResultGSSessionExpired, -10005)                                                                                 \
     X(KResultGSUpgradeRequired, -10009)                                                                                \

@@ -30,13 +30,6 @@ const char* const kModule = "VLGSConnection";
 
 bool isEmpty(KString* text) { return !text || text->length() == 0; }
 
-// At most the first 20 characters: enough to tell sessions apart in the log.
-KSmartPtr<KString> sessionPrefix(KString* session) {
-    if (!session)
-        return nullptr;
-    return session->length() > 20 ? session->substringToIndex(20) : KSmartPtr<KString>(session);
-}
-
 template <class T>
 void removeWithTarget(std::vector<KSmartPtr<T>>& list, const KObject* target) {
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -374,8 +367,8 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     if (properties) {
         if (KSmartPtr<KString> session = properties->objectOfClassForKey<KString>(KSTR("sessionid"))) {
             m_sessionId = session;
-            KSmartPtr<KString> shown = sessionPrefix(session);
-            logMessage(kModule, this, 3, "got session '%K'", shown.get());
+            logMessage(kModule, this, 3, "got session (%llu characters) from the cookie",
+                       static_cast<unsigned long long>(session->length()));
         }
         if (properties->objectForKey(KSTR("TVDSERVICEROUTENA"))) {
             logMessage(kModule, this, 3, "got QC route cookie '%K'", cookie.get());
@@ -384,10 +377,9 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     }
     if (!m_sessionId) {
         m_sessionId = reply->objectOfClassForKey<KString>(KSTR("session_id"));
-        if (m_sessionId) {
-            KSmartPtr<KString> shown = sessionPrefix(m_sessionId);
-            logMessage(kModule, this, 3, "got session '%K'", shown.get());
-        }
+        if (m_sessionId)
+            logMessage(kModule, this, 3, "got session (%llu characters)",
+                       static_cast<unsigned long long>(m_sessionId->length()));
     }
     if (!m_sessionId) {
         logMessage(kModule, this, 1, "no session id");

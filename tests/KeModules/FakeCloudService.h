@@ -21,6 +21,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -103,6 +104,8 @@ class Service {
 public:
     // With a certificate and key (PEM files) the service speaks TLS.
     explicit Service(const std::string& certificate = std::string(), const std::string& key = std::string()) {
+        // A client that refuses the certificate closes before the TLS alert is written.
+        ::signal(SIGPIPE, SIG_IGN);
         if (!certificate.empty()) {
             m_tls = SSL_CTX_new(TLS_server_method());
             if (!m_tls || SSL_CTX_use_certificate_chain_file(m_tls, certificate.c_str()) != 1 ||
@@ -211,7 +214,8 @@ private:
         if (!(ssl && SSL_pending(ssl) > 0) && ::poll(&wait, 1, 5000) <= 0)
             return false;
         char buffer[16384];
-        const int n = ssl ? SSL_read(ssl, buffer, sizeof buffer) : static_cast<int>(::recv(fd, buffer, sizeof buffer, 0));
+        const int n =
+            ssl ? SSL_read(ssl, buffer, sizeof buffer) : static_cast<int>(::recv(fd, buffer, sizeof buffer, 0));
         if (n <= 0)
             return false;
         into->append(buffer, static_cast<size_t>(n));

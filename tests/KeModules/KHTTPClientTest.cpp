@@ -41,35 +41,83 @@ struct ParserCase {
 
 TEST(KHTTPResponseParser, FramesBodiesAndRefusesBrokenAnswers) {
     const std::vector<ParserCase> cases = {
-        {"length", {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"}, false, KHTTPResponseParser::Complete, 200,
+        {"length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"},
+         false,
+         KHTTPResponseParser::Complete,
+         200,
          "hello"},
-        {"length in pieces", {"HTTP/1.1 200 OK\r\nContent-Le", "ngth: 5\r\n\r\nhe", "llo"}, false,
-         KHTTPResponseParser::Complete, 200, "hello"},
-        {"chunked", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;x=y\r\nde\r\n0\r\nT: v\r\n\r\n"},
-         false, KHTTPResponseParser::Complete, 200, "abcde"},
+        {"length in pieces",
+         {"HTTP/1.1 200 OK\r\nContent-Le", "ngth: 5\r\n\r\nhe", "llo"},
+         false,
+         KHTTPResponseParser::Complete,
+         200,
+         "hello"},
+        {"chunked",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;x=y\r\nde\r\n0\r\nT: v\r\n\r\n"},
+         false,
+         KHTTPResponseParser::Complete,
+         200,
+         "abcde"},
         {"until close", {"HTTP/1.0 200 OK\r\n\r\nall of it"}, true, KHTTPResponseParser::Complete, 200, "all of it"},
-        {"continue first", {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n"}, false,
-         KHTTPResponseParser::Complete, 401, ""},
+        {"continue first",
+         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n"},
+         false,
+         KHTTPResponseParser::Complete,
+         401,
+         ""},
         {"no content", {"HTTP/1.1 204 No Content\r\n\r\n"}, false, KHTTPResponseParser::Complete, 204, ""},
-        {"cut inside the body", {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort"}, true,
-         KHTTPResponseParser::Failed, 0, ""},
+        {"cut inside the body",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort"},
+         true,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
         {"not http", {"SSH-2.0-OpenSSH\r\n\r\n"}, false, KHTTPResponseParser::Failed, 0, ""},
         {"bad code", {"HTTP/1.1 2x0 OK\r\n\r\n"}, false, KHTTPResponseParser::Failed, 0, ""},
         {"field without colon", {"HTTP/1.1 200 OK\r\nbroken\r\n\r\n"}, false, KHTTPResponseParser::Failed, 0, ""},
-        {"two lengths", {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
-        {"negative length", {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"}, false, KHTTPResponseParser::Failed, 0,
+        {"two lengths",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
          ""},
-        {"huge length", {"HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\n"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
-        {"huge chunk", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
-        {"bad chunk size", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
-        {"chunk longer than said", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nabc\r\n"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
-        {"unknown transfer encoding", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n"}, false,
-         KHTTPResponseParser::Failed, 0, ""},
+        {"negative length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
+        {"huge length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
+        {"huge chunk",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
+        {"bad chunk size",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
+        {"chunk longer than said",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nabc\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
+        {"unknown transfer encoding",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n"},
+         false,
+         KHTTPResponseParser::Failed,
+         0,
+         ""},
         {"closed before the header", {"HTTP/1.1 200 OK\r\n"}, true, KHTTPResponseParser::Failed, 0, ""},
     };
     for (const ParserCase& c : cases) {
@@ -134,7 +182,8 @@ TEST(KHTTPHeader, ContentTypeLengthValuesAndBasicAuthorization) {
 }
 
 TEST(KMutableHTTPRequest, WritesItsRequestLineHostAndLengthAndNoInjectedLines) {
-    KSmartPtr<KMutableHTTPRequest> request = KMutableHTTPRequest::requestWithURL(url("http://example.test:8080/a/b?x=1"));
+    KSmartPtr<KMutableHTTPRequest> request =
+        KMutableHTTPRequest::requestWithURL(url("http://example.test:8080/a/b?x=1"));
     EXPECT_EQ(request->methodText(), "GET");
     request->setMethod(KSTR("POST"));
     request->header()->setValueForField(KSTR("v\r\nEvil: yes"), KSTR("X-Thing"));
@@ -197,8 +246,8 @@ struct Exchange {
     KSmartPtr<KHTTPConnection> connection;
 };
 
-Exchange run(cloudtest::MainThread& main, KMutableHTTPRequest* request, double timeout = 10,
-             bool answer = false, KSSLCertificate* trusted = nullptr) {
+Exchange run(cloudtest::MainThread& main, KMutableHTTPRequest* request, double timeout = 10, bool answer = false,
+             KSSLCertificate* trusted = nullptr) {
     Exchange exchange;
     exchange.connection = KHTTPConnection::connectionWithRequest(request, 0);
     exchange.connection->setTimeout(timeout);
@@ -310,8 +359,8 @@ TEST(KHTTPConnection, ReportsTimeOutsDropsRefusalsAndCancelsQuietly) {
         fakecloud::Service closed;
         closedPort = closed.port();
     }
-    Exchange refused = run(main, KMutableHTTPRequest::requestWithURL(
-                                     url("http://127.0.0.1:" + std::to_string(closedPort) + "/x")));
+    Exchange refused =
+        run(main, KMutableHTTPRequest::requestWithURL(url("http://127.0.0.1:" + std::to_string(closedPort) + "/x")));
     EXPECT_EQ(joined(refused.record->events), "start, failure");
     EXPECT_LT(refused.record->code, 0);
 
@@ -393,8 +442,9 @@ TEST(KHTTPConnection, SpeaksTLSWithATrustedCertificateAndNamesEachTrustFailure) 
 
     // A plain server does not speak TLS at all.
     fakecloud::Service plain;
-    Exchange notTLS = run(main, KMutableHTTPRequest::requestWithURL(
-                                    url("https://127.0.0.1:" + std::to_string(plain.port()) + "/secure")));
+    Exchange notTLS =
+        run(main,
+            KMutableHTTPRequest::requestWithURL(url("https://127.0.0.1:" + std::to_string(plain.port()) + "/secure")));
     EXPECT_EQ(notTLS.record->code, KResultTLSNegotiationFailed);
 }
 
