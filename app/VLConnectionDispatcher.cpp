@@ -42,9 +42,6 @@ namespace {
 
 const char* kModule = "Dispatcher";
 
-// Where the cloud service answers unless the settings name another deployment.
-const char* const kVLDefaultCloudServiceURL = "https://cloud.velmora.net/";
-
 std::string lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -199,7 +196,7 @@ void VLConnectionDispatcher::setUpServerList() {
     KSmartPtr<KString> gsURL = app ? app->stringForKey(KSTR("gsURL")) : nullptr;
     if (!gsURL || !KURL::URLWithString(gsURL)) {
         logMessage(kModule, this, 1, "bad GS URL, resetting.");
-        gsURL = KString::constantString(kVLDefaultCloudServiceURL);
+        gsURL = VLServerList::defaultGSURL();
         if (app) {
             app->setObjectForKey(gsURL, KSTR("gsURL"));
             app->synchronize();

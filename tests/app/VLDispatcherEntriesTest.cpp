@@ -5,8 +5,10 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "MultiViewerTestSupport.h"
 #include "RFBServerSettings.h"
 #include "VLCloudSettings.h"
+#include "VLMultiViewerController.h"
 #include "VLPlatformHelper.h"
 #include "VLServerInfo.h"
 #include "VLServerInfoConnection.h"
@@ -365,4 +367,39 @@ TEST_F(DispatcherEntriesTest, AStorageFailureFallsBackToTheLocalFolderWithAnAler
     EXPECT_EQ(lastAlert(), "Cloud storage error: the folder is gone");
     EXPECT_EQ(text(app->stringForKey(KSTR("syncMethod"))), "sync.folder");
     app->setValueForKey(before, KSTR("syncMethod"));
+}
+
+TEST_F(DispatcherEntriesTest, AMultiViewerShowsStoredTwinsAndTheCloudComputersPreferredConnection) {
+    RecordingMultiViewerFront::registerOnce();
+    KSmartPtr<RFBServerSettings> stored = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("Office"), KSTR("fake.invalid"), nullptr);
+    addStoredServer(stored);
+    KSmartPtr<RFBServerSettings> found = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("office.local"), KSTR("fake.invalid"), nullptr);
+    KSmartPtr<VLServerInfoConnection> scanned = kNew<VLServerInfoConnection>(KSTR("connectionTypeVNC"), 5900);
+    scanned->setMatchedServerUid(stored->serverUid());
+    found->setScannedServerInfoConnection(scanned);
+    KSmartPtr<VLServerInfo> info = kNew<VLServerInfo>(KSTR("Lab"), KSTR("M7"));
+    info->addConnection(KSTR("connectionTypeVNC"), 5900);
+    KSmartPtr<VLCloudSettings> computer = kNew<VLCloudSettings>(info.get(), nullptr);
+    KSmartPtr<RFBServerSettings> plain = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("plain"), KSTR("fake.invalid"), nullptr);
+
+    KSmartPtr<KMutableArray> selected = KMutableArray::array();
+    for (KObject* element : {static_cast<KObject*>(found.get()), static_cast<KObject*>(computer.get()),
+                             static_cast<KObject*>(KSTR("no entry").get()), static_cast<KObject*>(plain.get())})
+        selected->addObject(element);
+    m_dispatcher->startMultiViewer(selected);
+    ASSERT_EQ(m_dispatcher->multiViewerControllers()->count(), 1u);
+    VLMultiViewerController* controller =
+        kQueryClass<VLMultiViewerController>(m_dispatcher->multiViewerControllers()->objectAtIndex(0));
+    ASSERT_TRUE(controller && controller->servers());
+    ASSERT_EQ(controller->servers()->count(), 3u);
+    auto uidAt = [&](uint64_t i) {
+        return text(kQueryClass<VLCommonSettings>(controller->servers()->objectAtIndex(i))->serverUid());
+    };
+    EXPECT_EQ(uidAt(0), text(stored->serverUid()));
+    EXPECT_EQ(uidAt(1), text(computer->preferredConnectionSettings()->serverUid()));
+    EXPECT_EQ(uidAt(2), text(plain->serverUid()));
+    EXPECT_TRUE(logged("replacing with stored server."));
 }

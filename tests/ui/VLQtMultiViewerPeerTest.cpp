@@ -11,6 +11,7 @@
 
 #include "RFBServerSettings.h"
 #include "RFBSettings.h"
+#include "VLConnectionDispatcher.h"
 #include "VLMVRendererView.h"
 #include "VLMultiViewerConnection.h"
 #include "VLMultiViewerController.h"
@@ -143,5 +144,82 @@ TEST(VLQtMultiViewerPeerTest, ATileShowsTheServersScreenInTheWindow) {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The dispatcher's road: the multi-viewer it opens for the selected entries shows the server in
+// its window, stays in the dispatcher's list while the window is open and leaves it when the
+// window closes; terminating closes what is still open.
+TEST(VLQtMultiViewerPeerTest, TheDispatchersMultiViewerShowsTheServerAndLeavesWhenItsWindowCloses) {
+    if (!multiViewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << multiViewerPeers().skipReason;
+    const std::string serverDisplay = multiViewerPeers().value("TIGERVNC_NONE_DISPLAY");
+    const uint32_t colour = 0x1EC85A;
+    ColouredServerWindow block(serverDisplay, colour);
+    ASSERT_TRUE(block.display);
+
+    // The shared dispatcher: the controller asks it to let go when the window closes.
+    KSmartPtr<VLConnectionDispatcher> dispatcher =
+        kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher());
+    ASSERT_TRUE(dispatcher);
+    KSmartPtr<KMutableArray> entries = kNew<KMutableArray>();
+    entries->addObject(vncSessionEntry("first", multiViewerPeers().port("TIGERVNC_NONE_PORT")).get());
+    entries->addObject(vncSessionEntry("second", multiViewerPeers().port("TIGERVNC_NONE_PORT")).get());
+    // Not a server entry: left out.
+    entries->addObject(KString::constantString("not an entry"));
+    dispatcher->startMultiViewer(entries);
+    ASSERT_EQ(dispatcher->multiViewerControllers()->count(), 1u);
+    VLQtMultiViewer* front = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (VLMVWindow* window = qobject_cast<VLMVWindow*>(widget))
+            if (window->isVisible() && window->front() && window->front()->isActivated())
+                front = window->front();
+    ASSERT_TRUE(front && front->window());
+    EXPECT_TRUE(front->window()->windowTitle().endsWith(QStringLiteral("(2)")))
+        << front->window()->windowTitle().toStdString();
+
+    // Both tiles show the block: two boxes of its colour side by side.
+    int tiles = 0;
+    const bool shown = pumpUntil(
+        [&] {
+            const ScreenGrab grab = grabWindow(testDisplay(), front->window()->winId());
+            if (grab.empty())
+                return false;
+            // Each tile shows the block at its top left: runs of columns that hold its colour.
+            tiles = 0;
+            bool inRun = false;
+            for (int x = 0; x < grab.width; ++x) {
+                int hits = 0;
+                for (int y = 0; y < grab.height && hits < 4; ++y)
+                    hits += samePixel(grab.at(x, y), colour, 40) ? 1 : 0;
+                const bool has = hits >= 4;
+                tiles += (has && !inRun) ? 1 : 0;
+                inRun = has;
+            }
+            return tiles == 2;
+        },
+        20000);
+    EXPECT_TRUE(shown) << tiles << " tiles show the block";
+
+    front->window()->close();
+    EXPECT_TRUE(pumpUntil([&] { return dispatcher->multiViewerControllers()->count() == 0; }, 5000));
+
+    dispatcher = nullptr;
+
+    // One more, left open, on a dispatcher of the test's own: terminating it closes the window.
+    KSmartPtr<VLConnectionDispatcher> ending = kNew<VLConnectionDispatcher>();
+    ending->startMultiViewer(entries);
+    ASSERT_EQ(ending->multiViewerControllers()->count(), 1u);
+    ending->terminate();
+    EXPECT_EQ(ending->multiViewerControllers()->count(), 0u);
+    ending = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (VLMVWindow* window = qobject_cast<VLMVWindow*>(widget)) {
+            EXPECT_FALSE(window->isVisible());
+        }
     }
 }
