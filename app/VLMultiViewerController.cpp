@@ -303,6 +303,17 @@ int32_t VLMultiViewerController::tileForEvent(VLMultiViewerConnection* connectio
     return indexOfConnection(connection);
 }
 
+void VLMultiViewerController::showTileEvent(VLMultiViewerConnection* connection, const char* logText,
+                                            const char* statusText, bool busy, bool failed, int32_t action) {
+    logMessage(kModule, this, 3, "%s", logText);
+    const int32_t index = tileForEvent(connection);
+    if (index < 0)
+        return;
+    setItemStatus(index, status(statusText), busy, failed);
+    setAction(connection, action);
+    updateItemActions(index);
+}
+
 void VLMultiViewerController::connectionError(VLMultiViewerConnection* connection, int32_t code, KString* description) {
     logMessage(kModule, this, 3, "connection: error: %d.", code);
     const int32_t index = tileForEvent(connection);
@@ -324,13 +335,7 @@ void VLMultiViewerController::connectionAuthError(VLMultiViewerConnection* conne
 }
 
 void VLMultiViewerController::connectionInitDone(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: init done.");
-    const int32_t index = tileForEvent(connection);
-    if (index < 0)
-        return;
-    setItemStatus(index, status("Receiving screen"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
+    showTileEvent(connection, "connection: init done.", "Receiving screen", true, false, 0);
 }
 
 void VLMultiViewerController::connectionFramebufferProgress(VLMultiViewerConnection* connection, int32_t percent) {
@@ -364,13 +369,7 @@ void VLMultiViewerController::connectionFramebufferValidated(VLMultiViewerConnec
 }
 
 void VLMultiViewerController::connectionAutoreconnectStarted(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: autoreconnect started.");
-    const int32_t index = tileForEvent(connection);
-    if (index < 0)
-        return;
-    setItemStatus(index, status("Reconnecting..."), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
+    showTileEvent(connection, "connection: autoreconnect started.", "Reconnecting...", true, false, 0);
 }
 
 void VLMultiViewerController::connectionAutoreconnectFinished(VLMultiViewerConnection* connection) {
@@ -405,13 +404,7 @@ void VLMultiViewerController::connectionRequestSecurityType(VLMultiViewerConnect
 }
 
 void VLMultiViewerController::connectionSessionSelectWaiting(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: sesssel waiting.");
-    const int32_t index = tileForEvent(connection);
-    if (index < 0)
-        return;
-    setItemStatus(index, status("Waiting for session selection"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
+    showTileEvent(connection, "connection: sesssel waiting.", "Waiting for session selection", true, false, 0);
 }
 
 void VLMultiViewerController::connectionRequestSessionSelect(VLMultiViewerConnection* connection,
@@ -436,23 +429,11 @@ void VLMultiViewerController::connectionRequestSessionSelect(VLMultiViewerConnec
 }
 
 void VLMultiViewerController::connectionSessionSelectFailed(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: sesssel failed.");
-    const int32_t index = tileForEvent(connection);
-    if (index < 0)
-        return;
-    setItemStatus(index, status("Failed to select a session"), false, true);
-    setAction(connection, 2);
-    updateItemActions(index);
+    showTileEvent(connection, "connection: sesssel failed.", "Failed to select a session", false, true, 2);
 }
 
 void VLMultiViewerController::connectionSSHEstablishing(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: ssh establishing.");
-    const int32_t index = tileForEvent(connection);
-    if (index < 0)
-        return;
-    setItemStatus(index, status("Establishing SSH tunnel"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
+    showTileEvent(connection, "connection: ssh establishing.", "Establishing SSH tunnel", true, false, 0);
 }
 
 void VLMultiViewerController::connectionRequestSSHKeyPassphrase(VLMultiViewerConnection* connection) {

@@ -122,6 +122,9 @@ private:
     int32_t actionOf(VLMultiViewerConnection* connection);
     // The tile's index, or -1 when the controller is dying (logged) or the tile unknown.
     int32_t tileForEvent(VLMultiViewerConnection* connection);
+    // A tile event that only logs, sets the tile's status text and state and its actions.
+    void showTileEvent(VLMultiViewerConnection* connection, const char* logText, const char* statusText, bool busy,
+                       bool failed, int32_t action);
     KSmartPtr<VLMultiViewerConnection> makeTile(RFBServerSettings* settings);
     void attachRenderer(int32_t index, VLMultiViewerConnection* connection);
     void openSession(int32_t index, bool observe, bool curtain);

@@ -1412,11 +1412,11 @@ void VLServerList::connectStorage(KString* dataFolder, VLServerStorageNames* nam
     m_names = names;
     m_storage = kNew<VLServerStorage>();
     m_storage->openWithNames(dataFolder, names, m_keychain, m_defaultHistory);
-    m_storage->fileChangedObservers.addObserver(kSelector(this, &VLServerList::storageFileChanged).get());
-    m_storage->fileRemovedObservers.addObserver(kSelector(this, &VLServerList::storageFileRemoved).get());
-    m_storage->keychainItemsChangedObservers.addObserver(kSelector(this, &VLServerList::keychainItemsChanged).get());
-    m_storage->stateChangedObservers.addObserver(kSelector(this, &VLServerList::storageStateChanged).get());
-    m_storage->fileOperationObservers.addObserver(kSelector(this, &VLServerList::storageDidFail).get());
+    m_storage->fileChangedObservers.add(kSelector(this, &VLServerList::storageFileChanged).get());
+    m_storage->fileRemovedObservers.add(kSelector(this, &VLServerList::storageFileRemoved).get());
+    m_storage->keychainItemsChangedObservers.add(kSelector(this, &VLServerList::keychainItemsChanged).get());
+    m_storage->stateChangedObservers.add(kSelector(this, &VLServerList::storageStateChanged).get());
+    m_storage->fileOperationObservers.add(kSelector(this, &VLServerList::storageDidFail).get());
     m_storage->setSyncMethod(m_syncMethod, hasStoredCloudTokens(nullptr));
 }
 

@@ -109,11 +109,11 @@ VLServerStorage::VLServerStorage() : m_commonCredentials(KMutableArray::array())
 
 VLServerStorage::~VLServerStorage() {
     detachServersStore();
-    fileChangedObservers.removeAllObservers();
-    fileRemovedObservers.removeAllObservers();
-    keychainItemsChangedObservers.removeAllObservers();
-    stateChangedObservers.removeAllObservers();
-    fileOperationObservers.removeAllObservers();
+    fileChangedObservers.removeAll();
+    fileRemovedObservers.removeAll();
+    keychainItemsChangedObservers.removeAll();
+    stateChangedObservers.removeAll();
+    fileOperationObservers.removeAll();
 }
 
 // ---- Lifecycle.
@@ -153,11 +153,11 @@ void VLServerStorage::openWithNames(KString* dataFolder, VLServerStorageNames* n
 void VLServerStorage::detachServersStore() {
     if (!m_serversStore)
         return;
-    m_serversStore->errorObservers.removeObserversWithTarget(this);
-    m_serversStore->fileAddedObservers.removeObserversWithTarget(this);
-    m_serversStore->fileUpdatedObservers.removeObserversWithTarget(this);
-    m_serversStore->fileRemovedObservers.removeObserversWithTarget(this);
-    m_serversStore->stateChangedObservers.removeObserversWithTarget(this);
+    m_serversStore->errorObservers.remove(this);
+    m_serversStore->fileAddedObservers.remove(this);
+    m_serversStore->fileUpdatedObservers.remove(this);
+    m_serversStore->fileRemovedObservers.remove(this);
+    m_serversStore->stateChangedObservers.remove(this);
 }
 
 void VLServerStorage::setSyncMethod(int32_t method, bool hasCloudAuth) {
@@ -173,11 +173,11 @@ void VLServerStorage::setSyncMethod(int32_t method, bool hasCloudAuth) {
          {"kKCloudFileStorageApplePreviousCloudItems.plist", ".cloudFileStorageDropboxState.plist", ".DS_Store"})
         ignored->addObject(KString::stringWithUTF8String(name));
     store->setIgnoredNames(ignored);
-    store->errorObservers.addObserver(kSelector(this, &VLServerStorage::folderFailed));
-    store->fileAddedObservers.addObserver(kSelector(this, &VLServerStorage::folderFileChanged));
-    store->fileUpdatedObservers.addObserver(kSelector(this, &VLServerStorage::folderFileChanged));
-    store->fileRemovedObservers.addObserver(kSelector(this, &VLServerStorage::folderFileRemoved));
-    store->stateChangedObservers.addObserver(kSelector(this, &VLServerStorage::folderStateChanged));
+    store->errorObservers.add(kSelector(this, &VLServerStorage::folderFailed));
+    store->fileAddedObservers.add(kSelector(this, &VLServerStorage::folderFileChanged));
+    store->fileUpdatedObservers.add(kSelector(this, &VLServerStorage::folderFileChanged));
+    store->fileRemovedObservers.add(kSelector(this, &VLServerStorage::folderFileRemoved));
+    store->stateChangedObservers.add(kSelector(this, &VLServerStorage::folderStateChanged));
     if (method != syncMethodLocal && hasCloudAuth) {
         logDebug(this, "enabling cloud sync %d", method);
         store->setSyncEnabled(true);
@@ -192,27 +192,27 @@ void VLServerStorage::stop() {
 }
 
 void VLServerStorage::folderFailed(VLServerStorageFolder*, KResult result, KString* text) {
-    fileOperationObservers.perform(this, result, text);
+    fileOperationObservers.notifyAll(this, result, text);
 }
 
 void VLServerStorage::folderFileChanged(VLServerStorageFolder*, KString* name) {
-    fileChangedObservers.perform(this, name);
+    fileChangedObservers.notifyAll(this, name);
 }
 
 void VLServerStorage::folderFileRemoved(VLServerStorageFolder*, KString* name) {
-    fileRemovedObservers.perform(this, name);
+    fileRemovedObservers.notifyAll(this, name);
 }
 
 void VLServerStorage::folderStateChanged(VLServerStorageFolder* folder, int32_t) {
-    stateChangedObservers.perform(this, folder ? folder->state() : 0);
+    stateChangedObservers.notifyAll(this, folder ? folder->state() : 0);
 }
 
-void VLServerStorage::removeObserversWithTarget(const KObject* target) {
-    fileChangedObservers.removeObserversWithTarget(target);
-    fileRemovedObservers.removeObserversWithTarget(target);
-    keychainItemsChangedObservers.removeObserversWithTarget(target);
-    stateChangedObservers.removeObserversWithTarget(target);
-    fileOperationObservers.removeObserversWithTarget(target);
+void VLServerStorage::removeObserversWithTarget(KObject* target) {
+    fileChangedObservers.remove(target);
+    fileRemovedObservers.remove(target);
+    keychainItemsChangedObservers.remove(target);
+    stateChangedObservers.remove(target);
+    fileOperationObservers.remove(target);
 }
 
 // ---- Reading.

@@ -18,9 +18,9 @@
 // reads entries into it and merges saved entries into it. Main thread only, no lock.
 #pragma once
 
+#include "KMulticastDelegate.h"
 #include "VLServerStorageFolder.h"
 #include "VLServerStorageNames.h"
-#include "VLServerStorageObserverList.h"
 
 #include "core/KObject.h"
 #include "core/KResult.h"
@@ -195,17 +195,17 @@ public:
     // ---- Observers: each performed with this storage first.
 
     // A servers-folder file was added or changed (storage, file name).
-    VLServerStorageObserverList<VLServerStorage*, KString*> fileChangedObservers;
+    KMulticastDelegate<VLServerStorage*, KString*> fileChangedObservers;
     // A servers-folder file was removed (storage, file name).
-    VLServerStorageObserverList<VLServerStorage*, KString*> fileRemovedObservers;
+    KMulticastDelegate<VLServerStorage*, KString*> fileRemovedObservers;
     // The cloud keychain's items changed (storage, items).
-    VLServerStorageObserverList<VLServerStorage*, KArray*> keychainItemsChangedObservers;
+    KMulticastDelegate<VLServerStorage*, KArray*> keychainItemsChangedObservers;
     // The servers folder's synchronisation state, 0 to 3 (3: in step).
-    VLServerStorageObserverList<VLServerStorage*, int32_t> stateChangedObservers;
+    KMulticastDelegate<VLServerStorage*, int32_t> stateChangedObservers;
     // A failed operation of the servers folder (storage, negative result, text).
-    VLServerStorageObserverList<VLServerStorage*, KResult, KString*> fileOperationObservers;
+    KMulticastDelegate<VLServerStorage*, KResult, KString*> fileOperationObservers;
     // Takes the target's selectors out of all five lists.
-    void removeObserversWithTarget(const KObject* target);
+    void removeObserversWithTarget(KObject* target);
 
 private:
     void detachServersStore();

@@ -7,7 +7,7 @@
 // "/" or NUL are refused. No locking: the owner serialises its calls.
 #pragma once
 
-#include "VLServerStorageObserverList.h"
+#include "KMulticastDelegate.h"
 
 #include "core/KObject.h"
 #include "core/KResult.h"
@@ -56,11 +56,11 @@ public:
     KSmartPtr<KDate> modificationDateForName(KString* name);
 
     // Observer lists: (folder, result, text), (folder, name) twice, (folder, name), (folder, state).
-    VLServerStorageObserverList<VLServerStorageFolder*, KResult, KString*> errorObservers;
-    VLServerStorageObserverList<VLServerStorageFolder*, KString*> fileAddedObservers;
-    VLServerStorageObserverList<VLServerStorageFolder*, KString*> fileUpdatedObservers;
-    VLServerStorageObserverList<VLServerStorageFolder*, KString*> fileRemovedObservers;
-    VLServerStorageObserverList<VLServerStorageFolder*, int32_t> stateChangedObservers;
+    KMulticastDelegate<VLServerStorageFolder*, KResult, KString*> errorObservers;
+    KMulticastDelegate<VLServerStorageFolder*, KString*> fileAddedObservers;
+    KMulticastDelegate<VLServerStorageFolder*, KString*> fileUpdatedObservers;
+    KMulticastDelegate<VLServerStorageFolder*, KString*> fileRemovedObservers;
+    KMulticastDelegate<VLServerStorageFolder*, int32_t> stateChangedObservers;
     // The state the folder is in: 3 once it is in step, which a local folder always is.
     int32_t state() const { return 3; }
 

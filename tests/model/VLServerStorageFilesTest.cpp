@@ -255,27 +255,27 @@ public:
 
 TEST_F(VLServerStorageFilesTest, TheFoldersReportsReachTheStoragesObservers) {
     KSmartPtr<StorageObserver> observer = kNew<StorageObserver>();
-    storage->fileChangedObservers.addObserver(kSelector(observer.get(), &StorageObserver::changed));
-    storage->fileRemovedObservers.addObserver(kSelector(observer.get(), &StorageObserver::removed));
-    storage->stateChangedObservers.addObserver(kSelector(observer.get(), &StorageObserver::state));
-    storage->fileOperationObservers.addObserver(kSelector(observer.get(), &StorageObserver::failed));
+    storage->fileChangedObservers.add(kSelector(observer.get(), &StorageObserver::changed));
+    storage->fileRemovedObservers.add(kSelector(observer.get(), &StorageObserver::removed));
+    storage->stateChangedObservers.add(kSelector(observer.get(), &StorageObserver::state));
+    storage->fileOperationObservers.add(kSelector(observer.get(), &StorageObserver::failed));
     KSmartPtr<VLServerStorageFolder> folder(storage->serversStore());
-    folder->fileAddedObservers.perform(folder.get(), KSTR("a.vlserver").get());
-    folder->fileUpdatedObservers.perform(folder.get(), KSTR("b.vlserver").get());
-    folder->fileRemovedObservers.perform(folder.get(), KSTR("c.vlserver").get());
-    folder->stateChangedObservers.perform(folder.get(), 1);
-    folder->errorObservers.perform(folder.get(), KResultFail, KSTR("no space").get());
+    folder->fileAddedObservers.notifyAll(folder.get(), KSTR("a.vlserver").get());
+    folder->fileUpdatedObservers.notifyAll(folder.get(), KSTR("b.vlserver").get());
+    folder->fileRemovedObservers.notifyAll(folder.get(), KSTR("c.vlserver").get());
+    folder->stateChangedObservers.notifyAll(folder.get(), 1);
+    folder->errorObservers.notifyAll(folder.get(), KResultFail, KSTR("no space").get());
     EXPECT_EQ((std::vector<std::string>{"a.vlserver", "b.vlserver", "-c.vlserver", "state 3", "-1 no space"}),
               observer->seen);
 
     // A replaced folder reports to nobody; an observer that leaves hears nothing more.
     storage->setSyncMethod(VLServerStorage::syncMethodLocal, false);
     observer->seen.clear();
-    folder->fileAddedObservers.perform(folder.get(), KSTR("old.vlserver").get());
-    storage->serversStore()->fileAddedObservers.perform(storage->serversStore(), KSTR("new.vlserver").get());
+    folder->fileAddedObservers.notifyAll(folder.get(), KSTR("old.vlserver").get());
+    storage->serversStore()->fileAddedObservers.notifyAll(storage->serversStore(), KSTR("new.vlserver").get());
     EXPECT_EQ(std::vector<std::string>{"new.vlserver"}, observer->seen);
     storage->removeObserversWithTarget(observer.get());
-    storage->serversStore()->fileAddedObservers.perform(storage->serversStore(), KSTR("gone.vlserver").get());
+    storage->serversStore()->fileAddedObservers.notifyAll(storage->serversStore(), KSTR("gone.vlserver").get());
     EXPECT_EQ(std::vector<std::string>{"new.vlserver"}, observer->seen);
 }
 
