@@ -44,9 +44,13 @@ KSmartPtr<KObject> VLGLLayerHolder::pending(int32_t key) {
 
 bool VLGLLayerHolder::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
-    case VLGLLayerHolderKeyDesktopRect:
+    case VLGLLayerHolderKeyDesktopRect: {
         m_desktopRect = VLGLRectBox::rectOf(value);
+        std::lock_guard<std::mutex> lock(m_latestDesktopMutex);
+        if (!m_hasLatestDesktopRect)
+            m_latestDesktopRect = m_desktopRect;
         return true;
+    }
     case VLGLLayerHolderKeyLayers:
         setLayersNonatomic(value ? kQueryClass<KMutableArray>(static_cast<MObject*>(value)) : nullptr);
         return true;
@@ -145,10 +149,18 @@ void VLGLLayerHolder::setLayersNonatomic(KMutableArray* layers) {
 }
 
 void VLGLLayerHolder::setDesktopRect(const KIntRect& rect) {
+    {
+        std::lock_guard<std::mutex> lock(m_latestDesktopMutex);
+        m_latestDesktopRect = rect;
+        m_hasLatestDesktopRect = true;
+    }
     setTransactional(VLGLRectBox::boxWith(rect), VLGLLayerHolderKeyDesktopRect);
 }
 
-KIntRect VLGLLayerHolder::desktopRect() { return VLGLRectBox::rectOf(pending(VLGLLayerHolderKeyDesktopRect)); }
+KIntRect VLGLLayerHolder::desktopRect() {
+    std::lock_guard<std::mutex> lock(m_latestDesktopMutex);
+    return m_latestDesktopRect;
+}
 
 void VLGLLayerHolder::setAlphaEnabled(bool enabled) {
     setTransactional(KNumber::numberWithBool(enabled), VLGLLayerHolderKeyAlphaEnabled);

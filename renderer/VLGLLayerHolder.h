@@ -10,6 +10,8 @@
 #include "core/KIntRect.h"
 #include "scene/KGLSceneObject.h"
 
+#include <mutex>
+
 class KBitmap;
 class VLGLLayer;
 
@@ -73,6 +75,12 @@ private:
 
     KSmartPtr<KMutableArray> m_layers;
     KIntRect m_desktopRect{0, 0, 0, 0};
+    // The desktop rectangle last set, pending or applied. Layers read it while they hold their own
+    // lock, so it has a lock of its own under which nothing else is taken, never the render
+    // manager's (which the manager holds while it hands layers to the holder).
+    std::mutex m_latestDesktopMutex;
+    KIntRect m_latestDesktopRect{0, 0, 0, 0};
+    bool m_hasLatestDesktopRect = false;
     bool m_shadowsVisible = true;
     KSmartPtr<KBitmap> m_shadowImage;
     KSmartPtr<KGLSceneObject> m_shadowContainer;
