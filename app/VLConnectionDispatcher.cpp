@@ -93,18 +93,6 @@ std::string redactParameters(const std::string& part) {
 }
 
 // Whether the URL's authority itself names a port (the parsed URL gives the scheme's default).
-bool namesPort(const std::string& url) {
-    const size_t start = url.find("://");
-    if (start == std::string::npos)
-        return false;
-    std::string authority = url.substr(start + 3, url.find_first_of("/?#", start + 3) - (start + 3));
-    const size_t at = authority.rfind('@');
-    if (at != std::string::npos)
-        authority = authority.substr(at + 1);
-    const size_t bracket = authority.rfind(']');
-    return authority.find(':', bracket == std::string::npos ? 0 : bracket) != std::string::npos;
-}
-
 KSmartPtr<KString> localized(const char* text, const char* comment) { return klocalize(text, comment); }
 
 }  // namespace
@@ -558,7 +546,7 @@ bool VLConnectionDispatcher::processURL(KString* text) {
         KSmartPtr<KString> name = parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("byName"))) : nullptr;
         KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
         KSmartPtr<RFBServerSettings> stored = name && list ? list->storedServerWithName(name) : nullptr;
-        bool refused = url->user() || url->password() || namesPort(KString::UTF8String(cleaned));
+        bool refused = url->user() || url->password() || KURL::textNamesPort(cleaned);
         KSmartPtr<KMutableArray> keys = parameters ? parameters->allKeys() : nullptr;
         for (uint64_t i = 0; keys && i < keys->count(); ++i)
             if (KString* key = kQueryClass<KString>(keys->objectAtIndex(i)))

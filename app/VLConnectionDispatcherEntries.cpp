@@ -56,25 +56,6 @@ bool hasValue(KDictionary* values, const char* key) {
     return values && values->objectForKey(KString::constantString(key));
 }
 
-// The last path component and the text after its last dot; empty when there is none.
-std::string fileName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string extensionOf(const std::string& path) {
-    const std::string name = fileName(path);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 // "VNC", "VNC:5901", "RDP", "SSH:2222", "VUNE": the protocol of a connection as the menu shows it.
 std::string protocolText(VLServerInfoConnection* connection) {
     const std::string type = KString::UTF8String(connection->connectionType());
@@ -91,22 +72,6 @@ std::string protocolText(VLServerInfoConnection* connection) {
     return "VUNE";
 }
 
-// True when the URL text writes a port after its host (a URL without one reads the scheme's
-// default port, which a direct connection does not take as the user's choice).
-bool writesPort(const std::string& url) {
-    const size_t scheme = url.find("://");
-    size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const size_t at = authority.rfind('@');
-    if (at != std::string::npos)
-        authority = authority.substr(at + 1);
-    const size_t bracket = authority.rfind(']');
-    const size_t colon = authority.rfind(':');
-    return colon != std::string::npos && (bracket == std::string::npos || colon > bracket) &&
-           colon + 1 < authority.size();
-}
-
 }  // namespace
 
 // ---- Connection files, the storage's keychain and multi-viewers.
@@ -120,13 +85,10 @@ KSmartPtr<KKeychain> VLConnectionDispatcher::storageKeychain() {
 KSmartPtr<RFBServerSettings> VLConnectionDispatcher::connectionFromFile(KString* path, bool reuseStored) {
     if (!path)
         return nullptr;
-    const std::string text = KString::UTF8String(path);
-    const std::string extension = lowered(extensionOf(text));
+    const std::string extension = KString::UTF8String(path->pathExtension()->lowercaseString());
     if (extension.empty())
         return nullptr;
-    std::string base = fileName(text);
-    base = base.substr(0, base.size() - extension.size() - 1);
-    KSmartPtr<KString> name = KString::stringWithUTF8String(base.c_str());
+    KSmartPtr<KString> name = path->lastPathComponent()->stringByDeletingPathExtension();
     logMessage(kModule, this, 3, "file %K name %K", path, name.get());
     KSmartPtr<RFBServerSettings> result;
     int32_t status = -1;
@@ -168,8 +130,8 @@ KSmartPtr<RFBServerSettings> VLConnectionDispatcher::connectionFromFile(KString*
 bool VLConnectionDispatcher::openConnectionFile(KString* path) {
     if (!path)
         return false;
-    const std::string extension = extensionOf(KString::UTF8String(path));
-    if (extension == "vlrec" || extension == "vrec") {
+    KSmartPtr<KString> extension = path->pathExtension();
+    if (KString::stringsEqual(extension, KSTR("vlrec")) || KString::stringsEqual(extension, KSTR("vrec"))) {
         startRecordingPlayer(path);
         return true;
     }
@@ -286,7 +248,7 @@ void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
     logMessage(kModule, this, 3, "starting recording player.");
     if (!path)
         return;
-    KSmartPtr<KString> name = KString::stringWithUTF8String(fileName(KString::UTF8String(path)).c_str());
+    KSmartPtr<KString> name = path->lastPathComponent();
     KSmartPtr<RFBServerSettings> settings =
         RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVLP"), name, nullptr, storageKeychain());
     if (!settings)
@@ -462,7 +424,7 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
         if (!entry)
             return;
         KSmartPtr<KNumber> port = url->port();
-        if (port && writesPort(KString::UTF8String(direct))) {
+        if (port && KURL::textNamesPort(direct)) {
             entry->setPort(port->longLongValue());
             entry->setName(KString::stringWithFormat(KSTR("%K:%d"), host.get(), int(port->longLongValue())));
         } else {

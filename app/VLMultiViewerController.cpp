@@ -303,15 +303,16 @@ int32_t VLMultiViewerController::tileForEvent(VLMultiViewerConnection* connectio
     return indexOfConnection(connection);
 }
 
-void VLMultiViewerController::showTileEvent(VLMultiViewerConnection* connection, const char* logText,
-                                            const char* statusText, bool busy, bool failed, int32_t action) {
+int32_t VLMultiViewerController::showTileEvent(VLMultiViewerConnection* connection, const char* logText,
+                                               const char* statusText, bool busy, bool failed, int32_t action) {
     logMessage(kModule, this, 3, "%s", logText);
     const int32_t index = tileForEvent(connection);
     if (index < 0)
-        return;
+        return index;
     setItemStatus(index, status(statusText), busy, failed);
     setAction(connection, action);
     updateItemActions(index);
+    return index;
 }
 
 void VLMultiViewerController::connectionError(VLMultiViewerConnection* connection, int32_t code, KString* description) {
@@ -383,13 +384,10 @@ void VLMultiViewerController::connectionAutoreconnectFinished(VLMultiViewerConne
 }
 
 void VLMultiViewerController::connectionRequestSecurityType(VLMultiViewerConnection* connection, KArray* types) {
-    logMessage(kModule, this, 3, "connection: requesting security type.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index = showTileEvent(connection, "connection: requesting security type.",
+                                        "Waiting for authentication", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for authentication"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 0);
     KSmartPtr<KMutableArray> available = KMutableArray::array();
     for (uint64_t i = 0; types && i < types->count(); ++i) {
@@ -409,13 +407,10 @@ void VLMultiViewerController::connectionSessionSelectWaiting(VLMultiViewerConnec
 
 void VLMultiViewerController::connectionRequestSessionSelect(VLMultiViewerConnection* connection,
                                                              KString* userOnConsole, bool wouldAsk, bool wouldLogin) {
-    logMessage(kModule, this, 3, "connection: requesting sesssel.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index =
+        showTileEvent(connection, "connection: requesting sesssel.", "Waiting for session selection", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for session selection"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 1);
     if (userOnConsole)
         request->setObjectForKey(userOnConsole, KSTR("userOnConsole"));
@@ -437,13 +432,10 @@ void VLMultiViewerController::connectionSSHEstablishing(VLMultiViewerConnection*
 }
 
 void VLMultiViewerController::connectionRequestSSHKeyPassphrase(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: ssh requesting key passphrase.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index = showTileEvent(connection, "connection: ssh requesting key passphrase.",
+                                        "Waiting for SSH key passphrase", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for SSH key passphrase"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 2);
     KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
     request->setObjectForKey(KNumber::numberWithBool(settings && settings->sshTunnelNeedStoreAuth()),
@@ -452,13 +444,10 @@ void VLMultiViewerController::connectionRequestSSHKeyPassphrase(VLMultiViewerCon
 }
 
 void VLMultiViewerController::connectionRequestSSHPassword(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: ssh requesting password.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index =
+        showTileEvent(connection, "connection: ssh requesting password.", "Waiting for SSH password", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for SSH password"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 3);
     KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
     request->setObjectForKey(KNumber::numberWithBool(settings && settings->sshTunnelNeedStoreAuth()),
@@ -467,13 +456,10 @@ void VLMultiViewerController::connectionRequestSSHPassword(VLMultiViewerConnecti
 }
 
 void VLMultiViewerController::connectionRequestVLPAuthType(VLMultiViewerConnection* connection, KArray* types) {
-    logMessage(kModule, this, 3, "connection: requesting vlp auth type.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index = showTileEvent(connection, "connection: requesting vlp auth type.",
+                                        "Waiting for authentication", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for authentication"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 4);
     KSmartPtr<KMutableArray> available = KMutableArray::array();
     for (uint64_t i = 0; types && i < types->count(); ++i) {
@@ -488,13 +474,10 @@ void VLMultiViewerController::connectionRequestVLPAuthType(VLMultiViewerConnecti
 }
 
 void VLMultiViewerController::connectionRequestVLPSessionSelect(VLMultiViewerConnection* connection, KArray* sessions) {
-    logMessage(kModule, this, 3, "connection: requesting vlp sesssel.");
-    const int32_t index = tileForEvent(connection);
+    const int32_t index = showTileEvent(connection, "connection: requesting vlp sesssel.",
+                                        "Waiting for session selection", true, false, 0);
     if (index < 0)
         return;
-    setItemStatus(index, status("Waiting for session selection"), true, false);
-    setAction(connection, 0);
-    updateItemActions(index);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 5);
     request->setObjectForKey(sessions ? KSmartPtr<KArray>(sessions) : KSmartPtr<KArray>(KMutableArray::array()),
                              KSTR("sessions"));

@@ -17,6 +17,8 @@
 #include "core/KObject.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class KBitmap;
 class KNumber;
@@ -106,6 +108,15 @@ public:
     void deferPendingRequest();
     void finalizePendingRequests(KArray* requests);
     void finalizeAllPendingRequests();
+    // One queued request an answer goes to, and its tile.
+    struct RequestMatch {
+        KSmartPtr<KDictionary> request;
+        int32_t index;
+    };
+    // Every matched tile shows the text and proceeds with the answer; a shared answer closes
+    // each request it answered, else only the shown one is closed.
+    void proceedWithRequests(const std::vector<RequestMatch>& matches, bool shared, KString* text,
+                             const std::function<void(VLMultiViewerConnection*)>& proceed);
 
     KArray* servers() const { return m_servers; }
     KArray* connections() const { return m_connections; }
@@ -122,9 +133,10 @@ private:
     int32_t actionOf(VLMultiViewerConnection* connection);
     // The tile's index, or -1 when the controller is dying (logged) or the tile unknown.
     int32_t tileForEvent(VLMultiViewerConnection* connection);
-    // A tile event that only logs, sets the tile's status text and state and its actions.
-    void showTileEvent(VLMultiViewerConnection* connection, const char* logText, const char* statusText, bool busy,
-                       bool failed, int32_t action);
+    // A tile event logs, sets the tile's status text, state and actions; the tile's index, or -1
+    // when the event is not for a tile of this multi-viewer.
+    int32_t showTileEvent(VLMultiViewerConnection* connection, const char* logText, const char* statusText, bool busy,
+                          bool failed, int32_t action);
     KSmartPtr<VLMultiViewerConnection> makeTile(RFBServerSettings* settings);
     void attachRenderer(int32_t index, VLMultiViewerConnection* connection);
     void openSession(int32_t index, bool observe, bool curtain);

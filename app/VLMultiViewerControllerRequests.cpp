@@ -205,15 +205,7 @@ void VLMultiViewerController::sheetCancelAll() {
 
 // ---- Answers.
 
-namespace {
-
-// One queued request an answer applies to.
-struct Match {
-    KSmartPtr<KDictionary> request;
-    int32_t index;
-};
-
-}  // namespace
+using Match = VLMultiViewerController::RequestMatch;
 
 // The requests of the type an answer goes to: all queued ones of that type when shared (for the
 // security kinds only those whose server offered the chosen type), else the shown one alone.
@@ -242,6 +234,24 @@ static std::vector<Match> requestsFor(KArray* queue, int32_t currentIndex, int32
     return matches;
 }
 
+void VLMultiViewerController::proceedWithRequests(const std::vector<RequestMatch>& matches, bool shared, KString* text,
+                                                  const std::function<void(VLMultiViewerConnection*)>& proceed) {
+    KSmartPtr<KMutableArray> done = KMutableArray::array();
+    for (const Match& match : matches) {
+        done->addObject(match.request);
+        setItemStatus(match.index, text, true, false);
+        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
+        setAction(tile, 0);
+        if (tile)
+            proceed(tile);
+        updateItemActions(match.index);
+    }
+    if (shared)
+        finalizePendingRequests(done);
+    else
+        finalizePendingRequest();
+}
+
 void VLMultiViewerController::securityDataReady(KDictionary* data) {
     logMessage(kModule, this, 3, "viewer: security data ready.");
     if (m_dying || m_currentRequestIndex == -1)
@@ -259,20 +269,9 @@ void VLMultiViewerController::securityDataReady(KDictionary* data) {
     KSmartPtr<KString> username = stringOf(data, "username");
     KSmartPtr<KString> password = stringOf(data, "password");
     const bool store = boolOf(data, "storeAuth");
-    KSmartPtr<KMutableArray> done = KMutableArray::array();
-    for (const Match& match : matches) {
-        done->addObject(match.request);
-        setItemStatus(match.index, text, true, false);
-        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
-        setAction(tile, 0);
-        if (tile)
-            tile->continueWithSecurity(type, username, password, store);
-        updateItemActions(match.index);
-    }
-    if (m_useTheseCredentials)
-        finalizePendingRequests(done);
-    else
-        finalizePendingRequest();
+    proceedWithRequests(matches, m_useTheseCredentials, text, [&](VLMultiViewerConnection* tile) {
+        tile->continueWithSecurity(type, username, password, store);
+    });
 }
 
 void VLMultiViewerController::vlpAuthDataReady(KDictionary* data) {
@@ -292,20 +291,9 @@ void VLMultiViewerController::vlpAuthDataReady(KDictionary* data) {
     KSmartPtr<KString> username = stringOf(data, "vlpUsername");
     KSmartPtr<KString> password = stringOf(data, "vlpPassword");
     const bool store = boolOf(data, "storeAuth");
-    KSmartPtr<KMutableArray> done = KMutableArray::array();
-    for (const Match& match : matches) {
-        done->addObject(match.request);
-        setItemStatus(match.index, text, true, false);
-        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
-        setAction(tile, 0);
-        if (tile)
-            tile->continueWithVLPAuth(type, username, password, store);
-        updateItemActions(match.index);
-    }
-    if (m_useTheseCredentials)
-        finalizePendingRequests(done);
-    else
-        finalizePendingRequest();
+    proceedWithRequests(matches, m_useTheseCredentials, text, [&](VLMultiViewerConnection* tile) {
+        tile->continueWithVLPAuth(type, username, password, store);
+    });
 }
 
 void VLMultiViewerController::sessionSelected(KDictionary* data) {
@@ -318,20 +306,8 @@ void VLMultiViewerController::sessionSelected(KDictionary* data) {
     const bool useVirtual = boolOf(data, "useVirtual");
     std::vector<Match> matches =
         requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSessionSelect, shared, 0, false, nullptr, this);
-    KSmartPtr<KMutableArray> done = KMutableArray::array();
-    for (const Match& match : matches) {
-        done->addObject(match.request);
-        setItemStatus(match.index, klocalize("Proceeding with session selection...", kStatusContext), true, false);
-        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
-        setAction(tile, 0);
-        if (tile)
-            tile->continueWithSessionSelect(useVirtual);
-        updateItemActions(match.index);
-    }
-    if (shared)
-        finalizePendingRequests(done);
-    else
-        finalizePendingRequest();
+    proceedWithRequests(matches, shared, klocalize("Proceeding with session selection...", kStatusContext),
+                        [&](VLMultiViewerConnection* tile) { tile->continueWithSessionSelect(useVirtual); });
 }
 
 void VLMultiViewerController::sshKeyPassphraseReady(KDictionary* data) {
@@ -345,20 +321,9 @@ void VLMultiViewerController::sshKeyPassphraseReady(KDictionary* data) {
                                              m_useTheseCredentials, 0, false, nullptr, this);
     KSmartPtr<KString> passphrase = stringOf(data, "sshPassphrase");
     const bool store = boolOf(data, "storeAuth");
-    KSmartPtr<KMutableArray> done = KMutableArray::array();
-    for (const Match& match : matches) {
-        done->addObject(match.request);
-        setItemStatus(match.index, klocalize("Proceeding with SSH key passphrase...", kStatusContext), true, false);
-        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
-        setAction(tile, 0);
-        if (tile)
-            tile->continueWithSSHKeyPassphrase(passphrase, store);
-        updateItemActions(match.index);
-    }
-    if (m_useTheseCredentials)
-        finalizePendingRequests(done);
-    else
-        finalizePendingRequest();
+    proceedWithRequests(matches, m_useTheseCredentials,
+                        klocalize("Proceeding with SSH key passphrase...", kStatusContext),
+                        [&](VLMultiViewerConnection* tile) { tile->continueWithSSHKeyPassphrase(passphrase, store); });
 }
 
 void VLMultiViewerController::sshPasswordReady(KDictionary* data) {
@@ -372,20 +337,8 @@ void VLMultiViewerController::sshPasswordReady(KDictionary* data) {
                                              m_useTheseCredentials, 0, false, nullptr, this);
     KSmartPtr<KString> password = stringOf(data, "sshPassword");
     const bool store = boolOf(data, "storeAuth");
-    KSmartPtr<KMutableArray> done = KMutableArray::array();
-    for (const Match& match : matches) {
-        done->addObject(match.request);
-        setItemStatus(match.index, klocalize("Proceeding with SSH password...", kStatusContext), true, false);
-        KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
-        setAction(tile, 0);
-        if (tile)
-            tile->continueWithSSHPassword(password, store);
-        updateItemActions(match.index);
-    }
-    if (m_useTheseCredentials)
-        finalizePendingRequests(done);
-    else
-        finalizePendingRequest();
+    proceedWithRequests(matches, m_useTheseCredentials, klocalize("Proceeding with SSH password...", kStatusContext),
+                        [&](VLMultiViewerConnection* tile) { tile->continueWithSSHPassword(password, store); });
 }
 
 void VLMultiViewerController::vlpSessionSelected(KDictionary* data) {

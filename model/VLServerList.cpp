@@ -1131,27 +1131,27 @@ KSmartPtr<KMutableSet> VLServerList::clearReferences(const char* key, KString* u
 
 KResult VLServerList::removeSSHServer(KString* uid, bool updateServers) {
     bool removed = false;
-    KResult result = m_storage ? m_storage->removeSSHServer(uid, removed) : KResultNotReady;
-    if (result < 0)
-        return result;
-    if (updateServers)
-        notifyScannersChanged(
-            clearReferences("ssh.tunnelUID", uid, false, "Saving affected server %K by removed SSH server"), true);
-    if (removed)
-        sshServerObservers.notifyAll(this);
-    return result;
+    const KResult result = m_storage ? m_storage->removeSSHServer(uid, removed) : KResultNotReady;
+    return itemRemoved(result, removed, updateServers, uid, "ssh.tunnelUID",
+                       "Saving affected server %K by removed SSH server", sshServerObservers);
 }
 
 KResult VLServerList::removeRDGateway(KString* uid, bool updateServers) {
     bool removed = false;
-    KResult result = m_storage ? m_storage->removeRDGateway(uid, removed) : KResultNotReady;
+    const KResult result = m_storage ? m_storage->removeRDGateway(uid, removed) : KResultNotReady;
+    return itemRemoved(result, removed, updateServers, uid, "rdpTsg.UID",
+                       "Saving affected server %K by removed RDG server", rdGatewayObservers);
+}
+
+KResult VLServerList::itemRemoved(KResult result, bool removed, bool updateServers, KString* uid,
+                                  const char* referenceKey, const char* saveLog,
+                                  KMulticastDelegate<VLServerList*>& observers) {
     if (result < 0)
         return result;
     if (updateServers)
-        notifyScannersChanged(
-            clearReferences("rdpTsg.UID", uid, false, "Saving affected server %K by removed RDG server"), true);
+        notifyScannersChanged(clearReferences(referenceKey, uid, false, saveLog), true);
     if (removed)
-        rdGatewayObservers.notifyAll(this);
+        observers.notifyAll(this);
     return result;
 }
 

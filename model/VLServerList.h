@@ -266,6 +266,10 @@ public:
 private:
     // Saves copies of the ordinary entries whose key holds the UID, without the key; the changed groups.
     KSmartPtr<KMutableSet> clearReferences(const char* key, KString* uid, bool rdpOnly, const char* logFormat);
+    // After the storage removed a tunnel server or gateway: the entries that used it let it go,
+    // and the item's observers are told.
+    KResult itemRemoved(KResult result, bool removed, bool updateServers, KString* uid, const char* referenceKey,
+                        const char* saveLog, KMulticastDelegate<VLServerList*>& observers);
 
     KSmartPtr<KMutableArray> m_storedServers;
     KSmartPtr<VLGlobalPolicy> m_policy;

@@ -341,11 +341,7 @@ void VLServerStorage::loadSSHServerFile(KString* fileName, bool& loaded) {
             m_sshKeysStore->removeDataForKey(server->uid());
         }
     }
-    const int64_t index = indexOfGatewayWithUID(m_sshServers, server->uid());
-    if (index == notFoundIndex)
-        m_sshServers->addObject(server);
-    else
-        m_sshServers->replaceObjectAtIndexWithObject(static_cast<uint64_t>(index), server);
+    putItem(m_sshServers, server, server->uid());
     loaded = true;
 }
 
@@ -359,11 +355,7 @@ void VLServerStorage::loadRDGatewayFile(KString* fileName, bool& loaded) {
     if (!gateway || !gateway->uid())
         return;
     m_nameMap->setObjectForKey(fileName, gateway->uid());
-    const int64_t index = indexOfGatewayWithUID(m_rdGateways, gateway->uid());
-    if (index == notFoundIndex)
-        m_rdGateways->addObject(gateway);
-    else
-        m_rdGateways->replaceObjectAtIndexWithObject(static_cast<uint64_t>(index), gateway);
+    putItem(m_rdGateways, gateway, gateway->uid());
     loaded = true;
 }
 
@@ -377,11 +369,7 @@ void VLServerStorage::loadCommonCredentialFile(KString* fileName, bool& loaded) 
     if (!credential || !credential->uid())
         return;
     m_nameMap->setObjectForKey(fileName, credential->uid());
-    const int64_t index = indexOfCommonCredentialWithUID(m_commonCredentials, credential->uid());
-    if (index == notFoundIndex)
-        m_commonCredentials->addObject(credential);
-    else
-        m_commonCredentials->replaceObjectAtIndexWithObject(static_cast<uint64_t>(index), credential);
+    putItem(m_commonCredentials, credential, credential->uid());
     sortCommonCredentials();
     loaded = true;
 }
@@ -602,16 +590,20 @@ void VLServerStorage::removeSSHKeyFile(KString* uid) {
 
 // ---- Items.
 
-KResult VLServerStorage::storeItem(KMutableArray* list, KObject* item, KString* uid, KDictionary* persistent,
-                                   const char* extension) {
-    if (!uid || uid->length() == 0 || !m_serversStore)
-        return KResultInvalidArguments;
+void VLServerStorage::putItem(KMutableArray* list, KObject* item, KString* uid) {
     const int64_t index = list == m_commonCredentials.get() ? indexOfCommonCredentialWithUID(list, uid)
                                                             : indexOfGatewayWithUID(list, uid);
     if (index == notFoundIndex)
         list->addObject(item);
     else
         list->replaceObjectAtIndexWithObject(static_cast<uint64_t>(index), item);
+}
+
+KResult VLServerStorage::storeItem(KMutableArray* list, KObject* item, KString* uid, KDictionary* persistent,
+                                   const char* extension) {
+    if (!uid || uid->length() == 0 || !m_serversStore)
+        return KResultInvalidArguments;
+    putItem(list, item, uid);
     KSmartPtr<KData> payload = KPropertyListWriter::dataWithPropertyList(persistent);
     KSmartPtr<KString> name = uid->stringByAppendingString(ext(extension));
     if (!VLServerStorageFolder::isSafeFileName(name))

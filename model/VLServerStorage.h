@@ -214,6 +214,8 @@ private:
     void folderFileRemoved(VLServerStorageFolder* folder, KString* name);
     void folderStateChanged(VLServerStorageFolder* folder, int32_t state);
     KResult storeItem(KMutableArray* list, KObject* item, KString* uid, KDictionary* persistent, const char* extension);
+    // Puts the item into its list: in place of the one with its UID, else at the end.
+    void putItem(KMutableArray* list, KObject* item, KString* uid);
     KSmartPtr<KMutableArray> listServersFolder();
 
     KSmartPtr<KString> m_serversPath;

@@ -192,6 +192,35 @@ KSmartPtr<KURL> KURL::URLWithComponents(KString* scheme, KString* host, KNumber*
     return url;
 }
 
+bool KURL::textNamesPort(KString* text) {
+    if (!text)
+        return false;
+    const KRange schemeEnd = text->rangeOfString(KSTR("://"));
+    if (schemeEnd.location == KNotFound)
+        return false;
+    const uint64_t start = schemeEnd.location + 3;
+    const uint64_t length = text->length();
+    uint64_t end = start;
+    while (end < length) {
+        const uint16_t unit = text->characterAtIndex(end);
+        if (unit == '/' || unit == '?' || unit == '#')
+            break;
+        ++end;
+    }
+    // The host begins after the user information and, for an IPv6 literal, ends at its bracket.
+    uint64_t hostStart = start;
+    for (uint64_t i = start; i < end; ++i)
+        if (text->characterAtIndex(i) == '@')
+            hostStart = i + 1;
+    for (uint64_t i = hostStart; i < end; ++i)
+        if (text->characterAtIndex(i) == ']')
+            hostStart = i + 1;
+    for (uint64_t i = hostStart; i < end; ++i)
+        if (text->characterAtIndex(i) == ':')
+            return true;
+    return false;
+}
+
 KSmartPtr<KNumber> KURL::defaultPortForScheme(KString* scheme) {
     struct Row {
         const char* scheme;

@@ -34,6 +34,9 @@ public:
     KSmartPtr<KString> fragment() { return m_fragment; }
 
     static KSmartPtr<KNumber> defaultPortForScheme(KString* scheme);
+    // Whether the text writes a port after its host: a parsed URL answers the scheme's default
+    // port when it does not.
+    static bool textNamesPort(KString* text);
 
     // The whole URL; the path is percent-encoded again, and a port equal to the scheme's
     // default is left out.
