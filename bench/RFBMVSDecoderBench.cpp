@@ -4,11 +4,11 @@
 // screen from flat and two-colour tiles, the common content of desktops.
 #include "../tests/vnc/RFBMVSTestEncoder.h"
 
-#include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "VLDecoderMVS.h"
-#include "VLPLayer.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KLog.h"
 
 #include <benchmark/benchmark.h>

@@ -5,15 +5,15 @@
 // the decoder, the dirty area.
 #pragma once
 
-#include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderHextile.h"
 #include "RFBDecoderRaw.h"
 #include "RFBDecoderTight.h"
 #include "RFBDecoderZRLE.h"
 #include "RFBDecoderZlib.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 #include "VNCRegistry.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "streams/KDataInputStream.h"
 
 #include <benchmark/benchmark.h>

@@ -6,11 +6,11 @@
 #include "GLBenchStage.h"
 
 #include "KeFoundationRegistry.h"
-#include "RFBFramebuffer.h"
 #include "RendererRegistry.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
+#include "connection/RFBFramebuffer.h"
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLX11Context.h"
 #include "imaging/KBitmap.h"

@@ -10,15 +10,15 @@
 //   proportional memory (PSS) at the end, beside the server's own CPU time.
 #include "AppRegistry.h"
 #include "UIRegistry.h"
-#include "VLAppEntry.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
-#include "VLQApplication.h"
 #include "VLQtViewer.h"
-#include "VLServerConnection.h"
 #include "XvfbServer.h"
 #include "core/KArray.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLServerConnection.h"
+#include "shell/VLAppEntry.h"
+#include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
 
 #include <QApplication>

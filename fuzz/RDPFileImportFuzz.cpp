@@ -3,12 +3,12 @@
 // with a computer to reach, and the parsed lines are lower-cased, trimmed names with values.
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
-#include "RDPFileImport.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "serverlist/RDPFileImport.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,7 +3,6 @@
 // from which the same decoder reads rectangle after rectangle (so zlib streams and remembered
 // colours carry over) until it fails or the bytes run out. Whatever the input, a decoder must not
 // write a pixel outside its rectangle, and the cursor decoders none at all.
-#include "MVLPFrameBufferLayer.h"
 #include "RFBDecoderAppleCursor.h"
 #include "RFBDecoderCoRRE.h"
 #include "RFBDecoderCursor.h"
@@ -15,8 +14,9 @@
 #include "RFBDecoderZRLE.h"
 #include "RFBDecoderZlib.h"
 #include "RFBDecoderZlibHex.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"

@@ -3,11 +3,11 @@
 // the server's bytes from memory and writing its answers into memory.
 #pragma once
 
-#include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
-#include "VLPLayer.h"
 #include "VNCRegistry.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KIntRect.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"

@@ -1,7 +1,7 @@
 // Apple scrap flavour lists from a server, as arbitrary bytes. Nothing may be read outside them;
 // a list that reads must write back into one that reads again, with the same named types, in
 // the same order, with the same bytes.
-#include "VLClipboard.h"
+#include "connection/VLClipboard.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KString.h"

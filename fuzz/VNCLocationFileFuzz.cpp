@@ -2,10 +2,10 @@
 // accepted input gives a VNC entry with a host and a port a connection can use.
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
-#include "VLConnectionInfoReader.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KString.h"
+#include "serverlist/VLConnectionInfoReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

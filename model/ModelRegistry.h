@@ -1,4 +1,5 @@
-// The one ordered registration of the model library's implementations with the class factory.
+// Registers the classes of every model area with the class factory, each area after the ones below
+// it. A library that needs only some areas calls their own registrations instead.
 #pragma once
 
 void registerModelClasses();

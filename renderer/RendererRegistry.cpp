@@ -1,9 +1,9 @@
 #include "RendererRegistry.h"
 
-#include "ModelRegistry.h"
 #include "VLGLLayerFactory.h"
 #include "VLGLOpenGLShaderCreator.h"
 #include "VLGLRendererHolder.h"
+#include "connection/ModelConnectionRegistry.h"
 
 #include "core/KClassFactory.h"
 #include "scene/KGLShaderCreator.h"
@@ -22,6 +22,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerRendererClasses() {
-    registerModelClasses();
+    registerModelConnectionClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -9,9 +9,9 @@
 // source's.
 #pragma once
 
-#include "MVLPFrameBufferLayer.h"
-#include "MVLPSharedLayer.h"
 #include "VLGLLayer.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPSharedLayer.h"
 
 class VLGLTiledSprite;
 

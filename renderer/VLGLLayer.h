@@ -3,7 +3,7 @@
 // the per-frame questions the layer holder asks on the render thread.
 #pragma once
 
-#include "VLPLayer.h"
+#include "connection/VLPLayer.h"
 
 #include "core/KRect.h"
 

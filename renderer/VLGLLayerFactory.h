@@ -2,7 +2,7 @@
 // with the class factory for the layer factory's interface.
 #pragma once
 
-#include "MVLPLayerFactory.h"
+#include "connection/MVLPLayerFactory.h"
 
 K_CLASS_STATICS(VLGLLayerFactory);
 

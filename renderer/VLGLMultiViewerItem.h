@@ -7,7 +7,7 @@
 // frame. The remote desktop is shrunk to fit the tile (never enlarged) and centred.
 #pragma once
 
-#include "MVLPWindowedRenderer.h"
+#include "connection/MVLPWindowedRenderer.h"
 
 #include "controls/KGLControl.h"
 #include "core/KSelector.h"

@@ -6,7 +6,7 @@
 // Tile i's protocol client draws into rendererAtIndex(i).
 #pragma once
 
-#include "MVLPRenderer.h"
+#include "connection/MVLPRenderer.h"
 
 #include "core/KArray.h"
 #include "core/KObject.h"

@@ -6,8 +6,8 @@
 // on every display tick.
 #pragma once
 
-#include "MVLPWindowedRenderer.h"
 #include "VLGLScrollRenderer.h"
+#include "connection/MVLPWindowedRenderer.h"
 
 #include "core/KIntPoint.h"
 #include "core/KPoint.h"

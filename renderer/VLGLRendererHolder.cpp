@@ -1,7 +1,7 @@
 #include "VLGLRendererHolder.h"
 
 #include "VLGLRenderer.h"
-#include "VLPLayer.h"
+#include "connection/VLPLayer.h"
 
 #include "core/KMainThread.h"
 #include "core/KThread.h"

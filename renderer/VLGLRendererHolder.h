@@ -5,8 +5,8 @@
 // was made. One recursive mutex guards everything, held across the calls into the renderers.
 #pragma once
 
-#include "MVLPRenderer.h"
-#include "MVLPWindowedRenderer.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/MVLPWindowedRenderer.h"
 
 #include "core/KArray.h"
 #include "core/KRecursiveMutex.h"

@@ -6,7 +6,7 @@
 // or to upload only the tiles that the changed area touches.
 #pragma once
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 
 #include "controls/KGLTiledSprite2.h"
 

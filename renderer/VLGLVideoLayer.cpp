@@ -1,6 +1,6 @@
 #include "VLGLVideoLayer.h"
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
 #include "media/KMediaSample.h"

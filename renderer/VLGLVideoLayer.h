@@ -8,9 +8,9 @@
 // once the layer is attached).
 #pragma once
 
-#include "MVLPVideoAlphaLayer.h"
-#include "MVLPVideoLayer.h"
 #include "VLGLLayer.h"
+#include "connection/MVLPVideoAlphaLayer.h"
+#include "connection/MVLPVideoLayer.h"
 
 #include "core/KArray.h"
 

@@ -2,11 +2,17 @@
 """check-layers.py BUILD_DIR: the layers of the source tree point downward only.
 
 Reads the link graph of the project's own libraries from CMake (--graphviz) and checks that
-  - the graph has no cycle, and
+  - the graph has no cycle,
   - every quoted #include in a library's folder names a header of the same library or of one it
-    links, directly or through the libraries below it.
+    links, directly or through the libraries below it, and
+  - no folder includes a header of a library that DENY forbids it, whatever it links: the
+    application and its windows reach the protocol stacks only through the model's connection
+    area, so that a new protocol adds no casts of its own above it.
 Every folder that holds sources must belong to a library in FOLDERS below. Exits 1 and names each
 offending include when a check fails.
+
+check-layers.py --self-test runs the include check over a small tree of its own in which app/
+includes a header of vnc/, and fails unless the check refuses it.
 """
 import os
 import re
@@ -33,14 +39,35 @@ FOLDERS = {
     "KeFoundation/video": "KeVideo",
     "KeModules": "KeModules",
     "model": "model",
+    "model/entries": "ModelEntries",
+    "model/connection": "ModelConnection",
+    "model/keyboard": "ModelKeyboard",
+    "model/serverlist": "ModelServerList",
     "vnc": "vnc",
+    "rdpcore/core": "RDPCore",
+    "rdpcore/core/gateway": "RDPGateway",
+    "rdpcore/codec": "RDPCodec",
+    "rdp": "rdp",
+    "connectivity": "connectivity",
+    "vune": "vune",
     "renderer": "renderer",
     "app": "app",
+    "app/shell": "AppShell",
+    "app/requesters": "AppRequesters",
+    "app/dispatcher": "AppDispatcher",
     "ui": "ui",
+    "main": "velmora",
 }
 
-# Where quoted includes are looked up, after the including file's own folder.
-INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "vnc", "renderer", "app", "ui"]
+# Where quoted includes are looked up, after the including file's own folder: the layers whose
+# areas are included as "area/Name.h", then the folders whose headers are included by name.
+INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "app", "vnc", "rdpcore/core", "rdpcore/core/gateway",
+                 "rdpcore/codec", "rdp", "connectivity", "vune", "renderer", "ui", "main"]
+
+# The protocol stacks: only the program's entry (main/) names them.
+PROTOCOLS = {"vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"}
+# Library -> the libraries whose headers it may not include, even where it links them.
+DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "ui", "renderer")}
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 
@@ -111,6 +138,8 @@ def owner(rel):
 
 
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     if sys.argv[1:] == ["--folders"]:
         # The product's top folders as one regular expression, for tools that walk them.
         print("|".join(sorted({f.split("/")[0] for f in FOLDERS})))
@@ -123,6 +152,19 @@ def main():
     cycle = find_cycle(graph)
     if cycle:
         problems.append("the libraries link in a cycle: " + " -> ".join(cycle))
+    problems += include_problems(top, graph)
+    for p in problems:
+        print("layers: " + p)
+    if problems:
+        return 1
+    order = sorted(graph, key=lambda t: (len(closure(graph, t)), t))
+    print("layers: %d libraries, no cycle, every include points down (%s)" % (len(graph), " < ".join(order)))
+    return 0
+
+
+def include_problems(top, graph):
+    """Every quoted include below top that points up, sideways or into a denied library."""
+    problems = []
     reach = {t: closure(graph, t) | {t} for t in graph}
     include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
     for dirpath, dirnames, filenames in os.walk(top):
@@ -146,14 +188,40 @@ def main():
                 if found is None:
                     continue
                 other = owner(found)
-                if other and other not in reach[target]:
+                if other in DENY.get(target, ()):
+                    problems.append(f"{rel}: includes {header} of {other}, which {target} may not name: "
+                                    "reach the session through the model's connection area")
+                elif other and other not in reach.get(target, {target}):
                     problems.append(f"{rel}: includes {header} of {other}, which {target} does not link")
-    for p in problems:
-        print("layers: " + p)
-    if problems:
-        return 1
-    order = sorted(graph, key=lambda t: (len(closure(graph, t)), t))
-    print("layers: %d libraries, no cycle, every include points down (%s)" % (len(graph), " < ".join(order)))
+    return problems
+
+
+def self_test():
+    """The check refuses app/ and ui/ naming a protocol header, even when they link the stack."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as top:
+        def write(rel, text):
+            path = os.path.join(top, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        write("vnc/RFBConnection.h", "#pragma once\n")
+        write("model/connection/VLRemoteConnection.h", "#pragma once\n")
+        write("app/dispatcher/VLServerConnection.cpp",
+              '#include "connection/VLRemoteConnection.h"\n#include "RFBConnection.h"\n')
+        write("ui/VLQtViewer.cpp", '#include "RFBConnection.h"\n')
+        write("vnc/RFBClient.cpp", '#include "RFBConnection.h"\n#include "connection/VLRemoteConnection.h"\n')
+        graph = {t: set() for t in set(FOLDERS.values())}
+        graph["vnc"] = {"ModelConnection"}
+        graph["AppDispatcher"] = {"vnc", "ModelConnection"}
+        graph["ui"] = {"AppDispatcher"}
+        found = include_problems(top, graph)
+        expected = {"app/dispatcher/VLServerConnection.cpp", "ui/VLQtViewer.cpp"}
+        named = {p.split(":")[0] for p in found}
+        if named != expected or not all("may not name" in p for p in found):
+            print("layers: self-test failed; the check reported:\n  " + "\n  ".join(found or ["nothing"]))
+            return 1
+    print("layers: self-test passed: app/ and ui/ may not include a protocol stack's header")
     return 0
 
 

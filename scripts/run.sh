@@ -19,7 +19,7 @@ if [ -z "${VELMORA_RUN_NO_BUILD:-}" ]; then
   "$top/scripts/install-deps.sh"
   "$top/scripts/build.sh" "$build"
 fi
-program="$build/app/velmora"
+program="$build/main/velmora"
 [ -x "$program" ] || { echo "run.sh: $program is not built" >&2; exit 1; }
 [ $# -gt 0 ] && exec "$program" "$@"
 

@@ -1,15 +1,15 @@
 #include "VLMVAuthDialogController.h"
 
-#include "VLPasswordRequester.h"
 #include "VLQtMultiViewer.h"
-#include "VLSSHPasswordRequester.h"
-#include "VLSessionSelectRequesters.h"
-#include "VLVLPPasswordRequester.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "requesters/VLPasswordRequester.h"
+#include "requesters/VLSSHPasswordRequester.h"
+#include "requesters/VLSessionSelectRequesters.h"
+#include "requesters/VLVLPPasswordRequester.h"
 #include "system/KLocalize.h"
 
 #include <QCheckBox>

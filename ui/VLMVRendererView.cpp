@@ -1,8 +1,8 @@
 #include "VLMVRendererView.h"
 
-#include "MVLPRenderer.h"
 #include "VLGLMultiViewerRenderer.h"
 #include "VLQtMultiViewer.h"
+#include "connection/MVLPRenderer.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLSlider.h"
 #include "controls/KGLToolbar.h"

@@ -1,15 +1,15 @@
 #include "VLQtMultiViewer.h"
 
-#include "MVLPRenderer.h"
 #include "VLMVAuthDialogController.h"
 #include "VLMVRendererView.h"
 #include "VLMVSettingsDialog.h"
-#include "VLPlatformHelper.h"
+#include "connection/MVLPRenderer.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
 #include <QCloseEvent>

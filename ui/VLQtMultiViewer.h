@@ -4,7 +4,7 @@
 // controller (the delegate). The class factory makes it for "VLQtMultiViewer". Main thread only.
 #pragma once
 
-#include "VLMultiViewerFront.h"
+#include "dispatcher/VLMultiViewerFront.h"
 
 #include <QMainWindow>
 #include <QPointer>

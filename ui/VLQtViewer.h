@@ -5,8 +5,8 @@
 // connection, and it keeps that connection until it is closed.
 #pragma once
 
-#include "MVLPWindowedRenderer.h"
-#include "VLViewerWithActions.h"
+#include "connection/MVLPWindowedRenderer.h"
+#include "shell/VLViewerWithActions.h"
 
 #include "core/KIntRect.h"
 #include "core/KIntSize.h"

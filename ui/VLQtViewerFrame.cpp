@@ -1,7 +1,7 @@
 #include "VLQtViewerFrame.h"
 
 #include "VLQtViewer.h"
-#include "VLServerConnection.h"
+#include "dispatcher/VLServerConnection.h"
 
 #include "core/KNumber.h"
 #include "core/KString.h"

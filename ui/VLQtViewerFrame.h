@@ -4,7 +4,7 @@
 // frame itself only adds what belongs to the window: its size, full screen and the notices.
 #pragma once
 
-#include "AppMainWnd.h"
+#include "shell/AppMainWnd.h"
 
 #include <QSize>
 #include <QString>

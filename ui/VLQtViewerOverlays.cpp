@@ -4,8 +4,8 @@
 #include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "VLQtViewer.h"
-#include "VLRemoteConnection.h"
-#include "VLTheme.h"
+#include "connection/VLRemoteConnection.h"
+#include "shell/VLTheme.h"
 
 #include "core/KDictionary.h"
 #include "core/KLog.h"

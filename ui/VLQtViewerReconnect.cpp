@@ -2,8 +2,8 @@
 
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
-#include "VLRemoteConnection.h"
-#include "VLTheme.h"
+#include "connection/VLRemoteConnection.h"
+#include "shell/VLTheme.h"
 
 #include "core/KArray.h"
 #include "core/KLog.h"

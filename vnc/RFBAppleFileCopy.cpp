@@ -2,7 +2,7 @@
 
 #include "RFBBigEndianReader.h"
 
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include "core/KMutableData.h"
 

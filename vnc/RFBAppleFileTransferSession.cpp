@@ -2,7 +2,7 @@
 
 #include "RFBAppleFileTransferManager.h"
 #include "RFBNetworkDest.h"
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include "core/KData.h"
 #include "core/KLog.h"

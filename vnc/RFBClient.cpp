@@ -1,19 +1,19 @@
 #include "RFBClient.h"
 
-#include "MVLPFrameBufferLayer.h"
-#include "MVLPRenderer.h"
 #include "RFBDecoder.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KAESCryptorECB.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 
 #include <cstring>
 

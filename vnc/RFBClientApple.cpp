@@ -9,7 +9,6 @@
 #include "MRFBClientDelegate.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -18,6 +17,7 @@
 #include "core/KString.h"
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KAESCryptorECB.h"
+#include "entries/RFBProtocol.h"
 #include "imaging/KBitmap.h"
 
 #include <cstdlib>

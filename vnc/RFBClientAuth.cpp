@@ -7,7 +7,6 @@
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
@@ -15,6 +14,7 @@
 #include "core/KString.h"
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KAESCryptorECB.h"
+#include "entries/RFBProtocol.h"
 
 #include <cstring>
 #include <vector>

@@ -4,18 +4,18 @@
 
 #include "RFBBigEndianReader.h"
 
-#include "MVLPRenderer.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
-#include "VLPLayer.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 #include "imaging/KBitmap.h"
 
 #include <cstdio>

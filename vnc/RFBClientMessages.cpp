@@ -5,7 +5,6 @@
 #include "RFBBigEndianReader.h"
 
 #include "MRFBClientDelegate.h"
-#include "MVLPRenderer.h"
 #include "RFBDecoder.h"
 #include "RFBDecoderAppleCursor.h"
 #include "RFBDecoderCoRRE.h"
@@ -18,16 +17,17 @@
 #include "RFBDecoderZRLE.h"
 #include "RFBDecoderZlib.h"
 #include "RFBDecoderZlibHex.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 
 #include "imaging/KBitmap.h"
 

@@ -5,8 +5,8 @@
 // which we end with a sync flush).
 #pragma once
 
-#include "RFBProtocol.h"
-#include "VLClipboard.h"
+#include "connection/VLClipboard.h"
+#include "entries/RFBProtocol.h"
 
 #include <cstdint>
 

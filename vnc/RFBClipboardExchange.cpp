@@ -1,8 +1,8 @@
 #include "RFBClipboardExchange.h"
 
 #include "RFBBigEndianReader.h"
-#include "RFBProtocol.h"
 #include "core/KArray.h"
+#include "entries/RFBProtocol.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KMutableData.h"
 #include "crypto/KRandomStream.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 #include "streams/KDataInputStream.h"
 
 namespace {

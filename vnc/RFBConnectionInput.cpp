@@ -7,15 +7,15 @@
 #include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
 #include "RFBClipboard.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
 #include "VLAppleDrag.h"
-#include "VLKeyTables.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLKeyTables.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "crypto/KAESCryptorECB.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 
 #include <cmath>
 

@@ -2,14 +2,14 @@
 
 #include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
-#include "RFBSettings.h"
 #include "VLAppleDrag.h"
-#include "VLPLayer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "entries/RFBSettings.h"
 #include "imaging/KBitmapCanvas.h"
 
 namespace {

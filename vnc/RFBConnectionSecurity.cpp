@@ -7,10 +7,10 @@
 #include "RFBClient.h"
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
-#include "RFBProtocol.h"
 #include "RFBSecurityChooser.h"
-#include "RFBSettings.h"
-#include "VLCommonCredential.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
+#include "entries/VLCommonCredential.h"
 
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"

@@ -2,15 +2,15 @@
 
 #include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkDest.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
-#include "VLPLayer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 #include "streams/KDestStreamingBuffer.h"
 
 namespace {

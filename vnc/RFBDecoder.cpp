@@ -5,9 +5,9 @@
 #endif
 #include "RFBDecoder.h"
 
-#include "MVLPFrameBufferLayer.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
 #include "imaging/MBitmapReadOnly.h"

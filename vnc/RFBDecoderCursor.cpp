@@ -1,6 +1,6 @@
 #include "RFBDecoderCursor.h"
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 
 RFBDecoderCursor::RFBDecoderCursor(int32_t bitmapFormat)
     : m_bitmap(KBitmap::bitmapWithFormat(bitmapFormat)),

@@ -1,7 +1,7 @@
 #include "RFBDecoderHextile.h"
 
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"
 

@@ -1,7 +1,7 @@
 #include "RFBDecoderRaw.h"
 
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #endif
 #include "RFBDecoderTight.h"
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"

@@ -7,7 +7,7 @@
 
 #include "RFBBigEndianReader.h"
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPixels.h"

@@ -2,8 +2,8 @@
 
 #include "RFBBigEndianReader.h"
 
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapPixels.h"

@@ -1,6 +1,6 @@
 #include "RFBNetworkDest.h"
 
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include "core/KArray.h"
 #include "core/KData.h"

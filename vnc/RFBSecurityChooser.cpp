@@ -1,6 +1,6 @@
 #include "RFBSecurityChooser.h"
 
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // No lock of its own: the connection calls it under its mutex.
 #pragma once
 
-#include "VLClipboard.h"
+#include "connection/VLClipboard.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 

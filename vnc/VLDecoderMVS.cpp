@@ -1,8 +1,8 @@
 #include "VLDecoderMVS.h"
 
-#include "MVLPFrameBufferLayer.h"
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 
 #include <cmath>

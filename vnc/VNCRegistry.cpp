@@ -1,11 +1,11 @@
 #include "VNCRegistry.h"
 
-#include "ModelRegistry.h"
 #include "RFBConnection.h"
+#include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
 
 void registerVNCClasses() {
-    registerModelClasses();
+    registerModelConnectionClasses();
     KClassFactory::shared()->registerTable({
         {RFBConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RFBConnection>, 1},
     });

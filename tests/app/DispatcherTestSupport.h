@@ -3,21 +3,21 @@
 // dispatcher under test, and the waits that end every test with nothing left behind.
 #pragma once
 
-#include "MVLClipboardOperations.h"
-#include "MVLRecordingControl.h"
-#include "RFBSettings.h"
-#include "VLClipboard.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
-#include "VLInitDialogController.h"
-#include "VLRemoteConnection.h"
-#include "VLServerConnection.h"
-#include "VLViewerStandIn.h"
+#include "connection/MVLClipboardOperations.h"
+#include "connection/MVLRecordingControl.h"
+#include "connection/VLClipboard.h"
+#include "connection/VLRemoteConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutput.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
+#include "dispatcher/VLServerConnection.h"
+#include "dispatcher/VLViewerStandIn.h"
+#include "entries/RFBSettings.h"
 
 #include "AppTestEnvironment.h"
 

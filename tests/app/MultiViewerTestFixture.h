@@ -8,12 +8,12 @@
 #include "DispatcherTestSupport.h"
 #include "MultiViewerTestSupport.h"
 
-#include "RFBSettings.h"
-#include "VLMultiViewerConnection.h"
-#include "VLMultiViewerController.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLMultiViewerConnection.h"
+#include "dispatcher/VLMultiViewerController.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

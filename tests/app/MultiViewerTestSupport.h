@@ -4,16 +4,16 @@
 // protocol connection gives it.
 #pragma once
 
-#include "MVLMultiViewerFrontDelegate.h"
-#include "MVLPWindowedRenderer.h"
-#include "VLMultiViewerFront.h"
-#include "VLPLayer.h"
+#include "connection/MVLPWindowedRenderer.h"
+#include "connection/VLPLayer.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KString.h"
+#include "dispatcher/MVLMultiViewerFrontDelegate.h"
+#include "dispatcher/VLMultiViewerFront.h"
 #include "imaging/KBitmap.h"
 
 #include <string>

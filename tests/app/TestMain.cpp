@@ -5,9 +5,9 @@
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
 #include "PrivateHome.h"
-#include "VLAppEntry.h"
-#include "VLQApplication.h"
 #include "XvfbServer.h"
+#include "shell/VLAppEntry.h"
+#include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
 
 #include <QApplication>

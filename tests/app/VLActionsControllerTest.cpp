@@ -1,9 +1,9 @@
 // Every action identifier reaches the call it stands for, with the log line it writes first.
-#include "VLActionsController.h"
+#include "shell/VLActionsController.h"
 #include "AppTestDoubles.h"
-#include "VLActionsControllerQtBridge.h"
 #include "application/KAppSettings.h"
 #include "core/KString.h"
+#include "shell/VLActionsControllerQtBridge.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

@@ -1,10 +1,10 @@
 // The spinner and the animated buttons, moved by a clock of the test's own.
-#include "VLAnimationClock.h"
-#include "VLPushButtonWithAnimatedIcon.h"
-#include "VLPushButtonWithCenteredIcon.h"
-#include "VLPushButtonWithPlayPause.h"
-#include "VLSpinner.h"
-#include "VLTheme.h"
+#include "shell/VLAnimationClock.h"
+#include "shell/VLPushButtonWithAnimatedIcon.h"
+#include "shell/VLPushButtonWithCenteredIcon.h"
+#include "shell/VLPushButtonWithPlayPause.h"
+#include "shell/VLSpinner.h"
+#include "shell/VLTheme.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The entry's helpers: Qt's argument vector, the appcast argument, the keychain key file, the
 // private runtime folder and the web engine's sandbox.
-#include "VLAppEntry.h"
-#include "VLAppDirectories.h"
-#include "VLKeychainKeyFile.h"
+#include "shell/VLAppEntry.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KString.h"
+#include "shell/VLAppDirectories.h"
+#include "shell/VLKeychainKeyFile.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 

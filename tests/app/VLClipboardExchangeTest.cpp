@@ -4,7 +4,7 @@
 // right after the user sent), the server's promises and data, and the echo between the two.
 #include "DispatcherTestSupport.h"
 
-#include "VLClipboardItems.h"
+#include "shell/VLClipboardItems.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 

@@ -3,9 +3,9 @@
 // that neither identities nor secrets reach the log.
 #include "DispatcherTestSupport.h"
 
-#include "RFBServerSettings.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "entries/RFBServerSettings.h"
 
 #include <map>
 

@@ -4,9 +4,9 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
-#include "VLQtInitDialog.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLQtInitDialog.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
-#include "VLServerList.h"
 #include "core/KArray.h"
+#include "serverlist/VLServerList.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The About dialog and the updater's dialogs, answered by the test as a user would.
 #include "AppTestDoubles.h"
-#include "KUpdater.h"
-#include "VLAboutDialog.h"
-#include "VLPlatformHelper.h"
-#include "VLQtUpdaterDialogController.h"
 #include "application/KAppSettings.h"
 #include "core/KClassFactory.h"
 #include "core/KString.h"
+#include "shell/KUpdater.h"
+#include "shell/VLAboutDialog.h"
+#include "shell/VLPlatformHelper.h"
+#include "shell/VLQtUpdaterDialogController.h"
 
 #include <QLabel>
 #include <QMessageBox>

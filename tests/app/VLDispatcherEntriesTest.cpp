@@ -6,17 +6,17 @@
 
 #include "AppTestDoubles.h"
 #include "MultiViewerTestSupport.h"
-#include "RFBServerSettings.h"
-#include "VLCloudSettings.h"
-#include "VLMultiViewerController.h"
-#include "VLPlatformHelper.h"
-#include "VLServerInfo.h"
-#include "VLServerInfoConnection.h"
-#include "VLServerList.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLMultiViewerController.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLCloudSettings.h"
+#include "serverlist/VLServerInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
+#include "serverlist/VLServerList.h"
+#include "shell/VLPlatformHelper.h"
 
 #include <cstdio>
 #include <fstream>

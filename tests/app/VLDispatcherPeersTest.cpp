@@ -11,9 +11,9 @@
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
-#include "VLQtInitDialog.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
+#include "dispatcher/VLQtInitDialog.h"
 #include "system/KNotificationCenter.h"
 
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // buttons answer for sharing the display or logging in separately, and Cancel ends the record.
 #include "DispatcherTestSupport.h"
 
-#include "VLQtInitDialog.h"
-#include "VLSessionSelectRequesters.h"
+#include "dispatcher/VLQtInitDialog.h"
+#include "requesters/VLSessionSelectRequesters.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The single-instance socket: messages in every shape a client may send them, the hand-over
 // from a second process, stale socket files, and peers of another user refused at both ends.
-#include "VLInstanceManager.h"
+#include "shell/VLInstanceManager.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
-#include "VLMainWindowController.h"
 #include "core/KString.h"
+#include "shell/VLMainWindowController.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 

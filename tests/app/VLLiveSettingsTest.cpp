@@ -3,9 +3,9 @@
 // observe mode follows what the server forces; the keyboard profile follows the kind of server.
 #include "DispatcherTestSupport.h"
 
-#include "RDPSettings.h"
-#include "VLPSettings.h"
 #include "core/KNumber.h"
+#include "entries/RDPSettings.h"
+#include "entries/VLPSettings.h"
 
 #include <functional>
 

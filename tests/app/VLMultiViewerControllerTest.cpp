@@ -4,14 +4,14 @@
 // tiles, the settings, closing; the credential requests one dialog at a time.
 #include "MultiViewerTestFixture.h"
 
-#include "VLAppSettingsDefaults.h"
+#include "shell/VLAppSettingsDefaults.h"
 
-#include "RFBSettings.h"
-#include "VLMultiViewerConnection.h"
-#include "VLMultiViewerController.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLMultiViewerConnection.h"
+#include "dispatcher/VLMultiViewerController.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

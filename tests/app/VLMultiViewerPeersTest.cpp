@@ -7,8 +7,8 @@
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
-#include "MVLPFrameBufferLayer.h"
-#include "RFBFramebuffer.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The splitter, the string requester, the styled button, the table view and the two-button bar.
-#include "VLSplitter.h"
-#include "VLStringRequester.h"
-#include "VLStyledPushButtonWithPixmap.h"
-#include "VLTableViewWithProperTab.h"
-#include "VLTwoButtonsWidget.h"
+#include "requesters/VLStringRequester.h"
+#include "shell/VLSplitter.h"
+#include "shell/VLStyledPushButtonWithPixmap.h"
+#include "shell/VLTableViewWithProperTab.h"
+#include "shell/VLTwoButtonsWidget.h"
 
 #include <QApplication>
 #include <QLineEdit>

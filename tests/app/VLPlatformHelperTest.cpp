@@ -1,14 +1,9 @@
 // The Linux platform helper: bundle-safe environments for xdg-open, message boxes, shortcut
 // texts, pictures, the log file, the updater's set-up and the clipboard exchange.
-#include "AppMainWnd.h"
 #include "AppTestEnvironment.h"
-#include "KUpdater.h"
-#include "RFBKeymapStrings.h"
-#include "VLClipboard.h"
-#include "VLClipboardItems.h"
-#include "VLPlatformHelperLinux.h"
-#include "VLQApplication.h"
 #include "application/KAppSettings.h"
+#include "connection/RFBKeymapStrings.h"
+#include "connection/VLClipboard.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -16,6 +11,11 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "shell/AppMainWnd.h"
+#include "shell/KUpdater.h"
+#include "shell/VLClipboardItems.h"
+#include "shell/VLPlatformHelperLinux.h"
+#include "shell/VLQApplication.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"

@@ -1,7 +1,7 @@
 // The application object's window list and its exit wait for the class factory.
-#include "VLQApplication.h"
-#include "AppMainWnd.h"
+#include "shell/VLQApplication.h"
 #include "AppTestEnvironment.h"
+#include "shell/AppMainWnd.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

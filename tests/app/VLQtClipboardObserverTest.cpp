@@ -1,5 +1,5 @@
 // Every change of the desktop's clipboard becomes one notification, a moment later.
-#include "VLQtClipboardObserver.h"
+#include "shell/VLQtClipboardObserver.h"
 #include "AppTestEnvironment.h"
 #include "core/KNull.h"
 #include "core/KString.h"

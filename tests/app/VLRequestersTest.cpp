@@ -1,15 +1,15 @@
 // The RDP, SSH and session-select forms of the init dialog, built and answered through their
 // Qt widgets on the test display: focus and validity, the save switch as host and policy
 // allow it, show password, and which session a button hands back.
-#include "VLRDPPasswordRequester.h"
-#include "VLSSHPasswordRequester.h"
-#include "VLSessionSelectRequesters.h"
+#include "requesters/VLRDPPasswordRequester.h"
+#include "requesters/VLSSHPasswordRequester.h"
+#include "requesters/VLSessionSelectRequesters.h"
 
-#include "VLGlobalPolicy.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/VLGlobalPolicy.h"
 
 #include "AppTestEnvironment.h"
 

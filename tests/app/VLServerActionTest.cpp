@@ -4,12 +4,12 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
-#include "RFBSettings.h"
-#include "VLServerAction.h"
-#include "VLServerList.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLServerAction.h"
+#include "entries/RFBSettings.h"
+#include "serverlist/VLServerList.h"
 
 #include <algorithm>
 

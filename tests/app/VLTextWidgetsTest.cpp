@@ -1,13 +1,13 @@
 // The widgets that fit text into their room, on the tests' X server: cutting never splits a
 // character, labels re-cut on resize, the elided label reports its state, the separator draws
 // its line where it should.
-#include "VLCheckBoxWithTextCutting.h"
-#include "VLElidedLabel.h"
-#include "VLLabelSeparator.h"
-#include "VLLabelWithTextCutting.h"
-#include "VLTextCutting.h"
-#include "VLTextEditWithClickableURL.h"
-#include "VLTextEditWithPlaceholder.h"
+#include "shell/VLCheckBoxWithTextCutting.h"
+#include "shell/VLElidedLabel.h"
+#include "shell/VLLabelSeparator.h"
+#include "shell/VLLabelWithTextCutting.h"
+#include "shell/VLTextCutting.h"
+#include "shell/VLTextEditWithClickableURL.h"
+#include "shell/VLTextEditWithPlaceholder.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The theme's tables and the picture paths for normal and high-density screens.
-#include "VLTheme.h"
+#include "shell/VLTheme.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

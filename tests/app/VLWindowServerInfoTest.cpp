@@ -1,6 +1,6 @@
 // The window-server information against the tests' own X server: Qt's display, frame extents
 // of a real window, and key events without a symbol.
-#include "VLWindowServerInfo.h"
+#include "keyboard/VLWindowServerInfo.h"
 
 #include "AppTestEnvironment.h"
 #include "core/KString.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "KKeychain.h"
-#include "RFBServerSettings.h"
-#include "VLSettingsModelValidateError.h"
 #include "core/KData.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KPropertyList.h"
 
 #include "../KeFoundation/PythonPeer.h"

@@ -1,9 +1,9 @@
-#include "RDGServerSettings.h"
+#include "entries/RDGServerSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
 #include "core/KNull.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/PythonPeer.h"

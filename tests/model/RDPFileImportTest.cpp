@@ -1,9 +1,9 @@
-#include "RDPFileImport.h"
+#include "serverlist/RDPFileImport.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RDPSettings.h"
 #include "core/KMutableData.h"
+#include "entries/RDPSettings.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
 

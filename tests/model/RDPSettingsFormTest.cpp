@@ -1,7 +1,7 @@
-#include "RDPSettings.h"
+#include "entries/RDPSettings.h"
 
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/VLSettingsModelValidateError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "RDPSettings.h"
+#include "entries/RDPSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RDGServerSettings.h"
+#include "entries/RDGServerSettings.h"
 #include "serialization/KPropertyList.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RDPSettings.h"
+#include "entries/RDPSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"

@@ -1,4 +1,4 @@
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include <gtest/gtest.h>
 

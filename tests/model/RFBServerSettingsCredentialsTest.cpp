@@ -1,4 +1,4 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"

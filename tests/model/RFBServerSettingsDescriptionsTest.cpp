@@ -1,8 +1,8 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "ModelTestSupport.h"
-#include "VLServerInfo.h"
-#include "VLServerInfoConnection.h"
+#include "serverlist/VLServerInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

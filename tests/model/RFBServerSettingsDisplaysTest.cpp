@@ -1,8 +1,8 @@
-#include "RFBServerSettings.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBServerSettings.h"
 
 #include <gtest/gtest.h>
 

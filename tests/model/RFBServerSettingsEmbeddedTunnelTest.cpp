@@ -1,8 +1,8 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "KKeychain.h"
 #include "ModelTestSupport.h"
-#include "SSHServerSettings.h"
+#include "entries/SSHServerSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/TestLogCapture.h"

@@ -1,8 +1,8 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "ModelTestSupport.h"
-#include "VLGlobalPolicy.h"
 #include "core/KClassFactory.h"
+#include "entries/VLGlobalPolicy.h"
 #include "serialization/KPropertyList.h"
 
 #include "KKeychainMemory.h"

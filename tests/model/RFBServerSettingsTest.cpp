@@ -1,4 +1,4 @@
-#include "RFBServerSettings.h"
+#include "entries/RFBServerSettings.h"
 
 #include "ModelTestSupport.h"
 #include "core/KClassFactory.h"

@@ -1,7 +1,7 @@
-#include "RFBSettings.h"
+#include "entries/RFBSettings.h"
 
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/VLSettingsModelValidateError.h"
 
 #include <gtest/gtest.h>
 

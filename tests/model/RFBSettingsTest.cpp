@@ -1,4 +1,4 @@
-#include "RFBSettings.h"
+#include "entries/RFBSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"

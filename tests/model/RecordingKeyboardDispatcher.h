@@ -2,8 +2,8 @@
 // and a mode, as the focused connection's profile would, and writes down every call it gets.
 #pragma once
 
-#include "MVLKeyboardDispatcher.h"
 #include "core/KString.h"
+#include "keyboard/MVLKeyboardDispatcher.h"
 
 #include <cstdio>
 #include <set>

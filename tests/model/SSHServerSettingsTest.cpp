@@ -1,12 +1,12 @@
-#include "SSHServerSettings.h"
+#include "entries/SSHServerSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RDGServerSettings.h"
-#include "VLSettingsModelValidateError.h"
 #include "core/KNull.h"
 #include "crypto/KBase64.h"
 #include "crypto/KSHA.h"
+#include "entries/RDGServerSettings.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 

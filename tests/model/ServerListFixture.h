@@ -5,15 +5,15 @@
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RFBServerSettings.h"
-#include "VLCloudSettings.h"
-#include "VLNetScanner.h"
-#include "VLServerInfo.h"
-#include "VLServerInfoConnection.h"
-#include "VLServerList.h"
-#include "VLServerStorage.h"
-#include "VLServerStorageNames.h"
 #include "core/KSet.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLCloudSettings.h"
+#include "serverlist/VLNetScanner.h"
+#include "serverlist/VLServerInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
+#include "serverlist/VLServerStorageNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "VLCloudSettings.h"
+#include "entries/VLCloudSettings.h"
 
 #include "ModelTestSupport.h"
-#include "RFBServerSettings.h"
-#include "VLServerInfo.h"
-#include "VLServerInfoConnection.h"
-#include "VLServerList.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLSettingsModelValidateError.h"
+#include "serverlist/VLServerInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
+#include "serverlist/VLServerList.h"
 
 #include <gtest/gtest.h>
 

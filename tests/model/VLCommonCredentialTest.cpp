@@ -1,8 +1,8 @@
-#include "VLCommonCredential.h"
+#include "entries/VLCommonCredential.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KPropertyListWriter.h"
 
 #include "../KeFoundation/PythonPeer.h"

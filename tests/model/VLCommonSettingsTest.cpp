@@ -1,9 +1,9 @@
-#include "VLCommonSettings.h"
+#include "entries/VLCommonSettings.h"
 
 #include "ModelTestSupport.h"
-#include "RFBServerSettings.h"
-#include "VLServerInfo.h"
-#include "VLServerInfoConnection.h"
+#include "entries/RFBServerSettings.h"
+#include "serverlist/VLServerInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

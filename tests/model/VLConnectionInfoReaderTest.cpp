@@ -1,9 +1,9 @@
-#include "VLConnectionInfoReader.h"
+#include "serverlist/VLConnectionInfoReader.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RFBSettings.h"
 #include "core/KMutableData.h"
+#include "entries/RFBSettings.h"
 #include "serialization/KPropertyListWriter.h"
 #include "serialization/KPropertyListXMLReader.h"
 

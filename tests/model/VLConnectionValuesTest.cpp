@@ -1,9 +1,9 @@
 // The small values the dispatcher hands to its services: VUNE credentials (a copy never keeps
 // the wish to store them), the storage's folder names, and when two offered services are one.
-#include "VLPClientAuthCredentials.h"
-#include "VLServerInfoConnection.h"
-#include "VLServerStorageNames.h"
 #include "core/KString.h"
+#include "entries/VLPClientAuthCredentials.h"
+#include "serverlist/VLServerInfoConnection.h"
+#include "serverlist/VLServerStorageNames.h"
 
 #include <gtest/gtest.h>
 

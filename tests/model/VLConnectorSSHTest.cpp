@@ -1,19 +1,19 @@
 // The SSH tunnel stage against a real OpenSSH server on 127.0.0.1: host-key check, the choice
 // of authentication and the waits for the user's answers, the channel, and stop at every
 // blocking step.
-#include "VLConnectorSSHImpl.h"
+#include "connection/VLConnectorSSHImpl.h"
 
 #include "KKeychainMemory.h"
 #include "KSSHSession.h"
-#include "RFBServerSettings.h"
-#include "SSHServerSettings.h"
-#include "VLSSHKnownHosts.h"
 #include "application/KAppSettingsGeneric.h"
+#include "connection/VLSSHKnownHosts.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KInputStream.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
 

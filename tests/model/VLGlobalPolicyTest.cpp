@@ -1,6 +1,6 @@
-#include "VLGlobalPolicy.h"
-#include "VLGlobalPolicyImpl.h"
+#include "entries/VLGlobalPolicy.h"
 #include "core/KClassFactory.h"
+#include "entries/VLGlobalPolicyImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "VLKeyMapper.h"
-#include "VLShortcutMapping.h"
+#include "keyboard/VLKeyMapper.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "keyboard/VLShortcutMapping.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 

@@ -1,4 +1,4 @@
-#include "VLKeyStateTracker.h"
+#include "keyboard/VLKeyStateTracker.h"
 
 #include "RecordingKeyboardDispatcher.h"
 

@@ -1,7 +1,7 @@
 // The keyboard manager's own logic without an X display: which window holds the grab, what its
 // event filter lets through, and what key events reach the tracker. The grab itself, against a
 // real server, is in VLKeyboardX11Test.
-#include "VLKeyboardManagerLinux.h"
+#include "keyboard/VLKeyboardManagerLinux.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 #include "RecordingKeyboardDispatcher.h"

@@ -2,7 +2,7 @@
 // on that layout, and every character the layout has must be reachable through the keymap.
 #include "ModelTestSupport.h"
 
-#include "VLKeymap.h"
+#include "connection/VLKeymap.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"

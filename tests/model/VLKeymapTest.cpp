@@ -2,9 +2,9 @@
 // keys, the keymap's shortcut and layout lookups and the key names.
 #include "ModelTestSupport.h"
 
-#include "RFBKeymapStrings.h"
-#include "VLKeyTables.h"
-#include "VLKeymap.h"
+#include "connection/RFBKeymapStrings.h"
+#include "connection/VLKeyTables.h"
+#include "connection/VLKeymap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "VLPSettings.h"
+#include "entries/VLPSettings.h"
 
-#include "RFBSettings.h"
+#include "entries/RFBSettings.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "VLSettingsModelValidateError.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serialization/KJSON.h"
 #include "serialization/KPropertyList.h"
 

@@ -1,14 +1,14 @@
 // The connection-information texts over a connection whose statistics the test sets.
-#include "VLRemoteConnectionInfo.h"
+#include "connection/VLRemoteConnectionInfo.h"
 
 #include "KKeychainMemory.h"
-#include "MVLPRenderer.h"
-#include "MVLPlaybackControl.h"
-#include "RFBServerSettings.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/MVLPlaybackControl.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBServerSettings.h"
 
 #include "VLRemoteConnectionTestConnection.h"
 

@@ -3,7 +3,7 @@
 // (an X keysym from the local keyboard) and "move 10,20". A chosen send can be made to fail.
 #pragma once
 
-#include "VLRemoteConnection.h"
+#include "connection/VLRemoteConnection.h"
 #include "core/KNumber.h"
 
 #include <cstdio>

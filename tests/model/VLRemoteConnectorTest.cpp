@@ -2,18 +2,14 @@
 // network namespaces of the test's own, the process-wide proxy through a proxy client of the
 // test's own, the SSH stage against a real sshd, the cloud path with a stand-in gateway
 // connector, and cancel at every blocking step.
-#include "VLRemoteConnector.h"
+#include "connection/VLRemoteConnector.h"
 
 #include "KKeychainMemory.h"
 #include "KProxySettings.h"
-#include "RDPSettings.h"
-#include "RFBServerSettings.h"
-#include "SSHServerSettings.h"
-#include "VLConnectorGS.h"
-#include "VLConnectorSSHImpl.h"
-#include "VLGlobalPolicy.h"
-#include "VLSSHKnownHosts.h"
 #include "application/KAppSettingsGeneric.h"
+#include "connection/VLConnectorGS.h"
+#include "connection/VLConnectorSSHImpl.h"
+#include "connection/VLSSHKnownHosts.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
@@ -22,6 +18,10 @@
 #include "core/KMutableData.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
+#include "entries/RDPSettings.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
+#include "entries/VLGlobalPolicy.h"
 #include "net/KHostEndpoint.h"
 #include "net/KProxyClient.h"
 #include "net/KProxyInfo.h"

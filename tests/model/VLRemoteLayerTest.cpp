@@ -2,11 +2,11 @@
 // moves, and video samples that wait for a window renderer.
 #include "ModelTestSupport.h"
 
-#include "MVLPFrameBufferLayer.h"
-#include "MVLPLayerFactory.h"
-#include "MVLPVideoAlphaLayer.h"
-#include "MVLPVideoLayer.h"
-#include "VLWindow.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPVideoAlphaLayer.h"
+#include "connection/MVLPVideoLayer.h"
+#include "connection/VLWindow.h"
 #include "core/KClassFactory.h"
 
 #include <gtest/gtest.h>

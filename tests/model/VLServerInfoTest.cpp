@@ -1,9 +1,9 @@
-#include "VLServerInfo.h"
+#include "serverlist/VLServerInfo.h"
 
 #include "ModelTestSupport.h"
-#include "RFBServerSettings.h"
-#include "VLServerInfoConnection.h"
 #include "core/KRange.h"
+#include "entries/RFBServerSettings.h"
+#include "serverlist/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // relays and the connection options learned from the found addresses.
 #include "ServerListFixture.h"
 
-#include "VLNetScannerStored.h"
 #include "net/KSocketAddress.h"
+#include "serverlist/VLNetScannerStored.h"
 
 namespace {
 

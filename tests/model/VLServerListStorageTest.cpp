@@ -3,12 +3,12 @@
 // cloud computers' sub-settings files.
 #include "ServerListFixture.h"
 
-#include "SSHServerSettings.h"
-#include "VLCommonCredential.h"
-#include "VLNetScannerInet.h"
-#include "VLNetScannerStored.h"
 #include "application/KAppSettings.h"
 #include "core/KData.h"
+#include "entries/SSHServerSettings.h"
+#include "entries/VLCommonCredential.h"
+#include "serverlist/VLNetScannerInet.h"
+#include "serverlist/VLNetScannerStored.h"
 
 #include <sys/stat.h>
 

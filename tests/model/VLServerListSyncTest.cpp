@@ -2,7 +2,7 @@
 // when the storage is switched.
 #include "ServerListFixture.h"
 
-#include "SSHServerSettings.h"
+#include "entries/SSHServerSettings.h"
 
 #include <cstdio>
 

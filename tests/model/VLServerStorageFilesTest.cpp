@@ -1,8 +1,8 @@
-#include "VLServerStorage.h"
+#include "serverlist/VLServerStorage.h"
 
-#include "VLServerInfoConnection.h"
 #include "VLServerStorageTestSupport.h"
 #include "application/KFileStorage.h"
+#include "serverlist/VLServerInfoConnection.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

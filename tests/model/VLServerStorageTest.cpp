@@ -1,8 +1,8 @@
-#include "VLServerStorage.h"
+#include "serverlist/VLServerStorage.h"
 
-#include "RDPSettings.h"
 #include "VLServerStorageTestSupport.h"
 #include "application/KFileStorage.h"
+#include "entries/RDPSettings.h"
 #include "system/KFileManager.h"
 
 #include "../KeFoundation/TestLogCapture.h"

@@ -5,16 +5,16 @@
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RDGServerSettings.h"
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
-#include "SSHServerSettings.h"
-#include "VLCommonCredential.h"
-#include "VLServerStorage.h"
 #include "core/KArray.h"
 #include "core/KSet.h"
+#include "entries/RDGServerSettings.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+#include "entries/SSHServerSettings.h"
+#include "entries/VLCommonCredential.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "serverlist/VLServerStorage.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 

@@ -1,9 +1,9 @@
-#include "VLSettingsFromURL.h"
+#include "entries/VLSettingsFromURL.h"
 
 #include "KKeychainMemory.h"
 #include "ModelTestSupport.h"
-#include "RFBServerSettings.h"
 #include "core/KError.h"
+#include "entries/RFBServerSettings.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

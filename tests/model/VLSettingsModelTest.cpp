@@ -1,4 +1,4 @@
-#include "VLSettingsModel.h"
+#include "entries/VLSettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VLViewerQtKeyManager.h"
+#include "keyboard/VLViewerQtKeyManager.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 #include "RecordingKeyboardDispatcher.h"

@@ -4,12 +4,12 @@
 #include "MultiViewerTestScene.h"
 
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "VLGLConnectionInfoPanel.h"
 #include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLMultiViewerSlideShow.h"
 #include "VLGLTiledSprite.h"
+#include "connection/RFBFramebuffer.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLTextLabel.h"
 #include "core/KString.h"

@@ -9,7 +9,7 @@
 #include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
 
-#include "RFBFramebuffer.h"
+#include "connection/RFBFramebuffer.h"
 
 #include <gtest/gtest.h>
 

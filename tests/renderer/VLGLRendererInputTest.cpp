@@ -7,10 +7,10 @@
 #include "gl/KGLOpenGLCalls.h"
 
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
+#include "connection/RFBFramebuffer.h"
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLNotifierRenderer.h"
 #include "core/KArray.h"

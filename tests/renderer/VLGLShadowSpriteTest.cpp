@@ -5,11 +5,11 @@
 #include "gl/KGLOpenGLCalls.h"
 
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
 #include "VLGLShadowSprite.h"
+#include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // every tile, which tiles a changed area uploads again, and which layout-flag bits it sets.
 #include "GLTestDisplay.h"
 
-#include "RFBFramebuffer.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
+#include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLRenderManager.h"
 

@@ -6,10 +6,10 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
-#include "RFBFramebuffer.h"
 #include "VLGLLayerFactory.h"
 #include "VLGLRenderer.h"
 #include "VLGLVideoLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
 #include "media/KMediaSample.h"

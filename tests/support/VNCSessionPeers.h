@@ -7,11 +7,11 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../vnc/VNCPeers.h"
 
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <stdlib.h>
 

@@ -9,11 +9,11 @@
 // Every key event the client receives is printed as "raw p|r KEYCODE"; what the keyboard code
 // hands to the dispatcher as "mod ...", "key ...", "text ...", "caps ...". "sync" answers
 // "synced" once every event the server sent before it has been handled.
-#include "MVLKeyboardDispatcher.h"
 #include "ModelRegistry.h"
-#include "VLKeyboardManagerLinux.h"
-#include "VLViewerQtKeyManager.h"
 #include "core/KString.h"
+#include "keyboard/MVLKeyboardDispatcher.h"
+#include "keyboard/VLKeyboardManagerLinux.h"
+#include "keyboard/VLViewerQtKeyManager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

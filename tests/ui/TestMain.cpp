@@ -4,10 +4,10 @@
 #include "PrivateHome.h"
 #include "UIRegistry.h"
 #include "UITestEnvironment.h"
-#include "VLAppEntry.h"
-#include "VLQApplication.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
+#include "shell/VLAppEntry.h"
+#include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
 
 #include <QApplication>

@@ -9,15 +9,15 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
-#include "VLConnectionDispatcher.h"
 #include "VLMVRendererView.h"
-#include "VLMultiViewerConnection.h"
-#include "VLMultiViewerController.h"
 #include "VLQtMultiViewer.h"
 #include "core/KArray.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLMultiViewerConnection.h"
+#include "dispatcher/VLMultiViewerController.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <QApplication>
 #include <QImage>

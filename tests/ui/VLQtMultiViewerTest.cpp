@@ -8,7 +8,6 @@
 #include "../support/TestSkips.h"
 
 #include "RFBClient.h"
-#include "RFBFramebuffer.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLMultiViewerItem.h"
@@ -17,6 +16,7 @@
 #include "VLMVRendererView.h"
 #include "VLMVSettingsDialog.h"
 #include "VLQtMultiViewer.h"
+#include "connection/RFBFramebuffer.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLSlider.h"
 #include "core/KArray.h"

@@ -12,13 +12,13 @@
 #include "../vnc/VNCPeers.h"
 
 #include "RFBConnection.h"
-#include "RFBServerSettings.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
-#include "VLServerConnection.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLServerConnection.h"
+#include "entries/RFBServerSettings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

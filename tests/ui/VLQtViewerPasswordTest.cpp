@@ -12,17 +12,17 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
-#include "VLInitDialogController.h"
-#include "VLQtInitDialog.h"
 #include "VLQtViewer.h"
-#include "VLServerConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutput.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
+#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLServerConnection.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -9,17 +9,17 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
 #include "VLQtViewer.h"
-#include "VLServerConnection.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLServerConnection.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <QEvent>
 

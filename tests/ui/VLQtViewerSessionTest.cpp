@@ -13,21 +13,21 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
 #include "VLGLRenderer.h"
-#include "VLKeyMapper.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
-#include "VLRemoteConnection.h"
-#include "VLServerConnection.h"
+#include "connection/VLRemoteConnection.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLServerConnection.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+#include "keyboard/VLKeyMapper.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -5,11 +5,11 @@
 
 #include "UITestEnvironment.h"
 
-#include "RFBServerSettings.h"
-#include "VLConnection.h"
-#include "VLConnectionDispatcher.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "entries/RFBServerSettings.h"
 
 // Before Xlib, whose None and Bool would meet gtest's and Qt's names.
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "RFBFixtureServer.h"
 
 #include "RFBAppleFileCopy.h"
-#include "RFBProtocol.h"
 #include "core/KMutableData.h"
+#include "entries/RFBProtocol.h"
 
 #include <gtest/gtest.h>
 

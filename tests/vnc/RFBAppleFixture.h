@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RFBFixtureServer.h"
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include <openssl/evp.h>
 #include <openssl/md5.h>

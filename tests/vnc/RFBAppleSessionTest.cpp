@@ -5,10 +5,10 @@
 // Apple's MVS encoding, from the tests' own encoder.
 #include "RFBFixturePeer.h"
 
-#include "RFBProtocol.h"
 #include "VLAppleDrag.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KDictionary.h"
+#include "entries/RFBProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "RFBClipboardExchange.h"
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include "core/KArray.h"
 

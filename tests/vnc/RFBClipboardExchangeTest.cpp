@@ -8,7 +8,7 @@
 #include "RFBClipboard.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
-#include "RFBSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "RFBAppleFileTransferManager.h"
 #include "RFBConnection.h"
-#include "RFBProtocol.h"
-#include "RFBSettings.h"
 #include "VLAppleDrag.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "JoinableConnection.h"
 #include "RFBConnectionTestRenderer.h"
 
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KNumber.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "VNCPeers.h"
 
 #include "KOpenSSLCertificate.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KData.h"
 #include "core/KNumber.h"
 #include "core/KResult.h"

@@ -6,11 +6,11 @@
 #include "RFBFixtureServer.h"
 
 #include "RFBConnection.h"
-#include "RFBSettings.h"
-#include "VLCommonCredential.h"
-#include "VLPLayer.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLPLayer.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KSelector.h"
+#include "entries/RFBSettings.h"
+#include "entries/VLCommonCredential.h"
 #include "streams/KDestStreamingBuffer.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "RFBClipboard.h"
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
-#include "RFBSettings.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KNumber.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

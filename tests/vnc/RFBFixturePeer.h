@@ -19,7 +19,7 @@
 #include "RFBTestEncoder.h"
 
 #include "RFBPixelFormat.h"
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

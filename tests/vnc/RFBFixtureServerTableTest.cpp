@@ -6,7 +6,7 @@
 #include "RFBFixturePeer.h"
 #include "RFBServerTable.h"
 
-#include "RFBProtocol.h"
+#include "entries/RFBProtocol.h"
 
 #include <gtest/gtest.h>
 

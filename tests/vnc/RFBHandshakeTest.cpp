@@ -3,10 +3,10 @@
 #include "../KeFoundation/TestLogCapture.h"
 
 #include "RFBNetworkDest.h"
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "../KeFoundation/TestLogCapture.h"
 
 #include "RFBNetworkDest.h"
-#include "RFBProtocol.h"
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

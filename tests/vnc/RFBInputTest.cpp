@@ -3,8 +3,8 @@
 
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
-#include "RFBSettings.h"
 #include "core/KNumber.h"
+#include "entries/RFBSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "VNCPeers.h"
 
 #include "RFBClipboard.h"
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KNumber.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "RFBFixtureServer.h"
 #include "RFBMVSTestEncoder.h"
 
-#include "RFBProtocol.h"
 #include "VLDecoderMVS.h"
+#include "entries/RFBProtocol.h"
 
 #include <gtest/gtest.h>
 

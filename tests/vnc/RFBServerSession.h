@@ -7,7 +7,7 @@
 #include "RFBConnectionTestRenderer.h"
 #include "VNCPeers.h"
 
-#include "VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"

@@ -3,11 +3,11 @@
 // memory, and pixel-by-pixel comparison with the picture that was encoded.
 #pragma once
 
-#include "MVLPFrameBufferLayer.h"
 #include "RFBDecoder.h"
-#include "RFBFramebuffer.h"
 #include "RFBNetworkSource.h"
 #include "RFBPixelFormat.h"
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KObject.h"
 #include "imaging/KBitmap.h"
 #include "streams/KDataInputStream.h"

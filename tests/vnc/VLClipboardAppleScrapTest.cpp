@@ -2,7 +2,7 @@
 // reader sees it, and what it makes of lists from a server, well-formed or not.
 #include "RFBAppleFixture.h"
 
-#include "VLClipboard.h"
+#include "connection/VLClipboard.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"

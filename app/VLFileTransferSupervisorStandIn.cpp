@@ -1,7 +1,0 @@
-#include "VLFileTransferSupervisorStandIn.h"
-
-#include "core/KLog.h"
-
-void VLFileTransferSupervisorStandIn::showWindow() {
-    logMessage("FileTransfer", this, 2, "the transfer window is not available yet.");
-}

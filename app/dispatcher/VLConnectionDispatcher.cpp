@@ -1,0 +1,1120 @@
+#include "dispatcher/VLConnectionDispatcher.h"
+
+#include "KProxySettings.h"
+#include "KSSLCertificate.h"
+#include "application/KAppSettings.h"
+#include "connection/VLRemoteConnection.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KError.h"
+#include "core/KLog.h"
+#include "core/KLogText.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "core/KURL.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLInitDialogController.h"
+#include "dispatcher/VLServerAction.h"
+#include "dispatcher/VLServerConnection.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLCommonSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "entries/VLSettingsFromURL.h"
+#include "net/KProxyInfo.h"
+#include "serverlist/VLServerInfoConnection.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorageNames.h"
+#include "shell/VLEventsHelper.h"
+#include "shell/VLMainWindowController.h"
+#include "shell/VLPlatformHelper.h"
+#include "shell/VLViewerWithActions.h"
+#include "shell/VLWebAPISwitch.h"
+#include "system/KCommandLine.h"
+#include "system/KFileManager.h"
+#include "system/KLocalize.h"
+#include "system/KNotificationCenter.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+const char* kModule = "Dispatcher";
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Parameter names whose values are secrets or name the user: never printed.
+bool isSecretParameter(const std::string& name) {
+    const std::string key = lower(name);
+    for (const char* word : {"password", "passwd", "pass", "passphrase", "token", "accesscode", "secret", "ticket",
+                             "user", "username", "domain", "key"})
+        if (key == word || (std::string(word).size() > 4 && key.find(word) != std::string::npos))
+            return true;
+    return false;
+}
+
+// Parameters a URL may not change on a stored entry: its address and its credentials.
+bool changesAddressOrCredentials(const std::string& name) {
+    const std::string key = lower(name);
+    if (isSecretParameter(key))
+        return true;
+    for (const char* word : {"host", "port", "address", "machineuid", "urlhost", "urlport", "urluser", "urlpassword",
+                             "sshtunnel", "commoncredentialuid"})
+        if (key == word)
+            return true;
+    return false;
+}
+
+std::string redactParameters(const std::string& part) {
+    std::string out;
+    size_t start = 0;
+    while (start <= part.size()) {
+        size_t end = part.find('&', start);
+        if (end == std::string::npos)
+            end = part.size();
+        const std::string pair = part.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        const std::string name = equals == std::string::npos ? pair : pair.substr(0, equals);
+        if (equals != std::string::npos && isSecretParameter(name))
+            out += name + "=<REDACTED>";
+        else
+            out += pair;
+        if (end == part.size())
+            break;
+        out += '&';
+        start = end + 1;
+    }
+    return out;
+}
+
+// Whether the URL's authority itself names a port (the parsed URL gives the scheme's default).
+KSmartPtr<KString> localized(const char* text, const char* comment) { return klocalize(text, comment); }
+
+}  // namespace
+
+KSmartPtr<KString> VLConnectionDispatcher::redactedURL(KString* text) {
+    if (!text)
+        return KSTR("(null)");
+    std::string url = KString::UTF8String(text);
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd != std::string::npos) {
+        const size_t authorityStart = schemeEnd + 3;
+        size_t authorityEnd = url.find_first_of("/?#", authorityStart);
+        if (authorityEnd == std::string::npos)
+            authorityEnd = url.size();
+        const size_t at = url.rfind('@', authorityEnd - 1);
+        if (at != std::string::npos && at >= authorityStart && authorityEnd > authorityStart)
+            url = url.substr(0, authorityStart) + "<REDACTED>" + url.substr(at);
+    }
+    const size_t query = url.find_first_of("?#");
+    if (query != std::string::npos) {
+        std::string head = url.substr(0, query + 1);
+        std::string rest = url.substr(query + 1);
+        const size_t fragment = rest.find('#');
+        if (fragment != std::string::npos && url[query] == '?')
+            rest = redactParameters(rest.substr(0, fragment)) + "#" + redactParameters(rest.substr(fragment + 1));
+        else
+            rest = redactParameters(rest);
+        url = head + rest;
+    }
+    return KString::stringWithUTF8String(url.c_str());
+}
+
+VLConnectionDispatcher::VLConnectionDispatcher() {
+    logMessage(kModule, this, 3, "constructor.");
+    m_connections = KMutableArray::array();
+    m_pendingCommandLines = KMutableArray::array();
+    m_multiViewerControllers = KMutableArray::array();
+}
+
+VLConnectionDispatcher::~VLConnectionDispatcher() {
+    if (m_serverList) {
+        m_serverList->historyObservers.remove(this);
+        m_serverList->sshServerObservers.remove(this);
+        m_serverList->rdGatewayObservers.remove(this);
+        m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
+    }
+    m_serverList = nullptr;
+    m_pendingCommandLines = nullptr;
+    m_multiViewerControllers = nullptr;
+    m_connections = nullptr;
+}
+
+// ---- Start and end.
+
+void VLConnectionDispatcher::setUpProxy() {
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    const int32_t type = app && app->hasKey(KSTR("proxyType")) ? app->intForKey(KSTR("proxyType")) : 1;
+    KSmartPtr<KProxySettings> proxy;
+    if (type == 1) {
+        proxy = KProxySettings::systemSettings();
+    } else if ((type == 2 || type == 3) && app) {
+        KSmartPtr<KProxySettingsCustom> custom = kNew<KProxySettingsCustom>();
+        custom->addProxyInfo(
+            kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
+                             int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
+                             app->stringForKey(KSTR("proxyPassword"))));
+        proxy = custom;
+    }
+    KProxySettings::setCurrent(proxy);
+}
+
+void VLConnectionDispatcher::setUpServerList() {
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    if (!list)
+        return;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    KSmartPtr<KString> method = app ? app->stringForKey(KSTR("syncMethod")) : nullptr;
+    logMessage(kModule, this, 3, "stored sync method: %K.", method.get());
+    int32_t syncMethod = 0;
+    if (method && KString::stringsEqual(method, KSTR("sync.vlcloud"))) {
+        if (!globalPolicyAllowsCloud()) {
+            logMessage(kModule, this, 3, "cloud sync method is disabled by policy.");
+        } else {
+            syncMethod = 3;
+        }
+    }
+    KSmartPtr<KString> gsURL = app ? app->stringForKey(KSTR("gsURL")) : nullptr;
+    if (!gsURL || !KURL::URLWithString(gsURL)) {
+        logMessage(kModule, this, 1, "bad GS URL, resetting.");
+        gsURL = VLServerList::defaultGSURL();
+        if (app) {
+            app->setObjectForKey(gsURL, KSTR("gsURL"));
+            app->synchronize();
+        }
+    }
+    logMessage(kModule, this, 3, "GS URL: %K.", gsURL.get());
+    // The shared list is set up once per process, also when a dispatcher starts again. Without a
+    // data folder it keeps nothing: its storage would otherwise land wherever the process runs.
+    KSmartPtr<KString> dataFolder = helper ? helper->dataFolderPath() : nullptr;
+    if (!dataFolder)
+        logMessage(kModule, this, 1, "no data folder: the server list keeps nothing.");
+    if (dataFolder && !list->isStarted()) {
+        list->setUp(dataFolder, VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    helper ? helper->applicationIdentifier() : nullptr, helper ? helper->productCode() : nullptr,
+                    helper ? helper->shortVersionString() : nullptr);
+        list->setSyncMethod(syncMethod);
+        list->setGSURL(gsURL);
+        list->start();
+    }
+    m_serverList = list;
+    list->historyObservers.add(this, &VLConnectionDispatcher::connectionHistoryChanged);
+    list->sshServerObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->rdGatewayObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->credentialObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
+    list->storageErrorObservers.add(this, &VLConnectionDispatcher::storageFailed);
+}
+
+void VLConnectionDispatcher::start() {
+    logMessage(kModule, this, 2, "starting.");
+    m_started = true;
+    setFocusedConnection(nullptr);
+    setUpProxy();
+    setUpServerList();
+    KSmartPtr<KMutableArray> arguments = KMutableArray::array();
+    if (KSmartPtr<KCommandLine> line = KCommandLine::sharedCommandLine())
+        if (KSmartPtr<KMutableArray> given = line->arguments())
+            arguments->addObjectsFromArray(given);
+    handleArgumentList(arguments);
+}
+
+void VLConnectionDispatcher::continueStart() {
+    logMessage(kModule, this, 2, "start continued.");
+    // The local HTTP interface starts only here, after the master password was given.
+    if (!m_webAPISwitch)
+        m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);
+    m_webAPISwitch->startWebAPI();
+    if (m_serverList)
+        m_serverList->startScanners();
+    processDelayedArguments();
+}
+
+void VLConnectionDispatcher::terminate() {
+    logMessage(kModule, this, 2, "terminating.");
+    // No request of the control interface may open a session while the sessions end.
+    m_webAPISwitch = nullptr;
+    setFocusedConnection(nullptr);
+    m_isTerminating = true;
+    // Letting the controllers go closes their windows; their requests to be removed are ignored.
+    logMessage(kModule, this, 3, "closing all multiviewers.");
+    m_multiViewerControllers->removeAllObjects();
+    logMessage(kModule, this, 3, "dropping all connections.");
+    while (m_connections->count() > 0) {
+        KSmartPtr<KObject> element = m_connections->objectAtIndex(0);
+        VLConnection* record = kQueryClass<VLConnection>(element);
+        if (!record) {
+            m_connections->removeObjectAtIndex(0);
+            continue;
+        }
+        dropConnection(record, nullptr);
+    }
+    KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    if (m_serverList) {
+        m_serverList->historyObservers.remove(this);
+        m_serverList->sshServerObservers.remove(this);
+        m_serverList->rdGatewayObservers.remove(this);
+        m_serverList->credentialObservers.remove(this);
+        m_serverList->storageErrorObservers.remove(this);
+    }
+}
+
+KSmartPtr<KObject> VLConnectionDispatcher::focusedViewer() {
+    return m_focusedConnection ? KSmartPtr<KObject>(m_focusedConnection->viewer()) : nullptr;
+}
+
+void VLConnectionDispatcher::removeMultiViewerController(KObject* controller) {
+    if (m_isTerminating || !controller)
+        return;
+    for (uint64_t i = 0; i < m_multiViewerControllers->count(); ++i) {
+        if (m_multiViewerControllers->objectPointerAtIndex(i) != controller)
+            continue;
+        logMessage(kModule, this, 3, "removing multiviewer controller.");
+        m_multiViewerControllers->removeObjectAtIndex(i);
+        return;
+    }
+}
+
+// ---- Records.
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForServerConnection(VLServerConnection* connection) {
+    for (uint64_t i = 0; connection && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && record->serverConnection() == connection)
+            return record;
+    }
+    return nullptr;
+}
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForInitDialog(VLInitDialogController* controller) {
+    for (uint64_t i = 0; controller && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && record->initDialogController() == controller)
+            return record;
+    }
+    return nullptr;
+}
+
+void VLConnectionDispatcher::setFocusedConnection(VLConnection* record) {
+    if (m_focusedConnection)
+        m_focusedConnection->unfocus();
+    m_focusedConnection = record;
+    if (record)
+        record->focus();
+}
+
+bool VLConnectionDispatcher::focusedConnectionHasKeyboardMode() {
+    return m_focusedConnection && m_focusedConnection->serverConnection()->keyboardMode() != 0;
+}
+
+// ---- Opening and ending.
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::openConnection(RFBServerSettings* settings, uint32_t flags) {
+    if (!settings)
+        return nullptr;
+    KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(settings->copy());
+    if (!copy)
+        return nullptr;
+    KSmartPtr<VLServerConnection> serverConnection = kNew<VLServerConnection>(
+        static_cast<MVLServerConnectionDelegate*>(this), static_cast<MVLServerConnectionInitDelegate*>(this), copy);
+    KSmartPtr<VLInitDialogController> controller = kNew<VLInitDialogController>(this, copy);
+    KSmartPtr<VLConnection> record = kNew<VLConnection>(serverConnection, controller, flags);
+    m_connections->addObject(record);
+    establishConnection(record, flags);
+    return record;
+}
+
+void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t flags) {
+    if (!record)
+        return;
+    KSmartPtr<VLConnection> held(record);
+    logMessage(kModule, this, 3, "establishing connection, flags: 0x%x.", flags);
+    VLServerConnection* serverConnection = record->serverConnection();
+    if (!serverSupportsObserve(serverConnection->settings()) && (flags & kVLConnectionFlagObserve)) {
+        logMessage(kModule, this, 3, "dropping observe flag.");
+        flags &= ~uint32_t(kVLConnectionFlagObserve);
+    }
+    record->setFlags(flags);
+    if (VLInitDialogController* controller = record->initDialogController()) {
+        if (flags & kVLConnectionFlagReconnect)
+            controller->showReconnecting();
+        else
+            controller->showConnecting();
+        controller->showDialog();
+    }
+    serverConnection->establish(flags & kVLConnectionFlagObserve, flags & kVLConnectionFlagCurtain,
+                                flags & kVLConnectionFlagFileTransferOnly);
+    logMessage(kModule, this, 3, "informing about connection state change (%d).", serverConnection->state());
+}
+
+void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve,
+                                                              bool shouldCurtain, bool isFileTransfer) {
+    if (!settings)
+        return;
+    KSmartPtr<KString> type = settings->stringForKey(KSTR("connectionType"));
+    logMessage(kModule, this, 3, "connecting to server with settings: {%K}, shouldObserve %d, shouldCurtain %d.",
+               type.get(), int(shouldObserve), int(shouldCurtain));
+    // An entry that is live already is brought to the front instead.
+    if (reactivateConnection(settings))
+        return;
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    const int32_t mode = app && app->hasKey(KSTR("kVLSettingsKeyDefaultConnectionMode"))
+                             ? app->intForKey(KSTR("kVLSettingsKeyDefaultConnectionMode"))
+                             : 1;
+    uint32_t flags = 0;
+    if (serverSupportsObserve(settings) && (shouldObserve || mode == 0)) {
+        flags |= kVLConnectionFlagObserve;
+        logMessage(kModule, this, 3, "observe: %d %d, setting flag.", int(shouldObserve), int(mode == 0));
+    }
+    if (shouldCurtain || mode == 2) {
+        flags |= kVLConnectionFlagCurtain;
+        logMessage(kModule, this, 3, "curtain: %d %d, setting flag.", int(shouldCurtain), int(mode == 2));
+    }
+    if (isFileTransfer) {
+        flags |= kVLConnectionFlagFileTransferOnly;
+        logMessage(kModule, this, 3, "isFT.");
+    }
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<KString> uid = settings->serverUid();
+    const bool stored = list && list->indexOfStoredServerWithUID(uid) != VLServerList::kNotFound;
+    KSmartPtr<VLServerInfoConnection> scanned = settings->scannedServerInfoConnection();
+    if (!stored && scanned) {
+        KSmartPtr<KString> matched = scanned->matchedServerUid();
+        if (!matched) {
+            logMessage(kModule, this, 3, "not stored, doesn't match with stored servers.");
+            connectToScannedServer(settings, flags);
+        } else {
+            KSmartPtr<VLCommonSettings> twin = list ? list->storedServerWithUID(matched) : nullptr;
+            if (twin) {
+                logMessage(kModule, this, 3, "not stored, have matched stored with UID %K.", twin->serverUid().get());
+                logMessage(kModule, this, 3, "connecting to stored server.");
+            }
+            // The file-transfer wish is dropped on the way to the stored twin.
+            if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(twin.get()))
+                establishConnectionWithArguments(server, shouldObserve, shouldCurtain, false);
+        }
+    } else {
+        logMessage(kModule, this, 3, "stored or url-generated, proceed with connection.");
+        openConnection(settings, flags);
+    }
+    if (list)
+        list->addToHistory(uid);
+}
+
+void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windowState) {
+    logMessage(kModule, this, 3, "dropping {%p}.", static_cast<void*>(record));
+    if (!record)
+        return;
+    KSmartPtr<VLConnection> held(record);
+    VLServerConnection* serverConnection = record->serverConnection();
+    serverConnection->deactivate();
+    // The protocol connection ends here even while someone else still holds the record.
+    serverConnection->drop();
+    if (m_focusedConnection == record)
+        m_focusedConnection = nullptr;
+    m_connections->removeObject(record);
+    held = nullptr;
+    logMessage(kModule, this, 3, "dropped {%p}, %d connections now active.", static_cast<void*>(record),
+               int(m_connections->count()));
+}
+
+int32_t VLConnectionDispatcher::forwardKeysym(uint16_t keysym, bool pressed) {
+    if (m_connections->count() == 0)
+        return 0;
+    logMessage(kModule, this, 3, "xKeysym <REDACTED> isPressed %d.", int(pressed));
+    if (!m_focusedConnection)
+        return 0;
+    return m_focusedConnection->serverConnection()->sendXKeysym(keysym, pressed);
+}
+
+void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
+    if (m_connections->count() == 0)
+        return;
+    logMessage(kModule, this, 3, "unicode string ready (len %d).", text ? int(text->length()) : -1);
+    if (text && m_focusedConnection)
+        m_focusedConnection->serverConnection()->sendUnicodeString(text);
+}
+
+// ---- Arguments and URLs.
+
+void VLConnectionDispatcher::processArguments(KArray* arguments) {
+    // The count only: arguments may be URLs with credentials.
+    logMessage(kModule, this, 2, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
+    processArgumentList(arguments);
+}
+
+bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
+    if (!arguments)
+        return false;
+    bool usable = false;
+    KSmartPtr<KMutableArray> urls = KMutableArray::array();
+    for (uint64_t i = 0; i < arguments->count(); ++i) {
+        KString* argument = kQueryClass<KString>(arguments->objectAtIndex(i));
+        if (!argument)
+            continue;
+        KSmartPtr<KString> trimmed = argument->stringByTrimmingWhitespace();
+        if (trimmed->hasPrefix(KSTR("-")))
+            continue;
+        bool isDirectory = false;
+        if (KFileManager::defaultManager()->fileExistsAtPath(argument, &isDirectory) && !isDirectory) {
+            usable = openConnectionFile(argument) || usable;
+            continue;
+        }
+        if (KURL::URLWithString(argument))
+            urls->addObject(argument);
+    }
+    for (uint64_t i = 0; i < urls->count(); ++i)
+        usable = processURL(kQueryClass<KString>(urls->objectAtIndex(i))) || usable;
+    return usable;
+}
+
+void VLConnectionDispatcher::handleArgumentList(KArray* arguments) {
+    if (!arguments)
+        return;
+    if (m_arePendingCommandLinesProcessed)
+        processArgumentList(arguments);
+    else
+        m_pendingCommandLines->addObject(arguments);
+}
+
+bool VLConnectionDispatcher::hasEmptyPendingCommandLine() {
+    for (uint64_t i = 0; i < m_pendingCommandLines->count(); ++i) {
+        KArray* line = kQueryClass<KArray>(m_pendingCommandLines->objectAtIndex(i));
+        if (line && line->count() == 0)
+            return true;
+    }
+    return false;
+}
+
+void VLConnectionDispatcher::processDelayedArguments() {
+    if (m_arePendingCommandLinesProcessed)
+        return;
+    m_arePendingCommandLinesProcessed = true;
+    logMessage(kModule, this, 3, "processing delayed command line arguments.");
+    const bool forced = hasEmptyPendingCommandLine();
+    if (forced) {
+        logMessage(kModule, this, 3, "force activating main window.");
+        if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+            window->activate();
+    }
+    bool usable = false;
+    while (m_pendingCommandLines->count() > 0) {
+        KSmartPtr<KObject> element = m_pendingCommandLines->objectAtIndex(0);
+        m_pendingCommandLines->removeObjectAtIndex(0);
+        if (KArray* line = kQueryClass<KArray>(element))
+            usable = processArgumentList(line) || usable;
+    }
+    if (forced || usable)
+        return;
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    const bool show =
+        !app || !app->hasKey(KSTR("isShowingServerListAtStart")) || app->boolForKey(KSTR("isShowingServerListAtStart"));
+    logMessage(kModule, this, 3, "no usable command-line arguments, showing main window at startup [%d].", int(show));
+    if (show)
+        if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+            window->activate();
+}
+
+bool VLConnectionDispatcher::processURL(KString* text) {
+    if (!text)
+        return false;
+    logMessage(kModule, this, 3, "processing URL: [%K].", redactedURL(text).get());
+    KSmartPtr<KString> cleaned = text->stringByReplacingOccurrencesOfString(KSTR("_rfb._tcp."), KSTR(""));
+    // A URL scheme may not hold an underscore, so "vlp_ft" is read as its synonym "ft".
+    if (cleaned->hasPrefix(KSTR("vlp_ft://")))
+        cleaned = KString::stringWithFormat(KSTR("ft://%K"), cleaned->substringFromIndex(9).get());
+    KSmartPtr<KURL> url = KURL::URLWithString(cleaned);
+    if (!url) {
+        showAlert(localized("URL error", "[Common] Invalid URL alert - title"),
+                  localized("Parse error", "[Common] Invalid URL alert - error text"));
+        return false;
+    }
+    KSmartPtr<KDictionary> parameters = url->queryParameters();
+    KSmartPtr<KString> fullscreenValue =
+        parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("fullscreen"))) : nullptr;
+    const bool fullscreen = fullscreenValue && KString::stringsEqual(fullscreenValue->lowercaseString(), KSTR("yes"));
+    KSmartPtr<KString> message;
+    KSmartPtr<KString> host = url->host();
+    if (host && KString::stringsEqual(host->lowercaseString(), KSTR("stored"))) {
+        logMessage(kModule, this, 3, "stored host.");
+        KSmartPtr<KString> name = parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("byName"))) : nullptr;
+        KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+        KSmartPtr<RFBServerSettings> stored = name && list ? list->storedServerWithName(name) : nullptr;
+        bool refused = url->user() || url->password() || KURL::textNamesPort(cleaned);
+        KSmartPtr<KMutableArray> keys = parameters ? parameters->allKeys() : nullptr;
+        for (uint64_t i = 0; keys && i < keys->count(); ++i)
+            if (KString* key = kQueryClass<KString>(keys->objectAtIndex(i)))
+                refused = refused || changesAddressOrCredentials(KString::UTF8String(key));
+        if (!name) {
+            message = localized("Specify the 'byName' parameter.", "[Common] Alert - text");
+        } else if (!stored) {
+            message = KString::stringWithFormat(localized("The server '%K' was not found.", "[Common] Alert - text"),
+                                                name.get());
+        } else if (refused) {
+            // The URL works on a copy and may not point a stored entry elsewhere or give it
+            // other credentials.
+            message = localized("The URL may not change the address or the credentials of a stored server.",
+                                "[Common] Alert - text");
+        } else {
+            KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
+            if (copy) {
+                KSmartPtr<KMutableDictionary> applied = KMutableDictionary::dictionary();
+                applied->addEntriesFromDictionary(parameters);
+                applied->removeObjectForKey(KSTR("byName"));
+                applied->removeObjectForKey(KSTR("fullscreen"));
+                copy->applyURLParameters(applied);
+                copy->setBoolForKey(fullscreen, KSTR("kRFBServerSettingsKeyViewerStartFullscreen"));
+                establishConnectionWithArguments(copy, false, false, false);
+                return true;
+            }
+        }
+    } else {
+        logMessage(kModule, this, 3, "generate settings and connect");
+        KSmartPtr<KError> error;
+        uint32_t flags = 0;
+        KSmartPtr<RFBServerSettings> settings = VLSettingsFromURL::settingsFromURL(cleaned, &error, &flags, nullptr);
+        if (settings) {
+            settings->setBoolForKey(true, KSTR("settings.doNotSaveSettings"));
+            settings->setBoolForKey(fullscreen, KSTR("kRFBServerSettingsKeyViewerStartFullscreen"));
+            establishConnectionWithArguments(settings, false, false, (flags & VLSettingsFromURLFlagFileTransfer) != 0);
+            return true;
+        }
+        message = error ? error->humanReadableDescription() : nullptr;
+        logMessage(kModule, this, 1, "settings generation error %K for URL %K.", message.get(),
+                   redactedURL(text).get());
+    }
+    if (!message)
+        message = KString::stringWithFormat(localized("URL %K cannot be opened.", "[Common] Alert - text"),
+                                            redactedURL(text).get());
+    showAlert(localized("URL error", "Invalid URL - title"), message);
+    return false;
+}
+
+void VLConnectionDispatcher::showAlert(KString* title, KString* text) {
+    m_lastAlert = std::string(title ? KString::UTF8String(title) : "") + ": " + (text ? KString::UTF8String(text) : "");
+    logMessage(kModule, this, 2, "alert: %s", m_lastAlert.c_str());
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->showMessageBoxWithCompletion(nullptr, title, text, klocalize("OK", "[Common] Alert - button"), nullptr,
+                                             nullptr, nullptr, 4);
+}
+
+void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "informing about connection state change (%d).", connection->state());
+}
+
+// ---- MVLServerConnectionDelegate.
+
+void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int32_t code) {
+    logMessage(kModule, this, 3, "connection {%p} error %s (%d).", static_cast<void*>(connection),
+               resultDescription(code), code);
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record)
+        return;
+    VLViewerWithActions* viewer = record->viewer();
+    if (viewer)
+        setFocusedConnection(nullptr);
+    if (code == 0) {
+        dropConnection(record, nullptr);
+        return;
+    }
+    stateChanged(connection);
+    if (VLInitDialogController* controller = record->initDialogController()) {
+        KSmartPtr<KString> text = KString::stringWithUTF8Format("%s (%d)", resultDescription(code), int(code));
+        // What the session knows beyond the code (the server's own message, the certificate
+        // check's reason), cut and with its control characters escaped: it comes from outside.
+        KSmartPtr<KObject> error = connection->connection() ? connection->connection()->lastError() : nullptr;
+        KSmartPtr<KString> reason = error ? error->description() : nullptr;
+        if (reason && reason->length() > 0)
+            text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
+                                                 logSafeText(reason.get()).c_str());
+        const bool reconnect = code != -10014 && code != -10117 && !connection->isPlayback();
+        controller->showError(text, reconnect);
+    }
+    if (viewer && record->viewer())
+        record->viewer()->closeViewer(false);
+}
+
+void VLConnectionDispatcher::connectionSequenceStarted(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} sequence started.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} finished initialization.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record)
+        return;
+    if (VLInitDialogController* controller = record->initDialogController())
+        controller->showProgress(connection->isPlayback()
+                                     ? klocalize("Loading...", "[Desktop] Init Dialog - label")
+                                     : klocalize("Receiving screen...", "[Desktop] Init Dialog - label"));
+    logMessage(kModule, this, 3, "creating viewer.");
+    KSmartPtr<KObject> made =
+        KClassFactory::shared()->createInstance(true, VLViewerWithActions_statics::typeNameVal, 0);
+    VLViewerWithActions* viewer = kQueryClass<VLViewerWithActions>(made);
+    if (!viewer)
+        return;
+    viewer->setServerConnection(connection);
+    record->setViewer(viewer);
+    connection->attachViewer(viewer);
+    viewer->initializeViewOnly(record->flags() & kVLConnectionFlagObserve);
+}
+
+void VLConnectionDispatcher::connectionFramebufferProgress(VLServerConnection* connection, int32_t percent) {
+    logMessage(kModule, this, 3, "connection {%p} fetching framebuffer: %d %%.", static_cast<void*>(connection),
+               percent);
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->setProgress(percent);
+}
+
+void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} fetched framebuffer.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record)
+        return;
+    logMessage(kModule, this, 3, "closing initDialog.");
+    if (VLInitDialogController* controller = record->initDialogController())
+        controller->closeDialog();
+    connection->refreshViewerAndKeyboard();
+    // The protocol connection waits for this before it runs the session.
+    connection->continueWithInit();
+    stateChanged(connection);
+}
+
+void VLConnectionDispatcher::connectionFileManagerReady(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} file manager ready.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->closeDialog();
+}
+
+void VLConnectionDispatcher::connectionFocused(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection focused.");
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    setFocusedConnection(record);
+    KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper();
+    if (events)
+        connection->setCapsLockState(events->capsLockState());
+    logMessage(kModule, this, 3, "enabling global input lock.");
+    if (events)
+        events->enableGlobalInputLock();
+}
+
+void VLConnectionDispatcher::connectionUnfocused(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection unfocused.");
+    logMessage(kModule, this, 3, "disabling global input lock.");
+    if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
+        events->disableGlobalInputLock();
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record.get() == m_focusedConnection)
+        setFocusedConnection(nullptr);
+}
+
+void VLConnectionDispatcher::connectionViewerClosed(VLServerConnection* connection, KObject* windowState) {
+    logMessage(kModule, this, 3, "viewer window closed.");
+    logMessage(kModule, this, 3, "disabling global input lock.");
+    if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
+        events->disableGlobalInputLock();
+    setFocusedConnection(nullptr);
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record)
+        return;
+    if (connection->state() != kVLServerConnectionFailed || m_isTerminating) {
+        logMessage(kModule, this, 3, "dropping connection now.");
+        dropConnection(record, windowState);
+        return;
+    }
+    logMessage(kModule, this, 3, "connection was in error state, do nothing.");
+    if (VLViewerWithActions* viewer = record->viewer()) {
+        connection->detachViewer();
+        viewer->closeWindows();
+        record->setViewer(nullptr);
+    }
+}
+
+void VLConnectionDispatcher::connectionViewerError(VLServerConnection* connection, KString* error) {
+    logMessage(kModule, this, 3, "connection {%p} viewer error [%s].", static_cast<void*>(connection),
+               error ? KString::UTF8String(error) : "(null)");
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record)
+        return;
+    if (VLViewerWithActions* viewer = record->viewer()) {
+        setFocusedConnection(nullptr);
+        viewer->closeViewer(false);
+    }
+    stateChanged(connection);
+    if (VLInitDialogController* controller = record->initDialogController())
+        controller->showError(error, true);
+}
+
+void VLConnectionDispatcher::connectionReleaseGlobalInputLock(VLServerConnection*) {
+    logMessage(kModule, this, 3, "disabling global input lock.");
+    if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
+        events->disableGlobalInputLock();
+}
+
+// ---- MVLServerConnectionInitDelegate.
+
+void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection, KArray* types) {
+    logMessage(kModule, this, 3, "connection {%p} requests security type.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record || !record->initDialogController())
+        return;
+    if (!types || types->count() == 0) {
+        record->initDialogController()->showError(
+            klocalize("The server does not support known security types.",
+                      "[Desktop] Init Dialog - Failing if we do not support server offered security"),
+            true);
+        return;
+    }
+    record->initDialogController()->requestSecurityType(types);
+}
+
+void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} requests SSH key passphrase.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestSSHPassword(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} requests SSH password.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} requests AMT password.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
+                                                  bool wouldLogin) {
+    logMessage(kModule, this, 3, "connection {%p} requests Session Select phase.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->requestSessionSelect(consoleUser, nullptr, wouldAsk, wouldLogin);
+}
+
+void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString*, KString*, KString*) {
+    logMessage(kModule, this, 3, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString*, KObject*, bool,
+                                                             int32_t) {
+    logMessage(kModule, this, 3, "connection {%p} requests RDP certificate acceptance.",
+               static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connection, KString*, KString*, KString*) {
+    logMessage(kModule, this, 3, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArray*) {
+    logMessage(kModule, this, 3, "connection {%p} requests VLP Auth.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray*) {
+    logMessage(kModule, this, 3, "connection {%p} requests VLP session select.", static_cast<void*>(connection));
+}
+
+void VLConnectionDispatcher::authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) {
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->showAuthError(code, reason);
+}
+
+void VLConnectionDispatcher::sessionSelectFailed(VLServerConnection* connection) {
+    logMessage(kModule, this, 3, "connection {%p} Session Select failed", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->sessionSelectFailed();
+}
+
+void VLConnectionDispatcher::msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) {
+    logMessage(kModule, this, 3, "connection {%p} did change msrdp dialog visibility.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record || !record->initDialogController())
+        return;
+    if (visible)
+        record->initDialogController()->hideDialog();
+    else
+        record->initDialogController()->showAuthenticating();
+}
+
+void VLConnectionDispatcher::requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate,
+                                                          KString* reason) {
+    logMessage(kModule, this, 3, "connection {%p} requests certificate acceptance.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record || !record->initDialogController())
+        return;
+    KSmartPtr<KMutableDictionary> fields = KMutableDictionary::dictionary();
+    if (KSSLCertificate* x509 = kQueryClass<KSSLCertificate>(certificate)) {
+        if (KSmartPtr<KString> subject = x509->subjectCommonName())
+            fields->setObjectForKey(subject, KSTR("subject"));
+        if (KSmartPtr<KString> issuer = x509->issuerCommonName())
+            fields->setObjectForKey(issuer, KSTR("issuer"));
+        if (KSmartPtr<KString> fingerprint = x509->fingerprint())
+            fields->setObjectForKey(fingerprint, KSTR("fingerprint"));
+    }
+    record->initDialogController()->requestCertificateAcceptance(fields, reason);
+}
+
+// ---- The init dialog's answers.
+
+void VLConnectionDispatcher::initDialogClose(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: close.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    // A certificate still waiting for its answer is refused by the drop (the cancel wakes the
+    // connection's thread).
+    record->setInitDialogController(nullptr);
+    dropConnection(record, nullptr);
+}
+
+void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: cancel.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    record->setInitDialogController(nullptr);
+    dropConnection(record, nullptr);
+}
+
+void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: reconnect.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    establishConnection(record, record->flags() | kVLConnectionFlagReconnect);
+}
+
+void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controller, int32_t securityType,
+                                               KString* username, KString* password, bool storeAuth) {
+    logMessage(kModule, this, 3,
+               "init dialog: connect, securityType %d, username <REDACTED>, password <REDACTED>, storeAuth %d.",
+               securityType, int(storeAuth));
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    controller->showAuthenticating();
+    // The protocol keeps the credentials in the entry only when the user asked to remember them.
+    record->serverConnection()->answerCredentials(securityType, username, password, storeAuth);
+}
+
+void VLConnectionDispatcher::initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession) {
+    logMessage(kModule, this, 3,
+               virtualSession ? "init dialog: Session Select: virtual." : "init dialog: Session Select: guest.");
+    if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
+        record->serverConnection()->answerSessionSelect(virtualSession);
+}
+
+void VLConnectionDispatcher::initDialogSessionSelectRetry(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: Session Select: retry.");
+    if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
+        record->serverConnection()->continueWithInit();
+}
+
+void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: certificate accepted.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    record->serverConnection()->answerCertificate(true);
+    controller->showConnecting();
+}
+
+void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController* controller) {
+    logMessage(kModule, this, 3, "init dialog: certificate refused.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    record->serverConnection()->answerCertificate(false);
+}
+
+// ---- Server actions.
+
+bool VLConnectionDispatcher::hasConnectionForServer(KString* serverUID) {
+    return connectionStateForServer(serverUID) != 0;
+}
+
+KResult VLConnectionDispatcher::performServerAction(KString* name, KDictionary* options) {
+    if (!name)
+        return KResultInvalidArguments;
+    KSmartPtr<VLServerAction> action = kNew<VLServerAction>(name, options);
+    return VLServerAction::perform(action, this) ? KResultOK : KResultNotFound;
+}
+
+KSmartPtr<KArray> VLConnectionDispatcher::actionsForServers(KArray* serverUIDs) {
+    KSmartPtr<KArray> actions = VLServerAction::actionsForServers(serverUIDs, true, this);
+    if (!actions || actions->count() == 0)
+        return nullptr;
+    KSmartPtr<KMutableArray> answer = KMutableArray::array();
+    for (uint64_t i = 0; i < actions->count(); ++i) {
+        VLServerAction* action = kQueryClass<VLServerAction>(actions->objectAtIndex(i));
+        if (!action)
+            continue;
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        item->setObjectForKey(action->name(), KSTR("name"));
+        if (KSmartPtr<KObject> uid = action->info()->objectForKey(KSTR("serverUID")))
+            item->setObjectForKey(uid, KSTR("serverUID"));
+        answer->addObject(item);
+    }
+    return answer;
+}
+
+// ---- Live connections.
+
+namespace {
+
+bool sameUID(KString* first, KString* second) { return first && second && KString::stringsEqual(first, second); }
+
+KSmartPtr<KString> entryUID(VLConnection* record) {
+    VLServerConnection* connection = record ? record->serverConnection() : nullptr;
+    return connection && connection->settings() ? connection->settings()->serverUid() : nullptr;
+}
+
+}  // namespace
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForViewer(KObject* viewer) {
+    for (uint64_t i = 0; viewer && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && record->viewer() && record->viewer()->object() == viewer->object())
+            return record;
+    }
+    return nullptr;
+}
+
+KSmartPtr<VLConnection> VLConnectionDispatcher::connectionForServerUid(KString* serverUID) {
+    for (uint64_t i = 0; serverUID && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (record && sameUID(entryUID(record), serverUID))
+            return record;
+    }
+    return nullptr;
+}
+
+int32_t VLConnectionDispatcher::connectionStateForServer(KString* serverUID) {
+    if (!serverUID)
+        return 0;
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    for (uint64_t i = 0; i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (!record)
+            continue;
+        KSmartPtr<KString> uid = entryUID(record);
+        bool matches = sameUID(uid, serverUID);
+        if (!matches && uid && list)
+            if (KSmartPtr<VLCommonSettings> cloud = list->cloudSettingsForAddress(uid))
+                matches = sameUID(cloud->serverUid(), serverUID);
+        if (!matches)
+            continue;
+        const int32_t state = record->serverConnection()->state();
+        return state == 0 && record->initDialogController() ? 1 : state;
+    }
+    return 0;
+}
+
+bool VLConnectionDispatcher::reactivateConnection(RFBServerSettings* settings) {
+    KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
+    logMessage(kModule, this, 3, "reactivating connection with serverUid %s.", uid ? uid->UTF8String() : "NULL");
+    if (!uid)
+        return false;
+    for (uint64_t i = 0; i < m_connections->count(); ++i) {
+        KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        if (!record)
+            continue;
+        KSmartPtr<RFBServerSettings> live = record->serverConnection()->currentSettings();
+        if (!live) {
+            if (!sameUID(entryUID(record), uid))
+                continue;
+            logMessage(kModule, this, 3, "already connecting.");
+            if (record->initDialogController())
+                record->initDialogController()->showDialog();
+            return true;
+        }
+        if (!sameUID(live->serverUid(), uid) || (record->flags() & kVLConnectionFlagFileTransferOnly))
+            continue;
+        logMessage(kModule, this, 3, "already connected.");
+        if (record->viewer())
+            record->viewer()->bringToFront();
+        else if (record->initDialogController())
+            record->initDialogController()->showDialog();
+        return true;
+    }
+    return false;
+}
+
+void VLConnectionDispatcher::startFileTransferConnection(RFBServerSettings* settings) {
+    logMessage(kModule, this, 3, "starting FT connection.");
+    if (!settings)
+        return;
+    KSmartPtr<KString> uid = settings->serverUid();
+    for (uint64_t i = 0; uid && i < m_connections->count(); ++i) {
+        VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
+        KSmartPtr<RFBServerSettings> live = record ? record->serverConnection()->currentSettings() : nullptr;
+        if (live && sameUID(live->serverUid(), uid) && (record->flags() & kVLConnectionFlagFileTransferOnly)) {
+            logMessage(kModule, this, 3, "already connected.");
+            record->serverConnection()->showFileManager();
+            return;
+        }
+    }
+    openConnection(settings, kVLConnectionFlagFileTransferOnly);
+}
+
+void VLConnectionDispatcher::disconnectFromServer(RFBServerSettings* settings) {
+    logMessage(kModule, this, 3, "disconnecting from server with serverSettings {%p}.", static_cast<void*>(settings));
+    KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
+    KSmartPtr<VLConnection> record = connectionForServerUid(uid);
+    if (!record) {
+        logMessage(kModule, this, 2, "connection %K not found!", uid.get());
+        return;
+    }
+    if (!record->serverConnection()->connection() || !record->viewer())
+        dropConnection(record, nullptr);
+    else
+        record->viewer()->close();
+}
+
+void VLConnectionDispatcher::updateCategoryInLiveSettings(KString* serverUID, KObject* category) {
+    logMessage(kModule, this, 3, "updating category in live settings.");
+    KSmartPtr<VLConnection> record = connectionForServerUid(serverUID);
+    VLRemoteConnection* connection = record ? record->serverConnection()->connection() : nullptr;
+    if (!connection)
+        return;
+    KSmartPtr<RFBServerSettings> live = connection->settings();
+    if (!live)
+        return;
+    live->setCategories(category ? KArray::arrayWithObject(category).get() : KMutableArray::array().get());
+    connection->applyLiveSettings(live);
+}
+
+void VLConnectionDispatcher::releaseCapsLockOnAllConnections(bool on, bool focusedOnly, bool passThrough) {
+    if (m_connections->count() == 0)
+        return;
+    if (focusedOnly) {
+        if (m_focusedConnection)
+            m_focusedConnection->serverConnection()->changeCapsLockState(on, true, passThrough);
+        return;
+    }
+    logMessage(kModule, this, 3, "releasing caps lock on all connections.");
+    for (uint64_t i = 0; i < m_connections->count(); ++i)
+        if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
+            record->serverConnection()->changeCapsLockState(on, false, passThrough);
+}
+
+void VLConnectionDispatcher::modifierChanged(KString* modifier, bool pressed) {
+    if (m_connections->count() == 0)
+        return;
+    logMessage(kModule, this, 3, "APP: modifier [%K] changed state, pressed %d.", modifier, int(pressed));
+    if (pressed) {
+        if (m_focusedConnection)
+            m_focusedConnection->serverConnection()->changeKeyModifierState(modifier, true);
+        return;
+    }
+    logMessage(kModule, this, 3, "releasing modifier on all connections.");
+    for (uint64_t i = 0; i < m_connections->count(); ++i)
+        if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
+            record->serverConnection()->changeKeyModifierState(modifier, false);
+}

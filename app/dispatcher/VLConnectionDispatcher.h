@@ -1,0 +1,203 @@
+// The program's switchboard for remote sessions: it turns an entry, a URL or a command line
+// into a live server connection with its record, follows every connection through its
+// delegates, asks the user through each connection's init dialog, attaches the viewer once the
+// session arrived and ends connections again. Main thread only; no locks.
+#pragma once
+
+#include "core/KResult.h"
+#include "dispatcher/MVLServerConnectionDelegate.h"
+#include "shell/MVLServerActions.h"
+#include "shell/VLDispatcher.h"
+
+#include <cstdint>
+#include <string>
+
+class KArray;
+class KDictionary;
+class KKeychain;
+class KMutableArray;
+class KString;
+class RFBServerSettings;
+class VLConnection;
+class VLGSConnection;
+class VLInitDialogController;
+class VLServerList;
+class VLWebAPISwitch;
+
+K_CLASS_STATICS(VLConnectionDispatcher);
+
+class VLConnectionDispatcher
+    : public KInheritsImplementsN<VLDispatcher, VLConnectionDispatcher_statics::typeNameVal,
+                                  MVLServerConnectionDelegate, MVLServerConnectionInitDelegate, MVLServerActions> {
+public:
+    VLConnectionDispatcher();
+    ~VLConnectionDispatcher() override;
+
+    // ---- The shell's interface.
+    void start() override;
+    void continueStart() override;
+    void terminate() override;
+    void processArguments(KArray* arguments) override;
+    KSmartPtr<KObject> focusedViewer() override;
+    void openMultiViewer(KArray* servers) override;
+    void removeMultiViewerController(KObject* controller) override;
+    // The running multi-viewers.
+    KMutableArray* multiViewerControllers() const { return m_multiViewerControllers; }
+    // The switch of the local HTTP control interface; null before the start continued (or a
+    // storage failure was reported).
+    VLWebAPISwitch* webAPISwitch() const { return m_webAPISwitch.get(); }
+
+    // ---- Opening and ending.
+    // Makes the record for a copy of the entry and establishes it; the record, or null.
+    KSmartPtr<VLConnection> openConnection(RFBServerSettings* settings, uint32_t flags);
+    void establishConnection(VLConnection* record, uint32_t flags);
+    void establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve, bool shouldCurtain,
+                                          bool isFileTransfer);
+    void dropConnection(VLConnection* record, KObject* windowState);
+    // True when at least one argument was usable.
+    bool processArgumentList(KArray* arguments);
+    void handleArgumentList(KArray* arguments);
+    void processDelayedArguments();
+    bool hasEmptyPendingCommandLine();
+    // True when a connection was started.
+    bool processURL(KString* text);
+    int32_t forwardKeysym(uint16_t keysym, bool pressed);
+    void forwardUnicodeString(KString* text);
+
+    // ---- Entries by UID, found computers, files, recordings and hub requests
+    // (VLConnectionDispatcherEntries.cpp).
+    // A stored entry, a cloud computer's connection, else a quick connect to the machine named.
+    void connectToServerWithUID(KString* uid);
+    // A VUNE session to a cloud machine by its UID, never stored; recorded in the quick-connect
+    // history.
+    void quickConnect(KString* machineUID, bool isFileTransfer);
+    // A computer a scanner found, on a copy with a name no stored entry bears.
+    void connectToScannedServer(RFBServerSettings* settings, uint32_t flags);
+    void startRecordingPlayer(KString* path);
+    // A recording is played; a connection file is read and connected. False when it was neither.
+    bool openConnectionFile(KString* path);
+    // Reads an ".rdp" or ".vncloc" file into an entry and saves it under a unique name; with
+    // reuseStored a stored entry of the same type, name and address is used instead. Null when
+    // the file cannot be read or parsed.
+    KSmartPtr<RFBServerSettings> connectionFromFile(KString* path, bool reuseStored);
+    // The keychain new entries keep their credentials in: the entry storage's, or null.
+    KSmartPtr<KKeychain> storageKeychain();
+    // Stored twins for found computers and the preferred connection of cloud computers, then one
+    // multi-viewer on them.
+    void startMultiViewer(KArray* servers);
+    void startMultiViewerController(KArray* servers);
+    // One session, or a multi-viewer for several machines, from the machine descriptions of a
+    // cloud hub request.
+    void openHubConnections(KArray* machines, VLGSConnection* cloud, KString* mode);
+    // The tray menu's recent connections: live ones, a separator item, then the others.
+    KSmartPtr<KMutableArray> connectionChoicesMenu();
+    // Server list observers.
+    void connectionHistoryChanged(VLServerList* list, KArray* history);
+    void tunnelListChanged(VLServerList* list);
+    // The storage failed: the cloud storage is given up for the local folder, with an alert.
+    void storageFailed(VLServerList* list, int32_t code, KString* text);
+
+    // ---- MVLServerActions: the control interface's actions, on the main thread.
+    KResult performServerAction(KString* name, KDictionary* options) override;
+    KSmartPtr<KArray> actionsForServers(KArray* serverUIDs) override;
+
+    // ---- Records.
+    // ---- Live connections by viewer or entry.
+    KSmartPtr<VLConnection> connectionForViewer(KObject* viewer);
+    KSmartPtr<VLConnection> connectionForServerUid(KString* serverUID);
+    // The state of the entry's connection (a connection to one of a cloud computer's connections
+    // counts for the computer); 1 while it waits at its init dialog; 0 without one.
+    int32_t connectionStateForServer(KString* serverUID);
+    bool hasConnectionForServer(KString* serverUID);
+    // Brings the entry's connection to the front; false when there is none.
+    bool reactivateConnection(RFBServerSettings* settings);
+    // Shows the entry's file manager when a file-transfer connection is live, else opens one.
+    void startFileTransferConnection(RFBServerSettings* settings);
+    void disconnectFromServer(RFBServerSettings* settings);
+    void updateCategoryInLiveSettings(KString* serverUID, KObject* category);
+    void releaseCapsLockOnAllConnections(bool on, bool focusedOnly, bool passThrough);
+    void modifierChanged(KString* modifier, bool pressed);
+    KSmartPtr<VLConnection> connectionForServerConnection(VLServerConnection* connection);
+    KSmartPtr<VLConnection> connectionForInitDialog(VLInitDialogController* controller);
+    void setFocusedConnection(VLConnection* record);
+    VLConnection* focusedConnection() const { return m_focusedConnection; }
+    KMutableArray* connections() const { return m_connections; }
+    bool focusedConnectionHasKeyboardMode();
+
+    // ---- MVLServerConnectionDelegate.
+    void connectionError(VLServerConnection* connection, int32_t code) override;
+    void connectionSequenceStarted(VLServerConnection* connection) override;
+    void connectionCreatingViewer(VLServerConnection* connection) override;
+    void connectionFramebufferProgress(VLServerConnection* connection, int32_t percent) override;
+    void connectionEstablished(VLServerConnection* connection) override;
+    void connectionFileManagerReady(VLServerConnection* connection) override;
+    void connectionFocused(VLServerConnection* connection) override;
+    void connectionUnfocused(VLServerConnection* connection) override;
+    void connectionViewerClosed(VLServerConnection* connection, KObject* windowState) override;
+    void connectionViewerError(VLServerConnection* connection, KString* error) override;
+    void connectionReleaseGlobalInputLock(VLServerConnection* connection) override;
+
+    // ---- MVLServerConnectionInitDelegate.
+    void requestSecurityType(VLServerConnection* connection, KArray* types) override;
+    void requestSSHKeyPassphrase(VLServerConnection* connection) override;
+    void requestSSHPassword(VLServerConnection* connection) override;
+    void requestAMTPassword(VLServerConnection* connection) override;
+    void requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
+                              bool wouldLogin) override;
+    void requestRDPAuth(VLServerConnection* connection, KString* user, KString* password, KString* domain) override;
+    void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host, KObject* certificate, bool flag,
+                                         int32_t value) override;
+    void requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
+                               KString* domain) override;
+    void requestVLPAuth(VLServerConnection* connection, KArray* types) override;
+    void requestVLPSessionSelect(VLServerConnection* connection, KArray* sessions) override;
+    void authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) override;
+    void sessionSelectFailed(VLServerConnection* connection) override;
+    void msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) override;
+    void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate, KString* reason) override;
+
+    // ---- The init dialog's answers.
+    void initDialogClose(VLInitDialogController* controller);
+    void initDialogCancel(VLInitDialogController* controller);
+    void initDialogReconnect(VLInitDialogController* controller);
+    void initDialogConnect(VLInitDialogController* controller, int32_t securityType, KString* username,
+                           KString* password, bool storeAuth);
+    void initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession);
+    void initDialogSessionSelectRetry(VLInitDialogController* controller);
+    void initDialogCertificateAccepted(VLInitDialogController* controller);
+    void initDialogCertificateRefused(VLInitDialogController* controller);
+
+    // The last alert shown, as "title: text" (for the log and the tests).
+    const std::string& lastAlert() const { return m_lastAlert; }
+
+    // A URL as it may be printed: user information and secret parameters replaced.
+    static KSmartPtr<KString> redactedURL(KString* text);
+
+    // ---- Credentials and options that come with a connection request
+    // (VLConnectionDispatcherCredentials.cpp).
+    // Writes the credentials ("identity", "secret") and the RDP options into the settings;
+    // 0, or -1 when a value was missing or not recognised (the others are still applied).
+    static KResult applyConnectionCredentials(RFBServerSettings* settings, KDictionary* rdpOptions,
+                                              KDictionary* credentials);
+    // "domain\\user": the domain gets the text before the first backslash and the identity
+    // becomes the text after it; without a backslash nothing changes.
+    static void splitDomainAndUser(KSmartPtr<KString>& identity, KSmartPtr<KString>& domain);
+
+private:
+    void setUpProxy();
+    void setUpServerList();
+    void showAlert(KString* title, KString* text);
+    void stateChanged(VLServerConnection* connection);
+
+    KSmartPtr<KMutableArray> m_connections;
+    VLConnection* m_focusedConnection = nullptr;
+    bool m_isTerminating = false;
+    KSmartPtr<KMutableArray> m_pendingCommandLines;
+    KSmartPtr<KMutableArray> m_multiViewerControllers;
+    KSmartPtr<VLServerList> m_serverList;
+    bool m_arePendingCommandLinesProcessed = false;
+    bool m_started = false;
+    std::string m_lastAlert;
+    // The local HTTP control interface's switch, made when the start continues.
+    KSmartPtr<VLWebAPISwitch> m_webAPISwitch;
+};

@@ -1,0 +1,384 @@
+#include "dispatcher/VLQtInitDialog.h"
+
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "dispatcher/VLInitDialogController.h"
+#include "entries/RFBServerSettings.h"
+#include "requesters/VLPasswordRequester.h"
+#include "requesters/VLSessionSelectRequesters.h"
+#include "system/KLocalize.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* kModule = "InitDialog";
+
+QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
+
+}  // namespace
+
+VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSettings* settings)
+    : m_controller(controller), m_settings(settings) {
+    m_dialog = new QDialog();
+    m_dialog->setObjectName(QStringLiteral("initDialog"));
+    m_mainLayout = new QVBoxLayout(m_dialog);
+    m_statusLabel = new QLabel(m_dialog);
+    m_statusLabel->setObjectName(QStringLiteral("initDialogStatus"));
+    m_actionButton = new QPushButton(m_dialog);
+    m_actionButton->setObjectName(QStringLiteral("initDialogAction"));
+    m_dismissButton = new QPushButton(m_dialog);
+    m_dismissButton->setObjectName(QStringLiteral("initDialogDismiss"));
+    logMessage(kModule, this, 3, "ctor.");
+    m_dialog->setSizeGripEnabled(false);
+    m_dialog->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_dialog->setWindowFlags((m_dialog->windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                             ~Qt::WindowContextHelpButtonHint);
+    m_actionButton->setMinimumSize(128, 0);
+    m_dismissButton->setMinimumSize(128, 0);
+    m_name = settings ? qText(settings->name()) : QString();
+    m_dialog->setWindowTitle(m_name);
+    m_dialog->setMinimumWidth(450);
+    m_dialog->setWindowModality(Qt::NonModal);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    m_mainLayout->setContentsMargins(10, 10, 10, 10);
+    m_mainLayout->setSpacing(0);
+    m_statusLabel->setAlignment(Qt::AlignHCenter);
+    m_statusArea = new QWidget(m_dialog);
+    QVBoxLayout* statusLayout = new QVBoxLayout(m_statusArea);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(0);
+    statusLayout->addWidget(m_statusLabel, 0, Qt::AlignCenter);
+    statusLayout->addSpacing(10);
+    m_mainLayout->addWidget(m_statusArea);
+    m_mainLayout->addSpacing(16);
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->setSpacing(5);
+    buttons->addStretch();
+    buttons->addWidget(m_actionButton);
+    buttons->addWidget(m_dismissButton);
+    m_mainLayout->addLayout(buttons);
+    m_dialog->adjustSize();
+}
+
+VLQtInitDialog::~VLQtInitDialog() {
+    logMessage(kModule, this, 3, "dtor.");
+    if (m_dialog) {
+        m_dialog->disconnect(this);
+        m_dialog->close();
+        m_dialog->deleteLater();
+    }
+}
+
+void VLQtInitDialog::closeDialog() {
+    m_dialog->disconnect(this);
+    m_dialog->close();
+    m_form = "closed";
+}
+
+void VLQtInitDialog::showDialog() {
+    QObject::disconnect(m_dialog, &QDialog::rejected, this, nullptr);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+void VLQtInitDialog::hideDialog() { m_dialog->hide(); }
+
+void VLQtInitDialog::prepareButtons() {
+    m_actionButton->disconnect();
+    m_dismissButton->disconnect();
+}
+
+void VLQtInitDialog::setTitle(const char* text, const char* comment) {
+    m_dialog->setWindowTitle(text ? klocalizeQString(text, comment) + QStringLiteral(": ") + m_name : m_name);
+}
+
+void VLQtInitDialog::installContent(QWidget* widget) {
+    // A requester puts the focus on its first field before it has a window; the field gets it
+    // back once it sits in the dialog, so that what the user types goes there.
+    QWidget* focus = widget ? widget->focusWidget() : nullptr;
+    QObject::disconnect(m_dialog, &QDialog::rejected, this, nullptr);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    if (widget != m_progressBar)
+        m_progressBar = nullptr;
+    if (m_content) {
+        m_mainLayout->removeWidget(m_content);
+        if (m_content == m_requester)
+            m_requester = nullptr;
+        delete m_content;
+        m_content = nullptr;
+    }
+    if (widget) {
+        widget->setParent(m_dialog);
+        m_mainLayout->insertWidget(1, widget);
+        QWidget::setTabOrder(widget, m_actionButton);
+        QWidget::setTabOrder(m_actionButton, m_dismissButton);
+        m_content = widget;
+    }
+    m_actionButton->setDefault(true);
+    m_dismissButton->setDefault(false);
+    m_dismissButton->setAutoDefault(false);
+    m_dialog->layout()->invalidate();
+    m_dialog->adjustSize();
+    showDialog();
+    if (focus && m_content == widget && widget->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void VLQtInitDialog::showProgressLabel(const QString& label) {
+    prepareButtons();
+    m_form = "progress";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusLabel->setText(label);
+    m_statusArea->show();
+    setTitle(nullptr, nullptr);
+    installContent(nullptr);
+}
+
+void VLQtInitDialog::showProgress(const QString& text) {
+    showProgressLabel(text);
+    m_progressBar = new QProgressBar();
+    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
+    m_progressBar->setValue(0);
+    installContent(m_progressBar);
+}
+
+void VLQtInitDialog::setProgress(int32_t value) {
+    if (m_progressBar)
+        m_progressBar->setValue(value);
+}
+
+void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
+    prepareButtons();
+    m_form = "error";
+    if (allowReconnect) {
+        m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
+        m_actionButton->setEnabled(true);
+        m_actionButton->show();
+        QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::reconnectAction);
+    } else {
+        m_actionButton->hide();
+    }
+    m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
+    m_statusArea->show();
+    setTitle(nullptr, nullptr);
+    QLabel* block = new QLabel();
+    block->setObjectName(QStringLiteral("initDialogErrorText"));
+    block->setTextFormat(Qt::PlainText);
+    block->setWordWrap(true);
+    block->setText(text);
+    installContent(block);
+}
+
+void VLQtInitDialog::showAuthError(const QString& text) {
+    prepareButtons();
+    m_form = "authError";
+    m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
+    m_actionButton->setEnabled(true);
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::reconnectAction);
+    m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusArea->hide();
+    setTitle("Authentication failed", "[qt] Init Dialog - label");
+    QLabel* message = new QLabel();
+    message->setObjectName(QStringLiteral("initDialogErrorText"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setText(text);
+    installContent(message);
+}
+
+void VLQtInitDialog::showDeclined() {
+    prepareButtons();
+    m_form = "declined";
+    m_actionButton->setText(klocalizeQString("Retry", "[qt] Init Dialog - button"));
+    m_actionButton->setEnabled(true);
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectRetryAction);
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
+    QLabel* label =
+        new QLabel(klocalizeQString("Your request was declined.", "[qt] Init Dialog - Session select declined"));
+    label->setAlignment(Qt::AlignCenter);
+    installContent(label);
+}
+
+void VLQtInitDialog::requestSecurityType(KArray* types) {
+    prepareButtons();
+    m_form = "vncPassword";
+    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
+    m_actionButton->setEnabled(true);
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::securityDataReadyAction);
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("Authentication", "[qt] Init Dialog - label");
+    KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
+    if (m_settings)
+        input->setObjectForKey(m_settings, KSTR("kRequesterServerSettings"));
+    if (types)
+        input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
+    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
+    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    VLPasswordRequester* requester = new VLPasswordRequester(input);
+    installContent(requester);
+    m_requester = requester;
+}
+
+void VLQtInitDialog::requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk,
+                                          bool wouldLogin) {
+    prepareButtons();
+    m_form = "sessionSelect";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Cancel", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("Select session", "[qt] Init Dialog - label");
+    KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
+    if (consoleUser)
+        input->setObjectForKey(consoleUser, KSTR("kSessionRequesterUserOnConsole"));
+    if (userLoggingIn)
+        input->setObjectForKey(userLoggingIn, KSTR("kSessionRequesterUserLoggingIn"));
+    input->setObjectForKey(KString::stringWithUTF8String(m_name.toUtf8().constData()),
+                           KSTR("kSessionRequesterComputerName"));
+    input->setObjectForKey(KNumber::numberWithBool(wouldAsk), KSTR("kSessionRequesterWouldAsk"));
+    input->setObjectForKey(KNumber::numberWithBool(wouldLogin), KSTR("kVLMVControllerRequestWouldLogin"));
+    VLSessionSelectRequester* requester = new VLSessionSelectRequester(input);
+    QObject::connect(requester->shareButton(), &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectGuestAction);
+    QObject::connect(requester->loginButton(), &QPushButton::clicked, this,
+                     &VLQtInitDialog::sessionSelectVirtualAction);
+    installContent(requester);
+    m_sessionRequester = requester;
+}
+
+QString VLQtInitDialog::certificateHTML(KDictionary* fields, const QString& reason) {
+    struct Row {
+        const char* key;
+        const char* title;
+    };
+    const Row rows[] = {{"subject", "Issued to:"}, {"issuer", "Issued by:"}, {"fingerprint", "Fingerprint:"}};
+    QString html =
+        QStringLiteral("<p><b>") +
+        klocalizeQString("The certificate of this server could not be verified.", "[qt] Init Dialog - certificate") +
+        QStringLiteral("</b></p><p>") + reason.toHtmlEscaped() + QStringLiteral("</p><table>");
+    for (const Row& row : rows) {
+        KString* value = fields ? kQueryClass<KString>(fields->objectForKey(KSTR(row.key))) : nullptr;
+        if (!value)
+            continue;
+        html += QStringLiteral("<tr><td>") + klocalizeQString(row.title, "[qt] Init Dialog - certificate") +
+                QStringLiteral("</td><td>") + qText(value).toHtmlEscaped() + QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void VLQtInitDialog::requestCertificateAcceptance(KDictionary* fields, const QString& reason) {
+    prepareButtons();
+    m_form = "certificate";
+    m_actionButton->setText(klocalizeQString("Accept", "[qt] Init Dialog - button"));
+    m_actionButton->setEnabled(true);
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::certificateAcceptedAction);
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("Certificate", "[qt] Init Dialog - windows title");
+    QLabel* block = new QLabel();
+    block->setObjectName(QStringLiteral("initDialogCertificate"));
+    block->setTextFormat(Qt::RichText);
+    block->setWordWrap(true);
+    block->setText(certificateHTML(fields, reason));
+    installContent(block);
+}
+
+// ---- Slots.
+
+void VLQtInitDialog::answer(int32_t action) {
+    KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
+    reply->setObjectForKey(KNumber::numberWithInt(action), KSTR("action"));
+    m_controller->dialogAction(reply);
+}
+
+void VLQtInitDialog::dialogRejectAction() {
+    logAction(kModule, this, "dialog reject, close action value [%d].", m_closeMode);
+    if (m_closeMode == 2)
+        cancelAction();
+    else if (m_closeMode == 1)
+        closeAction();
+}
+
+void VLQtInitDialog::closeAction() { m_controller->closeAction(); }
+
+void VLQtInitDialog::cancelAction() {
+    if (m_form && std::string(m_form) == "certificate")
+        m_controller->certificateRefused();
+    m_controller->cancelAction();
+}
+
+void VLQtInitDialog::reconnectAction() {
+    logAction(kModule, this, "reconnect.");
+    answer(kVLInitDialogActionReconnect);
+}
+
+void VLQtInitDialog::securityDataReadyAction() {
+    logAction(kModule, this, "security data ready.");
+    if (!m_requester)
+        return;
+    KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
+    reply->setObjectForKey(KNumber::numberWithInt(kVLInitDialogActionVNCCredentials), KSTR("action"));
+    reply->setObjectForKey(KNumber::numberWithBool(m_requester->storeAuth()), KSTR("storeAuth"));
+    if (KSmartPtr<KString> password = m_requester->password())
+        reply->setObjectForKey(password, KSTR("password"));
+    if (KSmartPtr<KString> username = m_requester->username())
+        reply->setObjectForKey(username, KSTR("username"));
+    reply->setObjectForKey(KNumber::numberWithInt(m_requester->selectedSecurityType()), KSTR("selectedSecurityType"));
+    m_controller->dialogAction(reply);
+}
+
+void VLQtInitDialog::certificateAcceptedAction() {
+    logAction(kModule, this, "certificate accepted.");
+    answer(kVLInitDialogActionCertificateAccepted);
+}
+
+void VLQtInitDialog::sessionSelectGuestAction() {
+    logAction(kModule, this, "session select: ask for guest access.");
+    if (m_sessionRequester)
+        m_sessionRequester->disableControls();
+    answer(kVLInitDialogActionSessionGuest);
+}
+
+void VLQtInitDialog::sessionSelectVirtualAction() {
+    logAction(kModule, this, "session select: virtual display.");
+    if (m_sessionRequester)
+        m_sessionRequester->disableControls();
+    answer(kVLInitDialogActionSessionVirtual);
+}
+
+void VLQtInitDialog::sessionSelectRetryAction() {
+    logAction(kModule, this, "session select: retry.");
+    answer(kVLInitDialogActionSessionRetry);
+}

@@ -1,0 +1,764 @@
+#include "dispatcher/VLServerConnection.h"
+
+#include "RFBConnection.h"
+#include "application/KAppSettings.h"
+#include "connection/MVLClipboardOperations.h"
+#include "connection/MVLRecordingControl.h"
+#include "connection/VLClipboard.h"
+#include "connection/VLRemoteConnection.h"
+#include "connection/VLRemoteConnectionInfo.h"
+#include "connection/VLRemoteConnectionInitArgs.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KLogText.h"
+#include "core/KNumber.h"
+#include "core/KSelector.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "imaging/KBitmap.h"
+#include "shell/VLClipboardItems.h"
+#include "shell/VLPlatformHelper.h"
+#include "shell/VLViewerWithActions.h"
+#include "system/KNotification.h"
+#include "system/KNotificationCenter.h"
+
+#include <chrono>
+
+namespace {
+
+const char* kModule = "ServerConnection";
+
+struct PlaybackSpeed {
+    const char* name;
+    int32_t numerator;
+    int32_t denominator;
+};
+
+const PlaybackSpeed kPlaybackSpeeds[] = {
+    {"1/4x", 1, 4}, {"1/2x", 1, 2}, {"1x", 1, 1},   {"2x", 2, 1},   {"4x", 4, 1},
+    {"8x", 8, 1},   {"16x", 16, 1}, {"24x", 24, 1}, {"32x", 32, 1}, {"64x", 64, 1},
+};
+
+bool appBool(const char* key) {
+    KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+    return settings && settings->boolForKey(KSTR(key));
+}
+
+int64_t appInt64(const char* key) {
+    KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+    return settings ? settings->int64ForKey(KSTR(key)) : 0;
+}
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+VLClipboard* asClipboard(KObject* object) {
+    return object ? kQueryClass<VLClipboard>(static_cast<MObject*>(object)) : nullptr;
+}
+
+// Type names come from the remote side: only their count and cut, escaped names are logged.
+std::string clipboardTypesForLog(VLClipboard* clipboard) {
+    KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
+    if (!types || types->count() == 0)
+        return "(all types)";
+    std::string text;
+    for (uint64_t i = 0; i < types->count() && i < 8; ++i) {
+        KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i));
+        text += (i ? ", " : "") + logSafeText(type, 64);
+    }
+    return text;
+}
+
+const char* utf8OrNull(KString* text) { return text ? KString::UTF8String(text) : "NULL"; }
+
+// Thread selectors: performed on the protocol thread, they post a bound copy to the main thread.
+template <class... Args, class Method>
+KSmartPtr<KSpecificSelectorThreadMethod<VLServerConnection, Args...>> mainThreadHandler(VLServerConnection* target,
+                                                                                        Method method) {
+    return kNew<KSpecificSelectorThreadMethod<VLServerConnection, Args...>>(target, method, nullptr);
+}
+
+}  // namespace
+
+VLServerConnection::VLServerConnection(MVLServerConnectionDelegate* delegate,
+                                       MVLServerConnectionInitDelegate* initDelegate, RFBServerSettings* settings)
+    : m_delegate(delegate),
+      m_delegateObject(delegate ? delegate->object() : nullptr),
+      m_initDelegate(initDelegate),
+      m_initDelegateObject(initDelegate ? initDelegate->object() : nullptr),
+      m_settings(settings) {
+    KSmartPtr<KString> name = settings ? settings->name() : nullptr;
+    logMessage(kModule, this, 3, "constructor, settings {%p} (%s).", static_cast<void*>(settings), utf8OrNull(name));
+    m_playbackSpeeds = KMutableArray::array();
+    for (const PlaybackSpeed& speed : kPlaybackSpeeds) {
+        KSmartPtr<KMutableDictionary> entry = KMutableDictionary::dictionary();
+        entry->setObjectForKey(KSTR(speed.name), KSTR("name"));
+        entry->setObjectForKey(KNumber::numberWithInt(speed.numerator), KSTR("numer"));
+        entry->setObjectForKey(KNumber::numberWithInt(speed.denominator), KSTR("denom"));
+        m_playbackSpeeds->addObject(entry);
+    }
+    KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
+    center->addObserver(kSelector(this, &VLServerConnection::onAppSettingsChanged), KSTR("VLAppSettingsChanged"),
+                        nullptr);
+    center->addObserver(kSelector(this, &VLServerConnection::onLocalPasteboardModified),
+                        KSTR("VLLocalPasteboardModified"), nullptr);
+}
+
+VLServerConnection::~VLServerConnection() {
+    logMessage(kModule, this, 3, "destructor.");
+    KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    drop();
+}
+
+int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
+    int32_t options = 0;
+    if (fileTransferOnly) {
+        options |= VLRemoteConnectionOptionFileTransferOnly;
+    } else {
+        options |= VLRemoteConnectionOptionClipboardAllowed | VLRemoteConnectionOptionDragAndDropAllowed |
+                   VLRemoteConnectionOptionFileTransferAllowed;
+        if (KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance()) {
+            if (!policy->clipboardAutoSyncEnabled()) {
+                logMessage(kModule, nullptr, 3, "clipboard autosync disabled.");
+                options |= VLRemoteConnectionOptionClipboardAutoSyncOff;
+            }
+            if (policy->forceAppleVirtualSession()) {
+                logMessage(kModule, nullptr, 3, "apple virtual session forced.");
+                options |= VLRemoteConnectionOptionAppleVirtualSession;
+            }
+            if (!policy->sleepNotificationEnabled()) {
+                logMessage(kModule, nullptr, 3, "sleep notification disabled.");
+                options |= VLRemoteConnectionOptionSleepNotificationOff;
+            }
+        }
+        if (!appBool("assistMode"))
+            options |= VLRemoteConnectionOptionAppleSetMode2;
+        if (appBool("enableAutoreconnect"))
+            options |= VLRemoteConnectionOptionAutoReconnect;
+        if (!appBool("enableHEVC"))
+            options |= VLRemoteConnectionOptionHEVCOff;
+        if (appBool("disableHWDecoders"))
+            options |= VLRemoteConnectionOptionHardwareDecodersOff;
+        if (observe)
+            options |= VLRemoteConnectionOptionObserve;
+    }
+    if (!appBool("uploadConnInfo"))
+        options |= VLRemoteConnectionOptionNoConnectionReporter;
+    if (!appBool("isP2PUDPEnabled"))
+        options |= VLRemoteConnectionOptionP2PUDPOff;
+    if (!appBool("isP2PLocalTCPEnabled"))
+        options |= VLRemoteConnectionOptionP2PLocalTCPOff;
+    return options;
+}
+
+KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = m_settings;
+    args->sshTunnelServer = m_sshServer;
+    args->gatewaySettings = m_rdGateway;
+    args->options = m_options;
+    args->idleLimit = double(appInt64("viewerAutocloseTimeout")) * 60.0;
+    return args;
+}
+
+void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTransferOnly) {
+    logMessage(kModule, this, 3, "******** ESTABLISH ********");
+    logMessage(kModule, this, 3, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(fileTransferOnly));
+    m_state = kVLServerConnectionEstablishing;
+    m_options = optionsFor(observe, fileTransferOnly);
+    m_observeMode = observe;
+    m_sshServer = m_settings ? m_settings->embeddedSSHServerSettings() : nullptr;
+    KSmartPtr<VLRemoteConnectionInitArgs> args = makeInitArgs();
+    if (m_connection)
+        drop();
+    logMessage(kModule, this, 3, "creating remote connection, options: %08.8X.", unsigned(m_options));
+    m_connection = VLRemoteConnection::connectionWithInitArgs(args);
+    if (!m_connection) {
+        // No protocol class takes the entry: reported like any failure to connect.
+        logMessage(kModule, this, 1, "no connection class for the entry.");
+        m_state = kVLServerConnectionFailed;
+        if (m_delegate)
+            m_delegate->connectionError(this, KResultNotImplemented);
+        return;
+    }
+    m_connectionInfo = kNew<VLRemoteConnectionInfo>(m_connection.get());
+    bindConnectionCallbacks();
+    KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
+    m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
+    const KResult started = m_connection->start();
+    if (kFailed(started)) {
+        logMessage(kModule, this, 1, "start failed: %s (%d).", resultDescription(started), started);
+        m_state = kVLServerConnectionFailed;
+        if (m_delegate)
+            m_delegate->connectionError(this, started);
+    }
+}
+
+void VLServerConnection::bindConnectionCallbacks() {
+    VLRemoteConnection* connection = m_connection;
+    connection->errorObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onError));
+    connection->authObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onAuthResult));
+    connection->progressObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onFramebufferProgress));
+    connection->framebufferObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onFramebufferFetched));
+    connection->settingsObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onSettingsChanged));
+    connection->bellObservers.addObserver(mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onBell));
+    connection->fileClientObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onFileClientReady));
+
+    m_rfb = kQueryClass<RFBConnection>(m_connection);
+    if (RFBConnection* rfb = m_rfb) {
+        rfb->authRequestObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KArray*>(this, &VLServerConnection::onSecurityTypeRequest));
+        rfb->sessionSelectObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KString*, bool, bool>(this, &VLServerConnection::onSessionSelectRequest));
+        rfb->sessionSelectFailedObservers.addObserver(
+            mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onSessionSelectFailed));
+        rfb->certificateObservers.addObserver(mainThreadHandler<RFBConnection*, KSSLCertificate*, KString*>(
+            this, &VLServerConnection::onCertificateRequestFromRFB));
+    }
+    bindClipboardCallbacks();
+}
+
+void VLServerConnection::bindClipboardCallbacks() {
+    m_recordingControl = kQueryClass<MVLRecordingControl>(m_connection);
+    m_playbackControl = kQueryClass<MVLPlaybackControl>(m_connection);
+    m_controlsObject = m_recordingControl || m_playbackControl ? KSmartPtr<KObject>(m_connection) : nullptr;
+    if (RFBConnection* rfb = m_rfb) {
+        rfb->clipboardDataNeededObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardDataRequested));
+        rfb->clipboardSentObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*, int32_t>(this, &VLServerConnection::onRFBClipboardDataSent));
+        rfb->clipboardOfferedObservers.addObserver(
+            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardPromisesReceived));
+        rfb->clipboardChangedObservers.addObserver(
+            mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onRFBClipboardDataReceiving));
+        rfb->clipboardDataReceivedObservers.addObserver(mainThreadHandler<RFBConnection*, KObject*, int32_t>(
+            this, &VLServerConnection::onRFBClipboardDataReceived));
+        return;
+    }
+    m_clipboard = kQueryClass<MVLClipboardOperations>(m_connection);
+    if (!m_clipboard)
+        return;
+    m_clipboardObject = m_connection;
+    m_clipboard->clipboardRequestObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*>(this, &VLServerConnection::onClipboardDataRequested));
+    m_clipboard->clipboardSentResultObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*, int32_t>(this, &VLServerConnection::onClipboardDataSent));
+    m_clipboard->clipboardPromiseObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*>(this, &VLServerConnection::onClipboardPromisesReceived));
+    m_clipboard->clipboardReceivingObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onClipboardDataReceiving));
+    m_clipboard->clipboardReceivedObservers().addObserver(
+        mainThreadHandler<VLRemoteConnection*, KObject*, int32_t>(this, &VLServerConnection::onClipboardDataReceived));
+}
+
+bool VLServerConnection::isCurrent(VLRemoteConnection* source) const {
+    return m_connection && source == m_connection.get();
+}
+
+void VLServerConnection::drop() {
+    if (!m_connection) {
+        logMessage(kModule, this, 3, "Die before");
+        return;
+    }
+    logMessage(kModule, this, 3, "******** DROP ********");
+    KSmartPtr<VLRemoteConnection> connection = m_connection;
+    m_connection = nullptr;
+    m_rfb = nullptr;
+    m_clipboard = nullptr;
+    m_clipboardObject = nullptr;
+    m_recordingControl = nullptr;
+    m_playbackControl = nullptr;
+    m_controlsObject = nullptr;
+    connection->cancel();
+}
+
+void VLServerConnection::pause() {
+    logMessage(kModule, this, 3, "******** PAUSE ********");
+    if (m_state != kVLServerConnectionFramebufferFetched)
+        return;
+    if (m_connection)
+        m_connection->pause();
+    m_state = kVLServerConnectionPaused;
+}
+
+void VLServerConnection::deactivate() {
+    logMessage(kModule, this, 3, "setting connection state to deactivated.");
+    m_state = kVLServerConnectionDeactivated;
+    setFocused(false);
+}
+
+KSmartPtr<RFBServerSettings> VLServerConnection::currentSettings() {
+    return m_connection ? m_connection->settings() : nullptr;
+}
+
+KSmartPtr<KString> VLServerConnection::playbackSpeedName() {
+    KSmartPtr<KObject> element = m_playbackSpeedIndex >= 0 && uint64_t(m_playbackSpeedIndex) < m_playbackSpeeds->count()
+                                     ? m_playbackSpeeds->objectAtIndex(uint64_t(m_playbackSpeedIndex))
+                                     : nullptr;
+    KDictionary* speed = kQueryClass<KDictionary>(element);
+    KSmartPtr<KObject> name = speed ? speed->objectForKey(KSTR("name")) : nullptr;
+    KString* text = kQueryClass<KString>(name);
+    return text ? KSmartPtr<KString>(text) : KSTR("N/A");
+}
+
+// ---- Viewer side.
+
+void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
+    if (m_viewer == viewer)
+        return;
+    detachViewer();
+    m_viewer = viewer;
+    if (viewer)
+        viewer->addFailureObserver(kSelector(this, &VLServerConnection::viewerFailed));
+}
+
+void VLServerConnection::detachViewer() {
+    if (!m_viewer)
+        return;
+    m_viewer->removeFailureObserversWithTarget(this);
+    m_viewer = nullptr;
+}
+
+void VLServerConnection::setFocused(bool focused) {
+    if (m_hasFocus == focused)
+        return;
+    m_hasFocus = focused;
+    if (!focused && m_connection)
+        m_connection->releaseAllModifiers();
+}
+
+KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+        return 0;
+    return m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
+}
+
+void VLServerConnection::sendUnicodeString(KString* text) {
+    if (!m_connection || !text || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+        return;
+    m_connection->sendString(text, 0, 0);
+}
+
+void VLServerConnection::setCapsLockState(bool active) {
+    if (m_connection && m_state == kVLServerConnectionFramebufferFetched && !isObserving())
+        m_connection->changeCapsLockState(false, active, false);
+}
+
+// No file manager controller exists yet, so there is no window to show.
+void VLServerConnection::showFileManager() {}
+
+void VLServerConnection::changeKeyModifierState(KString* modifier, bool down) {
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+        return;
+    if (down && !m_hasFocus)
+        return;
+    m_connection->changeKeyModifierState(modifier, down);
+}
+
+void VLServerConnection::changeCapsLockState(bool down, bool active, bool willSendUp) {
+    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+        return;
+    if (!m_hasFocus && active)
+        return;
+    logMessage(kModule, this, 3, "caps lock state: %d %d %d.", int(down), int(active), int(willSendUp));
+    m_connection->changeCapsLockState(down, active, willSendUp);
+}
+
+// ---- Answers.
+
+void VLServerConnection::answerCredentials(int32_t securityType, KString* username, KString* password, bool save) {
+    if (m_rfb)
+        m_rfb->setCredentials(securityType, username, password, save);
+}
+
+void VLServerConnection::answerSessionSelect(bool virtualSession) {
+    if (m_rfb)
+        m_rfb->selectSession(virtualSession);
+}
+
+void VLServerConnection::answerCertificate(bool accept) {
+    if (m_rfb)
+        m_rfb->setCertificateDecision(accept);
+}
+
+void VLServerConnection::continueWithInit() {
+    if (m_connection)
+        m_connection->continueWithInit();
+}
+
+// ---- Protocol events.
+
+void VLServerConnection::onError(VLRemoteConnection* source, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: error %s (%d).", resultDescription(code), code);
+    m_state = kVLServerConnectionFailed;
+    m_sessionActive = false;
+    if (code != kVLServerConnectionRemoteUserEnded)
+        m_wasEstablished = false;
+    if (m_delegate)
+        m_delegate->connectionError(this, code);
+}
+
+void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    if (code != 0) {
+        logMessage(kModule, this, 3, "CALLBACK: auth failed with code %d.", code);
+        m_state = kVLServerConnectionAuthenticationFailed;
+        KSmartPtr<KObject> error = m_connection->lastError();
+        KSmartPtr<KString> reason = error ? error->description() : nullptr;
+        if (m_initDelegate)
+            m_initDelegate->authenticationFailed(this, code, reason);
+        return;
+    }
+    logMessage(kModule, this, 3, "RFBThreadStateAuthenticated -> kVLServerConnectionAuthenticated.");
+    m_state = kVLServerConnectionAuthenticated;
+    updateDesktopFlags();
+    setUpKeyboardProfile();
+    if (m_delegate)
+        m_delegate->connectionCreatingViewer(this);
+    if (m_connection && m_state != kVLServerConnectionFailed)
+        m_connection->continueWithInit();
+}
+
+void VLServerConnection::onFramebufferProgress(VLRemoteConnection* source, int32_t percent) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: framebuffer fetching progress %d %%.", percent);
+    if (m_delegate)
+        m_delegate->connectionFramebufferProgress(this, percent);
+}
+
+void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "RFBThreadStateFramebufferValidated -> kVLServerConnectionFramebufferFetched.");
+    m_state = kVLServerConnectionFramebufferFetched;
+    m_wasEstablished = true;
+    if (m_delegate)
+        m_delegate->connectionEstablished(this);
+    m_sessionActive = true;
+    if (m_viewer && m_connection) {
+        KSmartPtr<KBitmap> cursor = m_connection->cursorImage();
+        const KIntPoint hotspot = m_connection->cursorHotspot();
+        const KIntSize size = cursor ? cursor->size() : KIntSize();
+        m_viewer->initCursor(cursor, size.width, size.height, hotspot.x, hotspot.y, m_connection->cursorScale());
+    }
+}
+
+void VLServerConnection::onSettingsChanged(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: settings changed.");
+    updateDesktopFlags();
+    if (m_viewer && m_state != kVLServerConnectionDeactivated)
+        m_viewer->refreshConnectionActions();
+}
+
+void VLServerConnection::onBell(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: bell received.");
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->beep();
+}
+
+void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: file client ready.");
+    m_state = kVLServerConnectionFileClientReady;
+    if (m_delegate)
+        m_delegate->connectionFileManagerReady(this);
+}
+
+void VLServerConnection::onSecurityTypeRequest(RFBConnection* source, KArray* types) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request security type, available:");
+    m_state = kVLServerConnectionRequestingSecurityType;
+    if (RFBSettings* vnc = kQueryClass<RFBSettings>(m_settings))
+        vnc->setSupportedSecurityTypes(types);
+    if (m_initDelegate)
+        m_initDelegate->requestSecurityType(this, types);
+}
+
+void VLServerConnection::onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk, bool wouldLogin) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3,
+               "CALLBACK: request Session Select phase, userOnConsole %s, wouldAsk %d, wouldLogin %d.",
+               utf8OrNull(info), int(wouldAsk), int(wouldLogin));
+    m_state = kVLServerConnectionRequestingSessionSelect;
+    if (m_initDelegate)
+        m_initDelegate->requestSessionSelect(this, info, wouldAsk, wouldLogin);
+}
+
+void VLServerConnection::onSessionSelectFailed(RFBConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: Session Select failed");
+    m_state = kVLServerConnectionSessionSelectFailed;
+    if (m_initDelegate)
+        m_initDelegate->sessionSelectFailed(this);
+}
+
+void VLServerConnection::onSessionSelectConfirmed(RFBConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "WaitingSessionSelectConfirm -> kVLServerConnectionAuthenticated.");
+    m_state = kVLServerConnectionSessionSelectConfirmed;
+}
+
+void VLServerConnection::onCertificateRequestFromRFB(RFBConnection* source, KSSLCertificate* certificate,
+                                                     KString* reason) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request certificate acceptance.");
+    if (m_initDelegate)
+        m_initDelegate->requestCertificateAcceptance(this, certificate, reason);
+}
+
+void VLServerConnection::viewerFailed(KString* error) {
+    if (m_connection)
+        m_connection->cancel();
+    logMessage(kModule, this, 3, "CALLBACK: viewer failed [%s].", error ? KString::UTF8String(error) : "(null)");
+    m_state = kVLServerConnectionFailed;
+    m_sessionActive = false;
+    m_wasEstablished = false;
+    if (m_delegate)
+        m_delegate->connectionViewerError(this, error);
+}
+
+// ---- Clipboard.
+
+bool VLServerConnection::hasClipboardOperations() const { return m_rfb || m_clipboard; }
+
+KSmartPtr<VLClipboard> VLServerConnection::newClipboard() {
+    if (RFBConnection* rfb = m_rfb) {
+        KSmartPtr<KObject> made = rfb->newClipboard();
+        return KSmartPtr<VLClipboard>(asClipboard(made.get()));
+    }
+    return m_clipboard ? m_clipboard->newSessionClipboard() : nullptr;
+}
+
+// The VNC connection queues what it sends and reports the outcome through its sent list; what
+// it would refuse is refused here, so that the caller learns it at once.
+KResult VLServerConnection::sendClipboardPromises(VLClipboard* clipboard) {
+    if (RFBConnection* rfb = m_rfb) {
+        KSmartPtr<RFBServerSettings> live = rfb->settings();
+        if (rfb->isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
+            return KResultNoPermission;
+        rfb->sendClipboardPromises(clipboard);
+        return 0;
+    }
+    return m_clipboard ? m_clipboard->sendClipboardTypes(clipboard) : KResultNotConnected;
+}
+
+KResult VLServerConnection::sendClipboardData(VLClipboard* clipboard) {
+    if (RFBConnection* rfb = m_rfb) {
+        if (rfb->isObserveOnly())
+            return KResultNoPermission;
+        rfb->sendClipboardData(clipboard);
+        return 0;
+    }
+    return m_clipboard ? m_clipboard->sendClipboardContents(clipboard) : KResultNotConnected;
+}
+
+KResult VLServerConnection::requestClipboardData(VLClipboard* wanted) {
+    if (RFBConnection* rfb = m_rfb)
+        return rfb->requestClipboardData(wanted);
+    return m_clipboard ? m_clipboard->requestClipboardContents(wanted) : KResultNotConnected;
+}
+
+bool VLServerConnection::mayAnswerClipboardRequest() {
+    KSmartPtr<RFBServerSettings> live = currentSettings();
+    if (live && live->isClipboardAutoSyncAvailable() && live->isClipboardAutoSyncEnabled())
+        return true;
+    return m_userSentClipboardAt >= 0 && monotonicSeconds() - m_userSentClipboardAt <= m_clipboardPullWindow;
+}
+
+void VLServerConnection::onLocalPasteboardModified(KNotification*) {
+    logMessage(kModule, this, 3, "notification: pasteboard modified.");
+    if (isObserving())
+        return;
+    if (m_skipNextPasteboardChange) {
+        logMessage(kModule, this, 3, "skipping.");
+        m_skipNextPasteboardChange = false;
+        return;
+    }
+    KSmartPtr<RFBServerSettings> live = currentSettings();
+    if (!m_connection || !live)
+        return;
+    if (!live->isClipboardAutoSyncAvailable() || !live->isClipboardAutoSyncEnabled())
+        return;
+    KSmartPtr<VLClipboard> clipboard = newClipboard();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!clipboard || !helper)
+        return;
+    if (live->clipboardCanSendPromises()) {
+        logMessage(kModule, this, 3, "server supports promises, retrieving promises.");
+        helper->readLocalClipboardPromises(clipboard);
+        sendClipboardPromises(clipboard);
+    } else {
+        logMessage(kModule, this, 3, "server doesn't support promises, retrieving entire clipboard.");
+        helper->readLocalClipboard(clipboard);
+        sendClipboardData(clipboard);
+    }
+}
+
+void VLServerConnection::sendClipboard() {
+    logMessage(kModule, this, 3, "sending clipboard.");
+    KSmartPtr<VLClipboard> clipboard = m_connection ? newClipboard() : nullptr;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KResult result = clipboard && helper ? helper->readLocalClipboard(clipboard) : KResultFail;
+    if (result == 0) {
+        // The server may come back for the data of what it was sent.
+        m_userSentClipboardAt = monotonicSeconds();
+        result = sendClipboardData(clipboard);
+    }
+    if (result == 0) {
+        if (m_viewer)
+            m_viewer->connectionClipboardSending();
+        return;
+    }
+    if (m_viewer)
+        m_viewer->connectionClipboardSendingError(result);
+}
+
+void VLServerConnection::getClipboard() {
+    logMessage(kModule, this, 3, "getting clipboard.");
+    const KResult result = m_connection ? requestClipboardData(nullptr) : KResultNotConnected;
+    if (!m_viewer)
+        return;
+    if (result == 0)
+        m_viewer->connectionClipboardRequested();
+    else
+        m_viewer->connectionClipboardReceivingError(result);
+}
+
+void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KObject* request) {
+    if (!isCurrent(source))
+        return;
+    VLClipboard* wanted = asClipboard(request);
+    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data requested: %s.", clipboardTypesForLog(wanted).c_str());
+    // The local clipboard leaves only while automatic sync is on, or right after the user sent it.
+    if (!mayAnswerClipboardRequest()) {
+        logMessage(kModule, this, 2, "clipboard data request refused: automatic sync is off.");
+        return;
+    }
+    KSmartPtr<VLClipboard> clipboard = newClipboard();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!clipboard)
+        return;
+    KResult result = KResultFail;
+    KSmartPtr<KArray> types = wanted ? wanted->types() : nullptr;
+    if (helper && types && types->count() > 0) {
+        for (uint64_t i = 0; i < types->count() && result != 0; ++i)
+            if (KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i)))
+                result = helper->readLocalClipboardType(type, clipboard);
+    } else if (helper) {
+        result = helper->readLocalClipboard(clipboard);
+    }
+    if (result != 0) {
+        logMessage(kModule, this, 3, "clipboard data fetch failed, returning empty clipboard.");
+        clipboard = newClipboard();
+        if (!clipboard)
+            return;
+    }
+    sendClipboardData(clipboard);
+}
+
+void VLServerConnection::onClipboardDataSent(VLRemoteConnection* source, KObject*, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data sent: [%s].", resultDescription(code));
+    if (!m_viewer)
+        return;
+    if (code == 0)
+        m_viewer->connectionClipboardSent();
+    else
+        m_viewer->connectionClipboardSendingError(code);
+}
+
+void VLServerConnection::onClipboardPromisesReceived(VLRemoteConnection* source, KObject* object) {
+    if (!isCurrent(source))
+        return;
+    VLClipboard* offered = asClipboard(object);
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard promises received %s",
+               clipboardTypesForLog(offered).c_str());
+    if (!m_sessionActive || !offered)
+        return;
+    KSmartPtr<KArray> types = offered->types();
+    if (types && types->containsObject(KSTR(VLClipboardItems::kTypeFileContractProposal).get())) {
+        if (m_viewer)
+            m_viewer->connectionClipboardReceived();
+        m_skipNextPasteboardChange = true;
+        return;
+    }
+    if (!hasClipboardOperations())
+        return;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<VLClipboard> filtered =
+        helper ? helper->clipboardFilterPromises(offered) : KSmartPtr<VLClipboard>(offered);
+    logMessage(kModule, this, 3, "filtered promises: %s", clipboardTypesForLog(filtered).c_str());
+    requestClipboardData(filtered);
+}
+
+void VLServerConnection::onClipboardDataReceiving(VLRemoteConnection* source) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data receiving.");
+    if (m_sessionActive && m_viewer)
+        m_viewer->connectionClipboardReceiving();
+}
+
+void VLServerConnection::onClipboardDataReceived(VLRemoteConnection* source, KObject* object, int32_t code) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data received: [%s].", resultDescription(code));
+    if (!m_sessionActive || !m_viewer)
+        return;
+    VLClipboard* clipboard = asClipboard(object);
+    if (code != 0 || !clipboard) {
+        m_viewer->connectionClipboardReceivingError(code != 0 ? code : KResultFail);
+        return;
+    }
+    m_skipNextPasteboardChange = true;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    const KResult stored = helper ? helper->setLocalClipboard(clipboard) : KResultFail;
+    if (stored == 0)
+        m_viewer->connectionClipboardReceived();
+    else
+        m_viewer->connectionClipboardReceivingError(stored);
+}
+
+void VLServerConnection::onRFBClipboardDataRequested(RFBConnection* source, KObject* request) {
+    onClipboardDataRequested(source, request);
+}
+
+void VLServerConnection::onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code) {
+    onClipboardDataSent(source, clipboard, code);
+}
+
+void VLServerConnection::onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard) {
+    onClipboardPromisesReceived(source, clipboard);
+}
+
+void VLServerConnection::onRFBClipboardDataReceiving(RFBConnection* source) { onClipboardDataReceiving(source); }
+
+void VLServerConnection::onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code) {
+    onClipboardDataReceived(source, clipboard, code);
+}

@@ -1,0 +1,260 @@
+// The live connection of one server entry. It owns the protocol connection (VNC, RDP or VUNE,
+// whichever class of the class factory takes the entry), turns the protocol's events into its
+// numbered state and into calls on its owner's two delegates, and is the one way from the viewer
+// to the protocol connection.
+//
+// Threads: everything here runs on the main thread. The protocol connection fires its events on
+// its own thread; each is posted to the main thread (the queued call keeps this object alive)
+// and handled there in firing order. An event whose source is no longer the current protocol
+// connection (dropped, or replaced by a reconnect) is ignored.
+#pragma once
+
+#include "core/KObject.h"
+#include "core/KResult.h"
+#include "dispatcher/MVLServerConnectionDelegate.h"
+
+#include <cstdint>
+
+class KArray;
+class KMutableArray;
+class MVLClipboardOperations;
+class MVLPlaybackControl;
+class MVLRecordingControl;
+class VLClipboard;
+class KNotification;
+class KSSLCertificate;
+class KString;
+class RDGServerSettings;
+class RFBConnection;
+class RFBServerSettings;
+class SSHServerSettings;
+class VLRemoteConnection;
+class VLRemoteConnectionInitArgs;
+class VLViewerWithActions;
+
+K_CLASS_STATICS(VLServerConnection);
+
+enum VLServerConnectionState : int32_t {
+    kVLServerConnectionIdle = 0,
+    kVLServerConnectionEstablishing = 1,
+    kVLServerConnectionEstablishingSSH = 2,
+    kVLServerConnectionRequestingSecurityType = 3,
+    kVLServerConnectionRequestingSSHPassword = 4,
+    kVLServerConnectionRequestingSSHPassphrase = 5,
+    kVLServerConnectionRequestingSessionSelect = 7,
+    kVLServerConnectionSessionSelectConfirmed = 8,
+    kVLServerConnectionSessionSelectFailed = 9,
+    kVLServerConnectionAuthenticationFailed = 10,
+    kVLServerConnectionAuthenticated = 11,
+    kVLServerConnectionFramebufferFetched = 13,
+    kVLServerConnectionPaused = 14,
+    kVLServerConnectionFailed = 15,
+    kVLServerConnectionDeactivated = 16,
+    kVLServerConnectionFileClientReady = 17,
+};
+
+// The remote user ended the session: it still counts as established.
+constexpr int32_t kVLServerConnectionRemoteUserEnded = -10135;
+// A played recording ended before anything was shown.
+constexpr int32_t kVLServerConnectionRecordingEmpty = -10144;
+
+class VLServerConnection : public KInherits<KObject, VLServerConnection_statics::typeNameVal> {
+public:
+    // Both delegates are usually the dispatcher; they are retained.
+    VLServerConnection(MVLServerConnectionDelegate* delegate, MVLServerConnectionInitDelegate* initDelegate,
+                       RFBServerSettings* settings);
+    ~VLServerConnection() override;
+
+    // Opens the protocol connection: state 1, the init args, the protocol class from the class
+    // factory, the bindings, a renderer, start.
+    void establish(bool observe, bool shouldCurtain, bool fileTransferOnly);
+    // Ends the protocol connection; the fields stay readable.
+    void drop();
+    void pause();
+    void deactivate();
+
+    // The options word of the init args for these wishes and the current application settings
+    // and global policy.
+    static int32_t optionsFor(bool observe, bool fileTransferOnly);
+    // The init args establish hands to the class factory.
+    KSmartPtr<VLRemoteConnectionInitArgs> makeInitArgs();
+
+    // ---- Viewer side.
+    void attachViewer(VLViewerWithActions* viewer);
+    void detachViewer();
+    void setFocused(bool focused);
+    // Sent only while live, focused or not, and neither observed nor locked.
+    KResult sendXKeysym(uint16_t keysym, bool pressed);
+    void sendUnicodeString(KString* text);
+    void setCapsLockState(bool active);
+    // The file manager of a file-transfer connection: not there until the file manager exists.
+    void showFileManager();
+    // Only while live and not observed; a press also needs the focus, a release passes without.
+    void changeKeyModifierState(KString* modifier, bool down);
+    // Only while live and not observed; without the focus only when active is false.
+    void changeCapsLockState(bool down, bool active, bool willSendUp);
+
+    // ---- Clipboard. The user's commands: send the local clipboard, fetch the remote one.
+    void sendClipboard();
+    void getClipboard();
+    // How long after the user sent the clipboard the server may still ask for local data while
+    // automatic sync is off (seconds).
+    void setClipboardPullWindow(double seconds) { m_clipboardPullWindow = seconds; }
+    bool skipsNextPasteboardChange() const { return m_skipNextPasteboardChange; }
+
+    // ---- Live settings (VLServerConnectionLiveSettings.cpp): each changes the settings object
+    // the protocol connection works with and applies it to the running session at once.
+    void setObserveMode(bool on);
+    void setServerOS(KString* os);
+    void setDisplay(uint32_t index);
+    void setBPP(int32_t bpp);
+    void setAppleServerScaling();
+    void setAppleQuality(KString* level);
+    void setRDPScale(KString* profile);
+    void setVUNEQuality(KString* level);
+    // Displays 0 to 9 have a mode key; others are refused.
+    void setDisplayMode(int32_t display, KObject* mode);
+    void setClipboardAutoSyncEnabled(bool on);
+    void toggleClipboardAutoSync();
+    void setHideLocalCursor();
+    void setAlwaysShowCursor();
+    void setSoundEnabled();
+    void updateDesktopFlags();
+    // The keyboard profile for the entry's kind of server, then its mode and modifier map.
+    void setUpKeyboardProfile();
+    void updateKeyboardProfile();
+    KSmartPtr<KString> keyboardModeTitle();
+    KSmartPtr<KString> focusedKeyboardModeTitle();
+    void refreshViewerAndKeyboard();
+    KString* keyboardProfileName() const { return m_keyboardProfileName.get(); }
+    bool observeMode() const { return m_observeMode; }
+    bool observeModeForced() const { return m_observeModeForced; }
+
+    // ---- Recording, playback and screenshots (VLServerConnectionRecording.cpp).
+    // Asks for a file (".vrec") and records the session into it.
+    void startRecording();
+    void recordingPathChosen(KString* path);
+    void stopRecording();
+    // Asks for a file (".png") and writes the viewer's screenshot into it.
+    void takeScreenshot();
+    void screenshotPathChosen(KString* path);
+    // Turns this connection into a player of the recording at the path.
+    void playRecording(KString* path);
+    void applyPlaybackSpeed();
+    void slowerPlaybackSpeed();
+    void fasterPlaybackSpeed();
+    int64_t playbackSpeedIndex() const { return m_playbackSpeedIndex; }
+    double recordingStartTime() const { return m_recordingStartTime; }
+    KString* recordingPath() const { return m_recordingPath.get(); }
+    // The file names offered: the entry's name (and a cloud computer's agent) and the time.
+    KSmartPtr<KString> defaultRecordingName();
+    KSmartPtr<KString> defaultScreenshotName();
+    // The path with the extension appended unless it already ends in exactly ".extension".
+    static KSmartPtr<KString> pathWithExtension(KString* path, const char* extension);
+
+    // ---- Answers of the user, handed on to the protocol connection.
+    void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);
+    void answerSessionSelect(bool virtualSession);
+    void answerCertificate(bool accept);
+    void continueWithInit();
+
+    int32_t state() const { return m_state; }
+    bool wasEstablished() const { return m_wasEstablished; }
+    bool sessionActive() const { return m_sessionActive; }
+    bool isPlayback() const { return m_isPlayback; }
+    bool hasFocus() const { return m_hasFocus; }
+    int32_t options() const { return m_options; }
+    int32_t keyboardMode() const { return m_keyboardMode; }
+    RFBServerSettings* settings() const { return m_settings; }
+    VLRemoteConnection* connection() const { return m_connection; }
+    VLViewerWithActions* viewer() const { return m_viewer; }
+    // The dispatcher that owns the session: the viewer tells it when its window closed.
+    MVLServerConnectionDelegate* delegate() const { return m_delegate; }
+    // The settings the protocol connection reports (a live copy), or null without one.
+    KSmartPtr<RFBServerSettings> currentSettings();
+    KSmartPtr<KString> playbackSpeedName();
+
+    // ---- Protocol events, on the main thread; the source is the firing connection.
+    void onError(VLRemoteConnection* source, int32_t code);
+    void onAuthResult(VLRemoteConnection* source, int32_t code);
+    void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
+    void onFramebufferFetched(VLRemoteConnection* source);
+    void onSettingsChanged(VLRemoteConnection* source);
+    void onBell(VLRemoteConnection* source);
+    void onFileClientReady(VLRemoteConnection* source);
+    void onSecurityTypeRequest(RFBConnection* source, KArray* types);
+    void onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk, bool wouldLogin);
+    void onSessionSelectFailed(RFBConnection* source);
+    void onSessionSelectConfirmed(RFBConnection* source);
+    // A server certificate that failed verification, with the verification's reason.
+    void onCertificateRequestFromRFB(RFBConnection* source, KSSLCertificate* certificate, KString* reason);
+    void viewerFailed(KString* error);
+    // Clipboard events; the request lists the wanted types (null: all).
+    void onClipboardDataRequested(VLRemoteConnection* source, KObject* request);
+    void onClipboardDataSent(VLRemoteConnection* source, KObject* clipboard, int32_t code);
+    void onClipboardPromisesReceived(VLRemoteConnection* source, KObject* clipboard);
+    void onClipboardDataReceiving(VLRemoteConnection* source);
+    void onClipboardDataReceived(VLRemoteConnection* source, KObject* clipboard, int32_t code);
+
+    // Notification observers.
+    void onAppSettingsChanged(KNotification* notification);
+    void onLocalPasteboardModified(KNotification* notification);
+
+private:
+    bool isCurrent(VLRemoteConnection* source) const;
+    void bindConnectionCallbacks();
+    void bindClipboardCallbacks();
+    // The VNC connection's clipboard events, handed on with the connection as source.
+    void onRFBClipboardDataRequested(RFBConnection* source, KObject* request);
+    void onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code);
+    void onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard);
+    void onRFBClipboardDataReceiving(RFBConnection* source);
+    void onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code);
+    // The clipboard operations of whichever protocol connection is held.
+    bool hasClipboardOperations() const;
+    KSmartPtr<VLClipboard> newClipboard();
+    KResult sendClipboardPromises(VLClipboard* clipboard);
+    KResult sendClipboardData(VLClipboard* clipboard);
+    KResult requestClipboardData(VLClipboard* wanted);
+    // The protocol connection's live settings for a setter, or null (nothing to change).
+    KSmartPtr<RFBServerSettings> liveSettingsForChange();
+    // Whether a server's request for local data may be answered now.
+    bool mayAnswerClipboardRequest();
+
+    MVLServerConnectionDelegate* m_delegate;
+    KSmartPtr<KObject> m_delegateObject;
+    MVLServerConnectionInitDelegate* m_initDelegate;
+    KSmartPtr<KObject> m_initDelegateObject;
+    // Observed by choice or because the server allows nothing else.
+    bool isObserving() const { return m_observeMode || m_observeModeForced; }
+    int32_t m_state = kVLServerConnectionIdle;
+    KSmartPtr<RFBServerSettings> m_settings;
+    KSmartPtr<VLRemoteConnection> m_connection;
+    KSmartPtr<SSHServerSettings> m_sshServer;
+    KSmartPtr<RDGServerSettings> m_rdGateway;
+    KSmartPtr<RFBConnection> m_rfb;
+    KSmartPtr<KObject> m_connectionInfo;
+    VLViewerWithActions* m_viewer = nullptr;
+    bool m_hasFocus = false;
+    bool m_observeMode = false;
+    bool m_sessionActive = false;
+    bool m_wasEstablished = false;
+    bool m_isPlayback = false;
+    int32_t m_keyboardMode = 0;
+    bool m_observeModeForced = false;
+    KSmartPtr<KString> m_keyboardProfileName;
+    KSmartPtr<KObject> m_clipboardObject;
+    KSmartPtr<KObject> m_controlsObject;
+    MVLRecordingControl* m_recordingControl = nullptr;
+    MVLPlaybackControl* m_playbackControl = nullptr;
+    double m_recordingStartTime = 0;
+    KSmartPtr<KString> m_recordingPath;
+    MVLClipboardOperations* m_clipboard = nullptr;
+    bool m_skipNextPasteboardChange = false;
+    // Monotonic seconds of the user's last send; negative: never.
+    double m_userSentClipboardAt = -1;
+    double m_clipboardPullWindow = 15;
+    KSmartPtr<KMutableArray> m_playbackSpeeds;
+    int64_t m_playbackSpeedIndex = 2;
+    int32_t m_options = 0;
+};

@@ -1,0 +1,62 @@
+// Until the viewer window exists: a viewer that shows nothing and writes every call it gets to
+// its call list, so that the dispatcher's road through a session can be followed and checked.
+#pragma once
+
+#include "shell/VLViewerWithActions.h"
+
+#include <string>
+#include <vector>
+
+K_CLASS_STATICS(VLViewerStandIn);
+
+class VLViewerStandIn : public KInherits<VLViewerWithActions, VLViewerStandIn_statics::typeNameVal> {
+public:
+    VLViewerStandIn();
+    ~VLViewerStandIn() override;
+
+    void performAction(KString* key, KObject* argument, bool flag) override;
+    void setServerConnection(VLServerConnection* connection) override;
+    void closeWindows() override;
+    KSmartPtr<KData> screenshotData(int32_t width, int32_t height) override;
+    void initializeViewOnly(bool viewOnly) override;
+    void closeViewer(bool flag) override;
+    void close() override;
+    void bringToFront() override;
+    void focusChanged(bool focused) override;
+    void connectionClipboardSending() override;
+    void connectionClipboardSendingError(int32_t code) override;
+    void connectionClipboardSent() override;
+    void connectionClipboardRequested() override;
+    void connectionClipboardReceiving() override;
+    void connectionClipboardReceivingError(int32_t code) override;
+    void connectionClipboardReceived() override;
+    void initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t hotspotX, int64_t hotspotY,
+                    double scale) override;
+    void refreshConnectionActions() override;
+    void refreshConnectionInfo() override;
+    void appSettingsChanged() override;
+    void shortcutNotice(KDictionary* mapping, bool flag) override;
+    void addFailureObserver(KSelectorMethod<KString*>* observer) override;
+    void removeFailureObserversWithTarget(const KObject* target) override;
+
+    // What screenshotData answers (null until set).
+    void setScreenshotData(KData* data) { m_screenshotData = data; }
+    // Tells the failure observers, as a failing window would.
+    void fail(KString* error);
+    std::vector<std::string> calls();
+    VLServerConnection* serverConnection() const { return m_serverConnection; }
+
+    // Every stand-in viewer made since the last reset, in order (retained).
+    static std::vector<KSmartPtr<VLViewerStandIn>> madeViewers();
+    static void resetMadeViewers();
+
+private:
+    void record(const std::string& call);
+
+    std::vector<std::string> m_calls;
+    KSmartPtr<KData> m_screenshotData;
+    // Kept the way the viewer keeps its session: until it closes.
+    VLServerConnection* m_serverConnection = nullptr;
+    KSmartPtr<KObject> m_serverConnectionObject;
+    std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;
+};

@@ -1,0 +1,18 @@
+#include "shell/AppMainWnd.h"
+
+#include "core/KLog.h"
+#include "shell/VLQApplication.h"
+
+AppMainWnd::AppMainWnd(QWidget* parent) : QMainWindow(parent) {
+    if (VLQApplication* application = VLQApplication::instance()) {
+        logMessage("AppMainWnd", this, 3, "ctor.");
+        application->addWindow(this);
+    }
+}
+
+AppMainWnd::~AppMainWnd() {
+    if (VLQApplication* application = VLQApplication::instance()) {
+        logMessage("AppMainWnd", this, 3, "dtor.");
+        application->removeWindow(this);
+    }
+}

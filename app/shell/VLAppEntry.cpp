@@ -1,0 +1,386 @@
+#include "shell/VLAppEntry.h"
+
+#include "KKeychain.h"
+#include "application/KAppSettings.h"
+#include "core/KArray.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KLogger.h"
+#include "core/KLoggerOutput.h"
+#include "core/KString.h"
+#include "core/KThread.h"
+#include "shell/MKeychainGeneric.h"
+#include "shell/VLAppDirectories.h"
+#include "shell/VLAppIdentity.h"
+#include "shell/VLAppSettingsController.h"
+#include "shell/VLAppSettingsDefaults.h"
+#include "shell/VLCrashReporter.h"
+#include "shell/VLDispatcher.h"
+#include "shell/VLInstanceManager.h"
+#include "shell/VLKeychainKeyFile.h"
+#include "shell/VLMainWindowController.h"
+#include "shell/VLMasterPasswordController.h"
+#include "shell/VLPlatformHelper.h"
+#include "shell/VLQApplication.h"
+#include "shell/VLQtClipboardObserver.h"
+#include "system/KCommandLine.h"
+#include "system/KDLL.h"
+#include "system/KFileManager.h"
+#include "system/KLocalize.h"
+#include "system/KQtRunLoop.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QTranslator>
+
+// After Qt: Xlib defines macros that Qt's headers use as names.
+#include <EGL/egl.h>
+#include <X11/Xlib.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/time.h>
+
+// Outside any namespace, as Qt's resource macro requires.
+static void initialiseResources() { Q_INIT_RESOURCE(velmora); }
+
+void registerAppResources() { initialiseResources(); }
+
+namespace {
+
+// Set by the entry before the logger is ready, logged once it is.
+bool gWebEngineSandboxOff = false;
+
+void printTimeStamped(const char* text) {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    struct tm local;
+    localtime_r(&now.tv_sec, &local);
+    fprintf(stderr, "%02d:%02d:%02d.%03d %s\n", local.tm_hour, local.tm_min, local.tm_sec, int(now.tv_usec / 1000),
+            text);
+}
+
+bool debugLogging() {
+    KSmartPtr<KArray> outputs = KLogger::sharedLogger()->outputs();
+    for (uint64_t i = 0; outputs && i < outputs->count(); ++i)
+        if (KLoggerOutput* output = kQueryClass<KLoggerOutput>(outputs->objectAtIndex(i)))
+            if (output->level >= 3)
+                return true;
+    return false;
+}
+
+// A display to show windows on: an X display, a Wayland display or a platform chosen by hand.
+bool hasDisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (strcmp(argv[i], "-platform") == 0)
+            return true;
+    const char* display = getenv("DISPLAY");
+    return display && display[0];
+}
+
+}  // namespace
+
+const char* webEngineFlagsForUser(bool isRoot) { return isRoot ? "--disable-gpu --no-sandbox" : "--disable-gpu"; }
+
+VLEGLProbe probeEGLIntegration() {
+    VLEGLProbe probe;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return probe;
+    EGLDisplay egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
+    if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) {
+        XCloseDisplay(display);
+        return probe;
+    }
+    const char* vendor = eglQueryString(egl, EGL_VENDOR);
+    probe.vendorIsNVIDIA = vendor && strcmp(vendor, "NVIDIA") == 0;
+    const EGLint attributes[] = {EGL_RED_SIZE, 1, EGL_GREEN_SIZE, 1, EGL_BLUE_SIZE, 1, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    if (eglChooseConfig(egl, attributes, &config, 1, &found) && found > 0) {
+        EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
+        if (context != EGL_NO_CONTEXT) {
+            eglDestroyContext(egl, context);
+            probe.canMakeContext = true;
+        }
+    }
+    eglTerminate(egl);
+    XCloseDisplay(display);
+    probe.status = 0;
+    return probe;
+}
+
+void registerWebEngineScheme(const char* scheme) {
+    static const char* const kLibraries[] = {"libQt5WebEngine.so", "libQt5WebEngine.so.5", "libQt5WebEngine.so.5.12",
+                                             "libQt5WebEngine.so.5.11"};
+    KSmartPtr<KDLL> library;
+    for (const char* name : kLibraries) {
+        KSmartPtr<KDLL> candidate = KDLL::create();
+        if (candidate && candidate->load(KString::constantString(name).get()) == 0) {
+            library = candidate;
+            break;
+        }
+    }
+    if (!library) {
+        logMessage("App", nullptr, 3, "failed to install web scheme.");
+        return;
+    }
+    // QWebEngineUrlScheme(const QByteArray&), ~QWebEngineUrlScheme(), registerScheme(const&).
+    typedef void (*Constructor)(void* self, const QByteArray& name);
+    typedef void (*Destructor)(void* self);
+    typedef void (*Register)(const void* scheme);
+    Constructor construct = reinterpret_cast<Constructor>(
+        library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeC2ERK10QByteArray").get()));
+    Destructor destroy =
+        reinterpret_cast<Destructor>(library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeD2Ev").get()));
+    Register registerScheme = reinterpret_cast<Register>(
+        library->symbol(KString::constantString("_ZN19QWebEngineUrlScheme14registerSchemeERKS_").get()));
+    if (!construct || !destroy || !registerScheme)
+        return;
+    // The object is one d-pointer; room to spare.
+    alignas(16) unsigned char storage[64];
+    construct(storage, QByteArray(scheme));
+    registerScheme(storage);
+    destroy(storage);
+}
+
+KSmartPtr<KString> appcastLocationFromArguments(KArray* arguments) {
+    KSmartPtr<KString> found;
+    const uint64_t count = arguments ? arguments->count() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        KString* argument = kQueryClass<KString>(arguments->objectAtIndex(i));
+        if (!argument || argument->length() <= 9)
+            continue;
+        if (!KString::stringsEqual(argument->substringToIndex(9).get(), KString::constantString("--appcast").get()))
+            continue;
+        found = argument->substringFromIndex(10);
+    }
+    return found;
+}
+
+void setApplicationWindowIcons() {
+    QIcon icon;
+    for (int i = 1; i <= 7; ++i)
+        icon.addFile(QStringLiteral(":/Icon/icon-%1.png").arg(i), QSize(), QIcon::Normal, QIcon::Off);
+    QApplication::setWindowIcon(icon);
+}
+
+std::string currentUserName() {
+    struct passwd* entry = getpwuid(geteuid());
+    return entry && entry->pw_name ? entry->pw_name : std::string();
+}
+
+std::vector<std::string> qtArgumentVector(int argc, char** argv) {
+    std::vector<std::string> vector = {"-nocrashhandler"};
+    bool platformGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        vector.push_back(argv[i]);
+        if (strcmp(argv[i], "-platform") == 0) {
+            platformGiven = true;
+            if (i + 1 < argc)
+                logMessage("App", nullptr, 3, "selected qt-qpa: %s", argv[i + 1]);
+        }
+    }
+    if (!platformGiven) {
+        vector.push_back("-platform");
+        vector.push_back("xcb");
+    }
+    return vector;
+}
+
+KSmartPtr<KString> instanceSocketPath() {
+    KSmartPtr<KString> folder = VLAppDirectories::runtimeDirectory();
+    if (!folder)
+        return nullptr;
+    KSmartPtr<KString> name =
+        KString::stringWithUTF8Format("%s.socket.%s", kVLApplicationIdentifier, currentUserName().c_str());
+    return folder->stringByAppendingPathComponent(name.get());
+}
+
+int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine) {
+    registerAppResources();
+    KSmartPtr<KFileManager> files = KFileManager::defaultManager();
+
+    // The data folder: the legacy one when it exists, else the current one, made when missing.
+    KSmartPtr<KString> folderName = KString::constantString(kVLLegacyDataFolderName);
+    KSmartPtr<KString> dataFolder = VLAppDirectories::applicationSupportDirectory(kVLLegacyDataFolderName, false);
+    bool isFolder = false;
+    if (!dataFolder || !files->fileExistsAtPath(dataFolder.get(), &isFolder) || !isFolder) {
+        folderName = KString::constantString(kVLProductName);
+        dataFolder = VLAppDirectories::applicationSupportDirectory(kVLProductName, true);
+    }
+
+    KSmartPtr<KString> clipboardFolder;
+    if (dataFolder) {
+        clipboardFolder = dataFolder->stringByAppendingPathComponent(KString::constantString("clipboard").get());
+        if (files->fileExistsAtPath(clipboardFolder.get(), &isFolder))
+            files->removeItemAtPath(clipboardFolder.get());
+        if (files->createDirectoryAtPath(clipboardFolder.get(), true, nullptr) != 0)
+            logMessage("App", nullptr, 3, "error of create temporary dir: %K", clipboardFolder.get());
+        if (!files->fileExistsAtPath(clipboardFolder.get(), &isFolder) || !isFolder)
+            clipboardFolder = nullptr;
+    }
+    KSmartPtr<KString> settingsPath, keychainPath, keychainInfoPath, keyPath;
+    if (dataFolder) {
+        settingsPath = dataFolder->stringByAppendingPathComponent(KString::constantString(kKAppSettingsFileName).get());
+        keychainPath = dataFolder->stringByAppendingPathComponent(KString::constantString("keychain.plist").get());
+        keychainInfoPath =
+            dataFolder->stringByAppendingPathComponent(KString::constantString("keychaininfo.plist").get());
+        keyPath =
+            dataFolder->stringByAppendingPathComponent(KString::constantString(VLKeychainKeyFile::kFileName).get());
+    }
+    KSmartPtr<KString> socketPath = instanceSocketPath();
+
+    KSmartPtr<VLInstanceManager> instances = kNew<VLInstanceManager>(socketPath.get(), argv, argc);
+    if (!instances->isPrimaryInstance()) {
+        printTimeStamped("Velmora already running");
+        return 0;
+    }
+    if (!hasDisplay(argc, argv)) {
+        // Without a display there is nothing to show; a start from a terminal says so and ends.
+        printTimeStamped("Velmora: no display (DISPLAY is not set and no -platform was given); nothing to show.");
+        instances->stopListener();
+        return 0;
+    }
+
+    if (KSmartPtr<KString> summary = VLAppDirectories::deviceSummary())
+        logMessage("App", nullptr, 3, "%s", summary->UTF8String());
+    if (const char* integration = getenv("QT_XCB_GL_INTEGRATION"))
+        logMessage("App", nullptr, 3, "qt opengl integration: %s", integration);
+    if (gWebEngineSandboxOff)
+        logMessage("App", nullptr, 2, "running as root: the web engine's sandbox is off.");
+
+    if (dataFolder)
+        KAppSettings::loadDefaultSettingsFromDirectory(dataFolder.get());
+
+    // The scheme goes to the web engine before any Qt application exists; later it is ignored.
+    registerWebEngineScheme(kVLWebScheme);
+
+    // Qt keeps references to the count and the vector: both live until the process ends.
+    static std::vector<std::string> qtArguments;
+    static std::vector<char*> qtPointers;
+    static int qtCount = 0;
+    qtArguments = qtArgumentVector(argc, argv);
+    qtPointers.clear();
+    for (std::string& argument : qtArguments)
+        qtPointers.push_back(&argument[0]);
+    qtPointers.push_back(nullptr);
+    qtCount = int(qtArguments.size());
+    application = kNew<VLQApplicationLinux>(qtCount, qtPointers.data());
+    QCoreApplication::setApplicationName(QString::fromUtf8(kVLProductName));
+    installQtRunLoopHooks();
+
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (helper) {
+        helper->setFolders(folderName.get(), dataFolder.get(), clipboardFolder.get());
+        helper->setUpLogFile();
+        if (KSmartPtr<KString> appcast =
+                appcastLocationFromArguments(commandLine ? commandLine->arguments().get() : nullptr))
+            helper->setAppcastURLOverride(appcast.get());
+        logMessage("App", nullptr, 2, "******** STARTING %K (%K) ********", helper->shortVersionString().get(),
+                   helper->buildNumber().get());
+    }
+
+    // The keychain file's key: random, made once, kept readable by this user only.
+    KResult keyResult = -1;
+    KSmartPtr<KData> key = keyPath ? VLKeychainKeyFile::keyAtPath(keyPath.get(), &keyResult) : nullptr;
+    KSmartPtr<KKeychain> keychain =
+        kQueryClass<KKeychain>(KClassFactory::shared()->sharedInstance(true, KKeychain_statics::typeNameVal));
+    MKeychainGeneric* fileStore = keychain ? kQueryClass<MKeychainGeneric>(keychain) : nullptr;
+    if (!key || !fileStore ||
+        fileStore->setKeychainFilePath(keychainPath.get(), key.get(), keychainInfoPath.get()) != 0)
+        logMessage("App", nullptr, 2, "setKeychainFilePath failed.");
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    setApplicationWindowIcons();
+
+    QTranslator* translator = new QTranslator();
+    const QString language = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const bool loaded = translator->load(QStringLiteral(":/translations/") + language);
+    if (debugLogging()) {
+        printTimeStamped(("Locale is " + language.toStdString()).c_str());
+        printTimeStamped(("translation load result " + std::to_string(loaded ? 1 : 0)).c_str());
+    }
+    if (loaded)
+        QCoreApplication::installTranslator(translator);
+
+    registerAppSettingsDefaults();
+
+    KSmartPtr<VLAppSettingsController> settingsController = VLAppSettingsController::sharedController();
+    KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher();
+    if (dispatcher)
+        dispatcher->start();
+    KSmartPtr<VLMainWindowController> mainWindow = VLMainWindowController::sharedController();
+    instances->setDelegate(mainWindow.get());
+    KSmartPtr<VLMasterPasswordController> masterPassword = VLMasterPasswordController::sharedController();
+    if (masterPassword && masterPassword->isMasterPasswordSet())
+        masterPassword->showRequester();
+    else if (dispatcher)
+        dispatcher->continueStart();
+
+    if (helper)
+        helper->initializeUpdater();
+
+    VLQtClipboardObserver* clipboardObserver = new VLQtClipboardObserver();
+    logMessage("App", nullptr, 2, "event loop running.");
+    const int result = QCoreApplication::exec();
+
+    delete clipboardObserver;
+    logMessage("App", nullptr, 3, "******** SHUTTING DOWN ********");
+    if (dispatcher)
+        dispatcher->terminate();
+    if (mainWindow)
+        mainWindow->destroy();
+    instances->setDelegate(nullptr);
+    mainWindow = nullptr;
+
+    if (loaded)
+        QCoreApplication::removeTranslator(translator);
+    delete translator;
+    instances->stopListener();
+    return result;
+}
+
+int velmoraMain(int argc, char** argv) {
+    const char* integration = getenv("QT_XCB_GL_INTEGRATION");
+    if (!integration || !integration[0]) {
+        const VLEGLProbe probe = probeEGLIntegration();
+        if (probe.status == 0 && !probe.vendorIsNVIDIA && probe.canMakeContext)
+            setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 1);
+    }
+    setenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1", 1);
+    gWebEngineSandboxOff = geteuid() == 0;
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", webEngineFlagsForUser(gWebEngineSandboxOff), 1);
+
+    KSmartPtr<KCommandLine> commandLine = KCommandLine::sharedCommandLine();
+    if (commandLine)
+        commandLine->setArguments(argc, argv);
+    if (!crashReportMain(commandLine.get(), kVLApplicationIdentifier, kVLVersionString, kVLBuildNumber))
+        return -1;
+    KSmartPtr<KLogger> logger = KLogger::sharedLogger();
+    if (commandLine)
+        commandLine->applyLoggerOptions(logger.get(), nullptr);
+    logger->setMemoryOutput(100);
+
+    KSmartPtr<VLQApplication> application;
+    const int result = runApplication(argc, argv, application, commandLine.get());
+    commandLine = nullptr;
+    logMessage("MAIN", nullptr, 2, "try cleaning class factory");
+    if (application) {
+        QObject::disconnect(application.get(), nullptr, nullptr, nullptr);
+        waitForClassFactoryCleanup(application.get());
+        application = nullptr;
+    } else {
+        if (KClassFactory::shared()->hasObjects())
+            KThread::sleepForTimeInterval(0.5);
+        KClassFactory::releaseShared();
+    }
+    logMessage("MAIN", nullptr, 2, "Main thread terminated");
+    return result;
+}

@@ -1,0 +1,12 @@
+// Until the file transfers exist: there is no transfer window to show.
+#pragma once
+
+#include "shell/VLFileTransferSupervisor.h"
+
+K_CLASS_STATICS(VLFileTransferSupervisorStandIn);
+
+class VLFileTransferSupervisorStandIn
+    : public KInherits<VLFileTransferSupervisor, VLFileTransferSupervisorStandIn_statics::typeNameVal> {
+public:
+    void showWindow() override;
+};

@@ -1,0 +1,16 @@
+#include "shell/VLMainWindowController.h"
+
+#include "core/KClassFactory.h"
+
+KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
+    KSmartPtr<KObject> object =
+        KClassFactory::shared()->sharedInstance(true, VLMainWindowController_statics::typeNameVal);
+    return kQueryClass<VLMainWindowController>(object.get());
+}
+
+void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
+void VLMainWindowController::connectionHistoryUpdated() {}
+void VLMainWindowController::editServer(VLCommonSettings*) {}
+void VLMainWindowController::removeServers(KArray*) {}
+void VLMainWindowController::removeFromGroup(KArray*) {}
+void VLMainWindowController::makeNewConnection(RFBServerSettings*) {}

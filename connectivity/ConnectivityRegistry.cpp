@@ -1,0 +1,5 @@
+#include "ConnectivityRegistry.h"
+
+#include "KeModulesRegistry.h"
+
+void registerConnectivityClasses() { registerKeModulesClasses(); }

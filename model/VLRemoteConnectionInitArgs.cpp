@@ -1,5 +1,0 @@
-#include "VLRemoteConnectionInitArgs.h"
-
-VLRemoteConnectionInitArgs::VLRemoteConnectionInitArgs() : options(0), idleLimit(-1.0) {}
-
-VLRemoteConnectionInitArgs::~VLRemoteConnectionInitArgs() = default;

@@ -1,0 +1,220 @@
+#include "connection/RFBFramebuffer.h"
+
+#include "core/KLog.h"
+#include "imaging/KBitmap.h"
+
+namespace {
+
+const char kModule[] = "RFBFramebuffer";
+
+bool is16BitFormat(int32_t format) { return format == KBitmapFormatRGB555 || format == KBitmapFormatRGB565; }
+
+}  // namespace
+
+RFBFramebuffer::RFBFramebuffer(int32_t fixedFormat)
+    : m_width(0), m_height(0), m_scale(1.0), m_complete(false), m_fixedFormat(fixedFormat), m_dirtyRect{0, 0, 0, 0} {}
+
+RFBFramebuffer::~RFBFramebuffer() = default;
+
+KSmartPtr<RFBFramebuffer> RFBFramebuffer::framebufferWithFixedFormat(int32_t fixedFormat) {
+    return kNew<RFBFramebuffer>(fixedFormat);
+}
+
+KResult RFBFramebuffer::setPhysicalSize(int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    logMessage(kModule, this, 3, "setPhysicalSize(): size = %d:%d.", int32_t(width), int32_t(height));
+    m_width = width;
+    m_height = height;
+    KBitmap* b = bitmap();
+    if (!b)
+        return KResultOK;
+    b->lock();
+    b->resize(width, height);
+    uint8_t* pixels = b->pixels();
+    b->unlock();
+    if (!pixels) {
+        logMessage(kModule, this, 1, "setPhysicalSize: bitmap failed to allocate");
+        return KResultFail;
+    }
+    logMessage(kModule, this, 3, "setSize(): framebuffer bitmap %K", static_cast<KObject*>(b));
+    return KResultOK;
+}
+
+KIntSize RFBFramebuffer::physicalSize() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KIntSize{m_width, m_height};
+}
+
+void RFBFramebuffer::setInternalFormat(int32_t format) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    logMessage(kModule, this, 3, "setInternalFormat(): format = %d.", format);
+    KSmartPtr<KBitmap> old = bitmap();
+    if (old && old->format() == format)
+        return;
+    if (m_fixedFormat == 0)
+        setBitmap(KBitmap::bitmapWithFormat(format));
+    KBitmap* current = bitmap();
+    if (old) {
+        logMessage(kModule, this, 3, "setInternalFormat(): copying old bitmap to new.");
+        KIntSize oldSize = old->size();
+        setPhysicalSize(oldSize.width, oldSize.height);
+        if (current && current != old.get() && current->format() != old->format())
+            drawBitmapAtPoint(old, 0, 0);
+    } else if (m_width != 0 && m_height != 0 && current) {
+        current->lock();
+        current->resize(m_width, m_height);
+        current->unlock();
+    }
+    logMessage(kModule, this, 3, "setInternalFormat(): framebuffer bitmap %K", static_cast<KObject*>(current));
+}
+
+int32_t RFBFramebuffer::internalFormat() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return bitmap() ? bitmap()->format() : int32_t(KBitmapFormatUnset);
+}
+
+KIntSize RFBFramebuffer::size() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return bitmap() ? bitmap()->size() : KIntSize{0, 0};
+}
+
+bool RFBFramebuffer::containsRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+    if (x < 0 || y < 0 || width < 0 || height < 0)
+        return false;
+    const KIntSize bounds = size();
+    // Differences, not sums: a sum of two server numbers may overflow.
+    return width <= bounds.width && height <= bounds.height && x <= bounds.width - width && y <= bounds.height - height;
+}
+
+void RFBFramebuffer::setScale(double scale) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_scale = scale;
+}
+
+double RFBFramebuffer::scale() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_scale;
+}
+
+void RFBFramebuffer::setComplete(bool complete) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_complete = complete;
+}
+
+bool RFBFramebuffer::isComplete() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_complete;
+}
+
+void RFBFramebuffer::addDirtyRect(KIntRect rect) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    KIntRect r = m_dirtyRect.width != 0 ? KIntRect::unionRect(m_dirtyRect, rect) : rect;
+    if (r.x < 0)
+        r.x = 0;
+    if (r.y < 0)
+        r.y = 0;
+    KIntSize s = bitmap() ? bitmap()->size() : KIntSize{0, 0};
+    if (r.x + r.width > s.width)
+        r.width = s.width - r.x;
+    if (r.y + r.height > s.height)
+        r.height = s.height - r.y;
+    m_dirtyRect = r;
+}
+
+KIntRect RFBFramebuffer::dirtyRect() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_dirtyRect;
+}
+
+void RFBFramebuffer::clearDirtyRect() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_dirtyRect = KIntRect{0, 0, 0, 0};
+}
+
+KResult RFBFramebuffer::putPixels8(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return putPixels8bpp(data, width, height, width, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixels16(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (bitmap() && bitmap()->format() == KBitmapFormatRGB555)
+        return putPixelsRGB555(data, width, height, 2 * width, false, x, y);
+    return putPixelsRGB565(data, width, height, 2 * width, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixels24(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (bitmap() && is16BitFormat(bitmap()->format()))
+        return KResultOK;
+    return putPixels24bpp(data, width, height, 3 * width, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixels32(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return putPixels32bpp(data, width, height, 4 * width, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixelsRGBA(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KBitmapCanvas::putPixelsRGBA(data, width, height, 4 * width, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixelsRGBAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
+                                                int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KBitmapCanvas::putPixelsRGBA(data, width, height, 4 * stridePixels, false, x, y);
+}
+
+KResult RFBFramebuffer::putPixelsBGRAWithStride(const void* data, int64_t stridePixels, int64_t x, int64_t y,
+                                                int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return putPixelsBGRA(data, width, height, 4 * stridePixels, false, x, y);
+}
+
+KResult RFBFramebuffer::putMonochromeBits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return KBitmapCanvas::putMonochromeBits(data, width, height, (width + 7) / 8, 0xFFFFFFFFu, x, y, 0xFF000000u, true);
+}
+
+KResult RFBFramebuffer::putGray4Bits(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return putPixels4bpp(data, width, height, (width + 1) / 2, false, x, y);
+}
+
+void RFBFramebuffer::fillRect8(uint8_t pixel, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    fillRectWithPixel8(pixel, KIntRect{x, y, width, height});
+}
+
+void RFBFramebuffer::fillRect16(uint16_t pixel, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (bitmap() && bitmap()->format() == KBitmapFormatRGB555)
+        fillRectRGB555(pixel, KIntRect{x, y, width, height});
+    else
+        fillRectRGB565(pixel, KIntRect{x, y, width, height});
+}
+
+void RFBFramebuffer::fillRectWithPixel(uint32_t pixel, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    KBitmapCanvas::fillRectWithPixel(pixel, KIntRect{x, y, width, height});
+}
+
+void RFBFramebuffer::fillRectWithColor(uint32_t color, int64_t x, int64_t y, int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    fillRect(color, KIntRect{x, y, width, height});
+}
+
+void RFBFramebuffer::copyBlock8x8(int64_t sourceX, int64_t sourceY, int64_t destinationX, int64_t destinationY) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (int16_t(sourceX) < 0 || int16_t(sourceY) < 0 || int16_t(destinationX) < 0 || int16_t(destinationY) < 0)
+        return;
+    KBitmapCanvas::copyBlock8x8(sourceX, sourceY, destinationX, destinationY);
+}
+
+void RFBFramebuffer::copyBlockFromAbove8x8(int64_t x, int64_t y) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (int16_t(x) < 0 || int16_t(y - 8) < 0 || int16_t(y) < 0)
+        return;
+    KBitmapCanvas::copyBlock8x8(x, y - 8, x, y);
+}

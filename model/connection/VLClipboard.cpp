@@ -1,0 +1,383 @@
+#include "connection/VLClipboard.h"
+
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+#include "core/KURL.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+const char* const kModule = "VLClipboard";
+
+KString* tagClassKey() {
+    static KSmartPtr<KString> key = KSTR("tagClass");
+    return key.get();
+}
+
+KString* tagKey() {
+    static KSmartPtr<KString> key = KSTR("tag");
+    return key.get();
+}
+
+KString* typeFileURL() {
+    static KSmartPtr<KString> type = KSTR("public.file-url");
+    return type.get();
+}
+
+KString* typeDragImage() {
+    static KSmartPtr<KString> type = KSTR("com.apple.remotedesktop.dragimage-png");
+    return type.get();
+}
+
+// The tags sent with a type that has none of its own, as tag class, tag pairs.
+struct DefaultTags {
+    const char* type;
+    const char* tags[8];
+};
+
+const DefaultTags kDefaultTags[] = {
+    {"public.utf8-plain-text", {"com.apple.ostype", "utf8", "com.apple.nspboard-type", "NSStringPboardType"}},
+    {"public.utf16-plain-text", {"com.apple.ostype", "utxt"}},
+    {"public.jpeg",
+     {"com.apple.ostype", "JPEG", "public.filename-extension", "jpeg", "public.mime-type", "image/jpeg"}},
+    {"public.png",
+     {"com.apple.ostype", "PNGf", "com.apple.nspboard-type", "Apple PNG pasteboard type", "public.filename-extension",
+      "png", "public.mime-type", "image/png"}},
+    {"com.compuserve.gif",
+     {"com.apple.ostype", "GIFf", "public.filename-extension", "gif", "public.mime-type", "image/gif"}},
+    {"public.tiff",
+     {"com.apple.ostype", "TIFF", "com.apple.nspboard-type", "NeXT TIFF v4.0 pasteboard type",
+      "public.filename-extension", "tif", "public.mime-type", "image/tiff"}},
+    {"com.microsoft.bmp",
+     {"com.apple.ostype", "BMP ", "public.filename-extension", "bmp", "public.mime-type", "image/bmp"}},
+    {"public.rtf",
+     {"com.apple.ostype", "RTF ", "com.apple.nspboard-type", "NeXT Rich Text Format v1.0 pasteboard type",
+      "public.filename-extension", "rtf", "public.mime-type", "text/rtf"}},
+    {"public.file-url", {"com.apple.ostype", "furl"}},
+};
+
+void appendU32(KMutableData* out, uint32_t value) {
+    const uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+    out->appendBytes(bytes, sizeof bytes);
+}
+
+void appendBytesWithLength(KMutableData* out, const void* bytes, uint64_t length) {
+    appendU32(out, uint32_t(length));
+    if (length > 0)
+        out->appendBytes(bytes, length);
+}
+
+void appendString(KMutableData* out, KString* text) {
+    KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+    if (data)
+        appendBytesWithLength(out, data->bytes(), data->length());
+    else
+        appendU32(out, 0);
+}
+
+void appendCString(KMutableData* out, const char* text) { appendBytesWithLength(out, text, std::strlen(text)); }
+
+// Reads the big-endian numbers and strings of a scrap list, never past its end.
+class ScrapReader {
+public:
+    ScrapReader(const uint8_t* bytes, uint64_t length) : m_bytes(bytes), m_length(length) {}
+
+    bool atEnd() const { return m_offset == m_length; }
+    uint64_t left() const { return m_length - m_offset; }
+
+    bool readU32(uint32_t* value) {
+        if (left() < 4)
+            return false;
+        const uint8_t* p = m_bytes + m_offset;
+        *value = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        m_offset += 4;
+        return true;
+    }
+
+    // The bytes of a length-prefixed field; *bytes points into the list.
+    bool readField(const uint8_t** bytes, uint32_t* length) {
+        if (!readU32(length) || left() < *length)
+            return false;
+        *bytes = m_bytes + m_offset;
+        m_offset += *length;
+        return true;
+    }
+
+    // A string field; *text is null for length 0 or text that is not UTF-8.
+    bool readString(KSmartPtr<KString>* text) {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        if (!readField(&bytes, &length))
+            return false;
+        *text = length > 0 ? KString::stringWithBytes(bytes, length, KStringEncodingUTF8) : nullptr;
+        return true;
+    }
+
+private:
+    const uint8_t* m_bytes;
+    uint64_t m_length;
+    uint64_t m_offset = 0;
+};
+
+}  // namespace
+
+VLClipboard::VLClipboard()
+    : m_types(KMutableArray::array()),
+      m_data(KMutableDictionary::dictionary()),
+      m_tags(KMutableDictionary::dictionary()),
+      m_fileURLs(KMutableArray::array()) {}
+
+VLClipboard::~VLClipboard() = default;
+
+KString* VLClipboard::typeUTF8Text() {
+    static KSmartPtr<KString> type = KSTR("public.utf8-plain-text");
+    return type.get();
+}
+
+KString* VLClipboard::typeRTF() {
+    static KSmartPtr<KString> type = KSTR("public.rtf");
+    return type.get();
+}
+
+KString* VLClipboard::typeHTML() {
+    static KSmartPtr<KString> type = KSTR("public.html");
+    return type.get();
+}
+
+KString* VLClipboard::typeDIB() {
+    static KSmartPtr<KString> type = KSTR("com.microsoft.dib");
+    return type.get();
+}
+
+void VLClipboard::clear() {
+    m_types->removeAllObjects();
+    m_data->removeAllObjects();
+    m_tags->removeAllObjects();
+}
+
+void VLClipboard::setDataForType(KString* type, KData* data) {
+    if (!type)
+        return;
+    if (!m_types->containsObject(type))
+        m_types->addObject(type);
+    if (data)
+        m_data->setObjectForKey(data, type);
+    else
+        m_data->removeObjectForKey(type);
+}
+
+void VLClipboard::setString(KString* text) {
+    KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+    setDataForType(typeUTF8Text(), data.get());
+}
+
+void VLClipboard::setRTFString(KString* text) {
+    KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+    setDataForType(typeRTF(), data.get());
+}
+
+void VLClipboard::setHTMLData(KData* data) { setDataForType(typeHTML(), data); }
+
+void VLClipboard::setDIBData(KData* data) { setDataForType(typeDIB(), data); }
+
+KSmartPtr<KString> VLClipboard::string() {
+    KSmartPtr<KData> data = dataForType(typeUTF8Text());
+    return data ? KString::stringWithData(data.get(), KStringEncodingUTF8) : nullptr;
+}
+
+KSmartPtr<KString> VLClipboard::rtfString() {
+    KSmartPtr<KData> data = dataForType(typeRTF());
+    return data ? KString::stringWithData(data.get(), KStringEncodingUTF8) : nullptr;
+}
+
+KSmartPtr<KData> VLClipboard::htmlData() { return dataForType(typeHTML()); }
+
+KSmartPtr<KData> VLClipboard::dibData() { return dataForType(typeDIB()); }
+
+KSmartPtr<KArray> VLClipboard::types() { return KArray::arrayWithArray(m_types.get()); }
+
+KSmartPtr<KData> VLClipboard::dataForType(KString* type) {
+    if (!type)
+        return nullptr;
+    return KSmartPtr<KData>(kQueryClass<KData>(m_data->objectForKey(type).get()));
+}
+
+bool VLClipboard::hasNoData() { return m_data->count() == 0; }
+
+bool VLClipboard::isEmpty() { return m_types->count() == 0; }
+
+bool VLClipboard::hasType(KString* type) { return m_types->containsObject(type); }
+
+bool VLClipboard::hasString() { return hasType(typeUTF8Text()); }
+
+bool VLClipboard::hasRTF() { return hasType(typeRTF()); }
+
+bool VLClipboard::hasHTML() { return hasType(typeHTML()); }
+
+bool VLClipboard::hasDIB() { return hasType(typeDIB()); }
+
+KSmartPtr<KArray> VLClipboard::tagsForType(KString* type) {
+    if (!type)
+        return nullptr;
+    return KSmartPtr<KArray>(kQueryClass<KArray>(m_tags->objectForKey(type).get()));
+}
+
+void VLClipboard::setTagsForType(KString* type, KArray* tags) {
+    if (!type || !hasType(type))
+        return;
+    if (tags)
+        m_tags->setObjectForKey(tags, type);
+    else
+        m_tags->removeObjectForKey(type);
+}
+
+KSmartPtr<KString> VLClipboard::uniqueDynamicType() {
+    static std::atomic<uint32_t> next{1};
+    return KString::stringWithFormat(KSTR("dyn.vl-%u"), unsigned(next++));
+}
+
+KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
+    KSmartPtr<KMutableData> out = KMutableData::mutableData();
+    const uint64_t count = m_types->count();
+    appendU32(out.get(), uint32_t(count));
+    for (uint64_t i = 0; i < count; ++i) {
+        KString* type = kQueryClass<KString>(m_types->objectAtIndex(i).get());
+        logMessage(kModule, nullptr, 2, "[%d] type %K.", int(i), type);
+        static KSmartPtr<KString> dynamicPrefix = KSTR("dyn.");
+        appendString(out.get(), type && type->hasPrefix(dynamicPrefix.get()) ? nullptr : type);
+        appendU32(out.get(), 0);
+
+        KSmartPtr<KArray> tags = tagsForType(type);
+        if (tags) {
+            const uint64_t tagCount = tags->count();
+            appendU32(out.get(), uint32_t(tagCount));
+            for (uint64_t t = 0; t < tagCount; ++t) {
+                KDictionary* tag = kQueryClass<KDictionary>(tags->objectAtIndex(t).get());
+                appendString(out.get(), tag ? kQueryClass<KString>(tag->objectForKey(tagClassKey()).get()) : nullptr);
+                appendString(out.get(), tag ? kQueryClass<KString>(tag->objectForKey(tagKey()).get()) : nullptr);
+            }
+        } else {
+            const DefaultTags* defaults = nullptr;
+            const char* name = KString::UTF8String(type);
+            for (const DefaultTags& entry : kDefaultTags)
+                if (name && std::strcmp(entry.type, name) == 0)
+                    defaults = &entry;
+            uint32_t pairs = 0;
+            while (defaults && pairs < 4 && defaults->tags[2 * pairs])
+                ++pairs;
+            appendU32(out.get(), pairs);
+            for (uint32_t t = 0; t < pairs; ++t) {
+                appendCString(out.get(), defaults->tags[2 * t]);
+                appendCString(out.get(), defaults->tags[2 * t + 1]);
+            }
+        }
+
+        KSmartPtr<KData> data = dataForType(type);
+        if (data && data->length() > 0)
+            appendBytesWithLength(out.get(), data->bytes(), data->length());
+        else
+            appendU32(out.get(), 0);
+    }
+    return KSmartPtr<KData>(out.get());
+}
+
+KResult VLClipboard::fillWithAppleScrapData(KData* data) {
+    clear();
+    m_fileURLs->removeAllObjects();
+    m_dragImageData = nullptr;
+    if (!data || data->length() == 0)
+        return KResultOK;
+    const KResult r = readScrapFlavors(static_cast<const uint8_t*>(data->bytes()), data->length());
+    if (r < 0) {
+        // Nothing of a list that lies about its lengths is kept.
+        logMessage(kModule, nullptr, 1, "Apple scrap data of %llu bytes is malformed, dropped.",
+                   static_cast<unsigned long long>(data->length()));
+        clear();
+        m_fileURLs->removeAllObjects();
+        m_dragImageData = nullptr;
+    }
+    return r;
+}
+
+KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
+    ScrapReader reader(bytes, length);
+    // Several lists may follow one another; all of them add to this clipboard.
+    while (!reader.atEnd()) {
+        uint32_t flavorCount = 0;
+        if (!reader.readU32(&flavorCount))
+            return KResultInsufficientData;
+        logMessage(kModule, nullptr, 3, "filling with Apple ScrapData, flavorCount %d.", int(flavorCount));
+        // Every record takes at least 16 bytes: a count that cannot fit is refused before any work.
+        if (flavorCount > reader.left() / 16)
+            return KResultInsufficientData;
+        for (uint32_t i = 0; i < flavorCount; ++i) {
+            KSmartPtr<KString> type;
+            if (!reader.readString(&type))
+                return KResultInsufficientData;
+            if (!type) {
+                type = uniqueDynamicType();
+                logMessage(kModule, nullptr, 3, "flavor[%d] dynamic UTI: %K.", int(i), type.get());
+            } else {
+                logMessage(kModule, nullptr, 3, "flavor[%d] UTI: %K.", int(i), type.get());
+            }
+            const bool isFileURL = KString::stringsEqual(type.get(), typeFileURL());
+            const bool isDragImage = KString::stringsEqual(type.get(), typeDragImage());
+
+            uint32_t reserved = 0;
+            uint32_t tagCount = 0;
+            if (!reader.readU32(&reserved) || !reader.readU32(&tagCount))
+                return KResultInsufficientData;
+            // Each tag is two length fields.
+            if (tagCount > reader.left() / 8)
+                return KResultInsufficientData;
+            KSmartPtr<KMutableArray> tags = tagCount > 0 ? KMutableArray::array() : nullptr;
+            for (uint32_t t = 0; t < tagCount; ++t) {
+                KSmartPtr<KString> tagClass;
+                KSmartPtr<KString> tag;
+                if (!reader.readString(&tagClass) || !reader.readString(&tag))
+                    return KResultInsufficientData;
+                if (!tagClass)
+                    tagClass = KSTR("");
+                if (!tag)
+                    tag = KSTR("");
+                logMessage(kModule, nullptr, 3, "flavor[%d] tag: %K :: %K.", int(i), tagClass.get(), tag.get());
+                KSmartPtr<KMutableDictionary> entry = KMutableDictionary::dictionary();
+                entry->setObjectForKey(tagClass.get(), tagClassKey());
+                entry->setObjectForKey(tag.get(), tagKey());
+                tags->addObject(entry.get());
+            }
+
+            const uint8_t* dataBytes = nullptr;
+            uint32_t dataLength = 0;
+            if (!reader.readField(&dataBytes, &dataLength))
+                return KResultInsufficientData;
+            KSmartPtr<KData> flavorData = dataLength > 0 ? KData::dataWithBytes(dataBytes, dataLength) : nullptr;
+
+            if (isFileURL || isDragImage) {
+                if (!flavorData)
+                    continue;
+                if (isDragImage) {
+                    m_dragImageData = flavorData;
+                    continue;
+                }
+                KSmartPtr<KString> text = KString::stringWithData(flavorData.get(), KStringEncodingUTF8);
+                KSmartPtr<KURL> url = text ? KURL::URLWithString(text.get()) : nullptr;
+                KSmartPtr<KString> path = url ? url->path() : nullptr;
+                // Text that is no URL, or one without a path, names no file.
+                if (!path || path->length() == 0) {
+                    logMessage(kModule, nullptr, 1, "flavor[%d] file URL without a path, dropped.", int(i));
+                    continue;
+                }
+                logMessage(kModule, nullptr, 3, "flavor[%d] adding file path: %K", int(i), path.get());
+                m_fileURLs->addObject(path.get());
+                continue;
+            }
+            setDataForType(type.get(), flavorData.get());
+            setTagsForType(type.get(), tags.get());
+        }
+    }
+    return KResultOK;
+}

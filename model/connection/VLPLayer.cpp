@@ -1,0 +1,25 @@
+#include "connection/VLPLayer.h"
+
+VLPLayer::VLPLayer() = default;
+
+VLPLayer::~VLPLayer() = default;
+
+int32_t VLPLayer::displayID() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_displayID;
+}
+
+void VLPLayer::setDisplayID(int32_t identifier) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_displayID = identifier;
+}
+
+int64_t VLPLayer::displayIndex() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_displayIndex;
+}
+
+void VLPLayer::setDisplayIndex(int64_t index) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_displayIndex = index;
+}

@@ -1,0 +1,270 @@
+#include "entries/RDPSettings.h"
+
+#include "KKeychain.h"
+#include "entries/RDGServerSettings.h"
+
+namespace {
+
+bool isEqualText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
+
+// What an RDP entry answers for a key it holds no value for.
+using DefaultValue = RFBServerSettings::DefaultValue;
+
+const DefaultValue kDefaults[] = {
+    {"rdp.needStoreAuth", DefaultValue::Flag, 1, nullptr},
+    {"rdp.tsgNeedStoreAuth", DefaultValue::Flag, 1, nullptr},
+    {"rdp.desktopSizeProfile", DefaultValue::Text, 0, "rdp.desktopSizeProfileAutofit"},
+    {"rdp.desktopWidth", DefaultValue::Integer, 1024, nullptr},
+    {"rdp.desktopHeight", DefaultValue::Integer, 768, nullptr},
+    {"rdp.desktopScaleProfile", DefaultValue::Text, 0, "rdp.desktopScaleProfileAuto"},
+    {"rdp.colorDepth", DefaultValue::Integer, 32, nullptr},
+    {"rdp.useMultimon", DefaultValue::Flag, 0, nullptr},
+    {"rdp.consoleSession", DefaultValue::Flag, 0, nullptr},
+    {"rdp.keyboardMode", DefaultValue::Text, 0, "vnc.keyboardModeUnicode"},
+    {"rdp.performanceProfile", DefaultValue::Text, 0, "rdp.performanceProfileAuto"},
+    {"rdp.enableWallpaper", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableFullWindowDrag", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableMenuAnimations", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableTheming", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableCursorShadow", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableCursorSettings", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableFontSmoothing", DefaultValue::Flag, 1, nullptr},
+    {"rdp.enableDesktopComposition", DefaultValue::Flag, 0, nullptr},
+    {"rdp.enableNSCodec", DefaultValue::Flag, 0, nullptr},
+    {"rdp.enableRemoteFX", DefaultValue::Flag, 0, nullptr},
+    {"rdp.RemoteFXMode", DefaultValue::Text, 0, "rdp.RemoteFXMode.video"},
+    {"rdp.enableEGFX", DefaultValue::Flag, 0, nullptr},
+    {"rdp.optimizeForRetina", DefaultValue::Flag, 0, nullptr},
+    {"rdp.enableUSBDR", DefaultValue::Flag, 0, nullptr},
+    {"rdp.redirectSound", DefaultValue::Text, 0, "rdp.redirectSoundQualityDynamic"},
+    {"rdp.redirectSoundRecording", DefaultValue::Flag, 0, nullptr},
+    {"rdp.redirectPrinters", DefaultValue::Flag, 0, nullptr},
+    {"rdp.redirectFilesMode", DefaultValue::Text, 0, "rdp.redirectDisksMode.none"},
+    {"rdp.compression", DefaultValue::Flag, 0, nullptr},
+    {"rdp.remoteAppMode", DefaultValue::Flag, 0, nullptr},
+    {"rdp.tsmfEnabled", DefaultValue::Flag, 0, nullptr},
+    {"rdp.enableNLA", DefaultValue::Flag, 1, nullptr},
+    {"clipboard.isAutoSyncEnabled", DefaultValue::Flag, 1, nullptr},
+};
+
+struct SizeProfile {
+    const char* name;
+    int64_t width;
+    int64_t height;
+};
+
+const SizeProfile kSizeProfiles[] = {
+    {"rdp.desktopSizeProfile2732x2048", 2732, 2048}, {"rdp.desktopSizeProfile2208x1242", 2208, 1242},
+    {"rdp.desktopSizeProfile2048x1536", 2048, 1536}, {"rdp.desktopSizeProfile1920x1080", 1920, 1080},
+    {"rdp.desktopSizeProfile1440x900", 1440, 900},   {"rdp.desktopSizeProfile1334x750", 1334, 750},
+    {"rdp.desktopSizeProfile1280x1024", 1280, 1024}, {"rdp.desktopSizeProfile1280x800", 1280, 800},
+    {"rdp.desktopSizeProfile1136x640", 1136, 640},   {"rdp.desktopSizeProfile1024x768", 1024, 768},
+    {"rdp.desktopSizeProfile1024x640", 1024, 640},   {"rdp.desktopSizeProfile960x640", 960, 640},
+    {"rdp.desktopSizeProfile800x600", 800, 600},
+};
+
+// Payload key of the keychain item, and the settings key it holds.
+struct CredentialField {
+    const char* payloadKey;
+    const char* settingsKey;
+};
+
+const CredentialField kEntryCredentials[] = {
+    {"rdpDomain", "rdp.domain"}, {"rdpUsername", "rdp.username"}, {"rdpPassword", "rdp.password"}};
+const CredentialField kGatewayCredentials[] = {{"rdpGatewayDomain", "rdp.tsgDomain"},
+                                               {"rdpGatewayUsername", "rdp.tsgUsername"},
+                                               {"rdpGatewayPassword", "rdp.tsgPassword"}};
+
+}  // namespace
+
+bool RDPSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeRDP"); }
+
+void RDPSettings::addPersistentProperties(KMutableArray* keys) {
+    keys->addObject(KSTR("rdp.port"));
+    keys->addObject(KSTR("rdp.tsgEnabled"));
+    if (boolForKey(KSTR("rdp.tsgEnabled")))
+        for (const char* key : {"rdp.tsgHost", "rdp.tsgPort", "rdp.tsgBypassLocal", "rdp.tsgUseSameCredentials"})
+            keys->addObject(KSTR(key));
+    keys->addObject(KSTR("rdpTsg.UID"));
+    keys->addObject(KSTR("rdp.remoteAppMode"));
+    if (boolForKey(KSTR("rdp.remoteAppMode")))
+        for (const char* key : {"rdp.remoteAppProgram", "rdp.remoteAppCmdLine", "rdp.remoteAppWorkDir"})
+            keys->addObject(KSTR(key));
+    for (const char* key : {"rdp.tsmfEnabled", "rdp.alternateShell", "rdp.shellWorkingDirectory", "droid.keyboardType"})
+        keys->addObject(KSTR(key));
+}
+
+void RDPSettings::addDeviceProperties(KMutableArray* keys) {
+    // The user's "don't store my password" choice is kept on the device: were it memory only,
+    // the entry read back would answer true and save a password typed later against it.
+    keys->addObject(KSTR("rdp.needStoreAuth"));
+    for (const char* key : {"rdp.tsgNeedStoreAuth",
+                            "rdp.desktopSizeProfile",
+                            "rdp.desktopScaleProfile",
+                            "rdp.desktopWidth",
+                            "rdp.desktopHeight",
+                            "rdp.consoleSession",
+                            "rdp.performanceProfile",
+                            "rdp.colorDepth",
+                            "rdp.enableWallpaper",
+                            "rdp.enableFullWindowDrag",
+                            "rdp.enableMenuAnimations",
+                            "rdp.enableTheming",
+                            "rdp.enableCursorShadow",
+                            "rdp.enableCursorSettings",
+                            "rdp.enableFontSmoothing",
+                            "rdp.enableDesktopComposition",
+                            "rdp.keyboardMode",
+                            "serverKeyboardLayout",
+                            "rdp.enableNSCodec",
+                            "rdp.enableRemoteFX",
+                            "rdp.RemoteFXMode",
+                            "rdp.enableEGFX",
+                            "rdp.optimizeForRetina",
+                            "rdp.redirectSound",
+                            "rdp.redirectSoundRecording",
+                            "rdp.redirectPrinters",
+                            "rdp.redirectFilesMode",
+                            "rdp.redirectDisksCustomFolder",
+                            "rdp.redirectDisksCustomFolderBookmark",
+                            "rdp.compression",
+                            "rdp.certStore"})
+        keys->addObject(KSTR(key));
+}
+
+KSmartPtr<KObject> RDPSettings::defaultValueForKeyInternal(KString* key) { return defaultValueInTable(kDefaults, key); }
+
+// ---- Credentials.
+
+void RDPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
+    if (needStoreAuth())
+        for (const CredentialField& field : kEntryCredentials) {
+            KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
+            if (value)
+                credentials->setObjectForKey(value, KSTR(field.payloadKey));
+        }
+    if (boolForKey(KSTR("rdp.tsgEnabled")) && boolForKey(KSTR("rdp.tsgNeedStoreAuth")))
+        for (const CredentialField& field : kGatewayCredentials) {
+            KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
+            if (value)
+                credentials->setObjectForKey(value, KSTR(field.payloadKey));
+        }
+}
+
+void RDPSettings::loadCredentialsInternal(KDictionary* credentials) {
+    if (!credentials)
+        return;
+    for (const CredentialField& field : kEntryCredentials) {
+        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.payloadKey));
+        if (value)
+            setValueForKey(value, KSTR(field.settingsKey));
+    }
+    if (!boolForKey(KSTR("rdp.tsgEnabled")))
+        return;
+    for (const CredentialField& field : kGatewayCredentials) {
+        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.payloadKey));
+        if (value)
+            setValueForKey(value, KSTR(field.settingsKey));
+    }
+}
+
+bool RDPSettings::needStoreAuth() {
+    KSmartPtr<KNumber> flag = numberForKey(KSTR("rdp.needStoreAuth"));
+    return !flag || flag->boolValue();
+}
+
+void RDPSettings::setNeedStoreAuth(bool flag) {
+    markCredentialsChanged();
+    setBoolForKey(flag, KSTR("rdp.needStoreAuth"));
+}
+
+KSmartPtr<KArray> RDPSettings::credentialKeys() {
+    KSmartPtr<KArray> base = RFBServerSettings::credentialKeys();
+    KSmartPtr<KMutableArray> keys(kQueryClass<KMutableArray>(base->mutableCopy()));
+    for (const char* key :
+         {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"})
+        keys->addObject(KSTR(key));
+    return keys;
+}
+
+void RDPSettings::clearAuthInfo() {
+    markCredentialsChanged();
+    for (const char* key : {"rdp.password", "rdp.tsgPassword", "rdp.certStore"})
+        setValueForKey(nullptr, KSTR(key));
+}
+
+void RDPSettings::clearUnstoredAuthInfo() {
+    RFBServerSettings::clearUnstoredAuthInfo();
+    if (!needStoreAuth())
+        setValueForKey(nullptr, KSTR("rdp.password"));
+    if (!boolForKey(KSTR("rdp.tsgNeedStoreAuth")))
+        setValueForKey(nullptr, KSTR("rdp.tsgPassword"));
+}
+
+// ---- Shared operations.
+
+int64_t RDPSettings::port() {
+    KSmartPtr<KNumber> stored = numberForKey(KSTR("rdp.port"));
+    return stored ? static_cast<int64_t>(stored->intValue()) : 3389;
+}
+
+void RDPSettings::setPort(int64_t newPort) { storeDirect(KNumber::numberWithLongLong(newPort), "rdp.port"); }
+
+KSmartPtr<KString> RDPSettings::authUsername() {
+    ensureCredentialsLoaded();
+    KSmartPtr<KString> domain = m_values->stringForKey(KSTR("rdp.domain"));
+    KSmartPtr<KString> user = m_values->stringForKey(KSTR("rdp.username"));
+    if (!domain || domain->length() == 0)
+        return user;
+    if (!user)
+        return nullptr;
+    return KString::stringWithUTF8Format("%K\\%K", static_cast<KObject*>(domain.get()),
+                                         static_cast<KObject*>(user.get()));
+}
+
+KSmartPtr<KString> RDPSettings::protocolName() { return KSTR("RDP"); }
+
+KResult RDPSettings::desktopSize(KIntSize* size) {
+    KSmartPtr<KString> profile = stringForKey(KSTR("rdp.desktopSizeProfile"));
+    if (isEqualText(profile, "rdp.desktopSizeProfileCustom")) {
+        if (size) {
+            size->width = intForKey(KSTR("rdp.desktopWidth"));
+            size->height = intForKey(KSTR("rdp.desktopHeight"));
+        }
+        return 0;
+    }
+    for (const SizeProfile& entry : kSizeProfiles)
+        if (isEqualText(profile, entry.name)) {
+            if (size) {
+                size->width = entry.width;
+                size->height = entry.height;
+            }
+            return 0;
+        }
+    return -1;
+}
+
+// ---- The gateway carried by older entries.
+
+KSmartPtr<RDGServerSettings> RDPSettings::embeddedGatewaySettings() {
+    if (!boolForKey(KSTR("rdp.tsgEnabled")))
+        return nullptr;
+    KSmartPtr<RDGServerSettings> gateway = kNew<RDGServerSettings>(KKeychain::sharedKeychain().get());
+    for (const char* key : {"rdp.tsgHost", "rdp.tsgPort", "rdp.tsgBypassLocal", "rdp.tsgUseSameCredentials"})
+        gateway->setValueForKey(valueForKey(KSTR(key)), KSTR(key));
+    KSmartPtr<KNumber> sameCredentials = m_values->numberForKey(KSTR("rdp.tsgUseSameCredentials"));
+    if (!sameCredentials || !sameCredentials->boolValue())
+        for (const char* key : {"rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"})
+            gateway->setValueForKey(valueForKey(KSTR(key)), KSTR(key));
+    return gateway;
+}
+
+KSmartPtr<RDGServerSettings> RDPSettings::migrateEmbeddedGateway() {
+    KSmartPtr<RDGServerSettings> gateway = embeddedGatewaySettings();
+    if (!gateway)
+        return nullptr;
+    gateway->setUid(gateway->contentUID());
+    setBoolForKey(false, KSTR("rdp.tsgEnabled"));
+    setValueForKey(gateway->uid(), KSTR("rdpTsg.UID"));
+    return gateway;
+}

@@ -1,0 +1,214 @@
+// The settings of one server entry: a computer reached by VNC, RDP or VUNE, an SSH server, or a
+// discovered computer without a known service. The protocol classes derive from it; a plain
+// instance stands for entries whose connection type no protocol class claims.
+#pragma once
+
+#include "entries/VLCommonSettings.h"
+
+class KKeychain;
+class SSHServerSettings;
+class VLServerInfo;
+class VLServerInfoConnection;
+
+K_CLASS_STATICS(RFBServerSettings);
+
+class RFBServerSettings : public KInherits<VLCommonSettings, RFBServerSettings_statics::typeNameVal> {
+public:
+    RFBServerSettings();
+    ~RFBServerSettings() override;
+
+    bool isEqual(KObject* other) override;
+    KSmartPtr<KString> description() override;
+    KSmartPtr<KObject> copy() override;
+
+    KSmartPtr<KObject> valueForKey(KString* key) override;
+    KResult setValueForKey(KObject* value, KString* key) override;
+    // Protocol classes answer their own keys, then call RFBServerSettings::formDescription.
+    KSmartPtr<KDictionary> formDescription(KString* key) override;
+    // Protocol classes call validateCommon first and append their own errors.
+    KSmartPtr<KArray> validate() override;
+    KSmartPtr<KMutableDictionary> allProperties() override;
+    // Entry descriptions, in RFBServerSettingsDescriptions.cpp.
+    KSmartPtr<KString> displayAddress() override;
+    KSmartPtr<KMutableArray> protocolTags() override;
+    KSmartPtr<KString> hostOS() override;
+    // "windows" for an RDP entry, else the stored "hostOS".
+    KSmartPtr<KString> storedHostOS();
+    KSmartPtr<KString> backToMyMacComputerName();
+    bool isBackToMyMacAddress();
+
+    // ---- Operations the protocol classes override.
+    // The base takes only entries without a type.
+    virtual bool acceptsConnectionType(KString* type);
+    virtual void addPersistentProperties(KMutableArray* keys);
+    virtual void addDeviceProperties(KMutableArray* keys);
+    virtual KSmartPtr<KObject> defaultValueForKeyInternal(KString* key);
+    virtual void loadCredentialsInternal(KDictionary* credentials);
+    virtual void saveCredentialsInternal(KMutableDictionary* credentials);
+    virtual bool needStoreAuth();
+    virtual void setNeedStoreAuth(bool flag);
+    // The keys whose values are secrets and live only in the keychain item.
+    virtual KSmartPtr<KArray> credentialKeys();
+    virtual void clearAuthInfo();
+    virtual void clearUnstoredAuthInfo();
+    // Protocol classes apply their own parameters, then call RFBServerSettings::applyURLParameters.
+    virtual void applyURLParameters(KDictionary* parameters);
+    virtual int64_t port();
+    virtual void setPort(int64_t port);
+    virtual KSmartPtr<KString> authUsername();
+    virtual bool hasDisplayChoice();
+    virtual KSmartPtr<KArray> displayList();
+    virtual void setDisplayList(KArray* list);
+    virtual uint32_t activeDisplayID();
+    virtual void setActiveDisplayID(uint32_t displayID);
+    virtual KSmartPtr<KArray> displayNames();
+    virtual KSmartPtr<KString> protocolName();
+    // Corrects values after every write through setValueForKey.
+    virtual void normalizeValues();
+
+    void applyDefaults();
+
+    // ---- Displays and display modes over the list the protocol class keeps.
+    uint64_t activeDisplayIndex();
+    void selectDisplayAtIndex(uint64_t index);
+    static int32_t compareDisplayModes(KDictionary* first, KDictionary* second);
+    static void sortDisplayModes(KMutableArray* modes);
+    static KSmartPtr<KString> displayModeName(int32_t width, int32_t height, bool interlaced);
+    static KSmartPtr<KString> displayModeDescription(KDictionary* mode, bool showRetina);
+
+    // ---- Shared keys.
+    bool isScreenConnectionType();
+    bool isVNCOrVUNEConnectionType();
+    KSmartPtr<KString> address();
+    void setAddress(KString* address);
+    KSmartPtr<KData> macAddress();
+    void setMacAddress(KData* data);
+    bool hideLocalCursor();
+    void setHideLocalCursor(bool flag);
+    bool alwaysShowCursor();
+    void setAlwaysShowCursor(bool flag);
+    bool isClipboardAutoSyncAvailable();
+    void setClipboardAutoSyncAvailable(bool flag);
+    bool isClipboardAutoSyncEnabled();
+    void setClipboardAutoSyncEnabled(bool flag);
+    bool clipboardCanUserRequest();
+    void setClipboardCanUserRequest(bool flag);
+    bool clipboardCanUserSend();
+    void setClipboardCanUserSend(bool flag);
+    bool clipboardCanSendPromises();
+    void setClipboardCanSendPromises(bool flag);
+    KSmartPtr<KString> serverKeyboardLayout();
+    void setServerKeyboardLayout(KString* layout);
+    KSmartPtr<KString> droidKeyboardType();
+    void setDroidKeyboardType(KString* type);
+    KSmartPtr<KString> useAgentKind();
+    void setUseAgentKind(KString* kind);
+    int32_t agentPort();
+    KSmartPtr<KString> commonCredentialUID();
+    KSmartPtr<KString> sshTunnelUID();
+    void setUseSSHTunnel(bool flag);
+    void setSSHTunnelHost(KString* host);
+    void setSSHTunnelPort(KNumber* port);
+    void setSSHTunnelUsername(KString* name);
+    void setSSHTunnelAuthType(KString* type);
+    void setSSHTunnelPassword(KString* password);
+    void setSSHTunnelPublicKeyPassphrase(KString* passphrase);
+    void setSSHTunnelPrivateKeyPathSandbox(KString* path);
+    bool sshTunnelNeedStoreAuth();
+    void setSSHTunnelNeedStoreAuth(bool flag);
+    KSmartPtr<KString> cloudConnectToken();
+    void setCloudConnectToken(KString* token);
+    KSmartPtr<KString> cloudConnectTicket();
+    void setCloudConnectTicket(KString* ticket);
+    KSmartPtr<KString> cloudGSURL();
+    void setCloudGSURL(KString* url);
+    KSmartPtr<KDictionary> appSpecificSettings();
+    void setAppSpecificSettings(KDictionary* dictionary);
+    KSmartPtr<KMutableDictionary> values();
+
+    // The cloud service's host-name suffix that an agent's machine identifier carries inside
+    // "address".
+    static KSmartPtr<KString> cloudHostSuffix();
+
+    // ---- Credentials: one keychain item per entry, read on the first use of a secret.
+    KSmartPtr<KKeychain> keychain();
+    void setKeychain(KKeychain* keychain);
+    bool credentialsLoaded() const { return m_credentialsLoaded; }
+    bool credentialsChanged() const { return m_credentialsChanged; }
+    void ensureCredentialsLoaded();
+    void reloadCredentialsIfLoaded();
+    void loadCredentials();
+    // The decoded item of an entry (current form first, then the older "server_" one); null
+    // without a keychain or item.
+    KSmartPtr<KDictionary> loadKeychainCredentials(KString* uid);
+    // Writes the item only once a secret or a store flag changed; an empty item is removed.
+    void saveKeychainCredentials();
+    void removeKeychainItem();
+    void forgetCredentials();
+    // The secrets as the keychain item stores them.
+    void fillCredentialsDictionary(KMutableDictionary* credentials);
+    static KSmartPtr<KString> keychainItemName(KString* uid);
+    static KSmartPtr<KString> keychainItemLabel(KString* text);
+
+    // ---- Editor form and validation.
+    KSmartPtr<KMutableArray> validateCommon();
+
+    // ---- Persistence.
+    KSmartPtr<KMutableArray> persistentPropertyKeys();
+    KSmartPtr<KMutableArray> devicePropertyKeys();
+    KSmartPtr<KMutableDictionary> persistentDictionary();
+    KSmartPtr<KData> persistentData();
+    KSmartPtr<KMutableDictionary> deviceDictionary();
+    KSmartPtr<KData> deviceData();
+
+    // ---- Factories.
+    static KSmartPtr<RFBServerSettings> settingsWithConnectionType(KString* type, KString* name, KString* address,
+                                                                   KKeychain* keychain);
+    static KSmartPtr<RFBServerSettings> cloudSettingsWithConnectionType(KString* type, KString* name,
+                                                                        KString* machineUID, KKeychain* keychain);
+    static KSmartPtr<RFBServerSettings> settingsFromDictionary(KDictionary* values, KDictionary* deviceValues,
+                                                               bool credentialsLoaded);
+
+    // The entry's own tunnel keys as a separate tunnel server entry; null without "ssh.useTunnel".
+    KSmartPtr<SSHServerSettings> embeddedSSHServerSettings();
+
+    // Null for a connection of a type no entry is made for.
+    static KSmartPtr<RFBServerSettings> settingsWithServerInfo(VLServerInfo* info, VLServerInfoConnection* connection,
+                                                               bool appendProtocolToName, KKeychain* keychain);
+
+    // ---- The protocol classes' defaults, one row a key.
+    struct DefaultValue {
+        const char* key;
+        enum Kind { Flag, Integer, Unsigned, Text } kind;
+        int64_t number;
+        const char* text;
+    };
+    // The value of the row that names the key; null when none does.
+    static KSmartPtr<KObject> defaultValueInTable(const DefaultValue* table, size_t count, KString* key);
+    template <size_t N>
+    static KSmartPtr<KObject> defaultValueInTable(const DefaultValue (&table)[N], KString* key) {
+        return defaultValueInTable(table, N, key);
+    }
+
+protected:
+    // For the protocol classes' credential setters: the next save writes the keychain item.
+    void markCredentialsChanged() { m_credentialsChanged = true; }
+    // Write straight into the values dictionary: no conversion, no defaults pass, no credentials
+    // flag. A null value removes the key.
+    void storeDirect(KObject* value, KString* key);
+    void storeDirect(KObject* value, const char* key) { storeDirect(value, KSTR(key)); }
+    void storeFlag(bool flag, const char* key);
+    // A connection URL's port into the key: "urlPort", else "port", as a number or as decimal
+    // text. Nothing changes when the URL names neither.
+    void applyURLPort(KDictionary* parameters, const char* key);
+
+private:
+    static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);
+    bool isCredentialKey(KString* key);
+    KSmartPtr<KMutableDictionary> dictionaryForKeys(KArray* keys);
+    bool flagValue(const char* key);
+
+    KSmartPtr<KKeychain> m_keychain;
+    bool m_credentialsLoaded = false;
+    bool m_credentialsChanged = false;
+};

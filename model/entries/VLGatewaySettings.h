@@ -1,0 +1,69 @@
+// The common part of the entries that computers go through rather than connect to: SSH tunnel
+// servers and RD Gateways. Computer entries name one by its uid, so that one server serves many
+// computers and keeps its secrets once. The values live in the entry's own dictionary, the
+// secrets in a keychain item of its own named by the class's label prefix and the uid.
+#pragma once
+
+#include "entries/VLSettingsModel.h"
+
+class KKeychain;
+
+K_CLASS_STATICS(VLGatewaySettings);
+
+class VLGatewaySettings : public KInherits<VLSettingsModel, VLGatewaySettings_statics::typeNameVal> {
+public:
+    ~VLGatewaySettings() override;
+
+    // Same class and equal values; the keychain is not compared.
+    bool isEqual(KObject* other) override;
+    // The secrets by key only.
+    KSmartPtr<KString> description() override;
+
+    KSmartPtr<KObject> valueForKey(KString* key) override;
+    KResult setValueForKey(KObject* value, KString* key) override;
+
+    // What the entry file holds: the class's file keys, never a secret.
+    virtual KSmartPtr<KMutableDictionary> persistentDictionary();
+    // Drops the secrets held in memory and reads them again from the keychain item.
+    virtual void reloadCredentials();
+    virtual void saveCredentials() = 0;
+    virtual void removeCredentials();
+    // The control interface's form of the entry: short keys, and no secret.
+    virtual KSmartPtr<KMutableDictionary> exportDictionary() = 0;
+    // A partial update from the control interface's form: keys it leaves out keep their
+    // values and the uid never changes. KResultInvalidArguments for a value that cannot be taken (nothing changes).
+    virtual KResult importDictionary(KDictionary* dictionary) = 0;
+    virtual KSmartPtr<KString> uid();
+    virtual void setUid(KString* uid);
+    // The same on every device for the same server, and made of nothing secret.
+    virtual KSmartPtr<KString> contentUID() = 0;
+    virtual KSmartPtr<KString> displayTitle() = 0;
+
+    KSmartPtr<KKeychain> keychain();
+    // The keychain the secrets are saved to from now on; what is held in memory stays.
+    void setKeychain(KKeychain* keychain);
+    // Name of the keychain item; null while the entry has no uid.
+    KSmartPtr<KString> keychainServiceName();
+    // The values themselves, not a copy.
+    KSmartPtr<KMutableDictionary> values();
+
+protected:
+    // What tells the two kinds of entry apart in the common operations.
+    struct Layout {
+        const char* uidKey;
+        const char* labelPrefix;
+        const char* const* fileKeys;
+        size_t fileKeyCount;
+        const char* const* secretKeys;
+        size_t secretKeyCount;
+    };
+
+    // A mutable copy of the values, or empty values for null.
+    VLGatewaySettings(KKeychain* keychain, KDictionary* values);
+
+    virtual const Layout& layout() const = 0;
+    virtual void loadCredentials() = 0;
+
+    KSmartPtr<KKeychain> m_keychain;
+    KSmartPtr<KMutableDictionary> m_values;
+};

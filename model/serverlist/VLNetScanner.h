@@ -1,0 +1,61 @@
+// A group scanner: one section of the server list that lists computers (a stored group of
+// entries, or the nearby network scanner). It is a settings model, stored as its settings
+// dictionary, and tells its observers when a scan starts, when found computers arrive and when
+// the scan ends. Two scanners are equal when their UIDs are.
+#pragma once
+
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "entries/KMulticastDelegate.h"
+#include "entries/VLSettingsModel.h"
+
+class VLServerList;
+
+K_CLASS_STATICS(VLNetScanner);
+
+class VLNetScanner : public KInherits<VLSettingsModel, VLNetScanner_statics::typeNameVal> {
+public:
+    ~VLNetScanner() override;
+
+    bool isEqual(KObject* other) override;
+    KSmartPtr<KString> description() override;
+    KSmartPtr<KObject> valueForKey(KString* key) override;
+    KResult setValueForKey(KObject* value, KString* key) override;
+    KSmartPtr<KArray> validate() override;
+
+    // The kind ("kNetScannerTypeStored", "kNetScannerTypeUnified" ...).
+    virtual KSmartPtr<KString> scannerType() = 0;
+    // 0 for a stored group, 1 for a network scanner.
+    virtual int32_t group() = 0;
+    // The dictionary scannerWithSettings turns back into an equal scanner.
+    virtual KSmartPtr<KDictionary> scannerSettings() = 0;
+    virtual void start();
+    virtual void stop();
+    // Stops discovery and drops every observer; the scanner reports nothing afterwards.
+    virtual void invalidate();
+    virtual KSmartPtr<KString> name();
+    // The computers the scanner shows (settings objects).
+    virtual KSmartPtr<KArray> servers();
+    virtual bool hasServers();
+    // What a network scanner found (VLServerInfo records); null for a stored group.
+    virtual KSmartPtr<KMutableArray> foundServers();
+    virtual void setServersChanged(bool changed);
+
+    KSmartPtr<KString> uid() { return m_uid; }
+    VLServerList* serverList() const { return m_serverList; }
+
+    // The scanner a settings dictionary describes; null for a kind this program cannot make.
+    static KSmartPtr<VLNetScanner> scannerWithSettings(KDictionary* settings, VLServerList* serverList);
+
+    KMulticastDelegate<VLNetScanner*> startObservers;
+    KMulticastDelegate<VLNetScanner*, KArray*> serversObservers;
+    KMulticastDelegate<VLNetScanner*> finishObservers;
+
+protected:
+    // The server list owns its scanners: it is not retained. A null UID gets a fresh one.
+    VLNetScanner(VLServerList* serverList, KString* uid);
+
+    VLServerList* const m_serverList;
+    KSmartPtr<KString> m_uid;
+};

@@ -1,0 +1,30 @@
+// A stored group shown as a scanner: "All computers" (UID "__allServers__") or a group the user
+// made. It lists the group's stored entries as they are.
+#pragma once
+
+#include "serverlist/VLNetScanner.h"
+
+K_CLASS_STATICS(VLNetScannerStored);
+
+class VLNetScannerStored : public KInherits<VLNetScanner, VLNetScannerStored_statics::typeNameVal> {
+public:
+    VLNetScannerStored(KString* uid, KString* name, VLServerList* serverList);
+
+    // A null UID gets a fresh one; a null name is the empty string.
+    static KSmartPtr<VLNetScannerStored> create(KString* uid, KString* name, VLServerList* serverList);
+
+    KSmartPtr<KObject> copy() override;
+    KSmartPtr<KObject> valueForKey(KString* key) override;
+    KResult setValueForKey(KObject* value, KString* key) override;
+    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
+
+    KSmartPtr<KString> scannerType() override;
+    int32_t group() override { return 0; }
+    KSmartPtr<KDictionary> scannerSettings() override;
+    KSmartPtr<KString> name() override { return m_name; }
+    KSmartPtr<KArray> servers() override;
+    bool hasServers() override;
+
+private:
+    KSmartPtr<KString> m_name;
+};

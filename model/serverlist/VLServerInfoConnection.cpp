@@ -1,0 +1,13 @@
+#include "serverlist/VLServerInfoConnection.h"
+
+bool VLServerInfoConnection::isEqual(KObject* other) {
+    VLServerInfoConnection* that = kQueryClass<VLServerInfoConnection>(other);
+    if (!that)
+        return false;
+    return KObject::objectsEqual(m_connectionType, that->m_connectionType) && m_port == that->m_port;
+}
+
+KSmartPtr<KString> VLServerInfoConnection::description() {
+    return KString::stringWithUTF8Format("<VLServerInfoConnection {%p}: %s>", static_cast<void*>(this),
+                                         m_connectionType ? m_connectionType->UTF8String() : "NULL");
+}

@@ -1,0 +1,5 @@
+#include "RDPCodecRegistry.h"
+
+#include "RDPCoreRegistry.h"
+
+void registerRDPCodecClasses() { registerRDPCoreClasses(); }

@@ -1,0 +1,5 @@
+#include "RDPCoreRegistry.h"
+
+#include "KeModulesRegistry.h"
+
+void registerRDPCoreClasses() { registerKeModulesClasses(); }

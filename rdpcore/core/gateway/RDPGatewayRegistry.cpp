@@ -1,0 +1,5 @@
+#include "RDPGatewayRegistry.h"
+
+#include "RDPCoreRegistry.h"
+
+void registerRDPGatewayClasses() { registerRDPCoreClasses(); }
