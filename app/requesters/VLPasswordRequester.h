@@ -3,25 +3,14 @@
 // them, a show-password switch and the switch that saves the credentials. The multi-viewer adds
 // the switch that uses the same credentials for the other computers that ask
 // ("kRequesterShowUseThisCredentialsSwitch", "kRequesterUseThisCredentialsSwitchState").
+// The entry's stored security type is chosen first, and its stored credentials fill the rows.
 #pragma once
 
-#include "core/KObject.h"
+#include "VLPasswordRequesterForm.h"
 
-#include <QWidget>
-
-#include <cstdint>
-#include <vector>
-
-class KArray;
-class KDictionary;
-class KString;
-class QCheckBox;
-class QFormLayout;
-class QLineEdit;
-class QRadioButton;
 class RFBServerSettings;
 
-class VLPasswordRequester : public QWidget {
+class VLPasswordRequester : public VLPasswordRequesterForm {
     Q_OBJECT
 
 public:
@@ -30,39 +19,24 @@ public:
     explicit VLPasswordRequester(KDictionary* input, QWidget* parent = nullptr);
     ~VLPasswordRequester() override;
 
-    int32_t selectedSecurityType() const;
-    KSmartPtr<KString> username() const;
-    KSmartPtr<KString> password() const;
-    bool storeAuth() const;
-    bool useTheseCredentials() const;
-    // Makes every control inert once the answer is given.
-    void disableControls();
+    int32_t selectedSecurityType() const { return selectedType(); }
 
     // The title of a VNC security type.
     static QString titleForSecurityType(int32_t type);
     static bool typeNeedsUsername(int32_t type);
     static bool typeNeedsPassword(int32_t type);
 
-Q_SIGNALS:
-    // The rows changed (another method was chosen).
-    void controlsChanged(QWidget* widget);
-    // Whether the input can be sent: a user name where the method needs one.
-    void validateControls(bool isValid);
-
 public Q_SLOTS:
     void usernameFieldEdited(const QString& text);
 
-private:
-    void rebuild();
+protected:
+    QString titleOfType(int32_t type) const override { return titleForSecurityType(type); }
+    bool needsUsername(int32_t type) const override { return typeNeedsUsername(type); }
+    bool needsPassword(int32_t type) const override { return typeNeedsPassword(type); }
+    std::optional<int32_t> preferredType() const override;
+    KSmartPtr<KString> storedUsername(int32_t type) const override;
+    KSmartPtr<KString> storedPassword(int32_t type) const override;
 
+private:
     KSmartPtr<RFBServerSettings> m_settings;
-    std::vector<int32_t> m_types;
-    QFormLayout* m_layout = nullptr;
-    std::vector<QRadioButton*> m_radios;
-    QLineEdit* m_username = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_showPassword = nullptr;
-    QCheckBox* m_save = nullptr;
-    QCheckBox* m_useThese = nullptr;
-    QString m_rememberedUsername;
 };

@@ -1,37 +1,24 @@
 #include "requesters/VLSSHPasswordRequester.h"
 
+#include "VLPasswordRequesterForm.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
-#include "core/KNumber.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
 #include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
 
-#include <QCoreApplication>
+#include <QCheckBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
 
 const char* kModule = "SSHPasswordRequester";
 
-bool flag(KDictionary* input, const char* key) {
-    KNumber* number = input ? kQueryClass<KNumber>(input->objectForKey(KSTR(key))) : nullptr;
-    return number && number->boolValue();
-}
-
-// Typing into a password field and deleting it again leaves the field as it was, but with the
-// input method's state settled, as the first real key would find it.
-void primePasswordField(QLineEdit* field) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
-    QCoreApplication::sendEvent(field, &press);
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &erase);
-}
-
 }  // namespace
+
+using namespace VLRequesterInput;
 
 VLSSHPasswordRequester::VLSSHPasswordRequester(KDictionary* input, QWidget* parent) : QWidget(parent) {
     logMessage(kModule, nullptr, 3, "ctor.");
@@ -52,36 +39,24 @@ VLSSHPasswordRequester::VLSSHPasswordRequester(KDictionary* input, QWidget* pare
     const QString label = isPassphrase ? klocalizeQString("Key passphrase:", "[Qt] Password Requester - label")
                                        : klocalizeQString("Password", "[Qt] Password Requester - label");
 
-    VLCheckBoxWithTextCutting* show = new VLCheckBoxWithTextCutting(this);
-    show->setFullText(klocalizeQString("Show password", "[Qt] Password Requester - show password"));
-    show->setObjectName(QStringLiteral("requesterShowPassword"));
-    show->setChecked(false);
-    m_showPassword = show;
+    m_showPassword = newSwitch(this, klocalizeQString("Show password", "[Qt] Password Requester - show password"),
+                               "requesterShowPassword", false);
     connect(m_showPassword, &QCheckBox::stateChanged, this, &VLSSHPasswordRequester::showPasswordStateChanged);
-    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
-    if (!policy || policy->saveCredentialsEnabled()) {
-        VLCheckBoxWithTextCutting* save = new VLCheckBoxWithTextCutting(this);
-        save->setFullText(klocalizeQString("Save password", "[Qt] Password Requester - switch"));
-        save->setObjectName(QStringLiteral("requesterSave"));
-        save->setChecked(saveState);
-        m_save = save;
-    }
+    if (policyAllowsSaving())
+        m_save = newSwitch(this, klocalizeQString("Save password", "[Qt] Password Requester - switch"), "requesterSave",
+                           saveState);
     m_layout->addRow(label, m_password);
     m_layout->addRow(QString(), m_showPassword);
     if (m_save)
         m_layout->addRow(QString(), m_save);
     if (showUseOnOthers) {
-        VLCheckBoxWithTextCutting* others = new VLCheckBoxWithTextCutting(this);
-        others->setFullText(klocalizeQString("Use on the other computers", "[Qt] Password Requester - switch"));
-        others->setObjectName(QStringLiteral("requesterUseOnOthers"));
-        others->setChecked(useOnOthersState);
-        m_useOnOthers = others;
+        m_useOnOthers =
+            newSwitch(this, klocalizeQString("Use on the other computers", "[Qt] Password Requester - switch"),
+                      "requesterUseOnOthers", useOnOthersState);
         m_layout->addRow(QString(), m_useOnOthers);
     }
     setLayout(m_layout);
-    setTabOrder(m_password, m_showPassword);
-    if (m_save)
-        setTabOrder(m_showPassword, m_save);
+    setTabChain({m_password, m_showPassword, m_save});
 }
 
 VLSSHPasswordRequester::~VLSSHPasswordRequester() { logMessage(kModule, nullptr, 3, "dtor."); }
@@ -90,19 +65,11 @@ void VLSSHPasswordRequester::validate() { Q_EMIT validated(!m_password->text().i
 
 void VLSSHPasswordRequester::passwordFieldEdited(const QString&) { validate(); }
 
-void VLSSHPasswordRequester::showPasswordStateChanged(int state) {
-    m_password->setEchoMode(state == Qt::Checked ? QLineEdit::Normal : QLineEdit::Password);
-}
+void VLSSHPasswordRequester::showPasswordStateChanged(int state) { showPassword(m_password, state); }
 
-void VLSSHPasswordRequester::disableControls() {
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_password, m_showPassword, m_save, m_useOnOthers})
-        if (widget)
-            widget->setEnabled(false);
-}
+void VLSSHPasswordRequester::disableControls() { disableWidgets({m_password, m_showPassword, m_save, m_useOnOthers}); }
 
-KSmartPtr<KString> VLSSHPasswordRequester::password() const {
-    return KString::stringWithUTF8String(m_password->text().toUtf8().constData());
-}
+KSmartPtr<KString> VLSSHPasswordRequester::password() const { return kText(m_password->text()); }
 bool VLSSHPasswordRequester::isSaveCredentialsChecked() const { return m_save && m_save->isChecked(); }
 bool VLSSHPasswordRequester::isUseOnOtherComputersChecked() const {
     return m_useOnOthers && m_useOnOthers->isChecked();

@@ -2,24 +2,12 @@
 // when there are several), a user name row for the system logon, a password row for the access
 // code and the system logon, a show-password switch, the save switch for the types whose
 // credentials may be kept, and, when asked, the switch that uses the same credentials for the
-// other computers that ask.
+// other computers that ask. Nothing stored prefills it.
 #pragma once
 
-#include "core/KObject.h"
+#include "VLPasswordRequesterForm.h"
 
-#include <QWidget>
-
-#include <cstdint>
-#include <vector>
-
-class KDictionary;
-class KString;
-class QCheckBox;
-class QFormLayout;
-class QLineEdit;
-class QRadioButton;
-
-class VLVLPPasswordRequester : public QWidget {
+class VLVLPPasswordRequester : public VLPasswordRequesterForm {
     Q_OBJECT
 
 public:
@@ -28,34 +16,15 @@ public:
     explicit VLVLPPasswordRequester(KDictionary* input, QWidget* parent = nullptr);
     ~VLVLPPasswordRequester() override;
 
-    int32_t selectedAuthType() const;
-    KSmartPtr<KString> username() const;
-    KSmartPtr<KString> password() const;
-    bool storeAuth() const;
-    bool useTheseCredentials() const;
-    void disableControls();
+    int32_t selectedAuthType() const { return selectedType(); }
 
     static QString titleForAuthType(int32_t type);
     static bool typeNeedsUsername(int32_t type);
     static bool typeNeedsPassword(int32_t type);
 
-Q_SIGNALS:
-    void controlsChanged(QWidget* widget);
-    // Whether the input can be sent: the rows the chosen type needs are filled in.
-    void validateControls(bool isValid);
-
-public Q_SLOTS:
-    void validate();
-
-private:
-    void rebuild();
-
-    std::vector<int32_t> m_types;
-    QFormLayout* m_layout = nullptr;
-    std::vector<QRadioButton*> m_radios;
-    QLineEdit* m_username = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_showPassword = nullptr;
-    QCheckBox* m_save = nullptr;
-    QCheckBox* m_useThese = nullptr;
+protected:
+    QString titleOfType(int32_t type) const override { return titleForAuthType(type); }
+    bool needsUsername(int32_t type) const override { return typeNeedsUsername(type); }
+    bool needsPassword(int32_t type) const override { return typeNeedsPassword(type); }
+    bool mayStore(int32_t type) const override;
 };

@@ -1,5 +1,8 @@
 #include "entries/VLPSettings.h"
 
+#include "VLFormItem.h"
+#include "VLPProtocol.h"
+#include "VLSettingsModelValidateError.h"
 #include "core/KDebug.h"
 #include "entries/VLFormItem.h"
 #include "entries/VLSettingsModelValidateError.h"
@@ -12,14 +15,6 @@ namespace {
 const int64_t kDefaultPort = 5850;
 const uint32_t kNoDisplay = 0xFFFFFFFFu;
 const int32_t kDisplayModeKeyCount = 10;
-
-const int32_t kAuthTypeAsk = -1;
-const int32_t kAuthTypeNone = 0;
-const int32_t kAuthTypeAskObserve = 2;
-const int32_t kAuthTypeAskControl = 3;
-const int32_t kAuthTypeAccessCode = 5;
-const int32_t kAuthTypeSystemLogon = 6;
-const int32_t kAuthTypeAskFileTransfer = 8;
 
 // Payload keys of the keychain item.
 const char* const kPayloadUsername = "vlpUsername";
@@ -36,7 +31,7 @@ using DefaultValue = RFBServerSettings::DefaultValue;
 
 const DefaultValue kDefaults[] = {
     {"vlp.protocol", DefaultValue::Text, 0, "vlp.protocol.tcp"},
-    {"vlp.authType", DefaultValue::Integer, kAuthTypeAsk, nullptr},
+    {"vlp.authType", DefaultValue::Integer, VLPAuthAskIfNeeded, nullptr},
     {"vlp.needStoreAuth", DefaultValue::Flag, 1, nullptr},
     {"vlp.enableH264", DefaultValue::Flag, 1, nullptr},
     {"vlp.disableH264HWDec", DefaultValue::Flag, 0, nullptr},
@@ -97,7 +92,7 @@ KSmartPtr<KObject> VLPSettings::defaultValueForKeyInternal(KString* key) { retur
 // ---- Credentials.
 
 bool VLPSettings::isStorableAuthType(int32_t type) {
-    return type == kAuthTypeAsk || type == kAuthTypeNone || type == kAuthTypeAccessCode || type == kAuthTypeSystemLogon;
+    return type == VLPAuthAskIfNeeded || type == VLPAuthNone || type == VLPAuthAccessCode || type == VLPAuthSystemLogon;
 }
 
 bool VLPSettings::hasAvailableAuthType(KArray* types) {
@@ -105,7 +100,7 @@ bool VLPSettings::hasAvailableAuthType(KArray* types) {
         return false;
     for (uint64_t i = 0; i < types->count(); ++i) {
         KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
-        if (type && type->intValue() != 9 && type->intValue() != 4)
+        if (type && type->intValue() != VLPAuthSessionToken && type->intValue() != VLPAuthUnavailable)
             return true;
     }
     return false;
@@ -133,11 +128,11 @@ void VLPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
     if (!credentials || !needStoreAuth())
         return;
     const int32_t type = intForKey(KSTR("vlp.authType"));
-    if (type == kAuthTypeSystemLogon) {
+    if (type == VLPAuthSystemLogon) {
         KSmartPtr<KString> username = stringForKey(KSTR("vlp.username"));
         if (username)
             credentials->setObjectForKey(username, KSTR(kPayloadUsername));
-    } else if (type != kAuthTypeAccessCode) {
+    } else if (type != VLPAuthAccessCode) {
         return;
     }
     KSmartPtr<KString> password = stringForKey(KSTR("vlp.password"));
@@ -201,21 +196,21 @@ void VLPSettings::applyURLParameters(KDictionary* parameters) {
     if (username) {
         // Loaded first, so that the stored item cannot later overwrite what the URL gave.
         ensureCredentialsLoaded();
-        setIntForKey(kAuthTypeSystemLogon, KSTR("vlp.authType"));
+        setIntForKey(VLPAuthSystemLogon, KSTR("vlp.authType"));
         setValueForKey(username, KSTR("vlp.username"));
         setValueForKey(password, KSTR("vlp.password"));
     } else if (accessCode) {
         ensureCredentialsLoaded();
-        setIntForKey(kAuthTypeAccessCode, KSTR("vlp.authType"));
+        setIntForKey(VLPAuthAccessCode, KSTR("vlp.authType"));
         setValueForKey(accessCode, KSTR("vlp.password"));
     } else if (auth) {
         ensureCredentialsLoaded();
         if (isEqualText(auth, "askObserve"))
-            setIntForKey(kAuthTypeAskObserve, KSTR("vlp.authType"));
+            setIntForKey(VLPAuthAskObserve, KSTR("vlp.authType"));
         else if (isEqualText(auth, "askControl"))
-            setIntForKey(kAuthTypeAskControl, KSTR("vlp.authType"));
+            setIntForKey(VLPAuthAskControl, KSTR("vlp.authType"));
         else if (isEqualText(auth, "askFT"))
-            setIntForKey(kAuthTypeAskFileTransfer, KSTR("vlp.authType"));
+            setIntForKey(VLPAuthAskFileTransfer, KSTR("vlp.authType"));
     }
 
     applyTextFlag(this, parameters, "scaling", "vlp.enableScaling");
@@ -345,7 +340,7 @@ KSmartPtr<KDictionary> VLPSettings::formDescription(KString* key) {
         return formItemWithPrompt(kTypeString, KSTR("promptVLPUsername"));
     if (isEqualText(key, "vlp.authType")) {
         KSmartPtr<KMutableArray> values = KMutableArray::array();
-        for (int32_t type : {kAuthTypeAsk, kAuthTypeNone, kAuthTypeAccessCode, kAuthTypeSystemLogon})
+        for (int32_t type : {VLPAuthAskIfNeeded, VLPAuthNone, VLPAuthAccessCode, VLPAuthSystemLogon})
             values->addObject(KNumber::numberWithInt(type));
         return selectFormItem(values, localizedArray({{"Ask if needed", "VLP auth ask if needed"},
                                                       {"No authentication", "VLP auth no auth"},

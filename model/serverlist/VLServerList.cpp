@@ -842,30 +842,11 @@ bool VLServerList::connectionFromString(KString* string, KSmartPtr<VLServerInfoC
 }
 
 KSmartPtr<KString> VLServerList::subsettingsNameForConnection(KString* identifier, VLServerInfoConnection* connection) {
-    KSmartPtr<KMutableString> name = KMutableString::mutableString();
-    if (identifier)
-        name->appendString(identifier);
-    name->appendString(KSTR(" "));
-    KSmartPtr<KString> type = connection ? connection->connectionType() : nullptr;
-    const int64_t port = connection ? connection->port() : 0;
-    if (isType(type, "connectionTypeVNC")) {
-        name->appendString(KSTR("VNC"));
-        if (port != 5900)
-            name->appendString(KString::stringWithUTF8Format(" %lld", static_cast<long long>(port)));
-    } else if (isType(type, "connectionTypeRDP")) {
-        name->appendString(KSTR("RDP"));
-        if (port != 3389)
-            name->appendString(KString::stringWithUTF8Format(" %lld", static_cast<long long>(port)));
-    } else if (isType(type, "connectionTypeSSH")) {
-        name->appendString(KSTR("SSH"));
-    } else if (isType(type, "connectionTypeVLP")) {
-        name->appendString(KSTR("VUNE"));
-    }
-    return name;
+    return VLServerStorage::subsettingsNameForConnection(identifier, connection);
 }
 
 KSmartPtr<KString> VLServerList::subsettingsFileName(KString* identifier, VLServerInfoConnection* connection) {
-    return subsettingsNameForConnection(identifier, connection)->stringByAppendingString(KSTR(".vlsubsettings"));
+    return VLServerStorage::subsettingsFileName(identifier, connection);
 }
 
 KSmartPtr<RFBServerSettings> VLServerList::findCloudSettingsForAddress(KString* string,

@@ -79,6 +79,17 @@ KSmartPtr<KString> gatewayUID(KObject* object) {
     return gateway ? gateway->uid() : nullptr;
 }
 
+// The item of a list at the index (null at `notFoundIndex`), or a copy of it.
+template <typename T>
+KSmartPtr<T> itemAtIndex(KMutableArray* list, int64_t index, bool copy) {
+    if (index == VLServerStorage::notFoundIndex)
+        return nullptr;
+    KSmartPtr<T> item = list->objectOfClassAtIndex<T>(static_cast<uint64_t>(index));
+    if (!copy || !item)
+        return item;
+    return KSmartPtr<T>(kQueryClass<T>(item->copy().get()));
+}
+
 void addCategories(KMutableSet* set, KArray* categories) {
     if (!categories)
         return;
@@ -416,33 +427,16 @@ KSmartPtr<KMutableArray> VLServerStorage::rdGateways() { return m_rdGateways; }
 KSmartPtr<KMutableArray> VLServerStorage::commonCredentials() { return m_commonCredentials; }
 
 KSmartPtr<SSHServerSettings> VLServerStorage::sshServerWithUID(KString* uid, bool copy) {
-    const int64_t index = indexOfGatewayWithUID(m_sshServers, uid);
-    if (index == notFoundIndex)
-        return nullptr;
-    KSmartPtr<SSHServerSettings> server = m_sshServers->objectOfClassAtIndex<SSHServerSettings>(index);
-    if (!copy || !server)
-        return server;
-    return KSmartPtr<SSHServerSettings>(kQueryClass<SSHServerSettings>(server->copy().get()));
+    return itemAtIndex<SSHServerSettings>(m_sshServers, indexOfGatewayWithUID(m_sshServers, uid), copy);
 }
 
 KSmartPtr<RDGServerSettings> VLServerStorage::rdGatewayWithUID(KString* uid, bool copy) {
-    const int64_t index = indexOfGatewayWithUID(m_rdGateways, uid);
-    if (index == notFoundIndex)
-        return nullptr;
-    KSmartPtr<RDGServerSettings> gateway = m_rdGateways->objectOfClassAtIndex<RDGServerSettings>(index);
-    if (!copy || !gateway)
-        return gateway;
-    return KSmartPtr<RDGServerSettings>(kQueryClass<RDGServerSettings>(gateway->copy().get()));
+    return itemAtIndex<RDGServerSettings>(m_rdGateways, indexOfGatewayWithUID(m_rdGateways, uid), copy);
 }
 
 KSmartPtr<VLCommonCredential> VLServerStorage::commonCredentialWithUID(KString* uid, bool copy) {
-    const int64_t index = indexOfCommonCredentialWithUID(m_commonCredentials, uid);
-    if (index == notFoundIndex)
-        return nullptr;
-    KSmartPtr<VLCommonCredential> credential = m_commonCredentials->objectOfClassAtIndex<VLCommonCredential>(index);
-    if (!copy || !credential)
-        return credential;
-    return KSmartPtr<VLCommonCredential>(kQueryClass<VLCommonCredential>(credential->copy().get()));
+    return itemAtIndex<VLCommonCredential>(m_commonCredentials,
+                                           indexOfCommonCredentialWithUID(m_commonCredentials, uid), copy);
 }
 
 int64_t VLServerStorage::indexOfGatewayWithUID(KArray* array, KString* uid) {
@@ -649,62 +643,40 @@ KResult VLServerStorage::storeRDGateway(RDGServerSettings* gateway) {
 }
 
 KResult VLServerStorage::removeCommonCredential(KString* uid, bool& removed) {
-    removed = false;
-    const int64_t index = indexOfCommonCredentialWithUID(m_commonCredentials, uid);
-    if (index != notFoundIndex) {
-        KSmartPtr<VLCommonCredential> credential =
-            m_commonCredentials->objectOfClassAtIndex<VLCommonCredential>(static_cast<uint64_t>(index));
-        if (credential)
-            credential->removeFromKeychain();
-        m_commonCredentials->removeObjectAtIndex(static_cast<uint64_t>(index));
-    }
-    KSmartPtr<KString> file = fileNameForUID(uid);
-    if (file && m_serversStore)
-        m_serversStore->removeName(file);
-    if (uid)
-        m_nameMap->removeObjectForKey(uid);
-    removed = index != notFoundIndex;
-    return removed ? KResultOK : KResultNotFound;
+    return removeItem(ItemKind::CommonCredential, uid, removed);
 }
 
 KResult VLServerStorage::removeSSHServer(KString* uid, bool& removed) {
-    removed = false;
-    const int64_t index = indexOfGatewayWithUID(m_sshServers, uid);
-    if (index != notFoundIndex) {
-        KSmartPtr<SSHServerSettings> server =
-            m_sshServers->objectOfClassAtIndex<SSHServerSettings>(static_cast<uint64_t>(index));
-        if (server)
-            server->removeCredentials();
-        m_sshServers->removeObjectAtIndex(static_cast<uint64_t>(index));
+    return removeItem(ItemKind::SSHServer, uid, removed);
+}
+
+KResult VLServerStorage::removeRDGateway(KString* uid, bool& removed) {
+    return removeItem(ItemKind::RDGateway, uid, removed);
+}
+
+KResult VLServerStorage::removeItem(ItemKind kind, KString* uid, bool& removed) {
+    const bool credential = kind == ItemKind::CommonCredential;
+    KMutableArray* list = credential                    ? m_commonCredentials.get()
+                          : kind == ItemKind::SSHServer ? m_sshServers.get()
+                                                        : m_rdGateways.get();
+    const int64_t index = credential ? indexOfCommonCredentialWithUID(list, uid) : indexOfGatewayWithUID(list, uid);
+    removed = index != notFoundIndex;
+    if (removed) {
+        KObject* item = list->objectPointerAtIndex(static_cast<uint64_t>(index));
+        if (VLCommonCredential* common = kQueryClass<VLCommonCredential>(item))
+            common->removeFromKeychain();
+        else if (VLGatewaySettings* gateway = kQueryClass<VLGatewaySettings>(item))
+            gateway->removeCredentials();
+        list->removeObjectAtIndex(static_cast<uint64_t>(index));
     }
     KSmartPtr<KString> file = fileNameForUID(uid);
     if (file && m_serversStore)
         m_serversStore->removeName(file);
     if (uid) {
         m_nameMap->removeObjectForKey(uid);
-        if (m_sshKeysStore)
+        if (kind == ItemKind::SSHServer && m_sshKeysStore)
             m_sshKeysStore->removeDataForKey(uid);
     }
-    removed = index != notFoundIndex;
-    return removed ? KResultOK : KResultNotFound;
-}
-
-KResult VLServerStorage::removeRDGateway(KString* uid, bool& removed) {
-    removed = false;
-    const int64_t index = indexOfGatewayWithUID(m_rdGateways, uid);
-    if (index != notFoundIndex) {
-        KSmartPtr<RDGServerSettings> gateway =
-            m_rdGateways->objectOfClassAtIndex<RDGServerSettings>(static_cast<uint64_t>(index));
-        if (gateway)
-            gateway->removeCredentials();
-        m_rdGateways->removeObjectAtIndex(static_cast<uint64_t>(index));
-    }
-    KSmartPtr<KString> file = fileNameForUID(uid);
-    if (file && m_serversStore)
-        m_serversStore->removeName(file);
-    if (uid)
-        m_nameMap->removeObjectForKey(uid);
-    removed = index != notFoundIndex;
     return removed ? KResultOK : KResultNotFound;
 }
 
@@ -842,20 +814,26 @@ KSmartPtr<KString> VLServerStorage::subsettingsNameForConnection(KString* identi
     if (identifier)
         name->appendString(identifier);
     name->appendString(KSTR(" "));
+    // Each protocol's short name, and the port it writes when the connection's port is not
+    // this default (0: the port is never written).
+    struct Kind {
+        const char* type;
+        const char* name;
+        int64_t defaultPort;
+    };
+    static const Kind kinds[] = {{"connectionTypeVNC", "VNC", 5900},
+                                 {"connectionTypeRDP", "RDP", 3389},
+                                 {"connectionTypeSSH", "SSH", 0},
+                                 {"connectionTypeVLP", "VUNE", 0}};
     KSmartPtr<KString> type = connection ? connection->connectionType() : nullptr;
     const int64_t port = connection ? connection->port() : 0;
-    if (KString::stringsEqual(type, KSTR("connectionTypeVNC"))) {
-        name->appendString(KSTR("VNC"));
-        if (port != 5900)
+    for (const Kind& kind : kinds) {
+        if (!KString::stringsEqual(type, KSTR(kind.type)))
+            continue;
+        name->appendString(KSTR(kind.name));
+        if (kind.defaultPort && port != kind.defaultPort)
             name->appendString(KString::stringWithUTF8Format(" %lld", static_cast<long long>(port)));
-    } else if (KString::stringsEqual(type, KSTR("connectionTypeRDP"))) {
-        name->appendString(KSTR("RDP"));
-        if (port != 3389)
-            name->appendString(KString::stringWithUTF8Format(" %lld", static_cast<long long>(port)));
-    } else if (KString::stringsEqual(type, KSTR("connectionTypeSSH"))) {
-        name->appendString(KSTR("SSH"));
-    } else if (KString::stringsEqual(type, KSTR("connectionTypeVLP"))) {
-        name->appendString(KSTR("VUNE"));
+        break;
     }
     return name;
 }

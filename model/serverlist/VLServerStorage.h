@@ -216,6 +216,12 @@ private:
     KResult storeItem(KMutableArray* list, KObject* item, KString* uid, KDictionary* persistent, const char* extension);
     // Puts the item into its list: in place of the one with its UID, else at the end.
     void putItem(KMutableArray* list, KObject* item, KString* uid);
+    // The items kept beside the server entries, each in a list of its own, with a file and a
+    // keychain item; an SSH server also has a key file.
+    enum class ItemKind { CommonCredential, SSHServer, RDGateway };
+    // Takes the item of that kind out of its list, its secrets out of the keychain and its
+    // files (and name) out of the storage.
+    KResult removeItem(ItemKind kind, KString* uid, bool& removed);
     KSmartPtr<KMutableArray> listServersFolder();
 
     KSmartPtr<KString> m_serversPath;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -393,6 +394,51 @@ TEST_F(VLServerStorageTest, RemovingItemsReportsWhetherTheyWereKnown) {
     EXPECT_FALSE(exists("sshKeys/77"));
     EXPECT_EQ(KResultNotFound, storage->removeCommonCredential(str("78"), removed));
     EXPECT_EQ(KResultNotFound, storage->removeRDGateway(nullptr, removed));
+}
+
+TEST_F(VLServerStorageTest, RemovingAnItemTakesOnlyWhatBelongsToItsKind) {
+    // A tunnel server and a gateway side by side, each UID with a key file: each removal takes
+    // its own item, file and keychain item and leaves the other's; only the tunnel server's
+    // removal takes the key file of its UID.
+    struct Row {
+        const char* name;
+        bool ssh;
+    } rows[] = {{"SSH server", true}, {"RD gateway", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<SSHServerSettings> server = sshServer("jump.lan");
+        server->setTunnelPassword(str("pw"));
+        ASSERT_EQ(0, storage->storeSSHServer(server));
+        KSmartPtr<RDGServerSettings> gateway = kNew<RDGServerSettings>(storage->cloudKeychain());
+        ASSERT_EQ(0, storage->storeRDGateway(gateway));
+        const std::string sshUID = text(server->uid());
+        const std::string gatewayUID = text(gateway->uid());
+        ASSERT_NE(sshUID, gatewayUID);
+        ASSERT_TRUE(directory.write("data/sshKeys/" + sshUID, "key"));
+        ASSERT_TRUE(directory.write("data/sshKeys/" + gatewayUID, "key"));
+        const std::vector<std::string> bothFiles = namesIn(dataPath("servers"));
+        ASSERT_EQ(2u, bothFiles.size());
+
+        KString* gone = row.ssh ? server->uid().get() : gateway->uid().get();
+        bool removed = false;
+        EXPECT_EQ(0, row.ssh ? storage->removeSSHServer(gone, removed) : storage->removeRDGateway(gone, removed));
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(row.ssh, storage->sshServerWithUID(server->uid(), false).isNull());
+        EXPECT_EQ(!row.ssh, storage->rdGatewayWithUID(gateway->uid(), false).isNull());
+        EXPECT_EQ(1u, namesIn(dataPath("servers")).size());
+        EXPECT_EQ(row.ssh, !exists("sshKeys/" + sshUID));
+        EXPECT_TRUE(exists("sshKeys/" + gatewayUID));
+
+        // The other kind's removal empties both lists again.
+        EXPECT_EQ(0, row.ssh ? storage->removeRDGateway(gateway->uid(), removed)
+                             : storage->removeSSHServer(server->uid(), removed));
+        EXPECT_EQ(0u, storage->sshServers()->count() + storage->rdGateways()->count());
+        EXPECT_EQ(std::vector<std::string>{}, namesIn(dataPath("servers")));
+        KSmartPtr<KArray> items;
+        ASSERT_EQ(0, keychain->copyAllItemAttributes(KMutableDictionary::mutableDictionary(), items));
+        EXPECT_EQ(0u, items->count());
+        std::remove(directory.path("data/sshKeys/" + gatewayUID).c_str());
+    }
 }
 
 TEST_F(VLServerStorageTest, CredentialsAreKeptSortedByName) {

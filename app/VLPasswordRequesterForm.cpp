@@ -1,0 +1,220 @@
+#include "VLPasswordRequesterForm.h"
+
+#include "VLCheckBoxWithTextCutting.h"
+#include "VLGlobalPolicy.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "system/KLocalize.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace VLRequesterInput {
+
+bool flag(KDictionary* input, const char* key) {
+    KNumber* number = input ? kQueryClass<KNumber>(input->objectForKey(KSTR(key))) : nullptr;
+    return number && number->boolValue();
+}
+
+KString* text(KDictionary* input, const char* key) {
+    return input ? kQueryClass<KString>(input->objectForKey(KSTR(key))) : nullptr;
+}
+
+KSmartPtr<KString> kText(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
+
+QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
+
+void primePasswordField(QLineEdit* field) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &erase);
+}
+
+QCheckBox* newSwitch(QWidget* parent, const QString& text, const char* objectName, bool checked) {
+    VLCheckBoxWithTextCutting* box = new VLCheckBoxWithTextCutting(parent);
+    box->setFullText(text);
+    box->setObjectName(QString::fromUtf8(objectName));
+    box->setChecked(checked);
+    return box;
+}
+
+bool policyAllowsSaving() {
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    return !policy || policy->saveCredentialsEnabled();
+}
+
+void showPassword(QLineEdit* field, int switchState) {
+    if (field)
+        field->setEchoMode(switchState == Qt::Checked ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void setTabChain(const std::vector<QWidget*>& widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void disableWidgets(const std::vector<QWidget*>& widgets) {
+    for (QWidget* widget : widgets)
+        if (widget)
+            widget->setEnabled(false);
+}
+
+}  // namespace VLRequesterInput
+
+using namespace VLRequesterInput;
+
+VLPasswordRequesterForm::VLPasswordRequesterForm(const Traits& traits, QWidget* parent)
+    : QWidget(parent), m_traits(traits) {
+    setObjectName(QString::fromUtf8(traits.objectName));
+}
+
+VLPasswordRequesterForm::~VLPasswordRequesterForm() = default;
+
+void VLPasswordRequesterForm::buildForm(KDictionary* input) {
+    KArray* types = input ? kQueryClass<KArray>(input->objectForKey(KSTR("kRequesterAvailableTypes"))) : nullptr;
+    for (uint64_t i = 0; types && i < types->count(); ++i)
+        if (KNumber* type = kQueryClass<KNumber>(types->objectAtIndex(i)))
+            m_types.push_back(type->intValue());
+    m_rememberedUsername = qText(text(input, "kRequesterOldUsername"));
+    m_layout = new QFormLayout(this);
+
+    if (m_types.size() >= 2) {
+        QButtonGroup* group = new QButtonGroup(this);
+        QWidget* choices = new QWidget(this);
+        QVBoxLayout* column = new QVBoxLayout(choices);
+        column->setContentsMargins(0, 0, 0, 0);
+        // The preferred method is chosen first (the last of equal ones), else the first offered.
+        const std::optional<int32_t> preferred = preferredType();
+        size_t chosen = 0;
+        for (size_t i = 0; i < m_types.size(); ++i)
+            if (preferred && m_types[i] == *preferred)
+                chosen = i;
+        for (size_t i = 0; i < m_types.size(); ++i) {
+            QRadioButton* radio = new QRadioButton(titleOfType(m_types[i]), choices);
+            radio->setObjectName(QString::fromUtf8(m_traits.radioNamePrefix) + QString::number(m_types[i]));
+            radio->setChecked(i == chosen);
+            group->addButton(radio);
+            column->addWidget(radio);
+            m_radios.push_back(radio);
+            connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    rebuild();
+            });
+        }
+        m_layout->addRow(klocalizeQString("Connect:", "[qt] Password requester - label"), choices);
+    }
+
+    m_showPassword = newSwitch(this, klocalizeQString("Show password", "[qt] Password requester - checkbox"),
+                               "requesterShowPassword", false);
+    connect(m_showPassword, &QCheckBox::stateChanged, this, [this](int state) { showPassword(m_password, state); });
+    m_layout->addRow(QString(), m_showPassword);
+    const bool saveAsked = !m_traits.saveSwitchOnRequest || flag(input, "kRequesterShowSaveCredentialsSwitch");
+    if (saveAsked && policyAllowsSaving()) {
+        m_save = newSwitch(this, klocalizeQString("Remember credentials", "[qt] Password requester - checkbox"),
+                           "requesterSave", flag(input, "kRequesterSaveCredentialsSwitchState"));
+        m_layout->addRow(QString(), m_save);
+    }
+    if (flag(input, "kRequesterShowUseThisCredentialsSwitch")) {
+        m_useThese = newSwitch(
+            this, klocalizeQString("Use these credentials for other computers", "[qt] Password requester - checkbox"),
+            "requesterUseThese", flag(input, "kRequesterUseThisCredentialsSwitchState"));
+        m_layout->addRow(QString(), m_useThese);
+    }
+    rebuild();
+}
+
+int32_t VLPasswordRequesterForm::selectedType() const {
+    for (size_t i = 0; i < m_radios.size(); ++i)
+        if (m_radios[i]->isChecked())
+            return m_types[i];
+    return m_types.empty() ? 0 : m_types.front();
+}
+
+KSmartPtr<KString> VLPasswordRequesterForm::storedUsername(int32_t) const { return nullptr; }
+
+KSmartPtr<KString> VLPasswordRequesterForm::storedPassword(int32_t) const { return nullptr; }
+
+bool VLPasswordRequesterForm::mayStore(int32_t) const { return true; }
+
+KSmartPtr<KString> VLPasswordRequesterForm::username() const {
+    return m_username ? kText(m_username->text()) : nullptr;
+}
+
+KSmartPtr<KString> VLPasswordRequesterForm::password() const {
+    return m_password ? kText(m_password->text()) : nullptr;
+}
+
+bool VLPasswordRequesterForm::storeAuth() const { return m_save && m_save->isChecked() && mayStore(selectedType()); }
+
+bool VLPasswordRequesterForm::useTheseCredentials() const { return m_useThese && m_useThese->isChecked(); }
+
+void VLPasswordRequesterForm::disableControls() {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(false);
+}
+
+void VLPasswordRequesterForm::validate() {
+    const int32_t type = selectedType();
+    const bool named = !needsUsername(type) || (m_username && !m_username->text().trimmed().isEmpty());
+    const bool secret =
+        !m_traits.passwordRequired || !needsPassword(type) || (m_password && !m_password->text().isEmpty());
+    Q_EMIT validateControls(named && secret);
+}
+
+void VLPasswordRequesterForm::rebuild() {
+    // A username typed so far survives a change of method, even through one without the row.
+    if (m_username)
+        m_rememberedUsername = m_username->text();
+    if (m_username) {
+        m_layout->removeRow(m_username);
+        m_username = nullptr;
+    }
+    if (m_password) {
+        m_layout->removeRow(m_password);
+        m_password = nullptr;
+    }
+    const int32_t type = selectedType();
+    int row = m_radios.empty() ? 0 : 1;
+    if (needsUsername(type)) {
+        m_username = new QLineEdit(this);
+        m_username->setObjectName(QStringLiteral("requesterUsername"));
+        QString prefill = m_rememberedUsername;
+        if (prefill.isEmpty())
+            prefill = qText(storedUsername(type));
+        m_username->setText(prefill);
+        connect(m_username, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
+        m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password requester - label"), m_username);
+    }
+    if (needsPassword(type)) {
+        m_password = new QLineEdit(this);
+        m_password->setObjectName(QStringLiteral("requesterPassword"));
+        m_password->setEchoMode(m_showPassword->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+        m_password->setText(qText(storedPassword(type)));
+        connect(m_password, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
+        m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password requester - label"), m_password);
+        m_password->setFocus();
+    }
+    if (m_save)
+        m_save->setEnabled(mayStore(type));
+    // The methods, the rows, then the switches, whatever was built last.
+    std::vector<QWidget*> order(m_radios.begin(), m_radios.end());
+    order.insert(order.end(), {m_username, m_password, m_showPassword, m_save, m_useThese});
+    setTabChain(order);
+    validate();
+    Q_EMIT controlsChanged(this);
+}
