@@ -1,10 +1,8 @@
 #include "requesters/VLPasswordRequester.h"
 
-#include "RFBProtocol.h"
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
+#include "entries/RFBProtocol.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "entries/VLGlobalPolicy.h"

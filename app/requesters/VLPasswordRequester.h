@@ -6,7 +6,7 @@
 // The entry's stored security type is chosen first, and its stored credentials fill the rows.
 #pragma once
 
-#include "VLPasswordRequesterForm.h"
+#include "requesters/VLPasswordRequesterForm.h"
 
 class RFBServerSettings;
 

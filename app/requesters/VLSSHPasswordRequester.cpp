@@ -1,10 +1,10 @@
 #include "requesters/VLSSHPasswordRequester.h"
 
-#include "VLPasswordRequesterForm.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
+#include "requesters/VLPasswordRequesterForm.h"
 #include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
 

@@ -1,7 +1,7 @@
 #include "requesters/VLVLPPasswordRequester.h"
 
-#include "VLPProtocol.h"
-#include "VLPSettings.h"
+#include "entries/VLPProtocol.h"
+#include "entries/VLPSettings.h"
 #include "system/KLocalize.h"
 
 namespace {

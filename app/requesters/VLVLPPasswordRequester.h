@@ -5,7 +5,7 @@
 // other computers that ask. Nothing stored prefills it.
 #pragma once
 
-#include "VLPasswordRequesterForm.h"
+#include "requesters/VLPasswordRequesterForm.h"
 
 class VLVLPPasswordRequester : public VLPasswordRequesterForm {
     Q_OBJECT

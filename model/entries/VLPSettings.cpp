@@ -1,10 +1,8 @@
 #include "entries/VLPSettings.h"
 
-#include "VLFormItem.h"
-#include "VLPProtocol.h"
-#include "VLSettingsModelValidateError.h"
 #include "core/KDebug.h"
 #include "entries/VLFormItem.h"
+#include "entries/VLPProtocol.h"
 #include "entries/VLSettingsModelValidateError.h"
 #include "system/KLocalize.h"
 

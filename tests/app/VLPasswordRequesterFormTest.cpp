@@ -1,18 +1,18 @@
 // The VNC and VUNE credential forms, which share one form: for each protocol's methods the rows
 // it must have and when it may be sent, the method chosen first, what is carried over a change of
 // method and where the save switch comes from.
-#include "VLPasswordRequester.h"
-#include "VLVLPPasswordRequester.h"
+#include "requesters/VLPasswordRequester.h"
+#include "requesters/VLVLPPasswordRequester.h"
 
-#include "RFBProtocol.h"
-#include "RFBServerSettings.h"
-#include "RFBSettings.h"
-#include "VLGlobalPolicy.h"
-#include "VLPProtocol.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBProtocol.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "entries/VLPProtocol.h"
 
 #include "AppTestEnvironment.h"
 

@@ -1,11 +1,11 @@
-#include "VLPasswordRequesterForm.h"
+#include "requesters/VLPasswordRequesterForm.h"
 
-#include "VLCheckBoxWithTextCutting.h"
-#include "VLGlobalPolicy.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/VLGlobalPolicy.h"
+#include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
 
 #include <QButtonGroup>
