@@ -49,8 +49,8 @@ TEST(KByteReader, ReadsFieldsInSequenceAndMixesTheOrders) {
     EXPECT_EQ(0x0203u, in.u16be());
     EXPECT_EQ(0x0504u, in.u16le());
     EXPECT_EQ(0x06070809u, in.u32be());
-    EXPECT_EQ(5u, in.remaining());
-    in.skip(1);
+    EXPECT_EQ(7u, in.remaining());
+    in.skip(3);
     EXPECT_EQ(0xF00F0E0Du, in.u32le());
     EXPECT_EQ(0u, in.remaining());
     EXPECT_TRUE(in.ok());
