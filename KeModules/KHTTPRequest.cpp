@@ -2,6 +2,7 @@
 
 #include "KHTTPHeader.h"
 #include "core/KData.h"
+#include "core/KHex.h"
 #include "core/KString.h"
 #include "crypto/KBase64.h"
 
@@ -19,28 +20,14 @@ bool khttpConstantTimeEquals(const std::string& a, const std::string& b) {
     return difference == 0;
 }
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::string khttpPercentDecode(const std::string& text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = hexDigitValue(uint8_t(text[i + 1]));
+            const int low = hexDigitValue(uint8_t(text[i + 2]));
             if (high >= 0 && low >= 0) {
                 out.push_back(static_cast<char>(high * 16 + low));
                 i += 2;

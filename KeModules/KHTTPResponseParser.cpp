@@ -2,6 +2,7 @@
 
 #include "KHTTPHeader.h"
 #include "KHTTPResponse.h"
+#include "core/KHex.h"
 
 #include <algorithm>
 
@@ -42,22 +43,7 @@ int64_t decimal(const std::string& text) {
 // Hex digits, at most 15 of them (chunk extensions after ";" are ignored); -1 otherwise.
 int64_t hexSize(const std::string& line) {
     const std::string digits = trimmed(line.substr(0, line.find(';')));
-    if (digits.empty() || digits.size() > 15)
-        return -1;
-    int64_t value = 0;
-    for (char c : digits) {
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
-            return -1;
-        value = value * 16 + v;
-    }
-    return value;
+    return hexNumber(digits.data(), digits.size());
 }
 
 }  // namespace

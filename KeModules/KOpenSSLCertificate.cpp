@@ -1,5 +1,7 @@
 #include "KOpenSSLCertificate.h"
 
+#include "core/KHex.h"
+
 #include <openssl/err.h>
 
 #include <openssl/evp.h>
@@ -82,14 +84,7 @@ KSmartPtr<KString> KOpenSSLCertificate::fingerprint() {
     KSmartPtr<KData> sha1 = digest();
     if (!sha1)
         return nullptr;
-    const unsigned char* bytes = static_cast<const unsigned char*>(sha1->bytes());
-    std::string text;
-    for (uint64_t i = 0; i < sha1->length(); ++i) {
-        char pair[4];
-        std::snprintf(pair, sizeof pair, i ? ":%02x" : "%02x", bytes[i]);
-        text += pair;
-    }
-    return KString::stringWithUTF8String(text.c_str());
+    return KString::stringWithUTF8String(hexString(sha1->bytes(), sha1->length(), false, ':').c_str());
 }
 
 KSmartPtr<KData> KOpenSSLCertificate::publicKeyData() {

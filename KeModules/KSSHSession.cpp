@@ -3,6 +3,7 @@
 #include "KSSHChannel.h"
 #include "core/KArray.h"
 #include "core/KData.h"
+#include "core/KHex.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "core/KThread.h"
@@ -42,13 +43,7 @@ void initialiseLibraryOnce() {
 const char* utf8(KString* text) { return text ? text->UTF8String() : ""; }
 
 KSmartPtr<KString> hexText(const unsigned char* bytes, size_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < length; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return KString::stringWithUTF8String(text.c_str());
+    return KString::stringWithUTF8String(hexString(bytes, length).c_str());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "core/KLog.h"
 #include "crypto/KAESCryptorCBC.h"
 #include "crypto/KSHA.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,21 +68,21 @@ KResult RFBAppleEncryptedInputStream::fill(uint32_t wanted) {
 }
 
 KResult RFBAppleEncryptedInputStream::verifyPacket() {
-    const uint32_t encryptedLength = uint32_t(m_packet[0]) << 8 | m_packet[1];
+    const uint32_t encryptedLength = KByteReader(m_packet, 2).u16be();
     uint8_t* body = m_packet + 2;
     if (m_cryptor->decryptBytes(body, encryptedLength, nullptr) != KResultOK) {
         logMessage(kModule, this, 2, "encrypted stream corruption!");
         return KResultFail;
     }
-    const uint32_t payloadLength = uint32_t(body[0]) << 8 | body[1];
+    const uint32_t payloadLength = KByteReader(body, 2).u16be();
     // A payload that leaves no room for its header and digest cannot come from a sender that
     // follows the format; its digest would be read out of the payload.
     if (payloadLength > maximumPayloadLength || payloadLength > encryptedLength - packetOverhead) {
         logMessage(kModule, this, 2, "invalid decrypted packet size!");
         return KResultFail;
     }
-    const uint8_t sequence[4] = {uint8_t(m_sequence >> 24), uint8_t(m_sequence >> 16), uint8_t(m_sequence >> 8),
-                                 uint8_t(m_sequence)};
+    uint8_t sequence[4];
+    KByteWriter(sequence).u32be(m_sequence);
     uint8_t digest[digestLength];
     m_digest->reset();
     m_digest->update(sequence, sizeof sequence);
@@ -125,7 +127,7 @@ KResult RFBAppleEncryptedInputStream::read(void* buffer, uint64_t capacity, uint
     KResult r = fill(2);
     if (r != KResultOK)
         return r;
-    const uint32_t encryptedLength = uint32_t(m_packet[0]) << 8 | m_packet[1];
+    const uint32_t encryptedLength = KByteReader(m_packet, 2).u16be();
     if (encryptedLength > maximumEncryptedLength || encryptedLength < minimumEncryptedLength ||
         encryptedLength % blockLength != 0) {
         logMessage(kModule, this, 2, "invalid encrypted packet size!");

@@ -1,6 +1,7 @@
 #include "RFBAppleFileCopy.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include "entries/RFBProtocol.h"
 
@@ -11,45 +12,32 @@
 
 namespace {
 
-struct Writer {
-    std::string bytes;
-    void u8(uint32_t v) { bytes.push_back(char(v)); }
-    void u16(uint32_t v) {
-        u8(v >> 8);
-        u8(v);
+// A date as the format writes it: 16 high and 32 low bits of seconds since 1904, then a 16-bit
+// fraction that is always 0; all zeros for no date.
+void writeDate(KByteWriter& w, const RFBAppleFileDate& d) {
+    if (!d.present) {
+        w.zeros(8);
+        return;
     }
-    void u32(uint32_t v) {
-        u16(v >> 16);
-        u16(v & 0xFFFF);
-    }
-    void u64(uint64_t v) {
-        u32(uint32_t(v >> 32));
-        u32(uint32_t(v));
-    }
-    void raw(const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); }
-    void date(const RFBAppleFileDate& d) {
-        if (!d.present) {
-            raw("\0\0\0\0\0\0\0\0", 8);
-            return;
-        }
-        u16(uint32_t(d.seconds1904 >> 32) & 0xFFFF);
-        u32(uint32_t(d.seconds1904));
-        u16(0);
-    }
-};
+    w.u16be(uint16_t(d.seconds1904 >> 32));
+    w.u32be(uint32_t(d.seconds1904));
+    w.u16be(0);
+}
 
-RFBAppleFileDate readDate(const RFBBigEndianReader& in, uint64_t at) {
+RFBAppleFileDate readDate(const KByteReader& in, uint64_t at) {
     RFBAppleFileDate d;
-    const uint64_t high = in.u16At(at), low = in.u32At(at + 2), fraction = in.u16At(at + 6);
+    const uint64_t high = in.u16beAt(at), low = in.u32beAt(at + 2), fraction = in.u16beAt(at + 6);
     d.present = high || low || fraction;
     d.seconds1904 = high << 32 | low;
     return d;
 }
 
-KResult append(KMutableData* out, const Writer& w) {
+KResult append(KMutableData* out, const KByteWriter& w) {
     if (!out)
         return KResultInvalidArguments;
-    out->appendBytes(w.bytes.data(), w.bytes.size());
+    if (!w.ok())
+        return KResultFail;
+    out->appendBytes(w.data(), w.size());
     return KResultOK;
 }
 
@@ -72,25 +60,25 @@ const uint8_t* RFBAppleFileCopy::symbolicLinkFinderInfo() { return kLinkFinderIn
 KResult RFBAppleFileCopy::appendPathRecord(KMutableData* out, uint32_t hz0, const std::string& path) {
     if (path.size() > 65535)
         return KResultFail;
-    Writer w;
-    w.u32(hz0);
-    w.u32(0);
-    w.u16(uint32_t(path.size()));
-    w.raw(path.data(), path.size());
+    KByteWriter w;
+    w.u32be(hz0);
+    w.u32be(0);
+    w.u16be(uint16_t(path.size()));
+    w.bytes(path.data(), path.size());
     w.u8(0);
     return append(out, w);
 }
 
 KResult RFBAppleFileCopy::appendTotals(KMutableData* out, uint64_t fileSize, uint64_t fileCount, uint64_t folderCount) {
-    Writer w;
-    w.u32(1);
-    w.u32(0);
-    w.u64(fileSize);
-    w.u64((fileSize + 4095) / 4096 * 4096);
-    w.u64(fileCount);
-    w.u64(fileCount);
-    w.u64(folderCount);
-    w.u32(0);
+    KByteWriter w;
+    w.u32be(1);
+    w.u32be(0);
+    w.u64be(fileSize);
+    w.u64be((fileSize + 4095) / 4096 * 4096);
+    w.u64be(fileCount);
+    w.u64be(fileCount);
+    w.u64be(folderCount);
+    w.u32be(0);
     return append(out, w);
 }
 
@@ -98,50 +86,50 @@ KResult RFBAppleFileCopy::appendItem(KMutableData* out, const RFBAppleFileItem& 
     const bool link = item.type == RFBAppleFileItemSymbolicLink;
     if (item.name.size() >= 65536 || (link && (item.linkTarget.empty() || item.linkTarget.size() > 65536)))
         return KResultFail;
-    Writer w;
+    KByteWriter w;
     w.u8(item.type);
     w.u8(0);
-    w.raw(link ? kLinkFinderInfo : item.finderInfo, 16);
+    w.bytes(link ? kLinkFinderInfo : item.finderInfo, 16);
     static const uint8_t zeros[16] = {};
-    w.raw(link ? zeros : item.extendedFinderInfo, 16);
-    w.u64(0);
-    w.u64(item.type == RFBAppleFileItemFolder ? 0 : item.size);
-    w.date(item.creation);
-    w.date(item.contentModification);
-    w.date(item.attributeModification);
-    w.date(item.attributeModification);
-    w.date(RFBAppleFileDate());
-    w.u32(item.level);
-    w.u16(item.permissions);
-    w.u32(item.textEncodingHint);
-    w.u16(uint32_t(item.name.size()));
-    w.u16(link ? uint32_t(item.linkTarget.size() - 1) : 0);
-    w.raw(item.name.data(), item.name.size());
+    w.bytes(link ? zeros : item.extendedFinderInfo, 16);
+    w.u64be(0);
+    w.u64be(item.type == RFBAppleFileItemFolder ? 0 : item.size);
+    writeDate(w, item.creation);
+    writeDate(w, item.contentModification);
+    writeDate(w, item.attributeModification);
+    writeDate(w, item.attributeModification);
+    writeDate(w, RFBAppleFileDate());
+    w.u32be(item.level);
+    w.u16be(item.permissions);
+    w.u32be(item.textEncodingHint);
+    w.u16be(uint16_t(item.name.size()));
+    w.u16be(link ? uint16_t(item.linkTarget.size() - 1) : 0);
+    w.bytes(item.name.data(), item.name.size());
     w.u8(0);
     if (link)
-        w.raw(item.linkTarget.data(), item.linkTarget.size());
+        w.bytes(item.linkTarget.data(), item.linkTarget.size());
     return append(out, w);
 }
 
 KResult RFBAppleFileCopy::appendDataBlock(KMutableData* out, const void* bytes, uint32_t length) {
     if (!bytes && length)
         return KResultInvalidArguments;
-    Writer w;
-    w.u32(length);
-    w.raw(bytes, length);
+    KByteWriter w;
+    w.u32be(length);
+    w.bytes(bytes, length);
     return append(out, w);
 }
 
 KResult RFBAppleFileCopy::parsePathRecord(const uint8_t* payload, uint64_t length, uint32_t* hz0, uint32_t* hz1,
                                           std::string* path) {
-    const RFBBigEndianReader in(payload, length);
-    const uint64_t pathLength = in.u16At(8);
+    const KByteReader in(payload, length);
+    const uint64_t pathLength = in.u16beAt(8);
     if (!in.ok() || length < pathRecordHead + pathLength + 1 || payload[pathRecordHead + pathLength] != 0)
         return KResultRFBInvalidServerData;
     if (hz0)
-        *hz0 = in.u32At(0);
+        *hz0 = in.u32beAt(0);
     if (hz1)
-        *hz1 = in.u32At(4);
+        *hz1 = in.u32beAt(4);
     if (path)
         path->assign(reinterpret_cast<const char*>(payload) + pathRecordHead, size_t(pathLength));
     return KResultOK;
@@ -150,13 +138,13 @@ KResult RFBAppleFileCopy::parsePathRecord(const uint8_t* payload, uint64_t lengt
 KResult RFBAppleFileCopy::parseTotals(const uint8_t* payload, uint64_t length, RFBAppleFileTotals* totals) {
     if (!payload || length < totalsRecordLength)
         return KResultRFBInvalidServerData;
-    const RFBBigEndianReader in(payload, length);
+    const KByteReader in(payload, length);
     if (totals) {
-        totals->fileSize = in.u64At(8);
-        totals->paddedFileSize = in.u64At(16);
-        totals->fileCount = in.u64At(24);
-        totals->forkCount = in.u64At(32);
-        totals->folderCount = in.u64At(40);
+        totals->fileSize = in.u64beAt(8);
+        totals->paddedFileSize = in.u64beAt(16);
+        totals->fileCount = in.u64beAt(24);
+        totals->forkCount = in.u64beAt(32);
+        totals->folderCount = in.u64beAt(40);
     }
     return KResultOK;
 }
@@ -164,10 +152,10 @@ KResult RFBAppleFileCopy::parseTotals(const uint8_t* payload, uint64_t length, R
 KResult RFBAppleFileCopy::parseItem(const uint8_t* payload, uint64_t length, RFBAppleFileItem* item) {
     if (!payload || length < itemRecordHead + 1)
         return KResultRFBInvalidServerData;
-    const RFBBigEndianReader in(payload, length);
+    const KByteReader in(payload, length);
     const uint8_t type = in.u8At(0);
-    const uint64_t nameLength = in.u16At(100);
-    const uint64_t linkField = in.u16At(102);
+    const uint64_t nameLength = in.u16beAt(100);
+    const uint64_t linkField = in.u16beAt(102);
     const uint64_t linkLength = type == RFBAppleFileItemSymbolicLink ? linkField + 1 : 0;
     if (type < RFBAppleFileItemFile || type > RFBAppleFileItemSymbolicLink)
         return KResultRFBInvalidServerData;
@@ -178,15 +166,15 @@ KResult RFBAppleFileCopy::parseItem(const uint8_t* payload, uint64_t length, RFB
     item->type = type;
     std::memcpy(item->finderInfo, payload + 2, 16);
     std::memcpy(item->extendedFinderInfo, payload + 18, 16);
-    item->size = in.u64At(42);
+    item->size = in.u64beAt(42);
     item->creation = readDate(in, 50);
     item->contentModification = readDate(in, 58);
     item->attributeModification = readDate(in, 66);
     item->access = readDate(in, 74);
     item->backup = readDate(in, 82);
-    item->level = in.u32At(90);
-    item->permissions = in.u16At(94);
-    item->textEncodingHint = in.u32At(96);
+    item->level = in.u32beAt(90);
+    item->permissions = in.u16beAt(94);
+    item->textEncodingHint = in.u32beAt(96);
     item->name.assign(reinterpret_cast<const char*>(payload) + itemRecordHead, size_t(nameLength));
     item->linkTarget.assign(reinterpret_cast<const char*>(payload) + itemRecordHead + nameLength + 1,
                             size_t(linkLength));
@@ -195,8 +183,8 @@ KResult RFBAppleFileCopy::parseItem(const uint8_t* payload, uint64_t length, RFB
 
 KResult RFBAppleFileCopy::parseDataBlock(const uint8_t* payload, uint64_t length, const uint8_t** data,
                                          uint32_t* size) {
-    const RFBBigEndianReader in(payload, length);
-    const uint32_t chunk = in.u32At(0);
+    const KByteReader in(payload, length);
+    const uint32_t chunk = in.u32beAt(0);
     if (!in.ok() || uint64_t(chunk) > length - dataBlockHead)
         return KResultRFBInvalidServerData;
     if (data)
@@ -211,14 +199,14 @@ KResult RFBAppleFileCopy::parseCompressedBlock(const uint8_t* payload, uint64_t 
                                                uint32_t* compressedSize, bool* sizeMatches) {
     if (!payload || length < compressedBlockHead)
         return KResultRFBInvalidServerData;
-    const RFBBigEndianReader in(payload, length);
-    const uint32_t z = in.u32At(6);
+    const KByteReader in(payload, length);
+    const uint32_t z = in.u32beAt(6);
     if (uint64_t(z) > length - compressedBlockHead)
         return KResultRFBInvalidServerData;
     if (type)
-        *type = in.u16At(0);
+        *type = in.u16beAt(0);
     if (uncompressedSize)
-        *uncompressedSize = in.u32At(2);
+        *uncompressedSize = in.u32beAt(2);
     if (data)
         *data = payload + compressedBlockHead;
     if (compressedSize)
@@ -230,12 +218,12 @@ KResult RFBAppleFileCopy::parseCompressedBlock(const uint8_t* payload, uint64_t 
 
 KResult RFBAppleFileCopy::parseEndStatus(const uint8_t* payload, uint64_t length, uint16_t* errorCode,
                                          std::string* newName) {
-    const RFBBigEndianReader in(payload, length);
-    const uint64_t nameLength = in.u16At(2);
+    const KByteReader in(payload, length);
+    const uint64_t nameLength = in.u16beAt(2);
     if (!in.ok() || length < endStatusHead + nameLength)
         return KResultRFBInvalidServerData;
     if (errorCode)
-        *errorCode = in.u16At(0);
+        *errorCode = in.u16beAt(0);
     if (newName)
         newName->assign(reinterpret_cast<const char*>(payload) + endStatusHead, size_t(nameLength));
     return KResultOK;
@@ -244,7 +232,7 @@ KResult RFBAppleFileCopy::parseEndStatus(const uint8_t* payload, uint64_t length
 KResult RFBAppleFileCopy::parseProgress(const uint8_t* payload, uint64_t length, double* progress) {
     if (!payload || length < progressRecordLength)
         return KResultRFBInvalidServerData;
-    const uint64_t bits = RFBBigEndianReader(payload, length).u64At(0);
+    const uint64_t bits = KByteReader(payload, length).u64beAt(0);
     if (progress)
         std::memcpy(progress, &bits, sizeof *progress);
     return KResultOK;

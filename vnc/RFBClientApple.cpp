@@ -4,7 +4,7 @@
 // and reports without it, like the other message readers.
 #include "RFBClient.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "MRFBClientDelegate.h"
 #include "RFBNetworkDest.h"
@@ -43,15 +43,6 @@ KSmartPtr<KMutableDictionary> displayEntry() { return KMutableDictionary::dictio
 void setNumber(KMutableDictionary* d, const char* key, const KSmartPtr<KNumber>& value) {
     d->setObjectForKey(value.get(), KString::stringWithUTF8String(key).get());
 }
-
-double beDouble(const RFBBigEndianReader& in, uint64_t offset) {
-    const uint64_t bits = in.u64At(offset);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-int16_t s16At(const RFBBigEndianReader& in, uint64_t offset) { return int16_t(in.u16At(offset)); }
 
 // One inflate call into a buffer of the announced size: 0, or -1 when zlib fails. A stream that
 // holds more than the buffer stops at its end; `produced`, when given, is what was written.
@@ -121,11 +112,11 @@ KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(head);
-    const int64_t width = in.u16();
-    const int64_t height = in.u16();
-    const uint32_t flags = in.u32();
-    const uint32_t count = in.u16();
+    KByteReader in(head);
+    const int64_t width = in.u16be();
+    const int64_t height = in.u16be();
+    const uint32_t flags = in.u32be();
+    const uint32_t count = in.u16be();
     const uint64_t recordsLength = uint64_t(count) * displayRecordLength;
     r = state.source->growNetworkBuffer(recordsLength);
     if (r < 0)
@@ -153,17 +144,17 @@ KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
     setNumber(whole.get(), "height", KNumber::numberWithInt(int32_t(fbHeight)));
     displays->addObject(whole.get());
     uint32_t current = wholeDesktopId;
-    const RFBBigEndianReader records(state.source->networkBuffer(), recordsLength);
+    const KByteReader records(state.source->networkBuffer(), recordsLength);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t at = uint64_t(i) * displayRecordLength;
-        const uint32_t id = records.u32At(at);
-        const int32_t w = records.u16At(at + 4);
-        const int32_t h = records.u16At(at + 6);
+        const uint32_t id = records.u32beAt(at);
+        const int32_t w = records.u16beAt(at + 4);
+        const int32_t h = records.u16beAt(at + 6);
         logMessage(kModule, this, 3, "Apple DisplayInfo display %d: id = %8.8X, width = %d, height = %d, magic %x.",
-                   int(i), id, int(w), int(h), records.u32At(at + 8));
+                   int(i), id, int(w), int(h), records.u32beAt(at + 8));
         logMessage(kModule, this, 3, "Apple DisplayInfo display %d: bpp %d, true colour %d, max %d/%d/%d.", int(i),
-                   int(records.u8At(at + 12)), int(records.u8At(at + 15)), int(records.u16At(at + 16)),
-                   int(records.u16At(at + 18)), int(records.u16At(at + 20)));
+                   int(records.u8At(at + 12)), int(records.u8At(at + 15)), int(records.u16beAt(at + 16)),
+                   int(records.u16beAt(at + 18)), int(records.u16beAt(at + 20)));
         KSmartPtr<KMutableDictionary> entry = displayEntry();
         setNumber(entry.get(), "height", KNumber::numberWithInt(h));
         setNumber(entry.get(), "width", KNumber::numberWithInt(w));
@@ -186,16 +177,16 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(head);
-    const uint32_t size = in.u16();
-    const uint32_t version = in.u16();
-    const int64_t width = in.u16();
-    const int64_t height = in.u16();
-    const int64_t scaledWidth = in.u16();
-    const int64_t scaledHeight = in.u16();
-    const uint32_t displayId = in.u32();
-    const uint32_t flags = in.u32();
-    const uint32_t count = in.u16();
+    KByteReader in(head);
+    const uint32_t size = in.u16be();
+    const uint32_t version = in.u16be();
+    const int64_t width = in.u16be();
+    const int64_t height = in.u16be();
+    const int64_t scaledWidth = in.u16be();
+    const int64_t scaledHeight = in.u16be();
+    const uint32_t displayId = in.u32be();
+    const uint32_t flags = in.u32be();
+    const uint32_t count = in.u16be();
     logMessage(kModule, this, 3, "Apple DisplayInfo2: width = %d, height = %d, scaledWidth = %d, scaledHeight = %d.",
                int(width), int(height), int(scaledWidth), int(scaledHeight));
     logMessage(kModule, this, 3,
@@ -220,19 +211,19 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
         return r;
     int64_t currentWidth = width, currentHeight = height;
     int64_t currentScaledWidth = scaledWidth, currentScaledHeight = scaledHeight;
-    const RFBBigEndianReader records(state.source->networkBuffer(), recordsLength);
+    const KByteReader records(state.source->networkBuffer(), recordsLength);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t at = uint64_t(i) * displayRecord2Length;
-        const double displayScale = beDouble(records, at);
-        const double scale = beDouble(records, at + 8);
-        const uint32_t id = records.u32At(at + 16);
-        const int64_t top = s16At(records, at + 20), left = s16At(records, at + 22);
-        const int64_t bottom = s16At(records, at + 24), right = s16At(records, at + 26);
-        const int64_t sTop = s16At(records, at + 28), sLeft = s16At(records, at + 30);
-        const int64_t sBottom = s16At(records, at + 32), sRight = s16At(records, at + 34);
+        const double displayScale = records.f64beAt(at);
+        const double scale = records.f64beAt(at + 8);
+        const uint32_t id = records.u32beAt(at + 16);
+        const int64_t top = records.s16beAt(at + 20), left = records.s16beAt(at + 22);
+        const int64_t bottom = records.s16beAt(at + 24), right = records.s16beAt(at + 26);
+        const int64_t sTop = records.s16beAt(at + 28), sLeft = records.s16beAt(at + 30);
+        const int64_t sBottom = records.s16beAt(at + 32), sRight = records.s16beAt(at + 34);
         logMessage(kModule, this, 3,
                    "Apple DisplayInfo2: display %d: id %8x, displayScale %lf, scale %lf, flags %8.8x.", int(i), id,
-                   displayScale, scale, records.u32At(at + 36));
+                   displayScale, scale, records.u32beAt(at + 36));
         logMessage(kModule, this, 3, "Apple DisplayInfo2: display %d: rect %d:%d -> %d:%d.", int(i), int(left),
                    int(top), int(right), int(bottom));
         logMessage(kModule, this, 3, "Apple DisplayInfo2: display %d: scaled rect %d:%d -> %d:%d.", int(i), int(sLeft),
@@ -282,7 +273,7 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
     KResult r = state.source->readFully(lengthBytes, 2);
     if (r < 0)
         return r;
-    const uint32_t nameLength = RFBBigEndianReader(lengthBytes).u16();
+    const uint32_t nameLength = KByteReader(lengthBytes).u16be();
     if (nameLength > userInfoMaximumName) {
         logMessage(kModule, this, 1, "name is too big: %d.", int(nameLength));
         return KResultRFBInvalidServerData;
@@ -299,9 +290,9 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
         r = state.source->readFully(pictureHead, sizeof pictureHead);
         if (r < 0)
             return r;
-        RFBBigEndianReader in(pictureHead);
-        const uint32_t size = in.u32();
-        const uint32_t encoding = in.u32();
+        KByteReader in(pictureHead);
+        const uint32_t size = in.u32be();
+        const uint32_t encoding = in.u32be();
         logMessage(kModule, this, 3, "Apple UserInfo image %dx%d, imageSize = %d, encoding = %d.", int(width),
                    int(height), int(size), int(encoding));
         if (size > userInfoMaximumPicture) {
@@ -365,7 +356,7 @@ KResult RFBClient::readAppleEncryptionInfo() {
     KResult r = state.source->readFully(info, sizeof info);
     if (r < 0)
         return r;
-    logMessage(kModule, this, 2, "encryptionMethod %d.", int(RFBBigEndianReader(info).u32()));
+    logMessage(kModule, this, 2, "encryptionMethod %d.", int(KByteReader(info).u32be()));
     KSmartPtr<KAESCryptorECB> cipher;
     KSmartPtr<RFBNetworkDest> dest;
     {
@@ -422,7 +413,7 @@ KResult RFBClient::readAppleMiscStatus() {
     const KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0 || !m_delegate)
         return r;
-    const uint32_t code = RFBBigEndianReader(bytes).u16At(5);
+    const uint32_t code = KByteReader(bytes).u16beAt(5);
     MRFBClientDelegate* delegate = m_delegate;
     switch (code) {
     case RFBAppleMiscStatusLocalUserClosedConnection:
@@ -475,11 +466,11 @@ KResult RFBClient::readAppleClipboardResponse() {
     KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(bytes);
+    KByteReader in(bytes);
     in.skip(3);
-    const uint32_t requestId = in.u32();
-    const uint32_t uncompressedSize = in.u32();
-    const uint32_t compressedSize = in.u32();
+    const uint32_t requestId = in.u32be();
+    const uint32_t uncompressedSize = in.u32be();
+    const uint32_t compressedSize = in.u32be();
     logMessage(kModule, this, 3,
                "ServerClipboardResponse: requestId 0x%8.8X, uncompressed size %d, compressed size %d.", requestId,
                int(uncompressedSize), int(compressedSize));
@@ -516,11 +507,11 @@ KResult RFBClient::readAppleDragEvent() {
     KResult r = state.source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(bytes);
+    KByteReader in(bytes);
     in.skip(3);
-    const uint32_t sessionId = in.u32();
-    const uint32_t uncompressedSize = in.u32();
-    const uint32_t compressedSize = in.u32();
+    const uint32_t sessionId = in.u32be();
+    const uint32_t uncompressedSize = in.u32be();
+    const uint32_t compressedSize = in.u32be();
     logMessage(kModule, this, 3,
                "Apple ServerDragEvent: pasteboardSessionID 0x%8.8X, uncompressedSize %d, compressedSize %d", sessionId,
                int(uncompressedSize), int(compressedSize));
@@ -556,10 +547,10 @@ KResult RFBClient::readAppleFileRequest() {
     KResult r = state.source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(bytes);
+    KByteReader in(bytes);
     const uint32_t p0 = in.u8(), p1 = in.u8(), p2 = in.u8();
-    const uint32_t sessionId = in.u32();
-    const uint32_t pathLength = in.u32();
+    const uint32_t sessionId = in.u32be();
+    const uint32_t pathLength = in.u32be();
     logMessage(kModule, this, 3, "ServerFileRequest: p0 %d p1 %d p2 %d, sessionID %d, pathLen %d.", int(p0), int(p1),
                int(p2), int(sessionId), int(pathLength));
     if (pathLength == 0)
@@ -589,12 +580,12 @@ KResult RFBClient::readAppleFileCopy() {
     KResult r = state.source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(bytes);
+    KByteReader in(bytes);
     in.skip(1);
-    const uint32_t length = in.u32();
+    const uint32_t length = in.u32be();
     in.skip(2);
-    const uint32_t command = in.u16();
-    const uint32_t sessionId = in.u32();
+    const uint32_t command = in.u16be();
+    const uint32_t sessionId = in.u32be();
     // The length counts the command and session id that were read with the head.
     if (length < 8 || length - 8 > state.maximumLength) {
         logMessage(kModule, this, 1, "ServerFileCopy: length %u refused.", length);

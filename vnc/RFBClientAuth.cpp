@@ -2,7 +2,7 @@
 // log line.
 #include "RFBClient.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
@@ -87,9 +87,9 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
     KResult r = m_source->readFully(head, 4);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(head);
-    const uint32_t generator = in.u16();
-    const uint32_t keyLength = in.u16();
+    KByteReader in(head);
+    const uint32_t generator = in.u16be();
+    const uint32_t keyLength = in.u16be();
     logMessage(kModule, this, 3, "len %d.", int(keyLength));
     if (keyLength < RFBAuth::appleDHMinimumKeyLength || keyLength > RFBAuth::appleDHMaximumKeyLength) {
         logMessage(kModule, this, 2, "Diffie-Hellman key length %d refused.", int(keyLength));
@@ -162,10 +162,10 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
     KResult r = m_source->readFully(values, sizeof values);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(values);
-    const uint64_t generator = in.u64();
-    const uint64_t modulus = in.u64();
-    const uint64_t serverValue = in.u64();
+    KByteReader in(values);
+    const uint64_t generator = in.u64be();
+    const uint64_t modulus = in.u64be();
+    const uint64_t serverValue = in.u64be();
     // A modulus below 2 leaves no group at all (and 0 would divide by zero).
     if (modulus < 2) {
         logMessage(kModule, this, 2, "MS-Logon II modulus refused.");
@@ -175,7 +175,7 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
     r = RFBAuth::randomBytes(randomValue, sizeof randomValue);
     if (r < 0)
         return r;
-    const uint64_t privateValue = RFBBigEndianReader(randomValue).u64() & 0x7FFFFFFFull;
+    const uint64_t privateValue = KByteReader(randomValue).u64be() & 0x7FFFFFFFull;
     uint8_t publicValue[8];
     putBE64(publicValue, RFBAuth::powerMod64(generator, privateValue, modulus));
     r = m_dest->writeBytes(publicValue, sizeof publicValue);
@@ -214,7 +214,7 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
-    const uint32_t word = RFBBigEndianReader(bytes).u32();
+    const uint32_t word = KByteReader(bytes).u32be();
     logMessage(kModule, this, 3, "SecurityResult = %8.8X.", word);
     m_errorText = nullptr;
     if (word == RFBSecurityResultFailed && m_reasonInSecurityResult) {

@@ -1,7 +1,7 @@
 // The rich-clipboard server messages: pasteboard offers, requests and typed data.
 #include "RFBClient.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "MRFBClientDelegate.h"
 #include "RFBNetworkSource.h"
@@ -24,7 +24,7 @@ KResult readField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KMutable
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const uint32_t count = RFBBigEndianReader(head).u32();
+    const uint32_t count = KByteReader(head).u32be();
     if (count == 0)
         return KResultOK;
     if (count > maximum) {
@@ -101,7 +101,7 @@ KResult RFBClient::readRichClipboardRequest() {
     if (r < 0 || dropped)
         return r;
     if (state.delegate)
-        state.delegate->rfbClientDidReceiveRichClipboardRequest(this, RFBBigEndianReader(head).u32At(3), first.get(),
+        state.delegate->rfbClientDidReceiveRichClipboardRequest(this, KByteReader(head).u32beAt(3), first.get(),
                                                                 second.get());
     return KResultOK;
 }

@@ -2,7 +2,7 @@
 // session select and the client's pixel format.
 #include "RFBClient.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "RFBNetworkDest.h"
 #include "RFBNetworkSource.h"
@@ -123,7 +123,7 @@ KResult RFBClient::readLengthAndText(uint32_t* lengthOut) {
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
-    const uint32_t length = RFBBigEndianReader(bytes).u32();
+    const uint32_t length = KByteReader(bytes).u32be();
     if (uint64_t(length) + 1 > m_maximumMessageLength) {
         logMessage(kModule, this, 2, "announced length %u is beyond the limit.", length);
         return KResultRFBInvalidServerData;
@@ -181,7 +181,7 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
         r = m_source->readFully(bytes, 4);
         if (r < 0)
             return r;
-        const uint32_t type = RFBBigEndianReader(bytes).u32();
+        const uint32_t type = KByteReader(bytes).u32be();
         logMessage(kModule, this, 3, "(INIT) old server version, security type %x.", type);
         if (type == RFBSecurityNone || type == RFBSecurityVncAuth) {
             types->addObject(KNumber::numberWithInt(int32_t(type)).get());
@@ -253,9 +253,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     KResult r = m_source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const RFBBigEndianReader headIn(head);
-    const int64_t width = headIn.u16At(0);
-    const int64_t height = headIn.u16At(2);
+    const KByteReader headIn(head);
+    const int64_t width = headIn.u16beAt(0);
+    const int64_t height = headIn.u16beAt(2);
     m_width = width;
     m_height = height;
     logMessage(kModule, this, 3, "(INIT) server FB size %d:%d", int(width), int(height));
@@ -285,7 +285,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     }
     m_pixelFormat = format;
 
-    const uint32_t nameLength = headIn.u32At(20);
+    const uint32_t nameLength = headIn.u32beAt(20);
     uint32_t length = 0;
     // readLengthAndText reads the length itself; ServerInit's came with the head.
     if (uint64_t(nameLength) + 1 > m_maximumMessageLength) {
@@ -311,8 +311,8 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         return KResultOK;
     }
 
-    const RFBBigEndianReader nameIn(name, length);
-    const uint32_t flags = nameIn.u32At(2);
+    const KByteReader nameIn(name, length);
+    const uint32_t flags = nameIn.u32beAt(2);
     const bool observe = flags & 1;
     const bool control = (flags >> 1) & 1;
     const bool select = (flags >> 2) & 1;
@@ -345,10 +345,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         if (r < 0)
             return r;
         info[76] = 0;
-        const RFBBigEndianReader infoIn(info);
-        const uint32_t allowed = infoIn.u32At(4);
+        const KByteReader infoIn(info);
+        const uint32_t allowed = infoIn.u32beAt(4);
         const char* user = reinterpret_cast<const char*>(info + 12);
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16At(2)));
+        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
         logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", logSafeText(user).c_str());
         if (!(allowed & 3))
@@ -368,7 +368,7 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     KResult r = source->readFully(lengthBytes, 2);
     if (r < 0)
         return r;
-    const uint16_t length = RFBBigEndianReader(lengthBytes).u16();
+    const uint16_t length = KByteReader(lengthBytes).u16be();
     logMessage(kModule, this, 3, "(SS) payload len %d.", int(length));
     if (length != 80)
         logMessage(kModule, this, 3, "warning! message size mismatch.");
@@ -386,12 +386,12 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
         return r;
     record[80] = 0;
     const uint8_t* info = record + 4;
-    const RFBBigEndianReader recordIn(record);
-    const RFBBigEndianReader infoIn(info, sizeof record - 4);
-    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(recordIn.u16At(0)));
+    const KByteReader recordIn(record);
+    const KByteReader infoIn(info, sizeof record - 4);
+    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(recordIn.u16beAt(0)));
     logMessage(kModule, this, 3, "(SS) status %d.", int(record[2]));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16At(2)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32At(4)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
+    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32beAt(4)));
     logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
                logSafeText(reinterpret_cast<const char*>(info + 12)).c_str());
     if (status)

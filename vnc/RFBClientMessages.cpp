@@ -2,7 +2,7 @@
 // its decoders, and the session-time settings the controller sends.
 #include "RFBClient.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "MRFBClientDelegate.h"
 #include "RFBDecoder.h"
@@ -266,8 +266,8 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
         r = source->readFully(bytes, sizeof bytes);
         if (r < 0)
             return r;
-        const RFBBigEndianReader in(bytes);
-        return resizeDesktop(in.u16At(1), in.u16At(3));
+        const KByteReader in(bytes);
+        return resizeDesktop(in.u16beAt(1), in.u16beAt(3));
     }
     case RFBServerResizeFrameBuffer:
         logMessage(kModule, this, 2, "unsupported ResizeFrameBuffer message");
@@ -302,7 +302,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         return r;
     if (displayInfoSeen)
         *displayInfoSeen = false;
-    const uint32_t count = RFBBigEndianReader(head).u16At(1);
+    const uint32_t count = KByteReader(head).u16beAt(1);
     if (count == 0)
         return KResultOK;
     MRFBClientDelegate* delegate;
@@ -321,12 +321,12 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
             failed = true;
             break;
         }
-        RFBBigEndianReader in(rect);
-        const int64_t x = in.u16();
-        const int64_t y = in.u16();
-        const int64_t w = in.u16();
-        const int64_t h = in.u16();
-        const int32_t encoding = int32_t(in.u32());
+        KByteReader in(rect);
+        const int64_t x = in.u16be();
+        const int64_t y = in.u16be();
+        const int64_t w = in.u16be();
+        const int64_t h = in.u16be();
+        const int32_t encoding = in.s32be();
         if (!isKnownEncoding(encoding)) {
             logMessage(kModule, this, 2, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
             return KResultFail;
@@ -479,9 +479,9 @@ KResult RFBClient::readCopyRect(int64_t x, int64_t y, int64_t width, int64_t hei
     const KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0)
         return r;
-    RFBBigEndianReader in(bytes);
-    const int64_t sourceX = in.u16();
-    const int64_t sourceY = in.u16();
+    KByteReader in(bytes);
+    const int64_t sourceX = in.u16be();
+    const int64_t sourceY = in.u16be();
     if (!rectangleInFramebuffer(sourceX, sourceY, width, height)) {
         logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX), int(sourceY),
                    int(width), int(height));
@@ -533,7 +533,7 @@ KResult RFBClient::readServerCutText() {
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    const int32_t length = int32_t(RFBBigEndianReader(head).u32At(3));
+    const int32_t length = KByteReader(head).s32beAt(3);
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
         if (!accepted || !delegate) {
@@ -592,7 +592,7 @@ KResult RFBClient::readServerCutText() {
     r = source->readFully(flagBytes, sizeof flagBytes);
     if (r < 0)
         return r;
-    const uint32_t flags = RFBBigEndianReader(flagBytes).u32();
+    const uint32_t flags = KByteReader(flagBytes).u32be();
     // 64-bit: -4 - INT32_MIN does not fit the message's own width.
     const int64_t bytesLeft = -4 - int64_t(length);
     if (accepted && flags != RFBExtendedClipboardIgnored && delegate && uint64_t(bytesLeft) <= maximumLength)

@@ -1,6 +1,7 @@
 #include "RFBClipboard.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include "core/KInputStream.h"
 #include "core/KLog.h"
@@ -19,13 +20,6 @@ const char kModule[] = "RFBClipboard";
 const char* const kAcceptedRichTypes[] = {"public.utf8-plain-text", "public.png", "public.jpeg", "public.tiff",
                                           "public.rtf"};
 
-void putBE32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-
 // UltraVNC texts travel with Windows line ends and a terminating NUL.
 KSmartPtr<KString> textFromRecord(const uint8_t* bytes, uint64_t length) {
     if (length > 0)
@@ -42,7 +36,7 @@ KResult writeTextRecord(KOutputStream* out, KString* text) {
     if (bytes->length() + 1 > RFBClipboard::maximumUltraRecordLength)
         return KResultInvalidArguments;
     uint8_t head[4];
-    putBE32(head, uint32_t(bytes->length() + 1));
+    KByteWriter(head).u32be(uint32_t(bytes->length() + 1));
     KResult r = out->write(head, sizeof head);
     if (r >= 0 && bytes->length() > 0)
         r = out->write(bytes->bytes(), bytes->length());
@@ -56,7 +50,7 @@ KResult writeDataRecord(KOutputStream* out, KData* data) {
     if (data->length() + 1 > RFBClipboard::maximumUltraRecordLength)
         return KResultInvalidArguments;
     uint8_t head[4];
-    putBE32(head, uint32_t(data->length() + 1));
+    KByteWriter(head).u32be(uint32_t(data->length() + 1));
     KResult r = out->write(head, sizeof head);
     if (r >= 0 && data->length() > 0)
         r = out->write(data->bytes(), data->length());
@@ -138,7 +132,7 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
         KResult r = inflater->readFully(head, sizeof head, nullptr);
         if (r < 0)
             return r;
-        const uint32_t length = RFBBigEndianReader(head).u32();
+        const uint32_t length = KByteReader(head).u32be();
         if (length > maximumUltraRecordLength) {
             logMessage(kModule, this, 1, "extended clipboard record of %u bytes is beyond the limit.",
                        unsigned(length));

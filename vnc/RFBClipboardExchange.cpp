@@ -1,8 +1,8 @@
 #include "RFBClipboardExchange.h"
 
-#include "RFBBigEndianReader.h"
+#include "RFBProtocol.h"
 #include "core/KArray.h"
-#include "entries/RFBProtocol.h"
+#include "streams/KByteReader.h"
 
 namespace {
 
@@ -89,13 +89,13 @@ void RFBClipboardExchange::disableExtended() {
 
 bool RFBClipboardExchange::takeExtendedCaps(uint32_t flags, const uint8_t* limits, uint64_t length) {
     m_extendedCaps = flags;
-    RFBBigEndianReader in(limits, length);
+    KByteReader in(limits, length);
     for (int i = 0; i < 4; ++i) {
         if (!(flags & kFormats[i]))
             continue;
         if (in.remaining() < 4)
             break;
-        m_extendedLimits[i] = in.u32();
+        m_extendedLimits[i] = in.u32be();
     }
     if (m_extendedEnabled)
         return false;

@@ -1,6 +1,6 @@
 #include "RFBDecoderAppleCursor.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "core/KData.h"
 #include "core/KDebug.h"
@@ -182,7 +182,7 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint32_t id = RFBBigEndianReader(header).u32();
+    const uint32_t id = KByteReader(header).u32be();
     if (id < kFirstCachedId)
         return showPredefined(id);
 
@@ -208,7 +208,7 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
 
     if ((r = readFully(header, 4)) < 0)
         return r;
-    const uint64_t length = RFBBigEndianReader(header).u32();
+    const uint64_t length = KByteReader(header).u32be();
     if (length == 0)
         return showPredefined(0);
     if (length > UINT32_MAX)

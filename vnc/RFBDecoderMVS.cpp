@@ -1,6 +1,6 @@
 #include "RFBDecoderMVS.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "core/KLog.h"
 
@@ -11,7 +11,7 @@ KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t hei
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint32_t length = RFBBigEndianReader(header).u32();
+    const uint32_t length = KByteReader(header).u32be();
     if (length > kMaximumPacketLength) {
         logMessage("RFBDecoderMVS", this, 3, "error: packet is too big.");
         return KResultFBInvalidMessage;

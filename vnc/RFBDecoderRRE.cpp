@@ -1,6 +1,6 @@
 #include "RFBDecoderRRE.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 KResult RFBDecoderRRE::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
     return decodeSubrectangles(this, 2, x, y, width, height);
@@ -21,7 +21,7 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
     KResult r = decoder->readFully(header, uint64_t(4 + bpp));
     if (r < 0)
         return r;
-    const uint64_t count = RFBBigEndianReader(header).u32();
+    const uint64_t count = KByteReader(header).u32be();
     const uint32_t background = decoder->pixelValue(header + 4);
     // More sub-rectangles than pixels draw nothing new: such a count is a server's attempt to
     // keep the client busy, refused before its records are read.
@@ -39,11 +39,12 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
         if (r < 0)
             return r;
     }
-    auto coordinate = [coordinateBytes](const uint8_t* p) -> int64_t {
-        return coordinateBytes == 2 ? int64_t(p[0]) << 8 | p[1] : int64_t(p[0]);
+    const KByteReader in(records, count ? blockSize : 0);
+    auto coordinate = [&in, coordinateBytes](uint64_t at) -> int64_t {
+        return coordinateBytes == 2 ? int64_t(in.u16beAt(at)) : int64_t(in.u8At(at));
     };
     for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t* c = records + i * recordSize + bpp;
+        const uint64_t c = i * recordSize + uint64_t(bpp);
         const int64_t sx = coordinate(c), sy = coordinate(c + coordinateBytes);
         const int64_t sw = coordinate(c + 2 * coordinateBytes), sh = coordinate(c + 3 * coordinateBytes);
         if (sx + sw > width || sy + sh > height)
@@ -53,10 +54,10 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
     for (uint64_t i = 0; i < count; ++i) {
         if ((i & 0xFFFF) == 0xFFFF && decoder->cancelled())
             return KResultCancelled;
-        const uint8_t* p = records + i * recordSize;
-        const uint8_t* c = p + bpp;
-        decoder->fillPixel(decoder->pixelValue(p), x + coordinate(c), y + coordinate(c + coordinateBytes),
-                           coordinate(c + 2 * coordinateBytes), coordinate(c + 3 * coordinateBytes));
+        const uint64_t c = i * recordSize + uint64_t(bpp);
+        decoder->fillPixel(decoder->pixelValue(records + i * recordSize), x + coordinate(c),
+                           y + coordinate(c + coordinateBytes), coordinate(c + 2 * coordinateBytes),
+                           coordinate(c + 3 * coordinateBytes));
     }
     return KResultOK;
 }

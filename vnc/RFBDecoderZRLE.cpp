@@ -5,7 +5,7 @@
 #endif
 #include "RFBDecoderZRLE.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
@@ -224,7 +224,7 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    const uint64_t length = RFBBigEndianReader(header).u32();
+    const uint64_t length = KByteReader(header).u32be();
     uint8_t* data = inputScratch(std::max<uint64_t>(length, 16384));
     if (!data)
         return KResultFBInvalidMessage;

@@ -1,6 +1,6 @@
 #include "RFBDecoderZlib.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "RFBNetworkSource.h"
 #include "connection/RFBFramebuffer.h"
@@ -106,7 +106,7 @@ KResult RFBDecoderZlib::readPacket(uint8_t*& data, uint64_t& length) {
     KResult r = readFully(header, 4);
     if (r < 0)
         return r;
-    length = RFBBigEndianReader(header).u32();
+    length = KByteReader(header).u32be();
     data = readIntoScratch(length, r);
     return r;
 }
@@ -217,9 +217,9 @@ KResult RFBDecoderZlib::decodeRGB555Rows(int64_t x, int64_t y, int64_t width, in
         if (r < 0)
             return r;
         // Big-endian 0RRRRRGG GGGBBBBB into 5-6-5 with the green shifted up one bit.
-        RFBBigEndianReader words(row, rowBytes);
+        KByteReader words(row, rowBytes);
         for (int64_t i = 0; i < width; ++i) {
-            const uint32_t v = words.u16();
+            const uint32_t v = words.u16be();
             const uint32_t w = ((v >> 10) & 31) << 11 | ((v >> 5) & 31) << 6 | (v & 31);
             row[2 * i] = uint8_t(w);
             row[2 * i + 1] = uint8_t(w >> 8);
@@ -280,9 +280,9 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
     for (int64_t i = 0; i < count; ++i) {
         if (!need(12))
             return KResultFBInvalidMessage;
-        RFBBigEndianReader head(p, 12);
-        const int64_t sx = head.u16(), sy = head.u16(), sw = head.u16(), sh = head.u16();
-        const uint32_t type = head.u32();
+        KByteReader head(p, 12);
+        const int64_t sx = head.u16be(), sy = head.u16be(), sw = head.u16be(), sh = head.u16be();
+        const uint32_t type = head.u32be();
         p += 12;
         const uint64_t pixels = uint64_t(sw * sh);
         const uint64_t maskBytes = (pixels + 7) & ~uint64_t(7);

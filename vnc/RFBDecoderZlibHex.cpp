@@ -2,6 +2,7 @@
 
 #include "RFBDecoderHextile.h"
 #include "core/KDebug.h"
+#include "streams/KByteReader.h"
 
 RFBDecoderZlibHex::RFBDecoderZlibHex()
     : m_background(0), m_foreground(0), m_rawZlib(kNew<RFBZlibStream>()), m_hextileZlib(kNew<RFBZlibStream>()) {
@@ -36,7 +37,7 @@ KResult RFBDecoderZlibHex::decodeTile(uint8_t subencoding, int64_t x, int64_t y,
     KResult r = readFully(header, 2);
     if (r < 0)
         return r;
-    const uint64_t length = uint64_t(header[0]) << 8 | header[1];
+    const uint64_t length = KByteReader(header).u16be();
     uint8_t* data = readIntoScratch(length, r);
     if (!data)
         return r;

@@ -13,6 +13,7 @@
 #include "crypto/KAESCryptorECB.h"
 #include "crypto/KRandomStream.h"
 #include "crypto/KSHA.h"
+#include "streams/KByteWriter.h"
 #include "streams/MDestStreamBuffer.h"
 
 #include <zlib.h>
@@ -25,46 +26,6 @@
 static const char* const kModule = "RFBNetworkDest";
 
 namespace {
-
-// A message laid out field by field in a stack buffer (or a growing one for the few variable
-// messages).
-class Wire {
-public:
-    void u8(uint32_t v) { m_bytes.push_back(uint8_t(v)); }
-    void u16(uint64_t v) {
-        u8(uint32_t(v >> 8));
-        u8(uint32_t(v));
-    }
-    void u32(uint64_t v) {
-        u16(v >> 16);
-        u16(v);
-    }
-    void u64(uint64_t v) {
-        u32(v >> 32);
-        u32(v);
-    }
-    void f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        u32(bits);
-    }
-    void f64(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        u64(bits);
-    }
-    void pad(size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
-    void bytes(const void* p, size_t n) {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        m_bytes.insert(m_bytes.end(), b, b + n);
-    }
-    const uint8_t* data() const { return m_bytes.data(); }
-    size_t size() const { return m_bytes.size(); }
-    uint8_t* mutableData() { return m_bytes.data(); }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
 
 const char* utf8Bytes(KString* text, uint64_t* length) {
     if (!text) {
@@ -117,18 +78,17 @@ KResult RFBNetworkDest::writePacket(const uint8_t* bytes, uint32_t n) {
     const uint32_t encryptedLength = ((n + 37) / 16) * 16;
     const uint32_t padding = encryptedLength - n - 22;
     uint8_t* p = m_packetBuffer;
-    p[0] = uint8_t(encryptedLength >> 8);
-    p[1] = uint8_t(encryptedLength);
-    p[2] = uint8_t(n >> 8);
-    p[3] = uint8_t(n);
+    KByteWriter head(p, 4);
+    head.u16be(uint16_t(encryptedLength));
+    head.u16be(uint16_t(n));
     if (n)
         std::memcpy(p + 4, bytes, n);
     if (padding) {
         if (!m_random || m_random->readFully(p + 4 + n, padding, nullptr) != KResultOK)
             return KResultFail;
     }
-    const uint8_t sequence[4] = {uint8_t(m_sequence >> 24), uint8_t(m_sequence >> 16), uint8_t(m_sequence >> 8),
-                                 uint8_t(m_sequence)};
+    uint8_t sequence[4];
+    KByteWriter(sequence).u32be(m_sequence);
     m_digest->reset();
     m_digest->update(sequence, 4);
     m_digest->update(p + 2, encryptedLength - 20);
@@ -197,8 +157,8 @@ bool RFBNetworkDest::isSendBufferEmpty() {
 KResult RFBNetworkDest::writeLengthAndBytes(const void* bytes, uint64_t length) {
     if (length > 0xFFFFFFFFull)
         return KResultInvalidArguments;
-    Wire w;
-    w.u32(length);
+    KByteWriter w;
+    w.u32be(length);
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = write(bytes, length);
@@ -210,8 +170,8 @@ KResult RFBNetworkDest::writeLengthAndText(KString* text, bool skipEmpty) {
     const char* bytes = utf8Bytes(text, &length);
     if (length > 0xFFFFFFFFull)
         return KResultInvalidArguments;
-    Wire w;
-    w.u32(length);
+    KByteWriter w;
+    w.u32be(length);
     KResult r = write(w.data(), w.size());
     // An absent text is the length alone; an empty one still makes its (empty) write unless
     // the message leaves those out, which shows once writes become packets.
@@ -238,10 +198,10 @@ KResult RFBNetworkDest::sendClientInit(uint8_t sharedFlag) {
 }
 
 KResult RFBNetworkDest::sendSessionSelect(uint8_t choice) {
-    Wire w;
-    w.u16(RFBClientAppleSessionSelect);
-    w.u16(1);
-    w.pad(4);
+    KByteWriter w;
+    w.u16be(RFBClientAppleSessionSelect);
+    w.u16be(1);
+    w.zeros(4);
     w.u8(choice);
     w.u8(0);
     char name[64] = {};
@@ -273,52 +233,52 @@ KResult RFBNetworkDest::sendSetEncodings(KArray* encodings) {
         return KResultFail;
     if (numbers.size() > 0xFFFF)
         return KResultInvalidArguments;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientSetEncodings);
     w.u8(0);
-    w.u16(numbers.size());
+    w.u16be(numbers.size());
     for (int32_t n : numbers)
-        w.u32(uint32_t(n));
+        w.u32be(uint32_t(n));
     return writeMessage(w.data(), w.size(), "sending SetEncodings message, count = %d.", int(numbers.size()));
 }
 
 KResult RFBNetworkDest::sendFramebufferUpdateRequest(int64_t x, int64_t y, int64_t width, int64_t height,
                                                      bool incremental) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientFramebufferUpdateRequest);
     w.u8(incremental ? 1 : 0);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
-    w.u16(uint64_t(width));
-    w.u16(uint64_t(height));
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
+    w.u16be(uint64_t(width));
+    w.u16be(uint64_t(height));
     return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendKeyEvent(uint32_t key, bool down) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientKeyEvent);
     w.u8(down ? 1 : 0);
-    w.pad(2);
-    w.u32(key);
+    w.zeros(2);
+    w.u32be(key);
     return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendPointerEvent(uint8_t buttonMask, int64_t x, int64_t y) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientPointerEvent);
     w.u8(buttonMask);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
     if (length > 0xFFFFFFFFull || (length > 0 && !text))
         return KResultInvalidArguments;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientCutText);
-    w.pad(3);
-    w.u32(length);
+    w.zeros(3);
+    w.u32be(length);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending ClientCutText message, len %d.", int(length));
     KResult r = write(w.data(), w.size());
@@ -331,41 +291,41 @@ KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
 // Apple Screen Sharing messages.
 
 KResult RFBNetworkDest::sendSetServerScaling(double scale) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleSetServerScaling);
     w.u8(0);
-    w.f64(scale);
+    w.f64be(scale);
     return writeMessage(w.data(), w.size(), "sending Apple SetServerScaling message, scale = %f.", scale);
 }
 
 KResult RFBNetworkDest::sendAutoFramebufferUpdate(bool enable, KIntRect rect) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleAutoFramebufferUpdate);
     w.u8(0);
-    w.u16(1);
-    w.u32(enable ? 0 : 0xFFFFFFFFu);
-    w.u16(uint64_t(rect.x));
-    w.u16(uint64_t(rect.y));
-    w.u16(uint64_t(rect.width));
-    w.u16(uint64_t(rect.height));
+    w.u16be(1);
+    w.u32be(enable ? 0 : 0xFFFFFFFFu);
+    w.u16be(uint64_t(rect.x));
+    w.u16be(uint64_t(rect.y));
+    w.u16be(uint64_t(rect.width));
+    w.u16be(uint64_t(rect.height));
     return writeMessage(w.data(), w.size(), "sending Apple AutoFramebufferUpdate message: %d rect %d:%d %d:%d.",
                         int(enable), int(rect.x), int(rect.y), int(rect.width), int(rect.height));
 }
 
 KResult RFBNetworkDest::sendSetMode(uint16_t mode) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleSetMode);
     w.u8(0);
-    w.u16(mode);
+    w.u16be(mode);
     return writeMessage(w.data(), w.size(), "sending Apple SetMode message, mode %d.", int(mode));
 }
 
 KResult RFBNetworkDest::sendClipboardRequest(bool onlyPromises, uint32_t requestId) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleClipboardRequest);
     w.u8(onlyPromises ? 1 : 0);
-    w.u16(0);
-    w.u32(requestId);
+    w.u16be(0);
+    w.u32be(requestId);
     return writeMessage(w.data(), w.size(),
                         "sending Apple ClipboardRequest message, onlyPromises %d, requestId 0x%08X.", int(onlyPromises),
                         requestId);
@@ -376,11 +336,11 @@ KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* te
     const char* bytes = utf8Bytes(text, &length);
     if (length > maximumVisibilityText)
         length = maximumVisibilityText;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleChangeSessionVisibility);
     w.u8(0);
-    w.u16(action);
-    w.u16(length);
+    w.u16be(action);
+    w.u16be(length);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending Apple ChangeSessionVisibility message, action %s.",
                action ? "show" : "hide");
@@ -391,21 +351,21 @@ KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* te
 }
 
 KResult RFBNetworkDest::sendSetDisplay(uint32_t displayId, bool combineAllDisplays) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleSetDisplay);
     w.u8(combineAllDisplays ? 1 : 0);
-    w.u16(0);
-    w.u32(displayId);
+    w.u16be(0);
+    w.u32be(displayId);
     return writeMessage(w.data(), w.size(),
                         "sending Apple SetDisplay message, combineAllDisplaysFlag = %d, displayId = %8.8X.",
                         int(combineAllDisplays), displayId);
 }
 
 KResult RFBNetworkDest::sendDragEvent(uint32_t dragSessionId) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleDragEvent);
-    w.pad(3);
-    w.u32(dragSessionId);
+    w.zeros(3);
+    w.u32be(dragSessionId);
     return writeMessage(w.data(), w.size(), "sending Apple DragEvent message with sessionID 0x%x.", dragSessionId);
 }
 
@@ -413,17 +373,18 @@ KResult RFBNetworkDest::sendEncryptedKeyEvent(KAESCryptorECB* cipher, bool down,
                                               uint16_t macKeyCode, uint32_t timeDelta) {
     if (!cipher)
         return KResultFail;
-    Wire w;
+    uint8_t bytes[18];
+    KByteWriter w(bytes);
     w.u8(RFBClientAppleEncryptedEvent);
     w.u8(keyboardType ? 1 : 0);
     w.u8(0xFF);
     w.u8(down ? 1 : 0);
-    w.u32(key);
-    w.u32(timeDelta);
-    w.u16(0);
-    w.u16(keyboardType ? keyboardType : 0);
-    w.u16(keyboardType ? macKeyCode : 0);
-    if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
+    w.u32be(key);
+    w.u32be(timeDelta);
+    w.u16be(0);
+    w.u16be(keyboardType ? keyboardType : 0);
+    w.u16be(keyboardType ? macKeyCode : 0);
+    if (!w.ok() || w.size() != sizeof bytes || cipher->encryptBytes(bytes + 2, 16, nullptr) != KResultOK)
         return KResultFail;
     return writeBytes(w.data(), w.size());
 }
@@ -432,16 +393,17 @@ KResult RFBNetworkDest::sendEncryptedPointerEvent(KAESCryptorECB* cipher, uint8_
                                                   uint32_t timeDelta) {
     if (!cipher)
         return KResultFail;
-    Wire w;
+    uint8_t bytes[18];
+    KByteWriter w(bytes);
     w.u8(RFBClientAppleEncryptedEvent);
     w.u8(0);
-    w.pad(6);
-    w.u32(timeDelta);
+    w.zeros(6);
+    w.u32be(timeDelta);
     w.u8(0xFF);
     w.u8(buttonMask);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
-    if (cipher->encryptBytes(w.mutableData() + 2, 16, nullptr) != KResultOK)
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
+    if (!w.ok() || w.size() != sizeof bytes || cipher->encryptBytes(bytes + 2, 16, nullptr) != KResultOK)
         return KResultFail;
     return writeBytes(w.data(), w.size());
 }
@@ -467,22 +429,22 @@ KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16
     }
     if (list.size() > 0xFFFF)
         return KResultInvalidArguments;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleRedirectFramebufferUpdates);
     w.u8(0);
-    w.u16(2);
-    w.u16(list.size());
-    w.u16(2);
-    w.u16(1);
-    w.u16(valueA);
-    w.u32(0);
+    w.u16be(2);
+    w.u16be(list.size());
+    w.u16be(2);
+    w.u16be(1);
+    w.u16be(valueA);
+    w.u32be(0);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending Apple RedirectFramebufferUpdates message.");
     if (!list.empty()) {
-        w.u32(valueB);
+        w.u32be(valueB);
         for (const Receiver& receiver : list) {
             logMessage(kModule, nullptr, 3, "adding receiver.");
-            w.u32(receiver.addr);
+            w.u32be(receiver.addr);
             if (receiver.mac)
                 w.bytes(receiver.mac->bytes(), size_t(receiver.mac->length()));
         }
@@ -491,166 +453,162 @@ KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16
 }
 
 KResult RFBNetworkDest::sendSetEncryption(uint16_t command, uint16_t level) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleSetEncryption);
     w.u8(0);
-    w.u16(command);
-    w.u16(level);
+    w.u16be(command);
+    w.u16be(level);
     if (command == 1) {
-        w.u16(1);
-        w.u32(1);
+        w.u16be(1);
+        w.u32be(1);
     } else {
-        w.u16(0);
+        w.u16be(0);
     }
     return writeMessage(w.data(), w.size(), "sending Apple SetEncryption message, level = %d.", int(level));
 }
 
 KResult RFBNetworkDest::sendChangeSessionVisibility2(uint16_t command) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleChangeSessionVisibility2);
     w.u8(0);
-    w.u16(4);
-    w.u16(0);
-    w.u16(command);
+    w.u16be(4);
+    w.u16be(0);
+    w.u16be(command);
     return writeMessage(w.data(), w.size(), "sending Apple ChangeSessionVisibility2 message with command %d.",
                         int(command));
 }
 
 KResult RFBNetworkDest::sendAutoPasteboard(uint16_t command) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleAutoPasteboard);
     w.u8(0);
-    w.u16(command);
-    w.u32(0);
+    w.u16be(command);
+    w.u32be(0);
     return writeMessage(w.data(), w.size(), "sending Apple AutoPasteboard message with command %d.", int(command));
 }
 
 KResult RFBNetworkDest::sendAssistCursor(uint8_t a, uint16_t b, uint16_t c, uint32_t d) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleAssistCursor);
     w.u8(0);
-    w.u16(16);
-    w.u16(1);
+    w.u16be(16);
+    w.u16be(1);
     w.u8(a);
     w.u8(0);
-    w.u16(b);
-    w.u16(c);
-    w.u32(d);
+    w.u16be(b);
+    w.u16be(c);
+    w.u32be(d);
     return writeMessage(w.data(), w.size(), "sending Apple AssistCursor message.");
 }
 
 namespace {
 
 // The 8-byte head of Apple_GestureEvent; the length field is patched in once the body is there.
-Wire gestureHead(uint16_t kind) {
-    Wire w;
+KByteWriter gestureHead(uint16_t kind) {
+    KByteWriter w;
     w.u8(RFBClientAppleGestureEvent);
     w.u8(0);
-    w.u16(0);
-    w.u16(1);
-    w.u16(kind);
+    w.u16be(0);
+    w.u16be(1);
+    w.u16be(kind);
     return w;
 }
 
-void finishGesture(Wire& w) {
-    const size_t follows = w.size() - 4;
-    w.mutableData()[2] = uint8_t(follows >> 8);
-    w.mutableData()[3] = uint8_t(follows);
-}
+void finishGesture(KByteWriter& w) { w.u16beAt(2, uint16_t(w.size() - 4)); }
 
 }  // namespace
 
 KResult RFBNetworkDest::sendGestureStart(uint32_t subtype, int64_t x, int64_t y) {
-    Wire w = gestureHead(1);
-    w.u32(subtype);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(1);
+    w.u32be(subtype);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Start message: subtype %d, x %d, y %d.",
                         int(subtype), int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) {
-    Wire w = gestureHead(2);
-    w.u32(subtype);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(2);
+    w.u32be(subtype);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture End message: subtype %d, x %d, y %d.", int(subtype),
                         int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureMagnify(int64_t x, int64_t y, double zoom) {
-    Wire w = gestureHead(3);
-    w.f64(zoom);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(3);
+    w.f64be(zoom);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Magnify message: zoom %lf, x %d, y %d.", zoom,
                         int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureSmartMagnify(int64_t x, int64_t y) {
-    Wire w = gestureHead(4);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(4);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture SmartMagnify message: x %d, y %d.", int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureRotation(int64_t x, int64_t y, double rotation) {
-    Wire w = gestureHead(5);
-    w.f64(rotation);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(5);
+    w.f64be(rotation);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Rotation message: rotation %lf, x %d, y %d.",
                         rotation, int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) {
-    Wire w = gestureHead(6);
+    KByteWriter w = gestureHead(6);
     for (uint32_t word : gesture.leadingWords)
-        w.u32(word);
+        w.u32be(word);
     for (float value : gesture.values)
-        w.f32(value);
+        w.f32be(value);
     for (uint32_t word : gesture.trailingWords)
-        w.u32(word);
-    w.u16(uint64_t(gesture.x));
-    w.u16(uint64_t(gesture.y));
+        w.u32be(word);
+    w.u16be(uint64_t(gesture.x));
+    w.u16be(uint64_t(gesture.y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Page Swipe message: x %d, y %d.", int(gesture.x),
                         int(gesture.y));
 }
 
 KResult RFBNetworkDest::sendGestureLookup(int64_t x, int64_t y) {
-    Wire w = gestureHead(7);
-    w.u16(uint64_t(x));
-    w.u16(uint64_t(y));
+    KByteWriter w = gestureHead(7);
+    w.u16be(uint64_t(x));
+    w.u16be(uint64_t(y));
     finishGesture(w);
     return writeMessage(w.data(), w.size(), "sending Apple Gesture Lookup message: x %d, y %d.", int(x), int(y));
 }
 
 KResult RFBNetworkDest::sendGestureKind8(const RFBAppleGestureKind8& gesture) {
-    Wire w = gestureHead(8);
+    KByteWriter w = gestureHead(8);
     for (float value : gesture.values)
-        w.f32(value);
+        w.f32be(value);
     for (uint32_t word : gesture.words)
-        w.u32(word);
+        w.u32be(word);
     for (uint16_t halfWord : gesture.halfWords)
-        w.u16(halfWord);
+        w.u16be(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }
 
 KResult RFBNetworkDest::sendGestureKind11(const RFBAppleGestureKind11& gesture) {
-    Wire w = gestureHead(11);
+    KByteWriter w = gestureHead(11);
     for (uint16_t halfWord : gesture.leadingHalfWords)
-        w.u16(halfWord);
+        w.u16be(halfWord);
     for (uint32_t word : gesture.words)
-        w.u32(word);
+        w.u32be(word);
     for (uint16_t halfWord : gesture.trailingHalfWords)
-        w.u16(halfWord);
+        w.u16be(halfWord);
     finishGesture(w);
     return writeBytes(w.data(), w.size());
 }
@@ -695,14 +653,14 @@ KResult RFBNetworkDest::sendClipboardSend(KData* data, bool onlyPromises) {
     std::vector<uint8_t> compressed;
     if (deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         return KResultFail;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleClipboardSend);
     w.u8(0);
     w.u8(onlyPromises ? 1 : 0);
     w.u8(0);
-    w.u32(0);
-    w.u32(length);
-    w.u32(compressed.size());
+    w.u32be(0);
+    w.u32be(length);
+    w.u32be(compressed.size());
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = write(compressed.data(), compressed.size());
@@ -720,12 +678,12 @@ KResult RFBNetworkDest::sendDropEvent(uint32_t dragSessionId, KData* data) {
     std::vector<uint8_t> compressed;
     if (length > 0 && deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         compressed.clear();
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleDropEvent);
-    w.pad(3);
-    w.u32(dragSessionId);
-    w.u32(length);
-    w.u32(compressed.size());
+    w.zeros(3);
+    w.u32be(dragSessionId);
+    w.u32be(length);
+    w.u32be(compressed.size());
     KResult r = write(w.data(), w.size());
     if (r == KResultOK && !compressed.empty())
         r = write(compressed.data(), compressed.size());
@@ -750,13 +708,13 @@ KResult RFBNetworkDest::sendViewerInfo(uint16_t a, const uint32_t k[7], KArray* 
             continue;
         bitmap[f / 8] |= uint8_t(0x80 >> (f % 8));
     }
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleViewerInfo);
     w.u8(0);
-    w.u16(62);
-    w.u16(a);
+    w.u16be(62);
+    w.u16be(a);
     for (int n = 0; n < 7; ++n)
-        w.u32(k[n]);
+        w.u32be(k[n]);
     w.bytes(bitmap, sizeof bitmap);
     return writeMessage(w.data(), w.size(), "sending Apple ViewerInfo message.");
 }
@@ -765,13 +723,13 @@ KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint
     const uint64_t length = payload ? payload->length() : 0;
     if (length > 0xFFFFFFFFull - 8)
         return KResultInvalidArguments;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientAppleFileCopy);
     w.u8(0);
-    w.u32(8 + length);
-    w.u16(firstValue);
-    w.u16(command);
-    w.u32(sessionId);
+    w.u32be(8 + length);
+    w.u16be(firstValue);
+    w.u16be(command);
+    w.u32be(sessionId);
     KLocker<KRecursiveMutex> locker(m_lock);
     KResult r = write(w.data(), w.size());
     if (r == KResultOK && length > 0)
@@ -783,10 +741,10 @@ KResult RFBNetworkDest::sendFileCopy(uint16_t firstValue, uint16_t command, uint
 // UltraVNC messages.
 
 KResult RFBNetworkDest::sendUltraSetScaleFactor(uint8_t scale) {
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientUltraSetScaleFactor);
     w.u8(scale);
-    w.pad(2);
+    w.zeros(2);
     return writeMessage(w.data(), w.size(), "sending Ultra SetScaleFactor message, scale = %d", int(scale));
 }
 
@@ -795,17 +753,17 @@ KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* dat
     // The length goes negated in a signed 32-bit field.
     if (length > uint64_t(INT32_MAX) - 4)
         return KResultInvalidArguments;
-    Wire w;
+    KByteWriter w;
     w.u8(RFBClientCutText);
-    w.pad(3);
-    w.u32(uint32_t(-int32_t(4 + length)));
+    w.zeros(3);
+    w.u32be(uint32_t(-int32_t(4 + length)));
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending Ultra extended clipboard ClientCutText message, caps %8.8x, length %d.",
                caps, data ? int(length) : -1);
     KResult r = write(w.data(), w.size());
     if (r == KResultOK) {
-        Wire c;
-        c.u32(caps);
+        KByteWriter c;
+        c.u32be(caps);
         r = write(c.data(), c.size());
     }
     if (r == KResultOK && data && length > 0)
@@ -816,12 +774,12 @@ KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* dat
 // ---------------------------------------------------------------------------------------------
 // Rich clipboard.
 
-static Wire richHead(uint8_t type, uint32_t id) {
-    Wire w;
+static KByteWriter richHead(uint8_t type, uint32_t id) {
+    KByteWriter w;
     w.u8(type);
     w.u8(0);
-    w.u16(0);
-    w.u32(id);
+    w.u16be(0);
+    w.u32be(id);
     return w;
 }
 
@@ -838,7 +796,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
         if (name && name->UTF8String())
             joined += name->UTF8String();
     }
-    Wire w = richHead(RFBClientRichClipboardAvailable, id);
+    KByteWriter w = richHead(RFBClientRichClipboardAvailable, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardAvailable message.");
     KResult r = write(w.data(), w.size());
@@ -850,7 +808,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
 }
 
 KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboardName, KString* type) {
-    Wire w = richHead(RFBClientRichClipboardRequest, id);
+    KByteWriter w = richHead(RFBClientRichClipboardRequest, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardRequest message.");
     KResult r = write(w.data(), w.size());
@@ -864,7 +822,7 @@ KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboar
 KResult RFBNetworkDest::sendRichClipboardData(uint32_t id, KString* pasteboardName, KString* type, KData* data) {
     if (!data)
         return KResultInvalidArguments;
-    Wire w = richHead(RFBClientRichClipboardData, id);
+    KByteWriter w = richHead(RFBClientRichClipboardData, id);
     KLocker<KRecursiveMutex> locker(m_lock);
     logMessage(kModule, nullptr, 3, "sending RichClipboardData message.");
     KResult r = write(w.data(), w.size());

@@ -3,6 +3,9 @@
 // wire form (multi-byte values big-endian) is made and read only at the edges.
 #pragma once
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -21,36 +24,35 @@ struct RFBPixelFormat {
     uint8_t blueShift = 0;
 
     static RFBPixelFormat fromWire(const uint8_t* bytes) {
+        KByteReader in(bytes, wireSize);
         RFBPixelFormat f;
-        f.bitsPerPixel = bytes[0];
-        f.depth = bytes[1];
-        f.bigEndian = bytes[2];
-        f.trueColour = bytes[3];
-        f.redMax = uint16_t(bytes[4] << 8 | bytes[5]);
-        f.greenMax = uint16_t(bytes[6] << 8 | bytes[7]);
-        f.blueMax = uint16_t(bytes[8] << 8 | bytes[9]);
-        f.redShift = bytes[10];
-        f.greenShift = bytes[11];
-        f.blueShift = bytes[12];
+        f.bitsPerPixel = in.u8();
+        f.depth = in.u8();
+        f.bigEndian = in.u8();
+        f.trueColour = in.u8();
+        f.redMax = in.u16be();
+        f.greenMax = in.u16be();
+        f.blueMax = in.u16be();
+        f.redShift = in.u8();
+        f.greenShift = in.u8();
+        f.blueShift = in.u8();
         return f;
     }
 
     // The three padding bytes go out as zeros.
     void toWire(uint8_t* bytes) const {
-        std::memset(bytes, 0, wireSize);
-        bytes[0] = bitsPerPixel;
-        bytes[1] = depth;
-        bytes[2] = bigEndian;
-        bytes[3] = trueColour;
-        bytes[4] = uint8_t(redMax >> 8);
-        bytes[5] = uint8_t(redMax);
-        bytes[6] = uint8_t(greenMax >> 8);
-        bytes[7] = uint8_t(greenMax);
-        bytes[8] = uint8_t(blueMax >> 8);
-        bytes[9] = uint8_t(blueMax);
-        bytes[10] = redShift;
-        bytes[11] = greenShift;
-        bytes[12] = blueShift;
+        KByteWriter out(bytes, wireSize);
+        out.u8(bitsPerPixel);
+        out.u8(depth);
+        out.u8(bigEndian);
+        out.u8(trueColour);
+        out.u16be(redMax);
+        out.u16be(greenMax);
+        out.u16be(blueMax);
+        out.u8(redShift);
+        out.u8(greenShift);
+        out.u8(blueShift);
+        out.zeros(3);
     }
 
     bool operator==(const RFBPixelFormat& o) const {

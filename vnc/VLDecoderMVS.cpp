@@ -4,6 +4,7 @@
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -469,7 +470,9 @@ KResult VLDecoderMVS::paintPacket(const uint8_t* packet, uint64_t length, RFBFra
                                   int64_t width, int64_t height, bool rgba) {
     if (length < 6)
         return KResultFBInvalidMessage;
-    const uint64_t offset = uint64_t(packet[3]) << 16 | uint64_t(packet[4]) << 8 | packet[5];
+    const KByteReader in(packet, length);
+    // A 24-bit field.
+    const uint64_t offset = uint64_t(in.u8At(3)) << 16 | in.u16beAt(4);
     if (offset < 6 || offset > length)
         return KResultFBInvalidMessage;
     ++m_paintCounter;

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char kHexDigits[] = "0123456789abcdef";
-
 bool isLetterOrDigit(uint32_t unit) {
     return (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z') || (unit >= '0' && unit <= '9');
 }
@@ -80,12 +78,12 @@ KSmartPtr<KString> KFileStorage::fileNameForKey(KString* key, bool strict) {
             name += char(unit);
         } else if (unit < 0x100) {
             name += '%';
-            name += kHexDigits[unit >> 4];
-            name += kHexDigits[unit & 0xF];
+            name += hexDigit(unit >> 4);
+            name += hexDigit(unit);
         } else {
             name += "%u";
             for (int shift = 12; shift >= 0; shift -= 4)
-                name += kHexDigits[(unit >> shift) & 0xF];
+                name += hexDigit(unit >> shift);
         }
     }
     return KString::stringWithUTF8String(name.c_str());

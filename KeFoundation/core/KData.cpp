@@ -1,5 +1,5 @@
 #include "core/KData.h"
-#include "core/KStringCharacters.h"
+#include "core/KHex.h"
 
 #include "core/KDebug.h"
 #include "core/KFileHandle.h"
@@ -27,23 +27,11 @@ KSmartPtr<KData> decodeHex(const Unit* text, uint64_t count) {
         return KData::dataWithBytes(nullptr, 0);
     uint64_t length = count / 2;
     uint8_t* bytes = static_cast<uint8_t*>(memoryAllocate(length));
-    for (uint64_t i = 0; i < length; i++) {
-        int high = hexDigitValue(static_cast<uint32_t>(text[2 * i]));
-        int low = hexDigitValue(static_cast<uint32_t>(text[2 * i + 1]));
-        if (high < 0 || low < 0) {
-            memoryFree(bytes);
-            return nullptr;
-        }
-        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    if (!hexDecode(text, count, bytes)) {
+        memoryFree(bytes);
+        return nullptr;
     }
     return KData::dataWithBytesNoCopy(bytes, length, true);
-}
-
-void appendHex(const uint8_t* bytes, uint64_t length, const char* digits, char* out) {
-    for (uint64_t i = 0; i < length; i++) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 0xf];
-    }
 }
 
 }  // namespace
@@ -119,7 +107,7 @@ KSmartPtr<KData> KData::dataWithHexString(KString* text) {
 KSmartPtr<KData> KData::dataWithHexCString(const char* text) {
     if (!text)
         return nullptr;
-    return decodeHex(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    return decodeHex(text, std::strlen(text));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,8 +168,7 @@ KRange KData::rangeOfData(KData* other, uint64_t options, KRange range) {
 KSmartPtr<KString> KData::hexString() {
     const uint8_t* source = static_cast<const uint8_t*>(bytes());
     uint64_t n = source ? length() : 0;
-    std::string text(n * 2, '\0');
-    appendHex(source, n, "0123456789abcdef", &text[0]);
+    const std::string text = ::hexString(source, n);
     return KString::stringWithBytes(text.data(), text.size(), KStringEncodingASCII);
 }
 
@@ -245,7 +232,7 @@ KSmartPtr<KString> KData::description() {
             text->appendUTF8Format("huge amount (%d) of uninteresting bytes", static_cast<int32_t>(n));
         } else {
             char hex[2 * kLongestDescribedLength + 1] = {};
-            appendHex(source, n, "0123456789ABCDEF", hex);
+            hexDigitsOfBytes(source, n, hex, true);
             text->appendUTF8(hex);
         }
     }

@@ -5,6 +5,7 @@
 #include "core/KDebug.h"
 #include "core/KFileHandle.h"
 #include "core/KFileOutputStream.h"
+#include "core/KHex.h"
 #include "core/KLoggerOutputDebug.h"
 #include "core/KLoggerOutputMemory.h"
 #include "core/KLoggerOutputStdErr.h"
@@ -442,14 +443,13 @@ void KLogger::setThreadIdentifier(KLoggerThreadIdentifier identifier) {
 }
 
 void KLogger::hexDumpRow(char* row, uint64_t offset, const uint8_t* bytes, uint64_t count) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::memset(row, ' ', 128);
     char* p = row + std::snprintf(row, 128, "%4.4llX", static_cast<unsigned long long>(offset));
     *p++ = ' ';
     *p++ = ' ';
     for (uint64_t i = 0; i < count; ++i) {
-        *p++ = kHex[bytes[i] >> 4];
-        *p++ = kHex[bytes[i] & 0xF];
+        *p++ = hexDigit(bytes[i] >> 4, true);
+        *p++ = hexDigit(bytes[i], true);
         if (i % 4 == 3)
             *p++ = ' ';
     }

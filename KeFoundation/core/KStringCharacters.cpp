@@ -45,19 +45,8 @@ uint16_t toLowercaseCharacter(uint16_t unit) {
 }
 
 void hexDigitsForByte(uint8_t byte, uint16_t* digits, bool uppercase) {
-    const char* table = uppercase ? "0123456789ABCDEF" : "0123456789abcdef";
-    digits[0] = static_cast<uint16_t>(table[byte >> 4]);
-    digits[1] = static_cast<uint16_t>(table[byte & 15]);
-}
-
-int hexDigitValue(uint32_t unit) {
-    if (unit >= '0' && unit <= '9')
-        return int(unit - '0');
-    if (unit >= 'a' && unit <= 'f')
-        return int(unit - 'a' + 10);
-    if (unit >= 'A' && unit <= 'F')
-        return int(unit - 'A' + 10);
-    return -1;
+    digits[0] = static_cast<uint16_t>(hexDigit(byte >> 4, uppercase));
+    digits[1] = static_cast<uint16_t>(hexDigit(byte, uppercase));
 }
 
 int hexValueOfCharacter(uint16_t unit) {

@@ -2,6 +2,9 @@
 // protocol and file-format text is what they serve, not natural language.
 #pragma once
 
+// hexDigitValue and the hexadecimal text of bytes are KHex.h's.
+#include "core/KHex.h"
+
 #include <cstdint>
 
 bool isPrintableCharacter(uint16_t unit);  // 0x20 to 0x7E
@@ -20,8 +23,6 @@ uint16_t toUppercaseCharacter(uint16_t unit);
 uint16_t toLowercaseCharacter(uint16_t unit);
 // The two digits of the byte, upper-case when `uppercase` is set.
 void hexDigitsForByte(uint8_t byte, uint16_t* digits, bool uppercase);
-// 0-15 for 0-9, a-f and A-F, -1 for anything else.
-int hexDigitValue(uint32_t unit);
 // No validation: callers check isHexDigitCharacter first; a unit above 'f' comes back unchanged.
 int hexValueOfCharacter(uint16_t unit);
 int hexByteFromCharacters(uint16_t high, uint16_t low);

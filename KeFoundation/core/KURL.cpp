@@ -2,6 +2,7 @@
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KHex.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -56,15 +57,14 @@ KSmartPtr<KString> encodedPath(KString* path) {
     static const char* const allowed = "-._~!$&'()*+,;=:@/";
     KSmartPtr<KMutableString> out = KMutableString::mutableString();
     std::string bytes = path->stdString(KStringEncodingUTF8);
-    static const char digits[] = "0123456789ABCDEF";
     for (unsigned char c : bytes) {
         bool plain = isAlpha(c) || isDigit(c) || (c && std::strchr(allowed, c));
         if (plain) {
             out->appendCharacter(c);
         } else {
             out->appendCharacter('%');
-            out->appendCharacter(digits[c >> 4]);
-            out->appendCharacter(digits[c & 15]);
+            out->appendCharacter(uint16_t(hexDigit(c >> 4, true)));
+            out->appendCharacter(uint16_t(hexDigit(c, true)));
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "crypto/KMD5.h"
 
+#include "core/KHex.h"
 #include "core/KString.h"
 #include "crypto/KCryptoAlgorithms.h"
 
@@ -58,11 +59,7 @@ KSmartPtr<KString> md5HexString(KString* string, bool upperCase) {
     uint8_t digest[KMD5DigestLength];
     if (md5Digest(text, std::strlen(text), digest) != KResultOK)
         return nullptr;
-    const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     char hex[2 * KMD5DigestLength];
-    for (uint64_t i = 0; i < KMD5DigestLength; ++i) {
-        hex[2 * i] = alphabet[digest[i] >> 4];
-        hex[2 * i + 1] = alphabet[digest[i] & 0xf];
-    }
+    hexDigitsOfBytes(digest, KMD5DigestLength, hex, upperCase);
     return KString::stringWithBytes(hex, sizeof hex, KStringEncodingASCII);
 }

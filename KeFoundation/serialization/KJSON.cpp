@@ -113,13 +113,12 @@ bool lowercaseEquals(const std::string& token, const char* word) {
 // Writing
 
 void appendHexEscape(KMutableString* out, uint16_t unit) {
-    static const char digits[] = "0123456789ABCDEF";
     uint16_t escape[6] = {'\\',
                           'u',
-                          uint16_t(digits[(unit >> 12) & 15]),
-                          uint16_t(digits[(unit >> 8) & 15]),
-                          uint16_t(digits[(unit >> 4) & 15]),
-                          uint16_t(digits[unit & 15])};
+                          uint16_t(hexDigit(unit >> 12, true)),
+                          uint16_t(hexDigit(unit >> 8, true)),
+                          uint16_t(hexDigit(unit >> 4, true)),
+                          uint16_t(hexDigit(unit, true))};
     out->appendCharacters(escape, 6);
 }
 

@@ -9,6 +9,7 @@
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KError.h"
+#include "core/KHex.h"
 #include "core/KLog.h"
 #include "core/KLogger.h"
 #include "core/KMutableData.h"
@@ -110,8 +111,7 @@ void VLGSMessage::send() {
     unsigned char random[4];
     m_correlationToken = KSTR("XXXXXXXX");
     if (KRandom::fillRandomBytes(random, sizeof random) >= 0)
-        m_correlationToken =
-            KString::stringWithUTF8Format("%02X%02X%02X%02X", random[0], random[1], random[2], random[3]);
+        m_correlationToken = KString::stringWithUTF8String(hexString(random, sizeof random, true).c_str());
     request->header()->setValueForField(m_correlationToken, KSTR("X-Corr-Token"));
     logMessage(kModule, this, 3, "msg [%K], corr token [%K].", m_method.get(), m_correlationToken.get());
 

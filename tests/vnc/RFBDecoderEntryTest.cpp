@@ -1,4 +1,3 @@
-#include "RFBBigEndianReader.h"
 #include "RFBTestEncoder.h"
 
 using namespace rfbtest;
@@ -71,50 +70,6 @@ TEST(RFBDecoderEntry, WithoutAFramebufferNothingIsInside) {
     decoder->setSourceAndLayer(source, nullptr);
     EXPECT_EQ(KResultFBInvalidMessage, decoder->decode(format32().pixelFormat, 0, 0, 0, 0));
     EXPECT_EQ(0, decoder->calls);
-}
-
-TEST(RFBBigEndianReader, ReadsFieldsInSequenceAndAtOffsets) {
-    const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
-    RFBBigEndianReader in(bytes);
-    EXPECT_EQ(0x01u, in.u8());
-    EXPECT_EQ(0x0203u, in.u16());
-    EXPECT_EQ(0x04050607u, in.u32());
-    EXPECT_EQ(0x08090A0B0C0D0E0Full, in.u64());
-    EXPECT_EQ(0u, in.remaining());
-    EXPECT_TRUE(in.ok());
-    EXPECT_EQ(0x0E0Fu, in.u16At(13));
-    const uint8_t ones[] = {0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(0xFFFFFFFFu, RFBBigEndianReader(ones).u32());
-}
-
-TEST(RFBBigEndianReader, AFieldPastTheEndReadsZeroAndTheFailureSticks) {
-    struct Case {
-        const char* name;
-        uint64_t length;
-        int reads;  // 16-bit reads before the check
-        bool ok;
-    } cases[] = {{"exact", 4, 2, true}, {"one byte short", 3, 2, false}, {"empty", 0, 1, false}};
-    const uint8_t bytes[] = {0xAA, 0xBB, 0xCC, 0xDD};
-    for (const Case& c : cases) {
-        RFBBigEndianReader in(bytes, c.length);
-        uint32_t last = 0;
-        for (int i = 0; i < c.reads; ++i)
-            last = in.u16();
-        EXPECT_EQ(c.ok, in.ok()) << c.name;
-        if (!c.ok) {
-            EXPECT_EQ(0u, last) << c.name;
-            EXPECT_EQ(0u, in.remaining()) << c.name;
-        }
-    }
-    RFBBigEndianReader in(bytes);
-    EXPECT_EQ(0u, in.u32At(1));
-    EXPECT_EQ(0u, in.u16At(UINT64_MAX));
-    EXPECT_FALSE(in.ok());
-    EXPECT_EQ(0xAABBu, in.u16());  // still reads what lies inside
-    EXPECT_FALSE(in.ok());
-    RFBBigEndianReader none(nullptr, 100);
-    EXPECT_EQ(0u, none.u8());
-    EXPECT_FALSE(none.ok());
 }
 
 }  // namespace
