@@ -1,7 +1,7 @@
 #include "RFBClipboardExchange.h"
 
-#include "RFBProtocol.h"
 #include "core/KArray.h"
+#include "entries/RFBProtocol.h"
 #include "streams/KByteReader.h"
 
 namespace {
