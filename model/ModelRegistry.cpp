@@ -1,5 +1,6 @@
 #include "ModelRegistry.h"
 
+#include "KeFoundationRegistry.h"
 #include "KeModulesRegistry.h"
 #include "RDPSettings.h"
 #include "RFBKeymapStrings.h"
@@ -40,6 +41,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerModelClasses() {
+    // The whole foundation, as long as the model links all of it.
+    registerKeFoundationClasses();
     registerKeModulesClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }
