@@ -5,7 +5,8 @@ Builds nothing. For each library of PROBES it inspects the link probe of tests/l
 executable that links that library alone and calls its registration): ldd gives the probe's
 whole closure of shared libraries, readelf's NEEDED entries how each came in. Exits 1 naming every
 denied library that a probe loads and the chain of libraries that brings it, or a probe that was
-not built.
+not built. The toolchain links shared libraries as needed, so a probe loads what the objects its
+registration pulls in use, not every library named on the link line.
 
 A library in PENDING is inspected and reported but does not fail the check yet; take its name out
 of the set (or run with --strict) to enforce it.
