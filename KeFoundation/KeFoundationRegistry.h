@@ -1,5 +1,6 @@
-// The one ordered registration of this library's implementations with the class factory.
-// The program's main and the tests call it first thing; calling it again changes nothing.
+// The registrations of every area of the foundation, for the program and the tests that want all
+// of them; a library that links only some areas calls those areas' own registrations instead.
+// Calling it again changes nothing.
 #pragma once
 
 void registerKeFoundationClasses();

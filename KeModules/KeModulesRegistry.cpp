@@ -6,10 +6,11 @@
 #include "KNetworkReachabilityLinux.h"
 #include "KOpenSSLStream.h"
 #include "KSSLSystemTrustLinux.h"
-#include "KeFoundationRegistry.h"
+#include "application/KeApplicationRegistry.h"
 #include "cloud/VLGSConnection.h"
 #include "cloud/VLGSConnectionManager.h"
 #include "core/KClassFactory.h"
+#include "net/KeNetRegistry.h"
 
 #include <initializer_list>
 
@@ -35,6 +36,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerKeModulesClasses() {
-    registerKeFoundationClasses();
+    registerKeNetClasses();
+    registerKeApplicationClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -30,6 +30,7 @@ FOLDERS = {
     "KeFoundation/serialization": "KeSerialization",
     "KeFoundation/net": "KeNet",
     "KeFoundation/imaging": "KeImaging",
+    "KeFoundation/imagingqt": "KeImagingQt",
     "KeFoundation/application": "KeApplication",
     "KeFoundation/widgets": "KeWidgets",
     "KeFoundation/scene": "KeScene",

@@ -9,6 +9,7 @@ cd "$top"
 status=0
 
 python3 scripts/check-layers.py "$dir" || status=1
+python3 scripts/check-links.py "$dir" || status=1
 
 mapfile -t sources < <(git ls-files '*.h' '*.cpp')
 if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$dir/clang-format.log"; then

@@ -12,8 +12,8 @@
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
-#include "imaging/KBitmapQt.h"
 #include "imaging/KColor.h"
+#include "imagingqt/KBitmapQt.h"
 #include "system/KLocalize.h"
 
 #include <QImage>

@@ -9,7 +9,7 @@
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
-#include "imaging/KBitmapQt.h"
+#include "imagingqt/KBitmapQt.h"
 #include "system/KLocalize.h"
 
 #include <QImage>

@@ -8,6 +8,8 @@
 #include "gl/KGLOpenGLTexture.h"
 
 #include "core/KClassFactory.h"
+#include "imagingqt/KeImagingQtRegistry.h"
+#include "scene/KeSceneRegistry.h"
 
 #include <initializer_list>
 
@@ -29,4 +31,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 }  // namespace
 
-void registerKeGLClasses() { KClassFactory::shared()->registerTable(kRegistrations); }
+void registerKeGLClasses() {
+    registerKeSceneClasses();
+    registerKeImagingQtClasses();
+    KClassFactory::shared()->registerTable(kRegistrations);
+}

@@ -1,3 +1,9 @@
 #include "scene/KeSceneRegistry.h"
 
-void registerKeSceneClasses() {}
+#include "imaging/KeImagingRegistry.h"
+#include "system/KeSystemRegistry.h"
+
+void registerKeSceneClasses() {
+    registerKeSystemClasses();
+    registerKeImagingClasses();
+}

@@ -1,5 +1,6 @@
-// The scene graph registers no classes with the factory yet; the GL back end adds its state
-// manager and shader creators in its own registration.
+// The scene graph registers no classes with the factory yet; its registration is that of the
+// system services and the imaging below it. The GL back end adds its state manager and shader
+// creators in its own registration.
 #pragma once
 
 void registerKeSceneClasses();

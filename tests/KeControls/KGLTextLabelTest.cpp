@@ -9,7 +9,7 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
-#include "imaging/KFontQt.h"
+#include "imagingqt/KFontQt.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLValues.h"

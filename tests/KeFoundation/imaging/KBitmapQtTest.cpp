@@ -1,13 +1,13 @@
 // The Qt platform bitmap: formats and adoption, and its drawing compared pixel for pixel with
 // the same picture drawn by a plain QPainter, plus what the drawing must look like.
-#include "imaging/KBitmapQt.h"
+#include "imagingqt/KBitmapQt.h"
 #include "../QtTestApplication.h"
 #include "../TestLogCapture.h"
 #include "core/KArray.h"
 #include "core/KString.h"
 #include "imaging/KBitmapCanvas.h"
 #include "imaging/KColor.h"
-#include "imaging/KFontQt.h"
+#include "imagingqt/KFontQt.h"
 
 #include <gtest/gtest.h>
 

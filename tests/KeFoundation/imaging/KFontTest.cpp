@@ -3,8 +3,8 @@
 #include "../QtTestApplication.h"
 #include "../TestLogCapture.h"
 #include "core/KString.h"
-#include "imaging/KBitmapQt.h"
-#include "imaging/KFontQt.h"
+#include "imagingqt/KBitmapQt.h"
+#include "imagingqt/KFontQt.h"
 #include "system/KLocalize.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The Qt image decoder with files ImageMagick makes in formats other than PNG, compared with
 // ImageMagick's own decode of them.
-#include "imaging/KImageDecoderQt.h"
+#include "imagingqt/KImageDecoderQt.h"
 #include "../ImageTestFiles.h"
 #include "../QtTestApplication.h"
-#include "imaging/KBitmapQt.h"
 #include "imaging/KImageDecoder.h"
 #include "imaging/KImageEncoderJPEG.h"
+#include "imagingqt/KBitmapQt.h"
 
 #include "TestSkips.h"
 

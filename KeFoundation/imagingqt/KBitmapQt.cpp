@@ -1,10 +1,10 @@
-#include "imaging/KBitmapQt.h"
+#include "imagingqt/KBitmapQt.h"
 
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "imaging/KColor.h"
-#include "imaging/KFontQt.h"
+#include "imagingqt/KFontQt.h"
 #include "system/KLocalize.h"
 
 #include <QLinearGradient>

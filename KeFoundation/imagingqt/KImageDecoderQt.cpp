@@ -1,8 +1,8 @@
-#include "imaging/KImageDecoderQt.h"
+#include "imagingqt/KImageDecoderQt.h"
 
 #include "core/KData.h"
 #include "imaging/KBitmapCanvas.h"
-#include "imaging/KBitmapQt.h"
+#include "imagingqt/KBitmapQt.h"
 
 #include <climits>
 

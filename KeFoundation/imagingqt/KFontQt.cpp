@@ -1,4 +1,4 @@
-#include "imaging/KFontQt.h"
+#include "imagingqt/KFontQt.h"
 
 #include "core/KLog.h"
 #include "core/KString.h"

@@ -1,0 +1,5 @@
+#include "streams/KeStreamsRegistry.h"
+
+#include "core/KeCoreRegistry.h"
+
+void registerKeStreamsClasses() { registerKeCoreClasses(); }
