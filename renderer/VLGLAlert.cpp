@@ -129,7 +129,7 @@ void VLGLAlert::performResultHandlers(KResult code) {
 void VLGLAlert::buttonPressed(KGLControl* sender) {
     KSmartPtr<VLGLAlert> keep(this);
     m_showing = false;
-    const KResult code = sender == static_cast<KGLControl*>(m_yesButton.get()) ? 0 : -3;
+    const KResult code = sender == static_cast<KGLControl*>(m_yesButton.get()) ? KResultOK : KResultCancelled;
     performResultHandlers(code);
     const float duration = fadeOutDurationNonatomic();
     hide(duration);
@@ -141,7 +141,7 @@ void VLGLAlert::alphaAnimationFinished(KGLObject*, int32_t key) {
     if (!m_showing || key != KGLKeyAlpha || alpha() != 0.0f)
         return;
     m_showing = false;
-    performResultHandlers(-2);
+    performResultHandlers(KResultTimeout);
 }
 
 // --- pointer

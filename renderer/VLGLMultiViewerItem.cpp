@@ -88,7 +88,7 @@ VLGLMultiViewerItem::~VLGLMultiViewerItem() = default;
 KResult VLGLMultiViewerItem::prepare() {
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    return state && state->context() ? 0 : -1;
+    return state && state->context() ? KResultOK : KResultFail;
 }
 
 KSmartPtr<KGLContext> VLGLMultiViewerItem::context() {

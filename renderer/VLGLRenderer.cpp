@@ -98,7 +98,7 @@ void VLGLRenderer::hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* bef
 
 KResult VLGLRenderer::prepare() {
     KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
-    return state && state->context() ? 0 : -1;
+    return state && state->context() ? KResultOK : KResultFail;
 }
 
 KSmartPtr<KGLContext> VLGLRenderer::context() {

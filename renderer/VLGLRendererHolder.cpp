@@ -85,7 +85,7 @@ KResult VLGLRendererHolder::prepare() {
     KResult result = 0;
     {
         KLocker<KRecursiveMutex> locker(m_mutex);
-        result = currentOrNewRenderer() ? 0 : -1;
+        result = currentOrNewRenderer() ? KResultOK : KResultFail;
     }
     announceNewRenderers();
     return result;

@@ -142,7 +142,7 @@ def main():
     if sys.argv[1:] == ["--self-test"]:
         return self_test()
     if sys.argv[1:] == ["--folders"]:
-        # The product's top folders as one regular expression, for tools that walk them.
+        # The program's top folders as one regular expression, for tools that walk them.
         print("|".join(sorted({f.split("/")[0] for f in FOLDERS})))
         return 0
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # lint.sh [build-dir]: the checks that need no test run, over a configured build directory:
-# layers point downward only, every source meets .clang-format, and the product's sources meet
+# layers point downward only, every source meets .clang-format, and the program's sources meet
 # .clang-tidy (the tests are left to the compiler's warnings).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,15 +20,15 @@ else
   echo "lint: ${#sources[@]} sources meet .clang-format"
 fi
 
-# Every library folder of the product; tests, benchmarks and fuzz targets are not tidied.
+# Every library folder of the program; tests, benchmarks and fuzz targets are not tidied.
 folders=$(python3 scripts/check-layers.py --folders)
 # The build's own clang setting: a const accessor beside the object core's non-const object() is meant.
 if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet -extra-arg=-Wno-overloaded-virtual "$top/($folders)/" \
   >"$dir/clang-tidy.log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$dir/clang-tidy.log" | grep -E "(warning|error):" | sort -u | head -n 40
-  echo "lint: the product's sources do not meet .clang-tidy (see $dir/clang-tidy.log)"
+  echo "lint: the program's sources do not meet .clang-tidy (see $dir/clang-tidy.log)"
   status=1
 else
-  echo "lint: the product's sources meet .clang-tidy"
+  echo "lint: the program's sources meet .clang-tidy"
 fi
 exit $status

@@ -177,13 +177,13 @@ int32_t VLMVRendererView::createContext() {
     QWindow* surface = window() ? window()->windowHandle() : nullptr;
     if (!surface) {
         logMessage(kModule, this, 3, "failed to create context [%d].", m_displayParameters.backEndKind);
-        return -1;
+        return KResultFail;
     }
     m_context = kNew<KGLOpenGLQtContext>(surface, int64_t(window()->winId()), m_displayParameters);
     if (m_context->isValid())
         return 0;
     logMessage(kModule, this, 3, "failed to create context [%d].", m_displayParameters.backEndKind);
-    return -1;
+    return KResultFail;
 }
 
 int32_t VLMVRendererView::initializeGL() {
@@ -245,10 +245,10 @@ int32_t VLMVRendererView::buildScene(int32_t itemCount, double itemWidth) {
     }
     if (!m_sceneReady || !m_context || !m_context->isValid()) {
         reportInitError(result);
-        return -1;
+        return KResultFail;
     }
     if (loadImages() != 0)
-        return -1;
+        return KResultFail;
     m_renderer->setSpinnerImage(imageForKey("mv_spinner"));
     m_renderer->setErrorImage(imageForKey("mv_error"));
     m_renderer->setShadowImage(imageForKey("mv_shadow"));
@@ -483,7 +483,7 @@ int32_t VLMVRendererView::loadImages() {
     for (const auto& entry : kKeyedImages) {
         KSmartPtr<KBitmap> bitmap = loadImage(QString::fromUtf8(entry.path));
         if (!bitmap)
-            return -1;
+            return KResultFail;
         m_images->setObjectForKey(bitmap, KSTR(entry.key));
     }
     return 0;

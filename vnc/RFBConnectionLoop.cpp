@@ -101,7 +101,7 @@ KResult RFBConnection::runLoop() {
                         return r;
                     m_requestOutstanding = false;
                     err = KResultOK;
-                } else if (r == -102) {
+                } else if (r == KResultNoData) {
                     if ((!m_autoUpdatesOn || !m_firstFrameComplete) &&
                         nowSeconds() - m_lastUpdateRequestTime > kRequestRepeat)
                         m_requestOutstanding = false;

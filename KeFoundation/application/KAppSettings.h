@@ -16,7 +16,7 @@ class KData;
 class KString;
 
 K_CLASS_STATICS(KAppSettings);
-// A product may put a synchronised store in place of the local one by registering this name;
+// A program may put a synchronised store in place of the local one by registering this name;
 // this system registers none.
 K_CLASS_STATICS(KCloudAppSettings);
 
@@ -49,7 +49,7 @@ public:
     static KSmartPtr<KAppSettings> defaultSettings();
     static KSmartPtr<KAppSettings> sharedInstance();
     // Start-up: loads the shared store from the settings file in the application's data
-    // directory, whichever directory the application shell chose for its product.
+    // directory, whichever directory the application shell chose for the program.
     static KResult loadDefaultSettingsFromDirectory(KString* dataDirectory);
 
     // ---- Typed accessors over any store; a null store reads as empty and ignores writes.

@@ -65,7 +65,7 @@ void KGUID::generate() {
 
 KResult KGUID::parseString(KString* text) {
     if (!text)
-        return -1;
+        return KResultFail;
     KSmartPtr<KString> trimmed = text->stringByTrimmingWhitespace();
     const char* utf8 = trimmed->UTF8String();
     unsigned char v[16];
@@ -76,7 +76,7 @@ KResult KGUID::parseString(KString* text) {
                            &v[13], &v[14], &v[15]);
     for (int i = 0; i < read && i < 16; ++i)
         m_bytes[kPrintOrder[i]] = v[i];
-    return read == 16 ? 0 : -1;
+    return read == 16 ? KResultOK : KResultFail;
 }
 
 KSmartPtr<KString> KGUID::stringValue() { return format(m_bytes, false); }

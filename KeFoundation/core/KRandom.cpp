@@ -39,7 +39,7 @@ KResult KRandom::fillRandomBytes(void* buffer, uint64_t n) {
         fd = openDevice(gSecondary);
     if (fd < 0) {
         logMessage(kModule, nullptr, 3, "error opening system RNG.");
-        return -1;
+        return KResultFail;
     }
     uint8_t* out = static_cast<uint8_t*>(buffer);
     uint64_t missing = n;
@@ -51,7 +51,7 @@ KResult KRandom::fillRandomBytes(void* buffer, uint64_t n) {
             logMessage(kModule, nullptr, 3, "error reading system RNG, requested %d, remains %d.", int(n),
                        int(missing));
             ::close(fd);
-            return -1;
+            return KResultFail;
         }
         missing -= uint64_t(got);
         // A blocking device hands out what its pool holds; give it time to refill.

@@ -212,6 +212,14 @@ const char* resultDescription(KResult code) {
         return "GS: upgrade required";
     case KResultGSServerError:
         return "GS: server error";
+    case KResultGSConnectTokenExpired:
+        return "GS: one-time connect token has expired";
+    case KResultGSAgentTooOld:
+        return "GS: the agent on the remote computer is too old";
+    case KResultRemoteUserEnded:
+        return "The user at the remote computer ended the session";
+    case KResultRecordingEmpty:
+        return "The recording is empty";
 
     default:
         return "Unknown";

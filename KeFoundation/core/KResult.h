@@ -139,6 +139,13 @@ typedef int32_t KResult;
     X(KResultGSUpgradeRequired, -10009)                                                                                \
     X(KResultGSServerError, -10051)                                                                                    \
     X(KResultGSNoTunnelsConnectable, -10055)                                                                           \
+    /* A one-time connect token of the cloud that has expired, and a remote agent too old for this client. */          \
+    X(KResultGSConnectTokenExpired, -10014)                                                                            \
+    X(KResultGSAgentTooOld, -10117)                                                                                    \
+    /* The user at the remote computer ended the session (it still counts as established), and a */                    \
+    /* played recording that ended before anything was shown. */                                                       \
+    X(KResultRemoteUserEnded, -10135)                                                                                  \
+    X(KResultRecordingEmpty, -10144)                                                                                   \
     /* The group policy does not allow cloud connections. */                                                           \
     X(KResultCloudDisabledByPolicy, -10145)                                                                            \
     /* The agent cannot reach the VNC service on its computer, as the agent and as the session reports it. */          \

@@ -58,7 +58,7 @@ int32_t kCipherUpdate(EVP_CIPHER_CTX* context, const void* input, uint64_t lengt
         const int count = int(length < kChunk ? length : kChunk);
         int written = 0;
         if (EVP_CipherUpdate(context, out, &written, in, count) != 1 || written != count)
-            return -1;
+            return KResultFail;
         in += count;
         out += count;
         length -= uint64_t(count);

@@ -6,6 +6,7 @@
 #include "scene/KGLContext.h"
 
 #include "core/KRecursiveMutex.h"
+#include "core/KResult.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ public:
     virtual void unlock() { m_baseMutex.unlock(); }
     virtual void releaseContext() {}
     // 0 when the back buffer was presented; negative when the context or its surface is gone.
-    virtual int32_t swapBuffers() { return -1; }
+    virtual int32_t swapBuffers() { return KResultFail; }
     virtual bool makeCurrent() { return false; }
     virtual void doneCurrent() {}
     virtual bool isValid() { return false; }

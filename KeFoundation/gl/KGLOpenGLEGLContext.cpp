@@ -33,11 +33,11 @@ KGLOpenGLEGLContext::~KGLOpenGLEGLContext() {
 int32_t KGLOpenGLEGLContext::createContext() {
     releaseContext();
     if (!m_nativeDisplay || !m_nativeWindow)
-        return -1;
+        return KResultFail;
     auto fail = [](const char* message) {
         if (verbose())
             debugPrint(message, int(eglGetError()));
-        return -1;
+        return KResultFail;
     };
     m_display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(m_nativeDisplay));
     if (m_display == EGL_NO_DISPLAY)
@@ -117,13 +117,13 @@ void KGLOpenGLEGLContext::doneCurrent() {
 
 int32_t KGLOpenGLEGLContext::swapBuffers() {
     if (!isValid())
-        return -1;
+        return KResultFail;
     glFlush();
     // A surface whose window went away fails here: the frame was not shown.
     if (!eglSwapBuffers(m_display, m_surface)) {
         if (verbose())
             debugPrint("(render) Can not swap buffers. %d", int(eglGetError()));
-        return -1;
+        return KResultFail;
     }
     return 0;
 }

@@ -44,7 +44,7 @@ std::string KGLOpenGLQtContext::describeFormat(int major, int minor, bool openGL
 int32_t KGLOpenGLQtContext::createContext() {
     releaseContext();
     if (!m_window)
-        return -1;
+        return KResultFail;
     if (m_window->surfaceType() != QSurface::OpenGLSurface)
         m_window->setSurfaceType(QSurface::OpenGLSurface);
     m_qtContext = std::make_shared<QOpenGLContext>();
@@ -57,23 +57,23 @@ int32_t KGLOpenGLQtContext::createContext() {
                        format.alphaBufferSize(), format.depthBufferSize());
     debugPrintTimestamped(KString::stringWithUTF8String("%s"), line.c_str());
     if (format.majorVersion() <= 1)
-        return -1;
+        return KResultFail;
     m_qtContext->setFormat(format);
     if (!m_qtContext->create()) {
         if (verbose())
             debugPrint("Can not create Qt context.");
-        return -1;
+        return KResultFail;
     }
     if (!m_qtContext->makeCurrent(m_window)) {
         if (verbose())
             debugPrint("Can not make current Qt context with window.");
-        return -1;
+        return KResultFail;
     }
     m_hasFramebufferTexture2D = m_qtContext->getProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
     m_bindFramebuffer =
         reinterpret_cast<void (*)(unsigned, unsigned)>(m_qtContext->getProcAddress("glBindFramebuffer"));
-    return m_bindFramebuffer ? 0 : -1;
+    return m_bindFramebuffer ? KResultOK : KResultFail;
 }
 
 void KGLOpenGLQtContext::releaseContext() {
@@ -105,7 +105,7 @@ void KGLOpenGLQtContext::doneCurrent() {
 
 int32_t KGLOpenGLQtContext::swapBuffers() {
     if (!m_qtContext || !m_window)
-        return -1;
+        return KResultFail;
     if (m_window->isExposed()) {
         glFlush();
         m_qtContext->swapBuffers(m_window);

@@ -61,7 +61,7 @@ int32_t KGLOpenGLStateManager::beginFrame() {
                 debugPrint("The GL context cannot be made current; nothing is drawn until it works again.");
             onLostContext();
         }
-        return -1;
+        return KResultFail;
     }
     if (m_lost) {
         m_lost = false;

@@ -11,7 +11,7 @@ bool verbose() { return debugLevel() > 2; }
 int32_t fail(const char* message) {
     if (verbose())
         debugPrint("%s", message);
-    return -1;
+    return KResultFail;
 }
 
 typedef GLXContext (*CreateContextAttribs)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
@@ -53,10 +53,10 @@ int KGLOpenGLX11Context::chooseConfig(const std::vector<ConfigInfo>& configs) {
 int32_t KGLOpenGLX11Context::createContext() {
     releaseContext();
     if (!m_xWindow)
-        return -1;
+        return KResultFail;
     m_display = XOpenDisplay(nullptr);
     if (!m_display)
-        return -1;
+        return KResultFail;
     int major = 0;
     int minor = 0;
     if (!glXQueryVersion(m_display, &major, &minor))
@@ -176,7 +176,7 @@ void KGLOpenGLX11Context::doneCurrent() {
 
 int32_t KGLOpenGLX11Context::swapBuffers() {
     if (!isValid())
-        return -1;
+        return KResultFail;
     glFlush();
     glXSwapBuffers(m_display, m_glxWindow);
     return 0;

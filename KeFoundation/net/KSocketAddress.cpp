@@ -84,7 +84,7 @@ int32_t KSocketAddress::parseIPv4(KString* text, uint32_t* value) {
     const char* utf8 = KString::UTF8String(text);
     struct in_addr parsed;
     if (!utf8 || inet_pton(AF_INET, utf8, &parsed) != 1)
-        return -1;
+        return KResultFail;
     if (value)
         *value = parsed.s_addr;
     return 0;
@@ -94,7 +94,7 @@ int32_t KSocketAddress::parseIPv6(KString* text, uint8_t value[16]) {
     const char* utf8 = KString::UTF8String(text);
     struct in6_addr parsed;
     if (!utf8 || inet_pton(AF_INET6, utf8, &parsed) != 1)
-        return -1;
+        return KResultFail;
     if (value)
         std::memcpy(value, &parsed, 16);
     return 0;
@@ -289,7 +289,7 @@ bool KSocketAddress::isAny() { return m_family == KSocketAddressFamilyIPv4 && m_
 
 int32_t KSocketAddress::ipv4MappedBytes(uint8_t bytes[16]) {
     if (m_family != KSocketAddressFamilyIPv4)
-        return -1;
+        return KResultFail;
     std::memset(bytes, 0, 10);
     bytes[10] = 0xff;
     bytes[11] = 0xff;
@@ -299,7 +299,7 @@ int32_t KSocketAddress::ipv4MappedBytes(uint8_t bytes[16]) {
 
 int32_t KSocketAddress::mappedIPv4(uint32_t* networkOrder) {
     if (m_family != KSocketAddressFamilyIPv6 || !isIPv4MappedBytes(m_ipv6))
-        return -1;
+        return KResultFail;
     if (networkOrder)
         std::memcpy(networkOrder, m_ipv6 + 12, 4);
     return 0;

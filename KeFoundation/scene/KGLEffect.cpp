@@ -174,7 +174,7 @@ void KGLEffect::dropProgram() {
 
 KResult KGLEffect::reload() {
     if (!m_code || !m_code->isValid() || !m_program || !m_program->stateManager())
-        return -1;
+        return KResultFail;
     const std::string vertex = KGLEffectTypedSourceCode::assembleSource(m_code->vertexSource, m_code->definitions);
     const std::string fragment = KGLEffectTypedSourceCode::assembleSource(m_code->fragmentSource, m_code->definitions);
     const KResult result = m_program->reload(vertex.c_str(), fragment.c_str());
@@ -185,7 +185,7 @@ KResult KGLEffect::reload() {
 
 KResult KGLEffect::unload() {
     if (!m_program || !m_program->stateManager())
-        return -1;
+        return KResultFail;
     m_program->deleteResources();
     forgetLocations();
     return 0;
@@ -193,8 +193,8 @@ KResult KGLEffect::unload() {
 
 KResult KGLEffect::restore() {
     if (!m_program || !m_program->stateManager())
-        return -1;
-    return build(m_program->stateManager()) ? 0 : -1;
+        return KResultFail;
+    return build(m_program->stateManager()) ? KResultOK : KResultFail;
 }
 
 void KGLEffect::deleteProgram() {

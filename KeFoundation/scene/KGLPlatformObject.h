@@ -42,7 +42,7 @@ public:
     // storage was refused.
     static KSmartPtr<KGLTexture> textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size, int32_t mode);
     // Empty storage of the size; -7 where the back end draws nothing.
-    virtual KResult allocateWithSize(KIntSize size) { return -7; }
+    virtual KResult allocateWithSize(KIntSize size) { return KResultNotImplemented; }
     // A new GPU texture from the kept picture or size (the old one died with its context).
     virtual KResult reloadAfterContextLoss() { return 0; }
     // Uploads the bitmap's pixels; sets contentLoaded when it succeeded.
@@ -56,21 +56,21 @@ public:
     // replace refills the storage there is, a rectangle replaces only its part. -7 where the back
     // end draws nothing.
     virtual KResult uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow, bool flipped) {
-        return -7;
+        return KResultNotImplemented;
     }
     virtual KResult replacePixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
                                   bool flipped) {
-        return -7;
+        return KResultNotImplemented;
     }
     virtual KResult updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format, int64_t bytesPerRow,
                                        bool flipped) {
-        return -7;
+        return KResultNotImplemented;
     }
     // Faces in the order negative X, positive X, negative Y, positive Y, positive Z, negative Z.
-    virtual KResult setCubeMapContent(KBitmap* const faces[6]) { return -7; }
+    virtual KResult setCubeMapContent(KBitmap* const faces[6]) { return KResultNotImplemented; }
     virtual KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
                                         bool flipped) {
-        return -7;
+        return KResultNotImplemented;
     }
     // Whether the stored rows run bottom-up (readers of the pixels get them in that order).
     virtual bool isFlippedInternally() const { return false; }
@@ -85,12 +85,14 @@ public:
 // reach the program through these operations; the base draws nothing.
 class KGLProgram : public KInherits<KGLPlatformObject, KGLProgram_statics::typeNameVal> {
 public:
-    virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) { return -7; }
+    virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) {
+        return KResultNotImplemented;
+    }
     // New sources for the same program object; -7 where the back end takes none.
-    virtual KResult reload(const char* vertexSource, const char* fragmentSource) { return -7; }
+    virtual KResult reload(const char* vertexSource, const char* fragmentSource) { return KResultNotImplemented; }
     virtual bool isLinked() const { return false; }
-    virtual KResult use() { return -7; }
-    virtual KResult unuse() { return -7; }
+    virtual KResult use() { return KResultNotImplemented; }
+    virtual KResult unuse() { return KResultNotImplemented; }
     // -1 when the program has no such uniform; the setters ignore -1.
     virtual int32_t uniformLocationOf(const char* name) { return -1; }
     virtual void setUniformMatrix4At(int32_t location, const float* values) {}
@@ -98,10 +100,12 @@ public:
     virtual void setUniformVector4At(int32_t location, const float* values) {}
     virtual void setUniformVector2At(int32_t location, const float* values) {}
     virtual void setUniformFloatAt(int32_t location, float value) {}
-    virtual KResult setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) { return -7; }
+    virtual KResult setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) {
+        return KResultNotImplemented;
+    }
     // Programs from a compiled library are not supported by the OpenGL back end.
     virtual KResult initWithVertexAndFragmentNamesInLibrary(KObject* library, const char* vertexName,
                                                             const char* fragmentName, KObject* defines) {
-        return -7;
+        return KResultNotImplemented;
     }
 };

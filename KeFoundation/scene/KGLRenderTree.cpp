@@ -490,7 +490,7 @@ KResult KGLRenderTree::ensureFrameBuffer() {
     setGLTextureNonatomic(texture);
     m_frameBufferNeedsUpdate = false;
     if (!m_frameBuffer || !texture)
-        return -1;
+        return KResultFail;
     return m_frameBuffer->attachTexture(texture);
 }
 

@@ -2,7 +2,7 @@
 // JSON in the body (call style) or in an argument header (upload and download style), a bearer
 // token, and a reply read from the body by its content type or from a result header. A host
 // containing "dropbox" speaks the Dropbox dialect (its header names, the status from the HTTP
-// code); any other host the product's own (its header names, the status from the reply's
+// code); any other host the program's own (its header names, the status from the reply's
 // "status"). Lives on the run loop of the thread that sends it.
 #pragma once
 

@@ -633,7 +633,7 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
         if (reason && reason->length() > 0)
             text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
                                                  logSafeText(reason.get()).c_str());
-        const bool reconnect = code != -10014 && code != -10117 && !connection->isPlayback();
+        const bool reconnect = code != KResultGSConnectTokenExpired && code != KResultGSAgentTooOld && !connection->isPlayback();
         controller->showError(text, reconnect);
     }
     if (viewer && record->viewer())

@@ -332,7 +332,7 @@ void VLMultiViewerController::connectionAuthError(VLMultiViewerConnection* conne
     if (index < 0)
         return;
     // -2062: the common credential failed; -2061: it cannot be used.
-    reconnect(index, code == -2062 || code == -2061);
+    reconnect(index, code == KResultRFBCommonCredentialFailed || code == KResultRFBCredentialNoMatch);
 }
 
 void VLMultiViewerController::connectionInitDone(VLMultiViewerConnection* connection) {

@@ -405,7 +405,7 @@ void VLServerConnection::onError(VLRemoteConnection* source, int32_t code) {
     logMessage(kModule, this, 3, "CALLBACK: error %s (%d).", resultDescription(code), code);
     m_state = kVLServerConnectionFailed;
     m_sessionActive = false;
-    if (code != kVLServerConnectionRemoteUserEnded)
+    if (code != KResultRemoteUserEnded)
         m_wasEstablished = false;
     if (m_delegate)
         m_delegate->connectionError(this, code);

@@ -53,11 +53,6 @@ enum VLServerConnectionState : int32_t {
     kVLServerConnectionFileClientReady = 17,
 };
 
-// The remote user ended the session: it still counts as established.
-constexpr int32_t kVLServerConnectionRemoteUserEnded = -10135;
-// A played recording ended before anything was shown.
-constexpr int32_t kVLServerConnectionRecordingEmpty = -10144;
-
 class VLServerConnection : public KInherits<KObject, VLServerConnection_statics::typeNameVal> {
 public:
     // Both delegates are usually the dispatcher; they are retained.

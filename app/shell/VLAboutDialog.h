@@ -1,4 +1,4 @@
-// The About dialog: logo, product name, version and build, the credits page and a line naming
+// The About dialog: logo, program name, version and build, the credits page and a line naming
 // the maker. One per process, made on first use and kept.
 #pragma once
 

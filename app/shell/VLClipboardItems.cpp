@@ -23,7 +23,7 @@ KSmartPtr<KData> dataForType(VLClipboard* clipboard, const char* type) {
 
 KResult setDataForType(VLClipboard* clipboard, const char* type, KData* data) {
     if (!clipboard || !data)
-        return -1;
+        return KResultFail;
     clipboard->setDataForType(KString::constantString(type).get(), data);
     return 0;
 }
@@ -40,7 +40,7 @@ KSmartPtr<KArray> arrayForType(VLClipboard* clipboard, const char* type) {
 
 KResult setArrayForType(VLClipboard* clipboard, const char* type, KArray* array) {
     if (!clipboard || !array)
-        return -1;
+        return KResultFail;
     KSmartPtr<KData> data = KPropertyListWriter::dataWithPropertyList(array);
     return setDataForType(clipboard, type, data.get());
 }

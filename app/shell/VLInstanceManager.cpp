@@ -46,9 +46,9 @@ KResult sendAll(int descriptor, const char* bytes, size_t length) {
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return -2;
+            return KResultTimeout;
         if (sent <= 0)
-            return -103;
+            return KResultEndOfStream;
         bytes += sent;
         length -= size_t(sent);
     }
@@ -80,7 +80,7 @@ VLInstanceManager::VLInstanceManager(KString* socketPath, char** argv, int argc)
             argumentBytes += '\0';
         }
     const KResult sent = sendToRunningInstance(argumentBytes);
-    if (sent == 0 || sent == -2)
+    if (sent == 0 || sent == KResultTimeout)
         return;
     m_primary = true;
     startListener();
@@ -113,30 +113,30 @@ KResult VLInstanceManager::sendToRunningInstance(const std::string& argumentByte
     logMessage("VLInstanceManager", this, 3, "Unixsocket connect to: %s", KString::UTF8String(m_socketPath.get()));
     sockaddr_un address;
     if (!unixAddress(m_socketPath.get(), address))
-        return -1;
+        return KResultFail;
     const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
-        return -1;
+        return KResultFail;
     // The send time-out bounds the connect too, when the listener's queue is full.
     timeval timeout = {time_t(kTimeout), 0};
     KResult result = 0;
     if (setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) {
-        result = -1;
+        result = KResultFail;
     } else if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        result = (errno == EAGAIN || errno == EINPROGRESS || errno == ETIMEDOUT) ? -2 : -1;
+        result = (errno == EAGAIN || errno == EINPROGRESS || errno == ETIMEDOUT) ? KResultTimeout : KResultFail;
     } else if (!peerIsSameUser(descriptor)) {
         // Someone else's socket never sees this user's command line.
         logMessage("VLInstanceManager", this, 1, "the instance socket belongs to another user; not using it.");
-        result = -8;
+        result = KResultNoPermission;
     } else {
         const bool withArguments = !argumentBytes.empty();
         result = withArguments ? sendAll(descriptor, kVLInstanceApplyCommandLine, kApplyLength)
                                : sendAll(descriptor, kVLInstanceShowMainWindow, kShowLength);
         if (result == 0 && withArguments)
             result = sendAll(descriptor, argumentBytes.data(), argumentBytes.size());
-        if (result != 0 && result != -2) {
+        if (result != 0 && result != KResultTimeout) {
             logMessage("VLInstanceManager", this, 3, "Error of sending data: %d", result);
-            result = -1;
+            result = KResultFail;
         }
     }
     close(descriptor);

@@ -49,16 +49,16 @@ bool writeFully(int descriptor, const uint8_t* bytes, size_t length) {
 KSmartPtr<KData> readKey(const char* path, KResult* result) {
     const int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
-        return fail(result, errno == ELOOP ? -8 : -1);
+        return fail(result, errno == ELOOP ? KResultNoPermission : KResultFail);
     struct stat info;
     uint8_t key[VLKeychainKeyFile::kKeyLength];
     KResult code = 0;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        code = -5;
+        code = KResultInvalidArguments;
     else if (info.st_uid != geteuid() || (info.st_mode & 077) != 0)
-        code = -8;
+        code = KResultNoPermission;
     else if (!readFully(descriptor, key, sizeof key))
-        code = -10;
+        code = KResultInsufficientData;
     close(descriptor);
     if (code != 0)
         return fail(result, code);
@@ -71,13 +71,13 @@ KSmartPtr<KData> readKey(const char* path, KResult* result) {
 
 KSmartPtr<KData> VLKeychainKeyFile::keyAtPath(KString* path, KResult* result) {
     if (!path || path->length() == 0)
-        return fail(result, -5);
+        return fail(result, KResultInvalidArguments);
     const std::string file = path->UTF8String();
     struct stat info;
     if (lstat(file.c_str(), &info) == 0)
         return readKey(file.c_str(), result);
     if (errno != ENOENT)
-        return fail(result, -1);
+        return fail(result, KResultFail);
 
     uint8_t key[kKeyLength];
     size_t filled = 0;
@@ -86,7 +86,7 @@ KSmartPtr<KData> VLKeychainKeyFile::keyAtPath(KString* path, KResult* result) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return fail(result, -1);
+            return fail(result, KResultFail);
         filled += size_t(n);
     }
     // Written beside the final name and renamed over it, so that a start that dies half-way
@@ -95,7 +95,7 @@ KSmartPtr<KData> VLKeychainKeyFile::keyAtPath(KString* path, KResult* result) {
     unlink(temporary.c_str());
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return fail(result, -1);
+        return fail(result, KResultFail);
     const bool written = writeFully(descriptor, key, sizeof key) && fsync(descriptor) == 0;
     close(descriptor);
     // link() refuses an existing name: a key made meanwhile by another start wins.
@@ -104,7 +104,7 @@ KSmartPtr<KData> VLKeychainKeyFile::keyAtPath(KString* path, KResult* result) {
         unlink(temporary.c_str());
         if (written && reason == EEXIST)
             return readKey(file.c_str(), result);
-        return fail(result, -1);
+        return fail(result, KResultFail);
     }
     unlink(temporary.c_str());
     if (result)

@@ -1,5 +1,5 @@
 // Everything that differs between desktop platforms, behind one class-factory singleton: the
-// product's names and version, folders and log files, message boxes and quitting, screen
+// program's names and version, folders and log files, message boxes and quitting, screen
 // geometry, opening URLs and folders, the local clipboard, shortcut texts, high-density
 // pictures and the updater's set-up. VLPlatformHelperLinux is the one implementation.
 //
@@ -124,7 +124,7 @@ public:
     // The updater's delegate: a downloaded and verified package.
     void updaterDidPrepareUpdate(KString* packagePath);
 
-    // The product's web pages, opened with openURL.
+    // The program's web pages, opened with openURL.
     void openHelpPage();
     void openFeedbackPage();
     void openSupportPage();

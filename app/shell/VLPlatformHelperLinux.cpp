@@ -255,7 +255,7 @@ void VLPlatformHelperLinux::setOpenerPaths(const std::vector<std::string>& paths
 
 KResult VLPlatformHelperLinux::openURL(KString* url, bool flag) {
     if (!url)
-        return -5;
+        return KResultInvalidArguments;
     char resolved[PATH_MAX];
     const std::string root = realpath("/proc/self/exe", resolved) ? bundleRootForExecutable(resolved) : std::string();
     std::vector<std::string> environment = childEnvironment(root, environ);
@@ -271,12 +271,12 @@ KResult VLPlatformHelperLinux::openURL(KString* url, bool flag) {
         if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environmentPointers.data()) == 0)
             break;
     }
-    return -1;
+    return KResultFail;
 }
 
 KResult VLPlatformHelperLinux::revealInFileManager(KString* filePath, KString* folderPath) {
     if (!filePath)
-        return -5;
+        return KResultInvalidArguments;
     bool isFolder = false;
     KSmartPtr<KString> chosen;
     if (folderPath && m_fileManager->fileExistsAtPath(folderPath, &isFolder))
@@ -284,7 +284,7 @@ KResult VLPlatformHelperLinux::revealInFileManager(KString* filePath, KString* f
     else if (m_fileManager->fileExistsAtPath(filePath, &isFolder))
         chosen = filePath->lastPathComponent();
     if (!chosen || chosen->length() == 0)
-        return -1;
+        return KResultFail;
     return openURL(chosen.get(), false);
 }
 
@@ -339,12 +339,12 @@ KSmartPtr<KBitmap> VLPlatformHelperLinux::loadResourceBitmap(KString* name) {
 
 KResult VLPlatformHelperLinux::loadBitmapNamed(KString* name) {
     if (!name)
-        return -5;
+        return KResultInvalidArguments;
     if (bitmapNamed(name))
         return 0;
     KSmartPtr<KBitmap> normal = loadResourceBitmap(name);
     if (!normal)
-        return -1;
+        return KResultFail;
     m_normalBitmaps->setObjectForKey(normal.get(), name);
     KSmartPtr<KString> extension = name->pathExtension();
     KSmartPtr<KString> stem = name->stringByDeletingPathExtension();

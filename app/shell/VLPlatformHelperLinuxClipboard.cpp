@@ -78,7 +78,7 @@ std::string VLPlatformHelperLinux::safeClipboardFileName(KString* name) {
 
 KResult VLPlatformHelperLinux::readFiles(VLClipboard* clipboard, const QMimeData* data) {
     if (!data)
-        return -1;
+        return KResultFail;
     // Names and sizes only: clipboard contents are never logged.
     for (const QString& format : data->formats())
         logMessage("PlatformHelperLinux", this, 3, "clipboard data: %s (%d bytes)", format.toUtf8().constData(),
@@ -110,37 +110,37 @@ KResult VLPlatformHelperLinux::readFiles(VLClipboard* clipboard, const QMimeData
 
 KResult VLPlatformHelperLinux::readRTF(VLClipboard* clipboard, const QMimeData* data) {
     if (!data || !data->hasFormat(QStringLiteral("application/rtf")))
-        return -1;
+        return KResultFail;
     const QByteArray bytes = data->data(QStringLiteral("application/rtf"));
     if (bytes.isEmpty())
-        return -1;
+        return KResultFail;
     KSmartPtr<KString> text = KString::stringWithBytes(bytes.constData(), uint64_t(bytes.size()), KStringEncodingUTF8);
     if (!text)
-        return -1;
+        return KResultFail;
     clipboard->setRTFString(text.get());
     return 0;
 }
 
 KResult VLPlatformHelperLinux::readHTML(VLClipboard* clipboard, const QMimeData* data) {
     if (!data || !data->hasHtml())
-        return -1;
+        return KResultFail;
     clipboard->setHTMLData(dataFromBytes(data->html().toUtf8()).get());
     return 0;
 }
 
 KResult VLPlatformHelperLinux::readText(VLClipboard* clipboard, const QMimeData* data) {
     if (!data || !data->hasText())
-        return -1;
+        return KResultFail;
     clipboard->setString(kStringFromQString(data->text()).get());
     return 0;
 }
 
 KResult VLPlatformHelperLinux::readImage(VLClipboard* clipboard, const QMimeData* data) {
     if (!data || !data->hasImage())
-        return -1;
+        return KResultFail;
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
-        return -1;
+        return KResultFail;
     KSmartPtr<KMutableData> png = KMutableData::mutableData();
     {
         VLDataOutputDevice device(png.get());
@@ -153,12 +153,12 @@ KResult VLPlatformHelperLinux::readImage(VLClipboard* clipboard, const QMimeData
     device.open(QIODevice::WriteOnly);
     if (image.save(&device, "bmp") && bmp->length() > 0)
         return VLClipboardItems::setDataForType(clipboard, VLClipboardItems::kTypeBMP, bmp.get());
-    return -1;
+    return KResultFail;
 }
 
 KResult VLPlatformHelperLinux::readAll(VLClipboard* clipboard) {
     if (!clipboard)
-        return -5;
+        return KResultInvalidArguments;
     QClipboard* desktop = desktopClipboard();
     const QMimeData* data = desktop ? desktop->mimeData(QClipboard::Clipboard) : nullptr;
     if (data && data->hasFormat(QString::fromLatin1(kSkipMarkerType)) &&
@@ -178,7 +178,7 @@ KResult VLPlatformHelperLinux::readLocalClipboardPromises(VLClipboard* clipboard
 
 KResult VLPlatformHelperLinux::readLocalClipboardType(KString* type, VLClipboard* clipboard) {
     if (!clipboard)
-        return -1;
+        return KResultFail;
     QClipboard* desktop = desktopClipboard();
     const QMimeData* data = desktop ? desktop->mimeData(QClipboard::Clipboard) : nullptr;
     auto is = [type](const char* name) { return KString::stringsEqual(type, KString::constantString(name).get()); };
@@ -191,14 +191,14 @@ KResult VLPlatformHelperLinux::readLocalClipboardType(KString* type, VLClipboard
         result = readRTF(clipboard, data);
     else
         return readAll(clipboard);
-    return result == -1 ? readAll(clipboard) : result;
+    return result == KResultFail ? readAll(clipboard) : result;
 }
 
 // ---- Writing to the desktop's clipboard.
 
 KResult VLPlatformHelperLinux::setLocalClipboard(VLClipboard* clipboard) {
     if (!clipboard)
-        return -5;
+        return KResultInvalidArguments;
     if (KSmartPtr<KArray> files = VLClipboardItems::files(clipboard)) {
         placeFiles(files.get());
         return 0;
@@ -209,7 +209,7 @@ KResult VLPlatformHelperLinux::setLocalClipboard(VLClipboard* clipboard) {
 KResult VLPlatformHelperLinux::writeFormats(VLClipboard* clipboard) {
     QClipboard* desktop = desktopClipboard();
     if (!desktop)
-        return -1;
+        return KResultFail;
     QMimeData* data = new QMimeData();
     data->setData(QString::fromLatin1(kSkipMarkerType), QByteArray("1"));
     if (KSmartPtr<KString> text = clipboard->string())

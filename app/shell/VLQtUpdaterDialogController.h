@@ -1,5 +1,5 @@
 // The updater's dialogs on Linux: an error box, the "latest version" box and the new-version
-// offer, whose "Download" opens the product's download page. Nothing is downloaded or installed.
+// offer, whose "Download" opens the program's download page. Nothing is downloaded or installed.
 #pragma once
 
 #include "shell/KUpdaterUIController.h"

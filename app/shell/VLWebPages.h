@@ -1,4 +1,4 @@
-// The product's web addresses: the maker's site, the update server's appcasts and the social
+// The program's web addresses: the maker's site, the update server's appcasts and the social
 // pages. The host is one constant so that a build for another site changes one line.
 #pragma once
 

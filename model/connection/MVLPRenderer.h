@@ -21,7 +21,7 @@ public:
     virtual bool isMerged() { return true; }
     virtual void setIsMerged(bool) {}
     // 0 when a renderer with a GL context is there to take layers, -1 otherwise.
-    virtual KResult prepare() { return -1; }
+    virtual KResult prepare() { return KResultFail; }
     // The GL context of the renderer that would take the next layer, or null.
     virtual KSmartPtr<KGLContext> context() { return nullptr; }
     // The connection hands its layers over once the session is set up and takes them back when

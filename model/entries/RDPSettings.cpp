@@ -241,7 +241,7 @@ KResult RDPSettings::desktopSize(KIntSize* size) {
             }
             return 0;
         }
-    return -1;
+    return KResultFail;
 }
 
 // ---- The gateway carried by older entries.

@@ -56,12 +56,12 @@ xcb_connection_t* VLWindowServerInfo::connection() const {
 
 KResult VLWindowServerInfo::refreshKeyboardMapping(_XEvent* mappingEvent) {
     if (!m_display || !mappingEvent)
-        return -1;
+        return KResultFail;
     // Xlib answers 1 when it refreshed; any other answer above that is its error.
     const int result = XRefreshKeyboardMapping(&mappingEvent->xmapping);
     if (result > 1) {
         logMessage(kModule, this, 3, "error of refrsh keyboard mapping: XError(%d)", result);
-        return -1;
+        return KResultFail;
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "serverlist/VLNetScanner.h"
 
-#include "entries/VLCommonSettings.h"
-#include "serverlist/VLNetScannerStored.h"
+#include "VLCommonSettings.h"
 
 VLNetScanner::VLNetScanner(VLServerList* serverList, KString* uid)
     : m_serverList(serverList), m_uid(uid ? KSmartPtr<KString>(uid) : VLCommonSettings::newIdentifier()) {}
@@ -22,7 +21,7 @@ KSmartPtr<KString> VLNetScanner::description() {
 }
 
 KSmartPtr<KObject> VLNetScanner::valueForKey(KString*) { return nullptr; }
-KResult VLNetScanner::setValueForKey(KObject*, KString*) { return -1; }
+KResult VLNetScanner::setValueForKey(KObject*, KString*) { return KResultFail; }
 KSmartPtr<KArray> VLNetScanner::validate() { return nullptr; }
 void VLNetScanner::start() {}
 void VLNetScanner::stop() {}
@@ -39,11 +38,3 @@ KSmartPtr<KArray> VLNetScanner::servers() { return nullptr; }
 bool VLNetScanner::hasServers() { return false; }
 KSmartPtr<KMutableArray> VLNetScanner::foundServers() { return nullptr; }
 void VLNetScanner::setServersChanged(bool) {}
-
-KSmartPtr<VLNetScanner> VLNetScanner::scannerWithSettings(KDictionary* settings, VLServerList* serverList) {
-    KSmartPtr<KString> type = settings ? settings->stringForKey(KSTR("kNetScannerType")) : nullptr;
-    if (!type || !KString::stringsEqual(type, KSTR("kNetScannerTypeStored")))
-        return nullptr;
-    return VLNetScannerStored::create(settings->stringForKey(KSTR("kNetScannerStoredCategoryUID")),
-                                      settings->stringForKey(KSTR("kNetScannerStoredCategoryName")), serverList);
-}

@@ -28,7 +28,7 @@ public:
     virtual KSmartPtr<KString> scannerType() = 0;
     // 0 for a stored group, 1 for a network scanner.
     virtual int32_t group() = 0;
-    // The dictionary scannerWithSettings turns back into an equal scanner.
+    // The dictionary VLNetScannerStored::scannerWithSettings turns back into an equal scanner.
     virtual KSmartPtr<KDictionary> scannerSettings() = 0;
     virtual void start();
     virtual void stop();
@@ -44,9 +44,6 @@ public:
 
     KSmartPtr<KString> uid() { return m_uid; }
     VLServerList* serverList() const { return m_serverList; }
-
-    // The scanner a settings dictionary describes; null for a kind this program cannot make.
-    static KSmartPtr<VLNetScanner> scannerWithSettings(KDictionary* settings, VLServerList* serverList);
 
     KMulticastDelegate<VLNetScanner*> startObservers;
     KMulticastDelegate<VLNetScanner*, KArray*> serversObservers;

@@ -9,6 +9,14 @@ KSmartPtr<VLNetScannerStored> VLNetScannerStored::create(KString* uid, KString* 
     return kNew<VLNetScannerStored>(uid, name, serverList);
 }
 
+KSmartPtr<VLNetScanner> VLNetScannerStored::scannerWithSettings(KDictionary* settings, VLServerList* serverList) {
+    KSmartPtr<KString> type = settings ? settings->stringForKey(KSTR("kNetScannerType")) : nullptr;
+    if (!type || !KString::stringsEqual(type, KSTR("kNetScannerTypeStored")))
+        return nullptr;
+    return create(settings->stringForKey(KSTR("kNetScannerStoredCategoryUID")),
+                  settings->stringForKey(KSTR("kNetScannerStoredCategoryName")), serverList);
+}
+
 KSmartPtr<KObject> VLNetScannerStored::copy() { return create(m_uid, m_name, m_serverList); }
 
 KSmartPtr<KObject> VLNetScannerStored::valueForKey(KString* key) {
@@ -19,7 +27,7 @@ KSmartPtr<KObject> VLNetScannerStored::valueForKey(KString* key) {
 
 KResult VLNetScannerStored::setValueForKey(KObject* value, KString* key) {
     if (!key || !KString::stringsEqual(key, KSTR("kNetScannerStoredCategoryName")))
-        return -1;
+        return KResultFail;
     KString* name = kQueryClass<KString>(value);
     m_name = name ? KSmartPtr<KString>(name) : KSTR("");
     return 0;

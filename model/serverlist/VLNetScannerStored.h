@@ -12,6 +12,9 @@ public:
 
     // A null UID gets a fresh one; a null name is the empty string.
     static KSmartPtr<VLNetScannerStored> create(KString* uid, KString* name, VLServerList* serverList);
+    // The scanner a settings dictionary describes; null for a kind this program cannot make. The
+    // stored group is the only kind made from settings, so the base scanner need not know it.
+    static KSmartPtr<VLNetScanner> scannerWithSettings(KDictionary* settings, VLServerList* serverList);
 
     KSmartPtr<KObject> copy() override;
     KSmartPtr<KObject> valueForKey(KString* key) override;

@@ -383,7 +383,7 @@ void VLServerList::loadGroups() {
     KSmartPtr<KArray> records = m_storage ? m_storage->readCategories() : nullptr;
     for (uint64_t i = 0; records && i < records->count(); ++i) {
         KSmartPtr<VLNetScanner> scanner =
-            VLNetScanner::scannerWithSettings(kQueryClass<KDictionary>(records->objectPointerAtIndex(i)), this);
+            VLNetScannerStored::scannerWithSettings(kQueryClass<KDictionary>(records->objectPointerAtIndex(i)), this);
         if (scanner && scanner->group() == 0)
             attachScanner(scanner);
     }
@@ -806,7 +806,7 @@ KResult VLServerList::parseConnectionString(KString* string, KSmartPtr<KString>*
                                             KSmartPtr<VLServerInfoConnection>* connection) {
     KSmartPtr<KMutableArray> parts = string ? string->componentsSeparatedByString(KSTR(" ")) : nullptr;
     if (!parts || parts->count() < 2)
-        return -1;
+        return KResultFail;
     if (address)
         *address = parts->stringAtIndex(0);
     KSmartPtr<KString> word = parts->stringAtIndex(1);
@@ -821,7 +821,7 @@ KResult VLServerList::parseConnectionString(KString* string, KSmartPtr<KString>*
     } else if (isType(word, "VUNE")) {
         type = "connectionTypeVLP";
     } else {
-        return -1;
+        return KResultFail;
     }
     if (parts->count() > 2) {
         KSmartPtr<KString> portText = parts->stringAtIndex(2);
@@ -874,8 +874,8 @@ KSmartPtr<VLCommonSettings> VLServerList::cloudSettingsForAddress(KString* strin
 KResult VLServerList::lookupBonjourVNCPassword(VLCommonSettings* entry, KSmartPtr<KString>*, KSmartPtr<KString>*) {
     // No keychain of this system offers the VNC-password interface; nothing is found.
     if (!entry || indexOfStoredServerWithUID(entry->serverUid()) != kNotFound || !m_keychain)
-        return -1;
-    return -1;
+        return KResultFail;
+    return KResultFail;
 }
 
 KSmartPtr<KMutableDictionary> VLServerList::machineInfoForSettings(VLCommonSettings* settings) {

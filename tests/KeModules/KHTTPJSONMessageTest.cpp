@@ -1,4 +1,4 @@
-// The Dropbox-style API message against the tests' own service on 127.0.0.1 (the product's own
+// The Dropbox-style API message against the tests' own service on 127.0.0.1 (the program's own
 // dialect: loopback hosts never contain "dropbox"), the dialect choice and the status table.
 #include "cloud/KHTTPJSONMessage.h"
 #include "CloudTestLoop.h"

@@ -65,7 +65,7 @@ TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
     };
     const Row rows[] = {
         {"no event", {}, kVLServerConnectionEstablishing, 1, "progress", false, nullptr, "start"},
-        {"error before authentication", {{kError, -5}}, kVLServerConnectionFailed, 1, "error", false, nullptr, "start"},
+        {"error before authentication", {{kError, KResultInvalidArguments}}, kVLServerConnectionFailed, 1, "error", false, nullptr, "start"},
         {"authentication failed",
          {{kAuth, -2}},
          kVLServerConnectionAuthenticationFailed,
@@ -99,7 +99,7 @@ TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
          "initCursor none 0x0",
          "continueWithInit"},
         {"live, then the remote user ends",
-         {{kAuth, 0}, {kFramebuffer, 0}, {kError, -10135}},
+         {{kAuth, 0}, {kFramebuffer, 0}, {kError, KResultRemoteUserEnded}},
          kVLServerConnectionFailed,
          1,
          "error",
@@ -107,7 +107,7 @@ TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
          "closeViewer 0",
          "continueWithInit"},
         {"live, then broken",
-         {{kAuth, 0}, {kFramebuffer, 0}, {kError, -5}},
+         {{kAuth, 0}, {kFramebuffer, 0}, {kError, KResultInvalidArguments}},
          kVLServerConnectionFailed,
          1,
          "error",

@@ -74,6 +74,25 @@ TEST(ResultDescription, EveryCodeHasItsFixedText) {
         EXPECT_STREQ(resultDescription(c.code), c.text) << c.code;
 }
 
+// Codes that peers, recordings and the dispatcher know by their numbers: each keeps its value and
+// has a text of its own, since the user's error for a session that ended with it is made from it.
+TEST(ResultDescription, SessionEndCodesKeepTheirValuesAndHaveTexts) {
+    struct {
+        KResult code;
+        KResult value;
+        const char* text;
+    } cases[] = {
+        {KResultGSConnectTokenExpired, -10014, "GS: one-time connect token has expired"},
+        {KResultGSAgentTooOld, -10117, "GS: the agent on the remote computer is too old"},
+        {KResultRemoteUserEnded, -10135, "The user at the remote computer ended the session"},
+        {KResultRecordingEmpty, -10144, "The recording is empty"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code, c.value);
+        EXPECT_STREQ(resultDescription(c.code), c.text) << c.value;
+    }
+}
+
 TEST(ResultDescription, CodesOutsideTheTableAreUnknown) {
     for (KResult code : {1, -11, -99, -115, -600, -1003, -2004, -10000, INT_MAX, INT_MIN}) {
         ASSERT_NE(resultDescription(code), nullptr);
