@@ -1,4 +1,6 @@
 #include "AppRegistry.h"
+#include "KeFoundationRegistry.h"
+#include "ModelRegistry.h"
 #include "RendererRegistry.h"
 
 #include "VNCRegistry.h"
@@ -55,6 +57,9 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerAppClasses() {
+    // The program uses every area of the foundation and of the model.
+    registerKeFoundationClasses();
+    registerModelClasses();
     registerVNCClasses();
     registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);

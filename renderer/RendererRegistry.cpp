@@ -4,6 +4,8 @@
 #include "VLGLOpenGLShaderCreator.h"
 #include "VLGLRendererHolder.h"
 #include "connection/ModelConnectionRegistry.h"
+#include "controls/KeControlsRegistry.h"
+#include "video/KeVideoRegistry.h"
 
 #include "core/KClassFactory.h"
 #include "scene/KGLShaderCreator.h"
@@ -23,5 +25,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 void registerRendererClasses() {
     registerModelConnectionClasses();
+    registerKeControlsClasses();
+    registerKeVideoClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -20,9 +20,9 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsFromURL.h"
 #include "net/KProxyInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
 #include "shell/VLEventsHelper.h"
@@ -633,7 +633,8 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
         if (reason && reason->length() > 0)
             text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
                                                  logSafeText(reason.get()).c_str());
-        const bool reconnect = code != KResultGSConnectTokenExpired && code != KResultGSAgentTooOld && !connection->isPlayback();
+        const bool reconnect =
+            code != KResultGSConnectTokenExpired && code != KResultGSAgentTooOld && !connection->isPlayback();
         controller->showError(text, reconnect);
     }
     if (viewer && record->viewer())

@@ -7,7 +7,7 @@
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "entries/RFBSettings.h"
-#include "entries/VLCloudSettings.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLMainWindowController.h"
 #include "system/KLocalize.h"

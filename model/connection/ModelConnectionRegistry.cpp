@@ -5,6 +5,8 @@
 #include "connection/VLKeymap.h"
 #include "core/KClassFactory.h"
 #include "entries/ModelEntriesRegistry.h"
+#include "imaging/KeImagingRegistry.h"
+#include "scene/KeSceneRegistry.h"
 
 #include <initializer_list>
 
@@ -20,5 +22,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 
 void registerModelConnectionClasses() {
     registerModelEntriesClasses();
+    registerKeImagingClasses();
+    registerKeSceneClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

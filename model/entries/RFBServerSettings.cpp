@@ -4,9 +4,9 @@
 #include "core/KClassFactory.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 #include "serialization/KPropertyListWriter.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
 #include "system/KFileManager.h"
 
 namespace {

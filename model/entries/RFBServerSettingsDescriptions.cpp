@@ -2,8 +2,8 @@
 // text, the labels of its protocols and paths, and the remote operating system.
 #include "entries/RFBServerSettings.h"
 
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "entries/VLCommonSettings.h"
 
 #include "core/KGUID.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "serverlist/VLNetScanner.h"
 
-#include "VLCommonSettings.h"
+#include "entries/VLCommonSettings.h"
 
 VLNetScanner::VLNetScanner(VLServerList* serverList, KString* uid)
     : m_serverList(serverList), m_uid(uid ? KSmartPtr<KString>(uid) : VLCommonSettings::newIdentifier()) {}

@@ -15,9 +15,9 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonCredential.h"
+#include "entries/VLServerInfoConnection.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-#include "serverlist/VLServerInfoConnection.h"
 #include "system/KFileManager.h"
 
 const char kVLServerStorageAllServersUID[] = "__allServers__";

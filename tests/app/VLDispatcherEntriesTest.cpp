@@ -12,9 +12,9 @@
 #include "core/KNumber.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "entries/RFBServerSettings.h"
-#include "entries/VLCloudSettings.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLPlatformHelper.h"
 

@@ -1,8 +1,8 @@
 #include "entries/RFBServerSettings.h"
 
 #include "ModelTestSupport.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

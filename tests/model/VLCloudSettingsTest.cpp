@@ -1,10 +1,10 @@
-#include "entries/VLCloudSettings.h"
+#include "serverlist/VLCloudSettings.h"
 
 #include "ModelTestSupport.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsModelValidateError.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
 #include "serverlist/VLServerList.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "ModelTestSupport.h"
 #include "entries/RFBServerSettings.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the wish to store them), the storage's folder names, and when two offered services are one.
 #include "core/KString.h"
 #include "entries/VLPClientAuthCredentials.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfoConnection.h"
 #include "serverlist/VLServerStorageNames.h"
 
 #include <gtest/gtest.h>

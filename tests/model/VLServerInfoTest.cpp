@@ -1,9 +1,9 @@
-#include "serverlist/VLServerInfo.h"
+#include "entries/VLServerInfo.h"
 
 #include "ModelTestSupport.h"
 #include "core/KRange.h"
 #include "entries/RFBServerSettings.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfoConnection.h"
 
 #include <gtest/gtest.h>
 

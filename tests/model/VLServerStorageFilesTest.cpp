@@ -2,7 +2,7 @@
 
 #include "VLServerStorageTestSupport.h"
 #include "application/KFileStorage.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfoConnection.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 

@@ -1,8 +1,8 @@
-#include "entries/VLCloudSettings.h"
+#include "serverlist/VLCloudSettings.h"
 
 #include "entries/RFBServerSettings.h"
-#include "serverlist/VLServerInfo.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 #include "serverlist/VLServerList.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "serverlist/VLServerInfo.h"
+#include "entries/VLServerInfo.h"
 
 #include "entries/RFBServerSettings.h"
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfoConnection.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "serverlist/VLServerInfoConnection.h"
+#include "entries/VLServerInfoConnection.h"
 
 bool VLServerInfoConnection::isEqual(KObject* other) {
     VLServerInfoConnection* that = kQueryClass<VLServerInfoConnection>(other);
