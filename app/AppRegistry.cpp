@@ -15,7 +15,6 @@
 #include "VLServerListStandIn.h"
 #include "VLTheme.h"
 #include "VLViewerStandIn.h"
-#include "VNCRegistry.h"
 #include "core/KClassFactory.h"
 
 #include <initializer_list>
@@ -55,7 +54,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerAppClasses() {
-    registerVNCClasses();
     registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

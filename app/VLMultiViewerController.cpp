@@ -2,8 +2,9 @@
 
 #include "MVLPRenderer.h"
 #include "MVLPWindowedRenderer.h"
-#include "RFBConnection.h"
+#include "MVLScreenLocking.h"
 #include "RFBServerSettings.h"
+#include "RFBSettings.h"
 #include "VLCloudSettings.h"
 #include "VLConnectionDispatcher.h"
 #include "VLDispatcher.h"
@@ -235,8 +236,8 @@ void VLMultiViewerController::updateItemActions(int32_t index) {
     const bool connected = actionOf(tile) == 1;
     VLRemoteConnection* connection = tile->connection();
     const bool notForced = !connection || !connection->isObserveModeForced();
-    RFBConnection* vnc = kQueryClass<RFBConnection>(static_cast<KObject*>(connection));
-    const bool lockable = vnc && vnc->isScreenLockingSupported();
+    MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(connection));
+    const bool lockable = locking && locking->isScreenLockingSupported();
     m_front->setItemActions(connected, connected && notForced, connected && notForced && lockable, index);
 }
 

@@ -1,6 +1,7 @@
 // The multi-viewer's credential requests: queued in arrival order, shown one dialog at a time,
 // and answered for the shown tile or, when the user asks for it, for every queued tile that can
 // use the same answer.
+#include "RFBProtocol.h"
 #include "RFBServerSettings.h"
 #include "VLMultiViewerConnection.h"
 #include "VLMultiViewerController.h"
@@ -259,8 +260,10 @@ void VLMultiViewerController::securityDataReady(KDictionary* data) {
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     const int32_t type = intOf(data, "selectedSecurityType");
     logMessage(kModule, this, 3, "selected type: %d.", type);
-    KSmartPtr<KString> text =
-        klocalize(type == 31 || type == 32 ? "Waiting for remote user..." : "Authenticating...", kStatusContext);
+    KSmartPtr<KString> text = klocalize(type == RFBSecurityAppleAskUser || type == RFBSecurityAppleAskUserEncrypted
+                                            ? "Waiting for remote user..."
+                                            : "Authenticating...",
+                                        kStatusContext);
     if (m_useTheseCredentials)
         logMessage(kModule, this, 3, "checking this credentials on all suitable pending connections.");
     std::vector<Match> matches =

@@ -264,12 +264,12 @@ KResult RFBConnection::negotiateSecurity() {
             return KResultRFBAskDuringReconnect;
         }
         // Nobody to ask would leave the thread waiting for ever.
-        if (authRequestObservers.count() == 0) {
+        if (m_authRequestObservers.count() == 0) {
             reportAuthFailure(KResultRFBSecurityTypeNotOffered);
             return KResultCancelled;
         }
         m_credentialsAnswered = false;
-        performSelectorsWithTwoObjects(authRequestObservers, this, static_cast<KArray*>(types.get()));
+        performSelectorsWithTwoObjects(m_authRequestObservers, this, static_cast<KArray*>(types.get()));
         while (!m_credentialsAnswered) {
             if (waitForInit(-1) < 0)
                 return KResultCancelled;
@@ -542,8 +542,8 @@ KResult RFBConnection::startTLS(bool anonymous) {
         logMessage(kModule, this, 1, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
         m_certificateDecided = false;
         m_certificateAccepted = false;
-        if (certificateObservers.count() > 0) {
-            certificateObservers.perform(this, certificate.get(), reason.get());
+        if (m_certificateObservers.count() > 0) {
+            m_certificateObservers.perform(this, certificate.get(), reason.get());
             while (!m_certificateDecided) {
                 if (waitForInit(-1) < 0)
                     return KResultCancelled;

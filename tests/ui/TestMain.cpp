@@ -6,6 +6,7 @@
 #include "UITestEnvironment.h"
 #include "VLAppEntry.h"
 #include "VLQApplication.h"
+#include "VNCRegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
 #include "system/KQtRunLoop.h"
@@ -45,6 +46,7 @@ bool isCI() {
 int main(int argc, char** argv) {
     // The dispatcher sets the server list up in the data folder below the home folder.
     testsupport::usePrivateHome("uiTests");
+    registerVNCClasses();
     registerUIClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
