@@ -66,7 +66,7 @@ public:
     }
 
     // Each fires its list on a thread of the connection's own, as the protocol thread would.
-    void fireSecurityTypes(std::vector<int32_t> types) {
+    void fireSecurityTypes(const std::vector<int32_t>& types) {
         onOwnThread([this, types](FakeConnection*) {
             KSmartPtr<KMutableArray> offered = KMutableArray::array();
             for (int32_t type : types)
