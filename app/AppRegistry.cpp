@@ -2,8 +2,6 @@
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
 #include "RendererRegistry.h"
-
-#include "VNCRegistry.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
@@ -60,7 +58,6 @@ void registerAppClasses() {
     // The program uses every area of the foundation and of the model.
     registerKeFoundationClasses();
     registerModelClasses();
-    registerVNCClasses();
     registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -11,6 +11,7 @@
 #include "AppRegistry.h"
 #include "UIRegistry.h"
 #include "VLQtViewer.h"
+#include "VNCRegistry.h"
 #include "XvfbServer.h"
 #include "core/KArray.h"
 #include "core/KString.h"
@@ -459,6 +460,7 @@ BENCHMARK(BM_LiveSessionMovingPicture)->Unit(benchmark::kSecond)->Iterations(1)-
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    registerVNCClasses();
     registerUIClasses();
     Stage stage;
     gStage = &stage;

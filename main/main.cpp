@@ -5,11 +5,11 @@
 #include "shell/VLAppEntry.h"
 
 int main(int argc, char** argv) {
-    // The windows and everything below them first; then the protocol stacks, which the dispatcher
-    // finds through the class factory.
-    registerUIClasses();
+    // The protocol stacks first, as the dispatcher finds them through the class factory; then the
+    // windows and everything below them.
     registerVNCClasses();
     registerRDPClasses();
     registerVUNEClasses();
+    registerUIClasses();
     return velmoraMain(argc, argv);
 }

@@ -1,11 +1,11 @@
 #include "VLQtViewer.h"
 
-#include "RFBConnection.h"
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
 #include "VLQtViewerFrame.h"
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
@@ -415,12 +415,12 @@ void VLQtViewer::sendNamedShortcut(const char* name) {
 }
 
 void VLQtViewer::setScreenLocked(bool locked) {
-    RFBConnection* rfb = m_serverConnection
-                             ? kQueryClass<RFBConnection>(static_cast<KObject*>(m_serverConnection->connection()))
-                             : nullptr;
-    if (!rfb || m_viewOnly || !rfb->isScreenLockingSupported())
+    MVLScreenLocking* locking =
+        m_serverConnection ? kQueryClass<MVLScreenLocking>(static_cast<KObject*>(m_serverConnection->connection()))
+                           : nullptr;
+    if (!locking || m_viewOnly || !locking->isScreenLockingSupported())
         return;
-    if (rfb->setScreenLocked(locked, nullptr) < 0)
+    if (locking->setScreenLocked(locked, nullptr) < 0)
         logMessage(kModule, this, 1, "failed to %s the screen.", locked ? "lock" : "unlock");
 }
 
@@ -442,8 +442,8 @@ bool VLQtViewer::offersAction(const char* key) {
     const std::string name = key;
     VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
     if (name == "screenLock" || name == "screenUnlock") {
-        RFBConnection* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(remote));
-        return rfb && rfb->isScreenLockingSupported();
+        MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(remote));
+        return locking && locking->isScreenLockingSupported();
     }
     if (name == "forceQuitSequenceSend") {
         // Force Quit is a Mac key sequence; Ctrl+Alt+Del a Windows one.

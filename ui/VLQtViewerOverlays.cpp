@@ -1,9 +1,9 @@
 #include "VLQtViewerOverlays.h"
 
-#include "RFBConnection.h"
 #include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "VLQtViewer.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLRemoteConnection.h"
 #include "shell/VLTheme.h"
 
@@ -82,12 +82,13 @@ VLQtViewerOverlays::VLQtViewerOverlays(VLQtViewer* viewer) : m_viewer(viewer) {
 VLQtViewerOverlays::~VLQtViewerOverlays() = default;
 
 void VLQtViewerOverlays::watch(VLRemoteConnection* connection) {
-    RFBConnection* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(connection));
-    if (!rfb)
+    MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(connection));
+    if (!locking)
         return;
-    m_connection = rfb;
-    rfb->screenLockObservers.addObserver(kNew<KSpecificSelectorThreadMethod<VLQtViewerOverlays, RFBConnection*, bool>>(
-        this, &VLQtViewerOverlays::screenLockChanged, nullptr));
+    m_connection = connection;
+    locking->screenLockObservers().addObserver(
+        kNew<KSpecificSelectorThreadMethod<VLQtViewerOverlays, VLRemoteConnection*, bool>>(
+            this, &VLQtViewerOverlays::screenLockChanged, nullptr));
 }
 
 void VLQtViewerOverlays::stop() {
@@ -144,7 +145,7 @@ void VLQtViewerOverlays::hideConnectionCard(VLGLRenderer* renderer) {
         renderer->hideInfoPanel();
 }
 
-void VLQtViewerOverlays::screenLockChanged(RFBConnection* connection, bool locked) {
+void VLQtViewerOverlays::screenLockChanged(VLRemoteConnection* connection, bool locked) {
     if (!m_viewer || connection != m_connection)
         return;
     KSmartPtr<VLQtViewer> viewer(m_viewer);

@@ -1,7 +1,7 @@
 // What the viewer shows over a session through its renderers' overlays: the lock-state notice
 // (a padlock in the middle of the view), the shortcut notice (a line of text at the top), the
 // recording indicator's picture and the connection card with its copy button. It holds the
-// pictures and the notices' styles, binds a VNC connection's screen-lock reports to the viewer,
+// pictures and the notices' styles, binds a connection's screen-lock reports to the viewer,
 // and gives every renderer whose overlays exist the pictures and the card's button.
 //
 // The viewer makes one per session and stops it when it lets go of the session; reports and
@@ -16,7 +16,6 @@
 class KBitmap;
 class KDictionary;
 class KString;
-class RFBConnection;
 class VLGLRenderer;
 class VLQtViewer;
 class VLRemoteConnection;
@@ -28,7 +27,8 @@ public:
     explicit VLQtViewerOverlays(VLQtViewer* viewer);
     ~VLQtViewerOverlays() override;
 
-    // Binds the screen-lock reports of a VNC connection (nothing for other connections).
+    // Binds the screen-lock reports of a connection that can lock the remote screen (nothing
+    // for other connections).
     void watch(VLRemoteConnection* connection);
     // The viewer lets go of the session: the card's buttons no longer reach it.
     void stop();
@@ -44,13 +44,13 @@ public:
     static void hideConnectionCard(VLGLRenderer* renderer);
 
     // The handlers (main thread).
-    void screenLockChanged(RFBConnection* connection, bool locked);
+    void screenLockChanged(VLRemoteConnection* connection, bool locked);
     void cardButtonClicked();
 
 private:
     VLQtViewer* m_viewer;
     // Identity only: reports of another connection are not ours.
-    RFBConnection* m_connection = nullptr;
+    VLRemoteConnection* m_connection = nullptr;
     KSmartPtr<KBitmap> m_lockImage;
     KSmartPtr<KBitmap> m_unlockImage;
     KSmartPtr<KBitmap> m_recordingImage;

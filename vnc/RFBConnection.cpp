@@ -51,21 +51,21 @@ private:
 }  // namespace
 
 RFBConnection::RFBConnection()
-    : authRequestObservers(m_mutex),
-      sessionSelectObservers(m_mutex),
-      sessionSelectFailedObservers(m_mutex),
-      waitingForAcceptanceObservers(m_mutex),
-      dragEventObservers(m_mutex),
-      localUserClosedObservers(m_mutex),
-      displaySleepObservers(m_mutex),
-      userInfoObservers(m_mutex),
-      clipboardDataNeededObservers(m_mutex),
-      clipboardSentObservers(m_mutex),
-      clipboardOfferedObservers(m_mutex),
-      clipboardChangedObservers(m_mutex),
-      clipboardDataReceivedObservers(m_mutex),
-      screenLockObservers(m_mutex),
-      certificateObservers(m_mutex),
+    : m_authRequestObservers(m_mutex),
+      m_sessionSelectObservers(m_mutex),
+      m_sessionSelectFailedObservers(m_mutex),
+      m_waitingForAcceptanceObservers(m_mutex),
+      m_dragEventObservers(m_mutex),
+      m_localUserClosedObservers(m_mutex),
+      m_displaySleepObservers(m_mutex),
+      m_userInfoObservers(m_mutex),
+      m_clipboardRequestObservers(m_mutex),
+      m_clipboardSentResultObservers(m_mutex),
+      m_clipboardPromiseObservers(m_mutex),
+      m_clipboardReceivingObservers(m_mutex),
+      m_clipboardReceivedObservers(m_mutex),
+      m_screenLockObservers(m_mutex),
+      m_certificateObservers(m_mutex),
       m_initCondition(kNew<KCondition>()),
       m_pauseCondition(kNew<KCondition>()),
       m_layerAdded(false),
@@ -128,21 +128,21 @@ bool RFBConnection::isCancelled() {
 
 void RFBConnection::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    authRequestObservers.removeAllObservers();
-    sessionSelectObservers.removeAllObservers();
-    sessionSelectFailedObservers.removeAllObservers();
-    waitingForAcceptanceObservers.removeAllObservers();
-    dragEventObservers.removeAllObservers();
-    localUserClosedObservers.removeAllObservers();
-    displaySleepObservers.removeAllObservers();
-    userInfoObservers.removeAllObservers();
-    clipboardDataNeededObservers.removeAllObservers();
-    clipboardSentObservers.removeAllObservers();
-    clipboardOfferedObservers.removeAllObservers();
-    clipboardChangedObservers.removeAllObservers();
-    clipboardDataReceivedObservers.removeAllObservers();
-    screenLockObservers.removeAllObservers();
-    certificateObservers.removeAllObservers();
+    m_authRequestObservers.removeAllObservers();
+    m_sessionSelectObservers.removeAllObservers();
+    m_sessionSelectFailedObservers.removeAllObservers();
+    m_waitingForAcceptanceObservers.removeAllObservers();
+    m_dragEventObservers.removeAllObservers();
+    m_localUserClosedObservers.removeAllObservers();
+    m_displaySleepObservers.removeAllObservers();
+    m_userInfoObservers.removeAllObservers();
+    m_clipboardRequestObservers.removeAllObservers();
+    m_clipboardSentResultObservers.removeAllObservers();
+    m_clipboardPromiseObservers.removeAllObservers();
+    m_clipboardReceivingObservers.removeAllObservers();
+    m_clipboardReceivedObservers.removeAllObservers();
+    m_screenLockObservers.removeAllObservers();
+    m_certificateObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
 

@@ -19,11 +19,15 @@
 
 #include "KSSLCertificate.h"
 #include "MRFBClientDelegate.h"
-#include "MVLRemoteConnectionRFB.h"
 #include "RFBClient.h"
 #include "RFBClipboardExchange.h"
 #include "RFBNetworkDest.h"
 #include "RFBReconnectPolicy.h"
+#include "connection/MVLAppleRFBFeatures.h"
+#include "connection/MVLCertificateAcceptance.h"
+#include "connection/MVLClipboardOperations.h"
+#include "connection/MVLRemoteConnectionRFB.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -46,23 +50,10 @@ class RFBAppleFileTransferManager;
 class VLAppleDrag;
 class RFBConnection;
 
-typedef VLRemoteConnectionObserverList<RFBConnection*> RFBConnectionObserverList;
-typedef VLRemoteConnectionObserverList<RFBConnection*, bool> RFBConnectionFlagObserverList;
-typedef VLRemoteConnectionObserverList<RFBConnection*, KObject*> RFBConnectionObjectObserverList;
-typedef VLRemoteConnectionObserverList<RFBConnection*, KObject*, int32_t> RFBConnectionObjectCodeObserverList;
-// (connection, offered security types).
-typedef VLRemoteConnectionObserverList<RFBConnection*, KArray*> RFBConnectionAuthObserverList;
-// (connection, console user's name, console-only flag, security type is 2).
-typedef VLRemoteConnectionObserverList<RFBConnection*, KString*, bool, bool> RFBConnectionSessionObserverList;
-// (connection, user name, picture).
-typedef VLRemoteConnectionObserverList<RFBConnection*, KString*, KBitmap*> RFBConnectionUserInfoObserverList;
-// (connection, server certificate, why it failed verification).
-typedef VLRemoteConnectionObserverList<RFBConnection*, KSSLCertificate*, KString*> RFBConnectionCertificateObserverList;
-
-// Interfaces in the order queryClass answers them; the input and clipboard interfaces take
-// their places between MVLRemoteConnectionRFB and MRFBClientDelegate and after it.
+// Interfaces in the order queryClass answers them, after the connection base's.
 class RFBConnection : public KInheritsImplementsN<VLRemoteConnection, RFBConnection_statics::typeNameVal,
-                                                  MVLRemoteConnectionRFB, MRFBClientDelegate> {
+                                                  MVLRemoteConnectionRFB, MVLAppleRFBFeatures, MVLClipboardOperations,
+                                                  MRFBClientDelegate, MVLScreenLocking, MVLCertificateAcceptance> {
 public:
     // Session states.
     enum : int32_t {
@@ -136,10 +127,11 @@ public:
     KResult sendString(KString* text, KString* layout);
     // 0xFFFFFFFF combines all displays.
     KResult setDisplay(uint32_t displayId);
-    bool isScreenLockingSupported();
-    bool isScreenLockStateKnown();
-    KResult setScreenLocked(bool locked, KString* message);
-    bool isScreenLocked();
+    // MVLScreenLocking.
+    bool isScreenLockingSupported() override;
+    bool isScreenLockStateKnown() override;
+    KResult setScreenLocked(bool locked, KString* message) override;
+    bool isScreenLocked() override;
     bool areGesturesSupported();
     KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y);
     KResult sendGestureLookup(int64_t x, int64_t y);
@@ -155,6 +147,14 @@ public:
     KSmartPtr<KObject> sendClipboardPromises(KObject* clipboard);
     KSmartPtr<KObject> sendClipboardData(KObject* clipboard);
     KResult requestClipboardData(KObject* clipboard);
+
+    // ---- MVLClipboardOperations (RFBConnectionClipboard.cpp). What the connection would not
+    // send (observe only; promises while automatic sync is off) is refused at once; the rest is
+    // queued and its outcome reported through the sent list.
+    KSmartPtr<VLClipboard> newSessionClipboard() override;
+    KResult sendClipboardTypes(VLClipboard* clipboard) override;
+    KResult sendClipboardContents(VLClipboard* clipboard) override;
+    KResult requestClipboardContents(VLClipboard* wanted) override;
 
 protected:
     uint32_t shiftMappedKeysym(uint32_t keysym);
@@ -183,6 +183,8 @@ public:
     // ---- MVLRemoteConnectionRFB.
     void setCredentials(int32_t securityType, KString* username, KString* password, bool save) override;
     void selectSession(bool virtualSession) override;
+
+    // ---- MVLCertificateAcceptance.
     void setCertificateDecision(bool accept) override;
 
     // Anchors that the X.509 VeNCrypt types trust besides the system's; before start.
@@ -253,24 +255,24 @@ public:
     // screen has.
     static bool showsX11vncCache(RFBSettings* settings, int64_t width, int64_t height);
 
-    // ---- RFBConnection's own observer lists.
-    RFBConnectionAuthObserverList authRequestObservers;
-    RFBConnectionSessionObserverList sessionSelectObservers;
-    RFBConnectionObserverList sessionSelectFailedObservers;
-    RFBConnectionObserverList waitingForAcceptanceObservers;
-    RFBConnectionObjectObserverList dragEventObservers;
-    RFBConnectionObserverList localUserClosedObservers;
-    RFBConnectionFlagObserverList displaySleepObservers;
-    RFBConnectionUserInfoObserverList userInfoObservers;
-    RFBConnectionObjectObserverList clipboardDataNeededObservers;
-    RFBConnectionObjectCodeObserverList clipboardSentObservers;
-    RFBConnectionObjectObserverList clipboardOfferedObservers;
-    RFBConnectionObserverList clipboardChangedObservers;
-    RFBConnectionObjectCodeObserverList clipboardDataReceivedObservers;
-    RFBConnectionFlagObserverList screenLockObservers;
+    // ---- The interfaces' observer lists.
+    VLSecurityTypeObserverList& authRequestObservers() override { return m_authRequestObservers; }
+    VLSessionSelectObserverList& sessionSelectObservers() override { return m_sessionSelectObservers; }
+    VLSessionEventObserverList& sessionSelectFailedObservers() override { return m_sessionSelectFailedObservers; }
+    VLSessionEventObserverList& waitingForAcceptanceObservers() override { return m_waitingForAcceptanceObservers; }
+    VLAppleDragObserverList& dragEventObservers() override { return m_dragEventObservers; }
+    VLAppleEventObserverList& localUserClosedObservers() override { return m_localUserClosedObservers; }
+    VLAppleFlagObserverList& displaySleepObservers() override { return m_displaySleepObservers; }
+    VLAppleUserInfoObserverList& userInfoObservers() override { return m_userInfoObservers; }
+    VLClipboardObserverList& clipboardRequestObservers() override { return m_clipboardRequestObservers; }
+    VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_clipboardSentResultObservers; }
+    VLClipboardObserverList& clipboardPromiseObservers() override { return m_clipboardPromiseObservers; }
+    VLClipboardEventObserverList& clipboardReceivingObservers() override { return m_clipboardReceivingObservers; }
+    VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
+    VLScreenLockObserverList& screenLockObservers() override { return m_screenLockObservers; }
     // A server certificate of the X.509 types failed verification: the owner answers with
     // setCertificateDecision; without observers it is refused.
-    RFBConnectionCertificateObserverList certificateObservers;
+    VLCertificateObserverList& certificateObservers() override { return m_certificateObservers; }
 
 protected:
     // Waits on the init condition (negative: without limit). KResultCancelled once stopped.
@@ -292,6 +294,21 @@ protected:
     KIntRect fullFramebufferRect();
     void ensureFramebufferLayer();
 
+    VLSecurityTypeObserverList m_authRequestObservers;
+    VLSessionSelectObserverList m_sessionSelectObservers;
+    VLSessionEventObserverList m_sessionSelectFailedObservers;
+    VLSessionEventObserverList m_waitingForAcceptanceObservers;
+    VLAppleDragObserverList m_dragEventObservers;
+    VLAppleEventObserverList m_localUserClosedObservers;
+    VLAppleFlagObserverList m_displaySleepObservers;
+    VLAppleUserInfoObserverList m_userInfoObservers;
+    VLClipboardObserverList m_clipboardRequestObservers;
+    VLClipboardCodeObserverList m_clipboardSentResultObservers;
+    VLClipboardObserverList m_clipboardPromiseObservers;
+    VLClipboardEventObserverList m_clipboardReceivingObservers;
+    VLClipboardCodeObserverList m_clipboardReceivedObservers;
+    VLScreenLockObserverList m_screenLockObservers;
+    VLCertificateObserverList m_certificateObservers;
     KSmartPtr<KCondition> m_initCondition;
     KSmartPtr<KCondition> m_pauseCondition;
     KSmartPtr<KInputStream> m_inputStream;

@@ -3,7 +3,6 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
-#include "RFBBigEndianReader.h"
 
 #include "RFBClient.h"
 #include "RFBClipboard.h"
@@ -110,6 +109,30 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
 
 // ---- Loop steps; each runs with the mutex held once and lets go of it around its writes.
 
+// ---- MVLClipboardOperations.
+
+KSmartPtr<VLClipboard> RFBConnection::newSessionClipboard() {
+    KSmartPtr<KObject> made = newClipboard();
+    return KSmartPtr<VLClipboard>(made ? kQueryClass<VLClipboard>(static_cast<MObject*>(made.get())) : nullptr);
+}
+
+KResult RFBConnection::sendClipboardTypes(VLClipboard* clipboard) {
+    KSmartPtr<RFBServerSettings> live = settings();
+    if (isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
+        return KResultNoPermission;
+    sendClipboardPromises(clipboard);
+    return KResultOK;
+}
+
+KResult RFBConnection::sendClipboardContents(VLClipboard* clipboard) {
+    if (isObserveOnly())
+        return KResultNoPermission;
+    sendClipboardData(clipboard);
+    return KResultOK;
+}
+
+KResult RFBConnection::requestClipboardContents(VLClipboard* wanted) { return requestClipboardData(wanted); }
+
 KResult RFBConnection::sendClipboard(KObject* object) {
     KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
     if (!clipboard || clipboard->isEmpty()) {
@@ -166,8 +189,8 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             result =
                 unlocked([&] { return dest->sendRichClipboardData(counter, name.get(), format.get(), data.get()); });
     }
-    if (carriesData && clipboardSentObservers.count() > 0)
-        clipboardSentObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(result));
+    if (carriesData && m_clipboardSentResultObservers.count() > 0)
+        m_clipboardSentResultObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(result));
     return result;
 }
 
@@ -252,7 +275,7 @@ KResult RFBConnection::rfbClientWillReceiveClipboard(RFBClient*) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultOK;
-    clipboardChangedObservers.perform(this);
+    m_clipboardReceivingObservers.perform(this);
     return KResultOK;
 }
 
@@ -267,9 +290,9 @@ KResult RFBConnection::rfbClientDidReceiveClipboard(RFBClient*, uint32_t request
     const bool onlyPromises = m_clipboardExchange.answersPromiseRequest(requestId);
     logMessage(kModule, this, 3, "got CB, isOnlyPromises: %d", int(onlyPromises));
     if (onlyPromises)
-        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+        m_clipboardPromiseObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     else
-        clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+        m_clipboardReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
     return KResultOK;
 }
 
@@ -284,7 +307,7 @@ KResult RFBConnection::rfbClientDidReceiveCutText(RFBClient*, KString* text) {
     clipboard->setString(text);
     if (!clipboard->hasString())
         return KResultFail;
-    clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    m_clipboardReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
     return KResultOK;
 }
 
@@ -339,12 +362,12 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
             clipboard->setHTMLData(nullptr);
         if (flags & RFBExtendedClipboardDIB)
             clipboard->setDIBData(nullptr);
-        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+        m_clipboardPromiseObservers.perform(this, static_cast<KObject*>(clipboard.get()));
         return KResultOK;
     }
     if (flags & RFBExtendedClipboardProvide) {
         logMessage(kModule, this, 3, "Ultra: clipProvide");
-        clipboardChangedObservers.perform(this);
+        m_clipboardReceivingObservers.perform(this);
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
         KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithData(content.get());
         const KResult r = clipboard->readUltraProvide(flags, stream.get(), bytesLeft);
@@ -354,7 +377,7 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
             logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r), int(r));
             return KResultOK;
         }
-        clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+        m_clipboardReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
     }
     return KResultOK;
 }
@@ -377,7 +400,7 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
         if (clipboard->setRichTypes(types) == KResultOK)
             m_clipboardExchange.richOffered(name, types, int32_t(token));
-        clipboardOfferedObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+        m_clipboardPromiseObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     } else {
         m_clipboardExchange.setRichSupported(true);
         return applyClipboardMode(true);
@@ -388,13 +411,13 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
 KResult RFBConnection::rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint32_t, KString* firstText,
                                                                KString* secondText) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (isCancelled() || clipboardDataNeededObservers.count() == 0)
+    if (isCancelled() || m_clipboardRequestObservers.count() == 0)
         return KResultOK;
     m_clipboardExchange.richRequested(firstText, secondText);
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
     KSmartPtr<KArray> types = secondText ? KArray::arrayWithObject(secondText) : nullptr;
     if (clipboard->setRichTypes(types.get()) == KResultOK)
-        clipboardDataNeededObservers.perform(this, static_cast<KObject*>(clipboard.get()));
+        m_clipboardRequestObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     return KResultOK;
 }
 
@@ -407,7 +430,7 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardData(RFBClient*, KString*
     clipboard->setRichPasteboard(firstText, secondText ? KArray::arrayWithObject(secondText).get() : nullptr);
     if (secondText)
         clipboard->setRichData(secondText, data);
-    clipboardDataReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
+    m_clipboardReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
     return KResultOK;
 }
 
@@ -437,6 +460,6 @@ KResult RFBConnection::rfbClientPasteboardDataNeeded(RFBClient*) {
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
     logMessage(kModule, this, 3, "requesting clipboard with data.");
-    clipboardDataNeededObservers.perform(this, static_cast<KObject*>(nullptr));
+    m_clipboardRequestObservers.perform(this, static_cast<KObject*>(nullptr));
     return KResultOK;
 }

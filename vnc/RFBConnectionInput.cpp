@@ -529,7 +529,7 @@ KResult RFBConnection::screenLockDidChange(bool locked) {
     m_lockChangePending = false;
     m_lockStateKnown = true;
     m_locked = locked;
-    screenLockObservers.perform(this, locked);
+    m_screenLockObservers.perform(this, locked);
     return KResultOK;
 }
 

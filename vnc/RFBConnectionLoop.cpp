@@ -357,7 +357,7 @@ KResult RFBConnection::rfbClientDidReceiveDisplayInfo(RFBClient*, int64_t width,
 KResult RFBConnection::rfbClientDidReceiveUserInfo(RFBClient*, KString* userName, KBitmap* picture) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!isCancelled())
-        userInfoObservers.perform(this, userName, picture);
+        m_userInfoObservers.perform(this, userName, picture);
     return KResultOK;
 }
 
@@ -365,7 +365,7 @@ KResult RFBConnection::rfbClientDidReceiveDragEvent(RFBClient*, uint32_t session
     KLocker<KRecursiveMutex> lock(m_mutex);
     KSmartPtr<VLAppleDrag> drag = appleDrag();
     if (!isCancelled() && drag->processServerDragReply(sessionId, data) == KResultOK)
-        dragEventObservers.perform(this, drag.get());
+        m_dragEventObservers.perform(this, drag.get());
     return KResultOK;
 }
 
@@ -377,7 +377,7 @@ KResult RFBConnection::rfbClientDidReceiveBell(RFBClient*) {
 
 KResult RFBConnection::rfbClientLocalUserDidCloseConnection(RFBClient*) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    performSelectorsWithObject(localUserClosedObservers, this);
+    performSelectorsWithObject(m_localUserClosedObservers, this);
     return KResultOK;
 }
 
@@ -389,7 +389,7 @@ KResult RFBConnection::rfbClientDidReceiveTickle(RFBClient*) {
 KResult RFBConnection::rfbClientDisplaySleepDidChange(RFBClient*, bool sleeping) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isSleepNotificationEnabled())
-        displaySleepObservers.perform(this, sleeping);
+        m_displaySleepObservers.perform(this, sleeping);
     return KResultOK;
 }
 

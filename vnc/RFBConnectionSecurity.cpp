@@ -1,6 +1,6 @@
 #include "RFBConnection.h"
 
-#include "RFBBigEndianReader.h"
+#include "streams/KByteReader.h"
 
 #include "KSSLCertificate.h"
 #include "KSSLStream.h"
@@ -264,12 +264,12 @@ KResult RFBConnection::negotiateSecurity() {
             return KResultRFBAskDuringReconnect;
         }
         // Nobody to ask would leave the thread waiting for ever.
-        if (authRequestObservers.count() == 0) {
+        if (m_authRequestObservers.count() == 0) {
             reportAuthFailure(KResultRFBSecurityTypeNotOffered);
             return KResultCancelled;
         }
         m_credentialsAnswered = false;
-        performSelectorsWithTwoObjects(authRequestObservers, this, static_cast<KArray*>(types.get()));
+        performSelectorsWithTwoObjects(m_authRequestObservers, this, static_cast<KArray*>(types.get()));
         while (!m_credentialsAnswered) {
             if (waitForInit(-1) < 0)
                 return KResultCancelled;
@@ -407,7 +407,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     if (result < 0)
         return result;
     for (uint32_t i = 0; i < count; ++i) {
-        const int32_t subtype = int32_t(RFBBigEndianReader(words).u32At(4 * i));
+        const int32_t subtype = int32_t(KByteReader(words).u32beAt(4 * i));
         logMessage(kModule, this, 3, "vencrypt: read security type %d", int(subtype));
         const int32_t plain = plainTypeOfSubtype(subtype);
         if (!plain)
@@ -542,8 +542,8 @@ KResult RFBConnection::startTLS(bool anonymous) {
         logMessage(kModule, this, 1, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
         m_certificateDecided = false;
         m_certificateAccepted = false;
-        if (certificateObservers.count() > 0) {
-            certificateObservers.perform(this, certificate.get(), reason.get());
+        if (m_certificateObservers.count() > 0) {
+            m_certificateObservers.perform(this, certificate.get(), reason.get());
             while (!m_certificateDecided) {
                 if (waitForInit(-1) < 0)
                     return KResultCancelled;

@@ -395,10 +395,10 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         } else if (m_options & VLRemoteConnectionOptionAppleVirtualSession) {
             logMessage(kModule, this, 3, "SessionSelect: virtual session forced.");
             choice = 2;
-        } else if (sessionSelectObservers.count() > 0) {
+        } else if (m_sessionSelectObservers.count() > 0) {
             m_sessionChoice = -1;
             const bool type2 = settings && settings->securityType() == RFBSecurityVncAuth;
-            sessionSelectObservers.perform(this, consoleUser.get(), consoleOnly, type2);
+            m_sessionSelectObservers.perform(this, consoleUser.get(), consoleOnly, type2);
             while (m_sessionChoice < 0) {
                 result = waitForInit(-1);
                 if (result < 0)
@@ -414,11 +414,11 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         result = unlocked([&] { return dest->sendSessionSelect(uint8_t(choice)); });
         if (result < 0)
             return result;
-        if (choice == 0 && consoleOnly && waitingForAcceptanceObservers.count() > 0) {
+        if (choice == 0 && consoleOnly && m_waitingForAcceptanceObservers.count() > 0) {
             if (m_reconnect.isReconnecting())
                 logMessage(kModule, this, 1, "warning: waiting for accept in reconnect");
             else
-                performSelectorsWithObject(waitingForAcceptanceObservers, this);
+                performSelectorsWithObject(m_waitingForAcceptanceObservers, this);
         }
         int32_t status = 0;
         result = unlocked([&] { return client->processSessionSelectAckMessage(&status); });
@@ -430,7 +430,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
             logMessage(kModule, this, 1, "reconnect: session select error, failing");
             return KResultRFBRequestDeclined;
         }
-        performSelectorsWithObject(sessionSelectFailedObservers, this);
+        performSelectorsWithObject(m_sessionSelectFailedObservers, this);
         m_sessionChoice = -1;
         result = waitForInit(-1);
         if (result < 0)

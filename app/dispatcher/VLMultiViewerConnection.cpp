@@ -1,7 +1,8 @@
 #include "dispatcher/VLMultiViewerConnection.h"
 
-#include "RFBConnection.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLPRenderer.h"
+#include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
@@ -146,19 +147,20 @@ void VLMultiViewerConnection::registerObservers() {
     connection->sizeObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*, int64_t, int64_t>(this, &VLMultiViewerConnection::sizeChanged));
 
-    m_vncConnection = kQueryClass<RFBConnection>(m_connection);
-    if (RFBConnection* vnc = m_vncConnection) {
-        vnc->authRequestObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KArray*>(this, &VLMultiViewerConnection::securityTypeRequested));
-        vnc->waitingForAcceptanceObservers.addObserver(
-            mainThreadHandler<RFBConnection*>(this, &VLMultiViewerConnection::sessionSelectWaiting));
-        vnc->sessionSelectObservers.addObserver(mainThreadHandler<RFBConnection*, KString*, bool, bool>(
+    m_vncConnection = kQueryClass<MVLRemoteConnectionRFB>(m_connection);
+    if (MVLRemoteConnectionRFB* vnc = m_vncConnection) {
+        vnc->authRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::securityTypeRequested));
+        vnc->waitingForAcceptanceObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*>(this, &VLMultiViewerConnection::sessionSelectWaiting));
+        vnc->sessionSelectObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, bool, bool>(
             this, &VLMultiViewerConnection::sessionSelectRequested));
-        vnc->sessionSelectFailedObservers.addObserver(
-            mainThreadHandler<RFBConnection*>(this, &VLMultiViewerConnection::sessionSelectFailed));
-        vnc->userInfoObservers.addObserver(mainThreadHandler<RFBConnection*, KString*, KBitmap*>(
-            this, &VLMultiViewerConnection::appleUserInfoReceived));
+        vnc->sessionSelectFailedObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*>(this, &VLMultiViewerConnection::sessionSelectFailed));
     }
+    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
+        apple->userInfoObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(
+            this, &VLMultiViewerConnection::appleUserInfoReceived));
 
     KSmartPtr<VLRemoteConnector> connector = m_connection->connector();
     m_sshConnector = connector ? connector->sshConnector() : nullptr;
@@ -360,7 +362,7 @@ void VLMultiViewerConnection::sizeChanged(VLRemoteConnection* source, int64_t wi
         m_delegate->connectionFramebufferReloadStarted(this);
 }
 
-void VLMultiViewerConnection::securityTypeRequested(RFBConnection* source, KArray* types) {
+void VLMultiViewerConnection::securityTypeRequested(VLRemoteConnection* source, KArray* types) {
     logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request security type, available:", static_cast<void*>(this));
     for (uint64_t i = 0; types && i < types->count(); ++i) {
         if (KNumber* type = kQueryClass<KNumber>(types->objectAtIndex(i)))
@@ -370,13 +372,13 @@ void VLMultiViewerConnection::securityTypeRequested(RFBConnection* source, KArra
         m_delegate->connectionRequestSecurityType(this, types);
 }
 
-void VLMultiViewerConnection::sessionSelectWaiting(RFBConnection* source) {
+void VLMultiViewerConnection::sessionSelectWaiting(VLRemoteConnection* source) {
     logMessage(kModule, nullptr, 3, "{%p} CALLBACK: Session Select waiting.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionSessionSelectWaiting(this);
 }
 
-void VLMultiViewerConnection::sessionSelectRequested(RFBConnection* source, KString* userOnConsole, bool wouldAsk,
+void VLMultiViewerConnection::sessionSelectRequested(VLRemoteConnection* source, KString* userOnConsole, bool wouldAsk,
                                                      bool wouldLogin) {
     logMessage(kModule, nullptr, 3,
                "{%p} CALLBACK: Session Select request phase, userOnConsole %s, wouldAsk %d, wouldLogin %d.",
@@ -386,13 +388,13 @@ void VLMultiViewerConnection::sessionSelectRequested(RFBConnection* source, KStr
         m_delegate->connectionRequestSessionSelect(this, userOnConsole, wouldAsk, wouldLogin);
 }
 
-void VLMultiViewerConnection::sessionSelectFailed(RFBConnection* source) {
+void VLMultiViewerConnection::sessionSelectFailed(VLRemoteConnection* source) {
     logMessage(kModule, nullptr, 3, "{%p} CALLBACK: Session Select failed.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionSessionSelectFailed(this);
 }
 
-void VLMultiViewerConnection::appleUserInfoReceived(RFBConnection* source, KString* userName, KBitmap* picture) {
+void VLMultiViewerConnection::appleUserInfoReceived(VLRemoteConnection* source, KString* userName, KBitmap* picture) {
     logMessage(kModule, nullptr, 3, "{%p} CALLBACK: received Apple UserInfo.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionAppleUserInfoReceived(this, userName, picture);

@@ -20,8 +20,8 @@ class KArray;
 class KBitmap;
 class KString;
 class MVLMultiViewerConnectionDelegate;
+class MVLRemoteConnectionRFB;
 class MVLPRenderer;
-class RFBConnection;
 class RFBServerSettings;
 class VLConnectorSSH;
 class VLRemoteConnection;
@@ -81,11 +81,11 @@ public:
     void autoreconnectStarting(VLRemoteConnection* source);
     void autoreconnectFinished(VLRemoteConnection* source);
     void sizeChanged(VLRemoteConnection* source, int64_t width, int64_t height);
-    void securityTypeRequested(RFBConnection* source, KArray* types);
-    void sessionSelectWaiting(RFBConnection* source);
-    void sessionSelectRequested(RFBConnection* source, KString* userOnConsole, bool wouldAsk, bool wouldLogin);
-    void sessionSelectFailed(RFBConnection* source);
-    void appleUserInfoReceived(RFBConnection* source, KString* userName, KBitmap* picture);
+    void securityTypeRequested(VLRemoteConnection* source, KArray* types);
+    void sessionSelectWaiting(VLRemoteConnection* source);
+    void sessionSelectRequested(VLRemoteConnection* source, KString* userOnConsole, bool wouldAsk, bool wouldLogin);
+    void sessionSelectFailed(VLRemoteConnection* source);
+    void appleUserInfoReceived(VLRemoteConnection* source, KString* userName, KBitmap* picture);
     void sshTunnelEstablishing(VLConnectorSSH* source);
     void sshKeyPassphraseRequested(VLConnectorSSH* source);
     void sshPasswordRequested(VLConnectorSSH* source);
@@ -102,8 +102,8 @@ private:
     MVLMultiViewerConnectionDelegate* m_delegate;
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
-    // The connection's VNC side, or null.
-    KSmartPtr<RFBConnection> m_vncConnection;
+    // The connection's VNC handshake questions, or null.
+    KSmartPtr<MVLRemoteConnectionRFB> m_vncConnection;
     // The connection's SSH tunnel stage, or null.
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<MVLPRenderer> m_renderer;

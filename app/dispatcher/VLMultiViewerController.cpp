@@ -1,9 +1,9 @@
 #include "dispatcher/VLMultiViewerController.h"
 
-#include "RFBConnection.h"
 #include "application/KAppSettings.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/MVLPWindowedRenderer.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KClassFactory.h"
@@ -19,6 +19,7 @@
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerFront.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 #include "entries/VLPSettings.h"
 #include "imaging/KBitmap.h"
 #include "serverlist/VLCloudSettings.h"
@@ -235,8 +236,8 @@ void VLMultiViewerController::updateItemActions(int32_t index) {
     const bool connected = actionOf(tile) == 1;
     VLRemoteConnection* connection = tile->connection();
     const bool notForced = !connection || !connection->isObserveModeForced();
-    RFBConnection* vnc = kQueryClass<RFBConnection>(static_cast<KObject*>(connection));
-    const bool lockable = vnc && vnc->isScreenLockingSupported();
+    MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(connection));
+    const bool lockable = locking && locking->isScreenLockingSupported();
     m_front->setItemActions(connected, connected && notForced, connected && notForced && lockable, index);
 }
 

@@ -7,6 +7,7 @@
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "dispatcher/VLMultiViewerFront.h"
+#include "entries/RFBProtocol.h"
 #include "entries/RFBServerSettings.h"
 #include "system/KLocalize.h"
 
@@ -259,8 +260,10 @@ void VLMultiViewerController::securityDataReady(KDictionary* data) {
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     const int32_t type = intOf(data, "selectedSecurityType");
     logMessage(kModule, this, 3, "selected type: %d.", type);
-    KSmartPtr<KString> text =
-        klocalize(type == 31 || type == 32 ? "Waiting for remote user..." : "Authenticating...", kStatusContext);
+    KSmartPtr<KString> text = klocalize(type == RFBSecurityAppleAskUser || type == RFBSecurityAppleAskUserEncrypted
+                                            ? "Waiting for remote user..."
+                                            : "Authenticating...",
+                                        kStatusContext);
     if (m_useTheseCredentials)
         logMessage(kModule, this, 3, "checking this credentials on all suitable pending connections.");
     std::vector<Match> matches =

@@ -1,9 +1,11 @@
 #include "dispatcher/VLServerConnection.h"
 
-#include "RFBConnection.h"
+#include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
+#include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLRecordingControl.h"
+#include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
@@ -215,17 +217,20 @@ void VLServerConnection::bindConnectionCallbacks() {
     connection->fileClientObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onFileClientReady));
 
-    m_rfb = kQueryClass<RFBConnection>(m_connection);
-    if (RFBConnection* rfb = m_rfb) {
-        rfb->authRequestObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KArray*>(this, &VLServerConnection::onSecurityTypeRequest));
-        rfb->sessionSelectObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KString*, bool, bool>(this, &VLServerConnection::onSessionSelectRequest));
-        rfb->sessionSelectFailedObservers.addObserver(
-            mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onSessionSelectFailed));
-        rfb->certificateObservers.addObserver(mainThreadHandler<RFBConnection*, KSSLCertificate*, KString*>(
-            this, &VLServerConnection::onCertificateRequestFromRFB));
+    m_rfb = kQueryClass<MVLRemoteConnectionRFB>(m_connection);
+    if (MVLRemoteConnectionRFB* rfb = m_rfb) {
+        rfb->authRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onSecurityTypeRequest));
+        rfb->sessionSelectObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, bool, bool>(
+            this, &VLServerConnection::onSessionSelectRequest));
+        rfb->sessionSelectFailedObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onSessionSelectFailed));
     }
+    m_certificates = kQueryClass<MVLCertificateAcceptance>(m_connection);
+    if (MVLCertificateAcceptance* certificates = m_certificates)
+        certificates->certificateObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KSSLCertificate*, KString*>(
+                this, &VLServerConnection::onCertificateRequest));
     bindClipboardCallbacks();
 }
 
@@ -233,19 +238,6 @@ void VLServerConnection::bindClipboardCallbacks() {
     m_recordingControl = kQueryClass<MVLRecordingControl>(m_connection);
     m_playbackControl = kQueryClass<MVLPlaybackControl>(m_connection);
     m_controlsObject = m_recordingControl || m_playbackControl ? KSmartPtr<KObject>(m_connection) : nullptr;
-    if (RFBConnection* rfb = m_rfb) {
-        rfb->clipboardDataNeededObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardDataRequested));
-        rfb->clipboardSentObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KObject*, int32_t>(this, &VLServerConnection::onRFBClipboardDataSent));
-        rfb->clipboardOfferedObservers.addObserver(
-            mainThreadHandler<RFBConnection*, KObject*>(this, &VLServerConnection::onRFBClipboardPromisesReceived));
-        rfb->clipboardChangedObservers.addObserver(
-            mainThreadHandler<RFBConnection*>(this, &VLServerConnection::onRFBClipboardDataReceiving));
-        rfb->clipboardDataReceivedObservers.addObserver(mainThreadHandler<RFBConnection*, KObject*, int32_t>(
-            this, &VLServerConnection::onRFBClipboardDataReceived));
-        return;
-    }
     m_clipboard = kQueryClass<MVLClipboardOperations>(m_connection);
     if (!m_clipboard)
         return;
@@ -275,6 +267,7 @@ void VLServerConnection::drop() {
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
     m_rfb = nullptr;
+    m_certificates = nullptr;
     m_clipboard = nullptr;
     m_clipboardObject = nullptr;
     m_recordingControl = nullptr;
@@ -388,8 +381,8 @@ void VLServerConnection::answerSessionSelect(bool virtualSession) {
 }
 
 void VLServerConnection::answerCertificate(bool accept) {
-    if (m_rfb)
-        m_rfb->setCertificateDecision(accept);
+    if (m_certificates)
+        m_certificates->setCertificateDecision(accept);
 }
 
 void VLServerConnection::continueWithInit() {
@@ -484,7 +477,7 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
         m_delegate->connectionFileManagerReady(this);
 }
 
-void VLServerConnection::onSecurityTypeRequest(RFBConnection* source, KArray* types) {
+void VLServerConnection::onSecurityTypeRequest(VLRemoteConnection* source, KArray* types) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3, "CALLBACK: request security type, available:");
@@ -495,7 +488,8 @@ void VLServerConnection::onSecurityTypeRequest(RFBConnection* source, KArray* ty
         m_initDelegate->requestSecurityType(this, types);
 }
 
-void VLServerConnection::onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk, bool wouldLogin) {
+void VLServerConnection::onSessionSelectRequest(VLRemoteConnection* source, KString* info, bool wouldAsk,
+                                                bool wouldLogin) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3,
@@ -506,7 +500,7 @@ void VLServerConnection::onSessionSelectRequest(RFBConnection* source, KString* 
         m_initDelegate->requestSessionSelect(this, info, wouldAsk, wouldLogin);
 }
 
-void VLServerConnection::onSessionSelectFailed(RFBConnection* source) {
+void VLServerConnection::onSessionSelectFailed(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3, "CALLBACK: Session Select failed");
@@ -515,15 +509,15 @@ void VLServerConnection::onSessionSelectFailed(RFBConnection* source) {
         m_initDelegate->sessionSelectFailed(this);
 }
 
-void VLServerConnection::onSessionSelectConfirmed(RFBConnection* source) {
+void VLServerConnection::onSessionSelectConfirmed(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3, "WaitingSessionSelectConfirm -> kVLServerConnectionAuthenticated.");
     m_state = kVLServerConnectionSessionSelectConfirmed;
 }
 
-void VLServerConnection::onCertificateRequestFromRFB(RFBConnection* source, KSSLCertificate* certificate,
-                                                     KString* reason) {
+void VLServerConnection::onCertificateRequest(VLRemoteConnection* source, KSSLCertificate* certificate,
+                                              KString* reason) {
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, 3, "CALLBACK: request certificate acceptance.");
@@ -544,42 +538,21 @@ void VLServerConnection::viewerFailed(KString* error) {
 
 // ---- Clipboard.
 
-bool VLServerConnection::hasClipboardOperations() const { return m_rfb || m_clipboard; }
+bool VLServerConnection::hasClipboardOperations() const { return m_clipboard != nullptr; }
 
 KSmartPtr<VLClipboard> VLServerConnection::newClipboard() {
-    if (RFBConnection* rfb = m_rfb) {
-        KSmartPtr<KObject> made = rfb->newClipboard();
-        return KSmartPtr<VLClipboard>(asClipboard(made.get()));
-    }
     return m_clipboard ? m_clipboard->newSessionClipboard() : nullptr;
 }
 
-// The VNC connection queues what it sends and reports the outcome through its sent list; what
-// it would refuse is refused here, so that the caller learns it at once.
 KResult VLServerConnection::sendClipboardPromises(VLClipboard* clipboard) {
-    if (RFBConnection* rfb = m_rfb) {
-        KSmartPtr<RFBServerSettings> live = rfb->settings();
-        if (rfb->isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
-            return KResultNoPermission;
-        rfb->sendClipboardPromises(clipboard);
-        return 0;
-    }
     return m_clipboard ? m_clipboard->sendClipboardTypes(clipboard) : KResultNotConnected;
 }
 
 KResult VLServerConnection::sendClipboardData(VLClipboard* clipboard) {
-    if (RFBConnection* rfb = m_rfb) {
-        if (rfb->isObserveOnly())
-            return KResultNoPermission;
-        rfb->sendClipboardData(clipboard);
-        return 0;
-    }
     return m_clipboard ? m_clipboard->sendClipboardContents(clipboard) : KResultNotConnected;
 }
 
 KResult VLServerConnection::requestClipboardData(VLClipboard* wanted) {
-    if (RFBConnection* rfb = m_rfb)
-        return rfb->requestClipboardData(wanted);
     return m_clipboard ? m_clipboard->requestClipboardContents(wanted) : KResultNotConnected;
 }
 
@@ -743,22 +716,4 @@ void VLServerConnection::onClipboardDataReceived(VLRemoteConnection* source, KOb
         m_viewer->connectionClipboardReceived();
     else
         m_viewer->connectionClipboardReceivingError(stored);
-}
-
-void VLServerConnection::onRFBClipboardDataRequested(RFBConnection* source, KObject* request) {
-    onClipboardDataRequested(source, request);
-}
-
-void VLServerConnection::onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code) {
-    onClipboardDataSent(source, clipboard, code);
-}
-
-void VLServerConnection::onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard) {
-    onClipboardPromisesReceived(source, clipboard);
-}
-
-void VLServerConnection::onRFBClipboardDataReceiving(RFBConnection* source) { onClipboardDataReceiving(source); }
-
-void VLServerConnection::onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code) {
-    onClipboardDataReceived(source, clipboard, code);
 }

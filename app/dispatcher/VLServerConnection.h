@@ -17,15 +17,16 @@
 
 class KArray;
 class KMutableArray;
+class MVLCertificateAcceptance;
 class MVLClipboardOperations;
 class MVLPlaybackControl;
 class MVLRecordingControl;
+class MVLRemoteConnectionRFB;
 class VLClipboard;
 class KNotification;
 class KSSLCertificate;
 class KString;
 class RDGServerSettings;
-class RFBConnection;
 class RFBServerSettings;
 class SSHServerSettings;
 class VLRemoteConnection;
@@ -177,12 +178,12 @@ public:
     void onSettingsChanged(VLRemoteConnection* source);
     void onBell(VLRemoteConnection* source);
     void onFileClientReady(VLRemoteConnection* source);
-    void onSecurityTypeRequest(RFBConnection* source, KArray* types);
-    void onSessionSelectRequest(RFBConnection* source, KString* info, bool wouldAsk, bool wouldLogin);
-    void onSessionSelectFailed(RFBConnection* source);
-    void onSessionSelectConfirmed(RFBConnection* source);
+    void onSecurityTypeRequest(VLRemoteConnection* source, KArray* types);
+    void onSessionSelectRequest(VLRemoteConnection* source, KString* info, bool wouldAsk, bool wouldLogin);
+    void onSessionSelectFailed(VLRemoteConnection* source);
+    void onSessionSelectConfirmed(VLRemoteConnection* source);
     // A server certificate that failed verification, with the verification's reason.
-    void onCertificateRequestFromRFB(RFBConnection* source, KSSLCertificate* certificate, KString* reason);
+    void onCertificateRequest(VLRemoteConnection* source, KSSLCertificate* certificate, KString* reason);
     void viewerFailed(KString* error);
     // Clipboard events; the request lists the wanted types (null: all).
     void onClipboardDataRequested(VLRemoteConnection* source, KObject* request);
@@ -199,12 +200,6 @@ private:
     bool isCurrent(VLRemoteConnection* source) const;
     void bindConnectionCallbacks();
     void bindClipboardCallbacks();
-    // The VNC connection's clipboard events, handed on with the connection as source.
-    void onRFBClipboardDataRequested(RFBConnection* source, KObject* request);
-    void onRFBClipboardDataSent(RFBConnection* source, KObject* clipboard, int32_t code);
-    void onRFBClipboardPromisesReceived(RFBConnection* source, KObject* clipboard);
-    void onRFBClipboardDataReceiving(RFBConnection* source);
-    void onRFBClipboardDataReceived(RFBConnection* source, KObject* clipboard, int32_t code);
     // The clipboard operations of whichever protocol connection is held.
     bool hasClipboardOperations() const;
     KSmartPtr<VLClipboard> newClipboard();
@@ -227,7 +222,10 @@ private:
     KSmartPtr<VLRemoteConnection> m_connection;
     KSmartPtr<SSHServerSettings> m_sshServer;
     KSmartPtr<RDGServerSettings> m_rdGateway;
-    KSmartPtr<RFBConnection> m_rfb;
+    // The protocol connection's VNC handshake questions and certificate question, null where
+    // it has none.
+    KSmartPtr<MVLRemoteConnectionRFB> m_rfb;
+    KSmartPtr<MVLCertificateAcceptance> m_certificates;
     KSmartPtr<KObject> m_connectionInfo;
     VLViewerWithActions* m_viewer = nullptr;
     bool m_hasFocus = false;

@@ -5,6 +5,7 @@
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
 #include "PrivateHome.h"
+#include "VNCRegistry.h"
 #include "XvfbServer.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     // The dispatcher sets the server list up in the data folder below the home folder.
     testsupport::usePrivateHome("appTests");
     registerAppTestDoubles();
+    registerVNCClasses();
     registerAppClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))

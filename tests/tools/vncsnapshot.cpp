@@ -71,8 +71,10 @@ public:
         else
             finish(code);
     }
-    void onCertificate(RFBConnection* connection, KSSLCertificate*, KString*) {
-        connection->setCertificateDecision(acceptCertificate);
+    void onCertificate(VLRemoteConnection* connection, KSSLCertificate*, KString*) {
+        if (MVLCertificateAcceptance* acceptance =
+                kQueryClass<MVLCertificateAcceptance>(static_cast<KObject*>(connection)))
+            acceptance->setCertificateDecision(acceptCertificate);
     }
     // 1 while waiting, else the outcome.
     KResult wait(double seconds) {
@@ -263,7 +265,7 @@ int main(int argc, char** argv) {
     connection->errorObservers.addObserver(kSelector(waiter.get(), &SnapshotWaiter::onError).get());
     connection->authObservers.addObserver(kSelector(waiter.get(), &SnapshotWaiter::onInit).get());
     connection->framebufferObservers.addObserver(kSelector(waiter.get(), &SnapshotWaiter::onEstablished).get());
-    connection->certificateObservers.addObserver(kSelector(waiter.get(), &SnapshotWaiter::onCertificate).get());
+    connection->certificateObservers().addObserver(kSelector(waiter.get(), &SnapshotWaiter::onCertificate).get());
     if (connection->start() != KResultOK)
         return fail("cannot start the session");
 

@@ -4,6 +4,7 @@
 #include "PrivateHome.h"
 #include "UIRegistry.h"
 #include "UITestEnvironment.h"
+#include "VNCRegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
 #include "shell/VLAppEntry.h"
@@ -45,6 +46,7 @@ bool isCI() {
 int main(int argc, char** argv) {
     // The dispatcher sets the server list up in the data folder below the home folder.
     testsupport::usePrivateHome("uiTests");
+    registerVNCClasses();
     registerUIClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))

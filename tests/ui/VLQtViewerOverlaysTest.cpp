@@ -11,9 +11,10 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
-#include "RFBConnection.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "connection/MVLScreenLocking.h"
+#include "connection/VLRemoteConnection.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
@@ -130,8 +131,9 @@ protected:
 }  // namespace
 
 TEST_F(ViewerOverlays, TheShortcutAndLockNoticesAppearInTheirPlaceAndGoAway) {
-    RFBConnection* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(m_record->serverConnection()->connection()));
-    ASSERT_NE(rfb, nullptr);
+    VLRemoteConnection* connection = m_record->serverConnection()->connection();
+    MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(connection));
+    ASSERT_NE(locking, nullptr);
     const int width = session()->width(), height = session()->height();
     struct Row {
         const char* name;
@@ -141,9 +143,9 @@ TEST_F(ViewerOverlays, TheShortcutAndLockNoticesAppearInTheirPlaceAndGoAway) {
     // Xvnc has no screen-lock extension: the test gives the connection's lock report itself.
     const Row rows[] = {
         {"shortcut", [&] { m_viewer->shortcutNotice(nullptr, true); }, Area{width / 2 - 250, 0, width / 2 + 250, 80}},
-        {"lock", [&] { rfb->screenLockObservers.perform(rfb, true); },
+        {"lock", [&] { locking->screenLockObservers().perform(connection, true); },
          Area{width / 2 - 60, height / 2 - 60, width / 2 + 60, height / 2 + 60}},
-        {"unlock", [&] { rfb->screenLockObservers.perform(rfb, false); },
+        {"unlock", [&] { locking->screenLockObservers().perform(connection, false); },
          Area{width / 2 - 60, height / 2 - 60, width / 2 + 60, height / 2 + 60}},
     };
     for (const Row& row : rows) {

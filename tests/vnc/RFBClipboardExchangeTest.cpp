@@ -59,11 +59,13 @@ public:
         }
         return out;
     }
-    void received(RFBConnection*, KObject* clipboard, int32_t) { heard.push_back("received " + contents(clipboard)); }
-    void offered(RFBConnection*, KObject* clipboard) { heard.push_back("offered " + contents(clipboard)); }
-    void changed(RFBConnection*) { heard.push_back("changed"); }
-    void needed(RFBConnection*, KObject* clipboard) { heard.push_back("needed " + contents(clipboard)); }
-    void sent(RFBConnection*, KObject*, int32_t code) { heard.push_back("sent " + std::to_string(code)); }
+    void received(VLRemoteConnection*, KObject* clipboard, int32_t) {
+        heard.push_back("received " + contents(clipboard));
+    }
+    void offered(VLRemoteConnection*, KObject* clipboard) { heard.push_back("offered " + contents(clipboard)); }
+    void changed(VLRemoteConnection*) { heard.push_back("changed"); }
+    void needed(VLRemoteConnection*, KObject* clipboard) { heard.push_back("needed " + contents(clipboard)); }
+    void sent(VLRemoteConnection*, KObject*, int32_t code) { heard.push_back("sent " + std::to_string(code)); }
     void bell(VLRemoteConnection*) { heard.push_back("bell"); }
 };
 
@@ -84,11 +86,11 @@ struct Fixture {
         connection->attach(settings.get(), session.client.get(), static_cast<MVLPRenderer*>(session.renderer.get()),
                            options);
         session.client->setDelegate(static_cast<MRFBClientDelegate*>(connection.get()));
-        connection->clipboardDataReceivedObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::received));
-        connection->clipboardOfferedObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::offered));
-        connection->clipboardChangedObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::changed));
-        connection->clipboardDataNeededObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::needed));
-        connection->clipboardSentObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::sent));
+        connection->clipboardReceivedObservers().addObserver(kSelector(observer.get(), &ClipboardObserver::received));
+        connection->clipboardPromiseObservers().addObserver(kSelector(observer.get(), &ClipboardObserver::offered));
+        connection->clipboardReceivingObservers().addObserver(kSelector(observer.get(), &ClipboardObserver::changed));
+        connection->clipboardRequestObservers().addObserver(kSelector(observer.get(), &ClipboardObserver::needed));
+        connection->clipboardSentResultObservers().addObserver(kSelector(observer.get(), &ClipboardObserver::sent));
         connection->bellObservers.addObserver(kSelector(observer.get(), &ClipboardObserver::bell));
     }
     ~Fixture() {
@@ -287,11 +289,19 @@ TEST(RFBClipboardExchangeTest, ClipboardsThatCannotGoAreRefused) {
     }
     EXPECT_EQ(f.session.server.receiveAvailable(), "");
 
-    // Promises wait for automatic synchronisation; data does not.
+    // Promises wait for automatic synchronisation; data does not. Through the clipboard
+    // interface the refusal is the answer.
     f.settings->setClipboardAutoSyncEnabled(false);
     f.connection->sendClipboardPromises(f.clipboardWithText("x").get());
     EXPECT_FALSE(f.connection->pending());
-    f.connection->sendClipboardData(f.clipboardWithText("x").get());
+    MVLClipboardOperations* operations = kQueryClass<MVLClipboardOperations>(f.connection);
+    ASSERT_TRUE(operations);
+    KSmartPtr<VLClipboard> made = operations->newSessionClipboard();
+    ASSERT_TRUE(made);
+    made->setString(KSTR("x").get());
+    EXPECT_EQ(operations->sendClipboardTypes(made), KResultNoPermission);
+    EXPECT_FALSE(f.connection->pending());
+    EXPECT_EQ(operations->sendClipboardContents(made), KResultOK);
     EXPECT_TRUE(f.connection->pending());
 
     // Without the clipboard allowed there is no clipboard at all.

@@ -52,7 +52,7 @@ K_CLASS_STATICS(DragObserver);
 class DragObserver : public KInherits<KObject, DragObserver_statics::typeNameVal> {
 public:
     int heard = 0;
-    void drag(RFBConnection*, KObject*) { ++heard; }
+    void drag(VLRemoteConnection*, KObject*) { ++heard; }
 };
 
 std::string deflated(const std::string& in) {
@@ -88,7 +88,7 @@ struct Fixture {
         settings->setDraggingAvailable(true);
         connection->attach(settings.get(), session.client.get(), static_cast<MVLPRenderer*>(session.renderer.get()));
         session.client->setDelegate(static_cast<MRFBClientDelegate*>(connection.get()));
-        connection->dragEventObservers.addObserver(kSelector(observer.get(), &DragObserver::drag));
+        connection->dragEventObservers().addObserver(kSelector(observer.get(), &DragObserver::drag));
     }
     ~Fixture() {
         session.client->setDelegate(nullptr);

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace rfbfixture;
 
@@ -150,12 +152,25 @@ TEST(RFBConnectionController, IsTheClassFactorysVNCConnection) {
     EXPECT_STREQ(connection->className(), "RFBConnection");
     RFBConnection* rfb = kQueryClass<RFBConnection>(connection);
     ASSERT_TRUE(rfb);
-    // Every interface leads back to the one object.
-    MVLRemoteConnectionRFB* answers = kQueryClass<MVLRemoteConnectionRFB>(connection);
-    MRFBClientDelegate* delegate = kQueryClass<MRFBClientDelegate>(connection);
-    ASSERT_TRUE(answers && delegate);
-    EXPECT_EQ(answers->object(), static_cast<KObject*>(rfb));
-    EXPECT_EQ(delegate->object(), static_cast<KObject*>(rfb));
+    // Every interface leads back to the one object: the application reaches the session
+    // through these alone.
+    const std::vector<std::pair<const char*, MObject*>> interfaces = {
+        {"MVLRemoteConnectionRFB", kQueryClass<MVLRemoteConnectionRFB>(connection)},
+        {"MVLAppleRFBFeatures", kQueryClass<MVLAppleRFBFeatures>(connection)},
+        {"MVLClipboardOperations", kQueryClass<MVLClipboardOperations>(connection)},
+        {"MRFBClientDelegate", kQueryClass<MRFBClientDelegate>(connection)},
+        {"MVLScreenLocking", kQueryClass<MVLScreenLocking>(connection)},
+        {"MVLCertificateAcceptance", kQueryClass<MVLCertificateAcceptance>(connection)},
+    };
+    for (const auto& [name, answer] : interfaces) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->object(), static_cast<KObject*>(rfb));
+    }
+    // The lists behind the interfaces are the connection's own.
+    EXPECT_EQ(&kQueryClass<MVLScreenLocking>(connection)->screenLockObservers(), &rfb->screenLockObservers());
+    EXPECT_EQ(&kQueryClass<MVLClipboardOperations>(connection)->clipboardReceivedObservers(),
+              &rfb->clipboardReceivedObservers());
     EXPECT_EQ(rfb->state(), RFBConnection::stateIdle);
     EXPECT_FALSE(rfb->connectionInfo());
     EXPECT_FALSE(rfb->isCancelled());

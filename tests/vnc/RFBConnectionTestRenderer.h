@@ -110,14 +110,16 @@ public:
         add("cursor " + std::to_string(x) + "," + std::to_string(y));
     }
     void onSettings(VLRemoteConnection*) { add("settings"); }
-    void onAuthRequest(RFBConnection* connection, KArray* offered) {
+    void onAuthRequest(VLRemoteConnection* connection, KArray* offered) {
         add("authrequest " + std::to_string(offered ? offered->count() : 0));
         if (authAnswer)
-            authAnswer(connection, offered);
+            authAnswer(kQueryClass<RFBConnection>(static_cast<KObject*>(connection)), offered);
     }
-    void onCertificate(RFBConnection* connection, KSSLCertificate*, KString*) {
+    void onCertificate(VLRemoteConnection* connection, KSSLCertificate*, KString*) {
         add("certificate");
-        connection->setCertificateDecision(acceptCertificate);
+        if (MVLCertificateAcceptance* acceptance =
+                kQueryClass<MVLCertificateAcceptance>(static_cast<KObject*>(connection)))
+            acceptance->setCertificateDecision(acceptCertificate);
     }
 
     // Attaches the recorder to the lists the session tests watch.
@@ -132,9 +134,9 @@ public:
         connection->cursorPositionObservers.addObserver(kSelector(this, &SessionEventRecorder::onCursor).get());
         connection->settingsObservers.addObserver(kSelector(this, &SessionEventRecorder::onSettings).get());
         if (authAnswer)
-            connection->authRequestObservers.addObserver(kSelector(this, &SessionEventRecorder::onAuthRequest).get());
+            connection->authRequestObservers().addObserver(kSelector(this, &SessionEventRecorder::onAuthRequest).get());
         if (watchCertificates)
-            connection->certificateObservers.addObserver(kSelector(this, &SessionEventRecorder::onCertificate).get());
+            connection->certificateObservers().addObserver(kSelector(this, &SessionEventRecorder::onCertificate).get());
     }
 
     std::atomic<bool> continueOnInit{true};

@@ -75,7 +75,7 @@ K_CLASS_STATICS(CutTextObserver);
 class CutTextObserver : public KInherits<KObject, CutTextObserver_statics::typeNameVal> {
 public:
     std::vector<std::string> texts;
-    void received(RFBConnection*, KObject* object, int32_t) {
+    void received(VLRemoteConnection*, KObject* object, int32_t) {
         RFBClipboard* clipboard = object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr;
         KSmartPtr<KString> text = clipboard ? clipboard->string() : nullptr;
         texts.push_back(text && text->UTF8String() ? text->UTF8String() : "(none)");
@@ -100,7 +100,7 @@ struct FixtureSession {
         : settings(entryOfType(serverType)), session(static_cast<KObject*>(settings.get())) {
         connection->attach(settings.get(), session.client.get());
         session.client->setDelegate(static_cast<MRFBClientDelegate*>(connection.get()));
-        connection->clipboardDataReceivedObservers.addObserver(kSelector(observer.get(), &CutTextObserver::received));
+        connection->clipboardReceivedObservers().addObserver(kSelector(observer.get(), &CutTextObserver::received));
     }
     ~FixtureSession() {
         session.client->setDelegate(nullptr);
@@ -237,7 +237,7 @@ std::string pollClipboard(const std::string& display, const std::string& expecte
 
 class ClipboardRecorder : public SessionEventRecorder {
 public:
-    void onClipboard(RFBConnection*, KObject* object, int32_t) {
+    void onClipboard(VLRemoteConnection*, KObject* object, int32_t) {
         RFBClipboard* clipboard = object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr;
         KSmartPtr<KString> text = clipboard ? clipboard->string() : nullptr;
         add("clipboard " + std::string(text && text->UTF8String() ? text->UTF8String() : "(none)"));
@@ -254,7 +254,7 @@ struct PeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        connection->clipboardDataReceivedObservers.addObserver(
+        connection->clipboardReceivedObservers().addObserver(
             kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
         return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
                                 VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&

@@ -19,7 +19,7 @@ using InputPeerConnection = JoinableConnection;
 
 class ClipboardRecorder : public SessionEventRecorder {
 public:
-    void onClipboard(RFBConnection*, KObject* object, int32_t) {
+    void onClipboard(VLRemoteConnection*, KObject* object, int32_t) {
         RFBClipboard* clipboard = object ? kQueryClass<RFBClipboard>(static_cast<MObject*>(object)) : nullptr;
         KSmartPtr<KString> text = clipboard ? clipboard->string() : nullptr;
         add("clipboard " + std::string(text && text->UTF8String() ? text->UTF8String() : "(none)"));
@@ -57,7 +57,7 @@ struct InputPeerSession {
         settings->setPreferredBpp(KNumber::numberWithInt(32));
         settings->setSecurityType(1);
         settings->setClipboardAutoSyncEnabled(true);
-        connection->clipboardDataReceivedObservers.addObserver(
+        connection->clipboardReceivedObservers().addObserver(
             kSelector(recorder.get(), &ClipboardRecorder::onClipboard));
         return startTestSession(connection.get(), renderer.get(), recorder.get(), settings.get(),
                                 VLRemoteConnectionOptionClipboardAllowed) == KResultOK &&

@@ -1,0 +1,34 @@
+// What an Apple VNC server reports beyond the picture, as a VNC connection offers it. The four
+// observer lists report, in this order: the server starts a drag (the drag object), the server's
+// user closed the connection, the server's display sleeps or wakes, and the server sent the
+// console user's name and picture.
+//
+// Threads: the lists are fired on the connection's own thread under the connection's mutex
+// (VLRemoteConnectionObserverList).
+#pragma once
+
+#include "connection/VLRemoteConnectionObserverList.h"
+#include "core/KObject.h"
+
+class KBitmap;
+class KString;
+class VLRemoteConnection;
+
+typedef VLRemoteConnectionObserverList<VLRemoteConnection*> VLAppleEventObserverList;
+// (connection, drag object).
+typedef VLRemoteConnectionObserverList<VLRemoteConnection*, KObject*> VLAppleDragObserverList;
+// (connection, sleeping).
+typedef VLRemoteConnectionObserverList<VLRemoteConnection*, bool> VLAppleFlagObserverList;
+// (connection, user name, picture).
+typedef VLRemoteConnectionObserverList<VLRemoteConnection*, KString*, KBitmap*> VLAppleUserInfoObserverList;
+
+K_CLASS_STATICS(MVLAppleRFBFeatures);
+
+class MVLAppleRFBFeatures : public MObject {
+    K_INTERFACE(MVLAppleRFBFeatures, MObject)
+public:
+    virtual VLAppleDragObserverList& dragEventObservers() = 0;
+    virtual VLAppleEventObserverList& localUserClosedObservers() = 0;
+    virtual VLAppleFlagObserverList& displaySleepObservers() = 0;
+    virtual VLAppleUserInfoObserverList& userInfoObservers() = 0;
+};
