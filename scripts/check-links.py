@@ -29,11 +29,14 @@ DENIED = {
 PROBES = {
     "KeImaging": ["OpenGL", "Qt Gui", "Qt Widgets", "X11"],
     "KeModules": ["OpenGL", "Qt Gui", "Qt Widgets", "X11"],
-    "vnc": ["OpenGL", "Qt Gui", "Qt Widgets", "X11"],
 }
+# The model's connection area and every protocol stack: sessions reach the screen through the
+# renderer, never by drawing themselves.
+for _library in ("ModelConnection", "vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"):
+    PROBES[_library] = ["OpenGL", "Qt Gui", "Qt Widgets", "X11"]
 
-# Inspected and reported, not failed: the VNC library still links the whole foundation.
-PENDING = {"vnc"}
+# Inspected and reported, not failed (a library on its way to its deny list); none today.
+PENDING = set()
 
 
 def probe_path(build, library):

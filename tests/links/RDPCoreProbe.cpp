@@ -1,0 +1,7 @@
+// The link probe of the RDP core: its registration, and nothing else.
+#include "RDPCoreRegistry.h"
+
+int main() {
+    registerRDPCoreClasses();
+    return 0;
+}
