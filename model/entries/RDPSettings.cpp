@@ -179,12 +179,8 @@ void RDPSettings::setNeedStoreAuth(bool flag) {
 }
 
 KSmartPtr<KArray> RDPSettings::credentialKeys() {
-    KSmartPtr<KArray> base = RFBServerSettings::credentialKeys();
-    KSmartPtr<KMutableArray> keys(kQueryClass<KMutableArray>(base->mutableCopy()));
-    for (const char* key :
-         {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"})
-        keys->addObject(KSTR(key));
-    return keys;
+    return credentialKeysWith(
+        {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"});
 }
 
 void RDPSettings::clearAuthInfo() {
@@ -194,7 +190,9 @@ void RDPSettings::clearAuthInfo() {
 }
 
 void RDPSettings::clearUnstoredAuthInfo() {
-    RFBServerSettings::clearUnstoredAuthInfo();
+    // The entry's password and the carried gateway's each follow their own store flag, and
+    // the certificates stay.
+    clearUnstoredTunnelAuthInfo();
     if (!needStoreAuth())
         setValueForKey(nullptr, KSTR("rdp.password"));
     if (!boolForKey(KSTR("rdp.tsgNeedStoreAuth")))

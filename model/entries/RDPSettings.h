@@ -53,10 +53,6 @@ public:
     // Null (and no change) when the entry carries no gateway.
     KSmartPtr<RDGServerSettings> migrateEmbeddedGateway();
 
-    // A text parameter as a flag into the key (any non-zero number is true); false when the
-    // parameter is absent or not a text.
-    bool applyBoolParameter(KDictionary* parameters, const char* name, const char* key);
-
 private:
     // The parameters that would weaken the connection's security or share local resources
     // when the user has not agreed: dropped with a warning. True when the parameter was taken.

@@ -175,9 +175,7 @@ KSmartPtr<KDictionary> RDPSettings::formDescription(KString* key) {
 
 KSmartPtr<KArray> RDPSettings::validate() {
     KSmartPtr<KMutableArray> errors = validateCommon();
-    int64_t p = port();
-    if (p < 1 || p > 65535)
-        VLSettingsModel::addValidateError(errors, this, KSTR("rdp.port"), KSTR("errorServerPort"));
+    addPortError(errors, port(), "rdp.port");
     // A mode of another class reads as null here and so asks for no folder.
     if (isEqualText(stringForKey(KSTR("rdp.redirectFilesMode")), "rdp.redirectDisksMode.customFolder") &&
         isEmptyText(stringForKey(KSTR("rdp.redirectDisksCustomFolder"))))

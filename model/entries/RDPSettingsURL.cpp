@@ -69,14 +69,6 @@ bool isSecretParameter(KObject* name) {
 
 }  // namespace
 
-bool RDPSettings::applyBoolParameter(KDictionary* parameters, const char* name, const char* key) {
-    KSmartPtr<KString> text = parameters ? textParameter(parameters, name) : nullptr;
-    if (!text)
-        return false;
-    setBoolForKey(flagOfText(text), KSTR(key));
-    return true;
-}
-
 bool RDPSettings::applyGuardedFlag(KDictionary* parameters, const char* name, const char* key, bool unsafeValue) {
     KSmartPtr<KString> text = textParameter(parameters, name);
     if (!text)

@@ -109,12 +109,6 @@ KSmartPtr<KObject> RFBServerSettings::defaultValueForKeyInternal(KString*) { ret
 int64_t RFBServerSettings::port() { return 0; }
 void RFBServerSettings::setPort(int64_t) {}
 KSmartPtr<KString> RFBServerSettings::authUsername() { return nullptr; }
-bool RFBServerSettings::hasDisplayChoice() { return false; }
-KSmartPtr<KArray> RFBServerSettings::displayList() { return nullptr; }
-void RFBServerSettings::setDisplayList(KArray*) {}
-uint32_t RFBServerSettings::activeDisplayID() { return 0; }
-void RFBServerSettings::setActiveDisplayID(uint32_t) {}
-KSmartPtr<KArray> RFBServerSettings::displayNames() { return nullptr; }
 KSmartPtr<KString> RFBServerSettings::protocolName() { return KSTR(""); }
 void RFBServerSettings::normalizeValues() { applyDefaults(); }
 

@@ -5,6 +5,8 @@
 
 #include "entries/VLCommonSettings.h"
 
+#include <initializer_list>
+
 class KKeychain;
 class SSHServerSettings;
 class VLServerInfo;
@@ -50,9 +52,14 @@ public:
     // The keys whose values are secrets and live only in the keychain item.
     virtual KSmartPtr<KArray> credentialKeys();
     virtual void clearAuthInfo();
+    // Marks the tunnel secret for removal from the item when it is not to be stored, and
+    // clears the protocol's secrets (clearAuthInfo) when they are not (needStoreAuth).
     virtual void clearUnstoredAuthInfo();
     // Protocol classes apply their own parameters, then call RFBServerSettings::applyURLParameters.
     virtual void applyURLParameters(KDictionary* parameters);
+    // A URL's text parameter as a flag into the key (any non-zero number is true); false when
+    // the parameter is absent or not a text.
+    bool applyBoolParameter(KDictionary* parameters, const char* name, const char* key);
     virtual int64_t port();
     virtual void setPort(int64_t port);
     virtual KSmartPtr<KString> authUsername();
@@ -69,6 +76,22 @@ public:
     void applyDefaults();
 
     // ---- Displays and display modes over the list the protocol class keeps.
+    // Where a protocol class keeps its remote displays and how it names them. The display
+    // operations above work from it; the base keeps none, so its entries offer no choice.
+    struct DisplayKeys {
+        // A KArray of dictionaries with "displayId", "width" and "height".
+        const char* list;
+        // The chosen display's identifier; 4294967295 when none was chosen.
+        const char* activeID;
+        // Whether every new list is written to the debug output.
+        bool printsList;
+        // The selector's name of the display at an index of the list, and its label in the
+        // editor's choice; a size the server left out is 0.
+        KSmartPtr<KString> (*name)(uint64_t index, int32_t width, int32_t height);
+        KSmartPtr<KString> (*choiceLabel)(uint64_t index, int32_t width, int32_t height);
+    };
+    // Null: the entry keeps no displays.
+    virtual const DisplayKeys* displayKeys();
     uint64_t activeDisplayIndex();
     void selectDisplayAtIndex(uint64_t index);
     static int32_t compareDisplayModes(KDictionary* first, KDictionary* second);
@@ -193,16 +216,32 @@ public:
 protected:
     // For the protocol classes' credential setters: the next save writes the keychain item.
     void markCredentialsChanged() { m_credentialsChanged = true; }
+    // A secret of the entry, read after the keychain item has been taken in.
+    KSmartPtr<KString> credentialString(const char* key);
+    // Writes a secret straight into the values (null removes it) and marks the item for the
+    // next save.
+    void storeCredential(KString* value, const char* key);
     // Write straight into the values dictionary: no conversion, no defaults pass, no credentials
     // flag. A null value removes the key.
     void storeDirect(KObject* value, KString* key);
     void storeDirect(KObject* value, const char* key) { storeDirect(value, KSTR(key)); }
     void storeFlag(bool flag, const char* key);
-    // A connection URL's port into the key: "urlPort", else "port", as a number or as decimal
-    // text. Nothing changes when the URL names neither.
-    void applyURLPort(KDictionary* parameters, const char* key);
+    // A connection URL's port into the key: "urlPort", else "port", as a number or, unless the
+    // protocol takes numbers only, as decimal text. Nothing changes when the URL names neither.
+    enum class URLPortForm { NumberOrText, NumberOnly };
+    void applyURLPort(KDictionary* parameters, const char* key, URLPortForm form = URLPortForm::NumberOrText);
+    // The base's secrets followed by the protocol's own.
+    KSmartPtr<KMutableArray> credentialKeysWith(std::initializer_list<const char*> keys);
+    // The tunnel's part of clearUnstoredAuthInfo, for a protocol class that decides about its
+    // own secrets in its own way.
+    void clearUnstoredTunnelAuthInfo();
+    // An errorServerPort error under the key when the port lies outside 1 to 65535.
+    void addPortError(KMutableArray* errors, int64_t port, const char* key);
 
 private:
+    // The editor's choice of the display to show: the identifiers of the list's displays, each
+    // with its label.
+    KSmartPtr<KDictionary> displayChoiceFormItem(const DisplayKeys* keys);
     static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);
     bool isCredentialKey(KString* key);
     KSmartPtr<KMutableDictionary> dictionaryForKeys(KArray* keys);

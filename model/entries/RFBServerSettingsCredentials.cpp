@@ -34,16 +34,39 @@ KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
 
 void RFBServerSettings::clearAuthInfo() {}
 
-void RFBServerSettings::clearUnstoredAuthInfo() {
+KSmartPtr<KMutableArray> RFBServerSettings::credentialKeysWith(std::initializer_list<const char*> keys) {
+    KSmartPtr<KMutableArray> all = KMutableArray::arrayWithArray(RFBServerSettings::credentialKeys());
+    for (const char* key : keys)
+        all->addObject(KSTR(key));
+    return all;
+}
+
+void RFBServerSettings::clearUnstoredTunnelAuthInfo() {
     // The tunnel secret stays in memory for this session; marking the flag changed makes the
     // next save write the item without it.
     if (!sshTunnelNeedStoreAuth())
         setSSHTunnelNeedStoreAuth(false);
 }
 
+void RFBServerSettings::clearUnstoredAuthInfo() {
+    clearUnstoredTunnelAuthInfo();
+    if (!needStoreAuth())
+        clearAuthInfo();
+}
+
 void RFBServerSettings::forgetCredentials() {
     clearAuthInfo();
     setSSHTunnelNeedStoreAuth(false);
+}
+
+KSmartPtr<KString> RFBServerSettings::credentialString(const char* key) {
+    ensureCredentialsLoaded();
+    return stringForKey(KSTR(key));
+}
+
+void RFBServerSettings::storeCredential(KString* value, const char* key) {
+    markCredentialsChanged();
+    storeDirect(value, key);
 }
 
 KSmartPtr<KString> RFBServerSettings::keychainItemName(KString* uid) {

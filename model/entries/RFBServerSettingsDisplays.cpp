@@ -1,8 +1,9 @@
-// The display operations of a server entry that work on whatever list the protocol class keeps,
-// and the order, names and menu texts of display modes.
+// The display operations of a server entry over the keys the protocol class names, and the
+// order, names and menu texts of display modes.
 #include "entries/RFBServerSettings.h"
 
 #include "core/KArray.h"
+#include "core/KDebug.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -40,11 +41,93 @@ int32_t compareDescending(double a, double b) {
     return 0;
 }
 
+// The size of a display-list entry; a missing entry or size reads as 0.
+void displaySize(KDictionary* display, int32_t* width, int32_t* height) {
+    *width = display ? display->intForKey(KSTR("width")) : 0;
+    *height = display ? display->intForKey(KSTR("height")) : 0;
+}
+
+const uint32_t kNoDisplayChosen = 0xFFFFFFFFu;
+
 int64_t compareModeObjects(KObject* first, KObject* second) {
     return RFBServerSettings::compareDisplayModes(kQueryClass<KDictionary>(first), kQueryClass<KDictionary>(second));
 }
 
 }  // namespace
+
+const RFBServerSettings::DisplayKeys* RFBServerSettings::displayKeys() { return nullptr; }
+
+bool RFBServerSettings::hasDisplayChoice() {
+    // Entry 0 is the combined desktop: one real display beside it is no choice.
+    KSmartPtr<KArray> list = displayList();
+    return list && list->count() > 2;
+}
+
+KSmartPtr<KArray> RFBServerSettings::displayList() {
+    const DisplayKeys* keys = displayKeys();
+    if (!keys)
+        return nullptr;
+    KSmartPtr<KObject> list = valueForKey(KSTR(keys->list));
+    return KSmartPtr<KArray>(kQueryClass<KArray>(list));
+}
+
+void RFBServerSettings::setDisplayList(KArray* list) {
+    const DisplayKeys* keys = displayKeys();
+    if (!keys)
+        return;
+    if (keys->printsList)
+        debugPrintObject(list);
+    storeDirect(list, keys->list);
+}
+
+uint32_t RFBServerSettings::activeDisplayID() {
+    const DisplayKeys* keys = displayKeys();
+    if (!keys)
+        return 0;
+    KSmartPtr<KNumber> number = numberForKey(KSTR(keys->activeID));
+    return number ? number->unsignedIntValue() : kNoDisplayChosen;
+}
+
+void RFBServerSettings::setActiveDisplayID(uint32_t displayID) {
+    if (const DisplayKeys* keys = displayKeys())
+        storeDirect(KNumber::numberWithUnsignedInt(displayID), keys->activeID);
+}
+
+KSmartPtr<KArray> RFBServerSettings::displayNames() {
+    const DisplayKeys* keys = displayKeys();
+    KSmartPtr<KArray> list = displayList();
+    if (!keys || !list)
+        return nullptr;
+    KSmartPtr<KMutableArray> names = KMutableArray::array();
+    for (uint64_t i = 0; i < list->count(); ++i) {
+        // Names stay one per entry, so that an index into them is an index into the list.
+        int32_t width = 0;
+        int32_t height = 0;
+        displaySize(kQueryClass<KDictionary>(list->objectPointerAtIndex(i)), &width, &height);
+        names->addObject(keys->name(i, width, height));
+    }
+    return names;
+}
+
+KSmartPtr<KDictionary> RFBServerSettings::displayChoiceFormItem(const DisplayKeys* keys) {
+    KSmartPtr<KArray> list = displayList();
+    KSmartPtr<KMutableArray> values = KMutableArray::array();
+    KSmartPtr<KMutableArray> labels = KMutableArray::array();
+    for (uint64_t i = 0; list && i < list->count(); ++i) {
+        KDictionary* display = kQueryClass<KDictionary>(list->objectPointerAtIndex(i));
+        KSmartPtr<KNumber> displayID = display ? display->numberForKey(KSTR("displayId")) : nullptr;
+        // The editor pairs values and labels by position: an entry that cannot be chosen gets
+        // no label either, while the labels keep the list's numbering.
+        if (!displayID)
+            continue;
+        int32_t width = 0;
+        int32_t height = 0;
+        displaySize(display, &width, &height);
+        values->addObject(displayID);
+        labels->addObject(keys->choiceLabel(i, width, height));
+    }
+    return selectFormItem(values, labels);
+}
 
 uint64_t RFBServerSettings::activeDisplayIndex() {
     uint32_t active = activeDisplayID();

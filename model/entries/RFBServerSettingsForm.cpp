@@ -29,6 +29,9 @@ bool keyIsOneOf(KString* key, std::initializer_list<const char*> keys) {
 
 KSmartPtr<KDictionary> RFBServerSettings::formDescription(KString* key) {
     using namespace VLFormItem;
+    if (const DisplayKeys* keys = displayKeys())
+        if (isEqualText(key, keys->activeID))
+            return displayChoiceFormItem(keys);
     if (isEqualText(key, "address"))
         return formItemWithPrompt(kTypeString, KSTR("promptAddress"));
     if (isEqualText(key, "ssh.tunnelHost"))
@@ -219,14 +222,31 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
                        "connection URL parameter %s dropped: a URL may not weaken security or share local files", name);
 }
 
-void RFBServerSettings::applyURLPort(KDictionary* parameters, const char* key) {
+void RFBServerSettings::applyURLPort(KDictionary* parameters, const char* key, URLPortForm form) {
     if (!parameters)
         return;
+    const bool numberOnly = form == URLPortForm::NumberOnly;
     KSmartPtr<KObject> port = parameters->objectForKey(KSTR("urlPort"));
+    // A protocol that takes numbers only passes over a text "urlPort" to a "port".
+    if (numberOnly && !kQueryClass<KNumber>(port))
+        port = nullptr;
     if (!port)
         port = parameters->objectForKey(KSTR("port"));
     if (KNumber* number = kQueryClass<KNumber>(port))
         setIntForKey(number->intValue(), KSTR(key));
-    else if (KString* text = kQueryClass<KString>(port))
+    else if (KString* text = kQueryClass<KString>(port); text && !numberOnly)
         setIntForKey(text->intValue(), KSTR(key));
+}
+
+bool RFBServerSettings::applyBoolParameter(KDictionary* parameters, const char* name, const char* key) {
+    KSmartPtr<KString> text = parameters ? parameters->stringForKey(KSTR(name)) : nullptr;
+    if (!text)
+        return false;
+    setBoolForKey(text->intValue() != 0, KSTR(key));
+    return true;
+}
+
+void RFBServerSettings::addPortError(KMutableArray* errors, int64_t port, const char* key) {
+    if (port < 1 || port > 65535)
+        addValidateError(errors, this, KSTR(key), KSTR("errorServerPort"));
 }

@@ -291,12 +291,8 @@ void RFBSettings::setNeedStoreAuth(bool flag) {
 }
 
 KSmartPtr<KArray> RFBSettings::credentialKeys() {
-    KSmartPtr<KArray> base = RFBServerSettings::credentialKeys();
-    KSmartPtr<KMutableArray> keys = KMutableArray::arrayWithArray(base);
-    for (const char* key : {"vncPassword", "apple.username", "apple.password", "ultra.username", "ultra.password",
-                            "plain.username", "plain.password"})
-        keys->addObject(KSTR(key));
-    return keys;
+    return credentialKeysWith({"vncPassword", "apple.username", "apple.password", "ultra.username", "ultra.password",
+                               "plain.username", "plain.password"});
 }
 
 void RFBSettings::clearAuthInfo() {
@@ -305,12 +301,6 @@ void RFBSettings::clearAuthInfo() {
     setApplePassword(nullptr);
     setUltraPassword(nullptr);
     setPlainPassword(nullptr);
-}
-
-void RFBSettings::clearUnstoredAuthInfo() {
-    RFBServerSettings::clearUnstoredAuthInfo();
-    if (!needStoreAuth())
-        clearAuthInfo();
 }
 
 void RFBSettings::applyURLParameters(KDictionary* parameters) {
@@ -369,47 +359,33 @@ KSmartPtr<KString> RFBSettings::authUsername() {
 
 // ---- Displays.
 
-bool RFBSettings::hasDisplayChoice() {
-    // Entry 0 is the combined desktop: one real display beside it is no choice.
-    KSmartPtr<KArray> list = displayList();
-    return list && list->count() > 2;
+namespace {
+
+KSmartPtr<KString> displayName(uint64_t index, int32_t width, int32_t height) {
+    if (index == 0)
+        return KString::stringWithFormat(klocalize("Combined: %dx%d", "Apple display selector"), width, height);
+    return KString::stringWithFormat(klocalize("Display %d: %dx%d", "Apple display selector"),
+                                     static_cast<int32_t>(index), width, height);
 }
 
-KSmartPtr<KArray> RFBSettings::displayList() {
-    KSmartPtr<KObject> list = valueForKey(KSTR("apple.display.list"));
-    return KSmartPtr<KArray>(kQueryClass<KArray>(list));
-}
-
-void RFBSettings::setDisplayList(KArray* list) { storeDirect(list, "apple.display.list"); }
-
-uint32_t RFBSettings::activeDisplayID() {
-    KSmartPtr<KNumber> number = numberForKey(KSTR("apple.activeDisplayID"));
-    return number ? number->unsignedIntValue() : kNoDisplayChosen;
-}
-
-void RFBSettings::setActiveDisplayID(uint32_t displayID) {
-    storeDirect(KNumber::numberWithUnsignedInt(displayID), "apple.activeDisplayID");
-}
-
-KSmartPtr<KArray> RFBSettings::displayNames() {
-    KSmartPtr<KArray> list = displayList();
-    if (!list)
-        return nullptr;
-    KSmartPtr<KString> combined = klocalize("Combined: %dx%d", "Apple display selector");
-    KSmartPtr<KString> single = klocalize("Display %d: %dx%d", "Apple display selector");
-    KSmartPtr<KMutableArray> names = KMutableArray::array();
-    for (uint64_t i = 0; i < list->count(); ++i) {
-        // Names stay one per entry, so that an index into them is an index into the list.
-        KDictionary* display = kQueryClass<KDictionary>(list->objectPointerAtIndex(i));
-        int32_t width = display ? display->intForKey(KSTR("width")) : 0;
-        int32_t height = display ? display->intForKey(KSTR("height")) : 0;
-        if (i == 0)
-            names->addObject(KString::stringWithFormat(combined, width, height));
-        else
-            names->addObject(KString::stringWithFormat(single, static_cast<int32_t>(i), width, height));
+KSmartPtr<KString> displayChoiceLabel(uint64_t index, int32_t width, int32_t height) {
+    KSmartPtr<KMutableString> label = KMutableString::mutableString();
+    if (index == 0) {
+        label->appendString(klocalize("Combined", "Combined display"));
+    } else {
+        label->appendString(klocalize("Display", "Display"));
+        label->appendUTF8Format(" %d", static_cast<int32_t>(index));
     }
-    return names;
+    label->appendUTF8Format(" (%dx%d)", width, height);
+    return label;
 }
+
+const RFBServerSettings::DisplayKeys kDisplayKeys = {"apple.display.list", "apple.activeDisplayID", false, displayName,
+                                                     displayChoiceLabel};
+
+}  // namespace
+
+const RFBServerSettings::DisplayKeys* RFBSettings::displayKeys() { return &kDisplayKeys; }
 
 KSmartPtr<KString> RFBSettings::protocolName() { return isAppleServer() ? KSTR("Screen Sharing") : KSTR("VNC"); }
 
@@ -437,82 +413,46 @@ KSmartPtr<KArray> RFBSettings::supportedSecurityTypes() {
 
 void RFBSettings::setSupportedSecurityTypes(KArray* types) { storeDirect(types, "supportedSecurityTypes"); }
 
-KSmartPtr<KString> RFBSettings::vncPassword() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("vncPassword"));
-}
+KSmartPtr<KString> RFBSettings::vncPassword() { return credentialString("vncPassword"); }
 
 bool RFBSettings::hasVncPassword() {
     KSmartPtr<KString> password = stringForKey(KSTR("vncPassword"));
     return password && password->length() > 0;
 }
 
-void RFBSettings::setVncPassword(KString* password) {
-    markCredentialsChanged();
-    storeDirect(password, "vncPassword");
-}
+void RFBSettings::setVncPassword(KString* password) { storeCredential(password, "vncPassword"); }
 
-KSmartPtr<KString> RFBSettings::appleUsername() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("apple.username"));
-}
+KSmartPtr<KString> RFBSettings::appleUsername() { return credentialString("apple.username"); }
 
-KSmartPtr<KString> RFBSettings::applePassword() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("apple.password"));
-}
+KSmartPtr<KString> RFBSettings::applePassword() { return credentialString("apple.password"); }
 
-void RFBSettings::setApplePassword(KString* password) {
-    markCredentialsChanged();
-    storeDirect(password, "apple.password");
-}
+void RFBSettings::setApplePassword(KString* password) { storeCredential(password, "apple.password"); }
 
 void RFBSettings::setAppleUsername(KString* username, KString* password) {
-    markCredentialsChanged();
-    storeDirect(username, "apple.username");
+    storeCredential(username, "apple.username");
     setApplePassword(password);
 }
 
-KSmartPtr<KString> RFBSettings::ultraUsername() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("ultra.username"));
-}
+KSmartPtr<KString> RFBSettings::ultraUsername() { return credentialString("ultra.username"); }
 
-KSmartPtr<KString> RFBSettings::ultraPassword() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("ultra.password"));
-}
+KSmartPtr<KString> RFBSettings::ultraPassword() { return credentialString("ultra.password"); }
 
-void RFBSettings::setUltraPassword(KString* password) {
-    markCredentialsChanged();
-    storeDirect(password, "ultra.password");
-}
+void RFBSettings::setUltraPassword(KString* password) { storeCredential(password, "ultra.password"); }
 
 void RFBSettings::setUltraUsername(KString* username, KString* password) {
-    markCredentialsChanged();
-    storeDirect(username, "ultra.username");
+    storeCredential(username, "ultra.username");
     setUltraPassword(password);
 }
 
-KSmartPtr<KString> RFBSettings::plainUsername() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("plain.username"));
-}
+KSmartPtr<KString> RFBSettings::plainUsername() { return credentialString("plain.username"); }
 
-KSmartPtr<KString> RFBSettings::plainPassword() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("plain.password"));
-}
+KSmartPtr<KString> RFBSettings::plainPassword() { return credentialString("plain.password"); }
 
-void RFBSettings::setPlainPassword(KString* password) {
-    markCredentialsChanged();
-    storeDirect(password, "plain.password");
-}
+void RFBSettings::setPlainPassword(KString* password) { storeCredential(password, "plain.password"); }
 
 void RFBSettings::setPlainCredentials(KString* username, KString* password) {
-    markCredentialsChanged();
-    storeDirect(username, "plain.username");
-    storeDirect(password, "plain.password");
+    storeCredential(username, "plain.username");
+    storeCredential(password, "plain.password");
 }
 
 // ---- Kind of server.

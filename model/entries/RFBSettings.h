@@ -27,17 +27,11 @@ public:
     void setNeedStoreAuth(bool flag) override;
     KSmartPtr<KArray> credentialKeys() override;
     void clearAuthInfo() override;
-    void clearUnstoredAuthInfo() override;
     void applyURLParameters(KDictionary* parameters) override;
     int64_t port() override;
     void setPort(int64_t port) override;
     KSmartPtr<KString> authUsername() override;
-    bool hasDisplayChoice() override;
-    KSmartPtr<KArray> displayList() override;
-    void setDisplayList(KArray* list) override;
-    uint32_t activeDisplayID() override;
-    void setActiveDisplayID(uint32_t displayID) override;
-    KSmartPtr<KArray> displayNames() override;
+    const DisplayKeys* displayKeys() override;
     KSmartPtr<KString> protocolName() override;
     void normalizeValues() override;
 
@@ -132,5 +126,4 @@ public:
 private:
     KSmartPtr<KArray> namedEncodings(KArray* stored);
     KSmartPtr<KMutableArray> numberedEncodings(KObject* named);
-    KSmartPtr<KDictionary> activeDisplayDescription();
 };

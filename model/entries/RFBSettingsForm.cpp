@@ -101,32 +101,6 @@ KSmartPtr<KDictionary> depthItem(bool appleServer) {
 
 }  // namespace
 
-KSmartPtr<KDictionary> RFBSettings::activeDisplayDescription() {
-    KSmartPtr<KMutableArray> values = KMutableArray::array();
-    KSmartPtr<KMutableArray> labels = KMutableArray::array();
-    KSmartPtr<KArray> list = displayList();
-    uint64_t count = list ? list->count() : 0;
-    for (uint64_t i = 0; i < count; ++i) {
-        KDictionary* display = kQueryClass<KDictionary>(list->objectPointerAtIndex(i));
-        KSmartPtr<KNumber> displayID = display ? display->numberForKey(KSTR("displayId")) : nullptr;
-        // A display without an identifier cannot be chosen; the labels keep the list's
-        // numbering all the same.
-        if (!displayID)
-            continue;
-        KSmartPtr<KMutableString> label = KMutableString::mutableString();
-        if (i == 0) {
-            label->appendString(klocalize("Combined", "Combined display"));
-        } else {
-            label->appendString(klocalize("Display", "Display"));
-            label->appendUTF8Format(" %d", static_cast<int32_t>(i));
-        }
-        label->appendUTF8Format(" (%dx%d)", display->intForKey(KSTR("width")), display->intForKey(KSTR("height")));
-        values->addObject(displayID);
-        labels->addObject(label);
-    }
-    return VLSettingsModel::selectFormItem(values, labels);
-}
-
 KSmartPtr<KDictionary> RFBSettings::formDescription(KString* key) {
     if (!key)
         return nullptr;
@@ -150,8 +124,6 @@ KSmartPtr<KDictionary> RFBSettings::formDescription(KString* key) {
         return formItemOfType("multiselect");
     if (keyIs(key, "generic.preferredBpp"))
         return depthItem(isAppleServer());
-    if (keyIs(key, "apple.activeDisplayID"))
-        return activeDisplayDescription();
     if (keyIs(key, "apple.autoUpdateFramebuffer") || keyIs(key, "apple.keyboardModeSendClipboard") ||
         keyIs(key, "apple.serverScalingEnabled"))
         return formItemOfType("bool");
@@ -159,15 +131,10 @@ KSmartPtr<KDictionary> RFBSettings::formDescription(KString* key) {
 }
 
 KSmartPtr<KArray> RFBSettings::validate() {
-    KSmartPtr<KMutableArray> errors = KMutableArray::array();
-    KSmartPtr<KArray> common = validateCommon();
-    if (common)
-        errors->addObjectsFromArray(common);
+    KSmartPtr<KMutableArray> errors = validateCommon();
     // The whole stored number is checked: a 64-bit value whose low bits look like a port
     // would otherwise pass and connect somewhere else.
     KSmartPtr<KNumber> stored = numberForKey(KSTR("port"));
-    int64_t port = stored ? stored->longLongValue() : RFBSettings::port();
-    if (port < 1 || port > 65535)
-        addValidateError(errors, this, KSTR("port"), KSTR("errorServerPort"));
+    addPortError(errors, stored ? stored->longLongValue() : RFBSettings::port(), "port");
     return errors;
 }

@@ -1,9 +1,7 @@
 #include "entries/VLPSettings.h"
 
-#include "core/KDebug.h"
 #include "entries/VLFormItem.h"
 #include "entries/VLPProtocol.h"
-#include "entries/VLSettingsModelValidateError.h"
 #include "system/KLocalize.h"
 
 #include <initializer_list>
@@ -46,18 +44,25 @@ const DefaultValue kDefaults[] = {
     {"clipboard.isAutoSyncEnabled", DefaultValue::Flag, 1, nullptr},
 };
 
-// The size of a display-list entry; a missing or mistyped size reads as 0.
-void displaySize(KDictionary* display, int32_t* width, int32_t* height) {
-    *width = display ? display->intForKey(KSTR("width")) : 0;
-    *height = display ? display->intForKey(KSTR("height")) : 0;
+// The server lists its displays combined first, then side by side, then one by one.
+KSmartPtr<KString> displayName(uint64_t index, int32_t width, int32_t height) {
+    if (index == 0)
+        return KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height);
+    if (index == 1)
+        return KString::stringWithFormat(klocalize("Splitted %dx%d", "VLP display selector"), width, height);
+    return KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
+                                     static_cast<int32_t>(index - 1), width, height);
 }
 
-// A URL flag given as decimal text: any number other than 0 turns the option on.
-void applyTextFlag(VLSettingsModel* settings, KDictionary* parameters, const char* name, const char* key) {
-    KSmartPtr<KString> text = parameters->stringForKey(KSTR(name));
-    if (text)
-        settings->setBoolForKey(text->intValue() != 0, KSTR(key));
+KSmartPtr<KString> displayChoiceLabel(uint64_t index, int32_t width, int32_t height) {
+    if (index == 0)
+        return KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height);
+    return KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
+                                     static_cast<int32_t>(index), width, height);
 }
+
+const RFBServerSettings::DisplayKeys kDisplayKeys = {"vlp.display.list", "vlp.activeDisplayID", true, displayName,
+                                                     displayChoiceLabel};
 
 }  // namespace
 
@@ -104,12 +109,7 @@ bool VLPSettings::hasAvailableAuthType(KArray* types) {
     return false;
 }
 
-KSmartPtr<KArray> VLPSettings::credentialKeys() {
-    KSmartPtr<KMutableArray> keys = KMutableArray::arrayWithArray(RFBServerSettings::credentialKeys());
-    keys->addObject(KSTR("vlp.username"));
-    keys->addObject(KSTR("vlp.password"));
-    return keys;
-}
+KSmartPtr<KArray> VLPSettings::credentialKeys() { return credentialKeysWith({"vlp.username", "vlp.password"}); }
 
 void VLPSettings::loadCredentialsInternal(KDictionary* credentials) {
     if (!credentials)
@@ -154,16 +154,7 @@ void VLPSettings::clearAuthInfo() {
     setValueForKey(nullptr, KSTR("vlp.password"));
 }
 
-void VLPSettings::clearUnstoredAuthInfo() {
-    RFBServerSettings::clearUnstoredAuthInfo();
-    if (!needStoreAuth())
-        clearAuthInfo();
-}
-
-KSmartPtr<KString> VLPSettings::authUsername() {
-    ensureCredentialsLoaded();
-    return stringForKey(KSTR("vlp.username"));
-}
+KSmartPtr<KString> VLPSettings::authUsername() { return credentialString("vlp.username"); }
 
 // ---- Connection.
 
@@ -181,11 +172,7 @@ void VLPSettings::setHostOS(KString* os) { storeDirect(os, "hostOS"); }
 void VLPSettings::applyURLParameters(KDictionary* parameters) {
     if (!parameters)
         return;
-    KSmartPtr<KNumber> port = parameters->objectOfClassForKey<KNumber>(KSTR("urlPort"));
-    if (!port)
-        port = parameters->numberForKey(KSTR("port"));
-    if (port)
-        setIntForKey(port->intValue(), KSTR("vlp.port"));
+    applyURLPort(parameters, "vlp.port", URLPortForm::NumberOnly);
 
     KSmartPtr<KString> username = parameters->stringForKey(KSTR("username"));
     KSmartPtr<KString> password = parameters->stringForKey(KSTR("password"));
@@ -211,8 +198,8 @@ void VLPSettings::applyURLParameters(KDictionary* parameters) {
             setIntForKey(VLPAuthAskFileTransfer, KSTR("vlp.authType"));
     }
 
-    applyTextFlag(this, parameters, "scaling", "vlp.enableScaling");
-    applyTextFlag(this, parameters, "sound", "vlp.enableSound");
+    applyBoolParameter(parameters, "scaling", "vlp.enableScaling");
+    applyBoolParameter(parameters, "sound", "vlp.enableSound");
 
     KSmartPtr<KString> quality = parameters->stringForKey(KSTR("quality"));
     const char* level = nullptr;
@@ -230,52 +217,7 @@ void VLPSettings::applyURLParameters(KDictionary* parameters) {
 
 // ---- Displays.
 
-bool VLPSettings::hasDisplayChoice() {
-    KSmartPtr<KArray> list = displayList();
-    return list && list->count() > 2;
-}
-
-KSmartPtr<KArray> VLPSettings::displayList() {
-    KSmartPtr<KObject> list = valueForKey(KSTR("vlp.display.list"));
-    return KSmartPtr<KArray>(kQueryClass<KArray>(list));
-}
-
-void VLPSettings::setDisplayList(KArray* list) {
-    debugPrintObject(list);
-    storeDirect(list, "vlp.display.list");
-}
-
-uint32_t VLPSettings::activeDisplayID() {
-    KSmartPtr<KNumber> number = numberForKey(KSTR("vlp.activeDisplayID"));
-    return number ? number->unsignedIntValue() : kNoDisplay;
-}
-
-void VLPSettings::setActiveDisplayID(uint32_t displayID) {
-    storeDirect(KNumber::numberWithUnsignedInt(displayID), "vlp.activeDisplayID");
-}
-
-KSmartPtr<KArray> VLPSettings::displayNames() {
-    KSmartPtr<KArray> list = displayList();
-    if (!list)
-        return nullptr;
-    KSmartPtr<KMutableArray> names = KMutableArray::array();
-    for (uint64_t i = 0; i < list->count(); ++i) {
-        int32_t width = 0;
-        int32_t height = 0;
-        displaySize(kQueryClass<KDictionary>(list->objectPointerAtIndex(i)), &width, &height);
-        // The server lists its displays combined first, then side by side, then one by one.
-        if (i == 0)
-            names->addObject(
-                KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height));
-        else if (i == 1)
-            names->addObject(
-                KString::stringWithFormat(klocalize("Splitted %dx%d", "VLP display selector"), width, height));
-        else
-            names->addObject(KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
-                                                       static_cast<int32_t>(i - 1), width, height));
-    }
-    return names;
-}
+const RFBServerSettings::DisplayKeys* VLPSettings::displayKeys() { return &kDisplayKeys; }
 
 KSmartPtr<KString> VLPSettings::displayModeIDKey(int32_t index) {
     if (index < 0 || index >= kDisplayModeKeyCount)
@@ -305,31 +247,6 @@ void VLPSettings::setDisplayModeID(int32_t index, uint32_t modeID) {
 
 // ---- Editor form and validation.
 
-KSmartPtr<KDictionary> VLPSettings::activeDisplayDescription() {
-    KSmartPtr<KArray> list = displayList();
-    KSmartPtr<KMutableArray> values = KMutableArray::array();
-    KSmartPtr<KMutableArray> labels = KMutableArray::array();
-    for (uint64_t i = 0; list && i < list->count(); ++i) {
-        KDictionary* display = kQueryClass<KDictionary>(list->objectPointerAtIndex(i));
-        KSmartPtr<KNumber> displayID = display ? display->numberForKey(KSTR("displayId")) : nullptr;
-        // The editor pairs values and labels by position: an entry that cannot be chosen gets
-        // no label either, or every later label would name the next display's identifier.
-        if (!displayID)
-            continue;
-        values->addObject(displayID);
-        int32_t width = 0;
-        int32_t height = 0;
-        displaySize(display, &width, &height);
-        if (i == 0)
-            labels->addObject(
-                KString::stringWithFormat(klocalize("Combined %dx%d", "VLP display selector"), width, height));
-        else
-            labels->addObject(KString::stringWithFormat(klocalize("Display %d: %dx%d", "VLP display selector"),
-                                                        static_cast<int32_t>(i), width, height));
-    }
-    return selectFormItem(values, labels);
-}
-
 KSmartPtr<KDictionary> VLPSettings::formDescription(KString* key) {
     using namespace VLFormItem;
     if (isEqualText(key, "vlp.port"))
@@ -347,21 +264,15 @@ KSmartPtr<KDictionary> VLPSettings::formDescription(KString* key) {
     }
     if (isEqualText(key, "vlp.qualityLevel"))
         return selectFormItem({"vlp.qualityLevel.smooth", "vlp.qualityLevel.balanced", "apple.qualityLevel.sharp"});
-    if (isEqualText(key, "vlp.activeDisplayID"))
-        return activeDisplayDescription();
     if (isEqualText(key, "vlp.keyboardMode"))
         return selectFormItem({"vlp.keyboardModeUnicode", "vlp.keyboardModeKeysyms"});
     return RFBServerSettings::formDescription(key);
 }
 
 KSmartPtr<KArray> VLPSettings::validate() {
-    KSmartPtr<KMutableArray> errors = KMutableArray::array();
-    KSmartPtr<KMutableArray> common = validateCommon();
-    if (common)
-        errors->addObjectsFromArray(common);
+    KSmartPtr<KMutableArray> errors = validateCommon();
     // The cloud agent reaches the service on its own port.
-    const int64_t value = port();
-    if (!isEqualText(useAgentKind(), "agent.useCloud") && (value < 1 || value > 65535))
-        addValidateError(errors, this, KSTR("vlp.port"), KSTR("errorServerPort"));
+    if (!isEqualText(useAgentKind(), "agent.useCloud"))
+        addPortError(errors, port(), "vlp.port");
     return errors;
 }

@@ -25,19 +25,12 @@ public:
     void setNeedStoreAuth(bool flag) override;
     KSmartPtr<KArray> credentialKeys() override;
     void clearAuthInfo() override;
-    void clearUnstoredAuthInfo() override;
     void applyURLParameters(KDictionary* parameters) override;
     // 5850 when none is stored.
     int64_t port() override;
     void setPort(int64_t port) override;
     KSmartPtr<KString> authUsername() override;
-    bool hasDisplayChoice() override;
-    KSmartPtr<KArray> displayList() override;
-    void setDisplayList(KArray* list) override;
-    // 4294967295 when no display was chosen.
-    uint32_t activeDisplayID() override;
-    void setActiveDisplayID(uint32_t displayID) override;
-    KSmartPtr<KArray> displayNames() override;
+    const DisplayKeys* displayKeys() override;
     KSmartPtr<KString> protocolName() override;
 
     // ---- Display modes, one per display index 0 to 9; other indexes have no key.
@@ -58,7 +51,4 @@ public:
     static bool isStorableAuthType(int32_t type);
     // Whether an offered list holds a type other than 4 and 9, which never count.
     static bool hasAvailableAuthType(KArray* types);
-
-private:
-    KSmartPtr<KDictionary> activeDisplayDescription();
 };

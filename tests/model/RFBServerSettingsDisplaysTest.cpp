@@ -2,7 +2,10 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RDPSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+#include "entries/VLPSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,79 @@ TEST(RFBServerSettingsDisplaysTest, PlainEntryOffersNoDisplays) {
     EXPECT_EQ(entry->activeDisplayID(), 0u);
     EXPECT_EQ(entry->activeDisplayIndex(), 0u);
     entry->selectDisplayAtIndex(0);
+    EXPECT_EQ(entry->activeDisplayID(), 0u);
+}
+
+// The protocol classes keep their displays under their own keys through one shared piece of
+// code: each must read and write only its own, and an entry without displays none of them.
+TEST(RFBServerSettingsDisplaysTest, EachProtocolKeepsItsDisplaysUnderItsOwnKeys) {
+    const char* const allKeys[] = {"apple.display.list", "apple.activeDisplayID", "vlp.display.list",
+                                   "vlp.activeDisplayID"};
+    struct Row {
+        const char* name;
+        KSmartPtr<RFBServerSettings> entry;
+        const char* listKey;
+        const char* activeKey;
+        const char* otherListKey;
+        const char* otherActiveKey;
+    } rows[] = {
+        {"VNC", kNew<RFBSettings>(), "apple.display.list", "apple.activeDisplayID", "vlp.display.list",
+         "vlp.activeDisplayID"},
+        {"VUNE", kNew<VLPSettings>(), "vlp.display.list", "vlp.activeDisplayID", "apple.display.list",
+         "apple.activeDisplayID"},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RFBServerSettings* entry = row.entry;
+        KMutableDictionary* values = entry->values();
+        EXPECT_EQ(entry->activeDisplayID(), 0xFFFFFFFFu);
+        EXPECT_FALSE(entry->hasDisplayChoice());
+
+        KSmartPtr<KArray> list = displayList({0, 5, 7});
+        entry->setDisplayList(list);
+        entry->setActiveDisplayID(7);
+        for (const char* key : allKeys) {
+            const bool own = std::string(key) == row.listKey || std::string(key) == row.activeKey;
+            EXPECT_EQ(own, values->objectForKey(KSTR(key)) != nullptr) << key;
+        }
+        EXPECT_TRUE(KObject::objectsEqual(values->objectForKey(KSTR(row.listKey)), list));
+        EXPECT_EQ(values->numberForKey(KSTR(row.activeKey))->unsignedIntValue(), 7u);
+        EXPECT_TRUE(entry->hasDisplayChoice());
+        EXPECT_EQ(entry->activeDisplayIndex(), 2u);
+        ASSERT_NE(entry->displayNames(), nullptr);
+        EXPECT_EQ(entry->displayNames()->count(), 3u);
+
+        // The readers follow the stored keys, and only their own.
+        values->setObjectForKey(KNumber::numberWithUnsignedInt(5), KSTR(row.activeKey));
+        values->setObjectForKey(KNumber::numberWithUnsignedInt(9), KSTR(row.otherActiveKey));
+        values->setObjectForKey(displayList({9}), KSTR(row.otherListKey));
+        EXPECT_EQ(entry->activeDisplayID(), 5u);
+        EXPECT_EQ(entry->displayList()->count(), 3u);
+
+        // The editor offers the displays under the protocol's own key only.
+        KSmartPtr<KDictionary> item = entry->formDescription(KSTR(row.activeKey));
+        ASSERT_NE(item, nullptr);
+        KSmartPtr<KArray> choices = item->arrayForKey(KSTR("values"));
+        ASSERT_NE(choices, nullptr);
+        EXPECT_EQ(choices->count(), 3u);
+        KSmartPtr<KDictionary> other = entry->formDescription(KSTR(row.otherActiveKey));
+        EXPECT_TRUE(!other || !other->arrayForKey(KSTR("values"))) << utf8(other ? other->description() : nullptr);
+
+        entry->setDisplayList(nullptr);
+        EXPECT_EQ(values->objectForKey(KSTR(row.listKey)), nullptr);
+        EXPECT_FALSE(entry->hasDisplayChoice());
+    }
+}
+
+TEST(RFBServerSettingsDisplaysTest, RDPEntryHasNoDisplayChoice) {
+    KSmartPtr<RDPSettings> entry = kNew<RDPSettings>();
+    entry->setDisplayList(displayList({0, 5, 7}));
+    entry->setActiveDisplayID(7);
+    for (const char* key : {"apple.display.list", "apple.activeDisplayID", "vlp.display.list", "vlp.activeDisplayID"})
+        EXPECT_EQ(entry->values()->objectForKey(KSTR(key)), nullptr) << key;
+    EXPECT_FALSE(entry->hasDisplayChoice());
+    EXPECT_EQ(entry->displayList(), nullptr);
+    EXPECT_EQ(entry->displayNames(), nullptr);
     EXPECT_EQ(entry->activeDisplayID(), 0u);
 }
 
