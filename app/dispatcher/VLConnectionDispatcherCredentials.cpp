@@ -10,7 +10,9 @@
 #include "core/KNumber.h"
 #include "core/KRange.h"
 #include "core/KString.h"
+#include "entries/RFBProtocol.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/VLPProtocol.h"
 
 namespace {
 
@@ -90,21 +92,21 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
 
     if (is(type, "connectionTypeVNC")) {
         if (!credentials)
-            return 0;
+            return KResultOK;
         if (!isEmpty(identity) && secret) {
             logMessage(kModule, nullptr, 3, "has common credentials (id+secret)");
-            settings->setIntForKey(30, KSTR("securityType").get());
+            settings->setIntForKey(RFBSecurityAppleDH, KSTR("securityType").get());
             setString(settings, "apple.username", identity);
             setString(settings, "apple.password", secret);
         } else if (isEmpty(identity) && secret) {
             logMessage(kModule, nullptr, 3, "has common credentials (secret)");
-            settings->setIntForKey(2, KSTR("securityType").get());
+            settings->setIntForKey(RFBSecurityVncAuth, KSTR("securityType").get());
             setString(settings, "vncPassword", secret);
         } else {
             logMessage(kModule, nullptr, 1, "No username or password provided for SS auth");
             error = true;
         }
-        return error ? KResultFail : 0;
+        return error ? KResultFail : KResultOK;
     }
 
     if (is(type, "connectionTypeRDP")) {
@@ -123,7 +125,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
             }
         }
         if (!rdpOptions)
-            return error ? KResultFail : 0;
+            return error ? KResultFail : KResultOK;
         if (KSmartPtr<KString> sound = rdpOption(rdpOptions, "audio_playback")) {
             if (const char* stored = storedValue(kSoundValues, sound)) {
                 setString(settings, "rdp.redirectSound", stored);
@@ -154,26 +156,26 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
                 error = true;
             }
         }
-        return error ? KResultFail : 0;
+        return error ? KResultFail : KResultOK;
     }
 
     if (is(type, "connectionTypeVLP")) {
         if (!credentials)
-            return 0;
+            return KResultOK;
         if (!isEmpty(identity) && secret) {
             logMessage(kModule, nullptr, 3, "has common credentials (id+secret)");
-            settings->setIntForKey(6, KSTR("vlp.authType").get());
+            settings->setIntForKey(VLPAuthSystemLogon, KSTR("vlp.authType").get());
             setString(settings, "vlp.username", identity);
             setString(settings, "vlp.password", secret);
         } else if (isEmpty(identity) && secret) {
             logMessage(kModule, nullptr, 3, "has common credentials (secret)");
-            settings->setIntForKey(5, KSTR("vlp.authType").get());
+            settings->setIntForKey(VLPAuthAccessCode, KSTR("vlp.authType").get());
             setString(settings, "vlp.password", secret);
         } else {
             logMessage(kModule, nullptr, 1, "No username or password provided for VUNE auth");
             error = true;
         }
-        return error ? KResultFail : 0;
+        return error ? KResultFail : KResultOK;
     }
-    return 0;
+    return KResultOK;
 }

@@ -20,6 +20,7 @@
 #include "dispatcher/VLMultiViewerFront.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "entries/VLPProtocol.h"
 #include "entries/VLPSettings.h"
 #include "imaging/KBitmap.h"
 #include "serverlist/VLCloudSettings.h"
@@ -529,7 +530,7 @@ void VLMultiViewerController::openSession(int32_t index, bool observe, bool curt
         return;
     if (kQueryClass<VLPSettings>(settings.get())) {
         const int32_t authType = settings->intForKey(KSTR("vlp.authType"));
-        if (authType == 2 || authType == 3)
+        if (authType == VLPAuthAskObserve || authType == VLPAuthAskControl)
             settings->setValueForKey(nullptr, KSTR("vlp.authType"));
     }
     KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher();
