@@ -3,7 +3,6 @@
 // messages, and plain ClientCutText / ServerCutText. Clipboard contents never reach the log.
 #include "RFBConnection.h"
 
-
 #include "RFBClient.h"
 #include "RFBClipboard.h"
 #include "RFBNetworkDest.h"

@@ -65,7 +65,14 @@ TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
     };
     const Row rows[] = {
         {"no event", {}, kVLServerConnectionEstablishing, 1, "progress", false, nullptr, "start"},
-        {"error before authentication", {{kError, KResultInvalidArguments}}, kVLServerConnectionFailed, 1, "error", false, nullptr, "start"},
+        {"error before authentication",
+         {{kError, KResultInvalidArguments}},
+         kVLServerConnectionFailed,
+         1,
+         "error",
+         false,
+         nullptr,
+         "start"},
         {"authentication failed",
          {{kAuth, -2}},
          kVLServerConnectionAuthenticationFailed,
