@@ -5,9 +5,10 @@ Reads the link graph of the project's own libraries from CMake (--graphviz) and 
   - the graph has no cycle,
   - every quoted #include in a library's folder names a header of the same library or of one it
     links, directly or through the libraries below it, and
-  - no folder includes a header of a library that DENY forbids it, whatever it links: the
-    application and its windows reach the protocol stacks only through the model's connection
-    area, so that a new protocol adds no casts of its own above it.
+  - no folder includes a header of a library that DENY forbids it, whatever it links, nor names a
+    class that such a library's headers declare (a forward declaration or a cast is as much a tie
+    as an include): the application and its windows reach the protocol stacks only through the
+    model's connection area, so that a new protocol adds no casts of its own above it.
 Every folder that holds sources must belong to a library in FOLDERS below. Exits 1 and names each
 offending include when a check fails.
 
@@ -163,9 +164,33 @@ def main():
     return 0
 
 
+def declared_classes(top, library):
+    """The top-level classes, structs and interfaces that the headers of a library declare."""
+    folders = [f for f, t in FOLDERS.items() if t == library]
+    names = set()
+    for folder in folders:
+        base = os.path.join(top, folder)
+        for dirpath, _, filenames in os.walk(base):
+            rel_dir = os.path.relpath(dirpath, top)
+            for name in filenames:
+                if not name.endswith(".h") or owner(os.path.join(rel_dir, name)) != library:
+                    continue
+                text = open(os.path.join(dirpath, name), errors="replace").read()
+                names |= set(re.findall(r"^(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{]", text, re.M))
+                names |= set(re.findall(r"K_CLASS_STATICS\((\w+)\)", text))
+    return names
+
+
 def include_problems(top, graph):
-    """Every quoted include below top that points up, sideways or into a denied library."""
+    """Every quoted include below top that points up, sideways or into a denied library, and every
+    name of a denied library's class."""
     problems = []
+    denied_names = {}
+    for library in sorted(set().union(*DENY.values())):
+        for name in declared_classes(top, library):
+            denied_names.setdefault(name, library)
+    name_pattern = re.compile(r"\b(" + "|".join(sorted(denied_names, key=len, reverse=True)) + r")\b") \
+        if denied_names else None
     reach = {t: closure(graph, t) | {t} for t in graph}
     include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
     for dirpath, dirnames, filenames in os.walk(top):
@@ -182,6 +207,12 @@ def include_problems(top, graph):
                 problems.append(f"{rel}: its folder belongs to no library in scripts/check-layers.py")
                 continue
             text = open(os.path.join(dirpath, name), errors="replace").read()
+            if name_pattern and DENY.get(target):
+                code = re.sub(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", "", text, flags=re.S)
+                for used in sorted(set(name_pattern.findall(code))):
+                    if denied_names[used] in DENY[target]:
+                        problems.append(f"{rel}: names {used} of {denied_names[used]}, which {target} may not name: "
+                                        "reach the session through the model's connection area")
             for header in include.findall(text):
                 candidates = [os.path.normpath(os.path.join(rel_dir, header))]
                 candidates += [os.path.normpath(os.path.join(r, header)) for r in INCLUDE_ROOTS]
@@ -210,19 +241,24 @@ def self_test():
         write("model/connection/VLRemoteConnection.h", "#pragma once\n")
         write("app/dispatcher/VLServerConnection.cpp",
               '#include "connection/VLRemoteConnection.h"\n#include "RFBConnection.h"\n')
+        write("vnc/RFBConnection.h", "#pragma once\nclass RFBConnection : public VLRemoteConnection {};\n")
         write("ui/VLQtViewer.cpp", '#include "RFBConnection.h"\n')
+        # A forward declaration ties the file to the stack as much as an include; a comment does not.
+        write("app/dispatcher/VLMultiViewerConnection.h",
+              "#pragma once\n// Not an RFBConnection of its own.\nclass RFBConnection;\n")
         write("vnc/RFBClient.cpp", '#include "RFBConnection.h"\n#include "connection/VLRemoteConnection.h"\n')
         graph = {t: set() for t in set(FOLDERS.values())}
         graph["vnc"] = {"ModelConnection"}
         graph["AppDispatcher"] = {"vnc", "ModelConnection"}
         graph["ui"] = {"AppDispatcher"}
         found = include_problems(top, graph)
-        expected = {"app/dispatcher/VLServerConnection.cpp", "ui/VLQtViewer.cpp"}
+        expected = {"app/dispatcher/VLServerConnection.cpp", "ui/VLQtViewer.cpp",
+                    "app/dispatcher/VLMultiViewerConnection.h"}
         named = {p.split(":")[0] for p in found}
         if named != expected or not all("may not name" in p for p in found):
             print("layers: self-test failed; the check reported:\n  " + "\n  ".join(found or ["nothing"]))
             return 1
-    print("layers: self-test passed: app/ and ui/ may not include a protocol stack's header")
+    print("layers: self-test passed: app/ and ui/ may neither include a protocol stack's header nor name its classes")
     return 0
 
 
