@@ -31,6 +31,8 @@ packages=(
   # the oracle of the geometry functions.
   libopenh264-dev ffmpeg python3-numpy libva-dev
   openbox  # the viewer window's tests run under a window manager (full screen, frames)
+  qtwebengine5-dev  # the main window's cloud pages
+  trayer  # a tray host under Xvfb for the tray icon's tests
 )
 
 missing=()
