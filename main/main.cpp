@@ -1,7 +1,7 @@
 #include "RDPRegistry.h"
-#include "UIRegistry.h"
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
+#include "mainwindow/MainWindowRegistry.h"
 #include "shell/VLAppEntry.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     registerVNCClasses();
     registerVUNEClasses();
     registerRDPClasses();
-    registerUIClasses();
+    registerMainWindowClasses();
     return velmoraMain(argc, argv);
 }

@@ -58,6 +58,7 @@ FOLDERS = {
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",
     "ui": "ui",
+    "ui/mainwindow": "UIMainWindow",
     "main": "velmora",
 }
 
@@ -69,7 +70,7 @@ INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "app", "vnc", "rdpcore/co
 # The protocol stacks: only the program's entry (main/) names them.
 PROTOCOLS = {"vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"}
 # Library -> the libraries whose headers it may not include, even where it links them.
-DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "ui", "renderer")}
+DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "ui", "UIMainWindow", "renderer")}
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

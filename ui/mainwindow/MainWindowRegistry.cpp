@@ -1,0 +1,5 @@
+#include "mainwindow/MainWindowRegistry.h"
+
+#include "UIRegistry.h"
+
+void registerMainWindowClasses() { registerUIClasses(); }
