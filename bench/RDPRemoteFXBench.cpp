@@ -1,0 +1,114 @@
+// RemoteFX decoding of a 1920 x 1080 picture, in megapixels per second, on the calling thread
+// and on the context's thread pool, beside memcpy of the same output (the decoded 32-bit
+// image). Two pictures: a desktop (flat areas, window frames and text-like strokes, where most
+// coefficients are zero) and a photo-like one (smooth gradients with noise), both with the
+// usual quantisation and RLGR3. The messages come from the tests' small encoder.
+#include "RDPRegistryKeys.h"
+#include "RDPRemoteFX.h"
+#include "RFXTestEncoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+std::vector<uint8_t> picture(bool photo) {
+    std::vector<uint8_t> px(size_t(kWidth) * kHeight * 4);
+    std::mt19937 rng(7);
+    for (int y = 0; y < kHeight; y++) {
+        for (int x = 0; x < kWidth; x++) {
+            uint8_t* p = &px[(size_t(y) * kWidth + x) * 4];
+            if (photo) {
+                const int n = int(rng() % 17) - 8;
+                p[0] = uint8_t(std::min(255, std::max(0, (x * 255) / kWidth + n)));
+                p[1] = uint8_t(std::min(255, std::max(0, (y * 255) / kHeight + n)));
+                p[2] = uint8_t(std::min(255, std::max(0, ((x + y) * 127) / kHeight + n)));
+            } else {
+                const bool window = x > 200 && x < 1400 && y > 100 && y < 900;
+                const bool title = window && y < 130;
+                const bool text = window && !title && (y % 20) < 12 && ((x / 4 + y / 3) % 5) == 0;
+                const uint8_t v = title ? 0x30 : text ? 0x10 : window ? 0xF8 : 0x50;
+                p[0] = v;
+                p[1] = window ? v : 0x70;
+                p[2] = window ? v : 0x20;
+            }
+            p[3] = 0xFF;
+        }
+    }
+    return px;
+}
+
+const std::vector<uint8_t>& message(bool photo) {
+    static const auto make = [](bool p) {
+        rfxtest::Options options;
+        options.rlgr3 = true;
+        return rfxtest::encode(picture(p).data(), kWidth, kHeight, kWidth * 4, options);
+    };
+    static const std::vector<uint8_t> desktop = make(false);
+    static const std::vector<uint8_t> photoMsg = make(true);
+    return photo ? photoMsg : desktop;
+}
+
+void decode(benchmark::State& state, bool photo, bool threads) {
+    const std::vector<uint8_t>& msg = message(photo);
+    registry_clear();
+    if (!threads) {
+        registry_set_dword(HKEY_LOCAL_MACHINE, "Software\\Velmora\\RemoteFX", "UseThreads", 0);
+    }
+    RFX_CONTEXT* context = rfx_context_new(0);
+    registry_clear();
+    if (!context) {
+        state.SkipWithError("no context");
+        return;
+    }
+    for (auto _ : state) {
+        RFX_MESSAGE* m = rfx_process_message(context, msg.data(), uint32_t(msg.size()));
+        if (!m) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(m->tiles);
+        benchmark::ClobberMemory();
+        rfx_release_message(context, m);
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["message_bytes"] = double(msg.size());
+    rfx_context_free(context);
+}
+
+void BM_RemoteFXDecodeDesktop(benchmark::State& state) { decode(state, false, false); }
+void BM_RemoteFXDecodePhoto(benchmark::State& state) { decode(state, true, false); }
+void BM_RemoteFXDecodeDesktopThreadPool(benchmark::State& state) { decode(state, false, true); }
+void BM_RemoteFXDecodePhotoThreadPool(benchmark::State& state) { decode(state, true, true); }
+
+// The baseline: copying the decoded image once.
+void BM_MemcpyOutput(benchmark::State& state) {
+    const size_t bytes = size_t(kWidth) * kHeight * 4;
+    std::vector<uint8_t> src(bytes, 0x5A);
+    std::vector<uint8_t> dst(bytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MemcpyOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoteFXDecodeDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXDecodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXDecodeDesktopThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXDecodePhotoThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
