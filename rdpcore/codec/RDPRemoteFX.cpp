@@ -167,16 +167,29 @@ void inverseDwtLevel(int16_t* buffer, int16_t* scratch, int w) {
         horizontal(lh + row * w, hh + row * w, highRows + row * n2);
     }
 
-    for (int x = 0; x < n2; x++) {
-        auto L = [&](int n) { return int(lowRows[n * n2 + x]); };
-        auto H = [&](int n) { return int(highRows[n * n2 + x]); };
-        auto out = [&](int row) -> int16_t& { return buffer[row * n2 + x]; };
-        out(0) = int16_t(L(0) - ((H(0) + H(0) + 1) >> 1));
-        for (int n = 1; n < w; n++)
-            out(2 * n) = int16_t(L(n) - ((H(n - 1) + H(n) + 1) >> 1));
-        for (int n = 0; n < w - 1; n++)
-            out(2 * n + 1) = int16_t(2 * H(n) + ((out(2 * n) + out(2 * n + 2)) >> 1));
-        out(2 * w - 1) = int16_t(2 * H(w - 1) + out(2 * w - 2));
+    // Vertical, a whole row at a time: the even output rows first, then the odd rows between
+    // them.
+    auto row = [n2](int16_t* base, int r) { return base + r * n2; };
+    for (int n = 0; n < w; n++) {
+        const int16_t* l = row(lowRows, n);
+        const int16_t* hPrev = row(highRows, n > 0 ? n - 1 : 0);
+        const int16_t* h = row(highRows, n);
+        int16_t* out = row(buffer, 2 * n);
+        for (int x = 0; x < n2; x++)
+            out[x] = int16_t(l[x] - ((hPrev[x] + h[x] + 1) >> 1));
+    }
+    for (int n = 0; n < w; n++) {
+        const int16_t* h = row(highRows, n);
+        const int16_t* above = row(buffer, 2 * n);
+        const int16_t* below = n < w - 1 ? row(buffer, 2 * n + 2) : nullptr;
+        int16_t* out = row(buffer, 2 * n + 1);
+        if (below) {
+            for (int x = 0; x < n2; x++)
+                out[x] = int16_t(2 * h[x] + ((above[x] + below[x]) >> 1));
+        } else {
+            for (int x = 0; x < n2; x++)
+                out[x] = int16_t(2 * h[x] + above[x]);
+        }
     }
 }
 
@@ -187,8 +200,8 @@ struct Band {
     size_t count;
     int quantIndex;
 };
-constexpr Band kBands[] = {{0, 1024, 8},    {1024, 1024, 7}, {2048, 1024, 9}, {3072, 256, 5}, {3328, 256, 4},
-                           {3584, 256, 6},  {3840, 64, 2},   {3904, 64, 1},   {3968, 64, 3},  {4032, 64, 0}};
+constexpr Band kBands[] = {{0, 1024, 8},   {1024, 1024, 7}, {2048, 1024, 9}, {3072, 256, 5}, {3328, 256, 4},
+                           {3584, 256, 6}, {3840, 64, 2},   {3904, 64, 1},   {3968, 64, 3},  {4032, 64, 0}};
 
 bool decodeComponent(RFX_CONTEXT* context, const uint32_t* quant, const uint8_t* data, uint16_t length,
                      int16_t* buffer) {
@@ -317,8 +330,7 @@ bool processSync(RFX_CONTEXT* context, KByteReader& in) {
 bool processCodecVersions(RFX_CONTEXT* context, KByteReader& in) {
     context->headerBlocks &= ~RFX_HEADER_CODEC_VERSIONS;
     if (in.remaining() < 4) {
-        warn("rfx_process_message_codec_versions", 1,
-             "RfxCodecVersion packet too small for reading codec versions\n");
+        warn("rfx_process_message_codec_versions", 1, "RfxCodecVersion packet too small for reading codec versions\n");
         return false;
     }
     const uint8_t numCodecs = in.u8();
@@ -533,14 +545,13 @@ bool processTileset(RFX_CONTEXT* context, RFX_MESSAGE* message, KByteReader& in)
             break;
         }
         if (blockType != CBT_TILE) {
-            warn("rfx_process_message_tileset", 9, "unknown block type 0x%X, expected CBT_TILE (0xCAC3).\n",
-                 blockType);
+            warn("rfx_process_message_tileset", 9, "unknown block type 0x%X, expected CBT_TILE (0xCAC3).\n", blockType);
             ok = false;
             break;
         }
         if (blockLen < 19) {
-            warn("rfx_process_message_tileset", 10, "tile %d/%d too small for its fields: blocklen=%d\n", i,
-                 numTiles, blockLen);
+            warn("rfx_process_message_tileset", 10, "tile %d/%d too small for its fields: blocklen=%d\n", i, numTiles,
+                 blockLen);
             ok = false;
             break;
         }
@@ -567,8 +578,8 @@ bool processTileset(RFX_CONTEXT* context, RFX_MESSAGE* message, KByteReader& in)
         const uint32_t x = uint32_t(tile->xIdx) * RFX_TILE_SIZE;
         const uint32_t y = uint32_t(tile->yIdx) * RFX_TILE_SIZE;
         if (x >= context->width || y >= context->height) {
-            warn("rfx_process_message_tileset", 13, "tile %d/%d at (%u, %u) outside the %ux%u surface\n", i,
-                 numTiles, x, y, context->width, context->height);
+            warn("rfx_process_message_tileset", 13, "tile %d/%d at (%u, %u) outside the %ux%u surface\n", i, numTiles,
+                 x, y, context->width, context->height);
             ok = false;
             break;
         }
@@ -652,13 +663,11 @@ bool processMessage(RFX_CONTEXT* context, RFX_MESSAGE* message, const uint8_t* d
                 return false;
             }
             if (blockType == WBT_CONTEXT && channelId != 0xFF) {
-                warn("rfx_process_message", 5, "invalid channelId 0x%02X for blockType 0x%04X\n", channelId,
-                     blockType);
+                warn("rfx_process_message", 5, "invalid channelId 0x%02X for blockType 0x%04X\n", channelId, blockType);
                 return false;
             }
             if (blockType != WBT_CONTEXT && channelId != 0x00) {
-                warn("rfx_process_message", 6, "invalid channelId 0x%02X for blockType 0x%04X\n", channelId,
-                     blockType);
+                warn("rfx_process_message", 6, "invalid channelId 0x%02X for blockType 0x%04X\n", channelId, blockType);
                 return false;
             }
         }

@@ -133,7 +133,6 @@ struct RFX_CONTEXT_PRIV {
     RFX_TILE_WORK_PARAM* tileWorkParams;
 };
 
-
 // `quant` holds the ten values of one set in the order LL3, LH3, HL3, HH3, LH2, HL2, HH2, LH1,
 // HL1, HH1; buffers hold 4096 coefficients, scratch buffers at least as many.
 using rfx_quantization_fn = void (*)(int16_t* buffer, const uint32_t* quant);

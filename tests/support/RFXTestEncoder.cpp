@@ -295,10 +295,9 @@ Bytes encode(const uint8_t* bgrx, int width, int height, int stride, const Optio
                     r[size_t(y * 64 + x)] = p[2];
                 }
             }
-            const auto components =
-                encodeTileComponents(r.data(), g.data(), b.data(), options.quants[options.quantIdxY],
-                                     options.quants[options.quantIdxCb], options.quants[options.quantIdxCr],
-                                     options.rlgr3);
+            const auto components = encodeTileComponents(
+                r.data(), g.data(), b.data(), options.quants[options.quantIdxY], options.quants[options.quantIdxCb],
+                options.quants[options.quantIdxCr], options.rlgr3);
             append(tiles, tileBlock(options.quantIdxY, options.quantIdxCb, options.quantIdxCr, uint16_t(tx),
                                     uint16_t(ty), components));
             numTiles++;

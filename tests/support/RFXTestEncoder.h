@@ -22,9 +22,9 @@ struct Options {
     bool rlgr3 = false;
     std::vector<Quant> quants = {Quant{6, 6, 6, 6, 7, 7, 8, 8, 8, 9}};
     uint8_t quantIdxY = 0, quantIdxCb = 0, quantIdxCr = 0;
-    bool headers = true;       // the four header blocks first
-    bool frame = true;         // then one frame
-    std::vector<Rect> rects;   // empty: the whole picture
+    bool headers = true;      // the four header blocks first
+    bool frame = true;        // then one frame
+    std::vector<Rect> rects;  // empty: the whole picture
 };
 
 void putU16(Bytes& out, uint16_t v);

@@ -193,9 +193,9 @@ TEST_F(RDPRemoteFXTest, RegistryValuesSetTheThreads) {
 // The header blocks laid out field by field as the document defines them.
 TEST_F(RDPRemoteFXTest, HeaderBlocksAloneThenFramesInALaterMessage) {
     const Bytes headers = {
-        0xC0, 0xCC, 0x0C, 0x00, 0x00, 0x00, 0xCA, 0xAC, 0xCC, 0xCA, 0x00, 0x01,  // sync
-        0xC1, 0xCC, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01,              // codec versions
-        0xC2, 0xCC, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x80, 0x07, 0x38, 0x04,  // channels 1920x1080
+        0xC0, 0xCC, 0x0C, 0x00, 0x00, 0x00, 0xCA, 0xAC, 0xCC, 0xCA, 0x00, 0x01,        // sync
+        0xC1, 0xCC, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01,                    // codec versions
+        0xC2, 0xCC, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x80, 0x07, 0x38, 0x04,        // channels 1920x1080
         0xC3, 0xCC, 0x0D, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0x40, 0x00, 0x28, 0x08,  // context
     };
     EXPECT_EQ(headers, rfxtest::headerBlocks(1920, 1080, true));
@@ -299,8 +299,7 @@ TEST_F(RDPRemoteFXTest, ThreadPoolAndCallingThreadGiveTheSameTiles) {
         for (int t = 0; t < a.message->numTiles; t++) {
             EXPECT_EQ(a.message->tiles[t]->x, b.message->tiles[t]->x);
             EXPECT_EQ(a.message->tiles[t]->y, b.message->tiles[t]->y);
-            EXPECT_EQ(std::memcmp(a.message->tiles[t]->data, b.message->tiles[t]->data, RFX_TILE_PIXEL_BYTES), 0)
-                << t;
+            EXPECT_EQ(std::memcmp(a.message->tiles[t]->data, b.message->tiles[t]->data, RFX_TILE_PIXEL_BYTES), 0) << t;
             EXPECT_EQ(a.message->tiles[t]->YData, nullptr);
             EXPECT_EQ(a.message->tiles[t]->YLen, 0);
         }
@@ -407,9 +406,9 @@ TEST_F(RDPRemoteFXTest, MessageRulesThatAreAccepted) {
     {
         // numRects 0: one rectangle of the channel's size, the rest of the block unread.
         Bytes region0 = rfxtest::channelBlock(WBT_REGION, 0, {1, 0, 0});
-        MessageHolder held{c.get(), process(c.get(), Pieces::join({p.headers, Pieces::frameBegin(), region0,
-                                                                   Pieces::tileset({p.tile(1, 1)}),
-                                                                   Pieces::frameEnd()}))};
+        MessageHolder held{c.get(),
+                           process(c.get(), Pieces::join({p.headers, Pieces::frameBegin(), region0,
+                                                          Pieces::tileset({p.tile(1, 1)}), Pieces::frameEnd()}))};
         ASSERT_TRUE(held.message);
         ASSERT_EQ(held.message->numRects, 1);
         EXPECT_EQ(held.message->rects[0].width, 128);
@@ -421,10 +420,10 @@ TEST_F(RDPRemoteFXTest, MessageRulesThatAreAccepted) {
     }
     {
         // A region type other than CBT_REGION is only a warning; the tileset is decoded.
-        MessageHolder held{c.get(), process(c.get(), Pieces::join({p.headers, Pieces::frameBegin(),
-                                                                   Pieces::region({{1, 2, 3, 4}}, 0x1234, 9),
-                                                                   Pieces::tileset({p.tile(0, 0)}),
-                                                                   Pieces::frameEnd()}))};
+        MessageHolder held{
+            c.get(),
+            process(c.get(), Pieces::join({p.headers, Pieces::frameBegin(), Pieces::region({{1, 2, 3, 4}}, 0x1234, 9),
+                                           Pieces::tileset({p.tile(0, 0)}), Pieces::frameEnd()}))};
         ASSERT_TRUE(held.message);
         EXPECT_EQ(held.message->numTiles, 1);
         EXPECT_EQ(held.message->rects[0].x, 1);
@@ -459,10 +458,10 @@ TEST_F(RDPRemoteFXTest, MessageRulesThatAreAccepted) {
     }
     {
         // Two frames in one message: the second frame's tiles and rectangles replace the first's.
-        const Bytes two = Pieces::join({p.headers, Pieces::frameBegin(), Pieces::region({{0, 0, 64, 64}}),
-                                        Pieces::tileset({p.tile(0, 0), p.tile(1, 0)}), Pieces::frameEnd(),
-                                        Pieces::frameBegin(), Pieces::region({{64, 64, 64, 64}}),
-                                        Pieces::tileset({p.tile(1, 1)}), Pieces::frameEnd()});
+        const Bytes two =
+            Pieces::join({p.headers, Pieces::frameBegin(), Pieces::region({{0, 0, 64, 64}}),
+                          Pieces::tileset({p.tile(0, 0), p.tile(1, 0)}), Pieces::frameEnd(), Pieces::frameBegin(),
+                          Pieces::region({{64, 64, 64, 64}}), Pieces::tileset({p.tile(1, 1)}), Pieces::frameEnd()});
         MessageHolder held{c.get(), process(c.get(), two)};
         ASSERT_TRUE(held.message);
         ASSERT_EQ(held.message->numTiles, 1);
@@ -512,8 +511,8 @@ TEST_F(RDPRemoteFXTest, BadValuesEndTheMessage) {
         {"tileset first", Pieces::join({p.headers, Pieces::tileset({})})},
         {"two tilesets in the region",
          Pieces::join({p.headers, Pieces::frameBegin(), Pieces::region({{0, 0, 1, 1}}, CBT_REGION, 2)})},
-        {"region rectangles missing", Pieces::join({p.headers, Pieces::frameBegin(),
-                                                    rfxtest::channelBlock(WBT_REGION, 0, {1, 2, 0, 0, 0})})},
+        {"region rectangles missing",
+         Pieces::join({p.headers, Pieces::frameBegin(), rfxtest::channelBlock(WBT_REGION, 0, {1, 2, 0, 0, 0})})},
         {"tileset subtype", with(good, tilesetAt + 8, {0xC1})},
         {"no quantisation set", with(good, tilesetAt + 8 + 6, {0})},
         {"quantisation sets missing", with(good, tilesetAt + 8 + 6, {200})},
