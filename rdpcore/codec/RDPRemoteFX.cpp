@@ -473,7 +473,6 @@ bool processTileset(RFX_CONTEXT* context, RFX_MESSAGE* message, KByteReader& in)
     // The tiles of an earlier frame of this message give way to this frame's.
     releaseTiles(context, message);
     const uint8_t numQuant = in.u8();
-    context->numQuant = numQuant;
     if (numQuant == 0) {
         warn("rfx_process_message_tileset", 4, "no quantization value.\n");
         return false;
@@ -485,11 +484,11 @@ bool processTileset(RFX_CONTEXT* context, RFX_MESSAGE* message, KByteReader& in)
     in.skip(4);  // tilesDataSize
 
     auto* quants = static_cast<uint32_t*>(std::realloc(context->quantValues, size_t(numQuant) * 10 * sizeof(uint32_t)));
-    if (!quants) {
-        context->numQuant = 0;
+    if (!quants)
         return false;
-    }
     context->quantValues = quants;
+    // The count always describes the sets the context holds.
+    context->numQuant = numQuant;
     if (in.remaining() < uint64_t(numQuant) * 5) {
         warn("rfx_process_message_tileset", 5, "RfxMessageTileSet packet too small for num_quants=%d\n", numQuant);
         return false;

@@ -400,6 +400,50 @@ struct Pieces {
     }
 };
 
+// The data messages of the document's capture, as far as it is printed here: frame begin,
+// a region of one 64 x 64 rectangle and a tileset with one quantisation set and one tile of
+// 958 bytes. The capture's own tile is cut off, so the first message (the capture up to the
+// tile's Y data) must fail, and the second carries one of our tiles in the capture's tileset.
+TEST_F(RDPRemoteFXTest, DocumentCaptureOfTheDataMessages) {
+    const Bytes capture = {
+        0xc4, 0xcc, 0x0e, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xc6, 0xcc,
+        0x17, 0x00, 0x00, 0x00, 0x01, 0x00, 0xcd, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x40,
+        0x00, 0xc1, 0xca, 0x01, 0x00, 0xc7, 0xcc, 0xd9, 0x03, 0x00, 0x00, 0x01, 0x00, 0xc2, 0xca, 0x00,
+        0x00, 0x51, 0x50, 0x01, 0x40, 0x01, 0x00, 0xbe, 0x03, 0x00, 0x00, 0x66, 0x66, 0x77, 0x88, 0x98,
+        0xc3, 0xca, 0xbe, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x26, 0x01, 0x3d,
+        0x01, 0x48, 0x01, 0x19, 0x82, 0x1d, 0x10, 0x62, 0x9d, 0x28, 0x85, 0x2c, 0xa2, 0x14, 0xb2, 0x88,
+    };
+    const Bytes headers = rfxtest::headerBlocks(64, 64, false);
+    Context c = newContext();
+    EXPECT_EQ(process(c.get(), Pieces::join({headers, capture})), nullptr);
+
+    // The tileset with the capture's fields and one tile of ours in place of the capture's.
+    Pieces p;
+    const Bytes tile = p.tile(0, 0);
+    Bytes tileset(capture.begin() + 0x25, capture.begin() + 0x40);
+    tileset.insert(tileset.end(), tile.begin(), tile.end());
+    const uint32_t blockLen = uint32_t(tileset.size());
+    const uint32_t tilesDataSize = uint32_t(tile.size());
+    std::memcpy(&tileset[2], &blockLen, 4);
+    std::memcpy(&tileset[0x37 - 0x25], &tilesDataSize, 4);
+    const Bytes message =
+        Pieces::join({headers, Bytes(capture.begin(), capture.begin() + 0x25), tileset, Pieces::frameEnd()});
+    MessageHolder held{c.get(), process(c.get(), message)};
+    ASSERT_TRUE(held.message);
+    ASSERT_EQ(rfx_message_get_rect_count(held.message), 1);
+    const RFX_RECT* rect = rfx_message_get_rect(held.message, 0);
+    EXPECT_EQ(rect->x, 0);
+    EXPECT_EQ(rect->y, 0);
+    EXPECT_EQ(rect->width, 64);
+    EXPECT_EQ(rect->height, 64);
+    ASSERT_EQ(held.message->numQuant, 1);
+    const uint32_t expected[10] = {6, 6, 6, 6, 7, 7, 8, 8, 8, 9};
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(held.message->quantVals[i], expected[i]) << i;
+    ASSERT_EQ(rfx_message_get_tile_count(held.message), 1);
+    EXPECT_NEAR(rfx_message_get_tile(held.message, 0)->data[2], 40, 1);  // red of the flat tile
+}
+
 TEST_F(RDPRemoteFXTest, MessageRulesThatAreAccepted) {
     Pieces p;
     Context c = newContext();
