@@ -1,7 +1,6 @@
 #include "RDPGdiRop.h"
 
-int BitBlt(gdi_drawing_context*, int32_t, int32_t, int32_t, int32_t, gdi_drawing_context*, int32_t, int32_t,
-           uint32_t) {
+int BitBlt(gdi_drawing_context*, int32_t, int32_t, int32_t, int32_t, gdi_drawing_context*, int32_t, int32_t, uint32_t) {
     return 1;
 }
 
