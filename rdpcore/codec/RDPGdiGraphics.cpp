@@ -318,34 +318,3 @@ void gdi_glyph_end_draw(rdpContext* context, int32_t, int32_t, int32_t, int32_t,
         return;
     gdi->textColor = gdi_set_text_color(gdi->drawing->hdc, color_convert(textColor, gdi->srcBpp, gdi->clrconv));
 }
-
-bool gdi_bitmap_update_rectangle(rdpContext* context, gdiBitmap* scratch, const BITMAP_DATA* rect) {
-    rdpGdi* gdi = gdi_from_context(context);
-    if (!gdi || !gdi->primary || !scratch || !rect)
-        return false;
-    // The destination must start inside the frame buffer; what passes its far edges is clipped.
-    if (rect->destRight < rect->destLeft || rect->destBottom < rect->destTop ||
-        rect->destLeft >= uint32_t(gdi->width) || rect->destTop >= uint32_t(gdi->height) ||
-        rect->destRight > GDI_BITMAP_MAX_SIDE || rect->destBottom > GDI_BITMAP_MAX_SIDE)
-        return false;
-    if (!scratch->Decompress(context, rect->bitmapDataStream, rect->width, rect->height, rect->bitsPerPixel,
-                             rect->bitmapLength, rect->compressed != 0, GDI_BITMAP_CODEC_NONE))
-        return false;
-    bitmap_set_rectangle(scratch, uint16_t(rect->destLeft), uint16_t(rect->destTop), uint16_t(rect->destRight),
-                         uint16_t(rect->destBottom));
-    scratch->Free(context);
-    if (!scratch->New(context))
-        return false;
-    return scratch->Paint(context);
-}
-
-bool gdi_bitmap_update(rdpContext* context, const BITMAP_UPDATE* update) {
-    if (!update || (update->number > 0 && !update->rectangles))
-        return false;
-    gdiBitmap scratch;
-    for (uint32_t i = 0; i < update->number; i++) {
-        if (!gdi_bitmap_update_rectangle(context, &scratch, &update->rectangles[i]))
-            return false;
-    }
-    return true;
-}

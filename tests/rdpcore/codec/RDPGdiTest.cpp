@@ -1,4 +1,5 @@
 #include "RDPGdi.h"
+#include "RDPCache.h"
 #include "RDPGdiGraphics.h"
 
 #include "rdpGraphics.h"
@@ -21,6 +22,7 @@ struct GdiSession {
     rdpSettings settings;
     rdpUpdate update;
     rdpContext context;
+    rdpCache cache;
     rdpGdi* gdi = nullptr;
 
     GdiSession(uint32_t width, uint32_t height, uint32_t depth, uint32_t flags) {
@@ -29,12 +31,22 @@ struct GdiSession {
         settings.colorDepth = depth;
         context.settings = &settings;
         context.update = &update;
+        caches_init(&cache, &settings, &context);
+        context.cache = &cache;
         gdi = rdpGdi::create(&context, flags);
         context.gdi = gdi;
     }
     ~GdiSession() {
         if (gdi)
             gdi->release();
+        caches_free(&cache);
+    }
+    // Through the handlers the renderer bound: the bitmap cache decodes and paints each rectangle.
+    bool bitmapUpdate(const BITMAP_DATA* rects, uint32_t count) {
+        context.updateError = 0;
+        const BITMAP_UPDATE record{count, rects};
+        update.BitmapUpdate.call(&record);
+        return context.updateError == 0;
     }
     GdiSession(const GdiSession&) = delete;
     GdiSession& operator=(const GdiSession&) = delete;
@@ -381,8 +393,7 @@ TEST(RDPGdiTest, BitmapUpdateLandsAtItsPlaceAtEveryDepth) {
         const std::vector<uint8_t> before = s.snapshot();
         const std::vector<uint8_t> wire = wireImage(c.bpp);
         const BITMAP_DATA rect = rectangleAt(3, 2, 4, 2, c.bpp, wire);
-        const BITMAP_UPDATE update{1, &rect};
-        ASSERT_TRUE(gdi_bitmap_update(&s.context, &update));
+        ASSERT_TRUE(s.bitmapUpdate(&rect, 1));
 
         const uint32_t colourMask = s.gdi->bytesPerPixel == 4 ? 0x00FFFFFFu : 0xFFFFu;
         uint32_t untouched = 0;
@@ -416,9 +427,10 @@ TEST(RDPGdiTest, BitmapUpdateTakesOnlyItsDestinationAndIsClippedAtTheEdge) {
     narrow.destRight = 2;
     // Crossing the frame buffer's right and bottom edges.
     BITMAP_DATA edge = rectangleAt(8, 5, 4, 2, 32, wire);
-    const BITMAP_DATA rects[] = {narrow, edge};
-    const BITMAP_UPDATE update{2, rects};
-    ASSERT_TRUE(gdi_bitmap_update(&s.context, &update));
+    // Wholly outside: clipped away.
+    const BITMAP_DATA outside = rectangleAt(10, 6, 4, 2, 32, wire);
+    const BITMAP_DATA rects[] = {narrow, edge, outside};
+    ASSERT_TRUE(s.bitmapUpdate(rects, 3));
     EXPECT_EQ(s.pixel(2, 0) & 0xFFFFFF, framePixel(kBlue, FORMAT_XRGB32));
     EXPECT_EQ(s.pixel(3, 0), 0u);
     EXPECT_EQ(s.pixel(8, 5) & 0xFFFFFF, framePixel(kRed, FORMAT_XRGB32));
@@ -433,43 +445,36 @@ TEST(RDPGdiTest, BadBitmapUpdatesFailWithoutTouchingTheFrameBuffer) {
         const char* name;
         BITMAP_DATA rect;
     } cases[] = {
-        {"starts right of the frame buffer", rectangleAt(10, 0, 4, 2, 32, wire)},
-        {"starts below the frame buffer", rectangleAt(0, 6, 4, 2, 32, wire)},
         {"short raw data", rectangleAt(0, 0, 4, 2, 32, shortWire)},
         {"unknown depth", rectangleAt(0, 0, 4, 2, 12, wire)},
         {"no width", rectangleAt(0, 0, 0, 2, 32, wire)},
         {"wider than the protocol allows", rectangleAt(0, 0, 0x10000, 2, 32, wire)},
         {"compressed data that does not decode", rectangleAt(0, 0, 4, 2, 16, garbage)},
+        {"destination wider than the bitmap", rectangleAt(0, 0, 4, 2, 32, wire)},
+        {"right edge left of the left edge", rectangleAt(2, 2, 4, 2, 32, wire)},
+        {"no data", rectangleAt(0, 0, 4, 2, 32, wire)},
     };
-    cases[1].rect.destBottom = 7;
-    cases[4].rect.destRight = 3;
-    cases[6].rect.compressed = 1;
-    BITMAP_DATA inverted = rectangleAt(2, 2, 4, 2, 32, wire);
-    inverted.destRight = 1;
-    BITMAP_DATA noData = rectangleAt(0, 0, 4, 2, 32, wire);
-    noData.bitmapDataStream = nullptr;
+    cases[2].rect.destRight = 3;
+    cases[4].rect.compressed = 1;
+    cases[5].rect.destRight = 4;
+    cases[6].rect.destRight = 1;
+    cases[7].rect.bitmapDataStream = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GdiSession s(10, 6, c.rect.bitsPerPixel == 16 ? 16 : 32, 0x21);
         ASSERT_NE(s.gdi, nullptr);
         s.fill(0x33);
         const std::vector<uint8_t> before = s.snapshot();
-        const BITMAP_UPDATE update{1, &c.rect};
-        EXPECT_FALSE(gdi_bitmap_update(&s.context, &update));
+        EXPECT_FALSE(s.bitmapUpdate(&c.rect, 1));
         EXPECT_EQ(s.snapshot(), before);
     }
-    for (const BITMAP_DATA* rect : {&inverted, &noData}) {
-        GdiSession s(10, 6, 32, 0x21);
-        const BITMAP_UPDATE update{1, rect};
-        EXPECT_FALSE(gdi_bitmap_update(&s.context, &update));
-    }
-    // A later bad rectangle stops the update after the good ones.
+    // A bad rectangle stops the update after the good ones.
     GdiSession s(10, 6, 32, 0x21);
     s.fill(0);
-    const BITMAP_DATA rects[] = {rectangleAt(0, 0, 4, 2, 32, wire), cases[0].rect};
-    const BITMAP_UPDATE update{2, rects};
-    EXPECT_FALSE(gdi_bitmap_update(&s.context, &update));
+    const BITMAP_DATA rects[] = {rectangleAt(0, 0, 4, 2, 32, wire), cases[0].rect, rectangleAt(4, 4, 4, 2, 32, wire)};
+    EXPECT_FALSE(s.bitmapUpdate(rects, 3));
     EXPECT_EQ(s.pixel(0, 0) & 0xFFFFFF, framePixel(kRed, FORMAT_XRGB32));
+    EXPECT_EQ(s.pixel(4, 4), 0u);
 }
 
 TEST(RDPGdiTest, DecompressSizesAndFlipsRawBitmaps) {
