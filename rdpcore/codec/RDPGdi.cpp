@@ -102,6 +102,15 @@ bool rdpGdi::init(rdpContext* ctx, uint32_t flags) {
     textColor = 0;
 
     tile = new gdiBitmap(this, GDI_SCRATCH_SIZE, GDI_SCRATCH_SIZE, dstBpp, nullptr);
+    // Decoded RemoteFX tiles are 32-bit pixels whatever the frame buffer's depth: the tile's
+    // buffer holds a whole one at every depth.
+    if (tile->bitmap && bytesPerPixel < 4) {
+        auto* room =
+            static_cast<uint8_t*>(std::realloc(tile->bitmap->data, size_t(GDI_SCRATCH_SIZE) * GDI_SCRATCH_SIZE * 4));
+        if (!room)
+            return false;
+        tile->bitmap->data = room;
+    }
     image = new gdiBitmap(this, GDI_SCRATCH_SIZE, GDI_SCRATCH_SIZE, dstBpp, nullptr);
     if (!tile->hdc || !image->hdc)
         return false;
@@ -196,11 +205,15 @@ void drawOrder(rdpContext* context, const Order* order, DrawFn<Order> draw) {
 
 void rdpGdi::registerUpdateCallbacks() {
     rdpUpdate* update = context->update;
-    if (!update)
+    if (!update || context->gdiHandlersBound)
         return;
+    context->gdiHandlersBound = true;
     rdpPrimaryUpdate& primaryUpdate = update->primary;
-    // The palette handler is given the renderer itself; the others find it through the context.
-    update->Palette.append([this](const PALETTE_UPDATE* palette) { gdi_apply_palette(clrconv, palette); });
+    // Every handler finds the renderer through the context, so none outlives the renderer it uses.
+    update->Palette.append([c = context](const PALETTE_UPDATE* palette) {
+        if (rdpGdi* gdi = gdi_from_context(c))
+            gdi_apply_palette(gdi->clrconv, palette);
+    });
     update->SetBounds.append([](rdpContext* c, const rdpBounds* bounds) {
         if (gdi_drawing_context* target = drawingContext(c))
             gdi_apply_bounds(target, bounds);

@@ -510,3 +510,31 @@ TEST(RDPGdiTest, GlyphMaskFromItsBits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RDPGdiTest, ARendererMadeAgainForTheContextDrawsEachOrderOnce) {
+    GdiSession s(8, 8, 32, 0x21);
+    ASSERT_NE(s.gdi, nullptr);
+    const size_t bound = s.update.primary.DstBlt.size();
+    s.gdi->release();
+    EXPECT_EQ(s.context.gdi, nullptr) << "the released renderer leaves the context";
+    const DSTBLT_ORDER invert{0, 0, 8, 8, 0x55};
+    s.update.primary.DstBlt.call(&s.context, &invert);  // no renderer: nothing happens
+
+    s.gdi = rdpGdi::create(&s.context, 0x21);
+    ASSERT_NE(s.gdi, nullptr);
+    s.context.gdi = s.gdi;
+    EXPECT_EQ(s.update.primary.DstBlt.size(), bound);
+    s.fill(0x0F);
+    s.update.primary.DstBlt.call(&s.context, &invert);
+    EXPECT_EQ(s.pixel(3, 3), 0xF0F0F0F0u) << "inverted once";
+
+    PALETTE_UPDATE palette{};
+    palette.number = 256;
+    palette.entries[7] = {1, 2, 3};
+    s.update.Palette.call(&palette);
+    EXPECT_EQ(s.gdi->clrconv->palette->entries[7].green, 2);
+}
+
+}  // namespace
