@@ -84,3 +84,25 @@ bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order
 void gdi_apply_bounds(gdi_drawing_context* hdc, const rdpBounds* bounds);
 // Copies the 772-byte palette record into the conversion context's palette; false without one.
 bool gdi_apply_palette(rdp_color_conv* conv, const PALETTE_UPDATE* palette);
+
+// ---- Handlers of the renderer ----
+// Bound by the renderer (RDPGdi.h) to the core's update lists. The drawing orders and the bounds
+// draw into the current drawing surface, the surface bits into the frame buffer. Each gives
+// false when the order was dropped: no renderer or surface, or a count, length or size out of
+// range (nothing is then drawn, nothing read past the order's data).
+struct rdpContext;
+struct rdpGdi;
+bool gdi_on_opaque_rect(rdpContext* context, const OPAQUE_RECT_ORDER* order);
+bool gdi_on_multi_opaque_rect(rdpContext* context, const MULTI_OPAQUE_RECT_ORDER* order);
+bool gdi_on_line_to(rdpContext* context, const LINE_TO_ORDER* order);
+bool gdi_on_polyline(rdpContext* context, const POLYLINE_ORDER* order);
+bool gdi_on_polygon_sc(rdpContext* context, const POLYGON_SC_ORDER* order);
+bool gdi_on_polygon_cb(rdpContext* context, const POLYGON_CB_ORDER* order);
+bool gdi_on_ellipse_sc(rdpContext* context, const ELLIPSE_SC_ORDER* order);
+bool gdi_on_ellipse_cb(rdpContext* context, const ELLIPSE_CB_ORDER* order);
+bool gdi_on_set_bounds(rdpContext* context, const rdpBounds* bounds);
+bool gdi_on_palette(rdpGdi* gdi, const PALETTE_UPDATE* palette);
+// codecID 3 RemoteFX, 1 NSCodec, 0 uncompressed pixels of bpp bits (rows bottom-up, at least
+// width * height * ceil(bpp / 8) bytes). Another codec is logged and dropped (true: nothing is
+// wrong with the update).
+bool gdi_on_surface_bits(rdpContext* context, const SURFACE_BITS_COMMAND* command);
