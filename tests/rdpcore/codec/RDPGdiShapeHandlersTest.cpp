@@ -2,6 +2,7 @@
 #include "RDPGdiGraphics.h"
 #include "RDPGdiRop.h"
 #include "RDPGdiShape.h"
+#include "RFXTestEncoder.h"
 #include "rdpInstance.h"
 #include "rdpSettings.h"
 
@@ -133,6 +134,44 @@ TEST_F(RDPGdiShapeHandlersTest, SurfaceBitsWithBadLengthsOrCodecsDrawNothing) {
     cmd.bitmapDataLength = uint32_t(data.size());
     EXPECT_TRUE(gdi_on_surface_bits(&context, &cmd));
     EXPECT_NE(pixel(0, 0), 0u);
+}
+
+// One flat grey 64 x 64 tile shown through one rectangle: only the rectangle, moved by the
+// command's origin, changes, and the frame buffer's clip is lifted afterwards.
+TEST_F(RDPGdiShapeHandlersTest, RemoteFXSurfaceBitsPaintTheirRectangles) {
+    std::vector<uint8_t> picture(64 * 64 * 4, 0x80);
+    rfxtest::Options options;
+    options.rects = {{2, 1, 5, 3}};
+    const rfxtest::Bytes message = rfxtest::encode(picture.data(), 64, 64, 64 * 4, options);
+    SURFACE_BITS_COMMAND cmd{};
+    cmd.destLeft = 1;
+    cmd.destTop = 2;
+    cmd.bpp = 32;
+    cmd.codecID = 3;
+    cmd.width = 64;
+    cmd.height = 64;
+    cmd.bitmapDataLength = uint32_t(message.size());
+    cmd.bitmapData = message.data();
+    ASSERT_TRUE(gdi_on_surface_bits(&context, &cmd));
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const uint32_t p = pixel(x, y) & 0x00FFFFFF;
+            if (x >= 3 && x < 8 && y >= 3 && y < 6) {
+                for (int shift : {0, 8, 16}) {
+                    EXPECT_NEAR(int((p >> shift) & 0xFF), 0x80, 2) << "at (" << x << ", " << y << ")";
+                }
+            } else {
+                EXPECT_EQ(p, 0u) << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_EQ(gdi->primary->hdc->clip->null, 1);
+
+    // A message cut short is dropped whole.
+    cmd.bitmapDataLength = uint32_t(message.size() / 2);
+    std::memset(gdi->primaryBuffer, 0, 16 * 8 * 4);
+    EXPECT_FALSE(gdi_on_surface_bits(&context, &cmd));
+    EXPECT_EQ(pixel(4, 4), 0u);
 }
 
 TEST_F(RDPGdiShapeHandlersTest, PaletteUpdatesReplaceTheConversionPalette) {
