@@ -468,9 +468,9 @@ const uint8_t kHatches[6][8] = {
 
 enum class BrushBuild { Made, Unsupported, Bad };
 
-// The brush of a CB order. Unsupported: a colour brush, which is not drawn.
+// The brush of a CB order. Unsupported: a style or depth pair it cannot draw, passed over.
 BrushBuild orderBrush(const gdi_drawing_context* hdc, const rdpBrush& rb, uint32_t back, uint32_t fore,
-                      gdi_brush** out) {
+                      const rdp_color_conv* conv, gdi_brush** out) {
     *out = nullptr;
     const uint32_t style = rb.style & ~uint32_t(kRDPBrushStyleCached);
     if (style == kRDPBrushStyleSolid) {
@@ -487,7 +487,26 @@ BrushBuild orderBrush(const gdi_drawing_context* hdc, const rdpBrush& rb, uint32
         gdiStyle = GDI_BS_HATCHED;
     } else if (style == kRDPBrushStylePattern) {
         if (rb.bpp >= 2) {
-            return BrushBuild::Unsupported;
+            // A colour image in the brush's own depth, as the brush cache resolved it.
+            const int depth = int(rb.bpp);
+            if (!rb.data || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)) {
+                return BrushBuild::Bad;
+            }
+            uint8_t* image = image_convert(rb.data, nullptr, 8, 8, depth, hdc->bitsPerPixel, conv);
+            if (!image || image == rb.data) {
+                return BrushBuild::Unsupported;
+            }
+            gdi_bitmap* colour = gdi_bitmap_new(8, 8, hdc->bitsPerPixel, image);
+            if (!colour) {
+                image_free(image);
+                return BrushBuild::Bad;
+            }
+            *out = gdi_brush_new_pattern(colour);
+            if (!*out) {
+                gdi_delete_object(colour);
+                return BrushBuild::Bad;
+            }
+            return BrushBuild::Made;
         }
         rows = rb.data ? rb.data : rb.p8x8;
         if ((rb.style & kRDPBrushStyleCached) && !rb.data) {
@@ -696,7 +715,7 @@ bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order
     }
     gdi_brush* brush = nullptr;
     const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
     if (built != BrushBuild::Made) {
         return built == BrushBuild::Unsupported;
     }
@@ -729,7 +748,7 @@ bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order
     }
     gdi_brush* brush = nullptr;
     const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
     if (built != BrushBuild::Made) {
         return built == BrushBuild::Unsupported;
     }

@@ -67,10 +67,11 @@ bool gdi_draw_multi_opaque_rect(gdi_drawing_context* hdc, const MULTI_OPAQUE_REC
 // keeps the context's mode. The context's pen is restored afterwards.
 bool gdi_draw_line_to(gdi_drawing_context* hdc, const LINE_TO_ORDER* order, int srcBpp, const rdp_color_conv* conv);
 bool gdi_draw_polyline(gdi_drawing_context* hdc, const POLYLINE_ORDER* order, int srcBpp, const rdp_color_conv* conv);
-// Polygons and ellipses take their brush from the order (solid colour; for the CB orders an
-// 8 x 8 one-bit hatch or pattern of foreColor on backColor, or a solid foreColor). A cached
-// brush (style bit 0x80) is drawn with the bits the caller resolved into brush.data, or refused
-// when it has none. The context's brush and mode are restored afterwards.
+// Polygons and ellipses take their brush from the order (solid colour; for the CB orders a
+// solid foreColor, an 8 x 8 one-bit hatch or pattern with set bits in backColor and clear bits
+// in foreColor, or, with brush bpp 2 or more, the 8 x 8 colour image in that depth at
+// brush.data). A cached brush (style bit 0x80) is drawn with what the brush cache resolved into
+// brush.data, and refused when it has none. The context's brush and mode are restored afterwards.
 bool gdi_draw_polygon_sc(gdi_drawing_context* hdc, const POLYGON_SC_ORDER* order, int srcBpp,
                          const rdp_color_conv* conv);
 bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order, int srcBpp,
