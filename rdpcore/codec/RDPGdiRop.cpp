@@ -1,5 +1,7 @@
 #include "RDPGdiRop.h"
 
+#include "RDPGdi.h"
+
 #include "core/KLog.h"
 
 #include <cstdio>
@@ -525,48 +527,7 @@ int gdi_clip_coords(const gdi_drawing_context* hdc, int32_t* x, int32_t* y, int3
 }
 
 int gdi_rop_invalidate(gdi_drawing_context* hdc, int32_t x, int32_t y, int32_t w, int32_t h) {
-    gdi_invalid_tracker* t = hdc ? hdc->hwnd : nullptr;
-    if (!t || !t->invalid) {
-        return 0;
-    }
-    if (t->count >= t->capacity || !t->cinvalid) {
-        const int32_t capacity = t->capacity > 0 ? t->capacity * 2 : GDI_INVALID_TRACKER_CAPACITY;
-        auto* grown = static_cast<gdi_region*>(std::realloc(t->cinvalid, sizeof(gdi_region) * size_t(capacity)));
-        if (!grown) {
-            return 0;
-        }
-        t->cinvalid = grown;
-        t->capacity = capacity;
-    }
-    gdi_region* entry = &t->cinvalid[t->count++];
-    entry->objectType = GDIOBJECT_REGION;
-    entry->x = x;
-    entry->y = y;
-    entry->w = w;
-    entry->h = h;
-    entry->null = 0;
-    gdi_region* inv = t->invalid;
-    if (inv->null) {
-        inv->x = x;
-        inv->y = y;
-        inv->w = w;
-        inv->h = h;
-        inv->null = 0;
-        return 0;
-    }
-    const int64_t left = x < 0 ? 0 : x;
-    const int64_t top = y < 0 ? 0 : y;
-    const int64_t right = int64_t(x) + w - 1;
-    const int64_t bottom = int64_t(y) + h - 1;
-    const int64_t il = inv->x < left ? inv->x : left;
-    const int64_t it = inv->y < top ? inv->y : top;
-    const int64_t ir = int64_t(inv->x) + inv->w - 1 > right ? int64_t(inv->x) + inv->w - 1 : right;
-    const int64_t ib = int64_t(inv->y) + inv->h - 1 > bottom ? int64_t(inv->y) + inv->h - 1 : bottom;
-    inv->x = int32_t(il);
-    inv->y = int32_t(it);
-    inv->w = int32_t(ir - il + 1);
-    inv->h = int32_t(ib - it + 1);
-    return 0;
+    return gdi_invalidate_region(hdc, x, y, w, h);
 }
 
 int BitBlt(gdi_drawing_context* hdcDest, int32_t nXDest, int32_t nYDest, int32_t nWidth, int32_t nHeight,

@@ -71,8 +71,8 @@ int PatBlt(gdi_drawing_context* hdc, int32_t nXLeft, int32_t nYLeft, int32_t nWi
 int gdi_clip_coords(const gdi_drawing_context* hdc, int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* srcX,
                     int32_t* srcY);
 
-// Records a changed rectangle in the context's invalid tracker (growing its array when full) and
-// widens the tracker's bounding region; nothing for a context without tracker. 0.
+// The renderer's gdi_invalidate_region: records a changed rectangle in the context's invalid
+// tracker and widens its bounding region; nothing for a context without tracker. 0.
 int gdi_rop_invalidate(gdi_drawing_context* hdc, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // The address of pixel (x, y) of the context's selected bitmap, counting pixels of pixelBytes

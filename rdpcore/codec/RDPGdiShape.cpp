@@ -1,6 +1,13 @@
 #include "RDPGdiShape.h"
 
+#include "RDPGdi.h"
+#include "RDPGdiGraphics.h"
 #include "RDPGdiRop.h"
+#include "RDPNSCodec.h"
+#include "RDPRemoteFX.h"
+#include "rdpUpdate.h"
+
+#include "core/KLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -461,9 +468,9 @@ const uint8_t kHatches[6][8] = {
 
 enum class BrushBuild { Made, Unsupported, Bad };
 
-// The brush of a CB order. Unsupported: a colour brush, which is not drawn.
+// The brush of a CB order. Unsupported: a style or depth pair it cannot draw, passed over.
 BrushBuild orderBrush(const gdi_drawing_context* hdc, const rdpBrush& rb, uint32_t back, uint32_t fore,
-                      gdi_brush** out) {
+                      const rdp_color_conv* conv, gdi_brush** out) {
     *out = nullptr;
     const uint32_t style = rb.style & ~uint32_t(kRDPBrushStyleCached);
     if (style == kRDPBrushStyleSolid) {
@@ -480,7 +487,26 @@ BrushBuild orderBrush(const gdi_drawing_context* hdc, const rdpBrush& rb, uint32
         gdiStyle = GDI_BS_HATCHED;
     } else if (style == kRDPBrushStylePattern) {
         if (rb.bpp >= 2) {
-            return BrushBuild::Unsupported;
+            // A colour image in the brush's own depth, as the brush cache resolved it.
+            const int depth = int(rb.bpp);
+            if (!rb.data || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)) {
+                return BrushBuild::Bad;
+            }
+            uint8_t* image = image_convert(rb.data, nullptr, 8, 8, depth, hdc->bitsPerPixel, conv);
+            if (!image || image == rb.data) {
+                return BrushBuild::Unsupported;
+            }
+            gdi_bitmap* colour = gdi_bitmap_new(8, 8, hdc->bitsPerPixel, image);
+            if (!colour) {
+                image_free(image);
+                return BrushBuild::Bad;
+            }
+            *out = gdi_brush_new_pattern(colour);
+            if (!*out) {
+                gdi_delete_object(colour);
+                return BrushBuild::Bad;
+            }
+            return BrushBuild::Made;
         }
         rows = rb.data ? rb.data : rb.p8x8;
         if ((rb.style & kRDPBrushStyleCached) && !rb.data) {
@@ -689,7 +715,7 @@ bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order
     }
     gdi_brush* brush = nullptr;
     const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
     if (built != BrushBuild::Made) {
         return built == BrushBuild::Unsupported;
     }
@@ -722,7 +748,7 @@ bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order
     }
     gdi_brush* brush = nullptr;
     const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
     if (built != BrushBuild::Made) {
         return built == BrushBuild::Unsupported;
     }
@@ -752,4 +778,214 @@ bool gdi_apply_palette(rdp_color_conv* conv, const PALETTE_UPDATE* palette) {
     static_assert(sizeof(PALETTE_UPDATE) == sizeof(rdp_palette), "palette records match");
     std::memcpy(conv->palette, palette, sizeof(rdp_palette));
     return true;
+}
+
+// ---- Handlers ----
+
+namespace {
+
+const char* const kLogGdi = "rdp.gdi";
+
+gdi_drawing_context* drawingContext(rdpContext* context, rdpGdi** gdiOut) {
+    rdpGdi* gdi = gdi_from_context(context);
+    *gdiOut = gdi;
+    if (!gdi || !gdi->drawing || !gdi->drawing->hdc) {
+        return nullptr;
+    }
+    return gdi->drawing->hdc;
+}
+
+template <typename Order, typename Draw>
+bool onOrder(rdpContext* context, const Order* order, Draw draw) {
+    rdpGdi* gdi = nullptr;
+    gdi_drawing_context* hdc = drawingContext(context, &gdi);
+    if (!hdc || !order) {
+        return false;
+    }
+    return draw(hdc, order, gdi->srcBpp, gdi->clrconv);
+}
+
+// Reshapes the renderer's image surface to width x height pixels of the frame buffer's depth.
+bool reshapeImage(rdpGdi* gdi, uint32_t width, uint32_t height) {
+    gdiBitmap* image = gdi->image;
+    if (!image || !image->hdc || !image->bitmap) {
+        return false;
+    }
+    gdi_bitmap* b = image->bitmap;
+    const int32_t bytes = gdi->bytesPerPixel;
+    const uint64_t size = uint64_t(width) * height * uint64_t(bytes);
+    if (b->width != int32_t(width) || b->height != int32_t(height) || b->bytesPerPixel != bytes) {
+        auto* data = static_cast<uint8_t*>(std::malloc(size ? size_t(size) : 1));
+        if (!data) {
+            return false;
+        }
+        std::free(b->data);
+        b->data = data;
+        b->width = int32_t(width);
+        b->height = int32_t(height);
+        b->bytesPerPixel = bytes;
+        b->bitsPerPixel = gdi->dstBpp;
+        b->scanline = int32_t(width) * bytes;
+        image->width = width;
+        image->height = height;
+    }
+    return true;
+}
+
+bool paintImage(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
+    BitBlt(gdi->primary->hdc, int32_t(cmd->destLeft), int32_t(cmd->destTop), int32_t(cmd->width), int32_t(cmd->height),
+           gdi->image->hdc, 0, 0, GDI_SRCCOPY);
+    return true;
+}
+
+bool surfaceRemoteFX(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
+    gdiBitmap* tile = gdi->tile;
+    if (!gdi->rfx || !tile || !tile->hdc || !tile->bitmap || tile->bitmap->width != RFX_TILE_SIZE ||
+        tile->bitmap->height != RFX_TILE_SIZE || tile->bitmap->bytesPerPixel != gdi->bytesPerPixel) {
+        return false;
+    }
+    RFX_MESSAGE* message = rfx_process_message(gdi->rfx, cmd->bitmapData, cmd->bitmapDataLength);
+    if (!message) {
+        logMessage(kLogGdi, gdi, 3, "RemoteFX surface bits could not be decoded\n");
+        return false;
+    }
+    gdi_drawing_context* primary = gdi->primary->hdc;
+    bool ok = true;
+    for (uint32_t t = 0; t < message->numTiles && ok; ++t) {
+        const RFX_TILE* rt = message->tiles ? message->tiles[t] : nullptr;
+        if (!rt || !rt->data) {
+            ok = false;
+            break;
+        }
+        const uint8_t* converted =
+            image_convert(rt->data, tile->bitmap->data, RFX_TILE_SIZE, RFX_TILE_SIZE, 32, gdi->dstBpp, gdi->clrconv);
+        if (converted != tile->bitmap->data) {
+            ok = false;
+            break;
+        }
+        for (uint32_t r = 0; r < message->numRects; ++r) {
+            const RFX_RECT& rect = message->rects[r];
+            gdi_set_clip_region(primary, int32_t(rect.x) + int32_t(cmd->destLeft),
+                                int32_t(rect.y) + int32_t(cmd->destTop), rect.width, rect.height);
+            BitBlt(primary, int32_t(rt->x) + int32_t(cmd->destLeft), int32_t(rt->y) + int32_t(cmd->destTop),
+                   RFX_TILE_SIZE, RFX_TILE_SIZE, tile->hdc, 0, 0, GDI_SRCCOPY);
+        }
+    }
+    gdi_set_null_clip_region(primary);
+    rfx_release_message(gdi->rfx, message);
+    return ok;
+}
+
+bool surfaceNSCodec(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
+    if (!gdi->nsc || cmd->bpp > 0xFFFF) {
+        return false;
+    }
+    const int rc = nsc_decode_message(gdi->nsc, uint16_t(cmd->bpp), uint16_t(cmd->width), uint16_t(cmd->height),
+                                      cmd->bitmapData, cmd->bitmapDataLength);
+    const uint64_t pixels = uint64_t(cmd->width) * cmd->height;
+    if (rc != 1 || !gdi->nsc->BitmapData || gdi->nsc->BitmapDataLength < pixels * 4) {
+        logMessage(kLogGdi, gdi, 3, "NSCodec surface bits could not be decoded\n");
+        return false;
+    }
+    if (!reshapeImage(gdi, cmd->width, cmd->height)) {
+        return false;
+    }
+    // The decoder's 32-bit rows, last first, at the frame buffer's depth.
+    std::vector<uint8_t> flipped(size_t(pixels * 4));
+    image_flip_bpp(gdi->nsc->BitmapData, flipped.data(), int(cmd->width), int(cmd->height), 32);
+    if (image_convert(flipped.data(), gdi->image->bitmap->data, int(cmd->width), int(cmd->height), 32, gdi->dstBpp,
+                      gdi->clrconv) != gdi->image->bitmap->data) {
+        return false;
+    }
+    return paintImage(gdi, cmd);
+}
+
+bool surfaceRaw(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
+    const uint32_t bpp = cmd->bpp;
+    if (bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32) {
+        return false;
+    }
+    const uint64_t need = uint64_t(cmd->width) * cmd->height * ((bpp + 7) / 8);
+    if (!cmd->bitmapData || cmd->bitmapDataLength < need) {
+        logMessage(kLogGdi, gdi, 3, "Surface bits of %u bytes, %llu needed\n", cmd->bitmapDataLength,
+                   static_cast<unsigned long long>(need));
+        return false;
+    }
+    if (!reshapeImage(gdi, cmd->width, cmd->height)) {
+        return false;
+    }
+    uint8_t* target = gdi->image->bitmap->data;
+    const int w = int(cmd->width);
+    const int h = int(cmd->height);
+    if (bpp == 32 && gdi->dstBpp == 32 && !gdi->clrconv->alpha) {
+        image_flip_bpp(cmd->bitmapData, target, w, h, 32);
+    } else {
+        if (image_convert(cmd->bitmapData, target, w, h, int(bpp), gdi->dstBpp, gdi->clrconv) != target) {
+            return false;
+        }
+        image_flip(target, target, w * gdi->bytesPerPixel, h);
+    }
+    return paintImage(gdi, cmd);
+}
+
+}  // namespace
+
+bool gdi_on_opaque_rect(rdpContext* context, const OPAQUE_RECT_ORDER* order) {
+    return onOrder(context, order, gdi_draw_opaque_rect);
+}
+bool gdi_on_multi_opaque_rect(rdpContext* context, const MULTI_OPAQUE_RECT_ORDER* order) {
+    return onOrder(context, order, gdi_draw_multi_opaque_rect);
+}
+bool gdi_on_line_to(rdpContext* context, const LINE_TO_ORDER* order) {
+    return onOrder(context, order, gdi_draw_line_to);
+}
+bool gdi_on_polyline(rdpContext* context, const POLYLINE_ORDER* order) {
+    return onOrder(context, order, gdi_draw_polyline);
+}
+bool gdi_on_polygon_sc(rdpContext* context, const POLYGON_SC_ORDER* order) {
+    return onOrder(context, order, gdi_draw_polygon_sc);
+}
+bool gdi_on_polygon_cb(rdpContext* context, const POLYGON_CB_ORDER* order) {
+    return onOrder(context, order, gdi_draw_polygon_cb);
+}
+bool gdi_on_ellipse_sc(rdpContext* context, const ELLIPSE_SC_ORDER* order) {
+    return onOrder(context, order, gdi_draw_ellipse_sc);
+}
+bool gdi_on_ellipse_cb(rdpContext* context, const ELLIPSE_CB_ORDER* order) {
+    return onOrder(context, order, gdi_draw_ellipse_cb);
+}
+
+bool gdi_on_set_bounds(rdpContext* context, const rdpBounds* bounds) {
+    rdpGdi* gdi = nullptr;
+    gdi_drawing_context* hdc = drawingContext(context, &gdi);
+    if (!hdc) {
+        return false;
+    }
+    gdi_apply_bounds(hdc, bounds);
+    return true;
+}
+
+bool gdi_on_palette(rdpGdi* gdi, const PALETTE_UPDATE* palette) {
+    return gdi && gdi_apply_palette(gdi->clrconv, palette);
+}
+
+bool gdi_on_surface_bits(rdpContext* context, const SURFACE_BITS_COMMAND* command) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || !command || !gdi->primary || !gdi->primary->hdc || !gdi->clrconv) {
+        return false;
+    }
+    if (command->width > GDI_BITMAP_MAX_SIDE || command->height > GDI_BITMAP_MAX_SIDE) {
+        return false;
+    }
+    switch (command->codecID) {
+    case GDI_BITMAP_CODEC_REMOTEFX:
+        return surfaceRemoteFX(gdi, command);
+    case GDI_BITMAP_CODEC_NSCODEC:
+        return surfaceNSCodec(gdi, command);
+    case GDI_BITMAP_CODEC_NONE:
+        return surfaceRaw(gdi, command);
+    default:
+        logMessage(kLogGdi, gdi, 3, "Unsupported codecID %d\n", int(command->codecID));
+        return true;
+    }
 }

@@ -67,10 +67,11 @@ bool gdi_draw_multi_opaque_rect(gdi_drawing_context* hdc, const MULTI_OPAQUE_REC
 // keeps the context's mode. The context's pen is restored afterwards.
 bool gdi_draw_line_to(gdi_drawing_context* hdc, const LINE_TO_ORDER* order, int srcBpp, const rdp_color_conv* conv);
 bool gdi_draw_polyline(gdi_drawing_context* hdc, const POLYLINE_ORDER* order, int srcBpp, const rdp_color_conv* conv);
-// Polygons and ellipses take their brush from the order (solid colour; for the CB orders an
-// 8 x 8 one-bit hatch or pattern of foreColor on backColor, or a solid foreColor). A cached
-// brush (style bit 0x80) is drawn with the bits the caller resolved into brush.data, or refused
-// when it has none. The context's brush and mode are restored afterwards.
+// Polygons and ellipses take their brush from the order (solid colour; for the CB orders a
+// solid foreColor, an 8 x 8 one-bit hatch or pattern with set bits in backColor and clear bits
+// in foreColor, or, with brush bpp 2 or more, the 8 x 8 colour image in that depth at
+// brush.data). A cached brush (style bit 0x80) is drawn with what the brush cache resolved into
+// brush.data, and refused when it has none. The context's brush and mode are restored afterwards.
 bool gdi_draw_polygon_sc(gdi_drawing_context* hdc, const POLYGON_SC_ORDER* order, int srcBpp,
                          const rdp_color_conv* conv);
 bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order, int srcBpp,
@@ -84,3 +85,25 @@ bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order
 void gdi_apply_bounds(gdi_drawing_context* hdc, const rdpBounds* bounds);
 // Copies the 772-byte palette record into the conversion context's palette; false without one.
 bool gdi_apply_palette(rdp_color_conv* conv, const PALETTE_UPDATE* palette);
+
+// ---- Handlers of the renderer ----
+// Bound by the renderer (RDPGdi.h) to the core's update lists. The drawing orders and the bounds
+// draw into the current drawing surface, the surface bits into the frame buffer. Each gives
+// false when the order was dropped: no renderer or surface, or a count, length or size out of
+// range (nothing is then drawn, nothing read past the order's data).
+struct rdpContext;
+struct rdpGdi;
+bool gdi_on_opaque_rect(rdpContext* context, const OPAQUE_RECT_ORDER* order);
+bool gdi_on_multi_opaque_rect(rdpContext* context, const MULTI_OPAQUE_RECT_ORDER* order);
+bool gdi_on_line_to(rdpContext* context, const LINE_TO_ORDER* order);
+bool gdi_on_polyline(rdpContext* context, const POLYLINE_ORDER* order);
+bool gdi_on_polygon_sc(rdpContext* context, const POLYGON_SC_ORDER* order);
+bool gdi_on_polygon_cb(rdpContext* context, const POLYGON_CB_ORDER* order);
+bool gdi_on_ellipse_sc(rdpContext* context, const ELLIPSE_SC_ORDER* order);
+bool gdi_on_ellipse_cb(rdpContext* context, const ELLIPSE_CB_ORDER* order);
+bool gdi_on_set_bounds(rdpContext* context, const rdpBounds* bounds);
+bool gdi_on_palette(rdpGdi* gdi, const PALETTE_UPDATE* palette);
+// codecID 3 RemoteFX, 1 NSCodec, 0 uncompressed pixels of bpp bits (rows bottom-up, at least
+// width * height * ceil(bpp / 8) bytes). Another codec is logged and dropped (true: nothing is
+// wrong with the update).
+bool gdi_on_surface_bits(rdpContext* context, const SURFACE_BITS_COMMAND* command);

@@ -361,6 +361,28 @@ TEST(RDPGdiShapeTest, PolygonOrders) {
     cb->foreColor = 0;
     EXPECT_TRUE(gdi_draw_polygon_cb(pt.dc, cb, 24, conv));
     EXPECT_EQ(pt.picture(), rows({"#.#.#.#.", ".#.#.#.#"}));
+
+    // A colour brush the brush cache resolved: 8 x 8 pixels of its own depth, read at the
+    // destination's coordinates modulo 8.
+    std::vector<uint32_t> image(64);
+    for (uint32_t k = 0; k < 64; ++k) {
+        image[k] = ((k % 8) * 16) << 16 | ((k / 8) * 16) << 8 | 0x01;
+    }
+    Surface colour(32, 10, 9);
+    cb->brush.style = kRDPBrushStylePattern | kRDPBrushStyleCached;
+    cb->brush.bpp = 32;
+    cb->brush.data = reinterpret_cast<const uint8_t*>(image.data());
+    cb->pointList[0] = {10, 0};
+    cb->pointList[1] = {0, 9};
+    cb->pointList[2] = {-10, 0};
+    EXPECT_TRUE(gdi_draw_polygon_cb(colour.dc, cb, 24, conv));
+    for (int32_t y = 0; y < 9; ++y) {
+        for (int32_t x = 0; x < 10; ++x) {
+            EXPECT_EQ(colour.get(x, y) & 0x00FFFFFF, image[size_t((y % 8) * 8 + x % 8)]) << x << ", " << y;
+        }
+    }
+    cb->brush.bpp = 12;
+    EXPECT_FALSE(gdi_draw_polygon_cb(colour.dc, cb, 24, conv));
     delete cb;
     color_conv_free(conv);
 }
