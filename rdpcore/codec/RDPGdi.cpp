@@ -182,27 +182,6 @@ bool rdpGdi::resize(int32_t newWidth, int32_t newHeight) {
     return initPrimary();
 }
 
-namespace {
-
-gdi_drawing_context* drawingContext(rdpContext* context) {
-    rdpGdi* gdi = gdi_from_context(context);
-    return gdi && gdi->drawing ? gdi->drawing->hdc : nullptr;
-}
-
-template <class Order>
-using DrawFn = bool (*)(gdi_drawing_context*, const Order*, int, const rdp_color_conv*);
-
-// Draws an order of the line and fill family into the current drawing surface.
-template <class Order>
-void drawOrder(rdpContext* context, const Order* order, DrawFn<Order> draw) {
-    rdpGdi* gdi = gdi_from_context(context);
-    gdi_drawing_context* hdc = drawingContext(context);
-    if (hdc && order)
-        draw(hdc, order, gdi->srcBpp, gdi->clrconv);
-}
-
-}  // namespace
-
 void rdpGdi::registerUpdateCallbacks() {
     rdpUpdate* update = context->update;
     if (!update || context->gdiHandlersBound)
@@ -212,33 +191,26 @@ void rdpGdi::registerUpdateCallbacks() {
     // Every handler finds the renderer through the context, so none outlives the renderer it uses.
     update->Palette.append([c = context](const PALETTE_UPDATE* palette) {
         if (rdpGdi* gdi = gdi_from_context(c))
-            gdi_apply_palette(gdi->clrconv, palette);
+            gdi_on_palette(gdi, palette);
     });
-    update->SetBounds.append([](rdpContext* c, const rdpBounds* bounds) {
-        if (gdi_drawing_context* target = drawingContext(c))
-            gdi_apply_bounds(target, bounds);
-    });
+    update->SetBounds.append([](rdpContext* c, const rdpBounds* bounds) { gdi_on_set_bounds(c, bounds); });
+    update->SurfaceBits.append([](rdpContext* c, const SURFACE_BITS_COMMAND* o) { gdi_on_surface_bits(c, o); });
     primaryUpdate.DstBlt.append([](rdpContext* c, const DSTBLT_ORDER* o) { gdi_on_dst_blt(c, o); });
     primaryUpdate.ScrBlt.append([](rdpContext* c, const SCRBLT_ORDER* o) { gdi_on_scr_blt(c, o); });
-    primaryUpdate.OpaqueRect.append(
-        [](rdpContext* c, const OPAQUE_RECT_ORDER* o) { drawOrder(c, o, gdi_draw_opaque_rect); });
+    primaryUpdate.OpaqueRect.append([](rdpContext* c, const OPAQUE_RECT_ORDER* o) { gdi_on_opaque_rect(c, o); });
     primaryUpdate.MultiOpaqueRect.append(
-        [](rdpContext* c, const MULTI_OPAQUE_RECT_ORDER* o) { drawOrder(c, o, gdi_draw_multi_opaque_rect); });
-    primaryUpdate.LineTo.append([](rdpContext* c, const LINE_TO_ORDER* o) { drawOrder(c, o, gdi_draw_line_to); });
-    primaryUpdate.Polyline.append([](rdpContext* c, const POLYLINE_ORDER* o) { drawOrder(c, o, gdi_draw_polyline); });
-    primaryUpdate.EllipseSC.append(
-        [](rdpContext* c, const ELLIPSE_SC_ORDER* o) { drawOrder(c, o, gdi_draw_ellipse_sc); });
-    primaryUpdate.EllipseCB.append(
-        [](rdpContext* c, const ELLIPSE_CB_ORDER* o) { drawOrder(c, o, gdi_draw_ellipse_cb); });
+        [](rdpContext* c, const MULTI_OPAQUE_RECT_ORDER* o) { gdi_on_multi_opaque_rect(c, o); });
+    primaryUpdate.LineTo.append([](rdpContext* c, const LINE_TO_ORDER* o) { gdi_on_line_to(c, o); });
+    primaryUpdate.Polyline.append([](rdpContext* c, const POLYLINE_ORDER* o) { gdi_on_polyline(c, o); });
+    primaryUpdate.EllipseSC.append([](rdpContext* c, const ELLIPSE_SC_ORDER* o) { gdi_on_ellipse_sc(c, o); });
+    primaryUpdate.EllipseCB.append([](rdpContext* c, const ELLIPSE_CB_ORDER* o) { gdi_on_ellipse_cb(c, o); });
 
     rdpCache* cache = context->cache;
     if (!cache || !cache->brush || !cache->glyph || !cache->bitmap || !cache->offscreen || !cache->palette)
         return;
     cache->brush->PatBlt.append([](rdpContext* c, const PATBLT_ORDER* o) { gdi_on_pat_blt(c, o); });
-    cache->brush->PolygonSC.append(
-        [](rdpContext* c, const POLYGON_SC_ORDER* o) { drawOrder(c, o, gdi_draw_polygon_sc); });
-    cache->brush->PolygonCB.append(
-        [](rdpContext* c, const POLYGON_CB_ORDER* o) { drawOrder(c, o, gdi_draw_polygon_cb); });
+    cache->brush->PolygonSC.append([](rdpContext* c, const POLYGON_SC_ORDER* o) { gdi_on_polygon_sc(c, o); });
+    cache->brush->PolygonCB.append([](rdpContext* c, const POLYGON_CB_ORDER* o) { gdi_on_polygon_cb(c, o); });
     brush_cache_register_callbacks(context);
     glyph_cache_register_callbacks(context);
     cache->bitmap->MemBlt.append([](rdpContext* c, const MEMBLT_ORDER* o) { gdi_on_mem_blt(c, o); });

@@ -538,3 +538,38 @@ TEST(RDPGdiTest, ARendererMadeAgainForTheContextDrawsEachOrderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bound update lists reach the renderer's handlers: surface bits, bounds, an opaque rectangle.
+TEST(RDPGdiTest, BoundHandlersDrawTheirUpdates) {
+    GdiSession s(8, 8, 32, 0x21);
+    ASSERT_NE(s.gdi, nullptr);
+    s.fill(0);
+    const std::vector<uint8_t> wire = wireImage(32);
+    SURFACE_BITS_COMMAND bits{};
+    bits.cmdType = kRDPSurfaceCommandSetSurfaceBits;
+    bits.destLeft = 2;
+    bits.destTop = 3;
+    bits.destRight = 6;
+    bits.destBottom = 5;
+    bits.bpp = 32;
+    bits.codecID = 0;
+    bits.width = 4;
+    bits.height = 2;
+    bits.bitmapDataLength = uint32_t(wire.size());
+    bits.bitmapData = wire.data();
+    s.update.SurfaceBits.call(&s.context, &bits);
+    EXPECT_EQ(s.pixel(2, 3) & 0xFFFFFF, framePixel(kRed, FORMAT_XRGB32));
+    EXPECT_EQ(s.pixel(5, 4) & 0xFFFFFF, framePixel(kGreen, FORMAT_XRGB32));
+
+    const rdpBounds bounds{0, 0, 1, 1};
+    s.update.SetBounds.call(&s.context, &bounds);
+    const OPAQUE_RECT_ORDER rect{0, 0, 8, 8, 0xFFFFFF};
+    s.update.primary.OpaqueRect.call(&s.context, &rect);
+    s.update.SetBounds.call(&s.context, nullptr);
+    EXPECT_EQ(s.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(s.pixel(2, 2) & 0xFFFFFF, 0u) << "outside the bounds";
+}
+
+}  // namespace
