@@ -3,6 +3,7 @@
 #include "RDPGdiGraphics.h"
 #include "RDPGdiOrders.h"
 #include "RDPNSCodec.h"
+#include "RDPRemoteFX.h"
 
 #include "rdpGraphics.h"
 #include "rdpInstance.h"
@@ -42,6 +43,7 @@ rdpGdi::~rdpGdi() {
     if (hdc)
         rdpGdi_free_drawing_context(hdc);
     nsc_context_free(nsc);
+    rfx_context_free(rfx);
     color_conv_free(clrconv);
     if (context && context->graphics == m_ownGraphics)
         context->graphics = nullptr;
@@ -113,7 +115,11 @@ bool rdpGdi::init(rdpContext* ctx, uint32_t flags) {
     inGfxFrame = 0;
     graphicsReset = 0;
     nsc = nsc_context_new();
-    return nsc != nullptr;
+    rfx = rfx_context_new(0);
+    if (!nsc || !rfx)
+        return false;
+    rfx_context_reset(rfx, uint32_t(width), uint32_t(height));
+    return true;
 }
 
 bool rdpGdi::initPrimary() {
@@ -160,6 +166,8 @@ bool rdpGdi::resize(int32_t newWidth, int32_t newHeight) {
     delete primary;
     primary = nullptr;
     primaryBuffer = nullptr;
+    if (rfx)
+        rfx_context_reset(rfx, uint32_t(width), uint32_t(height));
     return initPrimary();
 }
 
