@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -75,8 +74,6 @@ void touchBrush(const rdpBrush& brush, uint32_t sessionBpp) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quietFuzzLog();
-    static const bool quietStderr = std::freopen("/dev/null", "w", stderr) != nullptr;
-    (void)quietStderr;
     if (size == 0)
         return 0;
     static const uint32_t kDepths[4] = {8, 16, 24, 32};

@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -42,8 +41,6 @@ void bindCaches(rdpContext* context) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quietFuzzLog();
-    static const bool quietStderr = std::freopen("/dev/null", "w", stderr) != nullptr;
-    (void)quietStderr;
     if (size == 0)
         return 0;
     static const uint32_t kDepths[4] = {8, 16, 24, 32};
@@ -61,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.graphics = &graphics;
     context.cache = &cache;
     caches_init(&cache, &settings, &context);
-    const uint32_t flags = settings.colorDepth > 16 ? GDI_FLAG_ALPHA | GDI_FLAG_32BPP
-                                                    : (settings.colorDepth == 8 ? 0x0B : 0x09);
+    const uint32_t flags =
+        settings.colorDepth > 16 ? GDI_FLAG_ALPHA | GDI_FLAG_32BPP : (settings.colorDepth == 8 ? 0x0B : 0x09);
     rdpGdi* gdi = rdpGdi::create(&context, flags);
     if (!gdi) {
         caches_free(&cache);
