@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 void cache_fail(rdpContext* context) {
     if (context && context->updateError == 0)
@@ -18,7 +19,7 @@ void cache_fail(rdpContext* context) {
 
 // ---- Brush cache
 
-rdpBrushCache::rdpBrushCache(rdpSettings* settings, rdpContext* context) : m_settings(settings), m_context(context) {}
+rdpBrushCache::rdpBrushCache(rdpSettings*, rdpContext*) {}
 
 rdpBrushCache::~rdpBrushCache() {
     for (uint32_t i = 0; i < kRDPBrushCacheEntries; ++i) {
@@ -181,7 +182,7 @@ void pointer_set_default_call(rdpGraphics* graphics) {
 }
 
 rdpPointerCache::rdpPointerCache(rdpSettings* settings, rdpContext* context)
-    : m_settings(settings), m_context(context), m_entries(settings ? settings->pointerCacheSize : 0, nullptr) {}
+    : m_context(context), m_entries(settings ? settings->pointerCacheSize : 0, nullptr) {}
 
 rdpPointerCache::~rdpPointerCache() {
     for (rdpPointer* pointer : m_entries)
@@ -389,8 +390,7 @@ void rdpOffscreenCache::onSwitchSurface(rdpContext* context, const SWITCH_SURFAC
 
 // ---- Palette cache
 
-rdpPaletteCache::rdpPaletteCache(rdpSettings* settings, rdpContext* context)
-    : m_settings(settings), m_context(context) {}
+rdpPaletteCache::rdpPaletteCache(rdpSettings*, rdpContext*) {}
 
 rdpPaletteCache::~rdpPaletteCache() = default;
 
@@ -427,8 +427,7 @@ void rdpPaletteCache::onCacheColorTable(rdpContext* context, const CACHE_COLOR_T
 
 // ---- Nine-grid cache
 
-rdpNineGridCache::rdpNineGridCache(rdpSettings* settings, rdpContext* context)
-    : m_settings(settings), m_context(context), m_entries(kRDPNineGridCacheEntries) {
+rdpNineGridCache::rdpNineGridCache(rdpSettings* settings, rdpContext*) : m_entries(kRDPNineGridCacheEntries) {
     if (settings) {
         settings->drawNineGridCacheSize = m_maxSize;
         settings->drawNineGridCacheEntries = m_maxEntries;
@@ -480,49 +479,64 @@ void caches_free(rdpCache* cache) {
     cache->bitmap = nullptr;
 }
 
+namespace {
+
+// The handlers find their cache through the context when they run, so that a cache set made
+// again (caches_init on a new connection) never leaves a handler with a cache that is gone.
+template <class Cache>
+Cache* cacheOf(rdpContext* context, KSmartPtr<Cache> rdpCache::*slot) {
+    return context && context->cache ? (context->cache->*slot).get() : nullptr;
+}
+
+template <class Cache, class Order>
+std::function<void(rdpContext*, const Order*)> bind(KSmartPtr<Cache> rdpCache::*slot,
+                                                    void (Cache::*handler)(rdpContext*, const Order*)) {
+    return [slot, handler](rdpContext* context, const Order* order) {
+        if (Cache* cache = cacheOf(context, slot))
+            (cache->*handler)(context, order);
+    };
+}
+
+}  // namespace
+
 void brush_cache_register_callbacks(rdpContext* context) {
-    rdpBrushCache* cache = context->cache->brush.get();
     rdpPrimaryUpdate& p = context->update->primary;
-    p.PatBlt.append([cache](rdpContext* c, const PATBLT_ORDER* o) { cache->onPatBlt(c, o); });
-    p.PolygonSC.append([cache](rdpContext* c, const POLYGON_SC_ORDER* o) { cache->onPolygonSC(c, o); });
-    p.PolygonCB.append([cache](rdpContext* c, const POLYGON_CB_ORDER* o) { cache->onPolygonCB(c, o); });
-    context->update->secondary.CacheBrush.append(
-        [cache](rdpContext* c, const CACHE_BRUSH_ORDER* o) { cache->onCacheBrush(c, o); });
+    p.PatBlt.append(bind(&rdpCache::brush, &rdpBrushCache::onPatBlt));
+    p.PolygonSC.append(bind(&rdpCache::brush, &rdpBrushCache::onPolygonSC));
+    p.PolygonCB.append(bind(&rdpCache::brush, &rdpBrushCache::onPolygonCB));
+    context->update->secondary.CacheBrush.append(bind(&rdpCache::brush, &rdpBrushCache::onCacheBrush));
 }
 
 void glyph_cache_register_callbacks(rdpContext* context) {
-    rdpGlyphCache* cache = context->cache->glyph.get();
     rdpPrimaryUpdate& p = context->update->primary;
-    p.GlyphIndex.append([cache](rdpContext* c, const GLYPH_INDEX_ORDER* o) { cache->onGlyphIndex(c, o); });
-    p.FastIndex.append([cache](rdpContext* c, const FAST_INDEX_ORDER* o) { cache->onFastIndex(c, o); });
-    p.FastGlyph.append([cache](rdpContext* c, const FAST_GLYPH_ORDER* o) { cache->onFastGlyph(c, o); });
+    p.GlyphIndex.append(bind(&rdpCache::glyph, &rdpGlyphCache::onGlyphIndex));
+    p.FastIndex.append(bind(&rdpCache::glyph, &rdpGlyphCache::onFastIndex));
+    p.FastGlyph.append(bind(&rdpCache::glyph, &rdpGlyphCache::onFastGlyph));
     rdpSecondaryUpdate& s = context->update->secondary;
-    s.CacheGlyph.append([cache](rdpContext* c, const CACHE_GLYPH_ORDER* o) { cache->onCacheGlyph(c, o); });
-    s.CacheGlyphV2.append([cache](rdpContext* c, const CACHE_GLYPH_V2_ORDER* o) { cache->onCacheGlyphV2(c, o); });
+    s.CacheGlyph.append(bind(&rdpCache::glyph, &rdpGlyphCache::onCacheGlyph));
+    s.CacheGlyphV2.append(bind(&rdpCache::glyph, &rdpGlyphCache::onCacheGlyphV2));
 }
 
 void bitmap_cache_register_callbacks(rdpContext* context) {
-    rdpBitmapCache* cache = context->cache->bitmap.get();
     rdpPrimaryUpdate& p = context->update->primary;
-    p.MemBlt.append([cache](rdpContext* c, const MEMBLT_ORDER* o) { cache->onMemBlt(c, o); });
-    p.Mem3Blt.append([cache](rdpContext* c, const MEM3BLT_ORDER* o) { cache->onMem3Blt(c, o); });
+    p.MemBlt.append(bind(&rdpCache::bitmap, &rdpBitmapCache::onMemBlt));
+    p.Mem3Blt.append(bind(&rdpCache::bitmap, &rdpBitmapCache::onMem3Blt));
     rdpSecondaryUpdate& s = context->update->secondary;
-    s.CacheBitmap.append([cache](rdpContext* c, const CACHE_BITMAP_ORDER* o) { cache->onCacheBitmap(c, o); });
-    s.CacheBitmapV2.append([cache](rdpContext* c, const CACHE_BITMAP_V2_ORDER* o) { cache->onCacheBitmapV2(c, o); });
-    s.CacheBitmapV3.append([cache](rdpContext* c, const CACHE_BITMAP_V3_ORDER* o) { cache->onCacheBitmapV3(c, o); });
-    context->update->BitmapUpdate.append([cache](const BITMAP_UPDATE* u) { cache->onBitmapUpdate(u); });
+    s.CacheBitmap.append(bind(&rdpCache::bitmap, &rdpBitmapCache::onCacheBitmap));
+    s.CacheBitmapV2.append(bind(&rdpCache::bitmap, &rdpBitmapCache::onCacheBitmapV2));
+    s.CacheBitmapV3.append(bind(&rdpCache::bitmap, &rdpBitmapCache::onCacheBitmapV3));
+    context->update->BitmapUpdate.append([context](const BITMAP_UPDATE* update) {
+        if (rdpBitmapCache* cache = cacheOf(context, &rdpCache::bitmap))
+            cache->onBitmapUpdate(context, update);
+    });
 }
 
 void offscreen_cache_register_callbacks(rdpContext* context) {
-    rdpOffscreenCache* cache = context->cache->offscreen.get();
     rdpAltSecUpdate& a = context->update->altsec;
-    a.CreateOffscreenBitmap.append(
-        [cache](rdpContext* c, const CREATE_OFFSCREEN_BITMAP_ORDER* o) { cache->onCreateOffscreenBitmap(c, o); });
-    a.SwitchSurface.append([cache](rdpContext* c, const SWITCH_SURFACE_ORDER* o) { cache->onSwitchSurface(c, o); });
+    a.CreateOffscreenBitmap.append(bind(&rdpCache::offscreen, &rdpOffscreenCache::onCreateOffscreenBitmap));
+    a.SwitchSurface.append(bind(&rdpCache::offscreen, &rdpOffscreenCache::onSwitchSurface));
 }
 
 void palette_cache_register_callbacks(rdpContext* context) {
-    rdpPaletteCache* cache = context->cache->palette.get();
-    context->update->secondary.CacheColorTable.append(
-        [cache](rdpContext* c, const CACHE_COLOR_TABLE_ORDER* o) { cache->onCacheColorTable(c, o); });
+    context->update->secondary.CacheColorTable.append(bind(&rdpCache::palette, &rdpPaletteCache::onCacheColorTable));
 }

@@ -88,7 +88,9 @@ public:
     void onCacheBitmap(rdpContext* context, const CACHE_BITMAP_ORDER* order);
     void onCacheBitmapV2(rdpContext* context, const CACHE_BITMAP_V2_ORDER* order);
     void onCacheBitmapV3(rdpContext* context, const CACHE_BITMAP_V3_ORDER* order);
-    void onBitmapUpdate(const BITMAP_UPDATE* update);
+    // The bitmap update list passes no context: the cache's own (given to caches_init) serves.
+    void onBitmapUpdate(const BITMAP_UPDATE* update) { onBitmapUpdate(m_context, update); }
+    void onBitmapUpdate(rdpContext* context, const BITMAP_UPDATE* update);
 
     // The renderer's MemBlt and Mem3Blt handlers, called with the order's source resolved.
     rdpHandlerList<rdpContext*, const MEMBLT_ORDER*> MemBlt;
@@ -162,8 +164,6 @@ private:
     void drawText(rdpContext* context, Text& text, const uint8_t* data, size_t length);
     bool glyphStep(rdpContext* context, Text& text, const uint8_t* bytes, size_t size, size_t* position);
 
-    rdpSettings* m_settings;
-    rdpContext* m_context;
     Cache m_caches[kRDPGlyphCacheCount];
     rdpGlyphFragment m_fragments[kRDPGlyphFragmentCount];
 };
@@ -201,8 +201,6 @@ public:
     rdpHandlerList<rdpContext*, const POLYGON_CB_ORDER*> PolygonCB;
 
 private:
-    rdpSettings* m_settings;
-    rdpContext* m_context;
     rdpBrushEntry m_entries[kRDPBrushCacheEntries];
     rdpBrushEntry m_monoEntries[kRDPBrushCacheEntries];
 };
@@ -266,8 +264,6 @@ public:
     void onCacheColorTable(rdpContext* context, const CACHE_COLOR_TABLE_ORDER* order);
 
 private:
-    rdpSettings* m_settings;
-    rdpContext* m_context;
     std::unique_ptr<uint32_t[]> m_entries[kRDPPaletteCacheEntries];
 };
 
@@ -288,8 +284,6 @@ public:
     bool put(uint32_t index, std::vector<uint8_t> block);
 
 private:
-    rdpSettings* m_settings;
-    rdpContext* m_context;
     uint32_t m_maxSize = kRDPNineGridCacheSize;
     uint32_t m_maxEntries = kRDPNineGridCacheEntries;
     std::vector<std::unique_ptr<std::vector<uint8_t>>> m_entries;

@@ -167,8 +167,7 @@ void rdpBitmapCache::onCacheBitmapV3(rdpContext* context, const CACHE_BITMAP_V3_
           data.codecID);
 }
 
-void rdpBitmapCache::onBitmapUpdate(const BITMAP_UPDATE* update) {
-    rdpContext* context = m_context;
+void rdpBitmapCache::onBitmapUpdate(rdpContext* context, const BITMAP_UPDATE* update) {
     if (!update || (update->number && !update->rectangles))
         return;
     for (uint32_t i = 0; i < update->number; ++i) {

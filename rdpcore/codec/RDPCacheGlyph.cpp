@@ -37,7 +37,7 @@ struct rdpGlyphCache::Text {
     int32_t opX, opY, opWidth, opHeight;
 };
 
-rdpGlyphCache::rdpGlyphCache(rdpSettings* settings, rdpContext* context) : m_settings(settings), m_context(context) {
+rdpGlyphCache::rdpGlyphCache(rdpSettings* settings, rdpContext*) {
     for (uint32_t i = 0; i < kRDPGlyphCacheCount; ++i) {
         m_caches[i].number = settings ? settings->glyphCache[i].cacheEntries : 0;
         m_caches[i].maxCellSize = settings ? settings->glyphCache[i].cacheMaximumCellSize : 0;

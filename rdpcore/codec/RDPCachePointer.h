@@ -62,7 +62,6 @@ public:
     bool put(uint32_t index, rdpPointer* pointer);
 
 private:
-    rdpSettings* m_settings;
     rdpContext* m_context;
     std::vector<rdpPointer*> m_entries;
 };

@@ -932,6 +932,20 @@ TEST_F(CacheFixture, SystemPointers) {
     EXPECT_TRUE(linesContain("3 pointer Unknown system pointer type (0x00007F02)\n"));
 }
 
+TEST_F(CacheFixture, HandlersServeTheCacheSetThatIsThereWhenTheyRun) {
+    // A cache set made again (a new connection) takes the place of the old one in the handlers.
+    caches_init(&cache, &settings, &context);
+    CACHE_COLOR_TABLE_ORDER o = {};
+    o.cacheIndex = 1;
+    o.colorTable[0] = 0x123456;
+    update.secondary.CacheColorTable.call(&context, &o);
+    ASSERT_NE(cache.palette->get(1), nullptr);
+    EXPECT_EQ(cache.palette->get(1)[0], 0x123456u);
+    caches_free(&cache);
+    update.secondary.CacheColorTable.call(&context, &o);  // no cache set: nothing happens
+    caches_init(&cache, &settings, &context);
+}
+
 // ---- The update parser ends an update whose handler found it malformed
 
 TEST_F(CacheFixture, TheParserEndsTheUpdateAtAMalformedCacheReference) {
