@@ -1,6 +1,7 @@
 #include "RDPGdi.h"
 #include "RDPGdiGraphics.h"
 #include "RDPGdiTestSession.h"
+#include "RFXTestEncoder.h"
 
 #include "rdpGraphics.h"
 #include "rdpInstance.h"
@@ -570,6 +571,38 @@ TEST(RDPGdiTest, BoundHandlersDrawTheirUpdates) {
     s.update.SetBounds.call(&s.context, nullptr);
     EXPECT_EQ(s.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(s.pixel(2, 2) & 0xFFFFFF, 0u) << "outside the bounds";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RDPGdiTest, RemoteFXBitmapsComeFromTheFirstTile) {
+    GdiSession s(64, 64, 32, 0x21);
+    ASSERT_NE(s.gdi, nullptr);
+    std::vector<uint8_t> picture(64 * 64 * 4);
+    for (size_t i = 0; i < 64 * 64; i++) {
+        picture[i * 4 + 0] = 50;   // blue
+        picture[i * 4 + 1] = 100;  // green
+        picture[i * 4 + 2] = 200;  // red
+    }
+    const rfxtest::Bytes message = rfxtest::encode(picture.data(), 64, 64, 64 * 4);
+    gdiBitmap bitmap;
+    ASSERT_TRUE(bitmap.Decompress(&s.context, message.data(), 16, 8, 32, uint32_t(message.size()), false,
+                                  GDI_BITMAP_CODEC_REMOTEFX));
+    EXPECT_EQ(bitmap.bpp, 24u);
+    EXPECT_EQ(bitmap.length, 16u * 8 * 3);
+    for (size_t i = 0; i < 16 * 8; i++) {
+        EXPECT_NEAR(bitmap.data[i * 3 + 0], 50, 4) << i;
+        EXPECT_NEAR(bitmap.data[i * 3 + 1], 100, 4) << i;
+        EXPECT_NEAR(bitmap.data[i * 3 + 2], 200, 4) << i;
+    }
+    EXPECT_TRUE(bitmap.New(&s.context));
+
+    // Larger than one tile, or not a message: refused.
+    EXPECT_FALSE(bitmap.Decompress(&s.context, message.data(), 65, 8, 32, uint32_t(message.size()), false,
+                                   GDI_BITMAP_CODEC_REMOTEFX));
+    EXPECT_FALSE(bitmap.Decompress(&s.context, message.data(), 16, 8, 32, 10, false, GDI_BITMAP_CODEC_REMOTEFX));
 }
 
 }  // namespace
