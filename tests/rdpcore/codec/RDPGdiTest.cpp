@@ -207,8 +207,40 @@ TEST(RDPGdiTest, GeometryHelpers) {
     EXPECT_EQ(previous.y, 6);
     EXPECT_EQ(pen->posX, 7);
     EXPECT_EQ(pen->posY, 8);
+    // No line or fill variant at 24 bits.
+    dc->bitsPerPixel = 24;
+    dc->bytesPerPixel = 3;
+    EXPECT_EQ(gdi_line_to(dc, 9, 9), 0);
+    gdi_rect all{0, 0, 3, 3};
+    gdi_brush* brush = gdi_brush_new_solid(0xFFFFFF);
+    EXPECT_EQ(gdi_fill_rect(dc, &all, brush), 0);
+    gdi_delete_object(brush);
     rdpGdi_free_drawing_context(dc);
     gdi_delete_object(pen);
+}
+
+TEST(RDPGdiTest, LinesAndFillsRunTheVariantOfTheContextsDepth) {
+    for (const uint32_t flags : {0x09u, 0x21u}) {
+        GdiSession s(8, 8, flags == 0x09 ? 16 : 32, flags);
+        ASSERT_NE(s.gdi, nullptr);
+        s.fill(0);
+        gdi_drawing_context* hdc = s.gdi->primary->hdc;
+        gdi_rect rect{1, 1, 3, 2};
+        gdi_brush* white = gdi_brush_new_solid(0xFFFFFF);
+        gdi_fill_rect(hdc, &rect, white);
+        gdi_delete_object(white);
+        EXPECT_NE(s.pixel(3, 2), 0u);
+        EXPECT_EQ(s.pixel(4, 2), 0u);
+        gdi_pen* pen = gdi_pen_new(0, 1, 0xFFFFFF);
+        gdi_select_object(hdc, pen);
+        gdi_set_rop2(hdc, 13);  // the pen's colour
+        gdi_move_to(hdc, 0, 6, nullptr);
+        EXPECT_EQ(gdi_line_to(hdc, 7, 6), 1);
+        EXPECT_NE(s.pixel(0, 6), 0u);
+        EXPECT_NE(s.pixel(6, 6), 0u);
+        hdc->pen = nullptr;
+        gdi_delete_object(pen);
+    }
 }
 
 TEST(RDPGdiTest, PixelAndBrushPointersStayInsideTheirBitmaps) {
