@@ -1,0 +1,166 @@
+// The caches in front of the software renderer: orders parsed by the core reach the frame buffer
+// through the caches with the renderer's own bitmaps.
+#include "RDPCache.h"
+#include "RDPGdi.h"
+#include "RDPGdiGraphics.h"
+#include "RDPGdiOrders.h"
+#include "RDPUpdateParser.h"
+
+#include "rdpGraphics.h"
+#include "rdpInstance.h"
+#include "rdpOrders.h"
+#include "rdpSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class CacheGdiSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.desktopWidth = 64;
+        settings.desktopHeight = 32;
+        settings.colorDepth = 32;
+        context.settings = &settings;
+        context.update = &update;
+        context.graphics = &graphics;
+        context.cache = &cache;
+        caches_init(&cache, &settings, &context);
+        gdi = rdpGdi::create(&context, GDI_FLAG_ALPHA | GDI_FLAG_32BPP);
+        ASSERT_NE(gdi, nullptr);
+        context.gdi = gdi;
+        // Bound as the renderer binds them, when it does not yet.
+        if (cache.bitmap->MemBlt.empty()) {
+            cache.bitmap->MemBlt.append([](rdpContext* c, const MEMBLT_ORDER* o) { gdi_on_mem_blt(c, o); });
+            cache.brush->PatBlt.append([](rdpContext* c, const PATBLT_ORDER* o) { gdi_on_pat_blt(c, o); });
+        }
+        if (update.primary.MemBlt.empty()) {
+            brush_cache_register_callbacks(&context);
+            bitmap_cache_register_callbacks(&context);
+            offscreen_cache_register_callbacks(&context);
+        }
+        std::memset(gdi->primaryBuffer, 0, size_t(gdi->width) * gdi->height * 4);
+    }
+    void TearDown() override {
+        caches_free(&cache);
+        context.gdi = nullptr;
+        if (gdi)
+            gdi->release();
+    }
+    uint32_t pixel(int x, int y) const {
+        uint32_t v = 0;
+        std::memcpy(&v, gdi->primaryBuffer + (size_t(y) * gdi->width + x) * 4, 4);
+        return v & 0x00FFFFFF;
+    }
+    // A 2 x 2 bitmap of 32-bit pixels, rows bottom-up as the wire carries them.
+    void cacheBitmap(uint32_t cell, uint32_t index, const uint32_t topDown[4]) {
+        uint32_t wire[4] = {topDown[2], topDown[3], topDown[0], topDown[1]};
+        CACHE_BITMAP_V2_ORDER o = {};
+        o.cacheId = cell;
+        o.cacheIndex = index;
+        o.bitmapWidth = 2;
+        o.bitmapHeight = 2;
+        o.bitmapBpp = 32;
+        o.bitmapLength = sizeof wire;
+        o.bitmapDataStream = reinterpret_cast<const uint8_t*>(wire);
+        update.secondary.CacheBitmapV2.call(&context, &o);
+    }
+    void memBlt(uint32_t cacheId, uint32_t index, int32_t x, int32_t y) {
+        MEMBLT_ORDER o = {};
+        o.cacheId = cacheId;
+        o.cacheIndex = index;
+        o.nLeftRect = x;
+        o.nTopRect = y;
+        o.nWidth = 2;
+        o.nHeight = 2;
+        o.bRop = 0xCC;
+        update.primary.MemBlt.call(&context, &o);
+    }
+
+    rdpSettings settings;
+    rdpUpdate update;
+    rdpGraphics graphics;
+    rdpCache cache;
+    rdpContext context;
+    rdpGdi* gdi = nullptr;
+};
+
+TEST_F(CacheGdiSession, ACachedBitmapIsCopiedToTheFrameBufferByMemBlt) {
+    const uint32_t pixels[4] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    cacheBitmap(1, 0x7FFF, pixels);
+    memBlt(1, 0x7FFF, 10, 20);
+    EXPECT_EQ(pixel(10, 20), 0x112233u);
+    EXPECT_EQ(pixel(11, 20), 0x445566u);
+    EXPECT_EQ(pixel(10, 21), 0x778899u);
+    EXPECT_EQ(pixel(11, 21), 0xAABBCCu);
+    EXPECT_EQ(pixel(12, 20), 0u);
+    EXPECT_EQ(context.updateError, 0);
+}
+
+TEST_F(CacheGdiSession, OrdersOnAnOffscreenSurfaceReachTheFrameBufferThroughIt) {
+    const uint32_t pixels[4] = {0x010203, 0x040506, 0x070809, 0x0A0B0C};
+    cacheBitmap(0, 3, pixels);
+    CREATE_OFFSCREEN_BITMAP_ORDER create = {5, 8, 8, {0, nullptr}};
+    update.altsec.CreateOffscreenBitmap.call(&context, &create);
+    SWITCH_SURFACE_ORDER toOffscreen = {5};
+    update.altsec.SwitchSurface.call(&context, &toOffscreen);
+    EXPECT_EQ(gdi->drawing, static_cast<gdiBitmap*>(cache.offscreen->get(5)));
+    memBlt(0, 3, 0, 0);
+    EXPECT_EQ(pixel(0, 0), 0u);  // drawn on the offscreen surface only
+    SWITCH_SURFACE_ORDER toPrimary = {0xFFFF};
+    update.altsec.SwitchSurface.call(&context, &toPrimary);
+    EXPECT_EQ(gdi->drawing, gdi->primary);
+    memBlt(0xFF, 5, 30, 10);
+    EXPECT_EQ(pixel(30, 10), 0x010203u);
+    EXPECT_EQ(pixel(31, 11), 0x0A0B0Cu);
+}
+
+TEST_F(CacheGdiSession, TheDrawingSurfaceIsNeverLeftOnAFreedBitmap) {
+    CREATE_OFFSCREEN_BITMAP_ORDER create = {5, 8, 8, {0, nullptr}};
+    update.altsec.CreateOffscreenBitmap.call(&context, &create);
+    SWITCH_SURFACE_ORDER toOffscreen = {5};
+    update.altsec.SwitchSurface.call(&context, &toOffscreen);
+    ASSERT_NE(gdi->drawing, gdi->primary);
+    // The same id again: the old surface goes, the new one is drawn on.
+    update.altsec.CreateOffscreenBitmap.call(&context, &create);
+    EXPECT_EQ(gdi->drawing, static_cast<gdiBitmap*>(cache.offscreen->get(5)));
+    // Deleted through another order's list: the frame buffer is drawn on.
+    const uint16_t deleteList[] = {5};
+    CREATE_OFFSCREEN_BITMAP_ORDER other = {6, 4, 4, {1, deleteList}};
+    update.altsec.CreateOffscreenBitmap.call(&context, &other);
+    EXPECT_EQ(gdi->drawing, gdi->primary);
+    const uint32_t pixels[4] = {0x000001, 0x000002, 0x000003, 0x000004};
+    cacheBitmap(0, 0, pixels);
+    memBlt(0, 0, 2, 2);
+    EXPECT_EQ(pixel(2, 2), 0x000001u);
+}
+
+TEST_F(CacheGdiSession, APatBltWithACachedMonochromeBrushPaintsItsPattern) {
+    CACHE_BRUSH_ORDER brush = {};
+    brush.index = 1;
+    brush.bpp = 1;
+    for (int row = 0; row < 8; ++row)
+        brush.data[row] = 0xAA;  // set bits on even columns
+    update.secondary.CacheBrush.call(&context, &brush);
+    PATBLT_ORDER o = {};
+    o.nLeftRect = 0;
+    o.nTopRect = 0;
+    o.nWidth = 8;
+    o.nHeight = 1;
+    o.bRop = 0xF0;  // PATCOPY
+    o.backColor = 0xFF0000;
+    o.foreColor = 0x0000FF;
+    o.brush.style = kRDPBrushStyleCached | 0x01;
+    o.brush.index = 1;
+    o.brush.bpp = 1;
+    update.primary.PatBlt.call(&context, &o);
+    EXPECT_NE(pixel(0, 0), pixel(1, 0));
+    EXPECT_EQ(pixel(0, 0), pixel(2, 0));
+    EXPECT_EQ(context.updateError, 0);
+}
+
+}  // namespace
