@@ -40,6 +40,7 @@ protected:
         }
         if (update.primary.MemBlt.empty()) {
             brush_cache_register_callbacks(&context);
+            glyph_cache_register_callbacks(&context);
             bitmap_cache_register_callbacks(&context);
             offscreen_cache_register_callbacks(&context);
         }
@@ -161,6 +162,44 @@ TEST_F(CacheGdiSession, APatBltWithACachedMonochromeBrushPaintsItsPattern) {
     EXPECT_NE(pixel(0, 0), pixel(1, 0));
     EXPECT_EQ(pixel(0, 0), pixel(2, 0));
     EXPECT_EQ(context.updateError, 0);
+}
+
+TEST_F(CacheGdiSession, GlyphTextIsPaintedInTheBackColourOverTheForeColourBox) {
+    // Glyph 4 of cache 0: 8 x 1, its left half set.
+    uint8_t bits[4] = {0xF0, 0, 0, 0};
+    CACHE_GLYPH_ORDER glyphs = {};
+    glyphs.cacheId = 0;
+    glyphs.cGlyphs = 1;
+    glyphs.glyphData[0] = {4, 0, 0, 8, 1, 4, bits};
+    update.secondary.CacheGlyph.call(&context, &glyphs);
+    GLYPH_INDEX_ORDER o = {};
+    o.cacheId = 0;
+    o.flAccel = kRDPGlyphCharIncEqualBM;
+    o.backColor = 0x00FF00;
+    o.foreColor = 0x0000FF;
+    o.opLeft = 0;
+    o.opTop = 5;
+    o.opRight = 20;
+    o.opBottom = 7;
+    o.bkLeft = 0;
+    o.bkTop = 5;
+    o.bkRight = 20;
+    o.bkBottom = 7;
+    o.x = 2;
+    o.y = 6;
+    const uint8_t data[] = {4, 0xFF, 9, 1, 0xFE, 9};  // the glyph, kept as fragment 9, drawn again
+    o.cbData = sizeof data;
+    std::memcpy(o.data, data, sizeof data);
+    update.primary.GlyphIndex.call(&context, &o);
+    EXPECT_EQ(context.updateError, 0);
+    const uint32_t text = pixel(2, 6);
+    const uint32_t box = pixel(0, 6);
+    EXPECT_NE(text, box);
+    EXPECT_EQ(pixel(5, 6), text);
+    EXPECT_EQ(pixel(6, 6), box);
+    EXPECT_EQ(pixel(10, 6), text);  // the second copy, one glyph width on
+    EXPECT_EQ(pixel(14, 6), box);
+    EXPECT_EQ(pixel(0, 8), 0u);  // outside the box
 }
 
 }  // namespace
