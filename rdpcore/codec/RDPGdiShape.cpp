@@ -176,6 +176,10 @@ int lineTo(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) {
     if (!validMode(hdc->drawMode)) {
         return 0;
     }
+    // A line whose box misses the drawable area visits no pixel worth walking to.
+    if (std::max(x1, x2) < left || std::min(x1, x2) > right || std::max(y1, y2) < top || std::min(y1, y2) > bottom) {
+        return 1;
+    }
     const T pen = sizeof(T) == 1 ? T(0) : T(gdi_dc_color(hdc, hdc->pen ? hdc->pen->color : 0));
     int64_t x = x1;
     int64_t y = y1;

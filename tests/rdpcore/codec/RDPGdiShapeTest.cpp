@@ -141,6 +141,10 @@ TEST(RDPGdiShapeTest, LinesKeepToTheClipRegionAndRecordIt) {
     EXPECT_EQ(s.dc->hwnd->cinvalid[1].w, 40);
     EXPECT_EQ(s.dc->hwnd->cinvalid[1].h, 1);
 
+    // A line whose box misses the bitmap is not walked pixel by pixel.
+    s.line(-2000000000, 5, -1000000000, 5);
+    EXPECT_EQ(s.get(0, 5), 0u);
+
     // A line whose start equals its end still records its box.
     s.line(2, 2, 2, 2);
     EXPECT_EQ(s.dc->hwnd->count, 3);
