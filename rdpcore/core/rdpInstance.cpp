@@ -434,7 +434,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
             return result;
         ++sent;
         const KResult read = transport->readMessage(rdpcredssp::requestLength, kMaxTSRequest, &in, deadline);
-        if (read == KResultEndOfStream && sent >= 2)
+        if ((read == KResultEndOfStream || read == KResultConnectionReset) && sent >= 2)
             // A server that refuses the NTLM response may just close the connection.
             return logonRefused("the server closed the connection after the NTLM response");
         if (read == KResultRDPProtocolError)
@@ -460,7 +460,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
     if (!earlyAuthorization)
         return KResultOK;
     const KResult read = transport->readMessage(authorizationResultLength, 4, &in, deadline);
-    if (read == KResultEndOfStream)
+    if (read == KResultEndOfStream || read == KResultConnectionReset)
         return logonRefused("the server closed the connection instead of authorizing the user");
     if (read != KResultOK)
         return readFailure(read);

@@ -549,7 +549,8 @@ class Front:
 
         try:
             third = parse_ts_request(self.read_ts_request(tls))
-        except EOFError:
+        except (EOFError, OSError):
+            # The client closed the connection instead of sending its credentials.
             self.log("credentials none")
             return False
         plain = sealing.unseal(third.get("authInfo", b""))

@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(CredSSP, RDPSessionNLAVersions,
 // STATUS_LOGON_FAILURE. Either way the owner hears of an authentication failure once.
 TEST(RDPSessionNLA, AWrongPasswordEndsWithTheAuthenticationFailureAndNoRetry) {
     SKIP_WITHOUT_XRDP_PEER();
-    for (int version : {6, 2}) {
+    LogRecorder& log = programLog();
+    for (int version : {2, 6}) {
         SCOPED_TRACE("CredSSP version " + std::to_string(version));
         CredSSPFront front;
         CredSSPFront::Options options;
@@ -141,7 +142,7 @@ TEST(RDPSessionNLA, AWrongPasswordEndsWithTheAuthenticationFailureAndNoRetry) {
         EXPECT_EQ(front.lines("connect").size(), 1u) << front.logText();
         EXPECT_TRUE(front.lines("credentials").empty());
         EXPECT_TRUE(front.lines("target").empty());
-        EXPECT_TRUE(programLog().text().find("refused the logon") != std::string::npos) << programLog().text();
+        EXPECT_NE(log.text().find("the server refused the logon"), std::string::npos) << log.text();
         endSession(session);
     }
 }
@@ -164,10 +165,12 @@ TEST(RDPSessionNLA, AChangedPublicKeyIsRefusedBeforeTheCredentialsAreSent) {
             << errorOf(session.rdp);
         // The front's own check of the client's binding passed; the client stopped at the answer.
         EXPECT_EQ(front.lines("binding=ok").size(), 1u) << front.logText();
-        EXPECT_TRUE(waitUntil([&] { return !front.lines("credentials none").empty(); }, 10)) << front.logText();
-        EXPECT_TRUE(front.lines("credentials user=").empty());
-        EXPECT_TRUE(front.lines("target").empty());
         endSession(session);
+        session = Session();
+        // Once the client has let go of the connection, the front sees it closed without credentials.
+        EXPECT_TRUE(waitUntil([&] { return !front.lines("credentials").empty(); }, 10)) << front.logText();
+        EXPECT_EQ(front.lines("credentials none").size(), 1u) << front.logText();
+        EXPECT_TRUE(front.lines("target").empty());
     }
 }
 
@@ -175,7 +178,8 @@ TEST(RDPSessionNLA, ThePasswordIsInNoLogAndNoOutput) {
     SKIP_WITHOUT_XRDP_PEER();
     CredSSPFront::Options options;
     options.password = "Unmistakable-Pw-4711";
-    const size_t logStart = programLog().text().size();
+    LogRecorder& programLog = ::programLog();
+    const size_t logStart = programLog.text().size();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     bool started = false;
@@ -200,7 +204,7 @@ TEST(RDPSessionNLA, ThePasswordIsInNoLogAndNoOutput) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     if (!started)
         SKIP_OR_FAIL_IN_CI() << failure;
-    const std::string log = programLog().text().substr(logStart);
+    const std::string log = programLog.text().substr(logStart);
     EXPECT_NE(log.find("RDP"), std::string::npos) << "the program logged nothing";
     EXPECT_NE(frontLog.find("credentials user=" + options.user + " match=yes"), std::string::npos) << frontLog;
     for (const std::string& where : {log, out, err, frontLog})
