@@ -210,3 +210,30 @@ TEST(RDPSessionNLA, ThePasswordIsInNoLogAndNoOutput) {
     for (const std::string& where : {log, out, err, frontLog})
         EXPECT_EQ(where.find("Unmistakable-Pw"), std::string::npos) << where;
 }
+
+// With network-level authentication turned off the front refuses the negotiation: the owner
+// reads the sentence for the server's failure code, and the code itself is in the log.
+TEST(RDPSessionNLA, AServerThatRequiresItRefusesAClientWithItTurnedOff) {
+    SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
+    CredSSPFront front;
+    CredSSPFront::Options options;
+    if (!startFront(front, options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", front.port());
+    setText(entry.get(), "rdp.username", options.user.c_str());
+    setText(entry.get(), "rdp.password", options.password.c_str());
+    entry->setBoolForKey(false, KSTR("rdp.enableNLA"));
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+    ASSERT_TRUE(connection);
+    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
+    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
+    observer->observe(rdp);
+    ASSERT_EQ(rdp->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 30)) << front.logText();
+    EXPECT_TRUE(observer->authList().empty());
+    EXPECT_EQ(errorOf(rdp), "The server requires network level authentication (CredSSP).");
+    EXPECT_NE(log.text().find("refused the security negotiation (failure code 5)"), std::string::npos) << log.text();
+    EXPECT_EQ(front.lines("selected failure=HYBRID_REQUIRED_BY_SERVER").size(), 1u) << front.logText();
+    rdp->cancel();
+}
