@@ -444,7 +444,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         step = credssp.process(in.data(), in.size(), &out);
         OPENSSL_cleanse(in.data(), in.size());
     }
-    if (step == RDPCredSSP::kFailed) {
+    if (step == RDPCredSSP::kRefused) {
         if (credssp.serverErrorCode != 0)
             return logonRefused(credssp.error);
         logMessage(kModule, nullptr, 2, "network level authentication failed: %s", credssp.error.c_str());
