@@ -21,7 +21,8 @@ rest of the session both ways, in plain bytes between the two TLS connections.
 
 The password is read from a file so that it is in no command line. RUN/log gets one line a
 step (never a secret): connect, x224-request, selected, tls, ntlm-negotiate, ntlm-authenticate
-user=.. result=ok|wrong-password|wrong-user, mic=ok|bad, binding=ok|mismatch, credentials
+user=.. result=ok|wrong-password|wrong-user, mic=ok|bad, channel-bindings=ok|bad (the
+tls-server-end-point bindings of the front's certificate), binding=ok|mismatch, credentials
 user=.. match=yes|no, authorization, target, relay-end, error what=...
 
 MD4, RC4 and the NTLM server side are written here from MS-NLMP; HMAC-MD5, SHA-256 come from
@@ -391,6 +392,8 @@ class Front:
         children = der_children(info)
         bits = children[1][1]
         self.public_key = bits[1:]
+        with open(self.cert, encoding="ascii") as f:
+            self.cert_der = ssl.PEM_cert_to_DER_cert(f.read())
         self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         self.context.load_cert_chain(self.cert, self.key)
 
@@ -518,6 +521,14 @@ class Front:
         mic_ok = mic_flag and hmac.compare_digest(mic, auth[72:88])
         self.log("mic=%s" % ("ok" if mic_ok else "bad"))
         if not mic_ok:
+            return False
+        # The channel bindings: the MD5 of the bindings structure (no addresses) whose
+        # application data is "tls-server-end-point:" and the SHA-256 of our certificate.
+        app = b"tls-server-end-point:" + hashlib.sha256(self.cert_der).digest()
+        bindings = hashlib.md5(b"\0" * 16 + struct.pack("<I", len(app)) + app).digest()
+        bindings_ok = hmac.compare_digest(client_pairs.get(10, b""), bindings)
+        self.log("channel-bindings=%s" % ("ok" if bindings_ok else "bad"))
+        if not bindings_ok:
             return False
         sealing = Sealing(session_key, as_server=True)
         list_mic = find_mech_list_mic(token)

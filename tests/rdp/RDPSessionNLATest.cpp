@@ -25,7 +25,10 @@ struct Session {
     KSmartPtr<RecordingObserver> observer;
 };
 
-Session startSession(int port, const std::string& user, const std::string& password) {
+// Connection flag: automatic reconnection allowed.
+constexpr int32_t kReconnectAllowed = 0x8;
+
+Session startSession(int port, const std::string& user, const std::string& password, int32_t options = 0) {
     Session session;
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", port);
     setText(entry.get(), "rdp.username", user.c_str());
@@ -33,7 +36,7 @@ Session startSession(int port, const std::string& user, const std::string& passw
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
     entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
     entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
-    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), options));
     if (!session.connection)
         return session;
     session.rdp = kQueryClass<RDPConnection>(session.connection);
@@ -104,6 +107,7 @@ TEST_P(RDPSessionNLAVersions, TheRightPasswordReachesTheActiveSession) {
         << front.logText();
     EXPECT_EQ(front.lines("ntlm-authenticate user=" + options.user + " result=ok").size(), 1u);
     EXPECT_EQ(front.lines("mic=ok").size(), 1u);
+    EXPECT_EQ(front.lines("channel-bindings=ok").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("binding=ok").size(), 1u);
     EXPECT_EQ(front.lines("credentials user=" + options.user + " match=yes").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("authorization result=success").size(), GetParam().hybridEx ? 1u : 0u);
@@ -131,12 +135,14 @@ TEST(RDPSessionNLA, AWrongPasswordEndsWithTheAuthenticationFailureAndNoRetry) {
         options.credsspVersion = version;
         if (!startFront(front, options))
             SKIP_OR_FAIL_IN_CI() << front.failure();
-        Session session = startSession(front.port(), options.user, "not-the-password");
+        // Even with automatic reconnection allowed, a refused logon is not tried again.
+        Session session = startSession(front.port(), options.user, "not-the-password", kReconnectAllowed);
         ASSERT_TRUE(session.rdp);
         ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty(); }, 30)) << front.logText();
         EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultRFBAuthFailed}));
         EXPECT_EQ(errorOf(session.rdp), resultDescription(KResultRFBAuthFailed));
         EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 10));
+        EXPECT_EQ(session.observer->reconnectStarts.load(), 0);
         EXPECT_EQ(front.lines("ntlm-authenticate user=" + options.user + " result=wrong-password").size(), 1u);
         // No second attempt, and nothing of the session reached the server.
         EXPECT_EQ(front.lines("connect").size(), 1u) << front.logText();
