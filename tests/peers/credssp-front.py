@@ -17,7 +17,8 @@ rest of the session both ways, in plain bytes between the two TLS connections.
 --credssp-version: the version the front speaks (the client speaks the lower of the two).
 --swap-key: the front answers the public-key binding for another key than its certificate's,
   as a man in the middle with a certificate of its own would; the client must refuse.
---hybrid-ex: the Early User Authorization Result follows CredSSP.
+--hybrid-ex: the Early User Authorization Result follows CredSSP; with --deny-authorization
+  it is ACCESS_DENIED although the credentials are right.
 
 The password is read from a file so that it is in no command line. RUN/log gets one line a
 step (never a secret): connect, x224-request, selected, tls, ntlm-negotiate, ntlm-authenticate
@@ -582,8 +583,10 @@ class Front:
                  and values.get(0xA2) == self.password)
         self.log("credentials user=%s match=%s" % (values.get(0xA1, ""), "yes" if match else "no"))
         if hybrid_ex:
-            tls.sendall(struct.pack("<I", 0 if match else 5))
-            self.log("authorization result=%s" % ("success" if match else "access-denied"))
+            allowed = match and not self.args.deny_authorization
+            tls.sendall(struct.pack("<I", 0 if allowed else 5))
+            self.log("authorization result=%s" % ("success" if allowed else "access-denied"))
+            return allowed
         return match
 
     def relay(self, client):
@@ -647,6 +650,7 @@ def main():
     parser.add_argument("--credssp-version", type=int, default=6, choices=(2, 3, 4, 5, 6))
     parser.add_argument("--hybrid-ex", action="store_true")
     parser.add_argument("--swap-key", action="store_true")
+    parser.add_argument("--deny-authorization", action="store_true")
     parser.add_argument("--port-from", type=int, default=26100)
     parser.add_argument("--target-host", default="127.0.0.1")
     parser.add_argument("--target-port", type=int, required=True)

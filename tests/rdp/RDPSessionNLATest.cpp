@@ -243,3 +243,24 @@ TEST(RDPSessionNLA, AServerThatRequiresItRefusesAClientWithItTurnedOff) {
     EXPECT_EQ(front.lines("selected failure=HYBRID_REQUIRED_BY_SERVER").size(), 1u) << front.logText();
     rdp->cancel();
 }
+
+// The early user authorization result of an extended hybrid connection can refuse a user whose
+// credentials are right: that too is an authentication failure, and the session goes no further.
+TEST(RDPSessionNLA, AnAccessDeniedAuthorizationResultIsAnAuthenticationFailure) {
+    SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
+    CredSSPFront front;
+    CredSSPFront::Options options;
+    options.hybridEx = true;
+    options.denyAuthorization = true;
+    if (!startFront(front, options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    Session session = startSession(front.port(), options.user, options.password);
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty(); }, 30)) << front.logText();
+    EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultRFBAuthFailed}));
+    EXPECT_EQ(front.lines("authorization result=access-denied").size(), 1u) << front.logText();
+    EXPECT_TRUE(front.lines("target").empty());
+    EXPECT_NE(log.text().find("denied this user access"), std::string::npos) << log.text();
+    endSession(session);
+}

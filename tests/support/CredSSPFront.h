@@ -43,6 +43,7 @@ public:
         int credsspVersion = 6;
         bool hybridEx = false;
         bool swapKey = false;
+        bool denyAuthorization = false;  // with hybridEx: the authorization result is ACCESS_DENIED
         int targetPort = 0;
     };
 
@@ -104,6 +105,8 @@ public:
             words.push_back("--hybrid-ex");
         if (options.swapKey)
             words.push_back("--swap-key");
+        if (options.denyAuthorization)
+            words.push_back("--deny-authorization");
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(&word[0]);
