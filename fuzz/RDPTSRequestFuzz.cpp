@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (client.start(&out) != RDPCredSSP::kSend)
         __builtin_trap();
     RDPCredSSP::Step step = client.process(copy.data(), copy.size(), &out);
-    if (step == RDPCredSSP::kFailed && (client.error.empty() || !out.empty()))
+    if (step == RDPCredSSP::kRefused && (client.error.empty() || !out.empty()))
         __builtin_trap();
     if (step == RDPCredSSP::kSend && out.empty())
         __builtin_trap();

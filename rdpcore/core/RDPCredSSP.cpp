@@ -222,7 +222,7 @@ RDPCredSSP::Step RDPCredSSP::fail(const std::string& reason) {
     error = reason;
     m_state = kFinished;
     wipeSecrets();
-    return kFailed;
+    return kRefused;
 }
 
 RDPCredSSP::Step RDPCredSSP::serverError(const TSRequest& request) {

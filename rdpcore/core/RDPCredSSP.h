@@ -54,8 +54,8 @@ class RDPCredSSP {
 public:
     // kSend: send `out`, then feed the server's next TS Request to process().
     // kDone: send `out` (the sealed credentials); the exchange is over.
-    // kFailed: `error` says why, serverErrorCode holds the server's code when it sent one.
-    enum Step { kSend, kDone, kFailed };
+    // kRefused: the exchange failed; `error` says why, serverErrorCode holds the server's code when it sent one.
+    enum Step { kSend, kDone, kRefused };
 
     // serverPublicKey: the subjectPublicKey of the server certificate's SubjectPublicKeyInfo
     // (the BIT STRING's content without its unused-bits byte), as CredSSP binds it.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 // The largest PDU either framing can announce (TPKT: 16 bits; fast path: 15 bits).
@@ -128,22 +129,53 @@ KResult rdpTransport::pollPDU(rdpReceivedPDU* pdu) {
     }
 }
 
+KResult rdpTransport::waitForInput(double deadline) {
+    const double left = deadline - now();
+    if (left <= 0)
+        return KResultTimeout;
+    const KResult waited = m_input->waitForData(std::min(left, 0.25));
+    if (m_aborted)
+        return KResultCancelled;
+    if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout) {
+        m_closed = true;
+        if (waited != KResultEndOfStream)
+            return waited;
+    }
+    return KResultOK;
+}
+
 KResult rdpTransport::readPDU(rdpReceivedPDU* pdu, double deadline) {
     for (;;) {
         const KResult polled = pollPDU(pdu);
         if (polled != 0)
             return polled < 0 ? polled : KResultOK;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        const KResult waited = m_input->waitForData(std::min(left, 0.25));
+        if (const KResult waited = waitForInput(deadline); waited != KResultOK)
+            return waited;
+    }
+}
+
+KResult rdpTransport::readMessage(size_t (*measure)(const uint8_t*, size_t), size_t limit, std::vector<uint8_t>* out,
+                                  double deadline) {
+    for (;;) {
         if (m_aborted)
             return KResultCancelled;
-        if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout) {
-            m_closed = true;
-            if (waited != KResultEndOfStream)
-                return waited;
+        const size_t length = m_buffer.empty() ? 0 : measure(m_buffer.data(), m_buffer.size());
+        if (length == SIZE_MAX || length > limit)
+            return KResultRDPProtocolError;
+        if (length > 0 && m_buffer.size() >= length) {
+            out->assign(m_buffer.begin(), m_buffer.begin() + long(length));
+            m_buffer.erase(m_buffer.begin(), m_buffer.begin() + long(length));
+            return KResultOK;
         }
+        if (m_closed)
+            return KResultEndOfStream;
+        const KResult result = fill();
+        if (result == KResultOK)
+            continue;
+        if (result != KResultNoData)
+            return result;
+        if (const KResult waited = waitForInput(deadline); waited != KResultOK)
+            return waited;
     }
 }
 

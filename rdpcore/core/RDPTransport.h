@@ -44,6 +44,11 @@ public:
     KResult readPDU(rdpReceivedPDU* pdu, double deadline);
     // One PDU when a whole one has arrived: 1 with the PDU, 0 when none is complete yet.
     KResult pollPDU(rdpReceivedPDU* pdu);
+    // Unframed bytes before the RDP framing begins (network-level authentication): one message
+    // whose length `measure` gives from its first bytes (0 while more are needed, SIZE_MAX when
+    // they cannot begin one), at most `limit` bytes, waiting at most until `deadline`.
+    KResult readMessage(size_t (*measure)(const uint8_t*, size_t), size_t limit, std::vector<uint8_t>* out,
+                        double deadline);
 
     void abort();
     bool aborted() const { return m_aborted; }
@@ -60,6 +65,8 @@ private:
     // Moves what the stream has into the buffer without waiting: 0 with bytes, KResultNoData
     // with none, or the end/failure.
     KResult fill();
+    // Waits for input until `deadline`: KResultOK to try again, or why not.
+    KResult waitForInput(double deadline);
     // A whole PDU at the start of the buffer: its length, 0 when more bytes are needed, -1 when
     // the framing is malformed.
     int64_t completeLength(bool* fastPath) const;

@@ -2,6 +2,8 @@
 
 #include "RDPBulk.h"
 #include "RDPConnectionPDU.h"
+#include "RDPCredSSP.h"
+#include "RDPDer.h"
 #include "RDPLicenseClient.h"
 #include "RDPSharePDU.h"
 #include "RDPStandardSecurity.h"
@@ -9,8 +11,11 @@
 #include "RDPUpdateParser.h"
 #include "wStream.h"
 
+#include "KSSLCertificate.h"
 #include "connection/VLRemoteConnector.h"
+#include "core/KData.h"
 #include "core/KInputStream.h"
+#include "core/KLog.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
 
@@ -34,6 +39,29 @@ constexpr uint16_t kServerChannelId = 0x03EA;
 
 // Channel options that change how chunks are flagged.
 constexpr uint32_t kChannelOptionShowProtocol = 0x00200000;
+
+const char kModule[] = "RDPCore";
+
+// The largest TS Request the authentication accepts from the server.
+constexpr size_t kMaxTSRequest = 65536;
+// The Early User Authorization Result of an extended hybrid connection.
+enum : uint32_t { kAuthorizationSuccess = 0x00000000, kAuthorizationAccessDenied = 0x00000005 };
+
+// The subjectPublicKey of a SubjectPublicKeyInfo: the BIT STRING's content after its
+// unused-bits byte, which is what network-level authentication binds to.
+bool subjectPublicKey(const uint8_t* spki, size_t length, std::vector<uint8_t>* out) {
+    rdpder::Reader outer(spki, length);
+    rdpder::Reader info;
+    rdpder::Reader algorithm;
+    rdpder::Reader bits;
+    if (!outer.read(rdpder::kSequence, &info) || !info.read(rdpder::kSequence, &algorithm) || !info.read(0x03, &bits) ||
+        bits.remaining() < 2 || bits.data()[0] != 0)
+        return false;
+    out->assign(bits.data() + 1, bits.data() + bits.remaining());
+    return true;
+}
+
+size_t authorizationResultLength(const uint8_t*, size_t) { return 4; }
 
 }  // namespace
 
@@ -209,8 +237,10 @@ public:
     }
 
     // ---- Receiving, connection phase
-    KResult readPDU(rdpReceivedPDU* pdu, double deadline) {
-        const KResult result = transport->readPDU(pdu, deadline);
+    KResult readPDU(rdpReceivedPDU* pdu, double deadline) { return readFailure(transport->readPDU(pdu, deadline)); }
+
+    // The connection's error for a failed read of the connection phase.
+    KResult readFailure(KResult result) {
         if (result == KResultOK)
             return KResultOK;
         if (result == KResultTimeout)
@@ -244,6 +274,9 @@ public:
     // ---- Connection steps
     KResult negotiate(double deadline);
     KResult startTLS();
+    KResult askCredentials();
+    KResult authenticateNLA(double deadline, bool earlyAuthorization);
+    KResult logonRefused(const std::string& reason);
     KResult connectMCS(double deadline);
     KResult joinChannels(double deadline);
     KResult securityExchange();
@@ -273,10 +306,8 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     uint32_t requested = kRDPProtocolRDP;
     if (settings.tlsSecurity)
         requested |= kRDPProtocolSSL;
-    // Network level authentication is asked for only when the settings want it; the server's
-    // choice of it ends the connection with a clear error while the client cannot do it.
     if (settings.nlaSecurity)
-        requested |= kRDPProtocolSSL | kRDPProtocolHybrid;
+        requested |= kRDPProtocolSSL | kRDPProtocolHybrid | kRDPProtocolHybridEx;
     if (!settings.rdpSecurity && requested == kRDPProtocolRDP)
         return fail(KResultRDPUnsupportedSecurity, "no security protocol is enabled for the connection");
     settings.requestedProtocols = requested;
@@ -303,8 +334,11 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     std::string error;
     if (!confirm.decode(pdu.data.data(), pdu.data.size(), &error))
         return protocolError(error);
-    if (confirm.kind == rdpX224ConnectionConfirm::kFailure)
+    if (confirm.kind == rdpX224ConnectionConfirm::kFailure) {
+        logMessage(kModule, nullptr, 2, "the server refused the security negotiation (failure code %u)",
+                   unsigned(confirm.failureCode));
         return fail(KResultRDPNegotiationFailed, rdpNegotiationFailureText(confirm.failureCode));
+    }
     const uint32_t selected = confirm.kind == rdpX224ConnectionConfirm::kResponse ? confirm.selectedProtocol : 0;
     settings.selectedProtocol = selected;
     if (selected == kRDPProtocolRDP) {
@@ -317,12 +351,18 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     if (selected == kRDPProtocolSSL) {
         if (!(requested & kRDPProtocolSSL))
             return protocolError("the server chose TLS security, which was not offered");
+        if (settings.nlaSecurity)
+            logMessage(kModule, nullptr, 3, "the server did not choose network level authentication, TLS only");
         return startTLS();
     }
-    if (selected & (kRDPProtocolHybrid | kRDPProtocolHybridEx))
-        return fail(KResultRDPUnsupportedSecurity,
-                    "The server requires network level authentication, which this version cannot do yet; allow TLS "
-                    "or standard RDP security on the server or turn network level authentication off.");
+    if (selected == kRDPProtocolHybrid || selected == kRDPProtocolHybridEx) {
+        if (!(requested & selected))
+            return protocolError("the server chose network level authentication, which was not offered");
+        result = startTLS();
+        if (result != KResultOK)
+            return result;
+        return authenticateNLA(deadline, selected == kRDPProtocolHybridEx);
+    }
     return fail(KResultRDPUnsupportedSecurity,
                 "The server chose a security protocol that is not supported (" + std::to_string(selected) + ").");
 }
@@ -344,6 +384,93 @@ KResult rdpInstance::Impl::startTLS() {
         return fail(result, "the connection was cancelled");
     if (result != KResultOK)
         return fail(KResultRDPTLSFailed, "The TLS handshake with the server failed.");
+    return KResultOK;
+}
+
+KResult rdpInstance::Impl::askCredentials() {
+    if ((!settings.username.empty() && !settings.password.empty()) || !ops)
+        return KResultOK;
+    KSmartPtr<KString> user = KString::stringWithUTF8String(settings.username.c_str());
+    KSmartPtr<KString> password = KString::stringWithUTF8String(settings.password.c_str());
+    KSmartPtr<KString> domain = KString::stringWithUTF8String(settings.domain.c_str());
+    if (!ops->authenticate(&user, &password, &domain))
+        return fail(KResultRDPAuthenticationCancelled, "No credentials were given for the server.");
+    settings.username = user ? user->UTF8String() : std::string();
+    settings.password = password ? password->UTF8String() : std::string();
+    settings.domain = domain ? domain->UTF8String() : std::string();
+    return KResultOK;
+}
+
+KResult rdpInstance::Impl::logonRefused(const std::string& reason) {
+    logMessage(kModule, nullptr, 2, "network level authentication: the server refused the logon: %s", reason.c_str());
+    connectError = kRDPConnectErrorAuthenticationFailed;
+    return fail(KResultRFBAuthFailed, reason);
+}
+
+// CredSSP over the TLS connection, bound to the public key of the server's TLS certificate; for
+// an extended hybrid connection the server's authorization result follows.
+KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorization) {
+    KResult result = askCredentials();
+    if (result != KResultOK)
+        return result;
+    KSmartPtr<KSSLCertificate> certificate = transport->peerCertificate();
+    KSmartPtr<KData> spki = certificate ? certificate->publicKeyData() : nullptr;
+    KSmartPtr<KData> der = certificate ? certificate->certificateData() : nullptr;
+    std::vector<uint8_t> publicKey;
+    if (!spki || !der ||
+        !subjectPublicKey(static_cast<const uint8_t*>(spki->bytes()), size_t(spki->length()), &publicKey))
+        return fail(KResultRDPSecurityFailed, "The server's certificate has no public key to authenticate with.");
+    settings.tlsPublicKey = publicKey;
+    const uint8_t* derBytes = static_cast<const uint8_t*>(der->bytes());
+    const std::vector<uint8_t> certificateDer(derBytes, derBytes + der->length());
+
+    RDPCredSSP credssp(settings.username, settings.domain, settings.password, publicKey, certificateDer);
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> in;
+    RDPCredSSP::Step step = credssp.start(&out);
+    int sent = 0;
+    while (step == RDPCredSSP::kSend) {
+        if ((result = sendRaw(out)) != KResultOK)
+            return result;
+        ++sent;
+        const KResult read = transport->readMessage(rdpcredssp::requestLength, kMaxTSRequest, &in, deadline);
+        if ((read == KResultEndOfStream || read == KResultConnectionReset) && sent >= 2)
+            // A server that refuses the NTLM response may just close the connection.
+            return logonRefused("the server closed the connection after the NTLM response");
+        if (read == KResultRDPProtocolError)
+            return protocolError("the server's answer in network level authentication is not a TS Request");
+        if (read != KResultOK)
+            return readFailure(read);
+        step = credssp.process(in.data(), in.size(), &out);
+        OPENSSL_cleanse(in.data(), in.size());
+    }
+    if (step == RDPCredSSP::kRefused) {
+        if (credssp.serverErrorCode != 0)
+            return logonRefused(credssp.error);
+        logMessage(kModule, nullptr, 2, "network level authentication failed: %s", credssp.error.c_str());
+        return fail(KResultRDPSecurityFailed,
+                    "Network level authentication with the server failed: " + credssp.error + ".");
+    }
+    logMessage(kModule, nullptr, 3, "network level authentication: CredSSP version %u, credentials sent",
+               unsigned(credssp.negotiatedVersion()));
+    result = sendRaw(out);
+    OPENSSL_cleanse(out.data(), out.size());
+    if (result != KResultOK)
+        return result;
+    if (!earlyAuthorization)
+        return KResultOK;
+    const KResult read = transport->readMessage(authorizationResultLength, 4, &in, deadline);
+    if (read == KResultEndOfStream || read == KResultConnectionReset)
+        return logonRefused("the server closed the connection instead of authorizing the user");
+    if (read != KResultOK)
+        return readFailure(read);
+    const uint32_t authorization =
+        uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    if (authorization == kAuthorizationAccessDenied)
+        return logonRefused("the server denied this user access (early user authorization)");
+    if (authorization != kAuthorizationSuccess)
+        return protocolError("the server's early user authorization result is unknown (" +
+                             std::to_string(authorization) + ")");
     return KResultOK;
 }
 
@@ -449,15 +576,10 @@ KResult rdpInstance::Impl::securityExchange() {
 }
 
 KResult rdpInstance::Impl::sendClientInfo() {
-    if (settings.autoLogonEnabled && (settings.username.empty() || settings.password.empty()) && ops) {
-        KSmartPtr<KString> user = KString::stringWithUTF8String(settings.username.c_str());
-        KSmartPtr<KString> password = KString::stringWithUTF8String(settings.password.c_str());
-        KSmartPtr<KString> domain = KString::stringWithUTF8String(settings.domain.c_str());
-        if (!ops->authenticate(&user, &password, &domain))
-            return fail(KResultRDPAuthenticationCancelled, "No credentials were given for the server.");
-        settings.username = user ? user->UTF8String() : std::string();
-        settings.password = password ? password->UTF8String() : std::string();
-        settings.domain = domain ? domain->UTF8String() : std::string();
+    if (settings.autoLogonEnabled) {
+        const KResult asked = askCredentials();
+        if (asked != KResultOK)
+            return asked;
     }
     std::vector<uint8_t> info = rdpClientInfo(settings, clientRandom);
     const KResult result = sendOnChannel(settings.ioChannelId, info.data(), info.size(), kSecInfoPkt);
@@ -1006,6 +1128,7 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
         code = kRDPConnectErrorMCSConnectInitialError;
         break;
     case KResultRDPAuthenticationCancelled:
+    case KResultRFBAuthFailed:
         code = kRDPConnectErrorAuthenticationFailed;
         break;
     case KResultRDPTransportFailed:

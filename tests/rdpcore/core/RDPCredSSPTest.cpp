@@ -533,7 +533,7 @@ TEST(RDPCredSSP, FailuresEndTheExchangeWithTheirReason) {
         RDPCredSSP client("alice", "TEST", c.password, c.otherKey ? certificateB().publicKey : cert.publicKey,
                           c.otherCertificate ? certificateB().der : cert.der);
         Outcome o = run(&client, &server);
-        EXPECT_EQ(o.step, RDPCredSSP::kFailed) << c.what;
+        EXPECT_EQ(o.step, RDPCredSSP::kRefused) << c.what;
         EXPECT_FALSE(o.error.empty()) << c.what;
         EXPECT_EQ(o.serverFailure, c.serverFailure) << c.what;
         EXPECT_EQ(o.serverErrorCode, c.serverCode) << c.what;
@@ -558,7 +558,7 @@ TEST(RDPCredSSP, ClientRefusesOutOfOrderAndMalformedAnswers) {
         RDPCredSSP client("alice", "TEST", "Secret-1", cert.publicKey, cert.der);
         Bytes out;
         Bytes junk = {0x30, 0x00};
-        EXPECT_EQ(client.process(junk.data(), junk.size(), &out), RDPCredSSP::kFailed);
+        EXPECT_EQ(client.process(junk.data(), junk.size(), &out), RDPCredSSP::kRefused);
     }
     {
         RDPCredSSP client("alice", "TEST", "Secret-1", cert.publicKey, cert.der);
@@ -570,7 +570,7 @@ TEST(RDPCredSSP, ClientRefusesOutOfOrderAndMalformedAnswers) {
         r.version = 6;
         r.negoTokens.push_back(reject.encode());
         Bytes der = r.encode();
-        EXPECT_EQ(client.process(der.data(), der.size(), &out), RDPCredSSP::kFailed);
+        EXPECT_EQ(client.process(der.data(), der.size(), &out), RDPCredSSP::kRefused);
         EXPECT_NE(client.error.find("rejected"), std::string::npos);
         EXPECT_TRUE(out.empty());
     }
@@ -583,14 +583,14 @@ TEST(RDPCredSSP, ClientRefusesOutOfOrderAndMalformedAnswers) {
         r.hasErrorCode = true;
         r.errorCode = 0xc0000234;
         Bytes der = r.encode();
-        EXPECT_EQ(client.process(der.data(), der.size(), &out), RDPCredSSP::kFailed);
+        EXPECT_EQ(client.process(der.data(), der.size(), &out), RDPCredSSP::kRefused);
         EXPECT_EQ(client.serverErrorCode, 0xc0000234u);
         EXPECT_NE(client.error.find("locked"), std::string::npos);
     }
     {
         RDPCredSSP client("alice", "TEST", "Secret-1", Bytes(), cert.der);
         Bytes out;
-        EXPECT_EQ(client.start(&out), RDPCredSSP::kFailed);
+        EXPECT_EQ(client.start(&out), RDPCredSSP::kRefused);
     }
 }
 
