@@ -1,0 +1,316 @@
+#include "RDPGdiGraphics.h"
+
+#include "RDPColor.h"
+#include "RDPGdi.h"
+#include "RDPInterleaved.h"
+#include "RDPNSCodec.h"
+
+#include "rdpInstance.h"
+#include "rdpOrders.h"
+
+#include "core/KLog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kTag = "graphics";
+
+// A decoded bitmap never takes more than this (a 8192 x 8192 32-bit image).
+constexpr uint64_t kMaxBitmapBytes = uint64_t(8192) * 8192 * 4;
+
+bool validDepth(uint32_t bpp) { return bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
+
+uint64_t imageBytes(uint64_t width, uint64_t height, uint32_t bpp) { return width * height * ((bpp + 7) / 8); }
+
+void freeSurface(gdiBitmap* bitmap) {
+    if (bitmap->hdc) {
+        if (bitmap->previous)
+            gdi_select_object(bitmap->hdc, bitmap->previous);
+        rdpGdi_free_drawing_context(bitmap->hdc);
+    }
+    if (bitmap->bitmap)
+        gdi_delete_object(bitmap->bitmap);
+    bitmap->hdc = nullptr;
+    bitmap->bitmap = nullptr;
+    bitmap->previous = nullptr;
+}
+
+// Makes hdc and bitmap from a GDI bitmap (taken over); false, with nothing kept, without one.
+bool attachSurface(gdiBitmap* target, rdpGdi* gdi, gdi_bitmap* bitmap) {
+    if (!bitmap)
+        return false;
+    gdi_drawing_context* dc = gdi_dc_new_compatible(gdi->hdc);
+    if (!dc) {
+        gdi_delete_object(bitmap);
+        return false;
+    }
+    gdi_select_object(dc, bitmap);
+    target->hdc = dc;
+    target->bitmap = bitmap;
+    target->previous = nullptr;
+    return true;
+}
+
+}  // namespace
+
+gdi_bitmap* gdi_create_bitmap(rdpGdi* gdi, int32_t width, int32_t height, int32_t srcBpp, const uint8_t* data) {
+    if (!gdi || !data || width < 0 || height < 0)
+        return nullptr;
+    uint8_t* pixels = image_convert(data, nullptr, width, height, srcBpp, gdi->dstBpp, gdi->clrconv);
+    if (pixels == data) {
+        // No conversion between these depths; equal pixel sizes are taken as they are.
+        if ((srcBpp + 7) / 8 != gdi->bytesPerPixel)
+            return nullptr;
+        const size_t bytes = size_t(imageBytes(uint64_t(width), uint64_t(height), uint32_t(srcBpp)));
+        pixels = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+        if (!pixels)
+            return nullptr;
+        std::memcpy(pixels, data, bytes);
+    }
+    if (!pixels)
+        return nullptr;
+    gdi_bitmap* bitmap = gdi_bitmap_new(width, height, gdi->dstBpp, pixels);
+    if (!bitmap)
+        image_free(pixels);
+    return bitmap;
+}
+
+gdiBitmap::gdiBitmap(rdpGdi* gdi, int32_t w, int32_t h, int32_t dataBpp, const uint8_t* pixels) {
+    if (!gdi || w < 0 || h < 0)
+        return;
+    width = uint32_t(w);
+    height = uint32_t(h);
+    bpp = uint32_t(gdi->dstBpp);
+    right = uint16_t(w > 0 ? w - 1 : 0);
+    bottom = uint16_t(h > 0 ? h - 1 : 0);
+    gdi_bitmap* surface =
+        pixels ? gdi_create_bitmap(gdi, w, h, dataBpp, pixels) : gdi_bitmap_new_compatible(gdi->hdc, w, h);
+    attachSurface(this, gdi, surface);
+}
+
+gdiBitmap::~gdiBitmap() { freeSurface(this); }
+
+bool gdiBitmap::New(rdpContext* context) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || width > GDI_BITMAP_MAX_SIDE || height > GDI_BITMAP_MAX_SIDE)
+        return false;
+    freeSurface(this);
+    gdi_bitmap* surface = nullptr;
+    if (data) {
+        // The decoded data must cover the whole image in its own depth.
+        if (!validDepth(bpp) || imageBytes(width, height, bpp) > length)
+            return false;
+        surface = gdi_create_bitmap(gdi, int32_t(width), int32_t(height), int32_t(bpp), data);
+    } else {
+        surface = gdi_bitmap_new_compatible(gdi->hdc, int32_t(width), int32_t(height));
+    }
+    return attachSurface(this, gdi, surface);
+}
+
+void gdiBitmap::Free(rdpContext*) { freeSurface(this); }
+
+bool gdiBitmap::Paint(rdpContext* context) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || !gdi->primary || !hdc || !bitmap || right < left || bottom < top)
+        return false;
+    return false;
+}
+
+bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, uint32_t h, uint32_t depth,
+                           uint32_t srcLength, bool isCompressed, uint32_t codecId) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || w == 0 || h == 0 || w > GDI_BITMAP_MAX_SIDE || h > GDI_BITMAP_MAX_SIDE)
+        return false;
+    // NSCodec always decodes to 32-bit pixels.
+    const uint32_t outBpp = codecId == GDI_BITMAP_CODEC_NSCODEC ? 32 : depth;
+    if (!validDepth(outBpp))
+        return false;
+    const uint64_t size = imageBytes(w, h, outBpp);
+    if (size > kMaxBitmapBytes)
+        return false;
+    if (!data || length != size) {
+        auto* grown = static_cast<uint8_t*>(std::realloc(data, size_t(size)));
+        if (!grown)
+            return false;
+        data = grown;
+        length = uint32_t(size);
+    }
+    bool decoded = true;
+    switch (codecId) {
+    case GDI_BITMAP_CODEC_UNDECODED:
+        // Nothing to decode: shown black rather than whatever the buffer held before.
+        std::memset(data, 0, size_t(size));
+        break;
+    case GDI_BITMAP_CODEC_REMOTEFX:
+        logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: rfx Decompression Failed\n");
+        decoded = false;
+        break;
+    case GDI_BITMAP_CODEC_NSCODEC:
+        if (!gdi->nsc || !src ||
+            nsc_decode_message(gdi->nsc, uint16_t(depth), uint16_t(w), uint16_t(h), src, srcLength) != 1 ||
+            !gdi->nsc->BitmapData || gdi->nsc->BitmapDataLength < size) {
+            decoded = false;
+            break;
+        }
+        image_flip_bpp(gdi->nsc->BitmapData, data, int(w), int(h), 32);
+        break;
+    default:
+        if (!src) {
+            decoded = false;
+        } else if (isCompressed) {
+            if (!bitmap_decompress(src, data, int(w), int(h), srcLength, int(depth), int(depth),
+                                   gdi->clrconv && gdi->clrconv->invert)) {
+                logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: Bitmap Decompression Failed\n");
+                decoded = false;
+            }
+        } else if (srcLength < size) {
+            decoded = false;
+        } else {
+            // Bitmap data arrives bottom-up.
+            image_flip_bpp(src, data, int(w), int(h), int(depth));
+        }
+        break;
+    }
+    width = w;
+    height = h;
+    bpp = outBpp;
+    compressed = false;
+    return decoded;
+}
+
+bool gdiBitmap::SetSurface(rdpContext* context, bool primary) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi)
+        return false;
+    gdi->drawing = primary ? gdi->primary : this;
+    return true;
+}
+
+void bitmap_set_surface(rdpContext* context, rdpBitmap* bitmap, bool primary) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi)
+        return;
+    if (primary || !bitmap)
+        gdi->drawing = gdi->primary;
+    else
+        bitmap->SetSurface(context, false);
+}
+
+gdiGlyph::~gdiGlyph() {
+    if (hdc) {
+        if (previous)
+            gdi_select_object(hdc, previous);
+        rdpGdi_free_drawing_context(hdc);
+    }
+    if (bitmap)
+        gdi_delete_object(bitmap);
+}
+
+bool gdiGlyph::New(rdpContext*) {
+    if (hdc || cx > GDI_BITMAP_MAX_SIDE || cy > GDI_BITMAP_MAX_SIDE)
+        return false;
+    // The glyph bits must cover every row.
+    const uint64_t needed = uint64_t((cx + 7) / 8) * cy;
+    if (needed > cb || (needed > 0 && !aj))
+        return false;
+    uint8_t* mask = glyph_convert(int(cx), int(cy), aj);
+    if (!mask)
+        return false;
+    gdi_bitmap* glyphBitmap = gdi_bitmap_new(int32_t(cx), int32_t(cy), 1, mask);
+    gdi_drawing_context* dc = gdi_dc_new();
+    if (!glyphBitmap || !dc) {
+        if (glyphBitmap)
+            gdi_delete_object(glyphBitmap);
+        else
+            image_free(mask);
+        if (dc)
+            rdpGdi_free_drawing_context(dc);
+        return false;
+    }
+    glyphBitmap->bytesPerPixel = 1;
+    glyphBitmap->bitsPerPixel = 1;
+    glyphBitmap->scanline = int32_t(cx);
+    dc->bytesPerPixel = 1;
+    dc->bitsPerPixel = 1;
+    gdi_select_object(dc, glyphBitmap);
+    hdc = dc;
+    bitmap = glyphBitmap;
+    previous = nullptr;
+    return true;
+}
+
+bool gdiGlyph::Draw(rdpContext* context, int32_t, int32_t) {
+    rdpGdi* gdi = gdi_from_context(context);
+    return gdi && gdi->drawing && bitmap && false;
+}
+
+rdpBitmap* gdi_bitmap_alloc(rdpContext*) { return new gdiBitmap(); }
+
+rdpGlyph* gdi_glyph_alloc(rdpContext*) { return new gdiGlyph(); }
+
+void gdi_register_graphics(rdpGraphics* graphics) {
+    if (!graphics)
+        return;
+    graphics->bitmapNew = gdi_bitmap_alloc;
+    graphics->glyphNew = gdi_glyph_alloc;
+    graphics->glyphBeginDraw = gdi_glyph_begin_draw;
+    graphics->glyphEndDraw = gdi_glyph_end_draw;
+}
+
+void gdi_glyph_begin_draw(rdpContext* context, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t textColor,
+                          uint32_t fillColor) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || !gdi->drawing || !gdi->drawing->hdc)
+        return;
+    const uint32_t text = color_convert(textColor, gdi->srcBpp, gdi->clrconv);
+    const uint32_t fill = color_convert(fillColor, gdi->srcBpp, gdi->clrconv);
+    gdi_brush* brush = gdi_brush_new_solid(fill);
+    if (brush) {
+        gdi_rect rect;
+        gdi_xywh_to_rect(x, y, w, h, &rect);
+        gdi_fill_rect(gdi->drawing->hdc, &rect, brush);
+        gdi_delete_object(brush);
+    }
+    gdi->textColor = gdi_set_text_color(gdi->drawing->hdc, text);
+}
+
+void gdi_glyph_end_draw(rdpContext* context, int32_t, int32_t, int32_t, int32_t, uint32_t textColor) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || !gdi->drawing || !gdi->drawing->hdc)
+        return;
+    gdi->textColor = gdi_set_text_color(gdi->drawing->hdc, color_convert(textColor, gdi->srcBpp, gdi->clrconv));
+}
+
+bool gdi_bitmap_update_rectangle(rdpContext* context, gdiBitmap* scratch, const BITMAP_DATA* rect) {
+    rdpGdi* gdi = gdi_from_context(context);
+    if (!gdi || !gdi->primary || !scratch || !rect)
+        return false;
+    // The destination must start inside the frame buffer; what passes its far edges is clipped.
+    if (rect->destRight < rect->destLeft || rect->destBottom < rect->destTop ||
+        rect->destLeft >= uint32_t(gdi->width) || rect->destTop >= uint32_t(gdi->height) ||
+        rect->destRight > GDI_BITMAP_MAX_SIDE || rect->destBottom > GDI_BITMAP_MAX_SIDE)
+        return false;
+    if (!scratch->Decompress(context, rect->bitmapDataStream, rect->width, rect->height, rect->bitsPerPixel,
+                             rect->bitmapLength, rect->compressed != 0, GDI_BITMAP_CODEC_NONE))
+        return false;
+    bitmap_set_rectangle(scratch, uint16_t(rect->destLeft), uint16_t(rect->destTop), uint16_t(rect->destRight),
+                         uint16_t(rect->destBottom));
+    scratch->Free(context);
+    if (!scratch->New(context))
+        return false;
+    return scratch->Paint(context);
+}
+
+bool gdi_bitmap_update(rdpContext* context, const BITMAP_UPDATE* update) {
+    if (!update || (update->number > 0 && !update->rectangles))
+        return false;
+    gdiBitmap scratch;
+    for (uint32_t i = 0; i < update->number; i++) {
+        if (!gdi_bitmap_update_rectangle(context, &scratch, &update->rectangles[i]))
+            return false;
+    }
+    return true;
+}
