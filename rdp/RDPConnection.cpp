@@ -703,8 +703,21 @@ void RDPConnection::releaseSession() {
         update->SurfaceFrameMarker.clear();
         update->pointer = rdpPointerUpdate{};
     }
-    // The frame buffer keeps showing the last picture; its bitmap stays with it until the next
-    // attempt's renderer replaces it.
+    // The renderer goes with its session; the frame buffer keeps showing a copy of the last
+    // picture until the next attempt's renderer replaces it.
+    if (m_frameBuffer && m_frameBitmap) {
+        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+        const KIntSize size = m_frameBitmap->size();
+        KSmartPtr<KBitmap> last =
+            m_frameBitmap->pixels() && size.width > 0 && size.height > 0
+                ? KBitmap::bitmapWithPixels(m_frameBitmap->format(), size.width, size.height,
+                                            m_frameBitmap->bytesPerRow(), false, m_frameBitmap->pixels(), true)
+                : nullptr;
+        m_frameBuffer->setBitmap(last.get());
+        m_frameBitmap = nullptr;
+    }
+    if (m_frameSource)
+        m_frameSource->detach();
     m_frameSource = nullptr;
     m_instance = nullptr;
 }

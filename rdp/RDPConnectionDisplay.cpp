@@ -2,6 +2,7 @@
 #include "RDPConnection.h"
 
 #include "RDPColor.h"
+#include "rdpGraphics.h"
 #include "rdpOrders.h"
 
 #include "connection/MVLPLayerFactory.h"
@@ -71,7 +72,17 @@ void RDPConnection::applyOrderSupport(rdpSettings* core, bool proxyMode) {
         core->brushSupportLevel = 0;
 }
 
-KSmartPtr<RDPFrameSource> RDPConnection::makeFrameSource(rdpInstance*, uint32_t) { return nullptr; }
+KSmartPtr<RDPFrameSource> RDPConnection::makeFrameSource(rdpInstance* instance, uint32_t flags) {
+    KSmartPtr<RDPGdiFrameSource> source = RDPGdiFrameSource::sourceForContext(instance->context(), flags);
+    // A renderer that draws none of the server's bitmap updates would leave the screen black
+    // and the first frame unreported: the session then runs without one.
+    if (source && instance->update()->BitmapUpdate.empty()) {
+        logMessage(kModule, this, 2, "the renderer draws no bitmap updates");
+        source->detach();
+        return nullptr;
+    }
+    return KSmartPtr<RDPFrameSource>(source.get());
+}
 
 KSmartPtr<RFBFramebuffer> RDPConnection::frameBuffer() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -105,6 +116,8 @@ bool RDPConnection::setUpDisplay(rdpInstance* instance) {
         return false;
     }
     m_frameBitmap = kNew<KBitmapRDPGDI>(m_frameSource.get());
+    if (rdpContext* context = instance->context(); context && context->graphics)
+        context->graphics->pointerCallbacks = static_cast<MRDPPointerCallbacks*>(this);
     if (m_frameBuffer) {
         logMessage(kModule, this, 3, "using existing FB");
     } else {

@@ -36,6 +36,41 @@ public:
     // A frame buffer of the new size; false when it could not be made.
     virtual bool resizeFrame(int32_t width, int32_t height) = 0;
     virtual void frameMarker() {}
+    // Lets go of the renderer before the session it belongs to goes; the source then has no
+    // frame buffer.
+    virtual void detach() {}
+};
+
+struct rdpContext;
+struct rdpGdi;
+
+K_CLASS_STATICS(RDPGdiFrameSource);
+
+// The GDI renderer of one attempt as a frame source.
+class RDPGdiFrameSource : public KInherits<RDPFrameSource, RDPGdiFrameSource_statics::typeNameVal> {
+public:
+    // A renderer for the context (rdpGdi::create with the format flags), stored in the context's
+    // renderer slot; null when it cannot be made.
+    static KSmartPtr<RDPGdiFrameSource> sourceForContext(rdpContext* context, uint32_t flags);
+    // Takes over the caller's reference to the renderer.
+    explicit RDPGdiFrameSource(rdpGdi* gdi);
+    ~RDPGdiFrameSource() override;
+
+    rdpGdi* gdi() const { return m_gdi; }
+
+    int32_t frameWidth() override;
+    int32_t frameHeight() override;
+    int32_t frameBitsPerPixel() override;
+    uint32_t frameFormat() override;
+    uint8_t* framePixels() override;
+    void resetInvalid() override;
+    void invalidRects(std::vector<KIntRect>* rects) override;
+    bool resizeFrame(int32_t width, int32_t height) override;
+    void frameMarker() override;
+    void detach() override;
+
+private:
+    rdpGdi* m_gdi;
 };
 
 K_CLASS_STATICS(KBitmapRDPGDI);
