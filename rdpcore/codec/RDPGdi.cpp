@@ -1,8 +1,11 @@
 #include "RDPGdi.h"
 
+#include "RDPCache.h"
 #include "RDPGdiGraphics.h"
 #include "RDPGdiOrders.h"
+#include "RDPGdiShape.h"
 #include "RDPNSCodec.h"
+#include "RDPRemoteFX.h"
 
 #include "rdpGraphics.h"
 #include "rdpInstance.h"
@@ -42,6 +45,7 @@ rdpGdi::~rdpGdi() {
     if (hdc)
         rdpGdi_free_drawing_context(hdc);
     nsc_context_free(nsc);
+    rfx_context_free(rfx);
     color_conv_free(clrconv);
     if (context && context->graphics == m_ownGraphics)
         context->graphics = nullptr;
@@ -113,7 +117,11 @@ bool rdpGdi::init(rdpContext* ctx, uint32_t flags) {
     inGfxFrame = 0;
     graphicsReset = 0;
     nsc = nsc_context_new();
-    return nsc != nullptr;
+    rfx = rfx_context_new(0);
+    if (!nsc || !rfx)
+        return false;
+    rfx_context_reset(rfx, uint32_t(width), uint32_t(height));
+    return true;
 }
 
 bool rdpGdi::initPrimary() {
@@ -160,15 +168,71 @@ bool rdpGdi::resize(int32_t newWidth, int32_t newHeight) {
     delete primary;
     primary = nullptr;
     primaryBuffer = nullptr;
+    if (rfx)
+        rfx_context_reset(rfx, uint32_t(width), uint32_t(height));
     return initPrimary();
 }
+
+namespace {
+
+gdi_drawing_context* drawingContext(rdpContext* context) {
+    rdpGdi* gdi = gdi_from_context(context);
+    return gdi && gdi->drawing ? gdi->drawing->hdc : nullptr;
+}
+
+template <class Order>
+using DrawFn = bool (*)(gdi_drawing_context*, const Order*, int, const rdp_color_conv*);
+
+// Draws an order of the line and fill family into the current drawing surface.
+template <class Order>
+void drawOrder(rdpContext* context, const Order* order, DrawFn<Order> draw) {
+    rdpGdi* gdi = gdi_from_context(context);
+    gdi_drawing_context* hdc = drawingContext(context);
+    if (hdc && order)
+        draw(hdc, order, gdi->srcBpp, gdi->clrconv);
+}
+
+}  // namespace
 
 void rdpGdi::registerUpdateCallbacks() {
     rdpUpdate* update = context->update;
     if (!update)
         return;
-    update->primary.DstBlt.append([](rdpContext* c, const DSTBLT_ORDER* o) { gdi_on_dst_blt(c, o); });
-    update->primary.ScrBlt.append([](rdpContext* c, const SCRBLT_ORDER* o) { gdi_on_scr_blt(c, o); });
+    rdpPrimaryUpdate& primaryUpdate = update->primary;
+    // The palette handler is given the renderer itself; the others find it through the context.
+    update->Palette.append([this](const PALETTE_UPDATE* palette) { gdi_apply_palette(clrconv, palette); });
+    update->SetBounds.append([](rdpContext* c, const rdpBounds* bounds) {
+        if (gdi_drawing_context* target = drawingContext(c))
+            gdi_apply_bounds(target, bounds);
+    });
+    primaryUpdate.DstBlt.append([](rdpContext* c, const DSTBLT_ORDER* o) { gdi_on_dst_blt(c, o); });
+    primaryUpdate.ScrBlt.append([](rdpContext* c, const SCRBLT_ORDER* o) { gdi_on_scr_blt(c, o); });
+    primaryUpdate.OpaqueRect.append(
+        [](rdpContext* c, const OPAQUE_RECT_ORDER* o) { drawOrder(c, o, gdi_draw_opaque_rect); });
+    primaryUpdate.MultiOpaqueRect.append(
+        [](rdpContext* c, const MULTI_OPAQUE_RECT_ORDER* o) { drawOrder(c, o, gdi_draw_multi_opaque_rect); });
+    primaryUpdate.LineTo.append([](rdpContext* c, const LINE_TO_ORDER* o) { drawOrder(c, o, gdi_draw_line_to); });
+    primaryUpdate.Polyline.append([](rdpContext* c, const POLYLINE_ORDER* o) { drawOrder(c, o, gdi_draw_polyline); });
+    primaryUpdate.EllipseSC.append(
+        [](rdpContext* c, const ELLIPSE_SC_ORDER* o) { drawOrder(c, o, gdi_draw_ellipse_sc); });
+    primaryUpdate.EllipseCB.append(
+        [](rdpContext* c, const ELLIPSE_CB_ORDER* o) { drawOrder(c, o, gdi_draw_ellipse_cb); });
+
+    rdpCache* cache = context->cache;
+    if (!cache || !cache->brush || !cache->glyph || !cache->bitmap || !cache->offscreen || !cache->palette)
+        return;
+    cache->brush->PatBlt.append([](rdpContext* c, const PATBLT_ORDER* o) { gdi_on_pat_blt(c, o); });
+    cache->brush->PolygonSC.append(
+        [](rdpContext* c, const POLYGON_SC_ORDER* o) { drawOrder(c, o, gdi_draw_polygon_sc); });
+    cache->brush->PolygonCB.append(
+        [](rdpContext* c, const POLYGON_CB_ORDER* o) { drawOrder(c, o, gdi_draw_polygon_cb); });
+    brush_cache_register_callbacks(context);
+    glyph_cache_register_callbacks(context);
+    cache->bitmap->MemBlt.append([](rdpContext* c, const MEMBLT_ORDER* o) { gdi_on_mem_blt(c, o); });
+    cache->bitmap->Mem3Blt.append([](rdpContext* c, const MEM3BLT_ORDER* o) { gdi_on_mem3_blt(c, o); });
+    bitmap_cache_register_callbacks(context);
+    offscreen_cache_register_callbacks(context);
+    palette_cache_register_callbacks(context);
 }
 
 // ---- Geometry ----
@@ -271,18 +335,33 @@ int gdi_move_to(gdi_drawing_context* context, int32_t x, int32_t y, gdi_point* p
     return 1;
 }
 
+namespace {
+
+// Indexed by ((bitsPerPixel + 1) / 8) mod 5: 8 bits, 15 and 16 bits, and 32 bits have entries.
+using LineFn = int (*)(gdi_drawing_context*, int32_t, int32_t);
+using FillFn = int (*)(gdi_drawing_context*, int32_t, int32_t, int32_t, int32_t, const gdi_brush*);
+const LineFn kLineTo[5] = {nullptr, gdi_line_to_8, gdi_line_to_16, nullptr, gdi_line_to_32};
+const FillFn kFillRect[5] = {nullptr, gdi_fill_rect_8, gdi_fill_rect_16, nullptr, gdi_fill_rect_32};
+
+int depthIndex(const gdi_drawing_context* context) {
+    const int index = ((context->bitsPerPixel + 1) / 8) % 5;
+    return index < 0 ? 0 : index;
+}
+
+}  // namespace
+
 int gdi_line_to(gdi_drawing_context* context, int32_t x, int32_t y) {
-    (void)context;
-    (void)x;
-    (void)y;
-    return 0;
+    if (!context)
+        return 0;
+    const LineFn fn = kLineTo[depthIndex(context)];
+    return fn ? fn(context, x, y) : 0;
 }
 
 int gdi_fill_rect(gdi_drawing_context* context, const gdi_rect* rect, gdi_brush* brush) {
-    (void)context;
-    (void)rect;
-    (void)brush;
-    return 0;
+    if (!context || !rect)
+        return 0;
+    const FillFn fn = kFillRect[depthIndex(context)];
+    return fn ? fn(context, rect->left, rect->top, rect->right, rect->bottom, brush) : 0;
 }
 
 int gdi_invalidate_region(gdi_drawing_context* context, int32_t x, int32_t y, int32_t width, int32_t height) {

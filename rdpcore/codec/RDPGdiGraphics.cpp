@@ -2,8 +2,10 @@
 
 #include "RDPColor.h"
 #include "RDPGdi.h"
+#include "RDPGdiRop.h"
 #include "RDPInterleaved.h"
 #include "RDPNSCodec.h"
+#include "RDPRemoteFX.h"
 
 #include "rdpInstance.h"
 #include "rdpOrders.h"
@@ -52,6 +54,29 @@ bool attachSurface(gdiBitmap* target, rdpGdi* gdi, gdi_bitmap* bitmap) {
     target->bitmap = bitmap;
     target->previous = nullptr;
     return true;
+}
+
+// A RemoteFX bitmap fits in the message's first tile: its blue, green and red bytes become
+// packed 3-byte pixels, rows top-down.
+bool decodeRemoteFX(rdpGdi* gdi, const uint8_t* src, uint32_t srcLength, uint32_t w, uint32_t h, uint8_t* out) {
+    if (!gdi->rfx || !src || w > uint32_t(RFX_TILE_SIZE) || h > uint32_t(RFX_TILE_SIZE))
+        return false;
+    rfx_context_set_pixel_format(gdi->rfx, 0);
+    RFX_MESSAGE* message = rfx_process_message(gdi->rfx, src, srcLength);
+    if (!message)
+        return false;
+    const RFX_TILE* tile = rfx_message_get_tile(message, 0);
+    const bool ok = tile && tile->data;
+    if (ok) {
+        for (uint32_t y = 0; y < h; y++) {
+            const uint8_t* row = tile->data + size_t(y) * RFX_TILE_STRIDE;
+            uint8_t* dst = out + size_t(y) * w * 3;
+            for (uint32_t x = 0; x < w; x++)
+                std::memcpy(dst + x * 3, row + x * 4, 3);
+        }
+    }
+    rfx_release_message(gdi->rfx, message);
+    return ok;
 }
 
 }  // namespace
@@ -116,7 +141,10 @@ bool gdiBitmap::Paint(rdpContext* context) {
     rdpGdi* gdi = gdi_from_context(context);
     if (!gdi || !gdi->primary || !hdc || !bitmap || right < left || bottom < top)
         return false;
-    return false;
+    // A rectangle larger than the decoded image takes only what the image has.
+    const int32_t w = std::min<int32_t>(int32_t(right) - left + 1, bitmap->width);
+    const int32_t h = std::min<int32_t>(int32_t(bottom) - top + 1, bitmap->height);
+    return BitBlt(gdi->primary->hdc, left, top, w, h, hdc, 0, 0, GDI_SRCCOPY) == 0;
 }
 
 bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, uint32_t h, uint32_t depth,
@@ -124,8 +152,12 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
     rdpGdi* gdi = gdi_from_context(context);
     if (!gdi || w == 0 || h == 0 || w > GDI_BITMAP_MAX_SIDE || h > GDI_BITMAP_MAX_SIDE)
         return false;
-    // NSCodec always decodes to 32-bit pixels.
-    const uint32_t outBpp = codecId == GDI_BITMAP_CODEC_NSCODEC ? 32 : depth;
+    // NSCodec always decodes to 32-bit pixels, RemoteFX to packed 24-bit ones.
+    uint32_t outBpp = depth;
+    if (codecId == GDI_BITMAP_CODEC_NSCODEC)
+        outBpp = 32;
+    else if (codecId == GDI_BITMAP_CODEC_REMOTEFX)
+        outBpp = 24;
     if (!validDepth(outBpp))
         return false;
     const uint64_t size = imageBytes(w, h, outBpp);
@@ -145,8 +177,9 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         std::memset(data, 0, size_t(size));
         break;
     case GDI_BITMAP_CODEC_REMOTEFX:
-        logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: rfx Decompression Failed\n");
-        decoded = false;
+        decoded = decodeRemoteFX(gdi, src, srcLength, w, h, data);
+        if (!decoded)
+            logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: rfx Decompression Failed\n");
         break;
     case GDI_BITMAP_CODEC_NSCODEC:
         if (!gdi->nsc || !src ||
@@ -242,9 +275,11 @@ bool gdiGlyph::New(rdpContext*) {
     return true;
 }
 
-bool gdiGlyph::Draw(rdpContext* context, int32_t, int32_t) {
+bool gdiGlyph::Draw(rdpContext* context, int32_t xDst, int32_t yDst) {
     rdpGdi* gdi = gdi_from_context(context);
-    return gdi && gdi->drawing && bitmap && false;
+    if (!gdi || !gdi->drawing || !gdi->drawing->hdc || !hdc || !bitmap)
+        return false;
+    return BitBlt(gdi->drawing->hdc, xDst, yDst, bitmap->width, bitmap->height, hdc, 0, 0, GDI_DSPDxax) == 0;
 }
 
 rdpBitmap* gdi_bitmap_alloc(rdpContext*) { return new gdiBitmap(); }
@@ -282,35 +317,4 @@ void gdi_glyph_end_draw(rdpContext* context, int32_t, int32_t, int32_t, int32_t,
     if (!gdi || !gdi->drawing || !gdi->drawing->hdc)
         return;
     gdi->textColor = gdi_set_text_color(gdi->drawing->hdc, color_convert(textColor, gdi->srcBpp, gdi->clrconv));
-}
-
-bool gdi_bitmap_update_rectangle(rdpContext* context, gdiBitmap* scratch, const BITMAP_DATA* rect) {
-    rdpGdi* gdi = gdi_from_context(context);
-    if (!gdi || !gdi->primary || !scratch || !rect)
-        return false;
-    // The destination must start inside the frame buffer; what passes its far edges is clipped.
-    if (rect->destRight < rect->destLeft || rect->destBottom < rect->destTop ||
-        rect->destLeft >= uint32_t(gdi->width) || rect->destTop >= uint32_t(gdi->height) ||
-        rect->destRight > GDI_BITMAP_MAX_SIDE || rect->destBottom > GDI_BITMAP_MAX_SIDE)
-        return false;
-    if (!scratch->Decompress(context, rect->bitmapDataStream, rect->width, rect->height, rect->bitsPerPixel,
-                             rect->bitmapLength, rect->compressed != 0, GDI_BITMAP_CODEC_NONE))
-        return false;
-    bitmap_set_rectangle(scratch, uint16_t(rect->destLeft), uint16_t(rect->destTop), uint16_t(rect->destRight),
-                         uint16_t(rect->destBottom));
-    scratch->Free(context);
-    if (!scratch->New(context))
-        return false;
-    return scratch->Paint(context);
-}
-
-bool gdi_bitmap_update(rdpContext* context, const BITMAP_UPDATE* update) {
-    if (!update || (update->number > 0 && !update->rectangles))
-        return false;
-    gdiBitmap scratch;
-    for (uint32_t i = 0; i < update->number; i++) {
-        if (!gdi_bitmap_update_rectangle(context, &scratch, &update->rectangles[i]))
-            return false;
-    }
-    return true;
 }

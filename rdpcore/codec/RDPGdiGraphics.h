@@ -11,8 +11,6 @@
 
 struct rdpContext;
 struct rdpGdi;
-struct BITMAP_DATA;
-struct BITMAP_UPDATE;
 
 // Bitmap codec ids of Decompress.
 constexpr uint32_t GDI_BITMAP_CODEC_NONE = 0;  // interleaved (compressed) or raw (bottom-up)
@@ -70,9 +68,3 @@ void gdi_glyph_end_draw(rdpContext* context, int32_t x, int32_t y, int32_t width
 // Selects the drawing surface: the frame buffer with primary set (or without a bitmap), else
 // the bitmap.
 void bitmap_set_surface(rdpContext* context, rdpBitmap* bitmap, bool primary);
-
-// Decodes one rectangle of a bitmap update into `scratch` and paints it at its place on the
-// frame buffer. False, with nothing painted, when the rectangle or its data is bad.
-bool gdi_bitmap_update_rectangle(rdpContext* context, gdiBitmap* scratch, const BITMAP_DATA* rectangle);
-// Every rectangle of a bitmap update through one scratch bitmap; stops at the first bad one.
-bool gdi_bitmap_update(rdpContext* context, const BITMAP_UPDATE* update);

@@ -1,10 +1,14 @@
 #include "RDPGdiOrders.h"
 
+#include "RDPColor.h"
 #include "RDPGdi.h"
 #include "RDPGdiGraphics.h"
+#include "RDPGdiRop.h"
 
 #include "rdpInstance.h"
 #include "rdpOrders.h"
+
+#include "core/KLog.h"
 
 const uint8_t gdi_hatch_patterns[GDI_HATCH_COUNT][8] = {
     {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF},  // horizontal
@@ -54,8 +58,162 @@ const uint32_t kRop3Codes[256] = {
 
 uint32_t gdi_rop3_code(uint32_t index) { return kRop3Codes[index & 0xFF]; }
 
-bool gdi_on_dst_blt(rdpContext*, const DSTBLT_ORDER*) { return false; }
-bool gdi_on_pat_blt(rdpContext*, const PATBLT_ORDER*) { return false; }
-bool gdi_on_scr_blt(rdpContext*, const SCRBLT_ORDER*) { return false; }
-bool gdi_on_mem_blt(rdpContext*, const MEMBLT_ORDER*) { return false; }
-bool gdi_on_mem3_blt(rdpContext*, const MEM3BLT_ORDER*) { return false; }
+namespace {
+
+constexpr const char* kTag = "rdp.gdi";
+
+gdi_drawing_context* drawingContext(rdpGdi* gdi) { return gdi && gdi->drawing ? gdi->drawing->hdc : nullptr; }
+
+gdi_drawing_context* sourceContext(rdpBitmap* bitmap) {
+    // The bitmap cache fills in the renderer's own bitmaps.
+    auto* source = dynamic_cast<gdiBitmap*>(bitmap);
+    return source ? source->hdc : nullptr;
+}
+
+// An 8 x 8 brush image at the frame buffer's depth wrapped in a GDI bitmap; null when the
+// image cannot be made (the conversion handing back its input means it could not convert).
+gdi_bitmap* patternBitmap(gdi_drawing_context* hdc, uint8_t* image, const uint8_t* input) {
+    if (!image || image == input)
+        return nullptr;
+    gdi_bitmap* bitmap = gdi_bitmap_new(8, 8, hdc->bitsPerPixel, image);
+    if (!bitmap)
+        image_free(image);
+    return bitmap;
+}
+
+// A one-bit 8 x 8 pattern: set bits in back, clear bits in fore.
+gdi_bitmap* monoPattern(rdpGdi* gdi, gdi_drawing_context* hdc, const uint8_t* rows, uint32_t back, uint32_t fore) {
+    uint8_t* image = mono_image_convert(rows, 8, 8, 1, gdi->dstBpp, back, fore, gdi->clrconv);
+    return patternBitmap(hdc, image, rows);
+}
+
+// The pattern brush of an order: a one-bit pattern below 2 bits per pixel (the order's own bytes
+// when it carried no data), else the colour image the brush cache resolved, which is in the
+// brush's own depth. Null when there is nothing to draw with.
+gdi_brush* patternBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const rdpBrush& brush, uint32_t back, uint32_t fore) {
+    gdi_bitmap* bitmap = nullptr;
+    if (brush.bpp < 2) {
+        bitmap = monoPattern(gdi, hdc, brush.data ? brush.data : brush.p8x8, back, fore);
+    } else {
+        const int depth = int(brush.bpp);
+        if (!brush.data || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32))
+            return nullptr;
+        uint8_t* image = image_convert(brush.data, nullptr, 8, 8, depth, gdi->dstBpp, gdi->clrconv);
+        bitmap = patternBitmap(hdc, image, brush.data);
+    }
+    if (!bitmap)
+        return nullptr;
+    gdi_brush* result = gdi_brush_new_pattern(bitmap);
+    if (!result)
+        gdi_delete_object(bitmap);
+    return result;
+}
+
+void restoreBrush(gdi_drawing_context* hdc, gdi_brush* brush, gdi_brush* previous) {
+    hdc->brush = previous;
+    gdi_delete_object(brush);
+}
+
+}  // namespace
+
+bool gdi_on_dst_blt(rdpContext* context, const DSTBLT_ORDER* order) {
+    gdi_drawing_context* hdc = drawingContext(gdi_from_context(context));
+    if (!hdc || !order)
+        return false;
+    BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, nullptr, 0, 0,
+           gdi_rop3_code(order->bRop));
+    return true;
+}
+
+bool gdi_on_scr_blt(rdpContext* context, const SCRBLT_ORDER* order) {
+    rdpGdi* gdi = gdi_from_context(context);
+    gdi_drawing_context* hdc = drawingContext(gdi);
+    if (!hdc || !order || !gdi->primary || !gdi->primary->hdc)
+        return false;
+    // The source is the frame buffer even while an offscreen surface is the target.
+    BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi->primary->hdc, order->nXSrc,
+           order->nYSrc, gdi_rop3_code(order->bRop));
+    return true;
+}
+
+bool gdi_on_mem_blt(rdpContext* context, const MEMBLT_ORDER* order) {
+    gdi_drawing_context* hdc = drawingContext(gdi_from_context(context));
+    gdi_drawing_context* source = order ? sourceContext(order->bitmap) : nullptr;
+    if (!hdc || !source)
+        return false;
+    BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc, order->nYSrc,
+           gdi_rop3_code(order->bRop));
+    return true;
+}
+
+bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
+    rdpGdi* gdi = gdi_from_context(context);
+    gdi_drawing_context* hdc = drawingContext(gdi);
+    if (!hdc || !order)
+        return false;
+    const rdpBrush& brush = order->brush;
+    const uint32_t fore = color_convert(order->foreColor, gdi->srcBpp, gdi->clrconv);
+    const uint32_t back = color_convert(order->backColor, gdi->srcBpp, gdi->clrconv);
+    gdi_brush* newBrush = nullptr;
+    switch (brush.style) {
+    case GDI_BS_SOLID:
+        newBrush = gdi_brush_new_solid(fore);
+        break;
+    case GDI_BS_HATCHED: {
+        if (brush.hatch >= uint32_t(GDI_HATCH_COUNT))
+            return false;
+        gdi_bitmap* bitmap = monoPattern(gdi, hdc, gdi_hatch_patterns[brush.hatch], back, fore);
+        if (!bitmap)
+            return false;
+        newBrush = gdi_brush_new_hatched(bitmap);
+        if (!newBrush)
+            gdi_delete_object(bitmap);
+        break;
+    }
+    case GDI_BS_PATTERN:
+        newBrush = patternBrush(gdi, hdc, brush, back, fore);
+        break;
+    default:
+        logMessage(kTag, nullptr, 3, "unimplemented brush style:%d\n", int(brush.style));
+        return false;
+    }
+    if (!newBrush)
+        return false;
+    gdi_brush* previous = hdc->brush;
+    gdi_select_object(hdc, newBrush);
+    PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
+    restoreBrush(hdc, newBrush, previous);
+    return true;
+}
+
+bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
+    rdpGdi* gdi = gdi_from_context(context);
+    gdi_drawing_context* hdc = drawingContext(gdi);
+    gdi_drawing_context* source = order ? sourceContext(order->bitmap) : nullptr;
+    if (!hdc || !source)
+        return false;
+    const rdpBrush& brush = order->brush;
+    const uint32_t fore = color_convert(order->foreColor, gdi->srcBpp, gdi->clrconv);
+    const uint32_t back = color_convert(order->backColor, gdi->srcBpp, gdi->clrconv);
+    gdi_brush* newBrush = nullptr;
+    switch (brush.style) {
+    case GDI_BS_SOLID:
+        newBrush = gdi_brush_new_solid(fore);
+        break;
+    case GDI_BS_PATTERN:
+        // A brush the cache could not resolve has no image: the order is dropped.
+        newBrush = patternBrush(gdi, hdc, brush, back, fore);
+        break;
+    default:
+        logMessage(kTag, nullptr, 3, "Mem3Blt unimplemented brush style:%d", int(brush.style));
+        return false;
+    }
+    if (!newBrush)
+        return false;
+    gdi_brush* previous = hdc->brush;
+    gdi_select_object(hdc, newBrush);
+    BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc, order->nYSrc,
+           gdi_rop3_code(order->bRop));
+    restoreBrush(hdc, newBrush, previous);
+    return true;
+}

@@ -402,8 +402,11 @@ public:
     int32_t fastPath(const uint8_t* data, size_t length);
     int32_t slowPathUpdate(const uint8_t* data, size_t length);
     int32_t slowPathPointer(const uint8_t* data, size_t length);
+    // A handler that found its update malformed makes the update malformed.
+    int32_t checked(int32_t result) const { return result == 0 && handlerFailed() ? kMalformed : result; }
 
 private:
+    bool handlerFailed() const { return m_context && m_context->updateError < 0; }
     rdpUpdate* update() const { return m_context ? m_context->update : nullptr; }
     size_t fragmentLimit() const {
         return m_context && m_context->settings ? m_context->settings->multifragMaxRequestSize : 0x0003FFFF;
@@ -818,7 +821,7 @@ int32_t RDPUpdateParser::Impl::orders(KByteReader& r, uint32_t count) {
     beginPaint();
     int32_t result = 0;
     for (uint32_t i = 0; i < count && result == 0; ++i)
-        result = order(r);
+        result = checked(order(r));
     endPaint();
     return result;
 }
@@ -1606,13 +1609,13 @@ RDPUpdateParser::RDPUpdateParser(rdpContext* context, rdp_mppc_dec* bulk)
 RDPUpdateParser::~RDPUpdateParser() = default;
 
 int32_t RDPUpdateParser::processFastPathUpdates(const uint8_t* data, size_t length) {
-    return m_impl->fastPath(data, length);
+    return m_impl->checked(m_impl->fastPath(data, length));
 }
 
 int32_t RDPUpdateParser::processSlowPathUpdate(const uint8_t* data, size_t length) {
-    return m_impl->slowPathUpdate(data, length);
+    return m_impl->checked(m_impl->slowPathUpdate(data, length));
 }
 
 int32_t RDPUpdateParser::processSlowPathPointer(const uint8_t* data, size_t length) {
-    return m_impl->slowPathPointer(data, length);
+    return m_impl->checked(m_impl->slowPathPointer(data, length));
 }

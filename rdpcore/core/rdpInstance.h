@@ -66,6 +66,10 @@ struct rdpContext {
     rdpGraphics* graphics = nullptr;
     // Called on every server heartbeat: (period, count1, count2).
     std::vector<std::function<void(rdpContext*, uint8_t, uint8_t, uint8_t)>> heartbeatCallbacks;
+    // Set by a handler that found the update it was given malformed (a cache reference outside
+    // the cache, a length that does not match its data); the update parser then ends the update
+    // as malformed. The first error stays.
+    KResult updateError = 0;
 };
 
 // The core's connect error codes: the detail behind a connect result of -12000 or -1.

@@ -1,0 +1,211 @@
+#include "RDPCache.h"
+
+#include "rdpGraphics.h"
+#include "rdpInstance.h"
+#include "rdpOrders.h"
+#include "rdpSettings.h"
+
+#include "core/KLog.h"
+
+namespace {
+
+constexpr const char* kModule = "bitmapCache";
+
+// Cell info entries carry the persistent flag in their top bit.
+constexpr uint32_t kCellEntriesMask = 0x7FFFFFFF;
+
+rdpBitmap* newBitmap(rdpContext* context) {
+    rdpGraphics* graphics = context ? context->graphics : nullptr;
+    return graphics && graphics->bitmapNew ? graphics->bitmapNew(context) : nullptr;
+}
+
+}  // namespace
+
+rdpBitmapCache::rdpBitmapCache(rdpSettings* settings, rdpContext* context) : m_settings(settings), m_context(context) {
+    uint32_t cells = settings ? settings->bitmapCacheV2NumCells : 0;
+    if (cells > kRDPBitmapCacheMaxCells)
+        cells = kRDPBitmapCacheMaxCells;
+    m_cells.resize(cells);
+    for (uint32_t i = 0; i < cells; ++i) {
+        m_cells[i].number = settings->bitmapCacheV2CellInfo[i] & kCellEntriesMask;
+        m_cells[i].entries.assign(size_t(m_cells[i].number) + 1, nullptr);
+    }
+}
+
+rdpBitmapCache::~rdpBitmapCache() {
+    for (Cell& cell : m_cells)
+        for (rdpBitmap* bitmap : cell.entries)
+            delete bitmap;
+    delete m_scratch;
+}
+
+uint32_t rdpBitmapCache::cellEntries(uint32_t cell) const { return cell < m_cells.size() ? m_cells[cell].number : 0; }
+
+bool rdpBitmapCache::validIndex(uint32_t cell, uint32_t index) const {
+    if (cell >= m_cells.size())
+        return false;
+    return index == kRDPBitmapCacheWaitingListIndex || index <= m_cells[cell].number;
+}
+
+rdpBitmap* rdpBitmapCache::get(uint32_t cell, uint32_t index) {
+    if (cell >= m_cells.size()) {
+        logMessage(kModule, this, 3, "get invalid bitmap cell id: %d\n", cell);
+        return nullptr;
+    }
+    Cell& c = m_cells[cell];
+    if (index == kRDPBitmapCacheWaitingListIndex)
+        index = c.number;
+    if (index > c.number) {
+        logMessage(kModule, this, 3, "get invalid bitmap index %d in cell id: %d\n", index, cell);
+        return nullptr;
+    }
+    return c.entries[index];
+}
+
+bool rdpBitmapCache::put(uint32_t cell, uint32_t index, rdpBitmap* bitmap) {
+    if (cell >= m_cells.size()) {
+        logMessage(kModule, this, 3, "put invalid bitmap cell id: %d\n", cell);
+        delete bitmap;
+        return false;
+    }
+    Cell& c = m_cells[cell];
+    if (index == kRDPBitmapCacheWaitingListIndex)
+        index = c.number;
+    if (index > c.number) {
+        logMessage(kModule, this, 3, "put invalid bitmap index %d in cell id: %d\n", index, cell);
+        delete bitmap;
+        return false;
+    }
+    c.entries[index] = bitmap;
+    return true;
+}
+
+rdpBitmap* rdpBitmapCache::source(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex) {
+    if (cacheId == kRDPBitmapCacheOffscreenId) {
+        rdpOffscreenCache* offscreen = context && context->cache ? context->cache->offscreen.get() : nullptr;
+        if (!offscreen)
+            return nullptr;
+        if (cacheIndex >= offscreen->maxEntries()) {
+            cache_fail(context);
+            return nullptr;
+        }
+        return offscreen->get(cacheIndex);
+    }
+    if (!validIndex(cacheId, cacheIndex)) {
+        get(cacheId, cacheIndex);  // its log line
+        cache_fail(context);
+        return nullptr;
+    }
+    return get(cacheId, cacheIndex);
+}
+
+void rdpBitmapCache::onMemBlt(rdpContext* context, const MEMBLT_ORDER* order) {
+    rdpBitmap* bitmap = source(context, order->cacheId, order->cacheIndex);
+    if (!bitmap)
+        return;
+    MEMBLT_ORDER resolved = *order;
+    resolved.bitmap = bitmap;
+    MemBlt.call(context, &resolved);
+}
+
+void rdpBitmapCache::onMem3Blt(rdpContext* context, const MEM3BLT_ORDER* order) {
+    rdpBitmap* bitmap = source(context, order->cacheId, order->cacheIndex);
+    if (!bitmap)
+        return;
+    MEM3BLT_ORDER resolved = *order;
+    if (order->brush.data == order->brush.p8x8)
+        resolved.brush.data = resolved.brush.p8x8;
+    // A cached brush that is not there leaves nothing to draw the pattern with: the order is
+    // dropped rather than drawn with a brush without data.
+    rdpBrushCache* brushes = context && context->cache ? context->cache->brush.get() : nullptr;
+    if (!brush_cache_resolve(context, brushes, &resolved.brush))
+        return;
+    resolved.bitmap = bitmap;
+    Mem3Blt.call(context, &resolved);
+}
+
+void rdpBitmapCache::store(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex, const uint8_t* data,
+                           uint32_t width, uint32_t height, uint32_t bpp, uint32_t length, bool compressed,
+                           uint32_t codecId) {
+    if (!validIndex(cacheId, cacheIndex) || (length && !data)) {
+        put(cacheId, cacheIndex, nullptr);  // its log line
+        cache_fail(context);
+        return;
+    }
+    rdpBitmap* bitmap = newBitmap(context);
+    if (!bitmap)
+        return;
+    bitmap_set_dimensions(bitmap, width, height);
+    if (!bitmap->Decompress(context, data, width, height, bpp, length, compressed, codecId) || !bitmap->New(context)) {
+        delete bitmap;
+        cache_fail(context);
+        return;
+    }
+    delete get(cacheId, cacheIndex);
+    put(cacheId, cacheIndex, bitmap);
+}
+
+void rdpBitmapCache::onCacheBitmap(rdpContext* context, const CACHE_BITMAP_ORDER* order) {
+    store(context, order->cacheId, order->cacheIndex, order->bitmapDataStream, order->bitmapWidth, order->bitmapHeight,
+          order->bitmapBpp, order->bitmapLength, order->compressed != 0, 0);
+}
+
+void rdpBitmapCache::onCacheBitmapV2(rdpContext* context, const CACHE_BITMAP_V2_ORDER* order) {
+    uint32_t bpp = order->bitmapBpp;
+    if (bpp == 0 && m_settings)
+        bpp = m_settings->colorDepth;
+    store(context, order->cacheId, order->cacheIndex, order->bitmapDataStream, order->bitmapWidth, order->bitmapHeight,
+          bpp, order->bitmapLength, order->compressed != 0, 0);
+}
+
+void rdpBitmapCache::onCacheBitmapV3(rdpContext* context, const CACHE_BITMAP_V3_ORDER* order) {
+    const BITMAP_DATA_EX& data = order->bitmapData;
+    uint32_t bpp = data.bpp;
+    if (bpp == 0 && m_settings)
+        bpp = m_settings->colorDepth;
+    store(context, order->cacheId, order->cacheIndex, data.data, data.width, data.height, bpp, data.length, true,
+          data.codecID);
+}
+
+void rdpBitmapCache::onBitmapUpdate(const BITMAP_UPDATE* update) {
+    rdpContext* context = m_context;
+    if (!update || (update->number && !update->rectangles))
+        return;
+    for (uint32_t i = 0; i < update->number; ++i) {
+        const BITMAP_DATA& rect = update->rectangles[i];
+        // The rectangle is painted from the decoded bitmap; one larger than the bitmap would read
+        // past it.
+        if (rect.destRight < rect.destLeft || rect.destBottom < rect.destTop ||
+            uint64_t(rect.destRight) - rect.destLeft + 1 > rect.width ||
+            uint64_t(rect.destBottom) - rect.destTop + 1 > rect.height ||
+            (rect.bitmapLength && !rect.bitmapDataStream)) {
+            cache_fail(context);
+            return;
+        }
+        if (!m_scratch) {
+            m_scratch = newBitmap(context);
+            if (!m_scratch)
+                return;
+            m_scratch->ephemeral = true;
+        }
+        rdpBitmap* bitmap = m_scratch;
+        bitmap->bpp = rect.bitsPerPixel;
+        bitmap->compressed = rect.compressed != 0;
+        bitmap_set_rectangle(bitmap, uint16_t(rect.destLeft), uint16_t(rect.destTop), uint16_t(rect.destRight),
+                             uint16_t(rect.destBottom));
+        bitmap_set_dimensions(bitmap, rect.width, rect.height);
+        if (!bitmap->Decompress(context, rect.bitmapDataStream, rect.width, rect.height, rect.bitsPerPixel,
+                                rect.bitmapLength, rect.compressed != 0, 0)) {
+            cache_fail(context);
+            return;
+        }
+        if (m_scratchHasSurface)
+            bitmap->Free(context);
+        m_scratchHasSurface = bitmap->New(context);
+        if (!m_scratchHasSurface) {
+            cache_fail(context);
+            return;
+        }
+        bitmap->Paint(context);
+    }
+}

@@ -1,0 +1,755 @@
+#include "RDPGdiShape.h"
+
+#include "RDPGdiRop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int32_t pixelBytesOf(int32_t bitsPerPixel) {
+    switch (((bitsPerPixel + 1) / 8) % 5) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+const gdi_bitmap* selectedBitmap(const gdi_drawing_context* hdc) {
+    if (!hdc || !hdc->selectedObject || hdc->selectedObject->objectType != GDIOBJECT_BITMAP) {
+        return nullptr;
+    }
+    return static_cast<const gdi_bitmap*>(hdc->selectedObject);
+}
+
+template <typename T>
+T load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+template <typename T>
+void store(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof(T));
+}
+
+template <typename T>
+constexpr T whiteOf() {
+    return sizeof(T) == 4 ? T(0x00FFFFFFu) : T(~T(0));
+}
+
+// The new pixel of a binary raster operation; false when the pixel stays as it is.
+template <typename T>
+bool rop2(int32_t mode, T d, T p, T* out) {
+    switch (mode) {
+    case 1:
+        *out = 0;
+        return true;
+    case 2:
+        *out = T(~(d | p));
+        return true;
+    case 3:
+        *out = T(d & ~p);
+        return true;
+    case 4:
+        *out = T(~p);
+        return true;
+    case 5:
+        *out = T(p & ~d);
+        return true;
+    case 6:
+        *out = T(~d);
+        return true;
+    case 7:
+        *out = T(d ^ p);
+        return true;
+    case 8:
+        *out = T(~(d & p));
+        return true;
+    case 9:
+        *out = T(d & p);
+        return true;
+    case 10:
+        *out = T(~(d ^ p));
+        return true;
+    case 12:
+        *out = T(d | ~p);
+        return true;
+    case 13:
+        *out = p;
+        return true;
+    case 14:
+        *out = T(p | ~d);
+        return true;
+    case 15:
+        *out = T(d | p);
+        return true;
+    case 16:
+        *out = whiteOf<T>();
+        return true;
+    default:  // 11 and the empty entries
+        return false;
+    }
+}
+
+bool validMode(int32_t mode) { return mode >= 1 && mode <= 16; }
+
+int32_t saturate(int64_t v) {
+    if (v > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (v < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return int32_t(v);
+}
+
+// The inclusive rectangle that drawing may touch, from the clip region and the bitmap. false
+// when it is empty or there is no bitmap.
+bool clipBox(const gdi_drawing_context* hdc, int64_t* l, int64_t* t, int64_t* r, int64_t* b) {
+    const gdi_bitmap* bmp = selectedBitmap(hdc);
+    if (!bmp) {
+        return false;
+    }
+    *l = 0;
+    *t = 0;
+    *r = int64_t(bmp->width) - 1;
+    *b = int64_t(bmp->height) - 1;
+    if (hdc->clip && !hdc->clip->null) {
+        *l = std::max<int64_t>(*l, hdc->clip->x);
+        *t = std::max<int64_t>(*t, hdc->clip->y);
+        *r = std::min<int64_t>(*r, int64_t(hdc->clip->x) + hdc->clip->w - 1);
+        *b = std::min<int64_t>(*b, int64_t(hdc->clip->y) + hdc->clip->h - 1);
+    }
+    return *l <= *r && *t <= *b;
+}
+
+template <typename T>
+int lineTo(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) {
+    if (!hdc) {
+        return 0;
+    }
+    const int64_t x1 = hdc->pen ? hdc->pen->posX : 0;
+    const int64_t y1 = hdc->pen ? hdc->pen->posY : 0;
+    const int64_t x2 = xEnd;
+    const int64_t y2 = yEnd;
+    const int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    const int64_t sx = x1 < x2 ? 1 : -1;
+    const int64_t sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx - dy;
+
+    int64_t left = std::min(x1, x2);
+    int64_t top = std::min(y1, y2);
+    int64_t right = std::max(x1, x2);
+    int64_t bottom = std::max(y1, y2);
+    if (hdc->clip && !hdc->clip->null) {
+        left = hdc->clip->x;
+        top = hdc->clip->y;
+        right = int64_t(hdc->clip->x) + hdc->clip->w - 1;
+        bottom = int64_t(hdc->clip->y) + hdc->clip->h - 1;
+    }
+    const gdi_bitmap* bmp = selectedBitmap(hdc);
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, bmp ? int64_t(bmp->width) - 1 : -1);
+    bottom = std::min<int64_t>(bottom, bmp ? int64_t(bmp->height) - 1 : -1);
+    if (left <= right && top <= bottom) {
+        gdi_rop_invalidate(hdc, int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1));
+    }
+    if (!validMode(hdc->drawMode)) {
+        return 0;
+    }
+    const T pen = sizeof(T) == 1 ? T(0) : T(gdi_dc_color(hdc, hdc->pen ? hdc->pen->color : 0));
+    int64_t x = x1;
+    int64_t y = y1;
+    while (x != x2 || y != y2) {
+        if (x >= left && x <= right && y >= top && y <= bottom) {
+            uint8_t* p = gdi_rop_row(hdc, int32_t(x), int32_t(y), 1, int32_t(sizeof(T)));
+            T out;
+            if (p && rop2<T>(hdc->drawMode, load<T>(p), pen, &out)) {
+                store<T>(p, out);
+            }
+        }
+        const int64_t e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return 1;
+}
+
+template <typename T>
+int fillRect(gdi_drawing_context* hdc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+             const gdi_brush* brush) {
+    int32_t x = left;
+    int32_t y = top;
+    int32_t w = saturate(int64_t(right) - left + 1);
+    int32_t h = saturate(int64_t(bottom) - top + 1);
+    if (!hdc || !gdi_clip_coords(hdc, &x, &y, &w, &h, nullptr, nullptr)) {
+        return 0;
+    }
+    const T value = T(gdi_dc_color(hdc, brush ? brush->color : 0));
+    for (int32_t i = 0; i < h; ++i) {
+        uint8_t* row = gdi_rop_row(hdc, x, y + i, w, int32_t(sizeof(T)));
+        for (int32_t j = 0; row && j < w; ++j) {
+            store<T>(row + int64_t(j) * sizeof(T), value);
+        }
+    }
+    gdi_rop_invalidate(hdc, x, y, w, h);
+    return 0;
+}
+
+// The brush pixels of a fill: a constant, or the brush's pattern read at absolute coordinates.
+template <typename T>
+struct BrushPixels {
+    std::vector<T> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    T solid = 0;
+
+    T at(int64_t x, int64_t y) const {
+        if (pixels.empty()) {
+            return solid;
+        }
+        int64_t px = x % width;
+        int64_t py = y % height;
+        px = px < 0 ? px + width : px;
+        py = py < 0 ? py + height : py;
+        return pixels[size_t(py * width + px)];
+    }
+};
+
+template <typename T>
+bool brushPixels(const gdi_drawing_context* hdc, BrushPixels<T>* out) {
+    const gdi_brush* brush = hdc->brush;
+    if (brush && (brush->style == GDI_BS_HATCHED || brush->style == GDI_BS_PATTERN)) {
+        const gdi_bitmap* b = brush->pattern;
+        if (!b || !b->data || b->width <= 0 || b->height <= 0 || b->bytesPerPixel != int32_t(sizeof(T)) ||
+            int64_t(b->scanline) < int64_t(b->width) * b->bytesPerPixel) {
+            return false;
+        }
+        out->width = b->width;
+        out->height = b->height;
+        out->pixels.resize(size_t(int64_t(b->width) * b->height));
+        for (int32_t i = 0; i < b->height; ++i) {
+            for (int32_t j = 0; j < b->width; ++j) {
+                out->pixels[size_t(int64_t(i) * b->width + j)] =
+                    load<T>(b->data + int64_t(i) * b->scanline + int64_t(j) * b->bytesPerPixel);
+            }
+        }
+        return true;
+    }
+    out->solid = brush ? T(gdi_dc_color(hdc, brush->color)) : T(0);
+    return true;
+}
+
+// Combines the span [x0, x1) of row y with the brush; the span is already inside the clip box.
+template <typename T>
+void paintSpan(gdi_drawing_context* hdc, const BrushPixels<T>& brush, int64_t y, int64_t x0, int64_t x1) {
+    if (x1 <= x0) {
+        return;
+    }
+    uint8_t* row = gdi_rop_row(hdc, int32_t(x0), int32_t(y), int32_t(x1 - x0), int32_t(sizeof(T)));
+    if (!row) {
+        return;
+    }
+    for (int64_t x = x0; x < x1; ++x) {
+        uint8_t* p = row + (x - x0) * int64_t(sizeof(T));
+        T out;
+        if (rop2<T>(hdc->drawMode, load<T>(p), brush.at(x, y), &out)) {
+            store<T>(p, out);
+        }
+    }
+}
+
+// Division rounded up, for a positive divisor.
+int64_t ceilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+struct Crossing {
+    int64_t x;  // first pixel column at or right of the crossing
+    int dir;
+};
+
+template <typename T>
+int polygonFill(gdi_drawing_context* hdc, const DELTA_POINT* pts, uint32_t count, uint32_t fillMode) {
+    if (!hdc || !pts || count < 3 || (fillMode != GDI_FILL_ALTERNATE && fillMode != GDI_FILL_WINDING) ||
+        !validMode(hdc->drawMode)) {
+        return 0;
+    }
+    int64_t minX = pts[0].x;
+    int64_t maxX = pts[0].x;
+    int64_t minY = pts[0].y;
+    int64_t maxY = pts[0].y;
+    for (uint32_t k = 1; k < count; ++k) {
+        minX = std::min<int64_t>(minX, pts[k].x);
+        maxX = std::max<int64_t>(maxX, pts[k].x);
+        minY = std::min<int64_t>(minY, pts[k].y);
+        maxY = std::max<int64_t>(maxY, pts[k].y);
+    }
+    int64_t cl = 0;
+    int64_t ct = 0;
+    int64_t cr = 0;
+    int64_t cb = 0;
+    if (!clipBox(hdc, &cl, &ct, &cr, &cb)) {
+        return 1;
+    }
+    // Rows minY .. maxY - 1 and columns minX .. maxX - 1 can hold inside pixels.
+    const int64_t top = std::max(minY, ct);
+    const int64_t bottom = std::min(maxY - 1, cb);
+    const int64_t left = std::max(minX, cl);
+    const int64_t right = std::min(maxX - 1, cr);
+    if (top > bottom || left > right) {
+        return 1;
+    }
+    BrushPixels<T> brush;
+    if (!brushPixels<T>(hdc, &brush)) {
+        return 0;
+    }
+    gdi_rop_invalidate(hdc, int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1));
+    std::vector<Crossing> crossings;
+    for (int64_t y = top; y <= bottom; ++y) {
+        crossings.clear();
+        for (uint32_t k = 0; k < count; ++k) {
+            const DELTA_POINT& a = pts[k];
+            const DELTA_POINT& b = pts[(k + 1) % count];
+            if (a.y == b.y) {
+                continue;
+            }
+            const bool down = b.y > a.y;
+            const DELTA_POINT& lo = down ? a : b;
+            const DELTA_POINT& hi = down ? b : a;
+            // An edge covers the rows from its upper end to just above its lower end.
+            if (y < lo.y || y >= hi.y) {
+                continue;
+            }
+            const int64_t ddy = int64_t(hi.y) - lo.y;
+            const int64_t num = int64_t(lo.x) * ddy + (y - lo.y) * (int64_t(hi.x) - lo.x);
+            crossings.push_back({ceilDiv(num, ddy), down ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        int winding = 0;
+        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+            winding += crossings[k].dir;
+            const bool inside = fillMode == GDI_FILL_ALTERNATE ? (k % 2) == 0 : winding != 0;
+            if (inside) {
+                paintSpan<T>(hdc, brush, y, std::max(crossings[k].x, left), std::min(crossings[k + 1].x, right + 1));
+            }
+        }
+    }
+    return 1;
+}
+
+template <typename T>
+int ellipseFill(gdi_drawing_context* hdc, int32_t l, int32_t t, int32_t r, int32_t b) {
+    if (!hdc || r < l || b < t || !validMode(hdc->drawMode)) {
+        return 0;
+    }
+    int64_t cl = 0;
+    int64_t ct = 0;
+    int64_t cr = 0;
+    int64_t cb = 0;
+    if (!clipBox(hdc, &cl, &ct, &cr, &cb)) {
+        return 1;
+    }
+    const int64_t top = std::max<int64_t>(t, ct);
+    const int64_t bottom = std::min<int64_t>(b, cb);
+    const int64_t left = std::max<int64_t>(l, cl);
+    const int64_t right = std::min<int64_t>(r, cr);
+    if (top > bottom || left > right) {
+        return 1;
+    }
+    BrushPixels<T> brush;
+    if (!brushPixels<T>(hdc, &brush)) {
+        return 0;
+    }
+    gdi_rop_invalidate(hdc, int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1));
+    const double a = (double(r) - l + 1) / 2;
+    const double bb = (double(b) - t + 1) / 2;
+    const double cx = double(l) + a;
+    const double cy = double(t) + bb;
+    for (int64_t y = top; y <= bottom; ++y) {
+        const double v = (double(y) + 0.5 - cy) / bb;
+        const double rest = 1 - v * v;
+        if (rest < 0) {
+            continue;
+        }
+        const double half = a * std::sqrt(rest);
+        const auto x0 = int64_t(std::ceil(cx - half - 0.5));
+        const auto x1 = int64_t(std::floor(cx + half - 0.5)) + 1;
+        paintSpan<T>(hdc, brush, y, std::max(x0, left), std::min(x1, right + 1));
+    }
+    return 1;
+}
+
+int dispatchPolygon(gdi_drawing_context* hdc, const DELTA_POINT* pts, uint32_t count, uint32_t fillMode) {
+    switch (pixelBytesOf(hdc ? hdc->bitsPerPixel : 0)) {
+    case 1:
+        return polygonFill<uint8_t>(hdc, pts, count, fillMode);
+    case 2:
+        return polygonFill<uint16_t>(hdc, pts, count, fillMode);
+    case 4:
+        return polygonFill<uint32_t>(hdc, pts, count, fillMode);
+    default:
+        return 0;
+    }
+}
+
+// The vertices of a polygon order: the start point, then each delta added to the previous point.
+bool polygonPoints(int32_t xStart, int32_t yStart, const DELTA_POINT* deltas, uint32_t count,
+                   std::vector<DELTA_POINT>* out) {
+    if (count > kRDPMaxDeltaPoints || (count > 0 && !deltas)) {
+        return false;
+    }
+    out->clear();
+    int64_t x = xStart;
+    int64_t y = yStart;
+    out->push_back({xStart, yStart});
+    for (uint32_t k = 0; k < count; ++k) {
+        x += deltas[k].x;
+        y += deltas[k].y;
+        if (x != saturate(x) || y != saturate(y)) {
+            return false;
+        }
+        out->push_back({int32_t(x), int32_t(y)});
+    }
+    return true;
+}
+
+// An 8 x 8 one-bit image (one byte per row from the top, most significant bit leftmost) as pixels
+// of the context's depth: set bits back, clear bits fore.
+gdi_bitmap* monoPattern(const gdi_drawing_context* hdc, const uint8_t rows[8], uint32_t back, uint32_t fore) {
+    const int32_t bytes = pixelBytesOf(hdc->bitsPerPixel);
+    auto* data = static_cast<uint8_t*>(std::malloc(size_t(8 * 8 * bytes)));
+    if (!data) {
+        return nullptr;
+    }
+    const uint32_t backPixel = gdi_dc_color(hdc, back);
+    const uint32_t forePixel = gdi_dc_color(hdc, fore);
+    for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t j = 0; j < 8; ++j) {
+            const uint32_t v = (rows[i] & (0x80 >> j)) ? backPixel : forePixel;
+            std::memcpy(data + (i * 8 + j) * bytes, &v, size_t(bytes));
+        }
+    }
+    gdi_bitmap* bmp = gdi_bitmap_new(8, 8, hdc->bitsPerPixel, data);
+    if (!bmp) {
+        std::free(data);
+    }
+    return bmp;
+}
+
+const uint8_t kHatches[6][8] = {
+    {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, {0xF7, 0xF7, 0xF7, 0xF7, 0xF7, 0xF7, 0xF7, 0xF7},
+    {0xFE, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7F}, {0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD, 0xFE},
+    {0xF7, 0xF7, 0xF7, 0x00, 0xF7, 0xF7, 0xF7, 0xF7}, {0x7E, 0xBD, 0xDB, 0xE7, 0xE7, 0xDB, 0xBD, 0x7E},
+};
+
+enum class BrushBuild { Made, Unsupported, Bad };
+
+// The brush of a CB order. Unsupported: a colour brush, which is not drawn.
+BrushBuild orderBrush(const gdi_drawing_context* hdc, const rdpBrush& rb, uint32_t back, uint32_t fore,
+                      gdi_brush** out) {
+    *out = nullptr;
+    const uint32_t style = rb.style & ~uint32_t(kRDPBrushStyleCached);
+    if (style == kRDPBrushStyleSolid) {
+        *out = gdi_brush_new_solid(fore);
+        return *out ? BrushBuild::Made : BrushBuild::Bad;
+    }
+    const uint8_t* rows = nullptr;
+    int32_t gdiStyle = GDI_BS_PATTERN;
+    if (style == kRDPBrushStyleHatched) {
+        if (rb.hatch >= 6) {
+            return BrushBuild::Bad;
+        }
+        rows = kHatches[rb.hatch];
+        gdiStyle = GDI_BS_HATCHED;
+    } else if (style == kRDPBrushStylePattern) {
+        if (rb.bpp >= 2) {
+            return BrushBuild::Unsupported;
+        }
+        rows = rb.data ? rb.data : rb.p8x8;
+        if ((rb.style & kRDPBrushStyleCached) && !rb.data) {
+            return BrushBuild::Bad;
+        }
+    } else {
+        return BrushBuild::Unsupported;
+    }
+    gdi_bitmap* bmp = monoPattern(hdc, rows, back, fore);
+    if (!bmp) {
+        return BrushBuild::Bad;
+    }
+    *out = gdiStyle == GDI_BS_HATCHED ? gdi_brush_new_hatched(bmp) : gdi_brush_new_pattern(bmp);
+    if (!*out) {
+        gdi_delete_object(bmp);
+        return BrushBuild::Bad;
+    }
+    return BrushBuild::Made;
+}
+
+// Runs draw with brush and mode selected, restoring the context's own afterwards.
+template <typename F>
+void withBrushAndMode(gdi_drawing_context* hdc, gdi_brush* brush, uint32_t rop2Mode, F draw) {
+    gdi_brush* previousBrush = hdc->brush;
+    const int32_t previousMode = hdc->drawMode;
+    hdc->brush = brush;
+    if (validMode(int32_t(rop2Mode))) {
+        hdc->drawMode = int32_t(rop2Mode);
+    }
+    draw();
+    hdc->brush = previousBrush;
+    hdc->drawMode = previousMode;
+}
+
+bool drawRectOrder(gdi_drawing_context* hdc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
+    gdi_brush* brush = gdi_brush_new_solid(color);
+    if (!brush) {
+        return false;
+    }
+    gdi_shape_fill_rect(hdc, x, y, saturate(int64_t(x) + w - 1), saturate(int64_t(y) + h - 1), brush);
+    gdi_delete_object(brush);
+    return true;
+}
+
+int ellipseDispatch(gdi_drawing_context* hdc, int32_t l, int32_t t, int32_t r, int32_t b) {
+    switch (pixelBytesOf(hdc ? hdc->bitsPerPixel : 0)) {
+    case 1:
+        return ellipseFill<uint8_t>(hdc, l, t, r, b);
+    case 2:
+        return ellipseFill<uint16_t>(hdc, l, t, r, b);
+    case 4:
+        return ellipseFill<uint32_t>(hdc, l, t, r, b);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int gdi_line_to_8(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) { return lineTo<uint8_t>(hdc, xEnd, yEnd); }
+int gdi_line_to_16(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) { return lineTo<uint16_t>(hdc, xEnd, yEnd); }
+int gdi_line_to_32(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) { return lineTo<uint32_t>(hdc, xEnd, yEnd); }
+
+int gdi_shape_line_to(gdi_drawing_context* hdc, int32_t xEnd, int32_t yEnd) {
+    switch (pixelBytesOf(hdc ? hdc->bitsPerPixel : 0)) {
+    case 1:
+        return gdi_line_to_8(hdc, xEnd, yEnd);
+    case 2:
+        return gdi_line_to_16(hdc, xEnd, yEnd);
+    case 4:
+        return gdi_line_to_32(hdc, xEnd, yEnd);
+    default:
+        return 0;
+    }
+}
+
+int gdi_fill_rect_8(gdi_drawing_context*, int32_t, int32_t, int32_t, int32_t, const gdi_brush*) { return 0; }
+int gdi_fill_rect_16(gdi_drawing_context* hdc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                     const gdi_brush* brush) {
+    return fillRect<uint16_t>(hdc, left, top, right, bottom, brush);
+}
+int gdi_fill_rect_32(gdi_drawing_context* hdc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                     const gdi_brush* brush) {
+    return fillRect<uint32_t>(hdc, left, top, right, bottom, brush);
+}
+
+int gdi_shape_fill_rect(gdi_drawing_context* hdc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                        const gdi_brush* brush) {
+    switch (pixelBytesOf(hdc ? hdc->bitsPerPixel : 0)) {
+    case 1:
+        return gdi_fill_rect_8(hdc, left, top, right, bottom, brush);
+    case 2:
+        return gdi_fill_rect_16(hdc, left, top, right, bottom, brush);
+    case 4:
+        return gdi_fill_rect_32(hdc, left, top, right, bottom, brush);
+    default:
+        return 0;
+    }
+}
+
+int gdi_polygon_fill(gdi_drawing_context* hdc, const DELTA_POINT* points, uint32_t count, uint32_t fillMode) {
+    return dispatchPolygon(hdc, points, count, fillMode);
+}
+
+int gdi_ellipse_fill(gdi_drawing_context* hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return ellipseDispatch(hdc, left, top, right, bottom);
+}
+
+bool gdi_draw_opaque_rect(gdi_drawing_context* hdc, const OPAQUE_RECT_ORDER* order, int srcBpp,
+                          const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    return drawRectOrder(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight,
+                         color_convert(order->color, srcBpp, conv));
+}
+
+bool gdi_draw_multi_opaque_rect(gdi_drawing_context* hdc, const MULTI_OPAQUE_RECT_ORDER* order, int srcBpp,
+                                const rdp_color_conv* conv) {
+    if (!hdc || !order || order->numRectangles > kRDPMaxDeltaRects) {
+        return false;
+    }
+    for (uint32_t k = 1; k <= order->numRectangles; ++k) {
+        const DELTA_RECT& r = order->rectangles[k];
+        if (!drawRectOrder(hdc, r.left, r.top, r.width, r.height, color_convert(order->color, srcBpp, conv))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gdi_draw_line_to(gdi_drawing_context* hdc, const LINE_TO_ORDER* order, int srcBpp, const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    gdi_pen pen{};
+    pen.objectType = GDIOBJECT_PEN;
+    pen.style = int32_t(order->penStyle);
+    pen.width = int32_t(order->penWidth);
+    pen.color = color_convert(order->penColor, srcBpp, conv);
+    pen.posX = order->nXStart;
+    pen.posY = order->nYStart;
+    gdi_pen* previous = hdc->pen;
+    hdc->pen = &pen;
+    gdi_set_rop2(hdc, int32_t(order->bRop2));
+    gdi_shape_line_to(hdc, order->nXEnd, order->nYEnd);
+    hdc->pen = previous;
+    return true;
+}
+
+bool gdi_draw_polyline(gdi_drawing_context* hdc, const POLYLINE_ORDER* order, int srcBpp, const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    std::vector<DELTA_POINT> pts;
+    if (!polygonPoints(order->xStart, order->yStart, order->points, order->numDeltaEntries, &pts)) {
+        return false;
+    }
+    gdi_pen pen{};
+    pen.objectType = GDIOBJECT_PEN;
+    pen.width = 1;
+    pen.color = color_convert(order->penColor, srcBpp, conv);
+    pen.posX = pts[0].x;
+    pen.posY = pts[0].y;
+    gdi_pen* previous = hdc->pen;
+    hdc->pen = &pen;
+    gdi_set_rop2(hdc, int32_t(order->bRop2));
+    for (size_t k = 1; k < pts.size(); ++k) {
+        gdi_shape_line_to(hdc, pts[k].x, pts[k].y);
+        pen.posX = pts[k].x;
+        pen.posY = pts[k].y;
+    }
+    hdc->pen = previous;
+    return true;
+}
+
+bool gdi_draw_polygon_sc(gdi_drawing_context* hdc, const POLYGON_SC_ORDER* order, int srcBpp,
+                         const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    std::vector<DELTA_POINT> pts;
+    if (!polygonPoints(order->xStart, order->yStart, order->points, order->numPoints, &pts) ||
+        (order->fillMode != GDI_FILL_ALTERNATE && order->fillMode != GDI_FILL_WINDING)) {
+        return false;
+    }
+    gdi_brush* brush = gdi_brush_new_solid(color_convert(order->brushColor, srcBpp, conv));
+    if (!brush) {
+        return false;
+    }
+    withBrushAndMode(hdc, brush, order->bRop2,
+                     [&] { gdi_polygon_fill(hdc, pts.data(), uint32_t(pts.size()), order->fillMode); });
+    gdi_delete_object(brush);
+    return true;
+}
+
+bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order, int srcBpp,
+                         const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    std::vector<DELTA_POINT> pts;
+    if (!polygonPoints(order->xStart, order->yStart, order->points, order->numPoints, &pts) ||
+        (order->fillMode != GDI_FILL_ALTERNATE && order->fillMode != GDI_FILL_WINDING)) {
+        return false;
+    }
+    gdi_brush* brush = nullptr;
+    const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
+                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+    if (built != BrushBuild::Made) {
+        return built == BrushBuild::Unsupported;
+    }
+    withBrushAndMode(hdc, brush, order->bRop2,
+                     [&] { gdi_polygon_fill(hdc, pts.data(), uint32_t(pts.size()), order->fillMode); });
+    gdi_delete_object(brush);
+    return true;
+}
+
+bool gdi_draw_ellipse_sc(gdi_drawing_context* hdc, const ELLIPSE_SC_ORDER* order, int srcBpp,
+                         const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    gdi_brush* brush = gdi_brush_new_solid(color_convert(order->color, srcBpp, conv));
+    if (!brush) {
+        return false;
+    }
+    withBrushAndMode(hdc, brush, order->bRop2, [&] {
+        gdi_ellipse_fill(hdc, order->leftRect, order->topRect, order->rightRect, order->bottomRect);
+    });
+    gdi_delete_object(brush);
+    return true;
+}
+
+bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order, int srcBpp,
+                         const rdp_color_conv* conv) {
+    if (!hdc || !order) {
+        return false;
+    }
+    gdi_brush* brush = nullptr;
+    const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
+                                        color_convert(order->foreColor, srcBpp, conv), &brush);
+    if (built != BrushBuild::Made) {
+        return built == BrushBuild::Unsupported;
+    }
+    withBrushAndMode(hdc, brush, order->bRop2, [&] {
+        gdi_ellipse_fill(hdc, order->leftRect, order->topRect, order->rightRect, order->bottomRect);
+    });
+    gdi_delete_object(brush);
+    return true;
+}
+
+void gdi_apply_bounds(gdi_drawing_context* hdc, const rdpBounds* bounds) {
+    if (!hdc) {
+        return;
+    }
+    if (!bounds) {
+        gdi_set_null_clip_region(hdc);
+        return;
+    }
+    gdi_set_clip_region(hdc, bounds->left, bounds->top, saturate(int64_t(bounds->right) - bounds->left + 1),
+                        saturate(int64_t(bounds->bottom) - bounds->top + 1));
+}
+
+bool gdi_apply_palette(rdp_color_conv* conv, const PALETTE_UPDATE* palette) {
+    if (!conv || !conv->palette || !palette) {
+        return false;
+    }
+    static_assert(sizeof(PALETTE_UPDATE) == sizeof(rdp_palette), "palette records match");
+    std::memcpy(conv->palette, palette, sizeof(rdp_palette));
+    return true;
+}
