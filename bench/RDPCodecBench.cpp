@@ -2,10 +2,14 @@
 // carry it: 64 x 64 tiles, each a compressed bitmap. Two pictures: a desktop (flat areas, window
 // frames, text-like strokes) and a photo (smooth gradients with noise). The run-length streams
 // come from a small greedy encoder here (the program only decodes them); the planar streams from
-// the program's own encoder. Baselines in the same run: memcpy of the decoded output, and zlib
-// inflate of the same picture deflated in tiles of the same size.
+// the program's own encoder; NSCodec takes the whole picture as one message (as surface bits carry
+// it) from the tests' small encoder, with 2 x 2 chroma subsampling and colour loss 3. Baselines in
+// the same run: memcpy of the decoded output, and zlib inflate of the same picture deflated in
+// tiles of the same size.
+#include "NSCodecTestEncoder.h"
 #include "RDPColor.h"
 #include "RDPInterleaved.h"
+#include "RDPNSCodec.h"
 #include "RDPPlanar.h"
 
 #include <benchmark/benchmark.h>
@@ -257,6 +261,41 @@ void BM_PlanarBitmapDecode(benchmark::State& state, bool photo) {
     setCounters(state, tiles);
 }
 
+// The picture as one NSCodec message; the encoder takes BGRA bytes.
+const std::vector<uint8_t>& nscMessage(bool photo) {
+    static std::vector<uint8_t> messages[2];
+    std::vector<uint8_t>& m = messages[photo ? 1 : 0];
+    if (m.empty()) {
+        const std::vector<uint32_t>& pic = picture(photo);
+        std::vector<uint8_t> bgra(pic.size() * 4);
+        for (size_t i = 0; i < pic.size(); i++) {
+            bgra[i * 4] = static_cast<uint8_t>(pic[i]);
+            bgra[i * 4 + 1] = static_cast<uint8_t>(pic[i] >> 8);
+            bgra[i * 4 + 2] = static_cast<uint8_t>(pic[i] >> 16);
+            bgra[i * 4 + 3] = 0xFF;
+        }
+        m = nsctest::encode(bgra.data(), kWidth, kHeight, nsctest::Options{});
+    }
+    return m;
+}
+
+void BM_NSCodecDecode(benchmark::State& state, bool photo) {
+    const std::vector<uint8_t>& msg = nscMessage(photo);
+    NSC_CONTEXT* context = nsc_context_new();
+    for (auto _ : state) {
+        if (nsc_decode_message(context, 32, kWidth, kHeight, msg.data(), static_cast<uint32_t>(msg.size())) != 1) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(context->BitmapData);
+        benchmark::ClobberMemory();
+    }
+    nsc_context_free(context);
+    state.counters["MP/s"] =
+        benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["stream_KB"] = static_cast<double>(msg.size()) / 1024.0;
+}
+
 // Baselines: the decoded output copied tile by tile, and zlib inflate of the same tiles.
 void BM_MemcpyOutput(benchmark::State& state, int bytesPerPixel) {
     const std::vector<uint32_t>& pic = picture(false);
@@ -299,6 +338,8 @@ BENCHMARK_CAPTURE(BM_PlanarDecode, desktop, false)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_PlanarDecode, photo, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlanarBitmapDecode, desktop, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlanarBitmapDecode, photo, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NSCodecDecode, desktop, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NSCodecDecode, photo, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MemcpyOutput, bytes32, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MemcpyOutput, bytes16, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ZlibInflate, desktop, false)->Unit(benchmark::kMillisecond);
