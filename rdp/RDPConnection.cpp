@@ -1,5 +1,6 @@
 #include "RDPConnection.h"
 
+#include "RDPCache.h"
 #include "RDPCertStore.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
@@ -70,6 +71,7 @@ RDPConnection::RDPConnection()
       m_paintCount(0),
       m_desktopSize{0, 0},
       m_colorConversion(nullptr),
+      m_cache(nullptr),
       m_workArea{0, 0, 0, 0},
       m_displayControlReady(false),
       m_resizePending(false),
@@ -719,6 +721,13 @@ void RDPConnection::releaseSession() {
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
+    if (m_cache) {
+        if (m_instance && m_instance->context())
+            m_instance->context()->cache = nullptr;
+        caches_free(m_cache);
+        delete m_cache;
+        m_cache = nullptr;
+    }
     m_instance = nullptr;
 }
 
@@ -996,7 +1005,6 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     }
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
-    registerChannels(instance);
     RDPSettings* entry = entrySettings();
     if (!entry)
         return false;
@@ -1016,6 +1024,13 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
+    registerChannels(instance);
+    // The caches of the attempt; the renderer made after the connection binds their handlers.
+    if (!m_cache)
+        m_cache = new rdpCache();
+    caches_init(m_cache, core, instance->context());
+    if (instance->context())
+        instance->context()->cache = m_cache;
     return !m_cancelled;
 }
 

@@ -45,6 +45,7 @@
 #include <functional>
 
 struct rdp_color_conv;
+struct rdpCache;
 struct POINTER_POSITION_UPDATE;
 struct POINTER_SYSTEM_UPDATE;
 
@@ -334,6 +335,8 @@ private:
     KSmartPtr<RDPFrameSource> m_frameSource;
     KSmartPtr<KBitmapRDPGDI> m_frameBitmap;
     rdp_color_conv* m_colorConversion;
+    // The caches of the attempt (made in pre-connect, the context's cache set).
+    rdpCache* m_cache;
     RDPPointerCache m_pointerCache;
     KIntRect m_workArea;
     KSmartPtr<KObject> m_displayConfiguration;
