@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -150,12 +151,12 @@ protected:
         return entries;
     }
 
-    // The X display of the session xrdp opened for this connection (a new line of its session
-    // log), with the user's authority file; "" until there is one.
-    std::string sessionDisplay(size_t linesBefore, std::string* picture) const {
+    // The X display of the session xrdp opened for this connection, or reuses for it (the
+    // latest of the user's sessions of this size in its session log); "" until there is one.
+    std::string sessionDisplay(std::string* picture) const {
         const std::vector<std::string> lines = linesOf(xrdpPeer().runDirectory + "/xrdp/patterns/sessions.log");
         const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-        for (size_t i = lines.size(); i > linesBefore; i--) {
+        for (size_t i = lines.size(); i > 0; i--) {
             std::istringstream fields(lines[i - 1]);
             std::string time, word, display, geometry, pictureWord, path;
             fields >> time >> word >> display >> geometry >> pictureWord >> path;
@@ -168,6 +169,9 @@ protected:
     }
 
     TemporaryDirectory m_folder;
+    // Stopped after TearDown has closed the connections to them.
+    XvfbServer m_xvfb;
+    WindowManager m_manager;
     Display* m_local = nullptr;
     Display* m_remote = nullptr;
 };
@@ -181,11 +185,10 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     for (const char* tool : {"/usr/bin/xsetroot", "/usr/bin/xdotool", "/usr/bin/display"})
         if (access(tool, X_OK) != 0)
             SKIP_OR_FAIL_IN_CI() << tool << " is missing";
-    XvfbServer xvfb;
+    XvfbServer& xvfb = m_xvfb;
     std::string why;
     ASSERT_TRUE(xvfb.start(&why, "1280x1024x24")) << why;
-    WindowManager manager;
-    ASSERT_TRUE(manager.start(xvfb.display(), &why)) << why;
+    ASSERT_TRUE(m_manager.start(xvfb.display(), &why)) << why;
     m_local = XOpenDisplay(xvfb.display().c_str());
     ASSERT_NE(m_local, nullptr);
     // The local pointer stays away from the viewer: the program draws the remote pointer there.
@@ -196,7 +199,6 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     const struct passwd* account = getpwnam(user.c_str());
     ASSERT_NE(account, nullptr) << "no account " << user;
     const std::string authority = std::string(account->pw_dir) + "/.Xauthority";
-    const size_t sessionsBefore = linesOf(peer.runDirectory + "/xrdp/patterns/sessions.log").size();
 
     const std::string url = "rdp://127.0.0.1:" + std::to_string(peer.port("XRDP_TLS_PORT")) + "?rdpUsername=" + user +
                             "&rdpPassword=" + peer.value("PEER_PASSWORD") +
@@ -216,10 +218,10 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     int round = 0;
     while (std::chrono::steady_clock::now() < deadline && program.running()) {
+        if (round % 4 == 0)
+            run(keys);
         if (!m_remote) {
-            if (round % 4 == 0)
-                run(keys);
-            remoteDisplay = sessionDisplay(sessionsBefore, &picturePath);
+            remoteDisplay = sessionDisplay(&picturePath);
             if (!remoteDisplay.empty()) {
                 setenv("XAUTHORITY", authority.c_str(), 1);
                 m_remote = XOpenDisplay(remoteDisplay.c_str());
@@ -238,9 +240,14 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
                                         << program.output().substr(0, 20000);
     ASSERT_NE(m_remote, nullptr) << "cannot open the session's display " << remoteDisplay << " with " << authority;
     ASSERT_EQ(remote.width, kWidth);
+    // The session's picture has many colours: a match is not one of two plain screens.
+    std::vector<uint32_t> colours = remote.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 8) << "a plain remote picture";
     if (differing != 0) {
         writePicture(local, failurePath("viewer", depth));
         writePicture(remote, failurePath("remote", depth));
+        std::ofstream(failurePath("log", depth) + ".txt") << program.output();
     }
     ASSERT_GE(differing, 0) << "the remote picture is nowhere on the viewer's screen";
     EXPECT_EQ(differing, 0) << "pixels differ from the remote screen, viewer at " << x << "," << y;
