@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -269,6 +270,7 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     // The session's picture comes back for the tests after this one.
     run(remoteEnv + " display -window root '" + picturePath + "' >/dev/null 2>&1");
     ASSERT_GE(followed, 0) << "the viewer did not follow the remote screen";
+    std::printf("the viewer followed the remote change in %.3f s at %d bits\n", followed, depth);
     EXPECT_LE(followed, 1.0);
 }
 
