@@ -153,15 +153,15 @@ protected:
     }
 
     // The X display of the session xrdp opened for this connection, or reuses for it (the
-    // latest of the user's sessions of this size in its session log); "" until there is one.
+    // latest in its session log: xrdp gives a user's connection the session it already has,
+    // resized); "" until there is one.
     std::string sessionDisplay(std::string* picture) const {
         const std::vector<std::string> lines = linesOf(xrdpPeer().runDirectory + "/xrdp/patterns/sessions.log");
-        const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
         for (size_t i = lines.size(); i > 0; i--) {
             std::istringstream fields(lines[i - 1]);
             std::string time, word, display, geometry, pictureWord, path;
             fields >> time >> word >> display >> geometry >> pictureWord >> path;
-            if (word == "session" && geometry == size) {
+            if (word == "session") {
                 *picture = path;
                 return display;
             }
@@ -237,8 +237,7 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
         round++;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    ASSERT_FALSE(remoteDisplay.empty()) << "xrdp opened no session of " << kWidth << "x" << kHeight << "\n"
-                                        << program.output().substr(0, 20000);
+    ASSERT_FALSE(remoteDisplay.empty()) << "xrdp opened no session\n" << program.output().substr(0, 20000);
     ASSERT_NE(m_remote, nullptr) << "cannot open the session's display " << remoteDisplay << " with " << authority;
     ASSERT_EQ(remote.width, kWidth);
     // The session's picture has many colours: a match is not one of two plain screens.
