@@ -1,6 +1,8 @@
 #include "RDPConnection.h"
 
+#include "RDPCache.h"
 #include "RDPCertStore.h"
+#include "RDPColor.h"
 #include "RDPInputTranslator.h"
 
 #include "core/KClassFactory.h"
@@ -10,6 +12,7 @@
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
 #include "core/KThread.h"
+#include "entries/RDGServerSettings.h"
 #include "net/KSocket.h"
 
 #include <algorithm>
@@ -67,6 +70,11 @@ RDPConnection::RDPConnection()
       m_deviceScale(1.0),
       m_paintCount(0),
       m_desktopSize{0, 0},
+      m_colorConversion(nullptr),
+      m_cache(nullptr),
+      m_workArea{0, 0, 0, 0},
+      m_displayControlReady(false),
+      m_resizePending(false),
       m_sessionStartTime(0),
       m_credentialsAnswered(false),
       m_certificatePending(false),
@@ -80,6 +88,8 @@ RDPConnection::~RDPConnection() {
     cancel();
     KLocker<KRecursiveMutex> lock(m_mutex);
     releaseSession();
+    color_conv_free(m_colorConversion);
+    m_colorConversion = nullptr;
     logMessage(kModule, this, 3, "dtor");
 }
 
@@ -439,26 +449,18 @@ void RDPConnection::setDesktopSize(int64_t width, int64_t height, double desktop
     m_requestCondition->broadcast();
 }
 
-void RDPConnection::setWorkArea(const KIntRect&) {
+void RDPConnection::setWorkArea(const KIntRect& rectangle) {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    m_workArea = rectangle;
     m_sizeAnswered = true;
     m_requestCondition->broadcast();
 }
 
-void RDPConnection::setDisplayConfiguration(KObject*) {
+void RDPConnection::setDisplayConfiguration(KObject* configuration) {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    m_displayConfiguration = configuration;
     m_sizeAnswered = true;
     m_requestCondition->broadcast();
-}
-
-bool RDPConnection::isViewResizeSupported() { return false; }
-
-void RDPConnection::proposeViewSize(int64_t, int64_t) {}
-
-void RDPConnection::setViewSize(int64_t width, int64_t height) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_viewWidth = width;
-    m_viewHeight = height;
 }
 
 // ---- Clipboard: none yet.
@@ -471,7 +473,9 @@ KResult RDPConnection::sendClipboardContents(VLClipboard*) { return KResultNotSu
 
 KResult RDPConnection::requestClipboardContents(VLClipboard*) { return KResultNotSupported; }
 
-// ---- Pointer shapes: shown with the display wiring.
+// ---- Pointer callbacks of the core. The shapes come through the pointer functions bound in
+// post-connect (RDPConnectionDisplay.cpp); the viewer keeps the last image for the hidden and
+// the default pointer.
 
 void RDPConnection::pointerNew(rdpPointer*) {}
 
@@ -479,9 +483,9 @@ void RDPConnection::pointerFree(rdpPointer*) {}
 
 void RDPConnection::pointerSet(rdpPointer*) {}
 
-void RDPConnection::pointerSetNull() {}
+void RDPConnection::pointerSetNull() { logMessage(kModule, this, 3, "pointerSetNull"); }
 
-void RDPConnection::pointerSetDefault() {}
+void RDPConnection::pointerSetDefault() { logMessage(kModule, this, 3, "pointerSetDefault"); }
 
 // ---- Session facts.
 
@@ -697,6 +701,32 @@ void RDPConnection::releaseSession() {
         update->BeginPaint.clear();
         update->EndPaint.clear();
         update->DesktopResize.clear();
+        update->altsec.FrameMarker.clear();
+        update->SurfaceFrameMarker.clear();
+        update->pointer = rdpPointerUpdate{};
+    }
+    // The renderer goes with its session; the frame buffer keeps showing a copy of the last
+    // picture until the next attempt's renderer replaces it.
+    if (m_frameBuffer && m_frameBitmap) {
+        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+        const KIntSize size = m_frameBitmap->size();
+        KSmartPtr<KBitmap> last =
+            m_frameBitmap->pixels() && size.width > 0 && size.height > 0
+                ? KBitmap::bitmapWithPixels(m_frameBitmap->format(), size.width, size.height,
+                                            m_frameBitmap->bytesPerRow(), false, m_frameBitmap->pixels(), true)
+                : nullptr;
+        m_frameBuffer->setBitmap(last.get());
+        m_frameBitmap = nullptr;
+    }
+    if (m_frameSource)
+        m_frameSource->detach();
+    m_frameSource = nullptr;
+    if (m_cache) {
+        if (m_instance && m_instance->context())
+            m_instance->context()->cache = nullptr;
+        caches_free(m_cache);
+        delete m_cache;
+        m_cache = nullptr;
     }
     m_instance = nullptr;
 }
@@ -916,6 +946,8 @@ KResult RDPConnection::processEvents() {
         if (sent != 0)
             return KResultFail;
     }
+    if (m_eventQueue->count() == 0 && !m_cancelled)
+        processPendingResize();
     return KResultOK;
 }
 
@@ -973,15 +1005,93 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     }
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
-    registerChannels(instance);
     RDPSettings* entry = entrySettings();
     if (!entry)
         return false;
     const RDPDesktopSize size = desktopSizeAndScale();
     if (m_cancelled)
         return false;
-    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size,
-                                          instance->settings());
+    rdpSettings* core = instance->settings();
+    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    if (m_gatewaySettings && !applyGatewaySettings(core))
+        return false;
+    core->osMajorType = kOSMajorTypeUnix;
+    core->osMinorType = kOSMinorTypeNativeXServer;
+    applyOrderSupport(core, (uint32_t(m_options) & kOptionProxyMode) != 0);
+    // Pointers up to 384 x 384; the largest (32 bits with its AND mask) must fit in one
+    // reassembled update.
+    core->largePointer = true;
+    core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
+    if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
+        core->multifragMaxRequestSize = kLargePointerMultifragSize;
+    registerChannels(instance);
+    // The caches of the attempt; the renderer made after the connection binds their handlers.
+    if (!m_cache)
+        m_cache = new rdpCache();
+    caches_init(m_cache, core, instance->context());
+    if (instance->context())
+        instance->context()->cache = m_cache;
+    return !m_cancelled;
+}
+
+bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
+    RDGServerSettings* gateway = m_gatewaySettings.get();
+    RDPSettings* entry = entrySettings();
+    auto utf8 = [](KString* text) { return std::string(text && text->UTF8String() ? text->UTF8String() : ""); };
+    core->gatewayEnabled = true;
+    core->gatewayBypassLocal = gateway->boolForKey(KSTR("rdp.tsgBypassLocal"));
+    core->gatewayHostname = utf8(gateway->stringForKey(KSTR("rdp.tsgHost")).get());
+    KSmartPtr<KObject> port = gateway->valueForKey(KSTR("rdp.tsgPort"));
+    const int64_t portNumber = port ? gateway->intForKey(KSTR("rdp.tsgPort")) : 0;
+    core->gatewayPort = portNumber > 0 && portNumber <= 0xFFFF ? uint32_t(portNumber) : 443;
+    std::string user;
+    std::string pass;
+    std::string dom;
+    if (gateway->boolForKey(KSTR("rdp.tsgUseSameCredentials"))) {
+        if (m_commonCredential) {
+            user = utf8(m_commonCredential->username().get());
+            pass = utf8(m_commonCredential->password().get());
+        } else if (entry) {
+            user = utf8(entry->stringForKey(KSTR("rdp.username")).get());
+            pass = utf8(entry->stringForKey(KSTR("rdp.password")).get());
+            dom = utf8(entry->stringForKey(KSTR("rdp.domain")).get());
+        }
+        RDPSettingsMapping::splitUserName(user, dom);
+        if ((user.empty() || pass.empty()) && entry) {
+            logMessage(kModule, this, 3, "useSameCreds, but RDP creds are empty");
+            m_credentialsAnswered = false;
+            m_credentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(), nullptr,
+                                                  stringOf(dom).get());
+            waitForAnswer(m_credentialsAnswered);
+            if (m_cancelled)
+                return false;
+            user = utf8(entry->stringForKey(KSTR("rdp.username")).get());
+            pass = utf8(entry->stringForKey(KSTR("rdp.password")).get());
+            dom = utf8(entry->stringForKey(KSTR("rdp.domain")).get());
+            RDPSettingsMapping::splitUserName(user, dom);
+        }
+    } else {
+        user = utf8(gateway->stringForKey(KSTR("rdp.tsgUsername")).get());
+        pass = utf8(gateway->stringForKey(KSTR("rdp.tsgPassword")).get());
+        dom = utf8(gateway->stringForKey(KSTR("rdp.tsgDomain")).get());
+        if (user.empty() || pass.empty()) {
+            m_credentialsAnswered = false;
+            m_gatewayCredentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(),
+                                                         nullptr, stringOf(dom).get());
+            waitForAnswer(m_credentialsAnswered);
+            if (m_cancelled)
+                return false;
+            user = utf8(gateway->stringForKey(KSTR("rdp.tsgUsername")).get());
+            pass = utf8(gateway->stringForKey(KSTR("rdp.tsgPassword")).get());
+            dom = utf8(gateway->stringForKey(KSTR("rdp.tsgDomain")).get());
+        }
+        RDPSettingsMapping::splitUserName(user, dom);
+    }
+    if (!user.empty()) {
+        core->gatewayUsername = user;
+        core->gatewayPassword = pass;
+        core->gatewayDomain = dom;
+    }
     return true;
 }
 
@@ -989,31 +1099,17 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled || !instance)
         return false;
+    logMessage(kModule, this, 3, "postconnect");
     rdpUpdate* update = instance->update();
     update->BeginPaint.clear();
     update->EndPaint.clear();
     update->DesktopResize.clear();
+    update->altsec.FrameMarker.clear();
+    update->SurfaceFrameMarker.clear();
+    // Without a renderer the session runs on and counts its paints, showing nothing.
+    const bool shown = setUpDisplay(instance);
     // The handlers run on this thread while the mutex is let go for the transport.
-    update->EndPaint.append([this](rdpContext*) {
-        KLocker<KRecursiveMutex> paintLock(m_mutex);
-        m_paintCount++;
-        if (m_firstFrameDone)
-            return;
-        m_firstFrameDone = true;
-        performSelectorsWithObject(framebufferObservers, this);
-        if (m_reconnecting) {
-            m_reconnecting = false;
-            m_reconnect.sessionRestored();
-            performSelectorsWithObject(reconnectEndObservers, this);
-        }
-    });
-    update->DesktopResize.append([this](rdpContext* context) {
-        KLocker<KRecursiveMutex> resizeLock(m_mutex);
-        if (!context || !context->settings)
-            return;
-        m_desktopSize = KIntSize{int64_t(context->settings->desktopWidth), int64_t(context->settings->desktopHeight)};
-        sizeObservers.perform(static_cast<VLRemoteConnection*>(this), m_desktopSize.width, m_desktopSize.height);
-    });
+    bindUpdateCallbacks(instance);
     // The server's heartbeats (period, then the two missed-heartbeat counts) are only logged.
     if (rdpContext* context = instance->context())
         context->heartbeatCallbacks.push_back([this](rdpContext*, uint8_t period, uint8_t count1, uint8_t count2) {
@@ -1031,8 +1127,17 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     const rdpSettings* core = instance->settings();
     m_desktopSize = KIntSize{int64_t(core->desktopWidth), int64_t(core->desktopHeight)};
     m_sessionActive = true;
-    performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
-    return !m_cancelled;
+    if (!m_reconnecting)
+        performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
+    if (m_cancelled)
+        return false;
+    if (core->useMultimon)
+        m_resizePending = true;
+    else if (shown && m_renderer && m_frameBufferLayer) {
+        m_renderer->removeLayer(m_frameBufferLayer.get());
+        m_renderer->addLayer(m_frameBufferLayer.get());
+    }
+    return true;
 }
 
 bool RDPConnection::authenticate(KSmartPtr<KString>* username, KSmartPtr<KString>* password,

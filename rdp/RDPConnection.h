@@ -14,8 +14,10 @@
 #pragma once
 
 #include "RDPChanMan.h"
+#include "RDPDisplay.h"
 #include "RDPEvent.h"
 #include "RDPInputTranslator.h"
+#include "RDPPointer.h"
 #include "RDPReconnectPolicy.h"
 #include "RDPSettingsMapping.h"
 #include "rdpGraphics.h"
@@ -26,7 +28,9 @@
 #include "connection/MVLDesktopSize.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLViewResize.h"
+#include "connection/RFBFramebuffer.h"
 #include "connection/VLClipboard.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KArray.h"
 #include "core/KCondition.h"
@@ -39,6 +43,11 @@
 
 #include <cstdint>
 #include <functional>
+
+struct rdp_color_conv;
+struct rdpCache;
+struct POINTER_POSITION_UPDATE;
+struct POINTER_SYSTEM_UPDATE;
 
 K_CLASS_STATICS(RDPConnection);
 
@@ -53,6 +62,19 @@ public:
         statePauseRequested = 2,
         statePaused = 3,
         stateCancelled = 7,
+    };
+
+    // General capability set OS type (TS_GENERAL_CAPABILITYSET).
+    enum : uint32_t {
+        kOSMajorTypeUnix = 4,
+        kOSMinorTypeNativeXServer = 7,
+    };
+    // Large pointer capability (TS_LARGE_POINTER_CAPABILITYSET) and the reassembly size that a
+    // 384 x 384 32-bit pointer needs.
+    enum : uint32_t {
+        kLargePointerFlag96x96 = 0x1,
+        kLargePointerFlag384x384 = 0x2,
+        kLargePointerMultifragSize = 608299,
     };
 
     // Option bits of the init args read here.
@@ -132,7 +154,8 @@ public:
     int32_t receiveChannelData(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                uint32_t flags, size_t totalLength) override;
 
-    // ---- MRDPPointerCallbacks: the pointer shapes come with the display wiring.
+    // ---- MRDPPointerCallbacks. The session's pointer updates are answered by the pointer
+    // functions bound in post-connect; these take the core's pointer records.
     void pointerNew(rdpPointer* pointer) override;
     void pointerFree(rdpPointer* pointer) override;
     void pointerSet(rdpPointer* pointer) override;
@@ -157,6 +180,21 @@ public:
     void setAutoReconnectCookie(KData* data);
     // Null until the server has sent a cookie.
     KSmartPtr<KData> autoReconnectCookie();
+
+    // ---- The display, read under the mutex. Null before the first post-connect; the frame
+    // buffer and its layer then live as long as the connection.
+    KSmartPtr<RFBFramebuffer> frameBuffer();
+    KSmartPtr<VLPLayer> frameBufferLayer();
+    bool isDisplayControlReady();
+    bool isResizePending();
+    // The display-control channel of the session is ready (its plugin calls this).
+    void displayControlReady();
+
+    // The GDI format flags of a session (colour depth, preferred bitmap format): the colour
+    // conversion's and the GDI renderer's.
+    static uint32_t gdiFormatFlags(uint32_t colorDepth, int32_t preferredFormat);
+    // The drawing-order support of pre-connect (E: every order but those of proxy mode).
+    static void applyOrderSupport(rdpSettings* core, bool proxyMode);
 
     // ---- Session facts, read under the mutex.
     int32_t state();
@@ -189,6 +227,27 @@ protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's
     // policies replace it.
     virtual KResult connectInstance(rdpInstance* instance, VLRemoteConnector* connector, double timeoutSeconds);
+    // The GDI renderer of the attempt, made in post-connect with the format flags; null when it
+    // cannot be made. Tests of the display replace it.
+    virtual KSmartPtr<RDPFrameSource> makeFrameSource(rdpInstance* instance, uint32_t flags);
+
+    // The paint, resize and frame-marker callbacks of the core (connection thread).
+    void onBeginPaint();
+    void onEndPaint();
+    void onDesktopResize(int64_t width, int64_t height);
+    void onFrameMarker(uint32_t action);
+    // The pointer updates of the server (connection thread).
+    void onPointerPosition(const POINTER_POSITION_UPDATE* update);
+    void onPointerSystem(const POINTER_SYSTEM_UPDATE* update);
+    void onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex);
+    void onPointerCached(uint32_t cacheIndex);
+    // The frame buffer and its layers over the attempt's renderer; false without a renderer.
+    bool setUpDisplay(rdpInstance* instance);
+    // Binds the paint, resize, frame-marker and pointer callbacks to the core's update table.
+    void bindUpdateCallbacks(rdpInstance* instance);
+    // Sends the pending client-side resize when the display-control channel is ready.
+    void processPendingResize();
+    void sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale);
 
 private:
     void threadMain();
@@ -206,6 +265,9 @@ private:
     void releaseSession();
     bool haveSavedCookie() const;
     RDPSettings* entrySettings();
+    // The RD gateway of the entry on the core settings, asking for its credentials when the
+    // entry has none; false when cancelled meanwhile.
+    bool applyGatewaySettings(rdpSettings* core);
     // Waits on the request condition until `answered` is true or the connection is cancelled.
     void waitForAnswer(const bool& answered);
 
@@ -264,6 +326,22 @@ private:
     double m_deviceScale;
     int64_t m_paintCount;
     KIntSize m_desktopSize;
+
+    // The display: the frame buffer and its layers live as long as the connection, the renderer
+    // (frame source), its bitmap, the colour conversion and the pointer cache are the attempt's.
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KSmartPtr<VLPLayer> m_frameBufferLayer;
+    KSmartPtr<VLPLayer> m_videoLayer;
+    KSmartPtr<RDPFrameSource> m_frameSource;
+    KSmartPtr<KBitmapRDPGDI> m_frameBitmap;
+    rdp_color_conv* m_colorConversion;
+    // The caches of the attempt (made in pre-connect, the context's cache set).
+    rdpCache* m_cache;
+    RDPPointerCache m_pointerCache;
+    KIntRect m_workArea;
+    KSmartPtr<KObject> m_displayConfiguration;
+    bool m_displayControlReady;
+    bool m_resizePending;
     int64_t m_sessionStartTime;
 
     // Request answers of the current wait.

@@ -279,7 +279,8 @@ std::vector<uint8_t> rdpConfirmActive(const rdpSettings& settings, const rdpServ
         ++count;
     }
     if (settings.largePointer) {
-        capability(caps, kCapLargePointer, [&](wStream* c) { c->writeU16(0x0001); });
+        capability(caps, kCapLargePointer,
+                   [&](wStream* c) { c->writeU16(uint16_t(settings.largePointerSupportFlags & 0x0003)); });
         ++count;
     }
     if (server.surfaceCommands) {

@@ -75,6 +75,8 @@ struct rdpSettings {
     bool fastPathOutput = true;
     bool fastPathInput = true;
     bool largePointer = false;
+    // largePointerSupportFlags of the large pointer capability: 0x1 up to 96 x 96, 0x2 up to 384 x 384.
+    uint32_t largePointerSupportFlags = 0x0001;
     bool frameAcknowledge = false;
     bool frameMarkerCommandEnabled = false;
     bool compressionEnabled = false;

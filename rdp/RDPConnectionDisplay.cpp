@@ -1,0 +1,395 @@
+// RDPConnection: the display wiring (frame buffer, layers, paints, resizes) and the pointer.
+#include "RDPConnection.h"
+
+#include "RDPColor.h"
+#include "rdpGraphics.h"
+#include "rdpOrders.h"
+
+#include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPRenderer.h"
+#include "core/KLog.h"
+
+#include <vector>
+
+namespace {
+
+const char kModule[] = "RDPConn";
+
+// The layer shown when no renderer registered a layer factory (tests without GL): a plain frame.
+K_CLASS_STATICS(RDPPlainLayer);
+class RDPPlainLayer : public KInherits<VLPLayer, RDPPlainLayer_statics::typeNameVal> {
+public:
+    KIntRect frame() override {
+        KLocker<KRecursiveMutex> lock(lockObject());
+        return m_frame;
+    }
+    void setFrame(KIntRect frame) override {
+        KLocker<KRecursiveMutex> lock(lockObject());
+        m_frame = frame;
+    }
+
+private:
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+}  // namespace
+
+uint32_t RDPConnection::gdiFormatFlags(uint32_t colorDepth, int32_t preferredFormat) {
+    if (colorDepth < 17)
+        return colorDepth == 8 ? 11 : 9;
+    return preferredFormat == KBitmapFormatRGBA32 ? 35 : 33;
+}
+
+void RDPConnection::applyOrderSupport(rdpSettings* core, bool proxyMode) {
+    const uint8_t e = proxyMode ? 0 : 1;
+    const uint8_t cache = core->bitmapCacheEnabled ? 1 : 0;
+    uint8_t* order = core->orderSupport;
+    order[0] = 1;      // DstBlt
+    order[1] = 1;      // PatBlt
+    order[2] = 1;      // ScrBlt
+    order[3] = cache;  // MemBlt
+    order[4] = e;      // Mem3Blt
+    order[7] = 0;      // DrawNineGrid
+    order[8] = e;      // LineTo
+    order[9] = 0;      // MultiDrawNineGrid
+    order[10] = 1;
+    order[11] = 0;  // SaveBitmap
+    order[13] = cache && e ? 1 : 0;
+    order[14] = 0;
+    order[15] = 0;  // MultiDstBlt
+    order[16] = 0;  // MultiPatBlt
+    order[17] = 0;  // MultiScrBlt
+    order[18] = e;  // MultiOpaqueRect
+    order[19] = e;  // FastIndex
+    order[20] = 0;  // PolygonSC
+    order[21] = 0;  // PolygonCB
+    order[22] = e;  // Polyline
+    order[24] = e;  // FastGlyph
+    order[25] = 0;  // EllipseSC
+    order[26] = 0;  // EllipseCB
+    order[27] = e;  // GlyphIndex
+    if (!e)
+        core->brushSupportLevel = 0;
+}
+
+KSmartPtr<RDPFrameSource> RDPConnection::makeFrameSource(rdpInstance* instance, uint32_t flags) {
+    KSmartPtr<RDPGdiFrameSource> source = RDPGdiFrameSource::sourceForContext(instance->context(), flags);
+    // A renderer that draws none of the server's bitmap updates would leave the screen black
+    // and the first frame unreported: the session then runs without one.
+    if (source && instance->update()->BitmapUpdate.empty()) {
+        logMessage(kModule, this, 2, "the renderer draws no bitmap updates");
+        source->detach();
+        return nullptr;
+    }
+    return KSmartPtr<RDPFrameSource>(source.get());
+}
+
+KSmartPtr<RFBFramebuffer> RDPConnection::frameBuffer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_frameBuffer;
+}
+
+KSmartPtr<VLPLayer> RDPConnection::frameBufferLayer() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_frameBufferLayer;
+}
+
+bool RDPConnection::isDisplayControlReady() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_displayControlReady;
+}
+
+bool RDPConnection::isResizePending() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_resizePending;
+}
+
+bool RDPConnection::setUpDisplay(rdpInstance* instance) {
+    rdpSettings* core = instance->settings();
+    const uint32_t flags = gdiFormatFlags(core->colorDepth, m_bitmapFormat32);
+    color_conv_free(m_colorConversion);
+    m_colorConversion = color_conv_new(flags);
+    m_frameBitmap = nullptr;
+    m_frameSource = makeFrameSource(instance, flags);
+    if (!m_frameSource) {
+        logMessage(kModule, this, 1, "no GDI renderer for the session");
+        return false;
+    }
+    m_frameBitmap = kNew<KBitmapRDPGDI>(m_frameSource.get());
+    if (rdpContext* context = instance->context(); context && context->graphics)
+        context->graphics->pointerCallbacks = static_cast<MRDPPointerCallbacks*>(this);
+    if (m_frameBuffer) {
+        logMessage(kModule, this, 3, "using existing FB");
+    } else {
+        m_frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatBGRA32);
+        if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory()) {
+            m_frameBufferLayer = factory->layerWithFramebuffer(m_frameBuffer.get());
+            m_videoLayer = factory->videoLayer();
+        }
+        if (!m_frameBufferLayer)
+            m_frameBufferLayer = kNew<RDPPlainLayer>();
+    }
+    const int64_t width = m_frameSource->frameWidth();
+    const int64_t height = m_frameSource->frameHeight();
+    const KIntRect desktop{0, 0, width, height};
+    if (m_renderer)
+        m_renderer->setDesktopRect(desktop);
+    {
+        // The renderer uploads under the frame buffer's mutex, then the layer's.
+        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+        KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
+        m_frameBuffer->setScale(1.0);
+        m_frameBuffer->setBitmap(m_frameBitmap.get());
+        m_frameBuffer->setPhysicalSize(width, height);
+        m_frameBuffer->setComplete(false);
+        m_frameBufferLayer->setFrame(desktop);
+    }
+    if (m_videoLayer) {
+        KLocker<KRecursiveMutex> videoLock(m_videoLayer->lockObject());
+        m_videoLayer->setFrame(desktop);
+    }
+    m_desktopSize = KIntSize{width, height};
+    m_pointerCache = RDPPointerCache(core->pointerCacheSize);
+    return true;
+}
+
+void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
+    rdpUpdate* update = instance->update();
+    update->BeginPaint.append([this](rdpContext*) { onBeginPaint(); });
+    update->EndPaint.append([this](rdpContext*) { onEndPaint(); });
+    update->DesktopResize.append([this](rdpContext* context) {
+        if (context && context->settings)
+            onDesktopResize(int64_t(context->settings->desktopWidth), int64_t(context->settings->desktopHeight));
+    });
+    update->altsec.FrameMarker.append(
+        [this](rdpContext*, const FRAME_MARKER_ORDER* marker) { onFrameMarker(marker ? marker->action : 0); });
+    update->SurfaceFrameMarker.append(
+        [this](rdpContext*, const SURFACE_FRAME_MARKER* marker) { onFrameMarker(marker ? marker->frameAction : 0); });
+
+    rdpPointerUpdate& pointer = update->pointer;
+    pointer.PointerPosition = [this](rdpContext*, const POINTER_POSITION_UPDATE* u) { onPointerPosition(u); };
+    pointer.PointerSystem = [this](rdpContext*, const POINTER_SYSTEM_UPDATE* u) { onPointerSystem(u); };
+    pointer.PointerColor = [this](rdpContext*, const POINTER_COLOR_UPDATE* u) {
+        RDPPointerShape shape;
+        if (!u || !RDPPointer::shapeFromColorUpdate(*u, 24, &shape)) {
+            logMessage(kModule, this, 2, "colour pointer refused");
+            return;
+        }
+        onPointerShape(shape, true, u->cacheIndex);
+    };
+    pointer.PointerNew = [this](rdpContext*, const POINTER_NEW_UPDATE* u) {
+        RDPPointerShape shape;
+        if (!u || !RDPPointer::shapeFromNewUpdate(*u, &shape)) {
+            logMessage(kModule, this, 2, "new pointer refused");
+            return;
+        }
+        onPointerShape(shape, true, u->colorPtrAttr.cacheIndex);
+    };
+    pointer.PointerLarge = [this](rdpContext*, const POINTER_LARGE_UPDATE* u) {
+        RDPPointerShape shape;
+        if (!u || !RDPPointer::shapeFromLargeUpdate(*u, &shape)) {
+            logMessage(kModule, this, 2, "large pointer refused");
+            return;
+        }
+        onPointerShape(shape, true, u->cacheIndex);
+    };
+    pointer.PointerCached = [this](rdpContext*, const POINTER_CACHED_UPDATE* u) {
+        if (u)
+            onPointerCached(u->cacheIndex);
+    };
+}
+
+// ---- Paints.
+
+void RDPConnection::onBeginPaint() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if ((uint32_t(m_options) & kOptionProxyMode) || !m_frameSource)
+        return;
+    m_frameSource->resetInvalid();
+}
+
+void RDPConnection::onEndPaint() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_paintCount++;
+    if (uint32_t(m_options) & kOptionProxyMode)
+        return;
+    KIntRect dirty{0, 0, 0, 0};
+    if (m_frameSource && m_frameBuffer && m_frameBufferLayer) {
+        std::vector<KIntRect> rects;
+        m_frameSource->invalidRects(&rects);
+        if (rects.empty())
+            return;
+        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+        KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
+        for (const KIntRect& rect : rects)
+            m_frameBuffer->addDirtyRect(rect);
+        dirty = m_frameBuffer->dirtyRect();
+    }
+    if (m_firstFrameDone)
+        return;
+    if (!m_reconnecting && m_frameBuffer && progressObservers.count() > 0) {
+        const KIntSize size = m_frameBuffer->size();
+        const int64_t area = size.width * size.height;
+        if (area > 0)
+            performSelectorsWithObjectAndCode(progressObservers, this,
+                                              int32_t(dirty.width * dirty.height * 100 / area));
+    }
+    m_firstFrameDone = true;
+    if (m_frameBuffer)
+        m_frameBuffer->setComplete(true);
+    // Every attempt reports its first frame (the owner's viewer takes the cursor then); the
+    // session goes on meanwhile.
+    performSelectorsWithObject(framebufferObservers, this);
+    if (m_reconnecting) {
+        m_reconnecting = false;
+        m_reconnect.sessionRestored();
+        if (m_connector)
+            m_connector->setReconnecting(false);
+        performSelectorsWithObject(reconnectEndObservers, this);
+    }
+}
+
+void RDPConnection::onFrameMarker(uint32_t) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_frameSource)
+        m_frameSource->frameMarker();
+}
+
+void RDPConnection::onDesktopResize(int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    logMessage(kModule, this, 3, "swDesktopResize to %d:%d", int(width), int(height));
+    m_desktopSize = KIntSize{width, height};
+    const KIntRect desktop{0, 0, width, height};
+    if (m_renderer)
+        m_renderer->setDesktopRect(desktop);
+    if (m_frameSource && m_frameBuffer && m_frameBufferLayer) {
+        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+        KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
+        if (!m_frameSource->resizeFrame(int32_t(width), int32_t(height)))
+            logMessage(kModule, this, 1, "the frame buffer could not be resized to %d:%d", int(width), int(height));
+        if (m_videoLayer) {
+            KLocker<KRecursiveMutex> videoLock(m_videoLayer->lockObject());
+            m_videoLayer->setFrame(desktop);
+        }
+        m_frameBufferLayer->setFrame(desktop);
+        m_frameBuffer->setPhysicalSize(width, height);
+        const KIntSize size = m_frameBuffer->size();
+        if (!(uint32_t(m_options) & kOptionProxyMode) && m_frameBitmap && m_frameBitmap->pixels())
+            m_frameBuffer->fillRectWithPixel(0, 0, 0, size.width, size.height);
+        m_frameBuffer->addDirtyRect(KIntRect{0, 0, size.width, size.height});
+        m_frameBuffer->setScale(1.0);
+    }
+    sizeObservers.perform(static_cast<VLRemoteConnection*>(this), width, height);
+}
+
+// ---- Client-side resize.
+
+void RDPConnection::displayControlReady() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    logMessage(kModule, this, 3, "enabling RDP resize");
+    m_displayControlReady = true;
+    RDPSettings* entry = entrySettings();
+    KSmartPtr<KString> profile = entry ? entry->stringForKey(KSTR("rdp.desktopSizeProfile")) : nullptr;
+    if (entry && RDPSettingsMapping::isAutofitProfile(profile.get())) {
+        entry->setBoolForKey(true, KSTR("isViewResizeable"));
+        performSelectorsWithObject(settingsObservers, this);
+    }
+    if (m_waker)
+        m_waker->signal();
+}
+
+bool RDPConnection::isViewResizeSupported() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    RDPSettings* entry = entrySettings();
+    KSmartPtr<KString> profile = entry ? entry->stringForKey(KSTR("rdp.desktopSizeProfile")) : nullptr;
+    return m_displayControlReady && RDPSettingsMapping::isAutofitProfile(profile.get());
+}
+
+void RDPConnection::proposeViewSize(int64_t width, int64_t height) {
+    logMessage(kModule, this, 3, "proposed size %d:%d", int(width), int(height));
+}
+
+void RDPConnection::setViewSize(int64_t width, int64_t height) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    RDPSettings* entry = entrySettings();
+    if (!entry || (width == m_viewWidth && height == m_viewHeight) || entry->boolForKey(KSTR("rdp.useMultimon")))
+        return;
+    m_viewWidth = width;
+    m_viewHeight = height;
+    KSmartPtr<KString> profile = entry->stringForKey(KSTR("rdp.desktopSizeProfile"));
+    if (RDPSettingsMapping::isAutofitProfile(profile.get())) {
+        m_resizePending = true;
+        if (m_waker)
+            m_waker->signal();
+    }
+}
+
+void RDPConnection::processPendingResize() {
+    if (!m_resizePending || !entrySettings())
+        return;
+    const RDPDesktopSize size = desktopSizeAndScale();
+    if (!m_displayControlReady) {
+        logMessage(kModule, this, 3, "no disp connected and can't autoreconnect");
+        return;
+    }
+    sendMonitorLayout(size.width, size.height, size.desktopScaleFactor, size.deviceScaleFactor);
+    m_cursorScale = size.desktopScaleFactor == 0 ? 1.0 : size.desktopScaleFactor / 100.0;
+    if (m_cursorImage && cursorImageObservers.count() > 0)
+        cursorImageObservers.perform(static_cast<VLRemoteConnection*>(this), m_cursorImage.get(), m_cursorHotspot.x,
+                                     m_cursorHotspot.y, m_cursorScale);
+    m_resizePending = false;
+}
+
+void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale) {
+    // The layout goes through the display-control channel once the session has one.
+    logMessage(kModule, this, 3, "sending dcml %d:%d scale: desktop %d, device %d.", int(width), int(height),
+               int(desktopScale), int(deviceScale));
+}
+
+// ---- Pointer.
+
+void RDPConnection::onPointerPosition(const POINTER_POSITION_UPDATE* update) {
+    if (!update)
+        return;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_pointerPosition = KIntPoint{int64_t(update->xPos), int64_t(update->yPos)};
+    cursorPositionObservers.perform(static_cast<VLRemoteConnection*>(this), m_pointerPosition.x, m_pointerPosition.y);
+}
+
+void RDPConnection::onPointerSystem(const POINTER_SYSTEM_UPDATE* update) {
+    if (!update)
+        return;
+    if (update->type == kRDPSystemPointerNull)
+        pointerSetNull();
+    else if (update->type == kRDPSystemPointerDefault)
+        pointerSetDefault();
+    else
+        logMessage(kModule, this, 3, "Unknown system pointer type (0x%08X)", unsigned(update->type));
+}
+
+void RDPConnection::onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (cache && !m_pointerCache.put(cacheIndex, shape))
+        logMessage(kModule, this, 2, "invalid pointer index:%d", int(cacheIndex));
+    KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, m_colorConversion, m_bitmapFormat32);
+    if (!image) {
+        logMessage(kModule, this, 2, "pointer shape could not be converted");
+        return;
+    }
+    m_cursorImage = image;
+    m_cursorHotspot = KIntPoint{int64_t(shape.hotSpotX), int64_t(shape.hotSpotY)};
+    if (cursorImageObservers.count() > 0)
+        cursorImageObservers.perform(static_cast<VLRemoteConnection*>(this), image.get(), m_cursorHotspot.x,
+                                     m_cursorHotspot.y, m_cursorScale);
+}
+
+void RDPConnection::onPointerCached(uint32_t cacheIndex) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    const RDPPointerShape* shape = m_pointerCache.get(cacheIndex);
+    if (!shape) {
+        logMessage(kModule, this, 2, "invalid pointer index:%d", int(cacheIndex));
+        return;
+    }
+    const RDPPointerShape copy = *shape;
+    onPointerShape(copy, false, 0);
+}

@@ -1,0 +1,279 @@
+// The program on screen against a real xrdp: `velmora rdp://127.0.0.1:PORT?...` (the peer's user
+// and password in the entry's parameters) runs under an X server of its own with openbox; the
+// self-signed certificate is accepted with the keyboard, as a user would. The screen of the
+// program's X server then holds the remote X session's picture at 100 %, pixel for pixel at 32
+// bits and within the depth's limits at 16; after the remote root window changes (xsetroot) the
+// viewer follows within a second.
+#include "AppTestEnvironment.h"
+#include "ProgramRun.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/TestSkips.h"
+#include "../support/WindowManager.h"
+#include "../support/XrdpPeer.h"
+#include "../support/XvfbServer.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// After Qt and the tests' headers: Xlib's macros clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const int kWidth = 800;
+const int kHeight = 600;
+
+// One screen's pixels as 0x00RRGGBB.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+bool grabRoot(Display* display, Picture* picture) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return false;
+    XImage* image =
+        XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    picture->width = attributes.width;
+    picture->height = attributes.height;
+    picture->pixels.resize(size_t(picture->width) * picture->height);
+    for (int y = 0; y < picture->height; y++)
+        for (int x = 0; x < picture->width; x++)
+            picture->pixels[size_t(y) * picture->width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return true;
+}
+
+// Equal colours, or within the depth's steps at 16 bits (5-6-5).
+bool sameColour(uint32_t a, uint32_t b, int depth) {
+    if (depth != 16)
+        return a == b;
+    auto close = [](int x, int y, int step) { return std::abs(x - y) < step; };
+    return close(int(a >> 16 & 0xFF), int(b >> 16 & 0xFF), 8) && close(int(a >> 8 & 0xFF), int(b >> 8 & 0xFF), 4) &&
+           close(int(a & 0xFF), int(b & 0xFF), 8);
+}
+
+// Where the remote picture lies on the local screen: the first place whose sample points all
+// match, then every pixel counted. The count of differing pixels, or -1 when no place matches.
+int64_t differingPixels(const Picture& local, const Picture& remote, int depth, int* placeX, int* placeY) {
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < 64; i++)
+        samples.emplace_back((i * 97) % remote.width, (i * 61) % remote.height);
+    for (int oy = 0; oy + remote.height <= local.height; oy++) {
+        for (int ox = 0; ox + remote.width <= local.width; ox++) {
+            bool match = true;
+            for (const auto& s : samples) {
+                if (!sameColour(local.at(ox + s.first, oy + s.second), remote.at(s.first, s.second), depth)) {
+                    match = false;
+                    break;
+                }
+            }
+            if (!match)
+                continue;
+            int64_t differing = 0;
+            for (int y = 0; y < remote.height; y++)
+                for (int x = 0; x < remote.width; x++)
+                    if (!sameColour(local.at(ox + x, oy + y), remote.at(x, y), depth))
+                        differing++;
+            *placeX = ox;
+            *placeY = oy;
+            return differing;
+        }
+    }
+    return -1;
+}
+
+// A picture as a PPM file, for looking at a failure.
+void writePicture(const Picture& picture, const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (uint32_t p : picture.pixels) {
+        const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+        file.write(rgb, 3);
+    }
+}
+
+std::string failurePath(const char* what, int depth) {
+    return "/tmp/velmora-onscreen-" + std::to_string(getpid()) + "-" + std::to_string(depth) + "-" + what + ".ppm";
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+class RDPOnScreenTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+    }
+    void TearDown() override {
+        if (m_remote)
+            XCloseDisplay(m_remote);
+        if (m_local)
+            XCloseDisplay(m_local);
+    }
+
+    std::vector<std::string> environment(const std::string& display) const {
+        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
+                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C", "DISPLAY=" + display};
+        for (const char* name :
+             {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LIBGL_ALWAYS_SOFTWARE"})
+            if (const char* value = getenv(name))
+                entries.push_back(std::string(name) + "=" + value);
+        return entries;
+    }
+
+    // The X display of the session xrdp opened for this connection, or reuses for it (the
+    // latest in its session log: xrdp gives a user's connection the session it already has,
+    // resized); "" until there is one.
+    std::string sessionDisplay(std::string* picture) const {
+        const std::vector<std::string> lines = linesOf(xrdpPeer().runDirectory + "/xrdp/patterns/sessions.log");
+        for (size_t i = lines.size(); i > 0; i--) {
+            std::istringstream fields(lines[i - 1]);
+            std::string time, word, display, geometry, pictureWord, path;
+            fields >> time >> word >> display >> geometry >> pictureWord >> path;
+            if (word == "session") {
+                *picture = path;
+                return display;
+            }
+        }
+        return std::string();
+    }
+
+    TemporaryDirectory m_folder;
+    // Stopped after TearDown has closed the connections to them.
+    XvfbServer m_xvfb;
+    WindowManager m_manager;
+    Display* m_local = nullptr;
+    Display* m_remote = nullptr;
+};
+
+}  // namespace
+
+TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
+    const int depth = GetParam();
+    SKIP_WITHOUT_XRDP_PEER();
+    const XrdpPeer& peer = xrdpPeer();
+    for (const char* tool : {"/usr/bin/xsetroot", "/usr/bin/xdotool", "/usr/bin/display"})
+        if (access(tool, X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << tool << " is missing";
+    XvfbServer& xvfb = m_xvfb;
+    std::string why;
+    ASSERT_TRUE(xvfb.start(&why, "1280x1024x24")) << why;
+    ASSERT_TRUE(m_manager.start(xvfb.display(), &why)) << why;
+    m_local = XOpenDisplay(xvfb.display().c_str());
+    ASSERT_NE(m_local, nullptr);
+    // The local pointer stays away from the viewer: the program draws the remote pointer there.
+    XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, 1279, 1023);
+    XFlush(m_local);
+
+    const std::string user = peer.value("PEER_USER");
+    const struct passwd* account = getpwnam(user.c_str());
+    ASSERT_NE(account, nullptr) << "no account " << user;
+    const std::string authority = std::string(account->pw_dir) + "/.Xauthority";
+
+    const std::string url = "rdp://127.0.0.1:" + std::to_string(peer.port("XRDP_TLS_PORT")) + "?rdpUsername=" + user +
+                            "&rdpPassword=" + peer.value("PEER_PASSWORD") +
+                            "&rdpDesktopWidth=" + std::to_string(kWidth) +
+                            "&rdpDesktopHeight=" + std::to_string(kHeight) + "&bpp=" + std::to_string(depth);
+    ProgramRun program(VELMORA_EXECUTABLE, {"--klog:stderr=debug", url}, environment(xvfb.display()),
+                       m_folder.path("velmora.log"));
+
+    // Until the picture shows: the certificate question is answered with the keyboard (the
+    // dialog's default button accepts it), the remote session's display found, both screens
+    // compared.
+    const std::string keys = "DISPLAY=" + xvfb.display() + " xdotool key Return >/dev/null 2>&1";
+    std::string remoteDisplay, picturePath;
+    Picture local, remote;
+    int64_t differing = -1;
+    int x = 0, y = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    int round = 0;
+    while (std::chrono::steady_clock::now() < deadline && program.running()) {
+        if (round % 4 == 0)
+            run(keys);
+        if (!m_remote) {
+            remoteDisplay = sessionDisplay(&picturePath);
+            if (!remoteDisplay.empty()) {
+                setenv("XAUTHORITY", authority.c_str(), 1);
+                m_remote = XOpenDisplay(remoteDisplay.c_str());
+                unsetenv("XAUTHORITY");
+            }
+        }
+        if (m_remote && grabRoot(m_remote, &remote) && grabRoot(m_local, &local)) {
+            differing = differingPixels(local, remote, depth, &x, &y);
+            if (differing == 0)
+                break;
+        }
+        round++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_FALSE(remoteDisplay.empty()) << "xrdp opened no session\n" << program.output().substr(0, 20000);
+    ASSERT_NE(m_remote, nullptr) << "cannot open the session's display " << remoteDisplay << " with " << authority;
+    ASSERT_EQ(remote.width, kWidth);
+    // The session's picture has many colours: a match is not one of two plain screens.
+    std::vector<uint32_t> colours = remote.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 8) << "a plain remote picture";
+    if (differing != 0) {
+        writePicture(local, failurePath("viewer", depth));
+        writePicture(remote, failurePath("remote", depth));
+        std::ofstream(failurePath("log", depth) + ".txt") << program.output();
+    }
+    ASSERT_GE(differing, 0) << "the remote picture is nowhere on the viewer's screen";
+    EXPECT_EQ(differing, 0) << "pixels differ from the remote screen, viewer at " << x << "," << y;
+
+    // The remote screen changes; the viewer follows within a second.
+    const std::string remoteEnv = "DISPLAY=" + remoteDisplay + " XAUTHORITY=" + authority;
+    ASSERT_EQ(run(remoteEnv + " xsetroot -solid '#3366cc'"), 0);
+    ASSERT_TRUE(grabRoot(m_remote, &remote));
+    const auto changed = std::chrono::steady_clock::now();
+    double followed = -1;
+    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(5)) {
+        int fx = 0, fy = 0;
+        if (grabRoot(m_local, &local) && differingPixels(local, remote, depth, &fx, &fy) == 0) {
+            followed = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The session's picture comes back for the tests after this one.
+    run(remoteEnv + " display -window root '" + picturePath + "' >/dev/null 2>&1");
+    ASSERT_GE(followed, 0) << "the viewer did not follow the remote screen";
+    std::printf("the viewer followed the remote change in %.3f s at %d bits\n", followed, depth);
+    EXPECT_LE(followed, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RDPOnScreenTest, ::testing::Values(32, 16),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param) + "bpp";
+                         });
