@@ -3,8 +3,9 @@
 // viewer, whose session area shows the server's screen at 100% (both read back from their X
 // servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
 // xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
-// full screen and a screenshot show what the server shows, and closing the viewer ends the
-// connection and leaves nothing in the class factory.
+// full screen and a screenshot show what the server shows, a scale larger than the window scrolls
+// to the rest of the desktop, the screenshot dialog opens in the pictures or home folder, and
+// closing the viewer ends the connection and leaves nothing in the class factory.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QApplication>
 #include <QDir>
