@@ -2,6 +2,7 @@
 
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
+#include "VLGLScrollRenderer.h"
 #include "VLQtViewerFrame.h"
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
@@ -101,6 +102,7 @@ void VLQtViewerWindow::setUpContext() {
     }
     m_context->makeCurrent();
     m_renderer->setupWithContext(m_context);
+    setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_timer->start();
     if (m_viewer)
@@ -114,12 +116,30 @@ void VLQtViewerWindow::applyGeometry() {
     m_renderer->setViewGeometry(ratio, ratio, ratio, KRect{0, 0, double(width()), double(height())});
 }
 
+void VLQtViewerWindow::setFixedZoom(double scale) {
+    m_fixedZoom = scale > 0 ? scale : 0;
+    m_fixedZoomTries = 0;
+    if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
+        tree->setEdgeScrollEnabled(m_fixedZoom > 0);
+}
+
+// After a frame, whose layout may have refitted the zoom.
+void VLQtViewerWindow::keepFixedZoom() {
+    if (m_fixedZoom <= 0 || m_renderer->scaleMode() != VLGLScaleModeZoom || m_fixedZoomTries >= 3)
+        return;
+    if (std::abs(m_renderer->effectiveScale().x - m_fixedZoom) < 1e-4)
+        return;
+    ++m_fixedZoomTries;
+    m_renderer->setZoomScale(m_fixedZoom);
+}
+
 bool VLQtViewerWindow::drawFrame() {
     if (!m_context || m_rendererReleased || !isExposed())
         return false;
     if (!m_context->makeCurrent())
         return false;
     const bool drawn = m_renderer->renderFrame();
+    keepFixedZoom();
     // The desktop's size arrives with the first picture and changes when the server's screen
     // does: the viewer sizes the window to it.
     const KIntRect desktop = m_renderer->desktopRect();
@@ -152,7 +172,10 @@ void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
     drawFrame();
 }
 
-void VLQtViewerWindow::resizeEvent(QResizeEvent*) { applyGeometry(); }
+void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
+    m_fixedZoomTries = 0;
+    applyGeometry();
+}
 
 void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!m_rendererReleased)
@@ -388,13 +411,17 @@ void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
     if (scale <= 0) {
         renderer->setScaleMode(VLGLScaleModeZoomFit);
         renderer->setZoomScale(0);
+        frame->session()->setFixedZoom(0);
     } else if (scale == 1.0) {
         // One remote pixel per view pixel from the top-left corner, whatever the window's size.
         renderer->setScaleMode(VLGLScaleModeActualSize);
         renderer->setZoomScale(1.0);
+        frame->session()->setFixedZoom(0);
     } else {
+        // The desktop at that scale from its top-left corner, never fitted into the window.
         renderer->setScaleMode(VLGLScaleModeZoom);
         renderer->setZoomScale(scale);
+        frame->session()->setFixedZoom(scale);
     }
     const KIntRect desktop = renderer->desktopRect();
     if (scale > 0 && desktop.width > 0 && desktop.height > 0)

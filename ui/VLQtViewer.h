@@ -43,6 +43,10 @@ public:
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
     void releaseRenderer();
+    // A fixed zoom (view pixels per remote pixel; 0: none) that the window keeps: the renderer
+    // refits its zoom when its mode or the view changes, and the window puts the zoom back. While
+    // it is set, the pointer resting at an edge scrolls the desktop when it is larger than the view.
+    void setFixedZoom(double scale);
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -58,6 +62,7 @@ protected:
 private:
     void setUpContext();
     void applyGeometry();
+    void keepFixedZoom();
 
     VLQtViewer* m_viewer;
     KSmartPtr<VLGLRenderer> m_renderer;
@@ -65,6 +70,10 @@ private:
     QTimer* m_timer = nullptr;
     bool m_rendererReleased = false;
     KIntRect m_desktop{0, 0, 0, 0};
+    double m_fixedZoom = 0;
+    // How often the zoom was put back since it was set or the view changed: a scale the renderer
+    // refuses is not asked for in every frame.
+    int m_fixedZoomTries = 0;
 };
 
 K_CLASS_STATICS(VLQtViewer);

@@ -28,6 +28,10 @@
 #include "system/KSystemDirectories.h"
 #include "widgets/KOpenSavePanel.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <ctime>
 
 namespace {
@@ -64,6 +68,14 @@ KSmartPtr<KString> runSavePanel(const char* title, KString* directory, KString* 
     panel->setOptions(options);
     // Sheets do not exist here: the panel runs modally.
     return panel->runModal();
+}
+
+// Where the screenshot dialog opens: the user's pictures folder (the XDG user directory) when it
+// exists, else the home folder of $HOME.
+KSmartPtr<KString> screenshotDirectory() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    return KString::stringWithUTF8String(folder.toUtf8().constData());
 }
 
 }  // namespace
@@ -160,11 +172,9 @@ void VLServerConnection::stopRecording() {
 
 void VLServerConnection::takeScreenshot() {
     logMessage(kModule, this, 3, "taking screenshot.");
-    KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
     KSmartPtr<KString> title = klocalize("Save screenshot", "[Desktop] Viewer Toolbar - screenshot save dialog");
-    KSmartPtr<KString> path =
-        runSavePanel(utf8(title).c_str(), directories ? directories->desktopDirectory() : nullptr,
-                     defaultScreenshotName(), klocalize("PNG images", "[Desktop] Screenshot - PNG filter"), "png");
+    KSmartPtr<KString> path = runSavePanel(utf8(title).c_str(), screenshotDirectory(), defaultScreenshotName(),
+                                           klocalize("PNG images", "[Desktop] Screenshot - PNG filter"), "png");
     screenshotPathChosen(path);
 }
 

@@ -3,8 +3,15 @@
 // viewer, whose session area shows the server's screen at 100% (both read back from their X
 // servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
 // xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
-// full screen and a screenshot show what the server shows, and closing the viewer ends the
-// connection and leaves nothing in the class factory.
+// full screen and a screenshot show what the server shows, a scale larger than the window scrolls
+// to the rest of the desktop, the screenshot dialog opens in the pictures or home folder, and
+// closing the viewer ends the connection and leaves nothing in the class factory.
+// Before Xlib (through the viewer test support), whose macros break these headers.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
 #include "UITestEnvironment.h"
 #include "ViewerTestSupport.h"
 
@@ -48,6 +55,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -465,6 +473,120 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
     }
 }
 
+namespace {
+
+// A plain window of one colour on the server's screen, where the test puts it.
+struct ServerColourWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    ServerColourWindow(const std::string& name, int x, int y, int width, int height, unsigned long colour)
+        : display(XOpenDisplay(name.c_str())) {
+        if (!display)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = colour;
+        window = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), 0,
+                               CopyFromParent, InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(display, window);
+        XSync(display, False);
+    }
+    ~ServerColourWindow() {
+        if (display)
+            XCloseDisplay(display);
+    }
+    ServerColourWindow(const ServerColourWindow&) = delete;
+    ServerColourWindow& operator=(const ServerColourWindow&) = delete;
+};
+
+const uint32_t kServerCornerColour = 0xCC6633;
+
+}  // namespace
+
+// At 200% the window is cut to the screen: it shows the desktop's top-left part at twice its size
+// (no fitting, no bars), and the pointer resting at the window's edges scrolls on to the rest.
+TEST_P(VLQtViewerOnServer, AtTwiceTheSizeTheSessionScrollsToTheBottomRight) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    ServerColourWindow topLeft(m_serverDisplay, 0, 0, 200, 100, kServerWindowColour);
+    ServerColourWindow bottomRight(m_serverDisplay, 600, 500, 200, 100, kServerCornerColour);
+    ASSERT_NE(topLeft.window, 0u);
+    ASSERT_NE(bottomRight.window, 0u);
+    ASSERT_TRUE(sessionAreaShowsServer()) << m_difference;
+
+    trigger("scaleSet:200");
+    EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), 2.0);
+    // 1600 by 1200 does not fit on the test display: the area is cut to it.
+    ASSERT_TRUE(pumpUntil([&] { return frame()->contentSize().width() < 1600; }, 5000));
+    pumpUntil([] { return false; }, 500);
+    const QSize area = frame()->contentSize();
+    ASSERT_LT(area.height(), 1200);
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - 2.0) < 1e-6; }, 5000))
+        << session()->renderer()->effectiveScale().x;
+
+    // Remote pixels land at twice their coordinates: inside the top-left window, and just beyond
+    // its right and bottom edges.
+    struct Probe {
+        int remoteX, remoteY;
+        uint32_t colour;
+    };
+    const Probe probes[] = {{10, 10, kServerWindowColour},
+                            {100, 50, kServerWindowColour},
+                            {195, 95, kServerWindowColour},
+                            {205, 50, 0},
+                            {100, 105, 0}};
+    for (const Probe& probe : probes) {
+        const int x = 2 * probe.remoteX, y = 2 * probe.remoteY;
+        if (probe.colour != 0) {
+            EXPECT_TRUE(pumpUntil([&] { return shownAt(x, y) == probe.colour; }, 10000))
+                << "remote " << probe.remoteX << "," << probe.remoteY << " at " << x << "," << y << ": "
+                << shownAt(x, y);
+        } else {
+            EXPECT_NE(shownAt(x, y), kServerWindowColour) << "remote " << probe.remoteX << "," << probe.remoteY;
+        }
+    }
+    // The bottom-right window is beyond the view until it is scrolled to.
+    EXPECT_NE(shownAt(area.width() - 20, area.height() - 20), kServerCornerColour);
+
+    // The pointer goes in, then rests in the bottom-right corner: the view scrolls until the
+    // desktop's bottom-right corner is the window's.
+    activate();
+    const std::string window = std::to_string(session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + window + " " + std::to_string(area.width() / 2) + " " +
+                                  std::to_string(area.height() / 2))
+                              .c_str()),
+              0);
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + window + " " + std::to_string(area.width() - 3) + " " +
+                                  std::to_string(area.height() - 3))
+                              .c_str()),
+              0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const KRect placed = session()->renderer()->desktopRectInView();
+            return std::abs(placed.x + placed.width - area.width()) < 0.5 &&
+                   std::abs(placed.y + placed.height - area.height()) < 0.5;
+        },
+        15000))
+        << session()->renderer()->desktopRectInView().x << "," << session()->renderer()->desktopRectInView().y;
+    // Remote (700, 550), inside the bottom-right window, is 100 and 50 remote pixels from the
+    // desktop's corner: 200 and 100 view pixels from the window's.
+    EXPECT_TRUE(
+        pumpUntil([&] { return shownAt(area.width() - 200, area.height() - 100) == kServerCornerColour; }, 10000))
+        << shownAt(area.width() - 200, area.height() - 100);
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(area.width() - 4, area.height() - 4) == kServerCornerColour; }, 5000));
+    EXPECT_DOUBLE_EQ(session()->renderer()->effectiveScale().x, 2.0);
+    // The pointer there is on the server's bottom-right pixels.
+    int atX = -1, atY = -1;
+    EXPECT_TRUE(
+        pumpUntil([&] { return serverPointer(m_serverDisplay, &atX, &atY) && atX >= 797 && atY >= 597; }, 10000))
+        << atX << "," << atY;
+
+    // Back at 100% the session area is the server's screen again.
+    trigger("zoomActual");
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
 // What a user does on the toolbar with the pointer: a button, an item of a menu, a menu opened
 // and dismissed; after each, keys typed without another click reach the server.
 TEST_P(VLQtViewerOnServer, KeysReachTheSessionAfterEveryToolbarAction) {
@@ -597,6 +719,71 @@ TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
             for (int x = 0; x < picture.width(); ++x)
                 pixels[size_t(y) * size_t(picture.width()) + size_t(x)] = uint32_t(picture.pixel(x, y)) & 0xFFFFFFu;
         EXPECT_EQ(comparePictures(pixels, picture.width(), picture.height(), screen, width, height), "");
+    }
+}
+
+// The screenshot button's save dialog opens in the user's pictures folder when there is one, else
+// in the home folder of $HOME (never in a folder of the password database's home); taking its
+// proposal puts the picture there.
+TEST_P(VLQtViewerOnServer, TheScreenshotDialogOpensInThePicturesFolderOrTheHome) {
+    struct Restore {
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        ~Restore() {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        }
+    } restore;
+    struct Row {
+        const char* name;
+        // Made in the temporary home before the dialog opens.
+        const char* folder;
+        // The user-dirs file's pictures line, or null for none.
+        const char* userDirsLine;
+        // Where the dialog must open, under the temporary home ("" the home itself).
+        const char* proposed;
+    };
+    const Row rows[] = {
+        {"no pictures folder", nullptr, nullptr, ""},
+        {"the default pictures folder", "Pictures", nullptr, "/Pictures"},
+        {"the user directory of the pictures", "Bilder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", "/Bilder"},
+        {"a user directory that does not exist", nullptr, "XDG_PICTURES_DIR=\"$HOME/Fotos\"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        char pattern[] = "/tmp/velmora-shot-home-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        const std::string home = QDir(QString::fromUtf8(pattern)).canonicalPath().toStdString();
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        if (row.folder) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home + "/" + row.folder)));
+        }
+        if (row.userDirsLine) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home + "/.config")));
+            std::ofstream(home + "/.config/user-dirs.dirs") << row.userDirsLine << "\n";
+        }
+        std::string opened = "(no dialog)";
+        QTimer poll;
+        // The user takes what the dialog proposes.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            opened = QDir(dialog->directory().absolutePath()).canonicalPath().toStdString();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        poll.start(50);
+        trigger("screenshot");
+        poll.stop();
+        EXPECT_EQ(opened, home + row.proposed);
+        const QDir folder(QString::fromStdString(home + row.proposed));
+        const QStringList written = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
+        ASSERT_EQ(written.size(), 1) << folder.entryList(QDir::Files).join(' ').toStdString();
+        EXPECT_TRUE(written.front().startsWith(QStringLiteral("lossless "))) << written.front().toStdString();
+        EXPECT_EQ(QImage(folder.filePath(written.front()), "PNG").size(), QSize(800, 600));
+        QDir(QString::fromUtf8(pattern)).removeRecursively();
     }
 }
 
