@@ -894,11 +894,10 @@ bool surfaceNSCodec(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
     if (!reshapeImage(gdi, cmd->width, cmd->height)) {
         return false;
     }
-    // The decoder's 32-bit rows, last first, at the frame buffer's depth.
-    std::vector<uint8_t> flipped(size_t(pixels * 4));
-    image_flip_bpp(gdi->nsc->BitmapData, flipped.data(), int(cmd->width), int(cmd->height), 32);
-    if (image_convert(flipped.data(), gdi->image->bitmap->data, int(cmd->width), int(cmd->height), 32, gdi->dstBpp,
-                      gdi->clrconv) != gdi->image->bitmap->data) {
+    // The planes carry the picture's top row first and the decoder keeps that order, so its rows
+    // go to the frame buffer's depth as they are (unlike uncompressed surface bits, last row first).
+    if (image_convert(gdi->nsc->BitmapData, gdi->image->bitmap->data, int(cmd->width), int(cmd->height), 32,
+                      gdi->dstBpp, gdi->clrconv) != gdi->image->bitmap->data) {
         return false;
     }
     return paintImage(gdi, cmd);

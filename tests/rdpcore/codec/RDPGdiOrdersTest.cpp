@@ -75,6 +75,35 @@ TEST(RDPGdiOrdersTest, Rop3TableRepeatsItsIndexAndNamesTheKnownCodes) {
     EXPECT_EQ(gdi_rop3_code(0x1CC), 0x00CC0020u);
 }
 
+// Entries as the protocol's table of ternary raster operations gives them, written out literally
+// so that they do not share a source with the table under test: the first eighteen rows, and the
+// named operations further on.
+TEST(RDPGdiOrdersTest, Rop3TableMatchesThePublishedCodes) {
+    const struct {
+        uint32_t index;
+        uint32_t code;
+        const char* rpn;
+    } published[] = {
+        {0x00, 0x00000042, "0"},       {0x01, 0x00010289, "DPSoon"},  {0x02, 0x00020C89, "DPSona"},
+        {0x03, 0x000300AA, "PSon"},    {0x04, 0x00040C88, "SDPona"},  {0x05, 0x000500A9, "DPon"},
+        {0x06, 0x00060865, "PDSxnon"}, {0x07, 0x000702C5, "PDSaon"},  {0x08, 0x00080F08, "SDPnaa"},
+        {0x09, 0x00090245, "PDSxon"},  {0x0A, 0x000A0329, "DPna"},    {0x0B, 0x000B0B2A, "PSDnaon"},
+        {0x0C, 0x000C0324, "SPna"},    {0x0D, 0x000D0B25, "PDSnaon"}, {0x0E, 0x000E08A5, "PDSonon"},
+        {0x0F, 0x000F0001, "Pn"},      {0x10, 0x00100C85, "PDSona"},  {0x11, 0x001100A6, "DSon"},
+        {0x33, 0x00330008, "Sn"},      {0x44, 0x00440328, "SDna"},    {0x55, 0x00550009, "Dn"},
+        {0x5A, 0x005A0049, "DPx"},     {0x66, 0x00660046, "DSx"},     {0x88, 0x008800C6, "DSa"},
+        {0xBB, 0x00BB0226, "DSno"},    {0xC0, 0x00C000CA, "PSa"},     {0xCC, 0x00CC0020, "S"},
+        {0xEE, 0x00EE0086, "DSo"},     {0xF0, 0x00F00021, "P"},       {0xFB, 0x00FB0A09, "DPSnoo"},
+        {0xFF, 0x00FF0062, "1"},
+    };
+    for (const auto& p : published)
+        EXPECT_EQ(gdi_rop3_code(p.index), p.code) << std::hex << p.index << " " << p.rpn;
+    for (uint32_t i = 0; i < 256; i++) {
+        EXPECT_EQ(gdi_rop3_code(i) >> 16, i) << i;
+        EXPECT_EQ(gdi_rop3_code(i + 0x100), gdi_rop3_code(i)) << "only the low byte counts: " << i;
+    }
+}
+
 TEST(RDPGdiOrdersTest, DstBltMatchesTheReferenceAndStaysInsideTheFrameBuffer) {
     struct Case {
         const char* name;
