@@ -27,10 +27,12 @@
 #include "system/KLocalize.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -305,9 +307,55 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     frame->setWindowTitle(QString::fromUtf8(title ? KString::UTF8String(title) : "Velmora"));
     m_frames.push_back(frame);
     frame->setContentSize(QSize(int(size.width), int(size.height)));
+    if (m_remoteCursor)
+        window->setCursor(*m_remoteCursor);
     frame->refreshActions();
     frame->show();
     applyZoom(m_zoomScale);
+}
+
+namespace {
+
+// The remote pointer's picture as a Qt image; a null image for formats a pointer never has.
+QImage cursorImageOf(KBitmap* bitmap) {
+    if (!bitmap)
+        return QImage();
+    const KIntSize size = bitmap->size();
+    QImage::Format format = QImage::Format_Invalid;
+    if (bitmap->format() == KBitmapFormatRGBA32)
+        format = QImage::Format_RGBA8888;
+    else if (bitmap->format() == KBitmapFormatBGRA32)
+        format = QImage::Format_ARGB32;
+    if (format == QImage::Format_Invalid || size.width <= 0 || size.height <= 0 || size.width > 1024 ||
+        size.height > 1024 || !bitmap->pixels())
+        return QImage();
+    return QImage(bitmap->pixels(), int(size.width), int(size.height), int(bitmap->bytesPerRow()), format).copy();
+}
+
+}  // namespace
+
+void VLQtViewer::initCursor(KBitmap* bitmap, int64_t, int64_t, int64_t hotspotX, int64_t hotspotY, double scale) {
+    QImage image = cursorImageOf(bitmap);
+    logMessage(kModule, this, 3, "remote pointer: %s (format %d).", image.isNull() ? "none" : "shown",
+               bitmap ? bitmap->format() : -1);
+    if (image.isNull()) {
+        m_remoteCursor.reset();
+        for (VLQtViewerWindow* window : windows())
+            window->unsetCursor();
+        return;
+    }
+    if (scale > 0 && std::fabs(scale - 1.0) > 0.01) {
+        image = image.scaled(std::max(1, int(std::lround(image.width() * scale))),
+                             std::max(1, int(std::lround(image.height() * scale))), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+        hotspotX = std::lround(double(hotspotX) * scale);
+        hotspotY = std::lround(double(hotspotY) * scale);
+    }
+    const int x = int(std::clamp<int64_t>(hotspotX, 0, image.width() - 1));
+    const int y = int(std::clamp<int64_t>(hotspotY, 0, image.height() - 1));
+    m_remoteCursor = std::make_unique<QCursor>(QPixmap::fromImage(image), x, y);
+    for (VLQtViewerWindow* window : windows())
+        window->setCursor(*m_remoteCursor);
 }
 
 std::vector<VLQtViewerWindow*> VLQtViewer::windows() const {

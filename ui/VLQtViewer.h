@@ -19,6 +19,7 @@
 
 class KDictionary;
 class KGLOpenGLQtContext;
+class QCursor;
 class QTimer;
 class VLQtViewerFrame;
 class VLRemoteConnection;
@@ -107,6 +108,10 @@ public:
     void refreshConnectionInfo() override;
     void appSettingsChanged() override;
     void shortcutNotice(KDictionary* mapping, bool flag) override;
+    // The remote pointer's shape becomes the local pointer's over the session windows; a null or
+    // unusable picture gives back the ordinary pointer.
+    void initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t hotspotX, int64_t hotspotY,
+                    double scale) override;
 
     // The window menu's view of the viewer.
     KSmartPtr<KString> windowTitle();
@@ -188,4 +193,6 @@ private:
     bool m_viewOnly = false;
     bool m_closing = false;
     double m_zoomScale = 1.0;
+    // The remote pointer's shape as a local pointer, once the session has given one.
+    std::unique_ptr<QCursor> m_remoteCursor;
 };

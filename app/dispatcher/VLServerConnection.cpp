@@ -237,6 +237,9 @@ void VLServerConnection::bindConnectionCallbacks() {
     connection->bellObservers.addObserver(mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onBell));
     connection->fileClientObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onFileClientReady));
+    connection->cursorImageObservers.addObserver(
+        mainThreadHandler<VLRemoteConnection*, KBitmap*, int64_t, int64_t, double>(this,
+                                                                                   &VLServerConnection::onCursorImage));
 
     m_rfb = kQueryClass<MVLRemoteConnectionRFB>(m_connection);
     if (MVLRemoteConnectionRFB* rfb = m_rfb) {
@@ -517,6 +520,15 @@ void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
         const KIntSize size = cursor ? cursor->size() : KIntSize();
         m_viewer->initCursor(cursor, size.width, size.height, hotspot.x, hotspot.y, m_connection->cursorScale());
     }
+}
+
+void VLServerConnection::onCursorImage(VLRemoteConnection* source, KBitmap* image, int64_t hotspotX, int64_t hotspotY,
+                                       double scale) {
+    // Shapes that come before the first frame reach the viewer with it.
+    if (!isCurrent(source) || !m_viewer || m_state != kVLServerConnectionFramebufferFetched)
+        return;
+    const KIntSize size = image ? image->size() : KIntSize();
+    m_viewer->initCursor(image, size.width, size.height, hotspotX, hotspotY, scale);
 }
 
 void VLServerConnection::onSettingsChanged(VLRemoteConnection* source) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class KArray;
+class KBitmap;
 class KMutableArray;
 class MVLCertificateAcceptance;
 class MVLClipboardOperations;
@@ -185,6 +186,8 @@ public:
     void onFramebufferFetched(VLRemoteConnection* source);
     void onSettingsChanged(VLRemoteConnection* source);
     void onBell(VLRemoteConnection* source);
+    // The remote pointer's shape changed: the viewer shows it.
+    void onCursorImage(VLRemoteConnection* source, KBitmap* image, int64_t hotspotX, int64_t hotspotY, double scale);
     void onFileClientReady(VLRemoteConnection* source);
     void onSecurityTypeRequest(VLRemoteConnection* source, KArray* types);
     void onSessionSelectRequest(VLRemoteConnection* source, KString* info, bool wouldAsk, bool wouldLogin);

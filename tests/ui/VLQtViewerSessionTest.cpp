@@ -8,6 +8,7 @@
 // closing the viewer ends the connection and leaves nothing in the class factory.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"
 
 #include <X11/Xlib.h>
@@ -661,6 +663,40 @@ TEST_P(VLQtViewerOnServer, KeysReachTheSessionAfterEveryToolbarAction) {
             5000))
             << name << " never reached the server";
     }
+}
+
+// The remote pointer's shape, as the session reports it, is the local pointer over the session;
+// a shape that cannot be shown gives back the ordinary pointer.
+TEST_P(VLQtViewerOnServer, TheRemotePointersShapeIsThePointerOverTheSession) {
+    VLRemoteConnection* remote = server()->connection();
+    ASSERT_NE(remote, nullptr);
+    struct Row {
+        int32_t format;
+        uint8_t bytes[4];  // the first pixel in memory
+        QRgb shown;
+    };
+    for (const Row& row : {Row{KBitmapFormatRGBA32, {0xFF, 0x00, 0x00, 0xFF}, qRgba(0xFF, 0, 0, 0xFF)},
+                           Row{KBitmapFormatBGRA32, {0xFF, 0x00, 0x00, 0xFF}, qRgba(0, 0, 0xFF, 0xFF)}}) {
+        std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            std::copy(row.bytes, row.bytes + 4, pixels.begin() + long(i));
+        KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithPixels(row.format, 16, 16, 64, false, pixels.data(), true);
+        ASSERT_TRUE(bitmap);
+        remote->cursorImageObservers.perform(remote, bitmap.get(), 3, 4, 1.0);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const QCursor cursor = session()->cursor();
+                return cursor.shape() == Qt::BitmapCursor && cursor.hotSpot() == QPoint(3, 4) &&
+                       cursor.pixmap().toImage().pixel(8, 8) == row.shown;
+            },
+            10000))
+            << "format " << row.format;
+    }
+    // A pointer of a format no pointer has (16 bits) is not shown as garbage.
+    std::vector<uint8_t> pixels(16 * 16 * 2, 0x55);
+    KSmartPtr<KBitmap> odd = KBitmap::bitmapWithPixels(KBitmapFormatRGB565, 16, 16, 32, false, pixels.data(), true);
+    remote->cursorImageObservers.perform(remote, odd.get(), 0, 0, 1.0);
+    EXPECT_TRUE(pumpUntil([&] { return session()->cursor().shape() == Qt::ArrowCursor; }, 10000));
 }
 
 TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
