@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class VLNetScanner;
 class VLNetScannerStored;
 class VLNetScannerView;
@@ -25,6 +27,11 @@ extern const char kVLGroupListKeyScannerUID[];
 extern const char kVLGroupListKeyName[];
 extern const char kVLGroupListKeyServerCount[];
 extern const char kVLGroupListKeyScannerType[];
+// The role that gives a row's map; the display role gives the group's shown name.
+constexpr int kVLGroupListRowRole = Qt::UserRole + 1;
+
+// Whether the user may edit groups (the cloud account's permission); tests replace it.
+std::function<bool()>& vlCanEditGroupsCheck();
 
 // The text cut with "..." so that it fits the width in the font; the cut falls between code
 // points, never inside a surrogate pair.
@@ -83,7 +90,7 @@ Q_SIGNALS:
 
 private:
     QVariantMap rowForScannerView(VLNetScannerView* view) const;
-    void rebuildRows();
+    QList<QVariantMap> rebuildRows();
     bool isRow(int row) const { return row >= 0 && row < m_rows.size(); }
 
     VLServerListView* m_serverListView = nullptr;  // the controller's, outlives the window
