@@ -4,8 +4,13 @@
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
+#include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerListView.h"
+#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLSidebarViewController.h"
 #include "mainwindow/VLTrayMenu.h"
 #include "mainwindow/VLWindowMenuItem.h"
 #include "serverlist/VLNetScanner.h"
@@ -42,23 +47,14 @@ QString productName() {
     return helper ? qStringFromKString(helper->productName().get()) : QString();
 }
 
-// A pane that holds the place of a part of the window that is not there yet.
-QWidget* placeholderPane(const char* name, const QString& text, QWidget* parent) {
-    QWidget* pane = new QWidget(parent);
-    pane->setObjectName(QString::fromLatin1(name));
-    QVBoxLayout* layout = new QVBoxLayout(pane);
-    QLabel* label = new QLabel(text, pane);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    return pane;
-}
-
 }  // namespace
 
-VLMainWindow::VLMainWindow(VLServerList* serverList, int width, int height, int scannerPanelWidth, QWidget* parent)
+VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
+                           int scannerPanelWidth, QWidget* parent)
     : QMainWindow(parent),
-      m_serverList(serverList),
+      m_controller(controller),
+      m_serverListView(serverListView),
+      m_serverList(serverListView ? serverListView->serverList() : nullptr),
       m_width(width),
       m_height(height),
       m_scannerPanelWidth(scannerPanelWidth),
@@ -89,6 +85,10 @@ void VLMainWindow::setUp() {
     actionNamed(QStringLiteral("playRecording"))->setText(klocalizeQString("Play recording...", kComment));
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
+    KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
+    if (KArray* uids = kQueryClass<KArray>(last.get()))
+        if (uids->count() > 0)
+            m_serverPage->selectServers(uids);
     m_restoringSelection = false;
 }
 
@@ -342,13 +342,22 @@ void VLMainWindow::buildLayout() {
             first = last;
     }
 
-    m_sidebarPane = placeholderPane("sidebarPane", QString(), this);
-    m_serverPane = placeholderPane("serverPane", QString(), this);
-    m_serverPane->setMinimumWidth(400);
-    m_splitter->addWidget(m_sidebarPane);
-    m_splitter->addWidget(m_serverPane);
+    m_sidebar = new VLSidebarViewController(m_serverListView.get(), this);
+    connect(m_sidebar, &VLSidebarViewController::scannerChanged, this, &VLMainWindow::switchToScannerSlot);
+    connect(m_sidebar, &VLSidebarViewController::scannerRemovalRequested, this,
+            &VLMainWindow::scannerRemoveButtonPressedSlot);
+    connect(m_sidebar, &VLSidebarViewController::serversDropped, this, &VLMainWindow::serversDroppedSlot);
+    connect(m_sidebar, &VLSidebarViewController::scannerChangedState, this,
+            [this](KString* uid) { m_serverPage->scannerViewUpdated(uid); });
+    m_serverPage = new VLServerPageController(m_serverListView.get(), this);
+    m_serverPage->setController(m_controller);
+    m_serverPage->widget()->setMinimumWidth(400);
+    connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
+            &VLMainWindow::serverListSelectionChangedSlot);
+    m_splitter->addWidget(m_sidebar->widget());
+    m_splitter->addWidget(m_serverPage->widget());
     m_splitter->updateGeometry();
-    setCurrentScannerUID(first.get());
+    selectScannerWithUID(first.get());
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setCollapsible(0, true);
@@ -413,15 +422,31 @@ void VLMainWindow::applyAppSettings(bool force) {
         return store && store->hasObjectForKey(k.get()) ? store->intForKey(k.get()) : fallback;
     };
     const int mode = number("mac.serverListMode", 1);
-    const int sortType = number("mac.serversSortType", 2);
+    int sortType = number("mac.serversSortType", 2);
     const bool panel = flag("mac.showScannerList", true);
     const bool username = flag("isShowingUsernameColumn", true);
     const bool os = flag("isShowingOSColumn", true);
     const bool protocols = flag("isShowingProtocolsColumn", true);
     const bool tray = flag("isShowingIconInMenubar", false);
     const bool all = force || !m_settingsApplied;
+    logMessage(kModule, this, 3, "app settings changed.");
+    // A sort by a hidden column falls back to the name. Forced (at set-up), everything else is
+    // still applied; otherwise the settings change of the fallback comes back here.
+    const bool hiddenSort =
+        (!os && (sortType == 3 || sortType == 8)) || (!protocols && (sortType == 4 || sortType == 9));
+    if (hiddenSort) {
+        if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
+            controller->setIntegerSetting(key("mac.serversSortType").get(), 0);
+        if (!force) {
+            m_applyingSettings = false;
+            return;
+        }
+        sortType = 0;
+    }
 
     if (all || mode != m_appliedListMode) {
+        if (m_serverPage)
+            m_serverPage->setViewMode(mode >= 0 && mode <= 2 ? mode : 1);
         const char* names[] = {"tableMode", "listMode", "gridMode"};
         if (QAction* item = actionNamed(QString::fromLatin1(names[mode >= 0 && mode <= 2 ? mode : 1])))
             item->setChecked(true);
@@ -440,6 +465,8 @@ void VLMainWindow::applyAppSettings(bool force) {
         byProtocols->setVisible(protocols);
         const char* sorts[] = {"sortByName", "sortByAddress", "sortByOnlineStatus", "sortByOS", "sortByProtocols"};
         const int sortKey = ((sortType % 5) + 5) % 5;
+        if (m_serverListView)
+            m_serverListView->setSortType(sortKey, sortType > 4 && mode == 0);
         actionNamed(QString::fromLatin1(sorts[sortKey]))->setChecked(true);
         m_appliedUsernameColumn = username;
         m_appliedOSColumn = os;
@@ -468,21 +495,90 @@ void VLMainWindow::connectionStateChanged(KString* serverUID) {
     if (!serverUID)
         return;
     logMessage(kModule, this, 3, "connection state changed [%K].", serverUID);
+    m_serverPage->updateServer(serverUID);
 }
 
 void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
     if (!scannerUID)
         return;
-    setCurrentScannerUID(scannerUID);
+    m_sidebar->selectScannerWithUID(scannerUID);
+    // The sidebar announces a change of its selection; the window follows it in any case.
+    if (!(m_currentScannerUID && m_currentScannerUID->isEqual(scannerUID)))
+        switchToScannerSlot(scannerUID);
+}
+
+void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
+    logAction(kModule, this, "switch to scanner with uid [%K].", scannerUID);
+    setUpdatesEnabled(false);
+    m_currentScannerUID = scannerUID;
+    m_serverPage->setScannerUID(scannerUID);
+    logMessage(kModule, this, 3, "saving last scanner uid [%K].", scannerUID);
     if (KSmartPtr<KAppSettings> store = settings()) {
         store->setObjectForKey(scannerUID, key("lastScannerUID").get());
         store->synchronize();
     }
+    setUpdatesEnabled(true);
 }
 
-void VLMainWindow::selectServerWithUID(KString* serverUID) { (void)serverUID; }
+void VLMainWindow::scannerRemoveButtonPressedSlot(VLNetScanner* scanner) {
+    (void)scanner;
+    if (VLMainWindowControllerQt* controller = kQueryClass<VLMainWindowControllerQt>(m_controller))
+        controller->removeSelectedScanner();
+}
 
-KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return KMutableArray::array(); }
+void VLMainWindow::serversDroppedSlot(QList<QString> servers, QString fromCategoryUID, QString toCategoryUID) {
+    if (servers.isEmpty() || fromCategoryUID.isEmpty() || toCategoryUID.isEmpty())
+        return;
+    KSmartPtr<KMutableArray> uids = KMutableArray::array();
+    for (const QString& uid : servers)
+        uids->addObject(kStringFromQString(uid).get());
+    KSmartPtr<KString> to = kStringFromQString(toCategoryUID);
+    moveServers(uids.get(), to.get());
+    KSmartPtr<VLNetScanner> group = m_serverList ? m_serverList->groupScannerWithUID(to.get()) : nullptr;
+    if (group && !(m_currentScannerUID && group->uid() && group->uid()->isEqual(m_currentScannerUID.get())))
+        selectScannerWithUID(to.get());
+    m_serverPage->selectServers(uids.get());
+    m_serverPage->focusTable();
+}
+
+void VLMainWindow::moveServers(KArray* serverUIDs, KString* toCategoryUID) {
+    if (!serverUIDs || !toCategoryUID || !m_serverList)
+        return;
+    for (uint64_t i = 0; i < serverUIDs->count(); ++i) {
+        KString* uid = kQueryClass<KString>(serverUIDs->objectPointerAtIndex(i));
+        if (!uid)
+            continue;
+        // A cloud computer keeps the groups it has: they come with it, as a stored entry's do.
+        KSmartPtr<VLCommonSettings> entry = m_serverList->storedServerWithUID(uid);
+        if (!entry)
+            entry = m_serverList->serverWithUID(uid);
+        KSmartPtr<KMutableArray> groups = KMutableArray::array();
+        if (KSmartPtr<KArray> current = entry ? entry->categories() : nullptr)
+            groups = KMutableArray::arrayWithArray(current.get());
+        if (groups->containsObject(toCategoryUID))
+            continue;
+        groups->addObject(toCategoryUID);
+        m_serverList->setServerGroups(groups.get(), uid, true);
+    }
+}
+
+void VLMainWindow::serverListSelectionChangedSlot() {
+    if (m_restoringSelection)
+        return;
+    KSmartPtr<KMutableArray> selected = m_serverPage->selectedServerUIDs();
+    logMessage(kModule, this, 3, "storing servers %K.", static_cast<KObject*>(selected.get()));
+    if (KSmartPtr<KAppSettings> store = settings()) {
+        store->setObjectForKey(KArray::arrayWithArray(selected.get()).get(), key("lastServerUids").get());
+        store->synchronize();
+    }
+}
+
+void VLMainWindow::selectServerWithUID(KString* serverUID) {
+    if (serverUID)
+        m_serverPage->selectServers(KArray::arrayWithObject(serverUID).get());
+}
+
+KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
 
 void VLMainWindow::showCloudLoginPage() { selectScannerWithUID(key("__sidebar_item_uid_cloud__").get()); }
 
@@ -490,11 +586,20 @@ void VLMainWindow::cloudTokensReceived() {}
 
 // ---- Slots
 
-void VLMainWindow::newCategorySlot() { logAction(kModule, this, "new category."); }
+void VLMainWindow::newCategorySlot() {
+    logAction(kModule, this, "new category.");
+    m_sidebar->addCategory();
+}
 
-void VLMainWindow::renameCurrentScannerSlot() { logAction(kModule, this, "rename group."); }
+void VLMainWindow::renameCurrentScannerSlot() {
+    logAction(kModule, this, "rename group.");
+    m_sidebar->renameSelectedGroup();
+}
 
-void VLMainWindow::selectAllSlot() { logAction(kModule, this, "select all."); }
+void VLMainWindow::selectAllSlot() {
+    logAction(kModule, this, "select all.");
+    m_serverPage->selectAll();
+}
 
 void VLMainWindow::closeSlot() { close(); }
 
@@ -510,7 +615,7 @@ void VLMainWindow::helpSlot() {
         helper->openHelpPage();
 }
 
-void VLMainWindow::focusOnSearchFieldSlot() {}
+void VLMainWindow::focusOnSearchFieldSlot() { m_serverPage->focusSearchField(); }
 
 void VLMainWindow::showChatAction() {}
 
@@ -530,9 +635,23 @@ void VLMainWindow::splitterMoveStoppedSlot() {
     toggleScannerPanelViewMode(!sizes.isEmpty() && sizes.first() != 0);
 }
 
-void VLMainWindow::serverListUpdatedStoredScannerList() {}
+void VLMainWindow::serverListUpdatedStoredScannerList() {
+    m_sidebar->reloadGroups();
+    KSmartPtr<VLNetScanner> scanner =
+        m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    KSmartPtr<VLNetScanner> all = m_serverList ? m_serverList->allServersScanner() : nullptr;
+    const bool pseudo = m_currentScannerUID && (m_currentScannerUID->isEqual(key("__sidebar_item_uid_cloud__").get()) ||
+                                                m_currentScannerUID->isEqual(key("__sidebar_item_uid_qc__").get()));
+    if (!scanner && pseudo)
+        return;
+    if ((!scanner || scanner->group() != 0) && all) {
+        selectScannerWithUID(all->uid().get());
+        return;
+    }
+    m_serverPage->setScannerUID(m_currentScannerUID.get());
+}
 
-void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) { (void)scannerUID; }
+void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) { m_serverPage->scannerViewUpdated(scannerUID); }
 
 void VLMainWindow::connectMenuIsAboutToShow() {
     if (KSmartPtr<VLTrayMenuController> tray = VLTrayMenuController::sharedController())

@@ -17,8 +17,13 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QWidget;
+class VLMainWindowController;
 class VLServerList;
+class VLServerListView;
+class VLServerPageController;
+class VLSidebarViewController;
 class VLSplitter;
+class VLNetScanner;
 class VLWindowMenuItem;
 
 class VLMainWindow : public QMainWindow {
@@ -28,7 +33,9 @@ public:
     static constexpr int kMinimumPanelWidth = 150;
     static constexpr int kMinimumHeight = 300;
 
-    VLMainWindow(VLServerList* serverList, int width, int height, int scannerPanelWidth, QWidget* parent = nullptr);
+    // The controller is not retained: it owns the window.
+    VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
+                 int scannerPanelWidth, QWidget* parent = nullptr);
     ~VLMainWindow() override;
 
     // Shows, raises and activates the window; the first time maximized when it was at quit.
@@ -58,9 +65,8 @@ public:
     QMenu* windowMenu() const { return m_windowMenu; }
     VLSplitter* splitter() const { return m_splitter; }
     int scannerPanelWidth() const { return m_scannerPanelWidth; }
-    // The pane that holds the sidebar and the one that holds the server page.
-    QWidget* sidebarPane() const { return m_sidebarPane; }
-    QWidget* serverPane() const { return m_serverPane; }
+    VLSidebarViewController* sidebar() const { return m_sidebar; }
+    VLServerPageController* serverPage() const { return m_serverPage; }
     KString* currentScannerUID() const { return m_currentScannerUID; }
     void setCurrentScannerUID(KString* uid);
 
@@ -76,6 +82,12 @@ public Q_SLOTS:
     void toggleScannerPanelViewMode(bool state);
     void splitterMovedSlot(int pos, int index);
     void splitterMoveStoppedSlot();
+    void switchToScannerSlot(KString* scannerUID);
+    void scannerRemoveButtonPressedSlot(VLNetScanner* scanner);
+    void serversDroppedSlot(QList<QString> servers, QString fromCategoryUID, QString toCategoryUID);
+    void serverListSelectionChangedSlot();
+    // Adds the group to each computer's groups (a cloud computer's groups included).
+    void moveServers(KArray* serverUIDs, KString* toCategoryUID);
     void serverListUpdatedStoredScannerList();
     void serverListUpdatedScannerView(KString* scannerUID);
     void windowMenuAboutToShowSlot();
@@ -95,6 +107,8 @@ private:
     QAction* addAction(const char* name, const QString& text, int actionID);
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());
 
+    VLMainWindowController* m_controller;
+    KSmartPtr<VLServerListView> m_serverListView;
     KSmartPtr<VLServerList> m_serverList;
     int m_width;
     int m_height;
@@ -115,8 +129,8 @@ private:
     bool m_appliedTrayIcon = false;
 
     VLSplitter* m_splitter = nullptr;
-    QWidget* m_sidebarPane = nullptr;
-    QWidget* m_serverPane = nullptr;
+    VLSidebarViewController* m_sidebar = nullptr;
+    VLServerPageController* m_serverPage = nullptr;
 
     QMenu* m_recentMenu = nullptr;
     QMenu* m_actionsMenu = nullptr;

@@ -15,6 +15,7 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
+#include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLTrayMenu.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
@@ -91,6 +92,8 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
     logMessage(kModule, this, 3, "constructor.");
     if (!m_serverList)
         m_serverList = VLServerList::sharedServerList();
+    if (m_serverList)
+        m_serverListView = kNew<VLServerListView>(m_serverList.get());
     if (KSmartPtr<VLFileTransferSupervisor> transfers = VLFileTransferSupervisor::sharedInstance())
         (void)transfers;
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
@@ -134,12 +137,14 @@ void VLMainWindowControllerQt::createMainWindow() {
     int panel = KAppSettings::intForKey(settings.get(), key("mac.scannerPanelWidth").get());
     logMessage(kModule, this, 3, "main window size: %d x %d, scanner panel %d.", width, height, panel);
     clampWindowSizes(&width, &height, &panel);
-    m_mainWindow = new VLMainWindow(m_serverList.get(), width, height, panel, nullptr);
+    m_mainWindow = new VLMainWindow(this, m_serverListView.get(), width, height, panel, nullptr);
     // The tray icon exists from now on; the class factory keeps it.
     VLTrayMenuController::sharedController();
+    if (m_serverListView) {
+        m_serverListView->sectionsRebuiltObservers.add(this, &VLMainWindowControllerQt::sectionsRebuilt);
+        m_serverListView->sectionRefreshedObservers.add(this, &VLMainWindowControllerQt::sectionRefreshed);
+    }
     if (m_serverList) {
-        m_serverList->scannersChangedObservers.add(this, &VLMainWindowControllerQt::scannersChanged);
-        m_serverList->scannerServersChangedObservers.add(this, &VLMainWindowControllerQt::scannerServersChanged);
         // The storage status may change on another thread: the window hears of it on the main one.
         m_serverList->cloudListObservers.add(
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
@@ -159,24 +164,29 @@ void VLMainWindowControllerQt::activate() {
 void VLMainWindowControllerQt::destroy() {
     logMessage(kModule, this, 3, "destroying.");
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
-    if (m_serverList) {
-        m_serverList->scannersChangedObservers.remove(this);
-        m_serverList->scannerServersChangedObservers.remove(this);
+    if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
+    if (m_serverListView) {
+        m_serverListView->sectionsRebuiltObservers.remove(this);
+        m_serverListView->sectionRefreshedObservers.remove(this);
     }
     m_live = false;
     if (m_mainWindow) {
         m_mainWindow->destroy();
         delete m_mainWindow.data();
     }
+    if (m_serverListView)
+        m_serverListView->detach();
+    m_serverListView = nullptr;
 }
 
-void VLMainWindowControllerQt::scannersChanged(VLServerList*) {
+void VLMainWindowControllerQt::sectionsRebuilt(VLServerListView*) {
     if (m_live && m_mainWindow)
         m_mainWindow->serverListUpdatedStoredScannerList();
 }
 
-void VLMainWindowControllerQt::scannerServersChanged(VLServerList*, VLNetScanner* scanner) {
+void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerView* section) {
+    KSmartPtr<VLNetScanner> scanner = section ? section->scanner() : nullptr;
     if (m_live && m_mainWindow && scanner)
         m_mainWindow->serverListUpdatedScannerView(scanner->uid().get());
 }

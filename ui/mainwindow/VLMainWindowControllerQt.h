@@ -17,7 +17,9 @@ class KNotification;
 class VLCommonSettings;
 class VLMainWindow;
 class VLNetScanner;
+class VLNetScannerView;
 class VLServerList;
+class VLServerListView;
 
 K_CLASS_STATICS(VLMainWindowControllerQt);
 
@@ -77,6 +79,7 @@ public:
 
     VLMainWindow* mainWindow() const;
     VLServerList* serverList() const { return m_serverList.get(); }
+    VLServerListView* serverListView() const { return m_serverListView.get(); }
     bool isLive() const { return m_live; }
 
 protected:
@@ -94,14 +97,15 @@ protected:
 private:
     void openSettingsEditor(VLCommonSettings* entry, bool isNew);
     void settingsEditorDidFinish(VLCommonSettings* entry, bool accepted);
-    void scannersChanged(VLServerList* list);
-    void scannerServersChanged(VLServerList* list, VLNetScanner* scanner);
+    void sectionsRebuilt(VLServerListView* view);
+    void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);
     void appSettingsChanged(KNotification* notification);
     // Whether any of the entries is connected now.
     bool anyConnected(KArray* entries);
 
     KSmartPtr<VLServerList> m_serverList;
+    KSmartPtr<VLServerListView> m_serverListView;
     QPointer<VLMainWindow> m_mainWindow;
     bool m_windowCreated = false;
     bool m_live = true;
