@@ -140,6 +140,7 @@ public:
     void updateModel();
     void updateServer(KString* uid);
     KSmartPtr<KString> currentScannerUID() const { return m_currentScannerUID; }
+    KSmartPtr<VLServerListView> serverListView() const { return m_serverListView; }
     KSmartPtr<VLNetScannerView> currentScannerView() const;
     bool isStoredGroup() const { return m_isStoredGroup; }
     uint64_t sectionServerCount() const { return m_sectionServerCount; }
