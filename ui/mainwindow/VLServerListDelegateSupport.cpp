@@ -86,7 +86,11 @@ QPixmap pixmapAtSize(const QIcon& icon, const QSize& size) {
     const double ratio = screenRatio();
     const QSize device(static_cast<int>(std::floor(size.width() * ratio + 0.5)),
                        static_cast<int>(std::floor(size.height() * ratio + 0.5)));
-    QPixmap pixmap = icon.pixmap(device).scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = icon.pixmap(device);
+    // An icon named after a missing file is not null, but it has no pixels.
+    if (pixmap.isNull())
+        return {};
+    pixmap = pixmap.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

@@ -558,9 +558,9 @@ QPixmap VLServerListTableView::dragPixmap(int count) const {
                                     : QSize(static_cast<int>(std::floor(sizes.first().width() / ratio + 0.5)),
                                             static_cast<int>(std::floor(sizes.first().height() / ratio + 0.5)));
     const QSize device(static_cast<int>(logical.width() * ratio), static_cast<int>(logical.height() * ratio));
-    QPixmap pixmap;
-    if (!icon.isNull()) {
-        pixmap = icon.pixmap(device).scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = icon.pixmap(device);
+    if (!pixmap.isNull()) {
+        pixmap = pixmap.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
         pixmap = QPixmap(device);
         pixmap.fill(QColor(QStringLiteral("#7d8c98")));
