@@ -275,7 +275,7 @@ void VLServerListTableView::restoreColumnWidths() {
                 setColumnWidth(column, number ? number->intValue() : 0);
             }
         }
-        adjustSize();
+        updateGeometries();
         return;
     }
     {
@@ -322,18 +322,21 @@ void VLServerListTableView::fitColumns(int column) {
     };
     int spare = viewport()->width() - shownWidth();
     if (column >= 0 && column < count) {
-        setColumnWidth(column, columnWidth(column) + spare);
+        const int width = columnWidth(column);
+        const int changed = std::max(horizontalHeader()->minimumSectionSize(), width + spare);
+        setColumnWidth(column, changed);
         if (spare >= 0)
             return;
-        spare = viewport()->width() - shownWidth();
+        spare += width - changed;
     }
     const int minimum = horizontalHeader()->minimumSectionSize();
     for (int c = count - 1; c >= 0 && spare < 0; --c) {
         if (isColumnHidden(c))
             continue;
         const int width = columnWidth(c);
-        setColumnWidth(c, std::max(minimum, width + spare));
-        spare = viewport()->width() - shownWidth();
+        const int narrowed = std::max(minimum, width + spare);
+        setColumnWidth(c, narrowed);
+        spare += width - narrowed;
     }
 }
 

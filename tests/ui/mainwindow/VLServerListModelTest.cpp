@@ -64,9 +64,9 @@ TEST_F(VLServerListModelTest, PassesTheModelTesterInEveryModeWithFiftyComputers)
         // Updates of everything and of one computer, a resort, a filter, another scanner.
         model->updateModel();
         model->updateServer(kstr(model->cellAt(7).value(kVLServerListCellDataUID).toString()));
-        view->setSortType(0, true);
+        listView->setSortType(0, true);
         model->updateModel();
-        view->setSearchString(str("Computer 4"));
+        listView->setSearchString(str("Computer 4"));
         model->updateModel();
         EXPECT_EQ(model->cellCount(), 11);  // 4 and 40 to 49
         EXPECT_EQ(model->rowCount(), 3);
@@ -170,25 +170,25 @@ TEST_F(VLServerListModelTest, RowsFollowTheSectionOrderOfEverySortType) {
     } cases[] = {{0, byName},           {1, byAddress},           {2, byOnline},
                  {5, reversed(byName)}, {6, reversed(byAddress)}, {7, reversed(byOnline)}};
     for (const auto& c : cases) {
-        view->setSortType(c.type % 5, c.type >= 5);
+        listView->setSortType(c.type % 5, c.type >= 5);
         model->updateModel();
         EXPECT_EQ(names(), c.order) << "sort type " << c.type;
     }
 
     // OS: the known systems by name, the computer of another system last (first descending).
-    view->setSortType(3, false);
+    listView->setSortType(3, false);
     model->updateModel();
     EXPECT_EQ(names().last(), QStringLiteral("charlie"));
     EXPECT_EQ(names().first(), QStringLiteral("bravo"));  // "Linux" before "Windows" and "macOS"
-    view->setSortType(3, true);
+    listView->setSortType(3, true);
     model->updateModel();
     EXPECT_EQ(names().first(), QStringLiteral("charlie"));
 
     // Protocols: "RDP" before "VNC"; the three VNC computers tie and go by online status.
-    view->setSortType(4, false);
+    listView->setSortType(4, false);
     model->updateModel();
     EXPECT_EQ(names(), QStringList({"delta", "Alpha", "charlie", "bravo"}));
-    view->setSortType(4, true);
+    listView->setSortType(4, true);
     model->updateModel();
     EXPECT_EQ(names(), QStringList({"bravo", "charlie", "Alpha", "delta"}));
 }
@@ -260,7 +260,7 @@ TEST_F(VLServerListModelTest, SelectionFollowsTheComputersAcrossAResort) {
     EXPECT_EQ(model->selectedServerCount(), 3);
     EXPECT_TRUE(model->hasSelection());
 
-    view->setSortType(0, true);
+    listView->setSortType(0, true);
     model->updateModel();
     ASSERT_EQ(positionOf(QStringLiteral("Computer 6")), 0);
     for (int i = 0; i < model->cellCount(); ++i) {
@@ -343,7 +343,7 @@ TEST_F(VLServerListModelTest, GridLayoutGivesPaddingsAndRows) {
              }())
             list->removeServerWithUID(kstr(uid));
         storeComputers(c.cells);
-        view->rebuildSections();
+        listView->rebuildSections();
         makeModel(VLServerListModel::GridMode);
         model->setColumnCount(c.columns);
         model->relayoutGrid();
