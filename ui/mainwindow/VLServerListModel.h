@@ -188,6 +188,11 @@ Q_SIGNALS:
 public Q_SLOTS:
     void spinnerTimerFired();
 
+protected:
+    // The dispatcher's state of the computer's live connection (0 without one); the tests and the
+    // benchmark answer for a dispatcher of their own.
+    virtual int32_t dispatcherConnectionState(KString* uid) const;
+
 private:
     void rebuildCells();
     int positionOfIndex(const QModelIndex& index) const;

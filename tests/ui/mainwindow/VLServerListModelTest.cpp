@@ -399,3 +399,57 @@ TEST_F(VLServerListModelTest, ClicksReportedByTheDelegates) {
     EXPECT_EQ(qtext(two->stringForKey(str(kVLActionDataHeader))), QStringLiteral("Selected: 2"));
     EXPECT_EQ(qtext(two->stringForKey(str(kVLActionDataEmptyMessage))), QStringLiteral("No actions"));
 }
+
+namespace {
+
+// A model whose dispatcher reports the given states by computer name.
+class StatesModel : public VLServerListModel {
+public:
+    using VLServerListModel::VLServerListModel;
+    QMap<QString, int32_t> states;  // by UID
+
+protected:
+    int32_t dispatcherConnectionState(KString* uid) const override { return states.value(qtext(uid)); }
+};
+
+}  // namespace
+
+TEST_F(VLServerListModelTest, DispatcherStatesDriveTheSpinner) {
+    storeComputers(6);
+    listView->rebuildSections();
+    auto* states = new StatesModel(listView.get());
+    model.reset(states);
+    model->setViewMode(VLServerListModel::ListMode);
+    model->selectScanner(list->allServersScanner());
+    // Dispatcher states and the cell's connection state.
+    const int32_t dispatcher[] = {3, 12, 15, 6, 10, 16};
+    const int cellState[] = {1, 2, 3, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        states->states.insert(model->cellAt(i).value(kVLServerListCellDataUID).toString(), dispatcher[i]);
+    model->updateModel();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(model->cellAt(i).value(kVLServerListCellDataConnectionState).toInt(), cellState[i]) << i;
+
+    // Frames advance every tick, 34, 35, 0; a cell without a live connection keeps its frame.
+    for (int tick = 0; tick < 34; ++tick)
+        model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 34);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 35);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 0);
+    EXPECT_EQ(model->cellAt(3).value(kVLServerListCellDataSpinnerState).toInt(), 0);
+    // A rebuild carries the frames over; updating one computer starts its spinner again.
+    model->spinnerTimerFired();
+    model->updateModel();
+    EXPECT_EQ(model->cellAt(1).value(kVLServerListCellDataSpinnerState).toInt(), 1);
+    model->updateServer(str(model->cellAt(1).value(kVLServerListCellDataUID).toString().toUtf8().constData()));
+    EXPECT_FALSE(model->cellAt(1).contains(kVLServerListCellDataSpinnerState));
+    // The table never spins.
+    model->setViewMode(VLServerListModel::TableMode);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 1);
+    // The status column names the live states.
+    EXPECT_EQ(model->data(model->index(0, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Establishing"));
+    EXPECT_EQ(model->data(model->index(2, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Error"));
+}
