@@ -93,19 +93,11 @@ void VLServerListDelegateGrid::paint(QPainter* painter, const QStyleOptionViewIt
     const int thumbH = (c.bottom() - y0 - 9) - nameH - 10 - lineH;
 
     // The thumbnail, or the grey placeholder with the system's picture.
-    QPixmap decoded;
-    const bool placeholder = !decoded.loadFromData(cell.value(kVLServerListCellDataThumbnail).toByteArray());
-    if (placeholder)
-        decoded = QPixmap(320, 240);
-    QPixmap pm;
-    if (availW > 0 && thumbH > 0)
-        pm = QIcon(decoded)
-                 .pixmap(QSize(availW, thumbH))
-                 .scaled(QSize(availW, thumbH), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    bool placeholder = false;
+    const QPixmap pm = fittedThumbnail(cell.value(kVLServerListCellDataThumbnail).toByteArray(), QSize(availW, thumbH),
+                                       true, &placeholder);
     const int pw = pm.width();
     const int ph = pm.height();
-    if (placeholder && !pm.isNull())
-        pm.fill(QColor(QStringLiteral("#686868")));
     const int px = x0 + (availW - pw) / 2;
     const int py = (c.bottom() - 9) - lineH - 10 - nameH - ph;
     if (!pm.isNull())

@@ -139,17 +139,13 @@ int VLServerListDelegateList::drawTag(QPainter* painter, const QPoint& point, co
 void VLServerListDelegateList::paintThumbnail(QPainter* painter, const QRect& r, const QVariantMap& cell) const {
     const int t = r.bottom() - r.top() - 9;
     const double w = t * 1.33;
-    QPixmap decoded;
-    const bool placeholder = !decoded.loadFromData(cell.value(kVLServerListCellDataThumbnail).toByteArray());
-    if (placeholder)
-        decoded = QPixmap(320, 240);
     if (t <= 0)
         return;
-    QPixmap pm = QIcon(decoded).pixmap(QSize(static_cast<int>(w), t));
+    bool placeholder = false;
+    const QPixmap pm = fittedThumbnail(cell.value(kVLServerListCellDataThumbnail).toByteArray(),
+                                       QSize(static_cast<int>(w), t), false, &placeholder);
     const int pw = pm.width();
     const int ph = pm.height();
-    if (placeholder)
-        pm.fill(QColor(QStringLiteral("#686868")));
     const int top = r.top() + 4 + t / 2 - ph / 2;
     const int left = static_cast<int>(r.left() + 20 + w - pw - 1);
     painter->setPen(QColor(QStringLiteral("#c9c9c9")));

@@ -2,7 +2,10 @@
 
 #include "shell/VLTheme.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -66,6 +69,35 @@ QVariantMap releaseStateFor(const QVariantMap& cell, const QMap<QString, bool>& 
     if (clicked->isEmpty())
         result.insert(QStringLiteral("_entireCell"), 1);
     return result;
+}
+
+QPixmap fittedThumbnail(const QByteArray& bytes, const QSize& box, bool scaleToBox, bool* placeholder) {
+    const QString key = QStringLiteral("vlserverlist:%1:%2:%3x%4:%5")
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()))
+                            .arg(bytes.size())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(scaleToBox ? 1 : 0);
+    static QHash<QString, bool> placeholders;
+    QPixmap fitted;
+    if (QPixmapCache::find(key, &fitted)) {
+        *placeholder = placeholders.value(key);
+        return fitted;
+    }
+    QPixmap decoded;
+    *placeholder = !decoded.loadFromData(bytes);
+    if (*placeholder)
+        decoded = QPixmap(320, 240);
+    if (box.width() <= 0 || box.height() <= 0)
+        return {};
+    fitted = QIcon(decoded).pixmap(box);
+    if (scaleToBox)
+        fitted = fitted.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (*placeholder)
+        fitted.fill(QColor(QStringLiteral("#686868")));
+    placeholders.insert(key, *placeholder);
+    QPixmapCache::insert(key, fitted);
+    return fitted;
 }
 
 double screenRatio() { return applicationDevicePixelRatio(); }
