@@ -158,9 +158,11 @@ void VLServerListDelegateList::paintThumbnail(QPainter* painter, const QRect& r,
     painter->drawPixmap(QPointF(left + 0.5, top + 0.5), pm);
     if (placeholder) {
         const QIcon os = icon(placeholderKeyForOS(cell.value(kVLServerListCellDataServerOS).toString()));
+        // Whole-pixel offsets, then the half pixel of the frame.
+        const int dx = left + (pw - 32) / 2;
+        const int dy = top + (ph - 32) / 2;
         if (!os.isNull())
-            painter->drawPixmap(QPointF(left + (pw - 32) / 2 + 0.5, top + (ph - 32) / 2 + 0.5),
-                                pixmapAtSize(os, QSize(32, 32)));
+            painter->drawPixmap(QPointF(dx + 0.5, dy + 0.5), pixmapAtSize(os, QSize(32, 32)));
     }
 }
 

@@ -26,7 +26,7 @@ const QRgb kOnline = qRgb(0x5c, 0xdd, 0x46);
 const QRgb kPlaceholder = qRgb(0x68, 0x68, 0x68);
 const QRgb kSeparator = qRgb(0xc9, 0xc9, 0xc9);
 
-QVariantMap sampleCell(bool online, QStringList protocols) {
+QVariantMap sampleCell(bool online, const QStringList& protocols) {
     QVariantMap cell;
     cell.insert(kVLServerListCellDataUID, QStringLiteral("U1"));
     cell.insert(kVLServerListCellDataName, QStringLiteral("Office"));
