@@ -297,11 +297,7 @@ QVariantMap VLServerListModel::cellDataForServer(VLCommonSettings* server) {
     cell.insert(kVLServerListCellDataName, textOf(server->name()));
     cell.insert(kVLServerListCellDataAddress, textOf(server->displayAddress()));
 
-    int32_t dispatcherState = 0;
-    if (KSmartPtr<VLDispatcher> shared = VLDispatcher::sharedDispatcher())
-        if (auto* dispatcher = kQueryClass<VLConnectionDispatcher>(shared))
-            dispatcherState = dispatcher->connectionStateForServer(uid);
-    cell.insert(kVLServerListCellDataConnectionState, cellConnectionState(dispatcherState));
+    cell.insert(kVLServerListCellDataConnectionState, cellConnectionState(dispatcherConnectionState(uid)));
 
     if (m_viewMode == GridMode) {
         const int position = rowForServerUID(uidText, nullptr);
@@ -362,6 +358,12 @@ QVariantMap VLServerListModel::cellDataForServer(VLCommonSettings* server) {
     cell.insert(kVLServerListCellDataProtocolsString, textOf(server->protocolsDescription()));
     cell.insert(kVLServerListCellDataIsMultipleSelection, m_isMultipleSelection);
     return cell;
+}
+
+int32_t VLServerListModel::dispatcherConnectionState(KString* uid) const {
+    KSmartPtr<VLDispatcher> shared = VLDispatcher::sharedDispatcher();
+    auto* dispatcher = kQueryClass<VLConnectionDispatcher>(shared);
+    return dispatcher ? dispatcher->connectionStateForServer(uid) : 0;
 }
 
 QString VLServerListModel::connectionStatusText(int state, bool online) {

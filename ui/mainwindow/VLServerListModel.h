@@ -140,6 +140,7 @@ public:
     void updateModel();
     void updateServer(KString* uid);
     KSmartPtr<KString> currentScannerUID() const { return m_currentScannerUID; }
+    KSmartPtr<VLServerListView> serverListView() const { return m_serverListView; }
     KSmartPtr<VLNetScannerView> currentScannerView() const;
     bool isStoredGroup() const { return m_isStoredGroup; }
     uint64_t sectionServerCount() const { return m_sectionServerCount; }
@@ -186,6 +187,11 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void spinnerTimerFired();
+
+protected:
+    // The dispatcher's state of the computer's live connection (0 without one); the tests and the
+    // benchmark answer for a dispatcher of their own.
+    virtual int32_t dispatcherConnectionState(KString* uid) const;
 
 private:
     void rebuildCells();

@@ -64,9 +64,9 @@ TEST_F(VLServerListModelTest, PassesTheModelTesterInEveryModeWithFiftyComputers)
         // Updates of everything and of one computer, a resort, a filter, another scanner.
         model->updateModel();
         model->updateServer(kstr(model->cellAt(7).value(kVLServerListCellDataUID).toString()));
-        view->setSortType(0, true);
+        listView->setSortType(0, true);
         model->updateModel();
-        view->setSearchString(str("Computer 4"));
+        listView->setSearchString(str("Computer 4"));
         model->updateModel();
         EXPECT_EQ(model->cellCount(), 11);  // 4 and 40 to 49
         EXPECT_EQ(model->rowCount(), 3);
@@ -170,25 +170,25 @@ TEST_F(VLServerListModelTest, RowsFollowTheSectionOrderOfEverySortType) {
     } cases[] = {{0, byName},           {1, byAddress},           {2, byOnline},
                  {5, reversed(byName)}, {6, reversed(byAddress)}, {7, reversed(byOnline)}};
     for (const auto& c : cases) {
-        view->setSortType(c.type % 5, c.type >= 5);
+        listView->setSortType(c.type % 5, c.type >= 5);
         model->updateModel();
         EXPECT_EQ(names(), c.order) << "sort type " << c.type;
     }
 
     // OS: the known systems by name, the computer of another system last (first descending).
-    view->setSortType(3, false);
+    listView->setSortType(3, false);
     model->updateModel();
     EXPECT_EQ(names().last(), QStringLiteral("charlie"));
     EXPECT_EQ(names().first(), QStringLiteral("bravo"));  // "Linux" before "Windows" and "macOS"
-    view->setSortType(3, true);
+    listView->setSortType(3, true);
     model->updateModel();
     EXPECT_EQ(names().first(), QStringLiteral("charlie"));
 
     // Protocols: "RDP" before "VNC"; the three VNC computers tie and go by online status.
-    view->setSortType(4, false);
+    listView->setSortType(4, false);
     model->updateModel();
     EXPECT_EQ(names(), QStringList({"delta", "Alpha", "charlie", "bravo"}));
-    view->setSortType(4, true);
+    listView->setSortType(4, true);
     model->updateModel();
     EXPECT_EQ(names(), QStringList({"bravo", "charlie", "Alpha", "delta"}));
 }
@@ -260,7 +260,7 @@ TEST_F(VLServerListModelTest, SelectionFollowsTheComputersAcrossAResort) {
     EXPECT_EQ(model->selectedServerCount(), 3);
     EXPECT_TRUE(model->hasSelection());
 
-    view->setSortType(0, true);
+    listView->setSortType(0, true);
     model->updateModel();
     ASSERT_EQ(positionOf(QStringLiteral("Computer 6")), 0);
     for (int i = 0; i < model->cellCount(); ++i) {
@@ -343,7 +343,7 @@ TEST_F(VLServerListModelTest, GridLayoutGivesPaddingsAndRows) {
              }())
             list->removeServerWithUID(kstr(uid));
         storeComputers(c.cells);
-        view->rebuildSections();
+        listView->rebuildSections();
         makeModel(VLServerListModel::GridMode);
         model->setColumnCount(c.columns);
         model->relayoutGrid();
@@ -398,4 +398,58 @@ TEST_F(VLServerListModelTest, ClicksReportedByTheDelegates) {
     KSmartPtr<KMutableDictionary> two = model->actionPaneData();
     EXPECT_EQ(qtext(two->stringForKey(str(kVLActionDataHeader))), QStringLiteral("Selected: 2"));
     EXPECT_EQ(qtext(two->stringForKey(str(kVLActionDataEmptyMessage))), QStringLiteral("No actions"));
+}
+
+namespace {
+
+// A model whose dispatcher reports the given states by computer name.
+class StatesModel : public VLServerListModel {
+public:
+    using VLServerListModel::VLServerListModel;
+    QMap<QString, int32_t> states;  // by UID
+
+protected:
+    int32_t dispatcherConnectionState(KString* uid) const override { return states.value(qtext(uid)); }
+};
+
+}  // namespace
+
+TEST_F(VLServerListModelTest, DispatcherStatesDriveTheSpinner) {
+    storeComputers(6);
+    listView->rebuildSections();
+    auto* states = new StatesModel(listView.get());
+    model.reset(states);
+    model->setViewMode(VLServerListModel::ListMode);
+    model->selectScanner(list->allServersScanner());
+    // Dispatcher states and the cell's connection state.
+    const int32_t dispatcher[] = {3, 12, 15, 6, 10, 16};
+    const int cellState[] = {1, 2, 3, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        states->states.insert(model->cellAt(i).value(kVLServerListCellDataUID).toString(), dispatcher[i]);
+    model->updateModel();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(model->cellAt(i).value(kVLServerListCellDataConnectionState).toInt(), cellState[i]) << i;
+
+    // Frames advance every tick, 34, 35, 0; a cell without a live connection keeps its frame.
+    for (int tick = 0; tick < 34; ++tick)
+        model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 34);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 35);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 0);
+    EXPECT_EQ(model->cellAt(3).value(kVLServerListCellDataSpinnerState).toInt(), 0);
+    // A rebuild carries the frames over; updating one computer starts its spinner again.
+    model->spinnerTimerFired();
+    model->updateModel();
+    EXPECT_EQ(model->cellAt(1).value(kVLServerListCellDataSpinnerState).toInt(), 1);
+    model->updateServer(str(model->cellAt(1).value(kVLServerListCellDataUID).toString().toUtf8().constData()));
+    EXPECT_FALSE(model->cellAt(1).contains(kVLServerListCellDataSpinnerState));
+    // The table never spins.
+    model->setViewMode(VLServerListModel::TableMode);
+    model->spinnerTimerFired();
+    EXPECT_EQ(model->cellAt(0).value(kVLServerListCellDataSpinnerState).toInt(), 1);
+    // The status column names the live states.
+    EXPECT_EQ(model->data(model->index(0, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Establishing"));
+    EXPECT_EQ(model->data(model->index(2, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Error"));
 }

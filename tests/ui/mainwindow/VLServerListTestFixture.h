@@ -24,13 +24,13 @@ protected:
         ServerListFixture::SetUp();
         if (HasFatalFailure())
             return;
-        view = kNew<VLServerListView>(list.get());
+        listView = kNew<VLServerListView>(list.get());
     }
     void TearDown() override {
         model.reset();
-        if (view)
-            view->detach();
-        view = nullptr;
+        if (listView)
+            listView->detach();
+        listView = nullptr;
         ServerListFixture::TearDown();
     }
 
@@ -45,8 +45,8 @@ protected:
 
     // The model over "All computers", laid out as the server page lays it out.
     VLServerListModel* makeModel(int mode = VLServerListModel::ListMode) {
-        view->rebuildSections();
-        model = std::make_unique<VLServerListModel>(view.get());
+        listView->rebuildSections();
+        model = std::make_unique<VLServerListModel>(listView.get());
         QFont font;
         font.setPixelSize(12);
         model->setFonts(font, font);
@@ -73,6 +73,6 @@ protected:
 
     int positionOf(const QString& name) const { return names().indexOf(name); }
 
-    KSmartPtr<VLServerListView> view;
+    KSmartPtr<VLServerListView> listView;
     std::unique_ptr<VLServerListModel> model;
 };
