@@ -7,6 +7,10 @@
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+
+class KDictionary;
+class KString;
 class QColor;
 class QComboBox;
 class QPushButton;
@@ -20,7 +24,9 @@ K_CLASS_STATICS(VLInfoPageQCCallbackListener);
 class VLInfoPageQCCallbackListener : public KInherits<KObject, VLInfoPageQCCallbackListener_statics::typeNameVal> {
 public:
     explicit VLInfoPageQCCallbackListener(VLInfoPageQC* page) : m_page(page) {}
-    void historyChanged(KSmartPtr<VLServerList> serverList);
+    // Performed by the server list on whatever thread; the page refills on the main thread.
+    void historyChanged(VLServerList* serverList);
+    VLInfoPageQC* page() const { return m_page; }
     void clearPage() { m_page = nullptr; }
 
 private:
@@ -31,7 +37,11 @@ class VLInfoPageQC : public QFrame {
     Q_OBJECT
 
 public:
-    explicit VLInfoPageQC(QWidget* parent);
+    // Over the shared server list, or the one given.
+    explicit VLInfoPageQC(QWidget* parent, VLServerList* serverList = nullptr);
+
+    // Carries out the connect action; unset, the dispatcher's server action does (tests replace it).
+    static void setActionPerformer(std::function<void(KString* action, KDictionary* parameters)> performer);
     ~VLInfoPageQC() override;
 
     void refreshHistory();

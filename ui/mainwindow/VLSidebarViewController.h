@@ -98,7 +98,7 @@ private:
     KSmartPtr<VLServerList> m_serverList;
     VLSidebarTabOrder* m_tabOrder = nullptr;
     bool m_busy = false;
-    QWidget* m_baseWidget = nullptr;
+    QPointer<QWidget> m_baseWidget;
     VLSidebarItem* m_cloudItem = nullptr;
     VLSidebarItem* m_qcItem = nullptr;
     VLSidebarItem* m_nearbyItem = nullptr;

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QUrl>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <functional>
 
 class VLWebEnginePage : public QWebEnginePage {
     Q_OBJECT
@@ -14,7 +17,12 @@ class VLWebEnginePage : public QWebEnginePage {
 public:
     VLWebEnginePage(QWebEngineProfile* profile, QObject* parent);
 
+    // Which certificate errors may be overridden; unset, none is (the program never sets it; a
+    // test trusts the certificate of its own loopback server this way).
+    static void setCertificateErrorCheck(std::function<bool(const QWebEngineCertificateError&)> check);
+
 protected:
+    bool certificateError(const QWebEngineCertificateError& error) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                   const QString& sourceID) override;
 };

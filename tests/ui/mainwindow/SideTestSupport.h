@@ -4,6 +4,7 @@
 
 #include "KKeychainMemory.h"
 #include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "core/KString.h"
 #include "mainwindow/VLServerListView.h"
 #include "serverlist/VLNetScannerStored.h"
@@ -22,6 +23,17 @@
 inline KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
 inline QString qstr(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
 
+// The nearby scanner as the main window sees it: a network scanner (group 1) with a UID.
+K_CLASS_STATICS(FakeNearbyScanner);
+class FakeNearbyScanner : public KInherits<VLNetScanner, FakeNearbyScanner_statics::typeNameVal> {
+public:
+    FakeNearbyScanner(VLServerList* list, KString* uid) : KInherits(list, uid) {}
+    KSmartPtr<KString> scannerType() override { return KString::stringWithUTF8String("kNetScannerTypeUnified"); }
+    int32_t group() override { return 1; }
+    KSmartPtr<KArray> formModel(KString*, KObject*) override { return nullptr; }
+    KSmartPtr<KDictionary> scannerSettings() override { return KMutableDictionary::dictionary(); }
+};
+
 class SideServerListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +45,7 @@ protected:
         // Nothing listens there: the shared cloud connection never leaves the machine.
         list->setGSURL(kstr("http://127.0.0.1:9/"));
         list->start();
+        list->updateScanner(kNew<FakeNearbyScanner>(list, kstr("nearby-scanner")));
         view = kNew<VLServerListView>(list);
     }
     void TearDown() override {
