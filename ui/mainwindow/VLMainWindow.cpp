@@ -526,7 +526,8 @@ void VLMainWindow::scannerRemoveButtonPressedSlot(VLNetScanner* scanner) {
         controller->removeSelectedScanner();
 }
 
-void VLMainWindow::serversDroppedSlot(QList<QString> servers, QString fromCategoryUID, QString toCategoryUID) {
+void VLMainWindow::serversDroppedSlot(const QList<QString>& servers, const QString& fromCategoryUID,
+                                      const QString& toCategoryUID) {
     if (servers.isEmpty() || fromCategoryUID.isEmpty() || toCategoryUID.isEmpty())
         return;
     KSmartPtr<KMutableArray> uids = KMutableArray::array();

@@ -84,7 +84,8 @@ public Q_SLOTS:
     void splitterMoveStoppedSlot();
     void switchToScannerSlot(KString* scannerUID);
     void scannerRemoveButtonPressedSlot(VLNetScanner* scanner);
-    void serversDroppedSlot(QList<QString> servers, QString fromCategoryUID, QString toCategoryUID);
+    void serversDroppedSlot(const QList<QString>& servers, const QString& fromCategoryUID,
+                            const QString& toCategoryUID);
     void serverListSelectionChangedSlot();
     // Adds the group to each computer's groups (a cloud computer's groups included).
     void moveServers(KArray* serverUIDs, KString* toCategoryUID);

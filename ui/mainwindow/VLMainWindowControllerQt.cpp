@@ -13,6 +13,7 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 #include "mainwindow/VLServerListView.h"
@@ -580,7 +581,7 @@ KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
     QByteArray bytes(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
     m_signInNonce = kStringFromQString(QString::fromLatin1(bytes.toHex()));
-    parameters->setObjectForKey(m_signInNonce.get(), key("nonce"));
+    parameters->setObjectForKey(m_signInNonce.get(), key(VLCloudPagePolicy::kNonceParameter));
     return parameters;
 }
 
@@ -603,7 +604,8 @@ void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
     } else {
         logMessage(kModule, this, 3, "got auth tokens.");
         if (KDictionary* tokens = kQueryClass<KDictionary>(object)) {
-            KSmartPtr<KString> nonce = kQueryClass<KString>(tokens->objectForKey(key("nonce").get()).get());
+            KSmartPtr<KString> nonce =
+                kQueryClass<KString>(tokens->objectForKey(key(VLCloudPagePolicy::kNonceParameter).get()).get());
             // The redirect's query gives the status as text; a number is taken as well.
             KSmartPtr<KObject> statusObject = tokens->objectForKey(key("status").get());
             bool hasStatus = false;

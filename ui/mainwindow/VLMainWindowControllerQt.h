@@ -71,8 +71,8 @@ public:
     // After a save: keeps the group when the entry is in it, else all computers; selects the row.
     void revealServer(KString* serverUid);
 
-    // The sign-in page's parameters: the language and a new one-time nonce that the tokens must
-    // bring back.
+    // The sign-in page's parameters: the language and a new one-time nonce (the query parameter
+    // "state", as the cloud page names it) that the tokens must bring back.
     KSmartPtr<KMutableDictionary> webAuthParameters();
     // "gsauthTokens": tokens count only with the nonce this controller issued last.
     void authTokensReceived(KNotification* notification);

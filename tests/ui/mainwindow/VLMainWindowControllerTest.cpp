@@ -4,6 +4,7 @@
 
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "mainwindow/VLCloudPagePolicy.h"
 #include "serverlist/VLCloudSettings.h"
 #include "system/KNotificationCenter.h"
 
@@ -304,11 +305,12 @@ TEST_F(VLMainWindowControllerSignIn, TokensCountOnlyWithTheIssuedNonce) {
     TestMainWindowController* c = makeController();
     for (const Case& item : cases) {
         KSmartPtr<KMutableDictionary> parameters = c->webAuthParameters();
-        KSmartPtr<KObject> issued = parameters->objectForKey(kstr("nonce").get());
+        KSmartPtr<KObject> issued = parameters->objectForKey(kstr(VLCloudPagePolicy::kNonceParameter).get());
         ASSERT_NE(nullptr, issued);
         KSmartPtr<KMutableDictionary> tokens = KMutableDictionary::dictionary();
         if (item.withNonce)
-            tokens->setObjectForKey(item.nonce ? kstr(item.nonce).get() : issued.get(), kstr("nonce").get());
+            tokens->setObjectForKey(item.nonce ? kstr(item.nonce).get() : issued.get(),
+                                    kstr(VLCloudPagePolicy::kNonceParameter).get());
         if (item.status)
             tokens->setObjectForKey(kstr(item.status).get(), kstr("status").get());
         if (item.access)
@@ -323,7 +325,8 @@ TEST_F(VLMainWindowControllerSignIn, TokensCountOnlyWithTheIssuedNonce) {
     // A nonce is good once: the same tokens again are refused.
     KSmartPtr<KMutableDictionary> parameters = c->webAuthParameters();
     KSmartPtr<KMutableDictionary> tokens = KMutableDictionary::dictionary();
-    tokens->setObjectForKey(parameters->objectForKey(kstr("nonce").get()).get(), kstr("nonce").get());
+    tokens->setObjectForKey(parameters->objectForKey(kstr(VLCloudPagePolicy::kNonceParameter).get()).get(),
+                            kstr(VLCloudPagePolicy::kNonceParameter).get());
     tokens->setObjectForKey(kstr("0").get(), kstr("status").get());
     tokens->setObjectForKey(kstr("a").get(), kstr("access_token").get());
     tokens->setObjectForKey(kstr("r").get(), kstr("refresh_token").get());
