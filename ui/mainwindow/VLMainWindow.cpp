@@ -35,6 +35,9 @@
 
 namespace {
 
+// The text of a string that may be null (qStringFromKString takes none).
+QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
+
 const char* const kModule = "MainWindow";
 const char* const kComment = "[Qt] Main Window - menu item";
 
@@ -44,7 +47,7 @@ KSmartPtr<KAppSettings> settings() { return KAppSettings::defaultSettings(); }
 
 QString productName() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    return helper ? qStringFromKString(helper->productName().get()) : QString();
+    return helper ? textOf(helper->productName().get()) : QString();
 }
 
 }  // namespace
@@ -119,7 +122,7 @@ QAction* VLMainWindow::actionNamed(const QString& name) const {
 void VLMainWindow::createActions() {
     const QString product = productName();
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    const QString company = helper ? qStringFromKString(helper->vendorName().get()) : QString();
+    const QString company = helper ? textOf(helper->vendorName().get()) : QString();
 
     addAction("newVNC", QStringLiteral("VNC..."), VLActionNewVNCServer);
     addAction("newRDP", QStringLiteral("RDP..."), VLActionNewRDPServer);

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The text of a string that may be null (qStringFromKString takes none).
+QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
+
 const char* const kModule = "MainWndCtrl";
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
@@ -56,12 +59,12 @@ KSmartPtr<KString> localized(const char* text, const char* comment = "[qt] Main 
 
 // "%K" of a translated text filled with the texts in order.
 KSmartPtr<KString> fill(KString* format, std::initializer_list<KString*> values) {
-    QString text = qStringFromKString(format);
+    QString text = textOf(format);
     for (KString* value : values) {
         const int at = text.indexOf(QLatin1String("%K"));
         if (at < 0)
             break;
-        text.replace(at, 2, qStringFromKString(value));
+        text.replace(at, 2, textOf(value));
     }
     return kStringFromQString(text);
 }
@@ -78,7 +81,7 @@ KSmartPtr<KString> nameList(KArray* entries) {
     const uint64_t listed = count > 2 ? 3 : count;
     QStringList names;
     for (uint64_t i = 0; i < listed; ++i)
-        names.append(qStringFromKString(entryName(kQueryClass<VLCommonSettings>(entries->objectPointerAtIndex(i)))));
+        names.append(textOf(entryName(kQueryClass<VLCommonSettings>(entries->objectPointerAtIndex(i)))));
     QString text = names.join(QStringLiteral(", "));
     if (listed < count)
         text += QStringLiteral(", ...");
@@ -412,8 +415,8 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
     KSmartPtr<KString> question;
     KSmartPtr<KString> removeButton = localized("Remove");
     auto warning = [&](const char* paragraph) {
-        return kStringFromQString(qStringFromKString(localized("WARNING!").get()) + QStringLiteral("\n\n") +
-                                  qStringFromKString(fill(localized(paragraph).get(), {product.get()}).get()) +
+        return kStringFromQString(textOf(localized("WARNING!").get()) + QStringLiteral("\n\n") +
+                                  textOf(fill(localized(paragraph).get(), {product.get()}).get()) +
                                   QStringLiteral("\n\n\n"));
     };
     const char* severalParagraph =
@@ -424,12 +427,11 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
         refusal = localized("Failed to remove the computers because one of the selected computers is connected.");
         if (!connected) {
             title = fill(localized("Remove computers from local storage or %K").get(), {product.get()});
-            QString text =
-                qStringFromKString(localized("Do you want to remove the computers (local: %d, %K: %d)?").get());
+            QString text = textOf(localized("Do you want to remove the computers (local: %d, %K: %d)?").get());
             text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(stored));
-            text.replace(text.indexOf(QLatin1String("%K")), 2, qStringFromKString(product.get()));
+            text.replace(text.indexOf(QLatin1String("%K")), 2, textOf(product.get()));
             text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(cloud));
-            question = kStringFromQString(qStringFromKString(warning(severalParagraph).get()) + text);
+            question = kStringFromQString(textOf(warning(severalParagraph).get()) + text);
         }
     } else {
         const bool isCloud = cloud > 0;
@@ -455,8 +457,7 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
                                                 : "If you delete this computer, your %K account will be removed from "
                                                   "its Trusted users list. You will not be able to connect to the "
                                                   "computer remotely without an access code.";
-                question =
-                    kStringFromQString(qStringFromKString(warning(paragraph).get()) + qStringFromKString(ask.get()));
+                question = kStringFromQString(textOf(warning(paragraph).get()) + textOf(ask.get()));
                 removeButton = fill(localized("Remove from %K").get(), {product.get()});
             } else {
                 question = ask;
@@ -491,11 +492,10 @@ void VLMainWindowControllerQt::removeSelectedScanner() {
     } else {
         title = localized("Remove scanner");
     }
-    QString name = qStringFromKString(scanner->name().get());
+    QString name = textOf(scanner->name().get());
     if (name.size() > 100)
         name = name.left(101) + QStringLiteral("...");
-    KSmartPtr<KString> text =
-        kStringFromQString(qStringFromKString(localized("Do you really want to remove %1?").get()).arg(name));
+    KSmartPtr<KString> text = kStringFromQString(textOf(localized("Do you really want to remove %1?").get()).arg(name));
     const int32_t answer =
         askUser(title.get(), text.get(), localized("Yes").get(), localized("No").get(), VLMessageBoxIconWarning);
     logMessage(kModule, this, 3, "CALLBACK: system alert panel (removeScanner) returns %d.", answer);
@@ -614,7 +614,7 @@ void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
                 hasStatus = true;
                 status = number->intValue();
             } else if (KString* text = kQueryClass<KString>(statusObject.get())) {
-                status = qStringFromKString(text).trimmed().toInt(&hasStatus);
+                status = textOf(text).trimmed().toInt(&hasStatus);
             }
             KSmartPtr<KString> access = kQueryClass<KString>(tokens->objectForKey(key("access_token").get()).get());
             KSmartPtr<KString> refresh = kQueryClass<KString>(tokens->objectForKey(key("refresh_token").get()).get());

@@ -11,6 +11,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace {
+
+// The text of a string that may be null (qStringFromKString takes none).
+QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
+
+}  // namespace
+
 VLMainWindowEntryEditor::VLMainWindowEntryEditor(VLCommonSettings* entry, bool isNew, QWidget* parent)
     : QDialog(parent),
       m_entry(entry),
@@ -29,11 +36,11 @@ VLMainWindowEntryEditor::VLMainWindowEntryEditor(VLCommonSettings* entry, bool i
     QFormLayout* form = new QFormLayout(this);
     form->addRow(klocalizeQString("Name:", "[qt] Entry editor - label"), m_name);
     RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);
-    m_name->setText(qStringFromKString(entry->stringForKey(KString::constantString("name").get()).get()));
+    m_name->setText(textOf(entry->stringForKey(KString::constantString("name").get()).get()));
     if (server) {
         form->addRow(klocalizeQString("Address:", "[qt] Entry editor - label"), m_address);
         form->addRow(klocalizeQString("Port:", "[qt] Entry editor - label"), m_port);
-        m_address->setText(qStringFromKString(server->address().get()));
+        m_address->setText(textOf(server->address().get()));
         m_port->setValue(static_cast<int>(server->port() > 0 && server->port() < 65536 ? server->port() : 0));
     } else {
         m_address->hide();

@@ -24,6 +24,9 @@ static void initialiseMainWindowResources() { Q_INIT_RESOURCE(mainwindow_ctrl); 
 
 namespace {
 
+// The text of a string that may be null (qStringFromKString takes none).
+QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
+
 const char* const kModule = "TrayMenu";
 const char* const kQtModule = "TrayMenuWin";
 const char* const kComment = "[qt] Tray Menu - menu item";
@@ -84,7 +87,7 @@ VLQtTrayMenuController::VLQtTrayMenuController(QObject* parent) : QObject(parent
     m_menu->addAction(klocalizeQString("Show computer list", kComment), this, &VLQtTrayMenuController::showServerList);
     m_menu->addSeparator();
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    const QString product = helper ? qStringFromKString(helper->productName().get()) : QString();
+    const QString product = helper ? textOf(helper->productName().get()) : QString();
     m_quitAction = m_menu->addAction(klocalizeQString("Quit %1", kComment).arg(product), this,
                                      &VLQtTrayMenuController::terminateApp);
     m_trayIcon->setContextMenu(m_menu);
@@ -172,9 +175,9 @@ void VLQtTrayMenuController::fillConnectMenu(QMenu* menu) {
         KString* name = kQueryClass<KString>(choice->objectForKey(nameKey.get()).get());
         if (name && name->isEqual(separator.get()))
             continue;
-        QAction* item = menu->addAction(qStringFromKString(name));
+        QAction* item = menu->addAction(textOf(name));
         KString* uid = kQueryClass<KString>(choice->objectForKey(KString::constantString("serverUID").get()).get());
-        item->setProperty("RFBServerUID", qStringFromKString(uid));
+        item->setProperty("RFBServerUID", textOf(uid));
         if (choice->boolForKey(KString::constantString("isLive").get()))
             item->setIcon(iconNamed(QStringLiteral("green_dot"), QStringLiteral(":images/"), false));
         connect(item, &QAction::triggered, this, &VLQtTrayMenuController::connectToServer);

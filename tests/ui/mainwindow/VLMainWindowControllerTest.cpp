@@ -5,8 +5,12 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "mainwindow/VLCloudPagePolicy.h"
+#include "mainwindow/VLMainWindowEntryEditor.h"
+
 #include "serverlist/VLCloudSettings.h"
 #include "system/KNotificationCenter.h"
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <QApplication>
 
@@ -334,6 +338,31 @@ TEST_F(VLMainWindowControllerSignIn, TokensCountOnlyWithTheIssuedNonce) {
     EXPECT_EQ("", c->lastSignInFailure());
     KNotificationCenter::defaultCenter()->postNotificationName(kstr("gsauthTokens").get(), tokens.get(), nullptr);
     EXPECT_EQ("Bad server response (3)", c->lastSignInFailure());
+}
+
+}  // namespace
+
+namespace {
+
+using VLMainWindowEntryEditorTest = MainWindowFixture;
+
+TEST_F(VLMainWindowEntryEditorTest, ANewComputerWithoutAddressOpensAndTakesTheFields) {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        kstr("connectionTypeVNC").get(), kstr("New computer").get(), nullptr, keychain.get());
+    VLMainWindowEntryEditor editor(entry.get(), true, nullptr);
+    EXPECT_EQ(QStringLiteral("New computer"), editor.nameField()->text());
+    EXPECT_TRUE(editor.addressField()->text().isEmpty());
+    editor.nameField()->setText(QStringLiteral("  Build host "));
+    editor.addressField()->setText(QStringLiteral("10.2.0.7"));
+    editor.portField()->setValue(5902);
+    editor.apply();
+    EXPECT_EQ("Build host", stdText(entry->stringForKey(kstr("name").get()).get()));
+    EXPECT_EQ("10.2.0.7", stdText(entry->address().get()));
+    EXPECT_EQ(5902, entry->port());
+    // An emptied name keeps the one the computer had.
+    editor.nameField()->clear();
+    editor.apply();
+    EXPECT_EQ("Build host", stdText(entry->stringForKey(kstr("name").get()).get()));
 }
 
 }  // namespace
