@@ -46,6 +46,9 @@ VLMainWindowEntryEditor::VLMainWindowEntryEditor(VLCommonSettings* entry, bool i
         m_address->hide();
         m_port->hide();
     }
+    // Typing replaces the proposed name.
+    m_name->selectAll();
+    m_name->setFocus();
     QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("entryButtons"));
     form->addRow(buttons);

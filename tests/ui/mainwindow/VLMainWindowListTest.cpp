@@ -6,6 +6,7 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLSidebarViewController.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -74,6 +75,22 @@ TEST_F(VLMainWindowList, ShowsAllComputersAndEachGroupsOwn) {
     EXPECT_EQ(10, rows());
     page->searchField()->clear();
     EXPECT_EQ(50, rows());
+}
+
+TEST_F(VLMainWindowList, TheSidebarSwitchesBetweenGroupsNearbyAndTheCloud) {
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    std::vector<std::string> choices = {groups[1], "__sidebar_item_uid_cloud__", groups[0]};
+    if (nearby && nearby->uid())
+        choices.insert(choices.begin() + 1, stdText(nearby->uid().get()));
+    for (const std::string& choice : choices) {
+        window->sidebar()->selectScannerWithUID(kstr(choice.c_str()).get());
+        EXPECT_TRUE(pumpUntil([&] { return stdText(window->currentScannerUID()) == choice; })) << choice;
+        if (choice == groups[0] || choice == groups[1]) {
+            EXPECT_EQ(10, rows()) << choice;
+        } else if (choice == "__sidebar_item_uid_cloud__") {
+            EXPECT_EQ(0, rows()) << "the cloud item shows no stored computers";
+        }
+    }
 }
 
 TEST_F(VLMainWindowList, DeleteAsksAndRemovesTheSelectedComputers) {
