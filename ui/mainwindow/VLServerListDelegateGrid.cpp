@@ -31,6 +31,7 @@ QFont fontWithPixelSize(int metric) {
 }  // namespace
 
 VLServerListDelegateGrid::VLServerListDelegateGrid(QObject* parent) : QItemDelegate(parent) {
+    ensureResources();
     const bool highDensity = screenRatio() > 1.0;
     const QString grid = QString::fromLatin1(kGridFolder);
     const QString list = QStringLiteral(":images/new_design/server_list");

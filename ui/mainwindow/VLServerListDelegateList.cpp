@@ -36,6 +36,7 @@ QFont fontWithPixelSize(int metric) {
 }  // namespace
 
 VLServerListDelegateList::VLServerListDelegateList(QObject* parent) : QItemDelegate(parent) {
+    ensureResources();
     const bool highDensity = screenRatio() > 1.0;
     const QString listFolder = QStringLiteral(":images/new_design/server_list/list/");
     const QString folder = QStringLiteral(":images/new_design/server_list");

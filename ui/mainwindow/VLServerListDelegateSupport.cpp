@@ -9,7 +9,18 @@
 
 #include <cmath>
 
+// Outside any namespace, as the resource initialiser must be.
+static void initialiseServerListResources() { Q_INIT_RESOURCE(serverlist); }
+
 namespace VLServerListPictures {
+
+void ensureResources() {
+    static const bool registered = [] {
+        initialiseServerListResources();
+        return true;
+    }();
+    (void)registered;
+}
 
 QColor themeColor(int element, int state) {
     if (KSmartPtr<VLTheme> theme = VLTheme::sharedTheme())

@@ -26,6 +26,9 @@ enum IconKey {
     kPreviewWindows = 18
 };
 
+// Registers the computer list's pictures (once; the library is static).
+void ensureResources();
+
 // The theme's colour of an element in a state, and its metric.
 QColor themeColor(int element, int state);
 int themeMetric(int element);

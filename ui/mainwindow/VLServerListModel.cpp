@@ -9,6 +9,7 @@
 #include "entries/VLCommonSettings.h"
 #include "entries/VLServerInfo.h"
 #include "entries/VLServerInfoConnection.h"
+#include "mainwindow/VLServerListDelegateSupport.h"
 #include "mainwindow/VLServerListView.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
@@ -98,6 +99,7 @@ VLServerListModel::VLServerListModel(VLServerListView* view, QObject* parent)
     if (view)
         m_serverList = view->serverList();
     registerCellConversions();
+    VLServerListPictures::ensureResources();
     m_actions = KMutableArray::array();
     m_actionIdentifiers = KMutableArray::array();
     const bool highDensity = applicationDevicePixelRatio() > 1.0;

@@ -553,6 +553,7 @@ QMimeData* VLServerListTableView::dragMimeData() const {
 }
 
 QPixmap VLServerListTableView::dragPixmap(int count) const {
+    VLServerListPictures::ensureResources();
     const double ratio = VLServerListPictures::screenRatio();
     const QIcon icon =
         iconNamed(QStringLiteral("server_drag_pixmap_background"), QStringLiteral(":/images/"), ratio > 1.0);

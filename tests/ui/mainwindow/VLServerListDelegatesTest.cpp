@@ -102,9 +102,9 @@ TEST_F(VLServerListDelegatesTest, GridTilesPaintBackgroundSelectionPlaceholderAn
     for (const auto& c : cases) {
         OneCell one(sampleCell(true, {"VNC", "SSH"}));
         const QImage image = paintCell(delegate, one.index(), tile, c.state);
-        EXPECT_EQ(at(image, 3, 3), kWhite) << c.name;           // outside the inner rectangle
-        EXPECT_EQ(at(image, 14, 14), c.inner) << c.name;        // inside it, above the picture
-        EXPECT_EQ(at(image, 103, 90), kPlaceholder) << c.name;  // the thumbnail's grey placeholder
+        EXPECT_EQ(at(image, 3, 3), kWhite) << c.name;          // outside the inner rectangle
+        EXPECT_EQ(at(image, 14, 14), c.inner) << c.name;       // inside it, above the picture
+        EXPECT_EQ(at(image, 30, 40), kPlaceholder) << c.name;  // the grey placeholder, around the system picture
         // The online dot at the right end of the address line.
         EXPECT_TRUE(hasColor(image, QRect(160, 165, 40, 35), kOnline)) << c.name;
     }
@@ -122,7 +122,7 @@ TEST_F(VLServerListDelegatesTest, GridTilesPaintBackgroundSelectionPlaceholderAn
     withThumbnail.insert(kVLServerListCellDataThumbnail, png);
     OneCell thumbnail(withThumbnail);
     const QImage image = paintCell(delegate, thumbnail.index(), tile, QStyle::State_None);
-    EXPECT_EQ(at(image, 103, 90), qRgb(0xff, 0, 0));
+    EXPECT_EQ(at(image, 30, 40), qRgb(0xff, 0, 0));
 
     EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), thumbnail.index()), QSize(206, 203));
 }
@@ -144,7 +144,7 @@ TEST_F(VLServerListDelegatesTest, ListRowsPaintBackgroundSeparatorThumbnailAndTa
         EXPECT_EQ(at(image, 300, 79), kSeparator) << c.name;  // the separator under the row
         EXPECT_EQ(at(image, 10, 79), kWhite) << c.name;       // which starts 19 pixels in, under the background
         // The 71-pixel high thumbnail, right-aligned in its slot before the texts.
-        EXPECT_EQ(at(image, 60, 40), kPlaceholder) << c.name;
+        EXPECT_EQ(at(image, 25, 10), kPlaceholder) << c.name;
         // The tag strip under the address: grey tags and the online tag's green dot.
         const int textX = static_cast<int>(20 + (79 - 9) * 1.33 + 20.0);
         EXPECT_TRUE(hasColor(image, QRect(textX, 40, 200, 40), kTag)) << c.name;
@@ -255,4 +255,50 @@ TEST_F(VLServerListDelegatesTest, StarStatesNeedHoverPressAndReleaseOnTheStar) {
     QVariantMap away = VLServerListPictures::pressStateFor(cell, miss, &pressed, &starPressed);
     EXPECT_FALSE(pressed);
     EXPECT_EQ(away.value(QStringLiteral("_entireCell")).toInt(), 2);
+}
+
+TEST_F(VLServerListDelegatesTest, TheStarAndTheSpinnerShareTheRightSlotOfAListRow) {
+    VLServerListDelegateList delegate;
+    const QRect row(0, 0, 600, 80);
+    const QRgb starNormal = qRgb(0xc1, 0xc5, 0xc8);
+    const QRgb starHover = qRgb(0xf2, 0xb6, 0x32);
+    const QRect slot(600 - 19 - 68, 0, 68, 80);
+    QVariantMap cell = sampleCell(false, {});
+    cell.insert(kVLServerListCellDataMatchingStored, true);
+    {
+        OneCell one(cell);
+        const QImage image = paintCell(delegate, one.index(), row, QStyle::State_None);
+        EXPECT_TRUE(hasColor(image, slot, starNormal));
+        EXPECT_FALSE(hasColor(image, slot, starHover));
+    }
+    // The star's hit test is the painted star: hover, press and release on it click it.
+    const QPoint centre(599 - 19 - 38 + (38 - 16) / 2 + 8, 40);  // the 16-pixel star centred in its slot
+    EXPECT_TRUE(delegate.buttonsUnderPoint(row, centre, cell).value(QStringLiteral("star")));
+    EXPECT_FALSE(delegate.buttonsUnderPoint(row, QPoint(300, 40), cell).value(QStringLiteral("star")));
+    cell.insert(QStringLiteral("_buttonsState"),
+                delegate.hoverState(row, centre, cell).value(QStringLiteral("_buttonsState")));
+    {
+        OneCell one(cell);
+        EXPECT_TRUE(hasColor(paintCell(delegate, one.index(), row, QStyle::State_None), slot, starHover));
+    }
+    bool starPressed = false;
+    const QVariantMap pressed = delegate.pressState(row, centre, cell, &starPressed);
+    EXPECT_TRUE(starPressed);
+    EXPECT_TRUE(delegate.isButtonPressed());
+    delegate.releaseState(row, centre, pressed, nullptr, QModelIndex());
+    EXPECT_FALSE(delegate.isButtonPressed());
+
+    // A live connection shows the spinner in the star's place.
+    cell.insert(kVLServerListCellDataConnectionState, 2);
+    cell.insert(kVLServerListCellDataSpinnerState, 5);
+    OneCell spinning(cell);
+    const QImage image = paintCell(delegate, spinning.index(), row, QStyle::State_None);
+    EXPECT_FALSE(hasColor(image, slot, starHover));
+    EXPECT_FALSE(hasColor(image, slot, starNormal));
+    // The spinner's segments are a dark blue-grey.
+    bool dark = false;
+    for (int y = slot.top(); y <= slot.bottom(); ++y)
+        for (int x = slot.left(); x <= slot.right(); ++x)
+            dark = dark || (qRed(image.pixel(x, y)) < 0xa0 && qBlue(image.pixel(x, y)) > qRed(image.pixel(x, y)));
+    EXPECT_TRUE(dark);
 }
