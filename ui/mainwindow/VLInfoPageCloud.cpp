@@ -368,7 +368,7 @@ void VLInfoPageCloud::reloadButtonClicked() {
 
 void VLInfoPageCloud::appAboutToQuit() { stop(); }
 
-void VLInfoPageCloud::urlSchemeActivated(QString scheme, QString url, QUrl initiator) {
+void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& url, const QUrl& initiator) {
     if (scheme != QLatin1String("velmora") && scheme != QLatin1String("torvaneconnect"))
         return;
     logMessage(kModule, this, 3, "scheme acrivated: [%s].", scheme.toUtf8().constData());
