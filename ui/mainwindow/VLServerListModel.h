@@ -11,10 +11,12 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
 #include <QPixmap>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -59,6 +61,14 @@ extern const char kVLActionDataEmptyMessage[];
 
 // The application setting of the sort type.
 extern const char kVLServersSortTypeSetting[];
+
+// The cell map as the list and grid modes hand it to the delegates in the display role. It
+// converts to its QVariantMap, and to the computer's name where a text is asked for, so that
+// generic item-view code sees a text.
+struct VLServerListCell {
+    QVariantMap values;
+};
+Q_DECLARE_METATYPE(VLServerListCell)
 
 class VLServerListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -119,6 +129,8 @@ public:
     void refreshAllCells();
     void setCellTransientState(int row, int column, const QVariantMap& state);
     void clearCellTransientState(int row, int column);
+    // The cell map of a display-role value (empty for anything else).
+    static QVariantMap cellMapOf(const QVariant& value);
     // The cell at a position, or an empty map.
     QVariantMap cellAt(int position) const;
     int cellCount() const { return m_cells.size(); }
@@ -128,6 +140,7 @@ public:
     void updateModel();
     void updateServer(KString* uid);
     KSmartPtr<KString> currentScannerUID() const { return m_currentScannerUID; }
+    KSmartPtr<VLServerListView> serverListView() const { return m_serverListView; }
     KSmartPtr<VLNetScannerView> currentScannerView() const;
     bool isStoredGroup() const { return m_isStoredGroup; }
     uint64_t sectionServerCount() const { return m_sectionServerCount; }
@@ -175,6 +188,11 @@ Q_SIGNALS:
 public Q_SLOTS:
     void spinnerTimerFired();
 
+protected:
+    // The dispatcher's state of the computer's live connection (0 without one); the tests and the
+    // benchmark answer for a dispatcher of their own.
+    virtual int32_t dispatcherConnectionState(KString* uid) const;
+
 private:
     void rebuildCells();
     int positionOfIndex(const QModelIndex& index) const;
@@ -212,7 +230,9 @@ private:
     int m_protocolSpacing = 0;
     int m_protocolsGap = 0;
     QList<QVariantMap> m_cells;
-    QMap<QString, int> m_rowForUID;
+    QHash<QString, int> m_rowForUID;
+    // The stored entries' UIDs while a rebuild runs.
+    const QSet<QString>* m_storedUIDs = nullptr;
     QTimer* m_spinnerTimer = nullptr;
     QList<QString> m_selectedUIDs;
     KSmartPtr<KArray> m_savedSelection;

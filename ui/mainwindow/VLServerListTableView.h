@@ -155,4 +155,6 @@ private:
     bool m_shown = false;
     bool m_restoreSelectionOnResize = true;
     bool m_afterDrag = false;
+    QString m_typedText;
+    qint64 m_lastTypedAt = 0;
 };
