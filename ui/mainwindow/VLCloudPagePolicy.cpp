@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
-const char VLCloudPagePolicy::kNonceParameter[] = "state";
+const char VLCloudPagePolicy::kNonceParameter[] = "nonce";
 
 QString vlURLForLog(const QUrl& url) {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
@@ -70,6 +70,10 @@ bool VLCloudPagePolicy::sameOrigin(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(443) == b.port(443);
 }
 
+QString VLCloudPagePolicy::nonceOfURL(const QUrl& url) {
+    return QUrlQuery(url).queryItemValue(QString::fromLatin1(kNonceParameter), QUrl::FullyDecoded);
+}
+
 QUrl VLCloudPagePolicy::signInURLWithNonce(const QUrl& loginURL) const {
     if (!isCloudURL(loginURL) || m_nonce.isEmpty())
         return QUrl();
@@ -87,10 +91,8 @@ bool VLCloudPagePolicy::acceptTokens(const QUrl& schemeURL, const QUrl& initiato
     QVariantMap found;
     bool nonceMatches = false;
     for (const auto& pair : pairsOf(schemeURL.fragment(QUrl::FullyEncoded))) {
-        if (pair.first == QLatin1String(kNonceParameter)) {
+        if (pair.first == QLatin1String(kNonceParameter))
             nonceMatches = pair.second == m_nonce;
-            continue;
-        }
         found.insert(pair.first, pair.second);
     }
     if (!nonceMatches)

@@ -40,11 +40,14 @@ public:
 
     // https on one of the cloud hosts.
     bool isCloudURL(const QUrl& url) const;
-    // The sign-in URL with the nonce added (an invalid URL for an invalid or non-cloud one).
+    // The nonce a URL's query already carries (the controller's), or empty.
+    static QString nonceOfURL(const QUrl& url);
+    // The sign-in URL with the nonce set (an invalid URL for an invalid or non-cloud one).
     QUrl signInURLWithNonce(const QUrl& loginURL) const;
 
     // The token parameters of a "gsauth" URL when the navigation came from the sign-in origin and
-    // carries the nonce; false otherwise. The nonce is left out of the parameters.
+    // carries the nonce; false otherwise. The parameters keep the nonce, for the controller to
+    // check against the one it issued.
     bool acceptTokens(const QUrl& schemeURL, const QUrl& initiator, QVariantMap* parameters) const;
     // The page a "redirect" URL asks for, with "sessionid" added when there is a session; an
     // invalid URL when the request did not come from a cloud page or the target is no https cloud

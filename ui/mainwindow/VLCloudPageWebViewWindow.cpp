@@ -48,7 +48,7 @@ void VLCloudPageWebViewWindow::bringToFront() {
 
 QString VLCloudPageWebViewWindow::menuWindowTitle() const { return QMainWindow::windowTitle(); }
 
-void VLCloudPageWebViewWindow::iconChanged(QIcon icon) { setWindowIcon(icon); }
+void VLCloudPageWebViewWindow::iconChanged(const QIcon& icon) { setWindowIcon(icon); }
 
 void VLCloudPageWebViewWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT closeSignal();

@@ -30,7 +30,7 @@ Q_SIGNALS:
     void closeSignal();
 
 public Q_SLOTS:
-    void iconChanged(QIcon icon);
+    void iconChanged(const QIcon& icon);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

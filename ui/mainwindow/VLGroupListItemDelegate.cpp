@@ -1,6 +1,7 @@
 #include "mainwindow/VLGroupListItemDelegate.h"
 
 #include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLSidebarItem.h"
 
 #include "shell/VLTheme.h"
 
@@ -31,6 +32,7 @@ QPoint rounded(const QPointF& point) { return QPoint(int(std::lround(point.x()))
 }  // namespace
 
 VLGroupListItemDelegate::VLGroupListItemDelegate(QObject* parent) : QItemDelegate(parent) {
+    vlLoadSidebarPictures();
     addIcon(QStringLiteral("group_all_computers"), 1);
     addIcon(QStringLiteral("group_stored"), 0);
     m_countWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("999+"));

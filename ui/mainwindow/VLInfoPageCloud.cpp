@@ -258,8 +258,10 @@ void VLInfoPageCloud::loadURL(KString* url, bool signIn) {
     }
     QUrl target(toQString(url), QUrl::TolerantMode);
     if (signIn) {
-        // The sign-in page gets a fresh nonce; only its origin may hand back tokens, with it.
-        m_policy.setNonce(vlNewSignInNonce());
+        // Only the sign-in page's origin may hand back tokens, and only with its nonce: the one
+        // the controller put into the address, else a fresh one.
+        const QString issued = VLCloudPagePolicy::nonceOfURL(target);
+        m_policy.setNonce(issued.isEmpty() ? vlNewSignInNonce() : issued);
         m_policy.setSignInOrigin(target);
         target = m_policy.signInURLWithNonce(target);
         if (!target.isValid()) {
@@ -368,7 +370,7 @@ void VLInfoPageCloud::reloadButtonClicked() {
 
 void VLInfoPageCloud::appAboutToQuit() { stop(); }
 
-void VLInfoPageCloud::urlSchemeActivated(QString scheme, QString url, QUrl initiator) {
+void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& url, const QUrl& initiator) {
     if (scheme != QLatin1String("velmora") && scheme != QLatin1String("torvaneconnect"))
         return;
     logMessage(kModule, this, 3, "scheme acrivated: [%s].", scheme.toUtf8().constData());

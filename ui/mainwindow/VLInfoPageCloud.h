@@ -84,7 +84,7 @@ Q_SIGNALS:
     void urlReloadRequested();
 
 public Q_SLOTS:
-    void urlSchemeActivated(QString scheme, QString url, QUrl initiator);
+    void urlSchemeActivated(const QString& scheme, const QString& url, const QUrl& initiator);
     void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus, int exitCode);
     void reloadButtonClicked();
     void appAboutToQuit();

@@ -191,7 +191,7 @@ void VLInfoPageQC::refreshHistory() {
     m_updating = false;
 }
 
-void VLInfoPageQC::textChanged(QString) {
+void VLInfoPageQC::textChanged(const QString&) {
     if (m_updating)
         return;
     m_updating = true;

@@ -52,7 +52,7 @@ public:
 
 public Q_SLOTS:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void textChanged(QString text);
+    void textChanged(const QString& text);
     void connectButtonClicked();
 
 private:

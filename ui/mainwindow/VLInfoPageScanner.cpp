@@ -171,7 +171,9 @@ QString VLInfoPageScanner::subtitleForForm(const QString& key, const QString&) {
     return QString();
 }
 
-void VLInfoPageScanner::linkActivated(QString link) { QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode)); }
+void VLInfoPageScanner::linkActivated(const QString& link) {
+    QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
+}
 
 void VLInfoPageScanner::updateHeaderHeight() {
     const int height = int(std::floor(m_titleBox->document()->size().height() + 0.5));

@@ -38,7 +38,7 @@ Q_SIGNALS:
     void buttonClicked();
 
 public Q_SLOTS:
-    void linkActivated(QString link);
+    void linkActivated(const QString& link);
     void updateHeaderHeight();
 
 private:

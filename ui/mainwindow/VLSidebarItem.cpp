@@ -15,6 +15,17 @@
 #include <algorithm>
 #include <cmath>
 
+// Outside any namespace, as Qt's resource macro requires.
+static void initialiseSidebarResources() { Q_INIT_RESOURCE(sidebar); }
+
+void vlLoadSidebarPictures() {
+    static const bool loaded = [] {
+        initialiseSidebarResources();
+        return true;
+    }();
+    (void)loaded;
+}
+
 namespace {
 
 int themeMetric(uint16_t element) {
@@ -43,6 +54,7 @@ VLSidebarItem::VLSidebarItem(int kind, QWidget* parent) : QPushButton(parent), m
     setContextMenuPolicy(kind == KindQuickConnect ? Qt::NoContextMenu : Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &VLSidebarItem::contextMenuRequested);
     setFixedHeight(themeMetric(kind == KindCloud ? 3 : 0));
+    vlLoadSidebarPictures();
     updateIcons();
 }
 

@@ -12,6 +12,9 @@
 
 class KData;
 
+// Makes the sidebar's and the group list's pictures available (once).
+void vlLoadSidebarPictures();
+
 class VLSidebarItem : public QPushButton {
     Q_OBJECT
 

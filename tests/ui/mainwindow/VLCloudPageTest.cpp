@@ -68,36 +68,40 @@ TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
     EXPECT_EQ(QStringList{"cloud.example.com"}, policy.cloudHosts());
     policy.setNonce("n0nce");
     policy.setSignInOrigin(QUrl("https://cloud.example.com/login?x=1"));
-    EXPECT_EQ("https://cloud.example.com/login?x=1&state=n0nce",
+    EXPECT_EQ("https://cloud.example.com/login?x=1&nonce=n0nce",
               policy.signInURLWithNonce(QUrl("https://cloud.example.com/login?x=1")).toString());
     EXPECT_FALSE(policy.signInURLWithNonce(QUrl("http://cloud.example.com/login")).isValid());
     EXPECT_FALSE(policy.signInURLWithNonce(QUrl("https://evil.example.com/login")).isValid());
 
     const std::vector<TokenCase> cases = {
-        {"sign-in page", "velmora://gsauth#status=ok&access_token=A&refresh_token=R&state=n0nce",
+        {"sign-in page", "velmora://gsauth#status=ok&access_token=A&refresh_token=R&nonce=n0nce",
          "https://cloud.example.com", true},
-        {"other scheme", "torvaneconnect://gsauth#access_token=A&state=n0nce", "https://cloud.example.com:443", true},
-        {"wrong nonce", "velmora://gsauth#access_token=A&state=guess", "https://cloud.example.com", false},
+        {"other scheme", "torvaneconnect://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com:443", true},
+        {"wrong nonce", "velmora://gsauth#access_token=A&nonce=guess", "https://cloud.example.com", false},
         {"no nonce", "velmora://gsauth#access_token=A", "https://cloud.example.com", false},
-        {"nonce in the query only", "velmora://gsauth?state=n0nce#access_token=A", "https://cloud.example.com", false},
+        {"nonce in the query only", "velmora://gsauth?nonce=n0nce#access_token=A", "https://cloud.example.com", false},
         {"no fragment", "velmora://gsauth", "https://cloud.example.com", false},
-        {"other host", "velmora://gsauth#access_token=A&state=n0nce", "https://evil.example.com", false},
-        {"look-alike host", "velmora://gsauth#access_token=A&state=n0nce", "https://cloud.example.com.evil.net", false},
-        {"plain http", "velmora://gsauth#access_token=A&state=n0nce", "http://cloud.example.com", false},
-        {"other port", "velmora://gsauth#access_token=A&state=n0nce", "https://cloud.example.com:8443", false},
-        {"no initiator (typed or from outside)", "velmora://gsauth#access_token=A&state=n0nce", "", false},
+        {"other host", "velmora://gsauth#access_token=A&nonce=n0nce", "https://evil.example.com", false},
+        {"look-alike host", "velmora://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com.evil.net", false},
+        {"plain http", "velmora://gsauth#access_token=A&nonce=n0nce", "http://cloud.example.com", false},
+        {"other port", "velmora://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com:8443", false},
+        {"no initiator (typed or from outside)", "velmora://gsauth#access_token=A&nonce=n0nce", "", false},
     };
     for (const TokenCase& c : cases) {
         QVariantMap parameters;
         EXPECT_EQ(c.accepted, policy.acceptTokens(QUrl(c.url), QUrl(c.initiator), &parameters)) << c.name;
         if (c.accepted) {
             EXPECT_EQ("A", parameters.value("access_token").toString()) << c.name;
-            EXPECT_FALSE(parameters.contains("state")) << c.name;
+            EXPECT_EQ("n0nce", parameters.value("nonce").toString()) << c.name;
         }
     }
     QVariantMap parameters;
     ASSERT_TRUE(policy.acceptTokens(QUrl(cases[0].url), QUrl(cases[0].initiator), &parameters));
-    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "A"}, {"refresh_token", "R"}}), parameters);
+    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "A"}, {"refresh_token", "R"}, {"nonce", "n0nce"}}),
+              parameters);
+    // The nonce the controller put into the sign-in address is the one the page expects back.
+    EXPECT_EQ("c0ntroller",
+              VLCloudPagePolicy::nonceOfURL(QUrl("https://cloud.example.com/login?lang=en&nonce=c0ntroller")));
     // Without a nonce of its own the policy takes nothing.
     policy.setNonce(QString());
     EXPECT_FALSE(policy.acceptTokens(QUrl(cases[0].url), QUrl(cases[0].initiator), &parameters));
@@ -177,8 +181,8 @@ public:
         QString script;
         if (path == "/login" || path == "/forge") {
             // The state the page was loaded with goes back with the tokens.
-            script = "var s=new URLSearchParams(location.search).get('state');"
-                     "location.href='velmora://gsauth#status=ok&access_token=AT&refresh_token=RT&state='+s;";
+            script = "var s=new URLSearchParams(location.search).get('nonce');"
+                     "location.href='velmora://gsauth#status=ok&access_token=AT&refresh_token=RT&nonce='+s;";
         } else if (path == "/hub") {
             script = "location.href='velmora://redirect?url='+encodeURIComponent(new URLSearchParams("
                      "location.search).get('to'));";
@@ -287,7 +291,8 @@ protected:
             KSTR(kVLGSAuthTokensNotification), nullptr);
 
         VLCloudPageServices services;
-        services.loginURL = [this] { return kstr(cloud->base() + "/login"); };
+        // The controller's sign-in address carries the nonce it issued.
+        services.loginURL = [this] { return kstr(cloud->base() + "/login?lang=en&nonce=C0NTR0LLER-N0NCE"); };
         services.startPageURL = [this] { return kstr(cloud->base() + "/start"); };
         services.cloudState = [this] { return state; };
         services.sessionID = [] { return KString::stringWithUTF8String("SESSION-1"); };
@@ -338,9 +343,12 @@ TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
     ASSERT_TRUE(pumpUntil([&] { return !observer->received.isEmpty(); }, 30000))
         << "face " << page.currentFace() << ", " << page.messagePage()->title().toStdString();
     ASSERT_EQ(1, observer->received.size());
-    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "AT"}, {"refresh_token", "RT"}}),
+    const QString issued = "C0NTR0LLER-N0NCE";
+    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "AT"}, {"refresh_token", "RT"}, {"nonce", issued}}),
               observer->received.first());
     EXPECT_TRUE(served(cloud.get(), "/login?"));
+    // One nonce, one hand-over: the page takes no second set of tokens for it.
+    EXPECT_TRUE(page.policy().nonce().isEmpty());
     // The aborted navigation shows no error.
     QTest::qWait(300);
     EXPECT_NE(VLInfoPageCloud::FaceMessage, page.currentFace()) << page.messagePage()->title().toStdString();
@@ -350,7 +358,7 @@ TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
     page.refresh(true);
     const QString nonce = page.policy().nonce();
     ASSERT_FALSE(nonce.isEmpty());
-    page.setPageURL(kstr(other->base() + "/forge?state=" + nonce));
+    page.setPageURL(kstr(other->base() + "/forge?nonce=" + nonce));
     ASSERT_TRUE(pumpUntil([&] { return served(other.get(), "/forge?"); }, 30000));
     QTest::qWait(1500);
     EXPECT_EQ(1, observer->received.size());

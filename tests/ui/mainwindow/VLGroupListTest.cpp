@@ -2,6 +2,7 @@
 // transient states of a group drag, and the view's checks on entry drops and on removal by key.
 #include "../UITestEnvironment.h"
 #include "SideTestSupport.h"
+#include "entries/RFBServerSettings.h"
 #include "mainwindow/VLGroupListItemDelegate.h"
 #include "mainwindow/VLGroupListModel.h"
 #include "mainwindow/VLGroupListTableView.h"
@@ -87,6 +88,34 @@ TEST_F(GroupListTest, ModelListsTheGroupsInOrderAndPassesTheTester) {
     model.clearCellTransientState(2, 0);
     EXPECT_EQ(0, row(&model, 2).value("_entireCell").toInt());
     model.setCellTransientState(99, 0, {{"_entireCell", 1}});
+}
+
+TEST_F(GroupListTest, CountsComeFromTheSectionsAndTheNameMakesRoomForThem) {
+    for (const char* name : {"Office", "Lab box"}) {
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            kstr("connectionTypeVNC"), kstr(name), kstr("10.0.0.1"), keychain);
+        entry->generateServerUid();
+        KSmartPtr<KMutableArray> groups = KMutableArray::array();
+        groups->addObject(kstr("G1"));
+        entry->setCategories(groups);
+        list->saveServerSettings(entry);
+    }
+    view->rebuildSections();
+    VLGroupListModel model(view, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    VLGroupListItemDelegate delegate;
+    const int width = 200;
+    model.setFont(VLGroupListItemDelegate::font());
+    model.setNameWidths(delegate.nameWidth(width, true), delegate.nameWidth(width, false));
+    EXPECT_EQ(2, row(&model, 0).value(kVLGroupListKeyServerCount).toInt());
+    EXPECT_EQ(2, row(&model, 1).value(kVLGroupListKeyServerCount).toInt());
+    EXPECT_EQ(0, row(&model, 2).value(kVLGroupListKeyServerCount).toInt());
+    EXPECT_EQ(delegate.nameWidth(width, false) - delegate.nameWidth(width, true), 6 + delegate.countWidth());
+    // A stored group with entries of a screen type may be refreshed.
+    model.setSelectedScannerView(kNew<VLNetScannerView>(scanner("G1")));
+    EXPECT_EQ(1, model.refreshState());
+    model.setSelectedScannerView(kNew<VLNetScannerView>(scanner("G2")));
+    EXPECT_EQ(0, model.refreshState());
 }
 
 TEST_F(GroupListTest, ATemporaryMoveShowsTheDraggedGroupInItsNewPlace) {

@@ -142,6 +142,13 @@ TEST(SidebarItemTest, ACheckedItemStaysCheckedAndTheCountKeepsItsRoom) {
     EXPECT_EQ(Qt::NoContextMenu, qc.contextMenuPolicy());
     VLSidebarSectionLabel heading("Stored", nullptr);
     EXPECT_EQ("STORED", heading.text());
+
+    // Every item's pictures exist, normal and selected, at both resolutions.
+    for (const char* name :
+         {":/item_cloud", ":/images/new_design/sidebar/item_qc", ":/images/new_design/sidebar/item_nearby",
+          ":/images/new_design/sidebar/group_stored", ":/images/new_design/sidebar/group_all_computers"})
+        for (const char* tail : {".png", "_2x.png", "_selected.png", "_selected_2x.png"})
+            EXPECT_FALSE(QPixmap(QString(name) + tail).isNull()) << name << tail;
 }
 
 }  // namespace
