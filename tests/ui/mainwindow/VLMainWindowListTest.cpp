@@ -3,6 +3,10 @@
 // and the selection and the sidebar's choice are kept in the settings.
 #include "MainWindowTestSupport.h"
 
+#include "../../support/TestSkips.h"
+#include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListTableView.h"
+#include "mainwindow/VLGroupListViewController.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerPageController.h"
@@ -13,7 +17,34 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+// Runs a shell command in the background while the event loop runs, until it ends.
+void runPumping(const std::string& command) {
+    char pattern[] = "/tmp/velmora-mwdrag-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    const std::string done = std::string(pattern) + ".done";
+    if (std::system(("{ (" + command + ") >/dev/null 2>&1; touch '" + done + "'; } &").c_str()) != 0)
+        return;
+    pumpUntil([&] { return ::access(done.c_str(), F_OK) == 0; }, 15000);
+    ::unlink(done.c_str());
+    ::unlink(pattern);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 class VLMainWindowList : public MainWindowFixture {
 protected:
@@ -124,6 +155,39 @@ TEST_F(VLMainWindowList, ADropOnAGroupAddsItAndKeepsTheOthers) {
     EXPECT_EQ(2u, list->storedServerWithUID(kstr(uids[0].c_str()).get())->categories()->count());
     window->serversDroppedSlot({}, QString::fromStdString(groups[0]), QString::fromStdString(groups[1]));
     EXPECT_EQ(10u, list->storedServersInGroup(kstr(groups[1].c_str()).get())->count());
+}
+
+TEST_F(VLMainWindowList, ARealDragPutsAComputerIntoAGroup) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "the drag needs the window manager";
+    // From the first group, so that the drag carries the group it comes from.
+    window->selectScannerWithUID(kstr(groups[0].c_str()).get());
+    ASSERT_EQ(10, rows());
+    window->resize(1000, 600);
+    window->activateMainWindow();
+    ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
+    settle();
+    VLServerListTableView* table = page->tableView();
+    const QRect cell = table->visualRect(page->model()->index(0, 1));
+    const QPoint from = table->viewport()->mapToGlobal(cell.center());
+    VLGroupListTableView* groupsView = window->sidebar()->groupListPage()->tableView();
+    const QModelIndex target = window->sidebar()->groupListPage()->model()->indexForUID(kstr(groups[2].c_str()).get());
+    ASSERT_TRUE(target.isValid());
+    const QPoint to = groupsView->viewport()->mapToGlobal(groupsView->visualRect(target).center());
+    char command[512];
+    snprintf(command, sizeof command,
+             "DISPLAY=%s xdotool mousemove %d %d click 1 sleep 0.3 mousedown 1 sleep 0.2 mousemove %d %d sleep 0.2 "
+             "mousemove %d %d sleep 0.3 mousemove %d %d sleep 0.5 mouseup 1",
+             testDisplay().c_str(), from.x(), from.y(), from.x() + 30, from.y() + 5, (from.x() + to.x()) / 2,
+             (from.y() + to.y()) / 2, to.x(), to.y());
+    runPumping(command);
+    EXPECT_TRUE(pumpUntil([&] { return list->storedServersInGroup(kstr(groups[2].c_str()).get())->count() == 1; }))
+        << "the dropped computer joins the group";
+    KSmartPtr<KArray> now = list->storedServersInGroup(kstr(groups[2].c_str()).get());
+    if (now->count() == 1) {
+        KSmartPtr<VLCommonSettings> moved = kQueryClass<VLCommonSettings>(now->objectPointerAtIndex(0));
+        EXPECT_EQ(2u, moved->categories()->count()) << "it keeps the group it came from";
+    }
 }
 
 TEST_F(VLMainWindowList, TheSelectionIsStoredAndComesBackAtTheNextStart) {
