@@ -17,7 +17,8 @@
 
 namespace {
 
-const char kWindowTitle[] = "Torvane Vantor Quellink";
+// The main window: the product name and "Computer list".
+const char kWindowTitle[] = "Torvane Vantor Quellink - Computer list";
 
 // The top-level window with that title on the display, or 0.
 Window findWindow(Display* display, const char* title) {
@@ -62,6 +63,27 @@ void closeWindow(Display* display, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// Closes every shown top-level window with a name: the main window only hides when it closes,
+// and the program ends when its last window is gone.
+void closeAllWindows(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            closeWindow(display, children[i]);
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
 }
 
 class AppStartupTest : public ::testing::Test {
@@ -121,6 +143,11 @@ TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
     EXPECT_EQ(third.wait(30), 0);
 
     closeWindow(display, window);
+    // The failed connection of the second start may still show its message.
+    for (int tries = 0; tries < 50 && first.running(); ++tries) {
+        closeAllWindows(display);
+        first.wait(0.2);
+    }
     EXPECT_EQ(first.wait(60), 0) << first.output();
     XCloseDisplay(display);
 

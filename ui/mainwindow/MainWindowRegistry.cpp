@@ -1,5 +1,25 @@
 #include "mainwindow/MainWindowRegistry.h"
 
 #include "UIRegistry.h"
+#include "core/KClassFactory.h"
+#include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLTrayMenu.h"
 
-void registerMainWindowClasses() { registerUIClasses(); }
+#include <initializer_list>
+
+namespace {
+
+// The main-window controller at priority 0, ahead of the shell's stand-in; the tray menu under its
+// own name.
+const std::initializer_list<KClassRegistration> kMainWindowControllerRegistrations = {
+    {VLMainWindowControllerQt_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
+     kCreateObject<VLMainWindowControllerQt>, 0},
+    {VLTrayMenuController_statics::typeNameVal, nullptr, kCreateObject<VLTrayMenuController>, 1},
+};
+
+}  // namespace
+
+void registerMainWindowClasses() {
+    registerUIClasses();
+    KClassFactory::shared()->registerTable(kMainWindowControllerRegistrations);
+}

@@ -1,0 +1,125 @@
+// A server list over a temporary data folder for the main window's tests, and a controller whose
+// alerts, live connections and entry editor the tests answer themselves.
+#pragma once
+
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "../UITestEnvironment.h"
+#include "KKeychainMemory.h"
+#include "application/KAppSettings.h"
+#include "core/KArray.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/VLCommonSettings.h"
+#include "mainwindow/MainWindowRegistry.h"
+#include "mainwindow/VLMainWindow.h"
+#include "mainwindow/VLMainWindowControllerQt.h"
+#include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorageNames.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+inline KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
+inline std::string stdText(KString* text) { return text ? text->UTF8String() : std::string("(null)"); }
+
+struct RecordedAlert {
+    std::string title;
+    std::string text;
+    std::string first;
+    std::string second;
+    int32_t style;
+};
+
+K_CLASS_STATICS(TestMainWindowController);
+class TestMainWindowController
+    : public KInherits<VLMainWindowControllerQt, TestMainWindowController_statics::typeNameVal> {
+public:
+    explicit TestMainWindowController(VLServerList* list) : KInherits(list) {}
+
+    std::vector<RecordedAlert> alerts;
+    int32_t answer = 0;
+    std::set<std::string> connected;
+    std::vector<std::string> checkedForConnections;
+    std::function<bool(VLCommonSettings*, bool)> editor;
+    const std::string& lastSignInFailure() const { return m_lastSignInFailure; }
+
+protected:
+    int32_t askUser(KString* title, KString* text, KString* first, KString* second, int32_t style) override {
+        alerts.push_back({stdText(title), stdText(text), stdText(first), second ? stdText(second) : "", style});
+        return answer;
+    }
+    bool isServerConnected(KString* uid) override {
+        checkedForConnections.push_back(stdText(uid));
+        return connected.count(stdText(uid)) > 0;
+    }
+    bool runSettingsEditor(VLCommonSettings* entry, bool isNew) override {
+        return editor ? editor(entry, isNew) : false;
+    }
+};
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerMainWindowClasses();
+        ASSERT_TRUE(dir.valid());
+        keychain = kNew<KKeychainMemory>();
+        list = kNew<VLServerList>(keychain);
+        list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
+        list->setGSURL(kstr("http://127.0.0.1:9/"));
+        list->start();
+        settings = KAppSettings::defaultSettings();
+        for (const char* name :
+             {"mac.mainWindowWidth", "mac.mainWindowHeight", "mac.scannerPanelWidth", "mac.mainWindowWasMaximized",
+              "lastScannerUID", "mac.serverListMode", "mac.serversSortType", "mac.showScannerList",
+              "isShowingIconInMenubar", "isShowingOSColumn", "isShowingUsernameColumn", "isShowingProtocolsColumn"})
+            settings->removeObjectForKey(kstr(name).get());
+    }
+    void TearDown() override {
+        if (controller)
+            controller->destroy();
+        controller = nullptr;
+        if (list)
+            list->stop();
+    }
+
+    TestMainWindowController* makeController() {
+        controller = kNew<TestMainWindowController>(list.get());
+        return controller.get();
+    }
+
+    // A saved entry, in the groups given.
+    KSmartPtr<VLCommonSettings> save(const char* name, const char* address, std::vector<std::string> groups = {}) {
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            kstr("connectionTypeVNC").get(), kstr(name).get(), kstr(address).get(), keychain.get());
+        entry->generateServerUid();
+        if (!groups.empty()) {
+            KSmartPtr<KMutableArray> uids = KMutableArray::array();
+            for (const std::string& group : groups)
+                uids->addObject(kstr(group.c_str()).get());
+            entry->setCategories(uids.get());
+        }
+        list->saveServerSettings(entry.get());
+        return list->storedServerWithUID(entry->serverUid().get());
+    }
+
+    // A new stored group; its UID.
+    std::string addGroup(const char* name) {
+        KSmartPtr<VLNetScanner> group = VLNetScannerStored::create(nullptr, kstr(name).get(), list.get());
+        list->addScanners(KArray::arrayWithObject(group.get()).get());
+        list->saveGroups();
+        return stdText(group->uid().get());
+    }
+
+    TemporaryDirectory dir;
+    KSmartPtr<KKeychainMemory> keychain;
+    KSmartPtr<VLServerList> list;
+    KSmartPtr<KAppSettings> settings;
+    KSmartPtr<TestMainWindowController> controller;
+};

@@ -1,0 +1,69 @@
+// A server list over a temporary data folder and an in-memory keychain with a few stored groups,
+// and the server list view the main window's left column reads.
+#pragma once
+
+#include "KKeychainMemory.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "mainwindow/VLServerListView.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorageNames.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../KeFoundation/TemporaryDirectory.h"
+
+inline KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
+inline QString qstr(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
+
+// The nearby scanner as the main window sees it: a network scanner (group 1) with a UID.
+K_CLASS_STATICS(FakeNearbyScanner);
+class FakeNearbyScanner : public KInherits<VLNetScanner, FakeNearbyScanner_statics::typeNameVal> {
+public:
+    FakeNearbyScanner(VLServerList* list, KString* uid) : KInherits(list, uid) {}
+    KSmartPtr<KString> scannerType() override { return KString::stringWithUTF8String("kNetScannerTypeUnified"); }
+    int32_t group() override { return 1; }
+    KSmartPtr<KArray> formModel(KString*, KObject*) override { return nullptr; }
+    KSmartPtr<KDictionary> scannerSettings() override { return KMutableDictionary::dictionary(); }
+};
+
+class SideServerListFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.valid());
+        keychain = kNew<KKeychainMemory>();
+        list = kNew<VLServerList>(keychain);
+        list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
+        // Nothing listens there: the shared cloud connection never leaves the machine.
+        list->setGSURL(kstr("http://127.0.0.1:9/"));
+        list->start();
+        list->updateScanner(kNew<FakeNearbyScanner>(list, kstr("nearby-scanner")));
+        view = kNew<VLServerListView>(list);
+    }
+    void TearDown() override {
+        view = nullptr;
+        if (list)
+            list->stop();
+    }
+
+    void addGroups(const std::vector<std::pair<const char*, const char*>>& groups) {
+        KSmartPtr<KMutableArray> added = KMutableArray::array();
+        for (const auto& group : groups)
+            added->addObject(VLNetScannerStored::create(kstr(group.first), kstr(group.second), list));
+        list->addScanners(added);
+    }
+    KSmartPtr<VLNetScanner> scanner(const char* uid) { return list->scannerWithUID(kstr(uid)); }
+
+    TemporaryDirectory dir;
+    KSmartPtr<KKeychainMemory> keychain;
+    KSmartPtr<VLServerList> list;
+    KSmartPtr<VLServerListView> view;
+};

@@ -1,0 +1,426 @@
+// The cloud pages: what the program's own URL schemes accept (sign-in tokens only from the
+// sign-in origin with the nonce, redirects only to https pages of the cloud, with the session
+// added by the URL builder), and the page in a real web view against a fake cloud service served
+// over HTTPS on 127.0.0.1 with a certificate made here.
+#include "../UITestEnvironment.h"
+#include "KHTTPAsyncServer.h"
+#include "KHTTPRequest.h"
+#include "KHTTPResponse.h"
+#include "KHTTPServerConnection.h"
+#include "KHTTPTLSContext.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KLogger.h"
+#include "core/KString.h"
+#include "mainwindow/VLCloudPagePolicy.h"
+#include "mainwindow/VLCloudPageWebViewWindow.h"
+#include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLWebEnginePage.h"
+#include "net/KIOLoop.h"
+#include "net/KServerSocket.h"
+#include "net/KSocketEndpoint.h"
+#include "system/KNotification.h"
+#include "system/KNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "../../KeFoundation/TestProcess.h"
+#include "LogRecorder.h"
+#include "TestSkips.h"
+
+namespace {
+
+// The web engine reads these when it starts: as root its sandbox cannot run.
+const bool gWebEngineEnvironment = [] {
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+KSmartPtr<KString> kstr(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
+
+struct TokenCase {
+    const char* name;
+    const char* url;
+    const char* initiator;
+    bool accepted;
+};
+
+TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
+    VLCloudPagePolicy policy;
+    policy.setCloudHostsFromURLs({QUrl("https://cloud.example.com/login"), QUrl("http://plain.example.com/")});
+    EXPECT_EQ(QStringList{"cloud.example.com"}, policy.cloudHosts());
+    policy.setNonce("n0nce");
+    policy.setSignInOrigin(QUrl("https://cloud.example.com/login?x=1"));
+    EXPECT_EQ("https://cloud.example.com/login?x=1&nonce=n0nce",
+              policy.signInURLWithNonce(QUrl("https://cloud.example.com/login?x=1")).toString());
+    EXPECT_FALSE(policy.signInURLWithNonce(QUrl("http://cloud.example.com/login")).isValid());
+    EXPECT_FALSE(policy.signInURLWithNonce(QUrl("https://evil.example.com/login")).isValid());
+
+    const std::vector<TokenCase> cases = {
+        {"sign-in page", "velmora://gsauth#status=ok&access_token=A&refresh_token=R&nonce=n0nce",
+         "https://cloud.example.com", true},
+        {"other scheme", "torvaneconnect://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com:443", true},
+        {"wrong nonce", "velmora://gsauth#access_token=A&nonce=guess", "https://cloud.example.com", false},
+        {"no nonce", "velmora://gsauth#access_token=A", "https://cloud.example.com", false},
+        {"nonce in the query only", "velmora://gsauth?nonce=n0nce#access_token=A", "https://cloud.example.com", false},
+        {"no fragment", "velmora://gsauth", "https://cloud.example.com", false},
+        {"other host", "velmora://gsauth#access_token=A&nonce=n0nce", "https://evil.example.com", false},
+        {"look-alike host", "velmora://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com.evil.net", false},
+        {"plain http", "velmora://gsauth#access_token=A&nonce=n0nce", "http://cloud.example.com", false},
+        {"other port", "velmora://gsauth#access_token=A&nonce=n0nce", "https://cloud.example.com:8443", false},
+        {"no initiator (typed or from outside)", "velmora://gsauth#access_token=A&nonce=n0nce", "", false},
+    };
+    for (const TokenCase& c : cases) {
+        QVariantMap parameters;
+        EXPECT_EQ(c.accepted, policy.acceptTokens(QUrl(c.url), QUrl(c.initiator), &parameters)) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ("A", parameters.value("access_token").toString()) << c.name;
+            EXPECT_EQ("n0nce", parameters.value("nonce").toString()) << c.name;
+        }
+    }
+    QVariantMap parameters;
+    ASSERT_TRUE(policy.acceptTokens(QUrl(cases[0].url), QUrl(cases[0].initiator), &parameters));
+    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "A"}, {"refresh_token", "R"}, {"nonce", "n0nce"}}),
+              parameters);
+    // The nonce the controller put into the sign-in address is the one the page expects back.
+    EXPECT_EQ("c0ntroller",
+              VLCloudPagePolicy::nonceOfURL(QUrl("https://cloud.example.com/login?lang=en&nonce=c0ntroller")));
+    // Without a nonce of its own the policy takes nothing.
+    policy.setNonce(QString());
+    EXPECT_FALSE(policy.acceptTokens(QUrl(cases[0].url), QUrl(cases[0].initiator), &parameters));
+}
+
+struct RedirectCase {
+    const char* name;
+    const char* url;
+    const char* initiator;
+    const char* session;
+    const char* target;  // empty: refused
+};
+
+TEST(CloudPagePolicyTest, RedirectsGoOnlyToHttpsPagesOfTheCloud) {
+    VLCloudPagePolicy policy;
+    policy.setCloudHosts({"cloud.example.com", "hub.example.com"});
+    const std::vector<RedirectCase> cases = {
+        {"hub page", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2Fm%2F1", "https://cloud.example.com", "S1",
+         "https://hub.example.com/m/1?sessionid=S1"},
+        {"own query kept", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2Fm%3Fa%3D1",
+         "https://cloud.example.com", "S1", "https://hub.example.com/m?a=1&sessionid=S1"},
+        {"a session of its own replaced", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2F%3Fsessionid%3DX",
+         "https://cloud.example.com", "S1", "https://hub.example.com/?sessionid=S1"},
+        {"session with delimiters", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2F",
+         "https://cloud.example.com", "a&b=c#d", "https://hub.example.com/?sessionid=a%26b%3Dc%23d"},
+        {"no session", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2F", "https://cloud.example.com", nullptr,
+         "https://hub.example.com/"},
+        {"url in the fragment", "torvaneconnect://redirect#url=https%3A%2F%2Fcloud.example.com%2Fx",
+         "https://cloud.example.com", "S1", "https://cloud.example.com/x?sessionid=S1"},
+        {"fragment wins",
+         "velmora://redirect?url=https%3A%2F%2Fevil.example.net%2F#url=https%3A%2F%2Fcloud.example.com%2F",
+         "https://cloud.example.com", nullptr, "https://cloud.example.com/"},
+        {"other host", "velmora://redirect?url=https%3A%2F%2Fevil.example.net%2F", "https://cloud.example.com", "S1",
+         ""},
+        {"look-alike host", "velmora://redirect?url=https%3A%2F%2Fcloud.example.com.evil.net%2F",
+         "https://cloud.example.com", "S1", ""},
+        {"user info", "velmora://redirect?url=https%3A%2F%2Fx%40cloud.example.com%2F", "https://cloud.example.com",
+         "S1", ""},
+        {"plain http", "velmora://redirect?url=http%3A%2F%2Fcloud.example.com%2F", "https://cloud.example.com", "S1",
+         ""},
+        {"script", "velmora://redirect?url=javascript%3Aalert(1)", "https://cloud.example.com", "S1", ""},
+        {"file", "velmora://redirect?url=file%3A%2F%2F%2Fetc%2Fpasswd", "https://cloud.example.com", "S1", ""},
+        {"no url", "velmora://redirect?x=1", "https://cloud.example.com", "S1", ""},
+        {"not from the cloud", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2F", "https://evil.example.net",
+         "S1", ""},
+        {"no initiator", "velmora://redirect?url=https%3A%2F%2Fhub.example.com%2F", "", "S1", ""},
+    };
+    for (const RedirectCase& c : cases) {
+        KSmartPtr<KString> session = c.session ? KString::stringWithUTF8String(c.session) : nullptr;
+        const QUrl target = policy.redirectTarget(QUrl(c.url), QUrl(c.initiator), session);
+        EXPECT_EQ(QString(c.target), target.isValid() ? target.toString(QUrl::FullyEncoded) : QString()) << c.name;
+    }
+}
+
+TEST(CloudPagePolicyTest, LoggedURLsCarryNoQueryFragmentOrUser) {
+    EXPECT_EQ("https://cloud.example.com/login",
+              vlURLForLog(QUrl("https://me:pw@cloud.example.com/login?sessionid=S#access_token=A")));
+    EXPECT_EQ("velmora://gsauth", vlURLForLog(QString("velmora://gsauth#access_token=A&refresh_token=R")));
+    EXPECT_EQ(32, vlNewSignInNonce().size());
+    EXPECT_NE(vlNewSignInNonce(), vlNewSignInNonce());
+}
+
+// ---- The page in a real web view against a fake cloud service.
+
+K_CLASS_STATICS(FakeCloudHandler);
+// Serves the sign-in page, which hands its tokens back through the program's scheme with the
+// nonce it was given, and a hub page, which asks for pages in the browser.
+class FakeCloudHandler : public KInherits<KObject, FakeCloudHandler_statics::typeNameVal> {
+public:
+    void handle(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request) {
+        const QUrl target(QString::fromStdString("https://x" + request->target()));
+        const QString path = target.path();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            paths.push_back(target.path().toStdString() + (target.hasQuery() ? "?" : ""));
+        }
+        QString script;
+        if (path == "/login" || path == "/forge") {
+            // The state the page was loaded with goes back with the tokens.
+            script = "var s=new URLSearchParams(location.search).get('nonce');"
+                     "location.href='velmora://gsauth#status=ok&access_token=AT&refresh_token=RT&nonce='+s;";
+        } else if (path == "/hub") {
+            script = "location.href='velmora://redirect?url='+encodeURIComponent(new URLSearchParams("
+                     "location.search).get('to'));";
+        } else if (path == "/start") {
+            script = "document.title='start';";
+        } else {
+            server->sendResponse(connection, kNew<KHTTPResponse>(404, "no"));
+            return;
+        }
+        const std::string html = "<html><head><title>page</title></head><body>fake cloud<script>" +
+                                 script.toStdString() + "</script></body></html>";
+        KSmartPtr<KData> body = KData::dataWithBytes(html.data(), html.size());
+        server->sendResponse(connection,
+                             KHTTPResponse::responseWithDataContentType(body, KSTR("text/html; charset=utf-8"), 200));
+    }
+    std::vector<std::string> seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return paths;
+    }
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+class ServedCloud {
+public:
+    explicit ServedCloud(KHTTPTLSContext* tls) {
+        KSmartPtr<KSocketEndpoint> endpoint =
+            KSocketEndpoint::endpointWithString(KString::constantString("127.0.0.1"), 0);
+        KSmartPtr<KSocket> socket = KSocket::tcpSocketBoundToEndpoint(endpoint, true);
+        KServerSocket* listener = kQueryClass<KServerSocket>(socket);
+        if (!listener || kFailed(listener->listen(64)))
+            return;
+        port = int(socket->localAddress()->port());
+        KSmartPtr<KMutableArray> sockets = KMutableArray::array();
+        sockets->addObject(socket);
+        loop = KIOLoop::ioLoop();
+        server = kNew<KHTTPAsyncServer>(sockets);
+        server->setTLSContext(tls);
+        server->addRequestHandler(kSelector(handler.get(), &FakeCloudHandler::handle));
+        server->startWithAddress(loop);
+        thread = std::thread([this] { loop->runUntilStopped(); });
+    }
+    ~ServedCloud() {
+        if (!thread.joinable())
+            return;
+        loop->stop();
+        thread.join();
+        server->stop();
+    }
+    QString base() const { return QString("https://127.0.0.1:%1").arg(port); }
+
+    KSmartPtr<FakeCloudHandler> handler = kNew<FakeCloudHandler>();
+    KSmartPtr<KIOLoop> loop;
+    KSmartPtr<KHTTPAsyncServer> server;
+    std::thread thread;
+    int port = 0;
+};
+
+K_CLASS_STATICS(TokenObserver);
+class TokenObserver : public KInherits<KObject, TokenObserver_statics::typeNameVal> {
+public:
+    void tokens(KNotification* notification) {
+        KDictionary* parameters = kQueryClass<KDictionary>(notification->object());
+        QVariantMap map;
+        KSmartPtr<KArray> keys = parameters ? parameters->allKeys() : nullptr;
+        for (uint64_t i = 0; keys && i < keys->count(); ++i) {
+            KString* key = kQueryClass<KString>(keys->objectPointerAtIndex(i));
+            KString* value = kQueryClass<KString>(parameters->objectForKey(key).get());
+            map.insert(QString::fromUtf8(key->UTF8String()), value ? QString::fromUtf8(value->UTF8String()) : "");
+        }
+        received.append(map);
+    }
+    QList<QVariantMap> received;
+};
+
+class CloudPageWebTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.valid());
+        if (run("command -v openssl").empty()) {
+            SKIP_OR_FAIL_IN_CI() << "openssl is missing";
+        }
+        const std::string made =
+            run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                "-days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                dir.path("key.pem") + "' -out '" + dir.path("cert.pem") + "' 2>/dev/null && echo made");
+        ASSERT_EQ("made\n", made);
+        tls = KHTTPTLSContext::contextWithPEMFiles(dir.kpath("cert.pem"), dir.kpath("key.pem"));
+        ASSERT_TRUE(tls);
+        QFile file(QString::fromStdString(dir.path("cert.pem")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        trusted = QSslCertificate(file.readAll(), QSsl::Pem);
+        ASSERT_FALSE(trusted.isNull());
+        // Only the certificate made here is trusted, and only for its own address.
+        VLWebEnginePage::setCertificateErrorCheck([this](const QWebEngineCertificateError& error) {
+            const QList<QSslCertificate> chain = error.certificateChain();
+            return !chain.isEmpty() && chain.first() == trusted && error.url().host() == "127.0.0.1";
+        });
+        cloud.reset(new ServedCloud(tls));
+        other.reset(new ServedCloud(tls));
+        ASSERT_GT(cloud->port, 0);
+        ASSERT_GT(other->port, 0);
+
+        KNotificationCenter::defaultCenter()->addObserver(
+            kNew<KSpecificSelectorMethod<TokenObserver, KNotification*>>(observer.get(), &TokenObserver::tokens).get(),
+            KSTR(kVLGSAuthTokensNotification), nullptr);
+
+        VLCloudPageServices services;
+        // The controller's sign-in address carries the nonce it issued.
+        services.loginURL = [this] { return kstr(cloud->base() + "/login?lang=en&nonce=C0NTR0LLER-N0NCE"); };
+        services.startPageURL = [this] { return kstr(cloud->base() + "/start"); };
+        services.cloudState = [this] { return state; };
+        services.sessionID = [] { return KString::stringWithUTF8String("SESSION-1"); };
+        services.openExternal = [this](const QUrl& url) { opened.append(url); };
+        VLInfoPageCloud::setServices(services);
+        KLogger::sharedLogger()->addOutput(log);
+    }
+    // Nothing secret reached the log: no tokens, no session, no nonce.
+    void expectCleanLog(const QString& nonce) {
+        const std::string text = log->text();
+        EXPECT_EQ(std::string::npos, text.find("AT&")) << text;
+        EXPECT_EQ(std::string::npos, text.find("access_token")) << text;
+        EXPECT_EQ(std::string::npos, text.find("SESSION-1")) << text;
+        if (!nonce.isEmpty()) {
+            EXPECT_EQ(std::string::npos, text.find(nonce.toStdString())) << text;
+        }
+    }
+    void TearDown() override {
+        KNotificationCenter::defaultCenter()->removeObserver(observer.get(), nullptr, nullptr);
+        VLInfoPageCloud::setServices(VLCloudPageServices());
+        VLWebEnginePage::setCertificateErrorCheck(nullptr);
+        cloud.reset();
+        other.reset();
+    }
+    bool served(ServedCloud* server, const std::string& path) {
+        for (const std::string& seen : server->handler->seen())
+            if (seen == path)
+                return true;
+        return false;
+    }
+
+    TemporaryDirectory dir;
+    KSmartPtr<KHTTPTLSContext> tls;
+    QSslCertificate trusted;
+    std::unique_ptr<ServedCloud> cloud;
+    std::unique_ptr<ServedCloud> other;
+    KSmartPtr<TokenObserver> observer = kNew<TokenObserver>();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    QList<QUrl> opened;
+    int state = 0;
+};
+
+TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
+    VLInfoPageCloud page(nullptr);
+    page.resize(640, 480);
+    page.show();
+    // Signed out on the main page: the sign-in page loads with a nonce and hands the tokens back.
+    ASSERT_TRUE(pumpUntil([&] { return !observer->received.isEmpty(); }, 30000))
+        << "face " << page.currentFace() << ", " << page.messagePage()->title().toStdString();
+    ASSERT_EQ(1, observer->received.size());
+    const QString issued = "C0NTR0LLER-N0NCE";
+    EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "AT"}, {"refresh_token", "RT"}, {"nonce", issued}}),
+              observer->received.first());
+    EXPECT_TRUE(served(cloud.get(), "/login?"));
+    // One nonce, one hand-over: the page takes no second set of tokens for it.
+    EXPECT_TRUE(page.policy().nonce().isEmpty());
+    // The aborted navigation shows no error.
+    QTest::qWait(300);
+    EXPECT_NE(VLInfoPageCloud::FaceMessage, page.currentFace()) << page.messagePage()->title().toStdString();
+
+    // A page of another origin that knows the live nonce: refused, and the nonce stays unused.
+    state = 1;
+    page.refresh(true);
+    const QString nonce = page.policy().nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    page.setPageURL(kstr(other->base() + "/forge?nonce=" + nonce));
+    ASSERT_TRUE(pumpUntil([&] { return served(other.get(), "/forge?"); }, 30000));
+    QTest::qWait(1500);
+    EXPECT_EQ(1, observer->received.size());
+    EXPECT_EQ(nonce, page.policy().nonce());
+    EXPECT_NE(std::string::npos, log->text().find("refusing sign-in tokens from [" + other->base().toStdString() + "]"))
+        << log->text();
+    expectCleanLog(nonce);
+}
+
+TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
+    state = 3;
+    VLCloudPageWebViewWindow window;
+    window.resize(700, 500);
+    window.show();
+    QSignalSpy reloads(&window, &VLCloudPageWebViewWindow::urlReloadRequested);
+    window.loadURL(kstr(cloud->base() + "/hub?to=" + QUrl::toPercentEncoding(cloud->base() + "/m/7?a=1")));
+    ASSERT_TRUE(pumpUntil([&] { return !opened.isEmpty(); }, 30000))
+        << "face " << window.page()->currentFace() << ", " << window.page()->messagePage()->title().toStdString();
+    EXPECT_EQ(cloud->base() + "/m/7?a=1&sessionid=SESSION-1", opened.first().toString());
+
+    // A page elsewhere: refused, and the session never leaves.
+    window.loadURL(kstr(cloud->base() + "/hub?to=" + QUrl::toPercentEncoding("https://evil.example.net/steal")));
+    ASSERT_TRUE(pumpUntil([&] { return served(cloud.get(), "/hub?") && cloud->handler->seen().size() >= 2; }, 30000));
+    QTest::qWait(1500);
+    EXPECT_EQ(1, opened.size());
+    EXPECT_NE(std::string::npos, log->text().find("refusing redirect")) << log->text();
+    expectCleanLog(QString());
+
+    // Escape closes the window once.
+    QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
+    Q_EMIT window.page()->escapeRequested();
+    EXPECT_EQ(1, closes.count());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
+    state = 5;
+    VLInfoPageCloud page(nullptr);
+    EXPECT_EQ(VLInfoPageCloud::FaceSpinner, page.currentFace());
+    // A separate window that has a title, signed out: the hint, no button.
+    state = 0;
+    page.setMainPage(false);
+    page.setPageTitle(KSTR("Hub"));
+    EXPECT_EQ(VLInfoPageCloud::FaceMessage, page.currentFace());
+    EXPECT_EQ("Log in to view the content.", page.messagePage()->title());
+    EXPECT_FALSE(page.messagePage()->buttonShown());
+    state = 11;
+    page.refresh(false);
+    EXPECT_EQ("Server error: bad page URL.", page.messagePage()->title());
+    state = 9;
+    page.refresh(false);
+    EXPECT_EQ("SSL error", page.messagePage()->title());
+    // A sign-in URL that is no https page of the cloud is not loaded.
+    VLCloudPageServices services = VLInfoPageCloud::services();
+    services.loginURL = [this] { return kstr("http://127.0.0.1:" + QString::number(cloud->port) + "/login"); };
+    services.startPageURL = nullptr;
+    VLInfoPageCloud::setServices(services);
+    state = 0;
+    page.setMainPage(true);
+    EXPECT_EQ("Server error: bad page URL.", page.messagePage()->title());
+    QTest::qWait(200);
+    EXPECT_FALSE(served(cloud.get(), "/login"));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The main window's menus: every item in its menu with its command, the view items doing what
+// they name through the actions controller and the settings, and the Window menu's list.
+#include "MainWindowTestSupport.h"
+
+#include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLWindowMenuItem.h"
+#include "shell/VLActionIdentifiers.h"
+#include "shell/VLSplitter.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// The item's menu, by the menus' object names.
+QString menuOf(VLMainWindow* window, QAction* action) {
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(action))
+            return menu->objectName();
+    return QString();
+}
+
+using VLMainWindowMenus = MainWindowFixture;
+
+TEST_F(VLMainWindowMenus, EveryItemSitsInItsMenuWithItsCommand) {
+    struct Item {
+        const char* name;
+        const char* menu;
+        int actionID;  // 0: a slot of the window
+        const char* text;
+    };
+    const Item items[] = {
+        {"newVNC", "newConnectionMenu", VLActionNewVNCServer, "VNC..."},
+        {"newRDP", "newConnectionMenu", VLActionNewRDPServer, "RDP..."},
+        {"newGroup", "fileMenu", VLActionNewCategory, "New group..."},
+        {"importFiles", "fileMenu", VLActionImportRDP, "Import .rdp or .vncloc..."},
+        {"playRecording", "fileMenu", VLActionPlayRecording, "Play recording..."},
+        {"closeWindow", "fileMenu", 0, "Close window"},
+        {"quit", "fileMenu", 0, "Quit "},
+        {"renameGroup", "editMenu", 0, "Rename group..."},
+        {"selectAll", "editMenu", 0, "Select all"},
+        {"preferences", "editMenu", VLActionPreferences, "Preferences..."},
+        {"tableMode", "viewMenu", VLActionTableMode, "Table"},
+        {"listMode", "viewMenu", VLActionListMode, "List"},
+        {"gridMode", "viewMenu", VLActionGridMode, "Grid"},
+        {"osColumn", "columnsMenu", VLActionToggleOSColumn, "Show OS column"},
+        {"usernameColumn", "columnsMenu", VLActionToggleUsernameColumn, "Show Username column"},
+        {"protocolsColumn", "columnsMenu", VLActionToggleProtocolsColumn, "Show Protocols column"},
+        {"sortByName", "viewMenu", VLActionSortByName, "Sort by name"},
+        {"sortByAddress", "viewMenu", VLActionSortByAddress, "Sort by address"},
+        {"sortByOnlineStatus", "viewMenu", VLActionSortByOnlineStatus, "Sort by online status"},
+        {"sortByOS", "viewMenu", VLActionSortByOS, "Sort by OS"},
+        {"sortByProtocols", "viewMenu", VLActionSortByProtocols, "Sort by protocols"},
+        {"search", "viewMenu", VLActionSearchServers, "Search servers"},
+        {"showGroupPanel", "viewMenu", VLActionShowScanners, "Show group panel"},
+        {"hideGroupPanel", "viewMenu", VLActionHideScanners, "Hide group panel"},
+        {"fileTransfers", "windowMenu", VLActionShowFileTransferWindow, "File transfers"},
+        {"bringAllToFront", "windowMenu", 0, "Bring all to front"},
+        {"help", "helpMenu", 0, "Help"},
+        {"sendFeedback", "helpMenu", VLActionLeaveFeedback, "Send feedback..."},
+        {"support", "helpMenu", VLActionContactSupport, "Contact the Support team..."},
+        {"checkForUpdates", "helpMenu", VLActionCheckForUpdates, "Check for updates..."},
+        {"like", "helpMenu", VLActionFacebook, "Like "},
+        {"follow", "helpMenu", VLActionTwitter, "Follow "},
+        {"about", "helpMenu", VLActionAbout, "About "},
+    };
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    for (const Item& item : items) {
+        QAction* action = window->actionNamed(QString::fromLatin1(item.name));
+        ASSERT_NE(nullptr, action) << item.name;
+        EXPECT_EQ(QString::fromLatin1(item.menu), menuOf(window, action)) << item.name;
+        EXPECT_TRUE(action->text().startsWith(QString::fromUtf8(item.text))) << item.name;
+        if (item.actionID) {
+            EXPECT_EQ(item.actionID, action->property("actionID").toInt()) << item.name;
+        } else {
+            EXPECT_FALSE(action->property("actionID").isValid()) << item.name;
+        }
+    }
+    const bool cloud = globalPolicyAllowsCloud();
+    EXPECT_EQ(cloud, window->actionNamed(QStringLiteral("newVUNE")) != nullptr);
+    EXPECT_EQ(cloud, window->actionNamed(QStringLiteral("logIn")) != nullptr);
+    EXPECT_EQ(cloud, window->actionNamed(QStringLiteral("chat")) != nullptr);
+    EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::Key_1), window->actionNamed(QStringLiteral("tableMode"))->shortcut());
+    EXPECT_EQ(QKeySequence(Qt::Key_F1), window->actionNamed(QStringLiteral("help"))->shortcut());
+}
+
+TEST_F(VLMainWindowMenus, ViewItemsChangeTheSettingsAndTheirCheckMarksFollow) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    struct Step {
+        const char* item;
+        const char* key;
+        int value;
+        const char* checked;  // the item checked afterwards, or null
+    };
+    const Step steps[] = {
+        {"tableMode", "mac.serverListMode", 0, "tableMode"},
+        {"gridMode", "mac.serverListMode", 2, "gridMode"},
+        {"listMode", "mac.serverListMode", 1, "listMode"},
+        {"sortByAddress", "mac.serversSortType", 1, "sortByAddress"},
+        {"sortByOS", "mac.serversSortType", 3, "sortByOS"},
+        {"sortByName", "mac.serversSortType", 0, "sortByName"},
+        {"hideGroupPanel", "mac.showScannerList", 0, nullptr},
+        {"showGroupPanel", "mac.showScannerList", 1, nullptr},
+    };
+    for (const Step& step : steps) {
+        window->actionNamed(QString::fromLatin1(step.item))->trigger();
+        EXPECT_EQ(step.value, settings->intForKey(kstr(step.key).get())) << step.item;
+        if (step.checked) {
+            EXPECT_TRUE(window->actionNamed(QString::fromLatin1(step.checked))->isChecked()) << step.item;
+        }
+    }
+    // The group panel: only the item that applies is there.
+    window->actionNamed(QStringLiteral("hideGroupPanel"))->trigger();
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("showGroupPanel"))->isVisible());
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("hideGroupPanel"))->isVisible());
+    EXPECT_EQ(0, window->splitter()->sizes().value(0));
+    window->actionNamed(QStringLiteral("showGroupPanel"))->trigger();
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("showGroupPanel"))->isVisible());
+    EXPECT_GT(window->splitter()->sizes().value(0), 0);
+
+    // A column toggles, and its sort item goes with it (shown by default, as the program's
+    // defaults have it).
+    settings->setBoolForKey(true, kstr("isShowingOSColumn").get());
+    QAction* osColumn = window->actionNamed(QStringLiteral("osColumn"));
+    EXPECT_TRUE(osColumn->isChecked());
+    osColumn->trigger();
+    EXPECT_FALSE(settings->boolForKey(kstr("isShowingOSColumn").get()));
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("osColumn"))->isChecked());
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("sortByOS"))->isVisible());
+    osColumn->trigger();
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("sortByOS"))->isVisible());
+}
+
+TEST_F(VLMainWindowMenus, ForcedSettingsApplyEvenWhenNothingChanged) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    window->actionNamed(QStringLiteral("gridMode"))->setChecked(true);
+    window->applyAppSettings(false);
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("gridMode"))->isChecked()) << "nothing changed, nothing applied";
+    window->applyAppSettings(true);
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("listMode"))->isChecked());
+    // The close item is there only with the tray icon.
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("closeWindow"))->isVisible());
+    settings->setBoolForKey(true, kstr("isShowingIconInMenubar").get());
+    window->applyAppSettings(false);
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("closeWindow"))->isVisible());
+    settings->removeObjectForKey(kstr("isShowingIconInMenubar").get());
+}
+
+class FakeWindow : public VLWindowMenuItem {
+public:
+    explicit FakeWindow(const char* text) : title(QString::fromLatin1(text)) {}
+    void bringToFront() override { fronts++; }
+    QString windowTitle() override { return title; }
+    QString title;
+    int fronts = 0;
+};
+
+TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    FakeWindow first("First"), second("Second"), untitled("");
+    const int before = window->windowMenu()->actions().size();
+    EXPECT_TRUE(window->addWindowMenuEntry(&first));
+    EXPECT_FALSE(window->addWindowMenuEntry(&first)) << "listed once";
+    EXPECT_FALSE(window->addWindowMenuEntry(&untitled));
+    EXPECT_TRUE(window->addWindowMenuEntry(&second));
+    EXPECT_EQ(before + 2, window->windowMenu()->actions().size());
+    QAction* separator = window->windowMenu()->actions().at(before - 1);
+    EXPECT_TRUE(separator->isSeparator());
+    EXPECT_TRUE(separator->isVisible());
+
+    window->removeWindowMenuEntry(&first);
+    window->removeWindowMenuEntry(&untitled);
+    second.title = QStringLiteral("Second renamed");
+    Q_EMIT window->windowMenu()->aboutToShow();
+    QAction* entry = window->windowMenu()->actions().last();
+    EXPECT_EQ(QStringLiteral("Second renamed"), entry->text());
+    entry->trigger();
+    EXPECT_EQ(1, second.fronts);
+    EXPECT_EQ(0, first.fronts);
+    window->actionNamed(QStringLiteral("bringAllToFront"))->trigger();
+    EXPECT_EQ(2, second.fronts);
+    window->removeWindowMenuEntry(&second);
+    EXPECT_FALSE(separator->isVisible());
+}
+
+}  // namespace

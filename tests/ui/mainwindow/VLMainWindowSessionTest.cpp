@@ -1,0 +1,98 @@
+// A double click on a computer of the main window's list opens a real session: TigerVNC's Xvnc
+// from the peer scripts on 127.0.0.1, reached through the shared dispatcher and server list the
+// way the program reaches them.
+#include "MainWindowTestSupport.h"
+
+#include "../../support/TestSkips.h"
+#include "../../support/VNCSessionPeers.h"
+#include "../../vnc/VNCPeers.h"
+#include "VLQtViewer.h"
+#include "VLQtViewerFrame.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "mainwindow/VLServerListModel.h"
+#include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerPageController.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace {
+
+// The session's viewer window is shown.
+bool viewerShown(VLConnectionDispatcher* dispatcher, KString* serverUID) {
+    KSmartPtr<VLConnection> record = dispatcher->connectionForServerUid(serverUID);
+    KSmartPtr<VLQtViewer> viewer = record ? kQueryClass<VLQtViewer>(record->viewer()) : nullptr;
+    return viewer && !viewer->frames().empty() && viewer->frames().front()->isVisible();
+}
+
+TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
+    VNCPeers peers;
+    startVNCSessionPeers(peers, "mwsession", "none");
+    if (!peers.ready) {
+        stopVNCPeers(peers);
+        SKIP_OR_FAIL_IN_CI() << peers.skipReason;
+    }
+    registerMainWindowClasses();
+    KSmartPtr<VLConnectionDispatcher> dispatcher =
+        kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher().get());
+    ASSERT_NE(nullptr, dispatcher);
+    // The shared list over a folder of the test's own (the tests' helper names no data folder);
+    // the dispatcher takes it as it is.
+    TemporaryDirectory folder;
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    ASSERT_NE(nullptr, list);
+    if (!list->isStarted()) {
+        list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
+        list->setGSURL(kstr("http://127.0.0.1:9/"));
+        list->start();
+    }
+    dispatcher->start();
+    ASSERT_TRUE(list->isStarted());
+
+    KSmartPtr<RFBSettings> entry = vncSessionEntry("Xvnc on loopback", peers.port("TIGERVNC_NONE_PORT"));
+    entry->generateServerUid();
+    list->saveServerSettings(entry.get());
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    settings->setIntForKey(0, kstr("mac.serverListMode").get());
+    settings->removeObjectForKey(kstr("lastScannerUID").get());
+    settings->removeObjectForKey(kstr("lastServerUids").get());
+
+    KSmartPtr<TestMainWindowController> controller = kNew<TestMainWindowController>(list.get());
+    controller->activate();
+    VLMainWindow* window = controller->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    VLServerPageController* page = window->serverPage();
+    int row = -1;
+    KSmartPtr<VLNetScannerView> section = page->model()->currentScannerView();
+    KSmartPtr<KArray> shown = section ? section->servers() : nullptr;
+    for (uint64_t i = 0; shown && i < shown->count(); ++i) {
+        KSmartPtr<VLCommonSettings> server = VLServerListModel::serverAtIndex(shown.get(), i);
+        if (server && server->serverUid() && server->serverUid()->isEqual(entry->serverUid().get()))
+            row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0) << "the list shows the stored computer";
+
+    VLServerListTableView* table = page->tableView();
+    const QRect cell = table->visualRect(page->model()->index(row, 1));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_TRUE(pumpUntil([&] { return dispatcher->hasConnectionForServer(entry->serverUid().get()); }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return viewerShown(dispatcher.get(), entry->serverUid().get()); }, 60000))
+        << "the session's window shows";
+
+    dispatcher->terminate();
+    controller->destroy();
+    controller = nullptr;
+    list->removeServersWithUIDs(KArray::arrayWithObject(entry->serverUid().get()).get());
+    stopVNCPeers(peers);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace

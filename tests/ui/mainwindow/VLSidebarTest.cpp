@@ -1,0 +1,154 @@
+// The sidebar: one selection among the cloud, Zezor Evizov and nearby items and the stored
+// groups, announced once per change by its identifier; the keyboard order; the items' texts.
+#include "../UITestEnvironment.h"
+#include "SideTestSupport.h"
+#include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListTableView.h"
+#include "mainwindow/VLGroupListViewController.h"
+#include "mainwindow/VLSidebarItem.h"
+#include "mainwindow/VLSidebarViewController.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class SidebarTest : public SideServerListFixture {
+protected:
+    void SetUp() override {
+        SideServerListFixture::SetUp();
+        addGroups({{"G1", "Work"}, {"G2", "Home"}});
+        sidebar.reset(new VLSidebarViewController(view, nullptr));
+        QObject::connect(sidebar.get(), &VLSidebarViewController::scannerChanged,
+                         [this](KString* uid) { changes.append(qstr(uid)); });
+        sidebar->widget()->resize(220, 400);
+        sidebar->widget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar->widget()));
+        nearbyUID = qstr(list->nearbyScanner()->uid());
+    }
+    void TearDown() override {
+        sidebar.reset();
+        SideServerListFixture::TearDown();
+    }
+    QString current(bool* isGroup = nullptr) {
+        KSmartPtr<KString> uid = sidebar->currentScannerUID(isGroup);
+        return uid ? qstr(uid) : QStringLiteral("(null)");
+    }
+
+    std::unique_ptr<VLSidebarViewController> sidebar;
+    QStringList changes;
+    QString nearbyUID;
+};
+
+TEST_F(SidebarTest, OneSelectionAtATimeAnnouncedOnce) {
+    const bool cloud = globalPolicyAllowsCloud();
+    ASSERT_EQ(cloud, sidebar->cloudItem() != nullptr);
+    ASSERT_EQ(cloud, sidebar->quickConnectItem() != nullptr);
+    ASSERT_FALSE(nearbyUID.isEmpty());
+
+    struct Step {
+        const char* uid;
+        QString expected;
+        bool isGroup;
+    };
+    const std::vector<Step> steps = {
+        {"G1", "G1", true},
+        {"__sidebar_item_uid_cloud__", cloud ? "__sidebar_item_uid_cloud__" : "__allServers__", !cloud},
+        {nullptr, nearbyUID, false},  // the nearby scanner's own UID
+        {"G2", "G2", true},
+        {"__sidebar_item_uid_qc__", cloud ? "__sidebar_item_uid_qc__" : "__allServers__", !cloud},
+        {"__allServers__", "__allServers__", true},
+        {"no-such-group", "__allServers__", true},
+    };
+    for (const Step& step : steps) {
+        const QString uid = step.uid ? QString(step.uid) : nearbyUID;
+        changes.clear();
+        sidebar->selectScannerWithUID(kstr(uid.toUtf8().constData()));
+        bool isGroup = false;
+        EXPECT_EQ(step.expected, current(&isGroup)) << uid.toStdString();
+        EXPECT_EQ(step.isGroup, isGroup) << uid.toStdString();
+        // One announcement per selection.
+        EXPECT_EQ(1, changes.size()) << uid.toStdString() << " " << changes.join(",").toStdString();
+        if (!changes.isEmpty()) {
+            EXPECT_EQ(step.expected, changes.last()) << uid.toStdString();
+        }
+        // Exactly one item checked, or none while a group is selected.
+        int checked = 0;
+        for (VLSidebarItem* item : {sidebar->cloudItem(), sidebar->quickConnectItem(), sidebar->nearbyItem()})
+            checked += item && item->isChecked();
+        EXPECT_EQ(step.isGroup ? 0 : 1, checked) << uid.toStdString();
+        const QModelIndexList rows = sidebar->groupListPage()->tableView()->selectionModel()->selectedRows();
+        EXPECT_EQ(step.isGroup ? 1 : 0, rows.size()) << uid.toStdString();
+    }
+    // Null is ignored.
+    changes.clear();
+    sidebar->selectScannerWithUID(nullptr);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_TRUE(sidebar->canEditCurrentGroup() == false);  // "All computers" cannot be renamed
+    sidebar->selectScannerWithUID(kstr("G2"));
+    EXPECT_TRUE(sidebar->canEditCurrentGroup());
+}
+
+TEST_F(SidebarTest, TheArrowKeysWalkFromTheItemsIntoTheGroups) {
+    sidebar->selectScannerWithUID(kstr(nearbyUID.toUtf8().constData()));
+    ASSERT_TRUE(sidebar->nearbyItem()->isChecked());
+    changes.clear();
+    QTest::keyClick(sidebar->nearbyItem(), Qt::Key_Down);
+    EXPECT_EQ("__allServers__", current());
+    EXPECT_EQ(QStringList{"__allServers__"}, changes);
+    EXPECT_FALSE(sidebar->nearbyItem()->isChecked());
+    // Up on "All computers" goes back to the nearby item.
+    QTest::keyClick(sidebar->groupListPage()->tableView(), Qt::Key_Up);
+    EXPECT_TRUE(sidebar->nearbyItem()->isChecked());
+    EXPECT_EQ(nearbyUID, current());
+    if (VLSidebarItem* top = sidebar->cloudItem()) {
+        sidebar->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__"));
+        // Nothing above the top item: the key is not consumed and the selection stays.
+        changes.clear();
+        QTest::keyClick(top, Qt::Key_Up);
+        EXPECT_TRUE(changes.isEmpty());
+        EXPECT_TRUE(top->isChecked());
+    }
+}
+
+TEST(SidebarItemTest, ACheckedItemStaysCheckedAndTheCountKeepsItsRoom) {
+    VLSidebarItem item(VLSidebarItem::KindNearby, nullptr);
+    item.setCheckable(true);
+    item.resize(160, 22);
+    item.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
+    const QString title = "Nearby computers of the whole building and the car park";
+    item.setTitle(title);
+    const QString full = item.elidedTitle();
+    item.setCount(1000);
+    item.setTitle(title);
+    EXPECT_LT(item.elidedTitle().size(), full.size());
+    EXPECT_LT(item.textRect().right(), 160 - 1 - 10);
+
+    QSignalSpy toggled(&item, &QAbstractButton::toggled);
+    QTest::mouseClick(&item, Qt::LeftButton);
+    EXPECT_TRUE(item.isChecked());
+    EXPECT_EQ(1, toggled.count());
+    QTest::mouseClick(&item, Qt::LeftButton);
+    EXPECT_TRUE(item.isChecked());
+    EXPECT_EQ(1, toggled.count());
+
+    // The cloud and Zezor Evizov titles use the full width.
+    VLSidebarItem qc(VLSidebarItem::KindQuickConnect, nullptr);
+    qc.resize(160, 22);
+    qc.setCount(1000);
+    EXPECT_EQ(160 - 1 - 10, qc.textRect().right());
+    EXPECT_EQ(Qt::NoContextMenu, qc.contextMenuPolicy());
+    VLSidebarSectionLabel heading("Stored", nullptr);
+    EXPECT_EQ("STORED", heading.text());
+
+    // Every item's pictures exist, normal and selected, at both resolutions.
+    for (const char* name :
+         {":/item_cloud", ":/images/new_design/sidebar/item_qc", ":/images/new_design/sidebar/item_nearby",
+          ":/images/new_design/sidebar/group_stored", ":/images/new_design/sidebar/group_all_computers"})
+        for (const char* tail : {".png", "_2x.png", "_selected.png", "_selected_2x.png"})
+            EXPECT_FALSE(QPixmap(QString(name) + tail).isNull()) << name << tail;
+}
+
+}  // namespace

@@ -1,0 +1,716 @@
+#include "mainwindow/VLMainWindow.h"
+
+#include "application/KAppSettings.h"
+#include "core/KArray.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "entries/VLCommonSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "keyboard/VLWindowServerInfo.h"
+#include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerListView.h"
+#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLSidebarViewController.h"
+#include "mainwindow/VLTrayMenu.h"
+#include "mainwindow/VLWindowMenuItem.h"
+#include "serverlist/VLNetScanner.h"
+#include "serverlist/VLServerList.h"
+#include "shell/VLActionIdentifiers.h"
+#include "shell/VLActionsController.h"
+#include "shell/VLActionsControllerQtBridge.h"
+#include "shell/VLAppSettingsController.h"
+#include "shell/VLPlatformHelper.h"
+#include "shell/VLSplitter.h"
+#include "shell/VLTheme.h"
+#include "system/KLocalize.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The text of a string that may be null (qStringFromKString takes none).
+QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
+
+const char* const kModule = "MainWindow";
+const char* const kComment = "[Qt] Main Window - menu item";
+
+KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
+
+KSmartPtr<KAppSettings> settings() { return KAppSettings::defaultSettings(); }
+
+QString productName() {
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    return helper ? textOf(helper->productName().get()) : QString();
+}
+
+}  // namespace
+
+VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
+                           int scannerPanelWidth, QWidget* parent)
+    : QMainWindow(parent),
+      m_controller(controller),
+      m_serverListView(serverListView),
+      m_serverList(serverListView ? serverListView->serverList() : nullptr),
+      m_width(width),
+      m_height(height),
+      m_scannerPanelWidth(scannerPanelWidth),
+      m_wasMaximized(false),
+      m_cloud(globalPolicyAllowsCloud()) {
+    logMessage(kModule, this, 3, "ctor.");
+    const int minimumWidth = std::max(m_scannerPanelWidth, kMinimumPanelWidth) + 550;
+    m_width = std::max(m_width, minimumWidth);
+    m_height = std::max(m_height, kMinimumHeight);
+    setMinimumSize(minimumWidth, kMinimumHeight);
+    m_wasMaximized = KAppSettings::boolForKey(settings().get(), key("mac.mainWindowWasMaximized").get());
+    // The menu items point at the actions controller's bridge: it must exist first.
+    VLActionsController::sharedController();
+    setAcceptDrops(true);
+    setUp();
+}
+
+VLMainWindow::~VLMainWindow() { logMessage(kModule, this, 3, "dtor."); }
+
+void VLMainWindow::setUp() {
+    setWindowTitle(klocalizeQString("%1 - Computer list", "[Qt] Main Window - title").arg(productName()));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setProperty("WindowType", QStringLiteral("main"));
+    resize(m_width, m_height);
+    createMenus();
+    buildLayout();
+    applyAppSettings(true);
+    actionNamed(QStringLiteral("playRecording"))->setText(klocalizeQString("Play recording...", kComment));
+    if (QAction* chat = actionNamed(QStringLiteral("chat")))
+        chat->setText(klocalizeQString("Chat", kComment));
+    KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
+    if (KArray* uids = kQueryClass<KArray>(last.get()))
+        if (uids->count() > 0)
+            m_serverPage->selectServers(uids);
+    m_restoringSelection = false;
+}
+
+// ---- Menus
+
+QAction* VLMainWindow::addAction(const char* name, const QString& text, int actionID) {
+    QAction* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("actionID", actionID);
+    if (KSmartPtr<VLActionsController> actions = VLActionsController::sharedController())
+        connect(action, &QAction::triggered, actions->bridge(), &VLActionsControllerQtBridge::action);
+    return action;
+}
+
+QAction* VLMainWindow::addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)()) {
+    QAction* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+QAction* VLMainWindow::actionNamed(const QString& name) const {
+    for (QAction* action : findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
+        return action;
+    return nullptr;
+}
+
+void VLMainWindow::createActions() {
+    const QString product = productName();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    const QString company = helper ? textOf(helper->vendorName().get()) : QString();
+
+    addAction("newVNC", QStringLiteral("VNC..."), VLActionNewVNCServer);
+    addAction("newRDP", QStringLiteral("RDP..."), VLActionNewRDPServer);
+    if (m_cloud)
+        addAction("newVUNE", QStringLiteral("VUNE..."), VLActionNewVUNEServer);
+    addAction("newGroup", klocalizeQString("New group...", kComment), VLActionNewCategory);
+    if (m_cloud) {
+        QAction* status = new QAction(QString(), this);
+        status->setObjectName(QStringLiteral("accountStatus"));
+        status->setEnabled(false);
+        addAction("openHub", klocalizeQString("Open %1", "[qt] Main Window - menu item").arg(product),
+                  VLActionCloudOpenHub);
+        addAction("logIn", klocalizeQString("Log in", kComment), VLActionCloudLogin);
+        addAction("logOut", klocalizeQString("Log out", kComment), VLActionCloudLogout)->setVisible(false);
+    }
+    addAction("importFiles", klocalizeQString("Import .rdp or .vncloc...", kComment), VLActionImportRDP);
+    addAction("playRecording", klocalizeQString("Play recording...", kComment), VLActionPlayRecording);
+    if (m_cloud)
+        addAction("importLegacyStorage", klocalizeQString("Import legacy storage", "[qt] Main Window - menu item"),
+                  VLActionImportLegacyStorage);
+    addSlotAction("closeWindow", klocalizeQString("Close window", kComment), &VLMainWindow::closeSlot)
+        ->setVisible(false);
+    addSlotAction("quit", klocalizeQString("Quit %1", kComment).arg(product), &VLMainWindow::exitSlot);
+    addSlotAction("renameGroup", klocalizeQString("Rename group...", kComment),
+                  &VLMainWindow::renameCurrentScannerSlot);
+    addSlotAction("selectAll", klocalizeQString("Select all", kComment), &VLMainWindow::selectAllSlot)
+        ->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_A));
+
+    struct Checkable {
+        const char* name;
+        const char* text;
+        int actionID;
+        int shortcut;
+    };
+    const Checkable checkables[] = {
+        {"listMode", "List", VLActionListMode, Qt::CTRL + Qt::Key_2},
+        {"gridMode", "Grid", VLActionGridMode, Qt::CTRL + Qt::Key_3},
+        {"tableMode", "Table", VLActionTableMode, Qt::CTRL + Qt::Key_1},
+        {"usernameColumn", "Show Username column", VLActionToggleUsernameColumn, 0},
+        {"osColumn", "Show OS column", VLActionToggleOSColumn, 0},
+        {"protocolsColumn", "Show Protocols column", VLActionToggleProtocolsColumn, 0},
+        {"sortByName", "Sort by name", VLActionSortByName, Qt::CTRL + Qt::SHIFT + Qt::Key_1},
+        {"sortByAddress", "Sort by address", VLActionSortByAddress, Qt::CTRL + Qt::SHIFT + Qt::Key_2},
+        {"sortByOnlineStatus", "Sort by online status", VLActionSortByOnlineStatus, Qt::CTRL + Qt::SHIFT + Qt::Key_3},
+        {"sortByOS", "Sort by OS", VLActionSortByOS, Qt::CTRL + Qt::SHIFT + Qt::Key_4},
+        {"sortByProtocols", "Sort by protocols", VLActionSortByProtocols, Qt::CTRL + Qt::SHIFT + Qt::Key_5},
+    };
+    for (const Checkable& item : checkables) {
+        QAction* action = addAction(item.name, klocalizeQString(item.text, kComment), item.actionID);
+        action->setCheckable(true);
+        if (item.shortcut)
+            action->setShortcut(QKeySequence(item.shortcut));
+    }
+    addAction("search", klocalizeQString("Search servers", kComment), VLActionSearchServers)
+        ->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F));
+    addAction("showGroupPanel", klocalizeQString("Show group panel", kComment), VLActionShowScanners)
+        ->setShortcut(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_S));
+    QAction* hide = addAction("hideGroupPanel", klocalizeQString("Hide group panel", kComment), VLActionHideScanners);
+    hide->setShortcut(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_S));
+    hide->setVisible(false);
+    addAction("preferences", klocalizeQString("Preferences...", kComment), VLActionPreferences);
+
+    m_modeGroup = new QActionGroup(this);
+    for (const char* name : {"listMode", "gridMode", "tableMode"})
+        m_modeGroup->addAction(actionNamed(QString::fromLatin1(name)));
+    actionNamed(QStringLiteral("listMode"))->setChecked(true);
+    m_sortGroup = new QActionGroup(this);
+    for (const char* name : {"sortByName", "sortByAddress", "sortByOnlineStatus", "sortByOS", "sortByProtocols"})
+        m_sortGroup->addAction(actionNamed(QString::fromLatin1(name)));
+    actionNamed(QStringLiteral("sortByName"))->setChecked(true);
+    m_panelGroup = new QActionGroup(this);
+    m_panelGroup->addAction(actionNamed(QStringLiteral("showGroupPanel")));
+    m_panelGroup->addAction(hide);
+
+    QAction* help = addSlotAction("help", klocalizeQString("Help", kComment), &VLMainWindow::helpSlot);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction("sendFeedback", klocalizeQString("Send feedback...", kComment), VLActionLeaveFeedback);
+    addAction("support", klocalizeQString("Contact the Support team...", kComment), VLActionContactSupport);
+    addAction("checkForUpdates", klocalizeQString("Check for updates...", kComment), VLActionCheckForUpdates);
+    addAction("like", klocalizeQString("Like %K on Facebook", kComment).replace(QLatin1String("%K"), company),
+              VLActionFacebook);
+    addAction("follow",
+              klocalizeQString("Follow %K", "[Qt] Main Window - menu item; twitter, follow kestal")
+                  .replace(QLatin1String("%K"), company),
+              VLActionTwitter);
+    addAction("about", klocalizeQString("About %1", kComment).arg(product), VLActionAbout);
+}
+
+void VLMainWindow::createMenus() {
+    createActions();
+    const QColor border = VLTheme::sharedTheme() ? VLTheme::sharedTheme()->colorForElement(17, 0) : QColor("#c9c9c9");
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { border-bottom: 1px solid %1; }").arg(border.name()) +
+        QStringLiteral(" QMenuBar::item { background-color: transparent; } QMenuBar::item:selected { "
+                       "background-color: %2; }")
+            .arg(menuBar()->palette().color(QPalette::Highlight).name()));
+    auto item = [this](const char* name) { return actionNamed(QString::fromLatin1(name)); };
+
+    QMenu* file = menuBar()->addMenu(klocalizeQString("File", kComment));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    QMenu* newConnection = file->addMenu(klocalizeQString("New connection", kComment));
+    newConnection->setObjectName(QStringLiteral("newConnectionMenu"));
+    newConnection->addAction(item("newVNC"));
+    newConnection->addAction(item("newRDP"));
+    if (m_cloud)
+        newConnection->addAction(item("newVUNE"));
+    file->addAction(item("newGroup"));
+    file->addSeparator();
+    m_recentMenu = file->addMenu(klocalizeQString("Recent connections", "Main Window - menu item"));
+    m_recentMenu->setObjectName(QStringLiteral("recentConnectionsMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &VLMainWindow::connectMenuIsAboutToShow);
+    file->addSeparator();
+    file->addAction(item("importFiles"));
+    file->addSeparator();
+    file->addAction(item("playRecording"));
+    file->addSeparator();
+    if (m_cloud) {
+        file->addAction(item("importLegacyStorage"));
+        file->addSeparator();
+    }
+    file->addAction(item("closeWindow"));
+    file->addAction(item("quit"));
+
+    QMenu* edit = menuBar()->addMenu(klocalizeQString("Edit", kComment));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(item("renameGroup"));
+    edit->addSeparator();
+    edit->addAction(item("selectAll"));
+    edit->addSeparator();
+    edit->addAction(item("preferences"));
+
+    QMenu* view = menuBar()->addMenu(klocalizeQString("View", kComment));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    for (const char* name : {"tableMode", "listMode", "gridMode"})
+        view->addAction(item(name));
+    view->addSeparator();
+    QMenu* columns = view->addMenu(klocalizeQString("Columns", "[qt] Main Window - menu item"));
+    columns->setObjectName(QStringLiteral("columnsMenu"));
+    for (const char* name : {"osColumn", "usernameColumn", "protocolsColumn"})
+        columns->addAction(item(name));
+    view->addSeparator();
+    for (const char* name : {"sortByName", "sortByAddress", "sortByOnlineStatus", "sortByOS", "sortByProtocols"})
+        view->addAction(item(name));
+    view->addSeparator();
+    view->addAction(item("search"));
+    view->addSeparator();
+    view->addAction(item("showGroupPanel"));
+    view->addAction(item("hideGroupPanel"));
+
+    m_actionsMenu = menuBar()->addMenu(klocalizeQString("Actions", kComment));
+    m_actionsMenu->setObjectName(QStringLiteral("actionsMenu"));
+
+    createWindowMenu();
+
+    if (m_cloud) {
+        QMenu* account = menuBar()->addMenu(klocalizeQString("Account", kComment));
+        account->setObjectName(QStringLiteral("accountMenu"));
+        account->addAction(item("accountStatus"));
+        account->addSeparator();
+        account->addAction(item("openHub"));
+        account->addAction(item("logIn"));
+        account->addAction(item("logOut"));
+    }
+
+    QMenu* help = menuBar()->addMenu(klocalizeQString("Help", kComment));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    for (const char* name : {"help", "sendFeedback", "support", "checkForUpdates"})
+        help->addAction(item(name));
+    help->addSeparator();
+    help->addAction(item("like"));
+    help->addAction(item("follow"));
+    help->addSeparator();
+    help->addAction(item("about"));
+}
+
+void VLMainWindow::createWindowMenu() {
+    m_windowMenu = menuBar()->addMenu(klocalizeQString("Window", kComment));
+    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &VLMainWindow::windowMenuAboutToShowSlot);
+    QAction* transfers =
+        addAction("fileTransfers", klocalizeQString("File transfers", kComment), VLActionShowFileTransferWindow);
+    QAction* chat = m_cloud ? addAction("chat", klocalizeQString("Chat", kComment), VLActionShowChatWindow) : nullptr;
+    m_windowActions.clear();
+    m_windowItems.clear();
+    QAction* front = addSlotAction("bringAllToFront", klocalizeQString("Bring all to front", kComment),
+                                   &VLMainWindow::bringAllToFrontSlot);
+    m_windowMenu->addAction(transfers);
+    if (chat)
+        m_windowMenu->addAction(chat);
+    m_windowMenu->addSeparator();
+    m_windowMenu->addAction(front);
+    m_windowListSeparator = m_windowMenu->addSeparator();
+    m_windowListSeparator->setVisible(false);
+}
+
+// ---- Layout
+
+void VLMainWindow::buildLayout() {
+    QWidget* central = new QWidget();
+    QHBoxLayout* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new VLSplitter(Qt::Horizontal, central);
+    m_splitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_splitter->setHandleWidth(1);
+    m_splitter->setAcceptDrops(false);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #fff; }"));
+    connect(m_splitter, &VLSplitter::splitterMoveStopped, this, &VLMainWindow::splitterMoveStoppedSlot);
+
+    // The first selection: a stored group or all computers, never the cloud, Zezor Evizov or
+    // nearby items.
+    KSmartPtr<VLNetScanner> all = m_serverList ? m_serverList->allServersScanner() : nullptr;
+    KSmartPtr<KString> first = all ? all->uid() : nullptr;
+    KSmartPtr<KObject> stored = settings() ? settings()->objectForKey(key("lastScannerUID").get()) : nullptr;
+    if (KSmartPtr<KString> last = kQueryClass<KString>(stored.get())) {
+        logMessage(kModule, this, 3, "last scanner uid: [%K].", last.get());
+        KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr;
+        KSmartPtr<KString> nearbyUID = nearby ? nearby->uid() : nullptr;
+        if (!last->isEqual(key("__sidebar_item_uid_cloud__").get()) &&
+            !last->isEqual(key("__sidebar_item_uid_qc__").get()) && !(nearbyUID && last->isEqual(nearbyUID.get())))
+            first = last;
+    }
+
+    m_sidebar = new VLSidebarViewController(m_serverListView.get(), this);
+    connect(m_sidebar, &VLSidebarViewController::scannerChanged, this, &VLMainWindow::switchToScannerSlot);
+    connect(m_sidebar, &VLSidebarViewController::scannerRemovalRequested, this,
+            &VLMainWindow::scannerRemoveButtonPressedSlot);
+    connect(m_sidebar, &VLSidebarViewController::serversDropped, this, &VLMainWindow::serversDroppedSlot);
+    connect(m_sidebar, &VLSidebarViewController::scannerChangedState, this,
+            [this](KString* uid) { m_serverPage->scannerViewUpdated(uid); });
+    m_serverPage = new VLServerPageController(m_serverListView.get(), this);
+    m_serverPage->setController(m_controller);
+    m_serverPage->widget()->setMinimumWidth(400);
+    connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
+            &VLMainWindow::serverListSelectionChangedSlot);
+    m_splitter->addWidget(m_sidebar->widget());
+    m_splitter->addWidget(m_serverPage->widget());
+    m_splitter->updateGeometry();
+    selectScannerWithUID(first.get());
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(0, true);
+    m_splitter->setCollapsible(1, false);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &VLMainWindow::splitterMovedSlot);
+    layout->addWidget(m_splitter);
+    setMinimumHeight(kMinimumHeight);
+    setCentralWidget(central);
+}
+
+void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
+
+// ---- Life cycle
+
+void VLMainWindow::activateMainWindow() {
+    logMessage(kModule, this, 3, "activating main window.");
+    if (m_firstActivation && m_wasMaximized)
+        showMaximized();
+    else
+        show();
+    raise();
+    if (isMinimized())
+        showNormal();
+    activateWindow();
+    m_firstActivation = false;
+}
+
+void VLMainWindow::destroy() {
+    logMessage(kModule, this, 3, "destroying.");
+    const QSize current = geometry().size();
+    logMessage(kModule, this, 3, "saving window state: size [%d] x [%d], scanner panel [%d].", current.width(),
+               current.height(), m_scannerPanelWidth);
+    if (KSmartPtr<KAppSettings> store = settings()) {
+        store->setIntForKey(current.width(), key("mac.mainWindowWidth").get());
+        store->setIntForKey(current.height(), key("mac.mainWindowHeight").get());
+        store->setIntForKey(m_scannerPanelWidth, key("mac.scannerPanelWidth").get());
+        store->setBoolForKey(isMaximized(), key("mac.mainWindowWasMaximized").get());
+        store->synchronize();
+    }
+    m_windowActions.clear();
+    m_windowItems.clear();
+}
+
+bool VLMainWindow::nativeEvent(const QByteArray& eventType, void* message, long* result) {
+    (void)eventType;
+    (void)message;
+    (void)result;
+    return false;
+}
+
+// ---- Settings
+
+void VLMainWindow::applyAppSettings(bool force) {
+    m_applyingSettings = true;
+    KSmartPtr<KAppSettings> store = settings();
+    auto flag = [&store](const char* name, bool fallback) {
+        KSmartPtr<KString> k = key(name);
+        return store && store->hasObjectForKey(k.get()) ? store->boolForKey(k.get()) : fallback;
+    };
+    auto number = [&store](const char* name, int fallback) {
+        KSmartPtr<KString> k = key(name);
+        return store && store->hasObjectForKey(k.get()) ? store->intForKey(k.get()) : fallback;
+    };
+    const int mode = number("mac.serverListMode", 1);
+    int sortType = number("mac.serversSortType", 2);
+    const bool panel = flag("mac.showScannerList", true);
+    const bool username = flag("isShowingUsernameColumn", true);
+    const bool os = flag("isShowingOSColumn", true);
+    const bool protocols = flag("isShowingProtocolsColumn", true);
+    const bool tray = flag("isShowingIconInMenubar", false);
+    const bool all = force || !m_settingsApplied;
+    logMessage(kModule, this, 3, "app settings changed.");
+    // A sort by a hidden column falls back to the name. Forced (at set-up), everything else is
+    // still applied; otherwise the settings change of the fallback comes back here.
+    const bool hiddenSort =
+        (!os && (sortType == 3 || sortType == 8)) || (!protocols && (sortType == 4 || sortType == 9));
+    if (hiddenSort) {
+        if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
+            controller->setIntegerSetting(key("mac.serversSortType").get(), 0);
+        if (!force) {
+            m_applyingSettings = false;
+            return;
+        }
+        sortType = 0;
+    }
+
+    if (all || mode != m_appliedListMode) {
+        if (m_serverPage)
+            m_serverPage->setViewMode(mode >= 0 && mode <= 2 ? mode : 1);
+        const char* names[] = {"tableMode", "listMode", "gridMode"};
+        if (QAction* item = actionNamed(QString::fromLatin1(names[mode >= 0 && mode <= 2 ? mode : 1])))
+            item->setChecked(true);
+        m_appliedListMode = mode;
+    }
+    if (all || username != m_appliedUsernameColumn || os != m_appliedOSColumn ||
+        protocols != m_appliedProtocolsColumn || sortType != m_appliedSortType) {
+        actionNamed(QStringLiteral("usernameColumn"))->setChecked(username);
+        actionNamed(QStringLiteral("osColumn"))->setChecked(os);
+        actionNamed(QStringLiteral("protocolsColumn"))->setChecked(protocols);
+        QAction* byOS = actionNamed(QStringLiteral("sortByOS"));
+        QAction* byProtocols = actionNamed(QStringLiteral("sortByProtocols"));
+        byOS->setEnabled(os);
+        byOS->setVisible(os);
+        byProtocols->setEnabled(protocols);
+        byProtocols->setVisible(protocols);
+        const char* sorts[] = {"sortByName", "sortByAddress", "sortByOnlineStatus", "sortByOS", "sortByProtocols"};
+        const int sortKey = ((sortType % 5) + 5) % 5;
+        if (m_serverListView)
+            m_serverListView->setSortType(sortKey, sortType > 4 && mode == 0);
+        actionNamed(QString::fromLatin1(sorts[sortKey]))->setChecked(true);
+        m_appliedUsernameColumn = username;
+        m_appliedOSColumn = os;
+        m_appliedProtocolsColumn = protocols;
+        m_appliedSortType = sortType;
+    }
+    if (all || panel != m_appliedScannerPanelShown) {
+        actionNamed(QStringLiteral("showGroupPanel"))->setVisible(!panel);
+        actionNamed(QStringLiteral("hideGroupPanel"))->setVisible(panel);
+        if (m_splitter) {
+            const int total = std::max(m_splitter->width(), m_width);
+            const int left = panel ? std::max(m_scannerPanelWidth, kMinimumPanelWidth) : 0;
+            m_splitter->setSizes({left, total - left});
+        }
+        m_appliedScannerPanelShown = panel;
+    }
+    if (all || tray != m_appliedTrayIcon) {
+        actionNamed(QStringLiteral("closeWindow"))->setVisible(tray);
+        m_appliedTrayIcon = tray;
+    }
+    m_settingsApplied = true;
+    m_applyingSettings = false;
+}
+
+void VLMainWindow::connectionStateChanged(KString* serverUID) {
+    if (!serverUID)
+        return;
+    logMessage(kModule, this, 3, "connection state changed [%K].", serverUID);
+    m_serverPage->updateServer(serverUID);
+}
+
+void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
+    if (!scannerUID)
+        return;
+    m_sidebar->selectScannerWithUID(scannerUID);
+    // The sidebar announces a change of its selection; the window follows it in any case.
+    if (!(m_currentScannerUID && m_currentScannerUID->isEqual(scannerUID)))
+        switchToScannerSlot(scannerUID);
+}
+
+void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
+    logAction(kModule, this, "switch to scanner with uid [%K].", scannerUID);
+    setUpdatesEnabled(false);
+    m_currentScannerUID = scannerUID;
+    m_serverPage->setScannerUID(scannerUID);
+    logMessage(kModule, this, 3, "saving last scanner uid [%K].", scannerUID);
+    if (KSmartPtr<KAppSettings> store = settings()) {
+        store->setObjectForKey(scannerUID, key("lastScannerUID").get());
+        store->synchronize();
+    }
+    setUpdatesEnabled(true);
+}
+
+void VLMainWindow::scannerRemoveButtonPressedSlot(VLNetScanner* scanner) {
+    (void)scanner;
+    if (VLMainWindowControllerQt* controller = kQueryClass<VLMainWindowControllerQt>(m_controller))
+        controller->removeSelectedScanner();
+}
+
+void VLMainWindow::serversDroppedSlot(const QList<QString>& servers, const QString& fromCategoryUID,
+                                      const QString& toCategoryUID) {
+    if (servers.isEmpty() || fromCategoryUID.isEmpty() || toCategoryUID.isEmpty())
+        return;
+    KSmartPtr<KMutableArray> uids = KMutableArray::array();
+    for (const QString& uid : servers)
+        uids->addObject(kStringFromQString(uid).get());
+    KSmartPtr<KString> to = kStringFromQString(toCategoryUID);
+    moveServers(uids.get(), to.get());
+    KSmartPtr<VLNetScanner> group = m_serverList ? m_serverList->groupScannerWithUID(to.get()) : nullptr;
+    if (group && !(m_currentScannerUID && group->uid() && group->uid()->isEqual(m_currentScannerUID.get())))
+        selectScannerWithUID(to.get());
+    m_serverPage->selectServers(uids.get());
+    m_serverPage->focusTable();
+}
+
+void VLMainWindow::moveServers(KArray* serverUIDs, KString* toCategoryUID) {
+    if (!serverUIDs || !toCategoryUID || !m_serverList)
+        return;
+    for (uint64_t i = 0; i < serverUIDs->count(); ++i) {
+        KString* uid = kQueryClass<KString>(serverUIDs->objectPointerAtIndex(i));
+        if (!uid)
+            continue;
+        // A cloud computer keeps the groups it has: they come with it, as a stored entry's do.
+        KSmartPtr<VLCommonSettings> entry = m_serverList->storedServerWithUID(uid);
+        if (!entry)
+            entry = m_serverList->serverWithUID(uid);
+        KSmartPtr<KMutableArray> groups = KMutableArray::array();
+        if (KSmartPtr<KArray> current = entry ? entry->categories() : nullptr)
+            groups = KMutableArray::arrayWithArray(current.get());
+        if (groups->containsObject(toCategoryUID))
+            continue;
+        groups->addObject(toCategoryUID);
+        m_serverList->setServerGroups(groups.get(), uid, true);
+    }
+}
+
+void VLMainWindow::serverListSelectionChangedSlot() {
+    if (m_restoringSelection)
+        return;
+    KSmartPtr<KMutableArray> selected = m_serverPage->selectedServerUIDs();
+    logMessage(kModule, this, 3, "storing servers %K.", static_cast<KObject*>(selected.get()));
+    if (KSmartPtr<KAppSettings> store = settings()) {
+        store->setObjectForKey(KArray::arrayWithArray(selected.get()).get(), key("lastServerUids").get());
+        store->synchronize();
+    }
+}
+
+void VLMainWindow::selectServerWithUID(KString* serverUID) {
+    if (serverUID)
+        m_serverPage->selectServers(KArray::arrayWithObject(serverUID).get());
+}
+
+KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
+
+void VLMainWindow::showCloudLoginPage() { selectScannerWithUID(key("__sidebar_item_uid_cloud__").get()); }
+
+void VLMainWindow::cloudTokensReceived() {}
+
+// ---- Slots
+
+void VLMainWindow::newCategorySlot() {
+    logAction(kModule, this, "new category.");
+    m_sidebar->addCategory();
+}
+
+void VLMainWindow::renameCurrentScannerSlot() {
+    logAction(kModule, this, "rename group.");
+    m_sidebar->renameSelectedGroup();
+}
+
+void VLMainWindow::selectAllSlot() {
+    logAction(kModule, this, "select all.");
+    m_serverPage->selectAll();
+}
+
+void VLMainWindow::closeSlot() { close(); }
+
+void VLMainWindow::exitSlot() {
+    logAction(kModule, this, "exit.");
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->quitApplication(true);
+}
+
+void VLMainWindow::helpSlot() {
+    logAction(kModule, this, "help.");
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->openHelpPage();
+}
+
+void VLMainWindow::focusOnSearchFieldSlot() { m_serverPage->focusSearchField(); }
+
+void VLMainWindow::showChatAction() {}
+
+void VLMainWindow::toggleScannerPanelViewMode(bool state) {
+    logAction(kModule, this, "scanner list shown [%d].", state ? 1 : 0);
+    if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
+        controller->setBoolSetting(key("mac.showScannerList").get(), state);
+}
+
+void VLMainWindow::splitterMovedSlot(int pos, int index) {
+    (void)index;
+    m_scannerPanelWidth = std::max(pos, kMinimumPanelWidth);
+}
+
+void VLMainWindow::splitterMoveStoppedSlot() {
+    const QList<int> sizes = m_splitter->sizes();
+    toggleScannerPanelViewMode(!sizes.isEmpty() && sizes.first() != 0);
+}
+
+void VLMainWindow::serverListUpdatedStoredScannerList() {
+    m_sidebar->reloadGroups();
+    KSmartPtr<VLNetScanner> scanner =
+        m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    KSmartPtr<VLNetScanner> all = m_serverList ? m_serverList->allServersScanner() : nullptr;
+    const bool pseudo = m_currentScannerUID && (m_currentScannerUID->isEqual(key("__sidebar_item_uid_cloud__").get()) ||
+                                                m_currentScannerUID->isEqual(key("__sidebar_item_uid_qc__").get()));
+    if (!scanner && pseudo)
+        return;
+    if ((!scanner || scanner->group() != 0) && all) {
+        selectScannerWithUID(all->uid().get());
+        return;
+    }
+    m_serverPage->setScannerUID(m_currentScannerUID.get());
+}
+
+void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) { m_serverPage->scannerViewUpdated(scannerUID); }
+
+void VLMainWindow::connectMenuIsAboutToShow() {
+    if (KSmartPtr<VLTrayMenuController> tray = VLTrayMenuController::sharedController())
+        tray->fillConnectMenu(m_recentMenu);
+}
+
+// ---- Window list
+
+bool VLMainWindow::addWindowMenuEntry(VLWindowMenuItem* item) {
+    logMessage(kModule, this, 3, "adding viewer {%p} to windows menu.", static_cast<void*>(item));
+    if (!item)
+        return false;
+    const QString title = item->windowTitle();
+    if (title.isEmpty() || m_windowItems.contains(item))
+        return false;
+    QAction* action = new QAction(title, this);
+    connect(action, &QAction::triggered, this, &VLMainWindow::bringViewerToFrontSlot);
+    m_windowActions.append(action);
+    m_windowItems.append(item);
+    m_windowMenu->addAction(action);
+    m_windowListSeparator->setVisible(true);
+    return true;
+}
+
+void VLMainWindow::removeWindowMenuEntry(VLWindowMenuItem* item) {
+    logMessage(kModule, this, 3, "removing viewer {%p} from windows menu.", static_cast<void*>(item));
+    const int index = m_windowItems.indexOf(item);
+    if (index < 0) {
+        logMessage(kModule, this, 3, "no metadata for {%p}.", static_cast<void*>(item));
+        return;
+    }
+    m_windowItems.removeAt(index);
+    QAction* action = m_windowActions.takeAt(index);
+    m_windowMenu->removeAction(action);
+    delete action;
+    if (m_windowActions.isEmpty())
+        m_windowListSeparator->setVisible(false);
+}
+
+void VLMainWindow::windowMenuAboutToShowSlot() {
+    for (int i = 0; i < m_windowItems.size(); i++) {
+        logMessage(kModule, this, 3, "checking {%p} title.", static_cast<void*>(m_windowItems[i]));
+        m_windowActions[i]->setText(m_windowItems[i]->windowTitle());
+    }
+}
+
+void VLMainWindow::bringViewerToFrontSlot() {
+    logAction(kModule, this, "bring viewer window to front.");
+    const int index = m_windowActions.indexOf(qobject_cast<QAction*>(sender()));
+    if (index >= 0)
+        m_windowItems[index]->bringToFront();
+}
+
+void VLMainWindow::bringAllToFrontSlot() {
+    logAction(kModule, this, "bring all windows to front.");
+    for (VLWindowMenuItem* item : m_windowItems)
+        item->bringToFront();
+}

@@ -1,0 +1,145 @@
+// The program's main window, "<product> - Computer list": the menu bar and a splitter with the
+// sidebar on the left and the server page on the right. It keeps the view-level state of the
+// computer list (view mode, sort, columns, the sidebar panel) in line with the application
+// settings, and writes its geometry at shut-down. Made once by the main-window controller, on the
+// Qt main thread, which is the only thread that touches it.
+#pragma once
+
+#include "core/KArray.h"
+#include "core/KObject.h"
+#include "core/KString.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+class VLMainWindowController;
+class VLServerList;
+class VLServerListView;
+class VLServerPageController;
+class VLSidebarViewController;
+class VLSplitter;
+class VLNetScanner;
+class VLWindowMenuItem;
+
+class VLMainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kMinimumPanelWidth = 150;
+    static constexpr int kMinimumHeight = 300;
+
+    // The controller is not retained: it owns the window.
+    VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
+                 int scannerPanelWidth, QWidget* parent = nullptr);
+    ~VLMainWindow() override;
+
+    // Shows, raises and activates the window; the first time maximized when it was at quit.
+    void activateMainWindow();
+    // Writes the window's size, maximized state and panel width to the settings.
+    void destroy();
+    // Check marks, visibility and the sidebar panel from the settings; unless forced, only what
+    // changed since the last call.
+    void applyAppSettings(bool force);
+    void connectionStateChanged(KString* serverUID);
+    // The sidebar's selection; the server page's rows.
+    void selectScannerWithUID(KString* scannerUID);
+    void selectServerWithUID(KString* serverUID);
+    // The UIDs of the selected computers (an empty array when none is selected).
+    KSmartPtr<KArray> selectedServerUIDs();
+    void showCloudLoginPage();
+    void cloudTokensReceived();
+
+    // The Window menu's list.
+    bool addWindowMenuEntry(VLWindowMenuItem* item);
+    void removeWindowMenuEntry(VLWindowMenuItem* item);
+    int windowMenuEntryCount() const { return m_windowActions.size(); }
+
+    // The menu item of that object name ("newVNC", "quit", "sortByName" ...), or null.
+    QAction* actionNamed(const QString& name) const;
+    QMenu* recentConnectionsMenu() const { return m_recentMenu; }
+    QMenu* windowMenu() const { return m_windowMenu; }
+    VLSplitter* splitter() const { return m_splitter; }
+    int scannerPanelWidth() const { return m_scannerPanelWidth; }
+    VLSidebarViewController* sidebar() const { return m_sidebar; }
+    VLServerPageController* serverPage() const { return m_serverPage; }
+    KString* currentScannerUID() const { return m_currentScannerUID; }
+    void setCurrentScannerUID(KString* uid);
+
+public Q_SLOTS:
+    void newCategorySlot();
+    void renameCurrentScannerSlot();
+    void selectAllSlot();
+    void closeSlot();
+    void exitSlot();
+    void helpSlot();
+    void focusOnSearchFieldSlot();
+    void showChatAction();
+    void toggleScannerPanelViewMode(bool state);
+    void splitterMovedSlot(int pos, int index);
+    void splitterMoveStoppedSlot();
+    void switchToScannerSlot(KString* scannerUID);
+    void scannerRemoveButtonPressedSlot(VLNetScanner* scanner);
+    void serversDroppedSlot(const QList<QString>& servers, const QString& fromCategoryUID,
+                            const QString& toCategoryUID);
+    void serverListSelectionChangedSlot();
+    // Adds the group to each computer's groups (a cloud computer's groups included).
+    void moveServers(KArray* serverUIDs, KString* toCategoryUID);
+    void serverListUpdatedStoredScannerList();
+    void serverListUpdatedScannerView(KString* scannerUID);
+    void windowMenuAboutToShowSlot();
+    void bringAllToFrontSlot();
+    void bringViewerToFrontSlot();
+    void connectMenuIsAboutToShow();
+
+protected:
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+
+private:
+    void setUp();
+    void createActions();
+    void createMenus();
+    void createWindowMenu();
+    void buildLayout();
+    QAction* addAction(const char* name, const QString& text, int actionID);
+    QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());
+
+    VLMainWindowController* m_controller;
+    KSmartPtr<VLServerListView> m_serverListView;
+    KSmartPtr<VLServerList> m_serverList;
+    int m_width;
+    int m_height;
+    int m_scannerPanelWidth;
+    bool m_wasMaximized;
+    bool m_firstActivation = true;
+    bool m_applyingSettings = false;
+    bool m_restoringSelection = true;
+    bool m_cloud;
+    KSmartPtr<KString> m_currentScannerUID;
+    bool m_settingsApplied = false;
+    int m_appliedSortType = 0;
+    int m_appliedListMode = 1;
+    bool m_appliedScannerPanelShown = false;
+    bool m_appliedUsernameColumn = false;
+    bool m_appliedOSColumn = false;
+    bool m_appliedProtocolsColumn = false;
+    bool m_appliedTrayIcon = false;
+
+    VLSplitter* m_splitter = nullptr;
+    VLSidebarViewController* m_sidebar = nullptr;
+    VLServerPageController* m_serverPage = nullptr;
+
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_actionsMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_windowListSeparator = nullptr;
+    QActionGroup* m_modeGroup = nullptr;
+    QActionGroup* m_sortGroup = nullptr;
+    QActionGroup* m_panelGroup = nullptr;
+    QList<QAction*> m_windowActions;
+    QList<VLWindowMenuItem*> m_windowItems;
+};

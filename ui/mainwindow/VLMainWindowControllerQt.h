@@ -1,0 +1,113 @@
+// The main-window controller of this platform: the class factory's "VLMainWindowController". It
+// makes the main window on first activation with the stored sizes, keeps it current through the
+// server list's observers (the cross-thread ones re-posted to the main thread), carries out the
+// entry commands (new, duplicate, edit, regroup, remove) and the cloud sign-in, and writes the
+// window's state at shut-down. Main thread only.
+#pragma once
+
+#include "core/KDictionary.h"
+#include "shell/VLMainWindowController.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <string>
+
+class KNotification;
+class VLCommonSettings;
+class VLMainWindow;
+class VLNetScanner;
+class VLNetScannerView;
+class VLServerList;
+class VLServerListView;
+
+K_CLASS_STATICS(VLMainWindowControllerQt);
+
+class VLMainWindowControllerQt
+    : public KInherits<VLMainWindowController, VLMainWindowControllerQt_statics::typeNameVal> {
+public:
+    // The window's smallest stored sizes.
+    static constexpr int kMinimumWidth = 500;
+    static constexpr int kMinimumHeight = 400;
+    static constexpr int kMinimumPanelWidth = 150;
+
+    VLMainWindowControllerQt();
+    // A controller over a given list (tests); the shared list otherwise.
+    explicit VLMainWindowControllerQt(VLServerList* serverList);
+    ~VLMainWindowControllerQt() override;
+
+    // Raises missing or too small stored sizes to the minimums.
+    static void clampWindowSizes(int* width, int* height, int* panelWidth);
+
+    void createMainWindow();
+    void activate() override;
+    void destroy() override;
+    void cloudLogin() override;
+    void addGroup() override;
+    void importConnectionFiles() override;
+    void importLocalStorage() override;
+    void newServer(KString* connectionType) override;
+    void openRecording() override;
+    void renameSelectedGroup() override;
+    void editSelectedServer() override;
+    void renameServer() override;
+    void focusSearchField() override;
+    void showChatWindow() override;
+
+    void duplicateServer(RFBServerSettings* settings) override;
+    void editServer(VLCommonSettings* settings) override;
+    void removeServers(KArray* serverUIDs) override;
+    void removeFromGroup(KArray* serverUIDs) override;
+    void makeNewConnection(RFBServerSettings* settings) override;
+    void removeSelectedScanner();
+
+    // Forwarding to the window; nothing once destroyed or before the window exists.
+    void applyAppSettings();
+    void connectionStateChanged(KString* serverUID);
+
+    // The sidebar's selection, and the scanner it names (all computers when it names none).
+    KSmartPtr<KString> currentScannerUID();
+    KSmartPtr<VLNetScanner> selectedScanner();
+    // After a save: keeps the group when the entry is in it, else all computers; selects the row.
+    void revealServer(KString* serverUid);
+
+    // The sign-in page's parameters: the language and a new one-time nonce (the query parameter
+    // "state", as the cloud page names it) that the tokens must bring back.
+    KSmartPtr<KMutableDictionary> webAuthParameters();
+    // "gsauthTokens": tokens count only with the nonce this controller issued last.
+    void authTokensReceived(KNotification* notification);
+
+    VLMainWindow* mainWindow() const;
+    VLServerList* serverList() const { return m_serverList.get(); }
+    VLServerListView* serverListView() const { return m_serverListView.get(); }
+    bool isLive() const { return m_live; }
+
+protected:
+    // The alert: its answer (0 the first button). Tests answer it themselves.
+    virtual int32_t askUser(KString* title, KString* text, KString* first, KString* second, int32_t style);
+    virtual bool isServerConnected(KString* serverUID);
+    // Edits the entry modally; true when the user saved. Tests edit it themselves.
+    virtual bool runSettingsEditor(VLCommonSettings* entry, bool isNew);
+    // The paths an open panel returned (null when cancelled).
+    virtual KSmartPtr<KArray> runOpenPanel(KString* title, KArray* descriptions, KArray* extensions, bool multiple,
+                                           KString* directory, bool showHidden);
+    // The text shown for the last failed sign-in (tests read it).
+    std::string m_lastSignInFailure;
+
+private:
+    void openSettingsEditor(VLCommonSettings* entry, bool isNew);
+    void settingsEditorDidFinish(VLCommonSettings* entry, bool accepted);
+    void sectionsRebuilt(VLServerListView* view);
+    void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
+    void cloudListChanged(VLServerList* list, bool loaded);
+    void appSettingsChanged(KNotification* notification);
+    // Whether any of the entries is connected now.
+    bool anyConnected(KArray* entries);
+
+    KSmartPtr<VLServerList> m_serverList;
+    KSmartPtr<VLServerListView> m_serverListView;
+    QPointer<VLMainWindow> m_mainWindow;
+    bool m_windowCreated = false;
+    bool m_live = true;
+    KSmartPtr<KString> m_signInNonce;
+};

@@ -1,0 +1,160 @@
+// The widget that shows the computers of the selected group on the server page, in table, list
+// or grid mode over one VLServerListModel. It installs the delegate of its mode, tells the model
+// the cell size, fonts and cells per row, keeps the selection in step with the model by server
+// UID, turns pointer moves into hover states, drags the selected computers, handles Delete,
+// Backspace and Enter, shows the context menu of server actions and keeps the table's column
+// widths in the application settings.
+#pragma once
+
+#include "shell/VLTableViewWithProperTab.h"
+
+#include <QByteArray>
+#include <QItemSelection>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QProxyStyle>
+#include <QSize>
+#include <QString>
+
+class KArray;
+class KString;
+class QMenu;
+class QMimeData;
+class VLServerListDelegateGrid;
+class VLServerListDelegateList;
+class VLServerListDelegateTable;
+class VLServerListModel;
+
+// The MIME type of dragged computers.
+extern const char kVLServersMimeType[];
+// The application setting of the table's column widths.
+extern const char kVLTableColumnsStateSetting[];
+
+// A proxy style for the table header: no sort arrow on the sections of the first list, and the
+// labels of the sections of the second list inset and elided on the right.
+class VLHeaderProxyStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    explicit VLHeaderProxyStyle(QStyle* base);
+
+    void setSectionsWithoutArrow(const QList<int>& sections) { m_sectionsWithoutArrow = sections; }
+    void setPaddedSections(const QList<int>& sections) { m_paddedSections = sections; }
+    void setLabelInset(int inset) { m_labelInset = inset; }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+private:
+    QList<int> m_sectionsWithoutArrow;
+    QList<int> m_paddedSections;
+    int m_labelInset = 0;
+};
+
+class VLServerListTableView : public VLTableViewWithProperTab {
+    Q_OBJECT
+
+public:
+    explicit VLServerListTableView(QWidget* parent = nullptr);
+    ~VLServerListTableView() override;
+
+    void setViewMode(int mode, bool force);
+    int viewMode() const { return m_viewMode; }
+    void selectServers(KArray* uids);
+    void selectServer(KString* uid);
+    void restoreSelection();
+    // Stores the table's column widths (table mode only).
+    void saveColumnWidths();
+    void restoreColumnWidths();
+    void applyColumnSizeHints();
+    void applyColumnVisibility();
+    void fitColumns(int column);
+    void restoreSortOrder();
+    void setScrollToSelection(bool scroll) { m_scrollToSelection = scroll; }
+    void setRestoreCurrentIndex(bool restore) { m_restoreCurrentIndex = restore; }
+    void setRestoreSelectionOnResize(bool restore) { m_restoreSelectionOnResize = restore; }
+
+    VLServerListModel* serverListModel() const;
+    VLServerListDelegateList* listDelegate() const { return m_listDelegate; }
+    VLServerListDelegateGrid* gridDelegate() const { return m_gridDelegate; }
+    VLServerListDelegateTable* tableDelegate() const { return m_tableDelegate; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+
+    // The payload of a drag of these computers out of the group.
+    static QByteArray dragPayload(KString* groupUID, const QList<QString>& serverUIDs);
+    // The MIME data of a drag of the model's selected computers; null when there is nothing to
+    // drag (no selection, no stored group).
+    QMimeData* dragMimeData() const;
+    // The picture under the pointer while dragging count computers.
+    QPixmap dragPixmap(int count) const;
+
+    void setModel(QAbstractItemModel* model) override;
+    int sizeHintForColumn(int column) const override;
+    void keyboardSearch(const QString& search) override;
+
+Q_SIGNALS:
+    void contextMenuActionSignal(unsigned int index);
+    void removeServersSignal();
+    void selectAllSignal();
+    void serverCellEnterAction();
+
+public Q_SLOTS:
+    void selectAll() override;
+    void sortIndicatorChangedSlot(int logicalIndex, Qt::SortOrder order);
+    void columnResized(int logicalIndex, int oldSize, int newSize);
+    void selectAllSlot();
+    void contextMenuActionSlot();
+    void contextMenuRequestedSlot(const QPoint& pos);
+    void scrollBarSliderPressed();
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+protected Q_SLOTS:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    void closeContextMenu();
+    void scrollToIndex(const QModelIndex& index);
+    QItemSelectionModel::SelectionFlags modeSelectionFlags() const;
+    bool isDelegateButtonPressed() const;
+
+    VLServerListDelegateList* m_listDelegate = nullptr;
+    VLServerListDelegateGrid* m_gridDelegate = nullptr;
+    VLServerListDelegateTable* m_tableDelegate = nullptr;
+    VLHeaderProxyStyle* m_headerStyle = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    int m_viewMode = 1;
+    int m_hoveredRow = -1;
+    int m_hoveredColumn = -1;
+    QSize m_modeCellSize{0, 0};
+    bool m_restoring = false;
+    bool m_restoreCurrentIndex = true;
+    bool m_deletePressed = false;
+    bool m_backspacePressed = false;
+    bool m_returnPressed = false;
+    bool m_scrollToSelection = false;
+    QPoint m_pressPosition{-1, -1};
+    bool m_columnGuard = false;
+    bool m_shown = false;
+    bool m_restoreSelectionOnResize = true;
+    bool m_afterDrag = false;
+    QString m_typedText;
+    qint64 m_lastTypedAt = 0;
+};

@@ -1,0 +1,65 @@
+// The server page, the right side of the main window: the search field over the computer list of
+// the selected group or scanner. A double click or Enter performs the selection's first action;
+// Delete asks to remove the selected computers. Main thread only.
+#pragma once
+
+#include "core/KArray.h"
+#include "core/KString.h"
+
+#include <QObject>
+
+class QLineEdit;
+class QModelIndex;
+class QWidget;
+class VLServerListModel;
+class VLServerListTableView;
+class VLServerListView;
+class VLMainWindowController;
+
+class VLServerPageController : public QObject {
+    Q_OBJECT
+
+public:
+    VLServerPageController(VLServerListView* serverListView, QObject* parent);
+    ~VLServerPageController() override;
+
+    QWidget* widget() const { return m_baseWidget; }
+    VLServerListTableView* tableView() const { return m_table; }
+    VLServerListModel* model() const { return m_model; }
+    QLineEdit* searchField() const { return m_search; }
+
+    // Shows the computers of the scanner with that UID (none for the cloud and Zezor Evizov items).
+    void setScannerUID(KString* scannerUID);
+    void scannerViewUpdated(KString* scannerUID);
+    void updateServer(KString* serverUID);
+    KSmartPtr<KMutableArray> selectedServerUIDs() const;
+    void selectServers(KArray* serverUIDs);
+    void selectAll();
+    void focusSearchField();
+    void focusTable();
+    void setViewMode(int mode);
+    // Performs the action at that index of the selection's actions.
+    void contextMenuActionSlot(unsigned int index);
+    // The selection's first action (a double click, Enter).
+    void performDefaultAction();
+    void removeSelectedServers();
+    // The controller that removes computers (not retained; the shared one when none is set).
+    void setController(VLMainWindowController* controller) { m_controller = controller; }
+
+Q_SIGNALS:
+    void selectionChangedSignal();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void searchTextChanged(const QString& text);
+    void tableSelectionChanged();
+
+    VLServerListView* m_serverListView;  // the controller's, outlives the page
+    QWidget* m_baseWidget;
+    QLineEdit* m_search;
+    VLServerListTableView* m_table;
+    VLServerListModel* m_model;
+    VLMainWindowController* m_controller = nullptr;
+};

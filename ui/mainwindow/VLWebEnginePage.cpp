@@ -1,0 +1,92 @@
+#include "mainwindow/VLWebEnginePage.h"
+
+#include "core/KLog.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace {
+
+std::function<bool(const QWebEngineCertificateError&)>& certificateErrorCheck() {
+    static std::function<bool(const QWebEngineCertificateError&)> check;
+    return check;
+}
+
+void registerSchemes() {
+    for (const char* name : {"velmora", "torvaneconnect"}) {
+        if (QWebEngineUrlScheme::schemeByName(name).name() == name)
+            continue;
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+}  // namespace
+
+// The schemes must be known to the web engine before the application object exists.
+Q_CONSTRUCTOR_FUNCTION(registerSchemes)
+
+void vlRegisterCloudURLSchemes() { registerSchemes(); }
+
+VLWebEnginePage::VLWebEnginePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+void VLWebEnginePage::setCertificateErrorCheck(std::function<bool(const QWebEngineCertificateError&)> check) {
+    certificateErrorCheck() = std::move(check);
+}
+
+bool VLWebEnginePage::certificateError(const QWebEngineCertificateError& error) {
+    const bool accepted = certificateErrorCheck() && certificateErrorCheck()(error);
+    logMessage("WebEnginePage", this, 3, "certificate error [%d] for [%s], %s.", int(error.error()),
+               error.url()
+                   .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                   .toString()
+                   .toUtf8()
+                   .constData(),
+               accepted ? "accepted" : "refused");
+    return accepted;
+}
+
+void VLWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                               int lineNumber, const QString& sourceID) {
+    logMessage("WebEnginePage", this, 3, "js message, level [%d]: %s (line [%d], source [%s]).", int(level),
+               message.toUtf8().constData(), lineNumber, sourceID.toUtf8().constData());
+}
+
+void VLWebEngineView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT escapeRequested();
+        return;
+    }
+    QWebEngineView::keyPressEvent(event);
+}
+
+// The keys go to the view's render widget, a child made by the engine: the view watches it.
+bool VLWebEngineView::event(QEvent* event) {
+    if (event->type() == QEvent::ChildPolished) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child())
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool VLWebEngineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != this && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            Q_EMIT escapeRequested();
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void VLSchemeHandler::requestStarted(QWebEngineUrlRequestJob* request) {
+    const QUrl url = request->requestUrl();
+    const QUrl initiator = request->initiator();
+    request->fail(QWebEngineUrlRequestJob::RequestAborted);
+    Q_EMIT schemeSignal(url.scheme(), url.toString(QUrl::FullyEncoded), initiator);
+}
