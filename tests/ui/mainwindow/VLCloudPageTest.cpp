@@ -261,6 +261,12 @@ public:
 class CloudPageWebTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __SANITIZE_THREAD__
+        // Qt WebEngine runs Chromium's browser threads inside the process, and Chromium and the
+        // libraries it calls are not built with the thread checker, which then trips over their
+        // descriptors and locks; the URL policy above is checked in every build.
+        GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
         ASSERT_TRUE(dir.valid());
         if (run("command -v openssl").empty()) {
             SKIP_OR_FAIL_IN_CI() << "openssl is missing";
