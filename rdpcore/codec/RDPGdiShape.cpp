@@ -2,6 +2,7 @@
 
 #include "RDPGdi.h"
 #include "RDPGdiGraphics.h"
+#include "RDPGdiPixels.h"
 #include "RDPGdiRop.h"
 #include "RDPNSCodec.h"
 #include "RDPRemoteFX.h"
@@ -17,37 +18,7 @@
 
 namespace {
 
-int32_t pixelBytesOf(int32_t bitsPerPixel) {
-    switch (((bitsPerPixel + 1) / 8) % 5) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-const gdi_bitmap* selectedBitmap(const gdi_drawing_context* hdc) {
-    if (!hdc || !hdc->selectedObject || hdc->selectedObject->objectType != GDIOBJECT_BITMAP) {
-        return nullptr;
-    }
-    return static_cast<const gdi_bitmap*>(hdc->selectedObject);
-}
-
-template <typename T>
-T load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof(T));
-}
+using namespace RDPGdiPixels;
 
 template <typename T>
 constexpr T whiteOf() {
