@@ -1,11 +1,14 @@
 // The pictures the codec benchmarks encode and decode, four bytes a pixel (the fourth opaque): a
 // desktop (flat areas, a window with a title bar and text-like strokes) and a photo-like one
-// (smooth gradients with a fixed-seed noise).
+// (smooth gradients with a fixed-seed noise); and the baseline they are measured beside.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -35,6 +38,20 @@ inline std::vector<uint8_t> picture(bool photo, int width, int height) {
         }
     }
     return px;
+}
+
+// The baseline: copying a decoded 32-bit image of width x height once, in megapixels per second.
+inline void memcpyBaseline(benchmark::State& state, int width, int height) {
+    const size_t bytes = size_t(width) * height * 4;
+    std::vector<uint8_t> src(bytes, 0x5A);
+    std::vector<uint8_t> dst(bytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace codecbench

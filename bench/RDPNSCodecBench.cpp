@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,18 +46,7 @@ void BM_NSCodecDecodeDesktop(benchmark::State& state) { decode(state, false); }
 void BM_NSCodecDecodePhoto(benchmark::State& state) { decode(state, true); }
 
 // The baseline: copying the decoded image once.
-void BM_MemcpyOutput(benchmark::State& state) {
-    const size_t bytes = size_t(kWidth) * kHeight * 4;
-    std::vector<uint8_t> src(bytes, 0x5A);
-    std::vector<uint8_t> dst(bytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["MP/s"] =
-        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_MemcpyOutput(benchmark::State& state) { codecbench::memcpyBaseline(state, kWidth, kHeight); }
 
 }  // namespace
 
