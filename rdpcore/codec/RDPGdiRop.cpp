@@ -62,20 +62,7 @@ int32_t nonNegativeMod(int64_t v, int32_t m) {
 // pixels of the destination's width.
 template <typename T>
 bool loadPatternBitmap(const gdi_bitmap* b, Pattern<T>* out) {
-    if (!b || !b->data || b->width <= 0 || b->height <= 0 || b->bytesPerPixel != int32_t(sizeof(T)) ||
-        int64_t(b->scanline) < int64_t(b->width) * b->bytesPerPixel) {
-        return false;
-    }
-    out->width = b->width;
-    out->height = b->height;
-    out->pixels.resize(size_t(int64_t(b->width) * b->height));
-    for (int32_t i = 0; i < b->height; ++i) {
-        const uint8_t* row = b->data + int64_t(i) * b->scanline;
-        for (int32_t j = 0; j < b->width; ++j) {
-            out->pixels[size_t(int64_t(i) * b->width + j)] = load<T>(row + int64_t(j) * b->bytesPerPixel);
-        }
-    }
-    return true;
+    return copyPatternPixels(b, &out->pixels, &out->width, &out->height);
 }
 
 enum class PatternRule { Lookup, BrushColor, HatchAligned };

@@ -220,21 +220,7 @@ template <typename T>
 bool brushPixels(const gdi_drawing_context* hdc, BrushPixels<T>* out) {
     const gdi_brush* brush = hdc->brush;
     if (brush && (brush->style == GDI_BS_HATCHED || brush->style == GDI_BS_PATTERN)) {
-        const gdi_bitmap* b = brush->pattern;
-        if (!b || !b->data || b->width <= 0 || b->height <= 0 || b->bytesPerPixel != int32_t(sizeof(T)) ||
-            int64_t(b->scanline) < int64_t(b->width) * b->bytesPerPixel) {
-            return false;
-        }
-        out->width = b->width;
-        out->height = b->height;
-        out->pixels.resize(size_t(int64_t(b->width) * b->height));
-        for (int32_t i = 0; i < b->height; ++i) {
-            for (int32_t j = 0; j < b->width; ++j) {
-                out->pixels[size_t(int64_t(i) * b->width + j)] =
-                    load<T>(b->data + int64_t(i) * b->scanline + int64_t(j) * b->bytesPerPixel);
-            }
-        }
-        return true;
+        return copyPatternPixels(brush->pattern, &out->pixels, &out->width, &out->height);
     }
     out->solid = brush ? T(gdi_dc_color(hdc, brush->color)) : T(0);
     return true;
