@@ -3,15 +3,13 @@
 // image). Two pictures: a desktop (flat areas, window frames and text-like strokes, where most
 // coefficients are zero) and a photo-like one (smooth gradients with noise), both with the
 // usual quantisation and RLGR3. The messages come from the tests' small encoder.
+#include "CodecBenchPictures.h"
 #include "RDPRegistryKeys.h"
 #include "RDPRemoteFX.h"
 #include "RFXTestEncoder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
-#include <random>
 #include <vector>
 
 namespace {
@@ -19,31 +17,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-std::vector<uint8_t> picture(bool photo) {
-    std::vector<uint8_t> px(size_t(kWidth) * kHeight * 4);
-    std::mt19937 rng(7);
-    for (int y = 0; y < kHeight; y++) {
-        for (int x = 0; x < kWidth; x++) {
-            uint8_t* p = &px[(size_t(y) * kWidth + x) * 4];
-            if (photo) {
-                const int n = int(rng() % 17) - 8;
-                p[0] = uint8_t(std::min(255, std::max(0, (x * 255) / kWidth + n)));
-                p[1] = uint8_t(std::min(255, std::max(0, (y * 255) / kHeight + n)));
-                p[2] = uint8_t(std::min(255, std::max(0, ((x + y) * 127) / kHeight + n)));
-            } else {
-                const bool window = x > 200 && x < 1400 && y > 100 && y < 900;
-                const bool title = window && y < 130;
-                const bool text = window && !title && (y % 20) < 12 && ((x / 4 + y / 3) % 5) == 0;
-                const uint8_t v = title ? 0x30 : text ? 0x10 : window ? 0xF8 : 0x50;
-                p[0] = v;
-                p[1] = window ? v : 0x70;
-                p[2] = window ? v : 0x20;
-            }
-            p[3] = 0xFF;
-        }
-    }
-    return px;
-}
+std::vector<uint8_t> picture(bool photo) { return codecbench::picture(photo, kWidth, kHeight); }
 
 const std::vector<uint8_t>& message(bool photo) {
     static const auto make = [](bool p) {
@@ -90,18 +64,7 @@ void BM_RemoteFXDecodeDesktopThreadPool(benchmark::State& state) { decode(state,
 void BM_RemoteFXDecodePhotoThreadPool(benchmark::State& state) { decode(state, true, true); }
 
 // The baseline: copying the decoded image once.
-void BM_MemcpyOutput(benchmark::State& state) {
-    const size_t bytes = size_t(kWidth) * kHeight * 4;
-    std::vector<uint8_t> src(bytes, 0x5A);
-    std::vector<uint8_t> dst(bytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["MP/s"] =
-        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_MemcpyOutput(benchmark::State& state) { codecbench::memcpyBaseline(state, kWidth, kHeight); }
 
 }  // namespace
 

@@ -97,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bitmap_cache_register_callbacks(&context);
     offscreen_cache_register_callbacks(&context);
     palette_cache_register_callbacks(&context);
-    pointer_cache_register_callbacks(&update);
     const uint32_t depth = settings.colorDepth;
     cache.bitmap->MemBlt.append([](rdpContext*, const MEMBLT_ORDER* o) { touch(o->bitmap->data, o->bitmap->length); });
     cache.bitmap->Mem3Blt.append([depth](rdpContext*, const MEM3BLT_ORDER* o) {

@@ -117,7 +117,7 @@ void rdpBrushCache::onCacheBrush(rdpContext* context, const CACHE_BRUSH_ORDER* o
     put(order->index, data, order->bpp);
 }
 
-// ---- Pointer cache
+// ---- Pointer shapes
 
 rdpPointer::~rdpPointer() { pointer_free_masks(this); }
 
@@ -152,10 +152,6 @@ void setMask(uint8_t** mask, uint32_t* maskLength, const uint8_t* data, uint32_t
     *maskLength = length;
 }
 
-MRDPPointerCallbacks* pointerCallbacks(rdpGraphics* graphics) {
-    return graphics ? graphics->pointerCallbacks : nullptr;
-}
-
 }  // namespace
 
 void pointer_set_xor_mask(rdpPointer* pointer, const uint8_t* data, uint32_t length) {
@@ -164,119 +160,6 @@ void pointer_set_xor_mask(rdpPointer* pointer, const uint8_t* data, uint32_t len
 
 void pointer_set_and_mask(rdpPointer* pointer, const uint8_t* data, uint32_t length) {
     setMask(&pointer->andMaskData, &pointer->lengthAndMask, data, length);
-}
-
-void pointer_new_call(rdpGraphics* graphics, rdpPointer* pointer) {
-    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
-        callbacks->pointerSet(pointer);
-}
-
-void pointer_set_null_call(rdpGraphics* graphics) {
-    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
-        callbacks->pointerSetNull();
-}
-
-void pointer_set_default_call(rdpGraphics* graphics) {
-    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
-        callbacks->pointerSetDefault();
-}
-
-rdpPointerCache::rdpPointerCache(rdpSettings* settings, rdpContext* context)
-    : m_context(context), m_entries(settings ? settings->pointerCacheSize : 0, nullptr) {}
-
-rdpPointerCache::~rdpPointerCache() {
-    for (rdpPointer* pointer : m_entries)
-        delete pointer;
-}
-
-rdpPointer* rdpPointerCache::get(uint32_t index) {
-    if (index >= m_entries.size()) {
-        logMessage("pointer", this, 3, "invalid pointer index:%d\n", index);
-        return nullptr;
-    }
-    return m_entries[index];
-}
-
-bool rdpPointerCache::put(uint32_t index, rdpPointer* pointer) {
-    if (index >= m_entries.size()) {
-        logMessage("pointer", this, 3, "invalid pointer index:%d\n", index);
-        delete pointer;
-        return false;
-    }
-    if (rdpPointer* previous = m_entries[index]) {
-        // The session may still show the shape it was given; it lets go of it before it goes.
-        if (MRDPPointerCallbacks* callbacks = pointerCallbacks(m_context ? m_context->graphics : nullptr))
-            callbacks->pointerFree(previous);
-        delete previous;
-    }
-    m_entries[index] = pointer;
-    return true;
-}
-
-namespace {
-
-rdpPointerCache* pointerCacheOf(rdpContext* context) {
-    return context && context->cache ? context->cache->pointer.get() : nullptr;
-}
-
-void storeAndShow(rdpContext* context, const POINTER_COLOR_UPDATE& update, uint32_t xorBpp) {
-    rdpPointerCache* cache = pointerCacheOf(context);
-    if (!cache)
-        return;
-    if (update.cacheIndex >= cache->size() || (update.lengthXorMask && !update.xorMaskData) ||
-        (update.lengthAndMask && !update.andMaskData)) {
-        cache_fail(context);
-        return;
-    }
-    auto* pointer = new rdpPointer;
-    pointer->xorBpp = xorBpp;
-    pointer->xPos = update.xPos;
-    pointer->yPos = update.yPos;
-    pointer->width = update.width;
-    pointer->height = update.height;
-    pointer_set_xor_mask(pointer, update.xorMaskData, update.lengthXorMask);
-    pointer_set_and_mask(pointer, update.andMaskData, update.lengthAndMask);
-    if (cache->put(update.cacheIndex, pointer))
-        pointer_new_call(context->graphics, pointer);
-}
-
-}  // namespace
-
-void pointer_cache_register_callbacks(rdpUpdate* update) {
-    if (!update)
-        return;
-    rdpPointerUpdate& p = update->pointer;
-    p.PointerPosition = [](rdpContext*, const POINTER_POSITION_UPDATE*) {};
-    p.PointerSystem = [](rdpContext* context, const POINTER_SYSTEM_UPDATE* system) {
-        rdpGraphics* graphics = context ? context->graphics : nullptr;
-        switch (system->type) {
-        case kRDPSystemPointerNull:
-            pointer_set_null_call(graphics);
-            break;
-        case kRDPSystemPointerDefault:
-            pointer_set_default_call(graphics);
-            break;
-        default:
-            logMessage("pointer", nullptr, 3, "Unknown system pointer type (0x%08X)\n", system->type);
-            break;
-        }
-    };
-    p.PointerColor = [](rdpContext* context, const POINTER_COLOR_UPDATE* color) { storeAndShow(context, *color, 24); };
-    p.PointerNew = [](rdpContext* context, const POINTER_NEW_UPDATE* pointer) {
-        storeAndShow(context, pointer->colorPtrAttr, pointer->xorBpp);
-    };
-    p.PointerCached = [](rdpContext* context, const POINTER_CACHED_UPDATE* cached) {
-        rdpPointerCache* cache = pointerCacheOf(context);
-        if (!cache)
-            return;
-        if (cached->cacheIndex >= cache->size()) {
-            cache->get(cached->cacheIndex);
-            cache_fail(context);
-            return;
-        }
-        if (rdpPointer* pointer = cache->get(cached->cacheIndex))
-            pointer_new_call(context->graphics, pointer);
-    };
 }
 
 // ---- Offscreen cache
@@ -462,7 +345,6 @@ bool rdpNineGridCache::put(uint32_t index, std::vector<uint8_t> block) {
 void caches_init(rdpCache* cache, rdpSettings* settings, rdpContext* context) {
     cache->glyph = kNew<rdpGlyphCache>(settings, context);
     cache->brush = kNew<rdpBrushCache>(settings, context);
-    cache->pointer = kNew<rdpPointerCache>(settings, context);
     cache->bitmap = kNew<rdpBitmapCache>(settings, context);
     cache->offscreen = kNew<rdpOffscreenCache>(settings, context);
     cache->palette = kNew<rdpPaletteCache>(settings, context);
@@ -473,7 +355,6 @@ void caches_free(rdpCache* cache) {
     cache->nineGrid = nullptr;
     cache->palette = nullptr;
     cache->offscreen = nullptr;
-    cache->pointer = nullptr;
     cache->brush = nullptr;
     cache->glyph = nullptr;
     cache->bitmap = nullptr;

@@ -109,9 +109,18 @@ gdi_brush* patternBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const rdpBrush& b
     return result;
 }
 
-void restoreBrush(gdi_drawing_context* hdc, gdi_brush* brush, gdi_brush* previous) {
+// Selects the order's brush into the context for one drawing, then puts the context's own brush
+// back and frees the order's. False, with nothing drawn, when there is no brush.
+template <typename Draw>
+bool drawWithBrush(gdi_drawing_context* hdc, gdi_brush* brush, Draw draw) {
+    if (!brush)
+        return false;
+    gdi_brush* previous = hdc->brush;
+    gdi_select_object(hdc, brush);
+    draw();
     hdc->brush = previous;
     gdi_delete_object(brush);
+    return true;
 }
 
 }  // namespace
@@ -177,13 +186,9 @@ bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
         logMessage(kTag, nullptr, 3, "unimplemented brush style:%d\n", int(brush.style));
         return false;
     }
-    if (!newBrush)
-        return false;
-    gdi_brush* previous = hdc->brush;
-    gdi_select_object(hdc, newBrush);
-    PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
-    restoreBrush(hdc, newBrush, previous);
-    return true;
+    return drawWithBrush(hdc, newBrush, [&] {
+        PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
+    });
 }
 
 bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
@@ -208,12 +213,8 @@ bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
         logMessage(kTag, nullptr, 3, "Mem3Blt unimplemented brush style:%d", int(brush.style));
         return false;
     }
-    if (!newBrush)
-        return false;
-    gdi_brush* previous = hdc->brush;
-    gdi_select_object(hdc, newBrush);
-    BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc, order->nYSrc,
-           gdi_rop3_code(order->bRop));
-    restoreBrush(hdc, newBrush, previous);
-    return true;
+    return drawWithBrush(hdc, newBrush, [&] {
+        BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc,
+               order->nYSrc, gdi_rop3_code(order->bRop));
+    });
 }

@@ -1,6 +1,7 @@
 #include "RDPGdiRop.h"
 
 #include "RDPGdi.h"
+#include "RDPGdiPixels.h"
 
 #include "core/KLog.h"
 
@@ -11,40 +12,9 @@
 
 namespace {
 
+using namespace RDPGdiPixels;
+
 const char* const kLog16 = "gdi16";
-
-gdi_bitmap* selectedBitmap(const gdi_drawing_context* hdc) {
-    if (!hdc || !hdc->selectedObject || hdc->selectedObject->objectType != GDIOBJECT_BITMAP) {
-        return nullptr;
-    }
-    return static_cast<gdi_bitmap*>(hdc->selectedObject);
-}
-
-// 1, 2 or 4 bytes for the depths drawn here, 0 for the others.
-int32_t pixelBytesOf(int32_t bitsPerPixel) {
-    switch (((bitsPerPixel + 1) / 8) % 5) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-template <typename T>
-T load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof(T));
-}
 
 void reportUnknown(const char* op, int32_t pixelBytes, uint32_t rop) {
     if (pixelBytes == 2) {
@@ -92,20 +62,7 @@ int32_t nonNegativeMod(int64_t v, int32_t m) {
 // pixels of the destination's width.
 template <typename T>
 bool loadPatternBitmap(const gdi_bitmap* b, Pattern<T>* out) {
-    if (!b || !b->data || b->width <= 0 || b->height <= 0 || b->bytesPerPixel != int32_t(sizeof(T)) ||
-        int64_t(b->scanline) < int64_t(b->width) * b->bytesPerPixel) {
-        return false;
-    }
-    out->width = b->width;
-    out->height = b->height;
-    out->pixels.resize(size_t(int64_t(b->width) * b->height));
-    for (int32_t i = 0; i < b->height; ++i) {
-        const uint8_t* row = b->data + int64_t(i) * b->scanline;
-        for (int32_t j = 0; j < b->width; ++j) {
-            out->pixels[size_t(int64_t(i) * b->width + j)] = load<T>(row + int64_t(j) * b->bytesPerPixel);
-        }
-    }
-    return true;
+    return copyPatternPixels(b, &out->pixels, &out->width, &out->height);
 }
 
 enum class PatternRule { Lookup, BrushColor, HatchAligned };

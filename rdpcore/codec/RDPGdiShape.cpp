@@ -2,6 +2,7 @@
 
 #include "RDPGdi.h"
 #include "RDPGdiGraphics.h"
+#include "RDPGdiPixels.h"
 #include "RDPGdiRop.h"
 #include "RDPNSCodec.h"
 #include "RDPRemoteFX.h"
@@ -17,37 +18,7 @@
 
 namespace {
 
-int32_t pixelBytesOf(int32_t bitsPerPixel) {
-    switch (((bitsPerPixel + 1) / 8) % 5) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-const gdi_bitmap* selectedBitmap(const gdi_drawing_context* hdc) {
-    if (!hdc || !hdc->selectedObject || hdc->selectedObject->objectType != GDIOBJECT_BITMAP) {
-        return nullptr;
-    }
-    return static_cast<const gdi_bitmap*>(hdc->selectedObject);
-}
-
-template <typename T>
-T load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof(T));
-}
+using namespace RDPGdiPixels;
 
 template <typename T>
 constexpr T whiteOf() {
@@ -249,21 +220,7 @@ template <typename T>
 bool brushPixels(const gdi_drawing_context* hdc, BrushPixels<T>* out) {
     const gdi_brush* brush = hdc->brush;
     if (brush && (brush->style == GDI_BS_HATCHED || brush->style == GDI_BS_PATTERN)) {
-        const gdi_bitmap* b = brush->pattern;
-        if (!b || !b->data || b->width <= 0 || b->height <= 0 || b->bytesPerPixel != int32_t(sizeof(T)) ||
-            int64_t(b->scanline) < int64_t(b->width) * b->bytesPerPixel) {
-            return false;
-        }
-        out->width = b->width;
-        out->height = b->height;
-        out->pixels.resize(size_t(int64_t(b->width) * b->height));
-        for (int32_t i = 0; i < b->height; ++i) {
-            for (int32_t j = 0; j < b->width; ++j) {
-                out->pixels[size_t(int64_t(i) * b->width + j)] =
-                    load<T>(b->data + int64_t(i) * b->scanline + int64_t(j) * b->bytesPerPixel);
-            }
-        }
-        return true;
+        return copyPatternPixels(brush->pattern, &out->pixels, &out->width, &out->height);
     }
     out->solid = brush ? T(gdi_dc_color(hdc, brush->color)) : T(0);
     return true;

@@ -20,32 +20,10 @@ const char kGridFolder[] = ":images/new_design/server_list/grid/";
 
 int intValue(const QVariantMap& cell, const QString& key) { return cell.value(key).toInt(); }
 
-QFont fontWithPixelSize(int metric) {
-    QFont font = QApplication::font();
-    const int size = themeMetric(metric);
-    if (size > 0)
-        font.setPixelSize(size);
-    return font;
-}
-
 }  // namespace
 
-VLServerListDelegateGrid::VLServerListDelegateGrid(QObject* parent) : QItemDelegate(parent) {
-    ensureResources();
-    const bool highDensity = screenRatio() > 1.0;
-    const QString grid = QString::fromLatin1(kGridFolder);
-    const QString list = QStringLiteral(":images/new_design/server_list");
-    const QString thumbs = QStringLiteral(":/images/new_design/server_list/os_thumbs/");
-    m_icons.insert(kStar, iconNamed(QStringLiteral("icon_star_grid"), grid, highDensity));
-    m_icons.insert(kStarHover, iconNamed(QStringLiteral("icon_star_grid_hover"), grid, highDensity));
-    m_icons.insert(kStarPressed, iconNamed(QStringLiteral("icon_star_grid_pressed"), grid, highDensity));
-    m_icons.insert(kCloud, iconNamed(QStringLiteral("icon_cloud"), list, highDensity));
-    m_icons.insert(kPreviewOther, iconNamed(QStringLiteral("preview_other"), QStringLiteral(":/"), highDensity));
-    m_icons.insert(kPreviewLinux, iconNamed(QStringLiteral("preview_linux"), thumbs, highDensity));
-    m_icons.insert(kPreviewMac, iconNamed(QStringLiteral("preview_mac"), thumbs, highDensity));
-    m_icons.insert(kPreviewWindows, iconNamed(QStringLiteral("preview_win"), thumbs, highDensity));
-    m_spinnerFrames = loadSpinnerFrames();
-}
+VLServerListDelegateGrid::VLServerListDelegateGrid(QObject* parent)
+    : VLServerListDelegateButtons(QStringLiteral("icon_star_grid"), QString::fromLatin1(kGridFolder), parent) {}
 
 QFont VLServerListDelegateGrid::nameFont() { return fontWithPixelSize(33); }
 QFont VLServerListDelegateGrid::addressFont() { return fontWithPixelSize(34); }
@@ -189,64 +167,4 @@ QMap<QString, bool> VLServerListDelegateGrid::buttonsUnderPoint(const QRect& r, 
     buttons.insert(QStringLiteral("star"), hitRight - star.width() <= point.x() && point.x() <= hitRight &&
                                                starTop <= point.y() && point.y() <= starTop + star.height());
     return buttons;
-}
-
-QVariantMap VLServerListDelegateGrid::hoverState(const QRect& rect, const QPoint& point,
-                                                 const QVariantMap& cell) const {
-    return hoverStateFor(buttonsUnderPoint(rect, point, cell));
-}
-
-QVariantMap VLServerListDelegateGrid::pressState(const QRect& rect, const QPoint& point, const QVariantMap& cell,
-                                                 bool* starPressed) {
-    bool pressed = false;
-    bool star = false;
-    QVariantMap state = pressStateFor(cell, buttonsUnderPoint(rect, point, cell), &pressed, &star);
-    m_buttonPressed = pressed;
-    if (starPressed)
-        *starPressed = star;
-    return state;
-}
-
-QVariantMap VLServerListDelegateGrid::releaseState(const QRect& rect, const QPoint& point, const QVariantMap& cell,
-                                                   VLServerListModel* model, const QModelIndex& index) {
-    QString clicked;
-    QVariantMap state = releaseStateFor(cell, buttonsUnderPoint(rect, point, cell), &clicked);
-    if (!clicked.isEmpty()) {
-        m_buttonPressed = false;
-        if (model)
-            model->starButtonClicked(index, clicked);
-    }
-    return state;
-}
-
-bool VLServerListDelegateGrid::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                           const QModelIndex& index) {
-    auto* listModel = qobject_cast<VLServerListModel*>(model);
-    if (!listModel)
-        return false;
-    const QVariantMap cell = VLServerListModel::cellMapOf(index.data());
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
-        if (mouse->button() == Qt::RightButton && cell.value(kVLServerListCellDataIsSelected).toBool() &&
-            !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
-            return true;
-        bool starPressed = false;
-        const QVariantMap state = pressState(option.rect, roundedPoint(mouse->localPos()), cell, &starPressed);
-        listModel->setCellTransientState(index.row(), index.column(), state);
-        return starPressed;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QVariantMap state = releaseState(option.rect, roundedPoint(mouse->localPos()), cell, listModel, index);
-        listModel->setCellTransientState(index.row(), index.column(), state);
-        return false;
-    }
-    case QEvent::MouseButtonDblClick:
-        listModel->cellDoubleClicked(index);
-        return false;
-    default:
-        return false;
-    }
 }

@@ -3,17 +3,14 @@
 // press states.
 #pragma once
 
+#include "mainwindow/VLServerListDelegateSupport.h"
+
 #include <QFont>
-#include <QIcon>
-#include <QItemDelegate>
-#include <QList>
 #include <QMap>
 #include <QPixmap>
 #include <QVariantMap>
 
-class VLServerListModel;
-
-class VLServerListDelegateList : public QItemDelegate {
+class VLServerListDelegateList : public VLServerListDelegateButtons {
     Q_OBJECT
 
 public:
@@ -21,16 +18,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
-    // ---- The cell buttons' transient state.
-    QVariantMap hoverState(const QRect& rect, const QPoint& point, const QVariantMap& cell) const;
-    QVariantMap releaseState(const QRect& rect, const QPoint& point, const QVariantMap& cell, VLServerListModel* model,
-                             const QModelIndex& index);
-    QVariantMap pressState(const QRect& rect, const QPoint& point, const QVariantMap& cell, bool* starPressed);
-    QMap<QString, bool> buttonsUnderPoint(const QRect& rect, const QPoint& point, const QVariantMap& cell) const;
-    bool isButtonPressed() const { return m_buttonPressed; }
+    // Where the star button is, and whether the point is on it.
+    QMap<QString, bool> buttonsUnderPoint(const QRect& rect, const QPoint& point,
+                                          const QVariantMap& cell) const override;
 
     // ---- Layout queries handed to the model.
     static QSize cellSizeHint();
@@ -48,14 +38,10 @@ public:
     static int tagCacheSize();
 
 private:
-    QIcon icon(int key) const { return m_icons.value(key); }
     void paintThumbnail(QPainter* painter, const QRect& rect, const QVariantMap& cell) const;
     int drawTag(QPainter* painter, const QPoint& point, const QString& text, bool first, bool last) const;
 
-    QMap<int, QIcon> m_icons;
-    QList<QIcon> m_spinnerFrames;
     QFont m_nameFont;
     QFont m_addressFont;
     QFont m_tagFont;
-    bool m_buttonPressed = false;
 };

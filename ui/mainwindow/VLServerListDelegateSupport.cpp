@@ -1,10 +1,13 @@
 #include "mainwindow/VLServerListDelegateSupport.h"
 
+#include "mainwindow/VLServerListModel.h"
 #include "shell/VLTheme.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPixmapCache>
 
 #include <cmath>
@@ -161,4 +164,92 @@ QPoint roundedPoint(const QPointF& point) {
     return {static_cast<int>(std::floor(point.x() + 0.5)), static_cast<int>(std::floor(point.y() + 0.5))};
 }
 
+QFont fontWithPixelSize(int metric) {
+    QFont font = QApplication::font();
+    const int size = themeMetric(metric);
+    if (size > 0)
+        font.setPixelSize(size);
+    return font;
+}
+
 }  // namespace VLServerListPictures
+
+using namespace VLServerListPictures;
+
+VLServerListDelegateButtons::VLServerListDelegateButtons(const QString& starName, const QString& starFolder,
+                                                         QObject* parent)
+    : QItemDelegate(parent) {
+    ensureResources();
+    const bool highDensity = screenRatio() > 1.0;
+    const QString folder = QStringLiteral(":images/new_design/server_list");
+    const QString thumbs = QStringLiteral(":/images/new_design/server_list/os_thumbs/");
+    m_icons.insert(kStar, iconNamed(starName, starFolder, highDensity));
+    m_icons.insert(kStarHover, iconNamed(starName + QStringLiteral("_hover"), starFolder, highDensity));
+    m_icons.insert(kStarPressed, iconNamed(starName + QStringLiteral("_pressed"), starFolder, highDensity));
+    m_icons.insert(kCloud, iconNamed(QStringLiteral("icon_cloud"), folder, highDensity));
+    m_icons.insert(kPreviewOther, iconNamed(QStringLiteral("preview_other"), QStringLiteral(":/"), highDensity));
+    m_icons.insert(kPreviewLinux, iconNamed(QStringLiteral("preview_linux"), thumbs, highDensity));
+    m_icons.insert(kPreviewMac, iconNamed(QStringLiteral("preview_mac"), thumbs, highDensity));
+    m_icons.insert(kPreviewWindows, iconNamed(QStringLiteral("preview_win"), thumbs, highDensity));
+    m_spinnerFrames = loadSpinnerFrames();
+}
+
+QVariantMap VLServerListDelegateButtons::hoverState(const QRect& rect, const QPoint& point,
+                                                    const QVariantMap& cell) const {
+    return hoverStateFor(buttonsUnderPoint(rect, point, cell));
+}
+
+QVariantMap VLServerListDelegateButtons::pressState(const QRect& rect, const QPoint& point, const QVariantMap& cell,
+                                                    bool* starPressed) {
+    bool pressed = false;
+    bool star = false;
+    QVariantMap state = pressStateFor(cell, buttonsUnderPoint(rect, point, cell), &pressed, &star);
+    m_buttonPressed = pressed;
+    if (starPressed)
+        *starPressed = star;
+    return state;
+}
+
+QVariantMap VLServerListDelegateButtons::releaseState(const QRect& rect, const QPoint& point, const QVariantMap& cell,
+                                                      VLServerListModel* model, const QModelIndex& index) {
+    QString clicked;
+    QVariantMap state = releaseStateFor(cell, buttonsUnderPoint(rect, point, cell), &clicked);
+    if (!clicked.isEmpty()) {
+        m_buttonPressed = false;
+        if (model)
+            model->starButtonClicked(index, clicked);
+    }
+    return state;
+}
+
+bool VLServerListDelegateButtons::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                              const QStyleOptionViewItem& option, const QModelIndex& index) {
+    auto* listModel = qobject_cast<VLServerListModel*>(model);
+    if (!listModel)
+        return false;
+    const QVariantMap cell = VLServerListModel::cellMapOf(index.data());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+        if (mouse->button() == Qt::RightButton && cell.value(kVLServerListCellDataIsSelected).toBool() &&
+            !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+            return true;
+        bool starPressed = false;
+        const QVariantMap state = pressState(option.rect, roundedPoint(mouse->localPos()), cell, &starPressed);
+        listModel->setCellTransientState(index.row(), index.column(), state);
+        return starPressed;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QVariantMap state = releaseState(option.rect, roundedPoint(mouse->localPos()), cell, listModel, index);
+        listModel->setCellTransientState(index.row(), index.column(), state);
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        listModel->cellDoubleClicked(index);
+        return false;
+    default:
+        return false;
+    }
+}

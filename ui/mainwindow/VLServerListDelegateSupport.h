@@ -1,9 +1,13 @@
-// Picture helpers shared by the server list's cell delegates.
+// Picture helpers shared by the server list's cell delegates, and the base the grid and list
+// delegates share for their icon tables and the star button's hover and press states.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QIcon>
+#include <QItemDelegate>
+#include <QList>
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
@@ -11,6 +15,8 @@
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
+
+class VLServerListModel;
 
 namespace VLServerListPictures {
 
@@ -61,5 +67,39 @@ int placeholderKeyForOS(const QString& os);
 QList<QIcon> loadSpinnerFrames();
 // A pointer position rounded to whole pixels.
 QPoint roundedPoint(const QPointF& point);
+// The application's font at the theme's pixel size for a metric (unchanged when it has none).
+QFont fontWithPixelSize(int metric);
 
 }  // namespace VLServerListPictures
+
+// The grid and list delegates' common part: the icon tables, the spinner frames, and the cell
+// buttons' transient state driven by the mouse. A mode says where its buttons are.
+class VLServerListDelegateButtons : public QItemDelegate {
+    Q_OBJECT
+
+public:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // ---- The cell buttons' transient state.
+    QVariantMap hoverState(const QRect& rect, const QPoint& point, const QVariantMap& cell) const;
+    QVariantMap releaseState(const QRect& rect, const QPoint& point, const QVariantMap& cell, VLServerListModel* model,
+                             const QModelIndex& index);
+    QVariantMap pressState(const QRect& rect, const QPoint& point, const QVariantMap& cell, bool* starPressed);
+    virtual QMap<QString, bool> buttonsUnderPoint(const QRect& rect, const QPoint& point,
+                                                  const QVariantMap& cell) const = 0;
+    bool isButtonPressed() const { return m_buttonPressed; }
+
+protected:
+    // Loads the star's three states (starName, starName_hover, starName_pressed from starFolder),
+    // the cloud, the operating-system placeholders and the spinner frames.
+    VLServerListDelegateButtons(const QString& starName, const QString& starFolder, QObject* parent);
+
+    QIcon icon(int key) const { return m_icons.value(key); }
+
+    QMap<int, QIcon> m_icons;
+    QList<QIcon> m_spinnerFrames;
+
+private:
+    bool m_buttonPressed = false;
+};

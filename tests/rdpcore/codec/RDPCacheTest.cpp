@@ -68,23 +68,6 @@ struct FakeGlyph : rdpGlyph {
     }
 };
 
-K_CLASS_STATICS(FakePointerCallbacks);
-
-class FakePointerCallbacks
-    : public KInheritsImplements1<KObject, MRDPPointerCallbacks, FakePointerCallbacks_statics::typeNameVal> {
-public:
-    void pointerNew(rdpPointer*) override { g_events.push_back("pointerNew"); }
-    void pointerFree(rdpPointer* pointer) override {
-        g_events.push_back("pointerFree " + std::to_string(pointer->xorBpp));
-    }
-    void pointerSet(rdpPointer* pointer) override {
-        g_events.push_back("pointerSet " + std::to_string(pointer->xorBpp) + " " + std::to_string(pointer->width) +
-                           "x" + std::to_string(pointer->height));
-    }
-    void pointerSetNull() override { g_events.push_back("pointerSetNull"); }
-    void pointerSetDefault() override { g_events.push_back("pointerSetDefault"); }
-};
-
 // A session context with settings, update tables, graphics table and cache set, and the caches'
 // handlers bound.
 class CacheFixture : public ::testing::Test {
@@ -109,14 +92,12 @@ protected:
             g_events.push_back("end " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
                                std::to_string(h) + " text " + std::to_string(text));
         };
-        graphics.pointerCallbacks = pointers.get();
         caches_init(&cache, &settings, &context);
         brush_cache_register_callbacks(&context);
         glyph_cache_register_callbacks(&context);
         bitmap_cache_register_callbacks(&context);
         offscreen_cache_register_callbacks(&context);
         palette_cache_register_callbacks(&context);
-        pointer_cache_register_callbacks(&update);
         cache.bitmap->MemBlt.append([this](rdpContext*, const MEMBLT_ORDER* o) { memBlts.push_back(*o); });
         cache.bitmap->Mem3Blt.append([this](rdpContext*, const MEM3BLT_ORDER* o) { mem3Blts.push_back(*o); });
         cache.brush->PatBlt.append([this](rdpContext*, const PATBLT_ORDER* o) {
@@ -183,7 +164,6 @@ protected:
     rdpGraphics graphics;
     rdpCache cache;
     rdpContext context;
-    KSmartPtr<FakePointerCallbacks> pointers = kNew<FakePointerCallbacks>();
     std::vector<MEMBLT_ORDER> memBlts;
     std::vector<MEM3BLT_ORDER> mem3Blts;
     std::vector<PATBLT_ORDER> patBlts;
@@ -228,11 +208,10 @@ TEST(RDPCacheDimensions, EachCacheTakesItsDimensionsFromTheSettings) {
     }
 }
 
-TEST(RDPCacheDimensions, GlyphPointerOffscreenAndNineGridDimensions) {
+TEST(RDPCacheDimensions, GlyphOffscreenAndNineGridDimensions) {
     rdpSettings settings;
     settings.glyphCache[3] = {17, 64};
     settings.glyphCache[9] = {64, 2048};
-    settings.pointerCacheSize = 25;
     settings.offscreenCacheSize = 0;
     settings.offscreenCacheEntries = 0;
     settings.drawNineGridCacheSize = 0;
@@ -246,7 +225,6 @@ TEST(RDPCacheDimensions, GlyphPointerOffscreenAndNineGridDimensions) {
     EXPECT_EQ(cache.glyph->cacheEntries(9), 64u);
     EXPECT_EQ(cache.glyph->cacheMaximumCellSize(9), 2048u);
     EXPECT_EQ(cache.glyph->cacheEntries(10), 0u);
-    EXPECT_EQ(cache.pointer->size(), 25u);
     // The offscreen and nine-grid caches advertise themselves through the settings.
     EXPECT_EQ(settings.offscreenCacheSize, 7680u);
     EXPECT_EQ(settings.offscreenCacheEntries, 2000u);
@@ -256,7 +234,6 @@ TEST(RDPCacheDimensions, GlyphPointerOffscreenAndNineGridDimensions) {
     EXPECT_STREQ(cache.bitmap->className(), "rdpBitmapCache");
     EXPECT_STREQ(cache.glyph->className(), "rdpGlyphCache");
     EXPECT_STREQ(cache.brush->className(), "rdpBrushCache");
-    EXPECT_STREQ(cache.pointer->className(), "rdpPointerCache");
     EXPECT_STREQ(cache.offscreen->className(), "rdpOffscreenCache");
     EXPECT_STREQ(cache.palette->className(), "rdpPaletteCache");
     EXPECT_STREQ(cache.nineGrid->className(), "rdpNineGridCache");
@@ -873,63 +850,6 @@ TEST_F(CacheFixture, MalformedTextFailsTheUpdate) {
     EXPECT_EQ(context.updateError, KResultRDPProtocolError);
     uint32_t size = 0;
     EXPECT_EQ(cache.glyph->fragmentGet(4, &size), nullptr);
-}
-
-// ---- Pointer cache
-
-TEST_F(CacheFixture, PointerUpdatesFillTheCacheAndShowTheShape) {
-    const uint8_t xorMask[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    const uint8_t andMask[4] = {0xF0, 0, 0, 0};
-    POINTER_COLOR_UPDATE color = {3, 1, 2, 2, 2, 4, 12, xorMask, andMask};
-    update.pointer.PointerColor(&context, &color);
-    rdpPointer* pointer = cache.pointer->get(3);
-    ASSERT_NE(pointer, nullptr);
-    EXPECT_EQ(pointer->xorBpp, 24u);
-    EXPECT_EQ(pointer->xPos, 1u);
-    EXPECT_EQ(pointer->yPos, 2u);
-    ASSERT_EQ(pointer->lengthXorMask, 12u);
-    EXPECT_EQ(std::memcmp(pointer->xorMaskData, xorMask, 12), 0);
-    EXPECT_NE(pointer->xorMaskData, xorMask);
-    ASSERT_EQ(pointer->lengthAndMask, 4u);
-    EXPECT_EQ(pointer->andMaskData[0], 0xF0);
-
-    POINTER_NEW_UPDATE newPointer = {32, color};
-    newPointer.colorPtrAttr.cacheIndex = 3;
-    update.pointer.PointerNew(&context, &newPointer);
-    EXPECT_EQ(cache.pointer->get(3)->xorBpp, 32u);
-    POINTER_CACHED_UPDATE cached = {3};
-    update.pointer.PointerCached(&context, &cached);
-    cached.cacheIndex = 4;  // empty: nothing is shown
-    update.pointer.PointerCached(&context, &cached);
-    const std::vector<std::string> expected = {"pointerSet 24 2x2", "pointerFree 24", "pointerSet 32 2x2",
-                                               "pointerSet 32 2x2"};
-    EXPECT_EQ(g_events, expected);
-    EXPECT_EQ(context.updateError, 0);
-
-    // Indexes outside the cache show nothing and fail the update.
-    g_events.clear();
-    color.cacheIndex = 20;
-    update.pointer.PointerColor(&context, &color);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
-    context.updateError = 0;
-    cached.cacheIndex = 20;
-    update.pointer.PointerCached(&context, &cached);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
-    EXPECT_TRUE(g_events.empty());
-    EXPECT_TRUE(linesContain("3 pointer invalid pointer index:20\n"));
-}
-
-TEST_F(CacheFixture, SystemPointers) {
-    POINTER_SYSTEM_UPDATE system = {0};
-    update.pointer.PointerSystem(&context, &system);
-    system.type = 0x7F00;
-    update.pointer.PointerSystem(&context, &system);
-    system.type = 0x7F02;
-    update.pointer.PointerSystem(&context, &system);
-    POINTER_POSITION_UPDATE position = {5, 6};
-    update.pointer.PointerPosition(&context, &position);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"pointerSetNull", "pointerSetDefault"}));
-    EXPECT_TRUE(linesContain("3 pointer Unknown system pointer type (0x00007F02)\n"));
 }
 
 TEST_F(CacheFixture, HandlersServeTheCacheSetThatIsThereWhenTheyRun) {
