@@ -101,6 +101,9 @@ private:
         uint32_t number = 0;
         std::vector<rdpBitmap*> entries;  // number + 1 slots
     };
+    // The slot of an entry (the waiting-list index names the cell's last one), or null after
+    // logging the bad cell or index for `verb`.
+    rdpBitmap** slot(uint32_t cell, uint32_t index, const char* verb);
     // The source of a MemBlt or Mem3Blt; null (and the update failed for a bad index) when none.
     rdpBitmap* source(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex);
     void store(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex, const uint8_t* data, uint32_t width,

@@ -47,36 +47,33 @@ bool rdpBitmapCache::validIndex(uint32_t cell, uint32_t index) const {
     return index == kRDPBitmapCacheWaitingListIndex || index <= m_cells[cell].number;
 }
 
-rdpBitmap* rdpBitmapCache::get(uint32_t cell, uint32_t index) {
+rdpBitmap** rdpBitmapCache::slot(uint32_t cell, uint32_t index, const char* verb) {
     if (cell >= m_cells.size()) {
-        logMessage(kModule, this, 3, "get invalid bitmap cell id: %d\n", cell);
+        logMessage(kModule, this, 3, "%s invalid bitmap cell id: %d\n", verb, cell);
         return nullptr;
     }
     Cell& c = m_cells[cell];
     if (index == kRDPBitmapCacheWaitingListIndex)
         index = c.number;
     if (index > c.number) {
-        logMessage(kModule, this, 3, "get invalid bitmap index %d in cell id: %d\n", index, cell);
+        logMessage(kModule, this, 3, "%s invalid bitmap index %d in cell id: %d\n", verb, index, cell);
         return nullptr;
     }
-    return c.entries[index];
+    return &c.entries[index];
+}
+
+rdpBitmap* rdpBitmapCache::get(uint32_t cell, uint32_t index) {
+    rdpBitmap** entry = slot(cell, index, "get");
+    return entry ? *entry : nullptr;
 }
 
 bool rdpBitmapCache::put(uint32_t cell, uint32_t index, rdpBitmap* bitmap) {
-    if (cell >= m_cells.size()) {
-        logMessage(kModule, this, 3, "put invalid bitmap cell id: %d\n", cell);
+    rdpBitmap** entry = slot(cell, index, "put");
+    if (!entry) {
         delete bitmap;
         return false;
     }
-    Cell& c = m_cells[cell];
-    if (index == kRDPBitmapCacheWaitingListIndex)
-        index = c.number;
-    if (index > c.number) {
-        logMessage(kModule, this, 3, "put invalid bitmap index %d in cell id: %d\n", index, cell);
-        delete bitmap;
-        return false;
-    }
-    c.entries[index] = bitmap;
+    *entry = bitmap;
     return true;
 }
 
@@ -91,12 +88,12 @@ rdpBitmap* rdpBitmapCache::source(rdpContext* context, uint32_t cacheId, uint32_
         }
         return offscreen->get(cacheIndex);
     }
-    if (!validIndex(cacheId, cacheIndex)) {
-        get(cacheId, cacheIndex);  // its log line
+    rdpBitmap** entry = slot(cacheId, cacheIndex, "get");
+    if (!entry) {
         cache_fail(context);
         return nullptr;
     }
-    return get(cacheId, cacheIndex);
+    return *entry;
 }
 
 void rdpBitmapCache::onMemBlt(rdpContext* context, const MEMBLT_ORDER* order) {
