@@ -92,11 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     graphics.bitmapNew = [](rdpContext*) -> rdpBitmap* { return new FuzzBitmap; };
     graphics.glyphNew = [](rdpContext*) -> rdpGlyph* { return new FuzzGlyph; };
     caches_init(&cache, &settings, &context);
-    brush_cache_register_callbacks(&context);
-    glyph_cache_register_callbacks(&context);
-    bitmap_cache_register_callbacks(&context);
-    offscreen_cache_register_callbacks(&context);
-    palette_cache_register_callbacks(&context);
+    caches_register_callbacks(&context);
     const uint32_t depth = settings.colorDepth;
     cache.bitmap->MemBlt.append([](rdpContext*, const MEMBLT_ORDER* o) { touch(o->bitmap->data, o->bitmap->length); });
     cache.bitmap->Mem3Blt.append([depth](rdpContext*, const MEM3BLT_ORDER* o) {

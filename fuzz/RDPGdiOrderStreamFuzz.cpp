@@ -29,11 +29,7 @@ void bindCaches(rdpContext* context) {
         cache->bitmap->Mem3Blt.append([](rdpContext* c, const MEM3BLT_ORDER* o) { gdi_on_mem3_blt(c, o); });
     }
     if (context->update->primary.MemBlt.empty()) {
-        brush_cache_register_callbacks(context);
-        glyph_cache_register_callbacks(context);
-        bitmap_cache_register_callbacks(context);
-        offscreen_cache_register_callbacks(context);
-        palette_cache_register_callbacks(context);
+        caches_register_callbacks(context);
     }
 }
 

@@ -418,6 +418,14 @@ void offscreen_cache_register_callbacks(rdpContext* context) {
     a.SwitchSurface.append(bind(&rdpCache::offscreen, &rdpOffscreenCache::onSwitchSurface));
 }
 
+void caches_register_callbacks(rdpContext* context) {
+    brush_cache_register_callbacks(context);
+    glyph_cache_register_callbacks(context);
+    bitmap_cache_register_callbacks(context);
+    offscreen_cache_register_callbacks(context);
+    palette_cache_register_callbacks(context);
+}
+
 void palette_cache_register_callbacks(rdpContext* context) {
     context->update->secondary.CacheColorTable.append(bind(&rdpCache::palette, &rdpPaletteCache::onCacheColorTable));
 }

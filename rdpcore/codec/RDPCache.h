@@ -317,3 +317,5 @@ void glyph_cache_register_callbacks(rdpContext* context);
 void bitmap_cache_register_callbacks(rdpContext* context);
 void offscreen_cache_register_callbacks(rdpContext* context);
 void palette_cache_register_callbacks(rdpContext* context);
+// All five, for a cache set without a renderer in front of its lists.
+void caches_register_callbacks(rdpContext* context);

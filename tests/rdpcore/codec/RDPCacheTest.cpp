@@ -93,11 +93,7 @@ protected:
                                std::to_string(h) + " text " + std::to_string(text));
         };
         caches_init(&cache, &settings, &context);
-        brush_cache_register_callbacks(&context);
-        glyph_cache_register_callbacks(&context);
-        bitmap_cache_register_callbacks(&context);
-        offscreen_cache_register_callbacks(&context);
-        palette_cache_register_callbacks(&context);
+        caches_register_callbacks(&context);
         cache.bitmap->MemBlt.append([this](rdpContext*, const MEMBLT_ORDER* o) { memBlts.push_back(*o); });
         cache.bitmap->Mem3Blt.append([this](rdpContext*, const MEM3BLT_ORDER* o) { mem3Blts.push_back(*o); });
         cache.brush->PatBlt.append([this](rdpContext*, const PATBLT_ORDER* o) {
