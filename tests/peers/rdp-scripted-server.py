@@ -88,7 +88,7 @@ class Log:
     def __init__(self, path):
         self.file = open(path, "a", encoding="utf-8")
 
-    def line(self, name, **fields):
+    def line(self, name, /, **fields):
         parts = [name] + ["%s=%s" % (k.replace("_", "-"), escape(v)) for k, v in fields.items()]
         self.file.write(" ".join(parts) + "\n")
         self.file.flush()

@@ -84,6 +84,7 @@ TEST(RDPSessionDynVCScripted, DisplayControlOpensTakesFragmentedCapsFollowsTheVi
     EXPECT_EQ(disp->maxMonitorAreaFactorB(), 0x2000u);
     rdp->setViewSize(1001, 700);
     ASSERT_TRUE(server.waitForLine("disp-layout", 20)) << logOf(server);
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("sent dvc-data")[0], "pdus"), "3");
     const std::string layout = server.lines("disp-layout")[0];
     EXPECT_EQ(RDPScriptedServer::field(layout, "monitors"), "1");
     EXPECT_EQ(RDPScriptedServer::field(layout, "width"), "1000");  // made even
