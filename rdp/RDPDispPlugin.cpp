@@ -21,9 +21,8 @@ constexpr uint32_t kHeaderSize = 8;
 
 // ---- RDPDispChannelCallback
 
-RDPDispChannelCallback::RDPDispChannelCallback(RDPDispPlugin* plugin, VLWTSVirtualChannelManager* manager,
-                                               VLWTSVirtualChannel* channel)
-    : m_plugin(plugin), m_manager(manager), m_channel(channel) {}
+RDPDispChannelCallback::RDPDispChannelCallback(RDPDispPlugin* plugin, VLWTSVirtualChannel* channel)
+    : m_plugin(plugin), m_channel(channel) {}
 
 RDPDispChannelCallback::~RDPDispChannelCallback() { logMessage(kModule, this, 3, "~RDPDispChannelCallback"); }
 
@@ -40,14 +39,13 @@ int32_t RDPDispChannelCallback::OnClose() {
 
 // ---- RDPDispListenerCallback
 
-RDPDispListenerCallback::RDPDispListenerCallback(RDPDispPlugin* plugin, VLWTSVirtualChannelManager* manager)
-    : m_plugin(plugin), m_manager(manager) {}
+RDPDispListenerCallback::RDPDispListenerCallback(RDPDispPlugin* plugin) : m_plugin(plugin) {}
 
 RDPDispListenerCallback::~RDPDispListenerCallback() { logMessage(kModule, this, 3, "~RDPDispListenerCallback"); }
 
 int32_t RDPDispListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* channel, const uint8_t*, bool*,
                                                         KSmartPtr<VLWTSVirtualChannelCallback>* callback) {
-    KSmartPtr<RDPDispChannelCallback> made = kNew<RDPDispChannelCallback>(m_plugin, m_manager, channel);
+    KSmartPtr<RDPDispChannelCallback> made = kNew<RDPDispChannelCallback>(m_plugin, channel);
     m_plugin->setChannelCallback(made.get());
     if (callback)
         *callback = made.get();
@@ -71,7 +69,7 @@ KSmartPtr<KString> RDPDispPlugin::pluginName() { return KString::stringWithUTF8S
 int32_t RDPDispPlugin::Initialize(VLWTSVirtualChannelManager* manager) {
     if (!manager)
         return kDynVCInternalError;
-    m_listenerCallback = kNew<RDPDispListenerCallback>(this, manager);
+    m_listenerCallback = kNew<RDPDispListenerCallback>(this);
     return manager->CreateListener(kChannelName, 0, m_listenerCallback.get(), &m_listener);
 }
 

@@ -38,7 +38,7 @@ K_CLASS_STATICS(RDPDispChannelCallback);
 class RDPDispChannelCallback
     : public KInheritsImplements1<KObject, VLWTSVirtualChannelCallback, RDPDispChannelCallback_statics::typeNameVal> {
 public:
-    RDPDispChannelCallback(RDPDispPlugin* plugin, VLWTSVirtualChannelManager* manager, VLWTSVirtualChannel* channel);
+    RDPDispChannelCallback(RDPDispPlugin* plugin, VLWTSVirtualChannel* channel);
     ~RDPDispChannelCallback() override;
     RDPDispChannelCallback(const RDPDispChannelCallback&) = delete;
     RDPDispChannelCallback& operator=(const RDPDispChannelCallback&) = delete;
@@ -49,9 +49,8 @@ public:
     VLWTSVirtualChannel* channel() const { return m_channel; }
 
 private:
-    RDPDispPlugin* m_plugin;                // not retained: the plugin owns its callbacks
-    VLWTSVirtualChannelManager* m_manager;  // not retained
-    VLWTSVirtualChannel* m_channel;         // not retained: valid until OnClose
+    RDPDispPlugin* m_plugin;         // not retained: the plugin owns its callbacks
+    VLWTSVirtualChannel* m_channel;  // not retained: valid until OnClose
 };
 
 K_CLASS_STATICS(RDPDispListenerCallback);
@@ -59,7 +58,7 @@ K_CLASS_STATICS(RDPDispListenerCallback);
 class RDPDispListenerCallback
     : public KInheritsImplements1<KObject, VLWTSListenerCallback, RDPDispListenerCallback_statics::typeNameVal> {
 public:
-    RDPDispListenerCallback(RDPDispPlugin* plugin, VLWTSVirtualChannelManager* manager);
+    explicit RDPDispListenerCallback(RDPDispPlugin* plugin);
     ~RDPDispListenerCallback() override;
     RDPDispListenerCallback(const RDPDispListenerCallback&) = delete;
     RDPDispListenerCallback& operator=(const RDPDispListenerCallback&) = delete;
@@ -68,8 +67,7 @@ public:
                                    KSmartPtr<VLWTSVirtualChannelCallback>* callback) override;
 
 private:
-    RDPDispPlugin* m_plugin;                // not retained
-    VLWTSVirtualChannelManager* m_manager;  // not retained
+    RDPDispPlugin* m_plugin;  // not retained
 };
 
 K_CLASS_STATICS(RDPDispPlugin);

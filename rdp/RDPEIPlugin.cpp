@@ -22,9 +22,8 @@ constexpr int32_t kContactRectHalfSize = 2;
 
 // ---- RDPEIChannelCallback
 
-RDPEIChannelCallback::RDPEIChannelCallback(RDPEIPlugin* plugin, VLWTSVirtualChannelManager* manager,
-                                           VLWTSVirtualChannel* channel)
-    : m_plugin(plugin), m_manager(manager), m_channel(channel) {}
+RDPEIChannelCallback::RDPEIChannelCallback(RDPEIPlugin* plugin, VLWTSVirtualChannel* channel)
+    : m_plugin(plugin), m_channel(channel) {}
 
 int32_t RDPEIChannelCallback::OnDataReceived(uint32_t size, const uint8_t* data) {
     return m_plugin ? m_plugin->receivePDU(data, size) : 0;
@@ -39,12 +38,11 @@ int32_t RDPEIChannelCallback::OnClose() {
 
 // ---- RDPEIListenerCallback
 
-RDPEIListenerCallback::RDPEIListenerCallback(RDPEIPlugin* plugin, VLWTSVirtualChannelManager* manager)
-    : m_plugin(plugin), m_manager(manager) {}
+RDPEIListenerCallback::RDPEIListenerCallback(RDPEIPlugin* plugin) : m_plugin(plugin) {}
 
 int32_t RDPEIListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* channel, const uint8_t*, bool*,
                                                       KSmartPtr<VLWTSVirtualChannelCallback>* callback) {
-    KSmartPtr<RDPEIChannelCallback> made = kNew<RDPEIChannelCallback>(m_plugin, m_manager, channel);
+    KSmartPtr<RDPEIChannelCallback> made = kNew<RDPEIChannelCallback>(m_plugin, channel);
     m_plugin->setChannelCallback(made.get());
     if (callback)
         *callback = made.get();
@@ -114,7 +112,7 @@ int32_t RDPEIPlugin::Initialize(VLWTSVirtualChannelManager* manager) {
     if (!manager)
         return kDynVCInternalError;
     KLocker<KRecursiveMutex> lock(m_mutex);
-    m_listenerCallback = kNew<RDPEIListenerCallback>(this, manager);
+    m_listenerCallback = kNew<RDPEIListenerCallback>(this);
     const int32_t result = manager->CreateListener(kChannelName, 0, m_listenerCallback.get(), &m_listener);
     if (!m_thread) {
         m_thread = KThread::threadWithSelector(kBind(this, &RDPEIPlugin::frameLoop).get(), "RDPEIPlugin", true);

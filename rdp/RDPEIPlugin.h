@@ -71,7 +71,7 @@ K_CLASS_STATICS(RDPEIChannelCallback);
 class RDPEIChannelCallback
     : public KInheritsImplements1<KObject, VLWTSVirtualChannelCallback, RDPEIChannelCallback_statics::typeNameVal> {
 public:
-    RDPEIChannelCallback(RDPEIPlugin* plugin, VLWTSVirtualChannelManager* manager, VLWTSVirtualChannel* channel);
+    RDPEIChannelCallback(RDPEIPlugin* plugin, VLWTSVirtualChannel* channel);
     RDPEIChannelCallback(const RDPEIChannelCallback&) = delete;
     RDPEIChannelCallback& operator=(const RDPEIChannelCallback&) = delete;
 
@@ -81,9 +81,8 @@ public:
     VLWTSVirtualChannel* channel() const { return m_channel; }
 
 private:
-    RDPEIPlugin* m_plugin;                  // not retained
-    VLWTSVirtualChannelManager* m_manager;  // not retained
-    VLWTSVirtualChannel* m_channel;         // not retained: valid until OnClose
+    RDPEIPlugin* m_plugin;           // not retained
+    VLWTSVirtualChannel* m_channel;  // not retained: valid until OnClose
 };
 
 K_CLASS_STATICS(RDPEIListenerCallback);
@@ -91,7 +90,7 @@ K_CLASS_STATICS(RDPEIListenerCallback);
 class RDPEIListenerCallback
     : public KInheritsImplements1<KObject, VLWTSListenerCallback, RDPEIListenerCallback_statics::typeNameVal> {
 public:
-    RDPEIListenerCallback(RDPEIPlugin* plugin, VLWTSVirtualChannelManager* manager);
+    explicit RDPEIListenerCallback(RDPEIPlugin* plugin);
     RDPEIListenerCallback(const RDPEIListenerCallback&) = delete;
     RDPEIListenerCallback& operator=(const RDPEIListenerCallback&) = delete;
 
@@ -99,8 +98,7 @@ public:
                                    KSmartPtr<VLWTSVirtualChannelCallback>* callback) override;
 
 private:
-    RDPEIPlugin* m_plugin;                  // not retained
-    VLWTSVirtualChannelManager* m_manager;  // not retained
+    RDPEIPlugin* m_plugin;  // not retained
 };
 
 K_CLASS_STATICS(RDPEIClientContext);
