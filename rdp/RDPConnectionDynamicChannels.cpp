@@ -14,6 +14,9 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     logMessage(kModule, this, 3, "preconnect2");
     m_dynamicPlugins = kNew<KMutableArray>();
     m_dispPlugin = kNew<RDPDispPlugin>();
+    // This attempt's channel is ready only once its server sent the capabilities; until then a
+    // resize stays pending instead of going to a plugin without a channel.
+    m_displayControlReady = false;
     // The server's capabilities arrive on this thread without the connection's mutex held.
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
     m_dynamicPlugins->addObject(m_dispPlugin.get());
