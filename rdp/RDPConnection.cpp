@@ -696,6 +696,7 @@ void RDPConnection::threadMain() {
 }
 
 void RDPConnection::releaseSession() {
+    endPaintLock();
     if (m_instance) {
         rdpUpdate* update = m_instance->update();
         update->BeginPaint.clear();

@@ -237,6 +237,7 @@ protected:
     // The paint, resize and frame-marker callbacks of the core (connection thread).
     void onBeginPaint();
     void onEndPaint();
+    void endPaintLock();
     void onDesktopResize(int64_t width, int64_t height);
     void onFrameMarker(uint32_t action);
     // The pointer updates of the server (connection thread).
@@ -343,6 +344,8 @@ private:
     KSmartPtr<VLPLayer> m_videoLayer;
     KSmartPtr<RDPFrameSource> m_frameSource;
     KSmartPtr<KBitmapRDPGDI> m_frameBitmap;
+    // The frame buffer whose mutex the paint in progress holds (see onBeginPaint).
+    KSmartPtr<RFBFramebuffer> m_paintLock;
     rdp_color_conv* m_colorConversion;
     // The caches of the attempt (made in pre-connect, the context's cache set).
     rdpCache* m_cache;

@@ -35,8 +35,10 @@ private:
 }  // namespace
 
 uint32_t RDPConnection::gdiFormatFlags(uint32_t colorDepth, int32_t preferredFormat) {
+    // Up to 16 bits the frame buffer is 5-6-5 with red high, at 8 bits too: the renderer shows
+    // no 5-6-5 format with blue high.
     if (colorDepth < 17)
-        return colorDepth == 8 ? 11 : 9;
+        return 9;
     return preferredFormat == KBitmapFormatRGBA32 ? 35 : 33;
 }
 
@@ -201,30 +203,49 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
 
 // ---- Paints.
 
+// The GDI draws between begin and end of paint, on this thread, while the renderer uploads the
+// frame buffer under the frame buffer's mutex on the main thread: a paint holds that mutex from
+// its beginning to its end. The frame source, the frame buffer and its layer change only on this
+// thread, so the paint reads them without the connection mutex, and takes the connection mutex
+// only after letting the frame buffer's go: everywhere else the connection mutex comes first.
 void RDPConnection::onBeginPaint() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if ((uint32_t(m_options) & kOptionProxyMode) || !m_frameSource)
+    if ((uint32_t(m_options) & kOptionProxyMode) || !m_frameSource || !m_frameBuffer)
         return;
+    if (!m_paintLock) {
+        m_paintLock = m_frameBuffer;
+        m_paintLock->mutex().lock();
+    }
     m_frameSource->resetInvalid();
 }
 
+void RDPConnection::endPaintLock() {
+    if (KSmartPtr<RFBFramebuffer> locked = m_paintLock) {
+        m_paintLock = nullptr;
+        locked->mutex().unlock();
+    }
+}
+
 void RDPConnection::onEndPaint() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_paintCount++;
-    if (uint32_t(m_options) & kOptionProxyMode)
-        return;
+    const bool proxyMode = (uint32_t(m_options) & kOptionProxyMode) != 0;
     KIntRect dirty{0, 0, 0, 0};
-    if (m_frameSource && m_frameBuffer && m_frameBufferLayer) {
+    bool unchanged = false;
+    if (!proxyMode && m_frameSource && m_frameBuffer && m_frameBufferLayer) {
         std::vector<KIntRect> rects;
         m_frameSource->invalidRects(&rects);
-        if (rects.empty())
-            return;
-        KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
-        KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
-        for (const KIntRect& rect : rects)
-            m_frameBuffer->addDirtyRect(rect);
-        dirty = m_frameBuffer->dirtyRect();
+        unchanged = rects.empty();
+        if (!unchanged) {
+            KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+            KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
+            for (const KIntRect& rect : rects)
+                m_frameBuffer->addDirtyRect(rect);
+            dirty = m_frameBuffer->dirtyRect();
+        }
     }
+    endPaintLock();
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_paintCount++;
+    if (proxyMode || unchanged)
+        return;
     if (m_firstFrameDone)
         return;
     if (!m_reconnecting && m_frameBuffer && progressObservers.count() > 0) {
@@ -250,7 +271,7 @@ void RDPConnection::onEndPaint() {
 }
 
 void RDPConnection::onFrameMarker(uint32_t) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
+    // Inside a paint: the frame source is this thread's (see onBeginPaint).
     if (m_frameSource)
         m_frameSource->frameMarker();
 }

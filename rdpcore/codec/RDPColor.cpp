@@ -417,9 +417,10 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
             break;
         }
         case 3:
-            d[0] = s[0];
+            // Bytes B, G, R; a frame buffer with red and blue exchanged takes them reversed.
+            d[0] = invert ? s[2] : s[0];
             d[1] = s[1];
-            d[2] = s[2];
+            d[2] = invert ? s[0] : s[2];
             d[3] = 0xFF;
             break;
         default: {

@@ -181,13 +181,6 @@ protected:
 
 TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     const int depth = GetParam();
-#ifdef __SANITIZE_THREAD__
-    // The GDI draws into the frame buffer on the session thread while the renderer uploads it on
-    // the main thread without a common lock; until the session takes the frame buffer's lock in
-    // one order with its own, the thread checker stops the program at the first paint.
-    GTEST_SKIP() << "the RDP session on screen is not run under the thread checker (the GDI's frame buffer is not yet "
-                    "drawn under the frame buffer's lock)";
-#endif
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
     for (const char* tool : {"/usr/bin/xsetroot", "/usr/bin/xdotool", "/usr/bin/display"})

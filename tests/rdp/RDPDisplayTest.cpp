@@ -329,7 +329,8 @@ TEST(RDPDisplay, PointerUpdatesReplaceTheCursorUnderTheLock) {
 }
 
 TEST(RDPDisplay, PreConnectSettings) {
-    EXPECT_EQ(RDPConnection::gdiFormatFlags(8, KBitmapFormatBGRA32), 11u);
+    // At 8 bits too the frame buffer is RGB565, which the frame buffer can show (not BGR565).
+    EXPECT_EQ(RDPConnection::gdiFormatFlags(8, KBitmapFormatBGRA32), 9u);
     EXPECT_EQ(RDPConnection::gdiFormatFlags(16, KBitmapFormatBGRA32), 9u);
     EXPECT_EQ(RDPConnection::gdiFormatFlags(15, KBitmapFormatRGBA32), 9u);
     EXPECT_EQ(RDPConnection::gdiFormatFlags(24, KBitmapFormatBGRA32), 33u);

@@ -170,6 +170,7 @@ TEST(RDPColorTest, ImageConvertTable) {
         {"16 to 24", {0x00, 0xF8}, 16, 24, plain.get(), {0x00, 0x00, 0xFF}},
         {"16 to 32 inverted", {0x00, 0xF8}, 16, 32, inv.get(), {0xFF, 0x00, 0x00, 0x00}},
         {"24 to 32", {1, 2, 3}, 24, 32, plain.get(), {1, 2, 3, 0xFF}},
+        {"24 to 32 inverted", {1, 2, 3}, 24, 32, inv.get(), {3, 2, 1, 0xFF}},
         {"32 to 16", {0x00, 0x00, 0xF8, 0}, 32, 16, plain.get(), {0x00, 0xF8}},
         {"32 to 24 inverted", {1, 2, 3, 4}, 32, 24, inv.get(), {3, 2, 1}},
         {"32 to 32 with alpha", {1, 2, 3, 4}, 32, 32, alpha.get(), {1, 2, 3, 0xFF}},
