@@ -152,31 +152,56 @@ bool readMatchLength(ZGFX_CONTEXT* c, uint32_t* length) {
     return true;
 }
 
-bool decodeBits(ZGFX_CONTEXT* c) {
-    while (c->bitsRemaining > 0) {
-        uint32_t prefix = 0;
-        uint8_t prefixLength = 0;
-        const ZGFXToken* token = nullptr;
-        while (!token) {
-            uint32_t bit = 0;
-            if (!readBits(c, 1, &bit))
-                return false;
-            prefix = (prefix << 1) | bit;
-            ++prefixLength;
-            for (const ZGFXToken& t : kTokens) {
-                if (t.prefixLength == prefixLength && t.prefixCode == prefix) {
-                    token = &t;
+// The token of every 9-bit prefix, found once: a prefix-free code means the first entry whose
+// code starts the nine bits is the one bit-by-bit matching finds.
+struct TokenLookup {
+    int8_t index[1 << kMaxPrefixLength];
+    TokenLookup() : index() {
+        for (int bits = 0; bits < (1 << kMaxPrefixLength); ++bits) {
+            index[bits] = -1;
+            for (size_t i = 0; i < sizeof(kTokens) / sizeof(kTokens[0]); ++i) {
+                const ZGFXToken& t = kTokens[i];
+                if ((bits >> (kMaxPrefixLength - t.prefixLength)) == t.prefixCode) {
+                    index[bits] = static_cast<int8_t>(i);
                     break;
                 }
             }
-            if (!token && prefixLength == kMaxPrefixLength) {
-                // No code starts so: its bits are dropped and a new token starts after them.
-                prefix = 0;
-                prefixLength = 0;
-                if (c->bitsRemaining == 0)
-                    return true;
-            }
         }
+    }
+};
+
+// The next `n` (at most 32) bits without taking them; bits past the segment read as 0.
+uint32_t peekBits(ZGFX_CONTEXT* c, uint32_t n) {
+    while (c->cBitsCurrent < n) {
+        c->accumulator <<= 8;
+        if (c->inputCurrent < c->inputEnd)
+            c->accumulator |= *c->inputCurrent++;
+        c->cBitsCurrent += 8;
+    }
+    return static_cast<uint32_t>((c->accumulator >> (c->cBitsCurrent - n)) & ((uint64_t(1) << n) - 1));
+}
+
+void dropBits(ZGFX_CONTEXT* c, uint32_t n) {
+    c->cBitsCurrent -= n;
+    c->bitsRemaining -= n;
+    c->accumulator &= (uint64_t(1) << c->cBitsCurrent) - 1;
+}
+
+bool decodeBits(ZGFX_CONTEXT* c) {
+    static const TokenLookup lookup;
+    while (c->bitsRemaining > 0) {
+        const int index = lookup.index[peekBits(c, kMaxPrefixLength)];
+        if (index < 0) {
+            // No code starts so: its bits are dropped and a new token starts after them.
+            if (c->bitsRemaining < kMaxPrefixLength)
+                return false;
+            dropBits(c, kMaxPrefixLength);
+            continue;
+        }
+        const ZGFXToken* token = &kTokens[index];
+        if (token->prefixLength > c->bitsRemaining)
+            return false;
+        dropBits(c, token->prefixLength);
         uint32_t value = 0;
         if (!readBits(c, token->valueBits, &value))
             return false;
@@ -191,19 +216,21 @@ bool decodeBits(ZGFX_CONTEXT* c) {
             uint32_t count = 0;
             if (!readBits(c, 15, &count))
                 return false;
-            const uint32_t skip = c->cBitsCurrent;
-            c->bitsRemaining -= skip;
-            c->cBitsCurrent = 0;
-            c->accumulator = 0;
-            const size_t available = static_cast<size_t>(c->inputEnd - c->inputCurrent);
-            if (uint64_t(count) * 8 > c->bitsRemaining || count > available ||
+            // The bits taken so far, rounded up to a byte, give where the bytes start: the
+            // reader may hold bytes beyond that already.
+            const uint64_t consumed = c->bitsTotal - c->bitsRemaining;
+            const uint64_t start = (consumed + 7) / 8;
+            if (start * 8 > c->bitsTotal || uint64_t(count) * 8 > c->bitsTotal - start * 8 ||
                 count > ZGFX_SEGMENT_MAX_OUTPUT - c->outputCount)
                 return false;
-            std::memcpy(c->outputBuffer + c->outputCount, c->inputCurrent, count);
-            historyWrite(c, c->inputCurrent, count);
+            const uint8_t* bytes = c->inputStart + start;
+            std::memcpy(c->outputBuffer + c->outputCount, bytes, count);
+            historyWrite(c, bytes, count);
             c->outputCount += count;
-            c->inputCurrent += count;
-            c->bitsRemaining -= uint64_t(count) * 8;
+            c->inputCurrent = bytes + count;
+            c->bitsRemaining = c->bitsTotal - (start + count) * 8;
+            c->cBitsCurrent = 0;
+            c->accumulator = 0;
             continue;
         }
         uint32_t length = 0;
@@ -234,9 +261,11 @@ bool decompressSegment(ZGFX_CONTEXT* c, const uint8_t* segment, size_t size) {
     const uint8_t unused = data[dataSize - 1];
     if (unused > 7 || (dataSize == 1 && unused != 0))
         return false;
+    c->inputStart = data;
     c->inputCurrent = data;
     c->inputEnd = data + dataSize - 1;
-    c->bitsRemaining = uint64_t(dataSize - 1) * 8 - unused;
+    c->bitsTotal = uint64_t(dataSize - 1) * 8 - unused;
+    c->bitsRemaining = c->bitsTotal;
     c->accumulator = 0;
     c->cBitsCurrent = 0;
     return decodeBits(c);

@@ -3,6 +3,7 @@
 // (uncompressed and palette runs), put together with the header the caller chooses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>

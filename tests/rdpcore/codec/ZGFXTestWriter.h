@@ -3,6 +3,7 @@
 // test wants. It finds no matches by itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
