@@ -1,4 +1,6 @@
-// The graphics pipeline's lossless codecs at 1920 x 1080, beside memcpy of the same output:
+// The graphics pipeline's codecs at 1920 x 1080, beside memcpy of the same picture: RemoteFX
+// encoding in megapixels per second (the desktop and photo pictures, RLGR3, on the calling thread
+// and on the context's pool), and the lossless codecs:
 // ClearCodec in megapixels per second (the desktop picture as residual runs in one message, and
 // as bands of new bars, one message per 52 rows), and the bulk decompressor in megabytes of
 // output per second (the desktop and photo pictures' bytes, compressed by a small greedy
@@ -7,6 +9,8 @@
 #include "CodecBenchPictures.h"
 #include "RDPClearCodec.h"
 #include "RDPColor.h"
+#include "RDPRegistryKeys.h"
+#include "RDPRemoteFXEncoder.h"
 #include "RDPZGFX.h"
 #include "ZGFXTestWriter.h"
 
@@ -152,6 +156,37 @@ void BM_MemcpyZGFXOutput(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
 }
 
+void rfxEncode(benchmark::State& state, bool photo, bool threads) {
+    const std::vector<uint8_t> picture = codecbench::picture(photo, kWidth, kHeight);
+    registry_clear();
+    if (!threads)
+        registry_set_dword(HKEY_LOCAL_MACHINE, "Software\\Velmora\\RemoteFX", "UseThreads", 0);
+    RFX_CONTEXT* context = rfx_context_new(1);
+    registry_clear();
+    rfx_context_reset(context, kWidth, kHeight);
+    context->rlgrMode = RLGR3;
+    const RFX_RECT all{0, 0, kWidth, kHeight};
+    size_t bytes = 0;
+    for (auto _ : state) {
+        RFX_MESSAGE* m = rfx_encode_message(context, &all, 1, picture.data(), kWidth, kHeight, kWidth * 4);
+        if (!m) {
+            state.SkipWithError("encode failed");
+            break;
+        }
+        bytes = m->tilesDataSize;
+        rfx_release_message(context, m);
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tile_bytes"] = double(bytes);
+    rfx_context_free(context);
+}
+
+void BM_RemoteFXEncodeDesktop(benchmark::State& state) { rfxEncode(state, false, false); }
+void BM_RemoteFXEncodePhoto(benchmark::State& state) { rfxEncode(state, true, false); }
+void BM_RemoteFXEncodeDesktopThreadPool(benchmark::State& state) { rfxEncode(state, false, true); }
+void BM_RemoteFXEncodePhotoThreadPool(benchmark::State& state) { rfxEncode(state, true, true); }
+
 }  // namespace
 
 BENCHMARK(BM_MemcpyOutput)->Unit(benchmark::kMillisecond);
@@ -160,5 +195,10 @@ BENCHMARK(BM_ClearCodecBands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyZGFXOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZGFXDesktop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZGFXPhoto)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RemoteFXEncodeDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXEncodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXEncodeDesktopThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteFXEncodePhotoThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
