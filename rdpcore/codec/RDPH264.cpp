@@ -131,6 +131,7 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
     }
     c->yuvStrides[plane][0] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iStride[0]);
     c->yuvStrides[plane][1] = c->yuvStrides[plane][2] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iStride[1]);
+    c->yuvWidths[plane] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iWidth);
     c->yuvHeights[plane] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iHeight);
     if (state != dsErrorFree) {
         logMessage(kModule, nullptr, 3, "DecodeFrame2 state: 0x%02X", unsigned(state));
@@ -260,8 +261,8 @@ bool convert(H264_CONTEXT* c, bool yuv444, const RECTANGLE_16* rects, uint32_t n
         const RECTANGLE_16& r = rects[i];
         if (!inside(c, r, dstWidth, dstHeight))
             return false;
-        // A 4:2:0 rectangle whose bottom passes the decoded picture would read past it.
-        if (!yuv444 && r.bottom > c->yuvHeights[0])
+        // A 4:2:0 rectangle outside the decoded picture would read past it.
+        if (!yuv444 && (r.right > c->yuvWidths[0] || r.bottom > c->yuvHeights[0]))
             return false;
         const uint32_t cx = yuv444 ? r.left : r.left / 2u;
         const uint32_t cy = yuv444 ? r.top : r.top / 2u;
@@ -286,8 +287,11 @@ void free444(H264_CONTEXT* c) {
     }
 }
 
-bool ensure444(H264_CONTEXT* c, uint32_t dstHeight) {
-    const uint32_t stride = c->yuvStrides[0][0];
+bool ensure444(H264_CONTEXT* c, uint32_t set, uint32_t dstHeight) {
+    // The main picture's luma stride, or the auxiliary one's before any main picture; never
+    // narrower than the context, so that every rectangle inside it fits a row.
+    uint32_t stride = c->yuvStrides[0][0] ? c->yuvStrides[0][0] : c->yuvStrides[set][0];
+    stride = std::max(stride, c->width);
     const uint64_t size = uint64_t(stride) * (dstHeight + 16);
     if (stride == 0 || size > 0xFFFFFFFFu)
         return false;
@@ -317,7 +321,9 @@ bool combine(H264_CONTEXT* c, uint32_t set, const RECTANGLE_16* rects, uint32_t 
         box.right = std::max(box.right, rects[i].right);
         box.bottom = std::max(box.bottom, rects[i].bottom);
     }
-    if (!inside(c, box, dstWidth, dstHeight) || box.bottom > c->yuvHeights[set])
+    // The auxiliary layout reads up to 16 rows below the box's last macroblock row; the
+    // decoder's pictures carry more padding than that below their last row.
+    if (!inside(c, box, dstWidth, dstHeight) || box.right > c->yuvWidths[set] || box.bottom > c->yuvHeights[set])
         return false;
     uint8_t* const* planes = c->yuvPlanes[set];
     const uint32_t* strides = c->yuvStrides[set];
@@ -398,43 +404,42 @@ int avc444_decompress(H264_CONTEXT* context, uint8_t op, const RECTANGLE_16* rec
     uint32_t numMain = 0;
     const RECTANGLE_16* aux = nullptr;
     uint32_t numAux = 0;
-    int rc = 0;
-    bool mainPicture = false, auxPicture = false;
+    const uint8_t* mainData = nullptr;
+    uint32_t mainSize = 0;
+    const uint8_t* auxStream = nullptr;
+    uint32_t auxStreamSize = 0;
     switch (op) {
     case 0:
         if (!auxData || (numAuxRects > 0 && !auxRects))
             return H264_ERROR_ARGUMENT;
-        rc = context->backend->decompress(context, data, size, 0);
-        if (rc < 0)
-            return rc;
-        mainPicture = rc == 1;
-        rc = context->backend->decompress(context, auxData, auxSize, 1);
-        if (rc < 0)
-            return rc;
-        auxPicture = rc == 1;
-        mainRects = rects, numMain = numRects, aux = auxRects, numAux = numAuxRects;
+        mainData = data, mainSize = size, mainRects = rects, numMain = numRects;
+        auxStream = auxData, auxStreamSize = auxSize, aux = auxRects, numAux = numAuxRects;
         break;
     case 1:
-        rc = context->backend->decompress(context, data, size, 0);
-        if (rc < 0)
-            return rc;
-        mainPicture = rc == 1;
-        mainRects = rects, numMain = numRects;
+        mainData = data, mainSize = size, mainRects = rects, numMain = numRects;
         break;
     case 2:
-        rc = context->backend->decompress(context, data, size, 1);
-        if (rc < 0)
-            return rc;
-        auxPicture = rc == 1;
-        aux = rects, numAux = numRects;
+        auxStream = data, auxStreamSize = size, aux = rects, numAux = numRects;
         break;
     default:
         return -1;
     }
-    // A stream that gave no picture yet leaves the planes as they are: combining planes the
-    // decoder did not fill would draw garbage.
-    if ((numMain > 0 && mainPicture) || (numAux > 0 && auxPicture)) {
-        if (!ensure444(context, dstHeight)) {
+    // Each picture is combined as soon as it is decoded: the next decode may free the planes
+    // the decoder handed out. A stream that gave no picture yet leaves the 4:4:4 planes as they
+    // are (combining planes the decoder did not fill would draw garbage).
+    bool mainCombined = false, auxCombined = false;
+    for (uint32_t set = 0; set < 2; ++set) {
+        const uint8_t* stream = set == 0 ? mainData : auxStream;
+        if (!stream)
+            continue;
+        const int rc = context->backend->decompress(context, stream, set == 0 ? mainSize : auxStreamSize, set);
+        if (rc < 0)
+            return rc;
+        const RECTANGLE_16* list = set == 0 ? mainRects : aux;
+        const uint32_t count = set == 0 ? numMain : numAux;
+        if (rc == 0 || count == 0)
+            continue;
+        if (!ensure444(context, set, dstHeight)) {
             free444(context);
             return H264_ERROR_CONVERSION;
         }
@@ -443,21 +448,18 @@ int avc444_decompress(H264_CONTEXT* context, uint8_t op, const RECTANGLE_16* rec
             free444(context);
             return H264_ERROR_CONVERSION;
         }
-    }
-    if (numMain > 0 && mainPicture) {
-        if (!combine(context, 0, mainRects, numMain, dstWidth, dstHeight)) {
+        if (!combine(context, set, list, count, dstWidth, dstHeight)) {
             free444(context);
             return H264_ERROR_CONVERSION;
         }
+        (set == 0 ? mainCombined : auxCombined) = true;
+    }
+    // A rectangle that cannot be converted ends its list's conversion; the command still
+    // counts as drawn, its combined planes being right.
+    if (mainCombined)
         convert(context, true, mainRects, numMain, dst, dstStep, dstWidth, dstHeight);
-    }
-    if (numAux > 0 && auxPicture) {
-        if (!combine(context, 1, aux, numAux, dstWidth, dstHeight)) {
-            free444(context);
-            return H264_ERROR_CONVERSION;
-        }
+    if (auxCombined)
         convert(context, true, aux, numAux, dst, dstStep, dstWidth, dstHeight);
-    }
     return 1;
 }
 

@@ -36,7 +36,8 @@ struct H264_CONTEXT {
     uint32_t threadCount;
     uint32_t yuvStrides[2][3];  // set 0 main, set 1 auxiliary: Y, U, V
     uint8_t* yuvPlanes[2][3];   // the back end's, valid until its next call
-    uint32_t yuvHeights[2];     // rows of the decoded luma picture of each set
+    uint32_t yuvWidths[2];      // the decoded picture's size in each set
+    uint32_t yuvHeights[2];
     uint32_t yuv444Sizes[3];
     uint32_t yuv444Strides[3];
     uint8_t* yuv444Planes[3];
