@@ -13,7 +13,6 @@ namespace {
 
 using cleartest::Bytes;
 using cleartest::Picture;
-using cleartest::Subcodec;
 
 struct ContextFree {
     void operator()(CLEAR_CONTEXT* c) const { clear_context_free(c); }
