@@ -1,5 +1,6 @@
 #include "RDPZGFX.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -112,6 +113,22 @@ bool outputMatch(ZGFX_CONTEXT* c, uint32_t distance, uint32_t count) {
         std::memcpy(out, c->historyBuffer + from, count);
         c->outputCount += count;
         historyWrite(c, out, count);
+        return true;
+    }
+    if (from + count <= ZGFX_HISTORY_SIZE && c->historyIndex + count <= ZGFX_HISTORY_SIZE) {
+        // A repeat of the last `distance` bytes, built in the history by copies that double:
+        // everything from `from` up to what is written so far repeats with that period.
+        uint8_t* src = c->historyBuffer + from;
+        uint8_t* dst = c->historyBuffer + c->historyIndex;
+        uint32_t copied = 0;
+        while (copied < count) {
+            const uint32_t n = std::min(copied + distance, count - copied);
+            std::memcpy(dst + copied, src, n);
+            copied += n;
+        }
+        std::memcpy(out, dst, count);
+        c->outputCount += count;
+        c->historyIndex = (c->historyIndex + count) % ZGFX_HISTORY_SIZE;
         return true;
     }
     for (uint32_t i = 0; i < count; ++i) {
