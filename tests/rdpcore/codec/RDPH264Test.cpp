@@ -188,6 +188,49 @@ TEST(RDPH264Test, AVC444CombinesEachPictureIntoItsBoxOnly) {
               -1);
 }
 
+TEST(RDPH264Test, AVC444BothPicturesMatchTheOraclesCombination) {
+    if (!h264test::haveFFmpeg())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    Streams s;
+    ASSERT_TRUE(makeStreams(s, 2, true));
+    Context c = newContext();
+    ASSERT_NE(c, nullptr);
+    // Two rectangles: the combination covers their bounding box, the conversion each of them.
+    const RECTANGLE_16 rects[] = {{0, 0, 64, 32}, {96, 48, kW, kH}};
+    std::vector<uint8_t> surface(size_t(kW) * kH * 4, 0);
+    ASSERT_EQ(avc444_decompress(c.get(), 0, rects, 2, bytes(s.units[0]), uint32_t(s.units[0].size()), rects, 2,
+                                bytes(s.units[1]), uint32_t(s.units[1].size()), surface.data(), 0, kW * 4, kW, kH),
+              1);
+
+    // The same steps on ffmpeg's pictures: frame 0 as the main view, frame 1 as the auxiliary.
+    auto view = [&](int n, const uint8_t* planes[3]) {
+        const uint8_t* base = bytes(s.oracle) + size_t(n) * kW * kH * 3 / 2;
+        planes[0] = base, planes[1] = base + kW * kH, planes[2] = base + kW * kH + kW * kH / 4;
+    };
+    const uint8_t* mainPlanes[3];
+    const uint8_t* auxPlanes[3];
+    view(0, mainPlanes);
+    view(1, auxPlanes);
+    const uint32_t strides420[3] = {kW, kW / 2, kW / 2};
+    std::vector<uint8_t> full(size_t(kW) * (kH + 16) * 3, 0);
+    uint8_t* planes444[3] = {full.data(), full.data() + kW * (kH + 16), full.data() + 2 * kW * (kH + 16)};
+    const uint32_t strides444[3] = {kW, kW, kW};
+    const rdp_size size{kW, kH};
+    const rdp_pixel_ops* ops = pixel_ops_get();
+    ASSERT_EQ(ops->yuv420_combine_to_yuv444(mainPlanes, strides420, nullptr, nullptr, planes444, strides444, &size), 0);
+    ASSERT_EQ(ops->yuv420_combine_to_yuv444(nullptr, nullptr, auxPlanes, strides420, planes444, strides444, &size), 0);
+    std::vector<uint8_t> want(size_t(kW) * kH * 4, 0);
+    const uint8_t* src444[3] = {planes444[0], planes444[1], planes444[2]};
+    ASSERT_EQ(ops->yuv444_to_bgrx(src444, strides444, want.data(), kW * 4, &size), 0);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const size_t i = (size_t(y) * kW + x) * 4;
+            const bool drawn = (x < 64 && y < 32) || (x >= 96 && y >= 48);
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_EQ(surface[i + ch], drawn ? want[i + ch] : 0) << x << ", " << y;
+        }
+}
+
 TEST(RDPH264Test, EncoderStreamsDecodeCloseToTheirPicture) {
     Context enc(h264_context_new(true));
     ASSERT_NE(enc, nullptr);
