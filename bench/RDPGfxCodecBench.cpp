@@ -1,5 +1,6 @@
 // The graphics pipeline's codecs at 1920 x 1080, beside memcpy of the same picture: RemoteFX
-// encoding in megapixels per second (the desktop and photo pictures, RLGR3, on the calling thread
+// encoding and progressive decoding (every tile simple, the decoder's calling thread: it has no
+// pool of its own) in megapixels per second (the desktop and photo pictures, RLGR3, on the calling thread
 // and on the context's pool), and the lossless codecs:
 // ClearCodec in megapixels per second (the desktop picture as residual runs in one message, and
 // as bands of new bars, one message per 52 rows), and the bulk decompressor in megabytes of
@@ -7,8 +8,10 @@
 // matcher into full 65,535-byte segments of one multipart message).
 #include "ClearTestEncoder.h"
 #include "CodecBenchPictures.h"
+#include "ProgressiveTestEncoder.h"
 #include "RDPClearCodec.h"
 #include "RDPColor.h"
+#include "RDPProgressive.h"
 #include "RDPRegistryKeys.h"
 #include "RDPRemoteFXEncoder.h"
 #include "RDPZGFX.h"
@@ -182,6 +185,48 @@ void rfxEncode(benchmark::State& state, bool photo, bool threads) {
     rfx_context_free(context);
 }
 
+std::vector<uint8_t> progressiveMessage(bool photo) {
+    // The picture widened to whole tiles by repeating its last row.
+    const std::vector<uint8_t> px = codecbench::picture(photo, kWidth, kHeight);
+    const int rows = (kHeight + 63) / 64 * 64;
+    std::vector<uint8_t> padded(size_t(kWidth) * rows * 4);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&padded[size_t(y) * kWidth * 4], &px[size_t(std::min(y, kHeight - 1)) * kWidth * 4], kWidth * 4);
+    const progtest::Quant quant = {6, 6, 6, 6, 7, 7, 8, 8, 8, 9};
+    progtest::Region region;
+    region.rects = {{0, 0, kWidth, kHeight}};
+    region.quants = {quant};
+    for (int ty = 0; ty < rows / 64; ++ty)
+        for (int tx = 0; tx < kWidth / 64; ++tx) {
+            const auto parts =
+                progtest::encodeTile(&padded[(size_t(ty) * 64 * kWidth + size_t(tx) * 64) * 4], kWidth * 4, quant);
+            const progtest::Bytes tile = progtest::firstTile(uint16_t(tx), uint16_t(ty), 0xFF, parts);
+            region.tiles.insert(region.tiles.end(), tile.begin(), tile.end());
+        }
+    return progtest::regionBlock(region);
+}
+
+void progressive(benchmark::State& state, bool photo) {
+    const std::vector<uint8_t> message = progressiveMessage(photo);
+    PROGRESSIVE_CONTEXT* context = progressive_context_new(false);
+    progressive_create_surface_context(context, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        if (progressive_decompress(context, message.data(), uint32_t(message.size()), nullptr, FORMAT_XRGB32, 0, 0, 0,
+                                   0, 0, 0) != 1) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["message_bytes"] = double(message.size());
+    progressive_context_free(context);
+}
+
+void BM_ProgressiveDesktop(benchmark::State& state) { progressive(state, false); }
+void BM_ProgressivePhoto(benchmark::State& state) { progressive(state, true); }
+
 void BM_RemoteFXEncodeDesktop(benchmark::State& state) { rfxEncode(state, false, false); }
 void BM_RemoteFXEncodePhoto(benchmark::State& state) { rfxEncode(state, true, false); }
 void BM_RemoteFXEncodeDesktopThreadPool(benchmark::State& state) { rfxEncode(state, false, true); }
@@ -200,5 +245,8 @@ BENCHMARK(BM_RemoteFXEncodeDesktop)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_RemoteFXEncodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RemoteFXEncodeDesktopThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RemoteFXEncodePhotoThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_ProgressiveDesktop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressivePhoto)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
