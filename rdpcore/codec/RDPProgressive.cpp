@@ -1,0 +1,651 @@
+#include "RDPProgressive.h"
+
+#include "RDPColor.h"
+#include "RDPPrimitives.h"
+#include "RDPRemoteFX.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct Band {
+    size_t first;
+    size_t count;
+    int quant;  // index in RFX_COMPONENT_CODEC_QUANT
+};
+// HL1, LH1, HH1, HL2, LH2, HH2, HL3, LH3, HH3, LL3 with the reduce-extrapolate sizes.
+constexpr Band kBands[] = {{0, 1023, 7},   {1023, 1023, 8}, {2046, 961, 9}, {3007, 272, 4}, {3279, 272, 5},
+                           {3551, 256, 6}, {3807, 72, 1},   {3879, 72, 2},  {3951, 64, 3},  {4015, 81, 0}};
+constexpr size_t kLL3 = 4015;
+constexpr size_t kComponentOffsets[3] = {16, 8240, 16464};
+
+class Reader {
+public:
+    Reader(const uint8_t* d, size_t n) : d_(d), n_(n) {}
+    size_t remaining() const { return n_ - p_; }
+    size_t position() const { return p_; }
+    const uint8_t* current() const { return d_ + p_; }
+    void skip(size_t k) { p_ += k; }
+    uint8_t u8() { return d_[p_++]; }
+    uint16_t u16() {
+        const uint16_t v = uint16_t(d_[p_] | d_[p_ + 1] << 8);
+        p_ += 2;
+        return v;
+    }
+    uint32_t u32() {
+        const uint32_t v =
+            uint32_t(d_[p_]) | uint32_t(d_[p_ + 1]) << 8 | uint32_t(d_[p_ + 2]) << 16 | uint32_t(d_[p_ + 3]) << 24;
+        p_ += 4;
+        return v;
+    }
+
+private:
+    const uint8_t* d_;
+    size_t n_;
+    size_t p_ = 0;
+};
+
+// Most significant bit first; bits past the end read as 0 (the length checks catch them).
+class BitReader {
+public:
+    BitReader(const uint8_t* d, size_t n) : d_(d), n_(n) {}
+    uint32_t bit() {
+        const size_t byte = pos_ >> 3;
+        const uint32_t b = byte < n_ ? (d_[byte] >> (7 - (pos_ & 7))) & 1u : 0u;
+        ++pos_;
+        return b;
+    }
+    uint32_t bits(int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 1) | bit();
+        return v;
+    }
+    void align() { pos_ = (pos_ + 7) & ~size_t(7); }
+    size_t bitsLeft() const { return n_ * 8 > pos_ ? n_ * 8 - pos_ : 0; }
+    void skipBits(size_t n) { pos_ += n; }
+    size_t bytesUsed() const { return (pos_ + 7) / 8; }
+
+private:
+    const uint8_t* d_;
+    size_t n_;
+    size_t pos_ = 0;
+};
+
+struct SrlState {
+    int kp = 8;
+    uint32_t nz = 0;
+    bool unary = false;
+};
+
+int srlValue(BitReader& r, SrlState& s, int numBits) {
+    if (s.nz > 0) {
+        --s.nz;
+        return 0;
+    }
+    const int k = s.kp / 8;
+    if (!s.unary) {
+        if (r.bit() == 0) {
+            s.kp = std::min(s.kp + 4, 80);
+            s.nz = (1u << k) - 1;
+            return 0;
+        }
+        s.unary = true;
+        if (k > 0) {
+            s.nz = r.bits(k);
+            if (s.nz > 0) {
+                --s.nz;
+                return 0;
+            }
+        }
+    }
+    s.unary = false;
+    const uint32_t sign = r.bit();
+    s.kp = std::max(s.kp - 6, 0);
+    if (numBits == 1)
+        return sign ? -1 : 1;
+    int magnitude = 1;
+    const int max = (1 << numBits) - 1;
+    while (magnitude < max) {
+        if (r.bit())
+            break;
+        ++magnitude;
+    }
+    return sign ? -magnitude : magnitude;
+}
+
+// One dimension of the reduce-extrapolate inverse: nL low and nH high values into nL + nH.
+void idwt1d(const int16_t* l, const int16_t* h, int16_t* out, int nL, int nH, int lStep, int hStep, int outStep) {
+    auto L = [&](int i) { return int(l[i * lStep]); };
+    auto H = [&](int i) { return int(h[i * hStep]); };
+    auto O = [&](int i, int v) { out[i * outStep] = int16_t(v); };
+    int x0 = int16_t(L(0) - H(0));
+    for (int j = 0; j < nH - 1; ++j) {
+        const int x2 = int16_t(L(j + 1) - (H(j) + H(j + 1)) / 2);
+        O(2 * j, x0);
+        O(2 * j + 1, 2 * H(j) + (x0 + x2) / 2);
+        x0 = x2;
+    }
+    const int hl = H(nH - 1);
+    if (nL == nH + 2) {
+        const int x2 = int16_t(L(nH) - hl / 2);
+        O(2 * nH - 2, x0);
+        O(2 * nH - 1, 2 * hl + (x0 + x2) / 2);
+        O(2 * nH, x2);
+        O(2 * nH + 1, (x2 + L(nH + 1)) / 2);
+    } else if (nL == nH + 1) {
+        const int x2 = int16_t(L(nH) - hl);
+        O(2 * nH - 2, x0);
+        O(2 * nH - 1, 2 * hl + (x0 + x2) / 2);
+        O(2 * nH, x2);
+    } else {
+        O(2 * nH - 2, x0);
+        O(2 * nH - 1, x0 + 2 * hl);
+    }
+}
+
+void idwtLevel(int16_t* block, int16_t* scratch, int nL, int nH) {
+    const int n = nL + nH;
+    const int16_t* hl = block;         // nH columns x nL rows
+    const int16_t* lh = hl + nH * nL;  // nL columns x nH rows
+    const int16_t* hh = lh + nL * nH;  // nH x nH
+    const int16_t* ll = hh + nH * nH;  // nL x nL
+    int16_t* low = scratch;            // nL rows of n
+    int16_t* high = scratch + nL * n;  // nH rows of n
+    for (int r = 0; r < nL; ++r)
+        idwt1d(ll + r * nL, hl + r * nH, low + r * n, nL, nH, 1, 1, 1);
+    for (int r = 0; r < nH; ++r)
+        idwt1d(lh + r * nL, hh + r * nH, high + r * n, nL, nH, 1, 1, 1);
+    for (int c = 0; c < n; ++c)
+        idwt1d(low + c, high + c, block + c, nL, nH, n, n, n);
+}
+
+int16_t* component(uint8_t* base, int c) { return reinterpret_cast<int16_t*>(base + kComponentOffsets[c]); }
+
+const RFX_COMPONENT_CODEC_QUANT& progQuantOf(const RFX_PROGRESSIVE_CODEC_QUANT& q, int c) {
+    return c == 0 ? q.yQuantValues : c == 1 ? q.cbQuantValues : q.crQuantValues;
+}
+
+void toPixels(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* tile, uint8_t* work) {
+    const int16_t* const planes[3] = {component(work, 0), component(work, 1), component(work, 2)};
+    const rdp_size size{64, 64};
+    const rdp_pixel_ops* ops = pixel_ops_get();
+    if (ctx->rgbOrder)
+        ops->ycbcr_to_rgbx(planes, 128, tile->data, 256, &size);
+    else
+        ops->ycbcr_to_bgrx(planes, 128, tile->data, 256, &size);
+}
+
+// The quantisation and progressive sets of a tile block; false when an index is out of range.
+bool tileSets(PROGRESSIVE_CONTEXT* ctx, const RFX_PROGRESSIVE_TILE* t, const RFX_COMPONENT_CODEC_QUANT* q[3],
+              const RFX_PROGRESSIVE_CODEC_QUANT** prog) {
+    if (t->quantIdxY >= ctx->numQuant || t->quantIdxCb >= ctx->numQuant || t->quantIdxCr >= ctx->numQuant)
+        return false;
+    if (t->quality == 0xFF) {
+        *prog = &ctx->quantProgValFull;
+    } else {
+        if (t->quality >= ctx->numProgQuant)
+            return false;
+        *prog = &ctx->quantProgVals[t->quality];
+    }
+    q[0] = &ctx->quantVals[t->quantIdxY];
+    q[1] = &ctx->quantVals[t->quantIdxCb];
+    q[2] = &ctx->quantVals[t->quantIdxCr];
+    return true;
+}
+
+bool allocateTile(RFX_PROGRESSIVE_TILE* t) {
+    if (!t->data)
+        t->data = static_cast<uint8_t*>(std::aligned_alloc(16, 16384));
+    if (!t->current)
+        t->current = static_cast<uint8_t*>(std::aligned_alloc(16, RFX_COMPONENTS_BUFFER_BYTES));
+    if (!t->sign)
+        t->sign = static_cast<uint8_t*>(std::aligned_alloc(16, RFX_COMPONENTS_BUFFER_BYTES));
+    if (!t->data || !t->current || !t->sign)
+        return false;
+    return true;
+}
+
+int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
+    const RFX_COMPONENT_CODEC_QUANT* q[3];
+    const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
+    if (!tileSets(ctx, t, q, &prog))
+        return -1;
+    const bool fresh = !t->current;
+    if (!allocateTile(t))
+        return -1;
+    if (fresh) {
+        std::memset(t->current, 0, RFX_COMPONENTS_BUFFER_BYTES);
+        std::memset(t->sign, 0, RFX_COMPONENTS_BUFFER_BYTES);
+    }
+    auto* work = static_cast<uint8_t*>(buffer_pool_take(ctx->bufferPool, -1));
+    auto* scratch = static_cast<int16_t*>(buffer_pool_take(ctx->bufferPool, -1));
+    if (!work || !scratch) {
+        buffer_pool_return(ctx->bufferPool, work);
+        buffer_pool_return(ctx->bufferPool, scratch);
+        return -1;
+    }
+    t->pass = 1;
+    RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
+    RFX_COMPONENT_CODEC_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
+    RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
+    const uint8_t* parts[3] = {t->yData, t->cbData, t->crData};
+    const uint16_t lens[3] = {t->yLen, t->cbLen, t->crLen};
+    const rdp_pixel_ops* ops = pixel_ops_get();
+    for (int c = 0; c < 3; ++c) {
+        *keepQ[c] = *q[c];
+        *keepP[c] = progQuantOf(*prog, c);
+        for (int i = 0; i < 10; ++i)
+            bitPos[c]->v[i] = uint8_t(q[c]->v[i] + keepP[c]->v[i]);
+        int16_t* coeffs = component(work, c);
+        std::memset(coeffs, 0, 4096 * sizeof(int16_t));
+        rfx_rlgr_decode(RLGR1, parts[c], lens[c], coeffs, 4096);
+        std::memcpy(component(t->sign, c), coeffs, 4096 * sizeof(int16_t));
+        for (size_t i = kLL3 + 1; i < 4096; ++i)
+            coeffs[i] = int16_t(coeffs[i] + coeffs[i - 1]);
+        for (const Band& b : kBands) {
+            const int shift = bitPos[c]->v[b.quant] - 1;
+            if (shift > 0)
+                ops->shl_int16(coeffs + b.first, uint32_t(shift), coeffs + b.first, b.count);
+        }
+        if (t->flags & RFX_TILE_DIFFERENCE)
+            ops->add_int16_saturate(coeffs, component(t->current, c), coeffs, 4096);
+        std::memcpy(component(t->current, c), coeffs, 4096 * sizeof(int16_t));
+        progressive_dwt_2d_decode(coeffs, scratch);
+    }
+    toPixels(ctx, t, work);
+    buffer_pool_return(ctx->bufferPool, work);
+    buffer_pool_return(ctx->bufferPool, scratch);
+    return 1;
+}
+
+int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
+    // An upgrade refines a tile's first pass: without one there is nothing to add to.
+    if (t->pass == 0 || !t->current || !t->sign || !t->data)
+        return -1;
+    const RFX_COMPONENT_CODEC_QUANT* q[3];
+    const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
+    if (!tileSets(ctx, t, q, &prog))
+        return -1;
+    RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
+    RFX_COMPONENT_CODEC_QUANT newPos[3];
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 10; ++i) {
+            newPos[c].v[i] = uint8_t(q[c]->v[i] + progQuantOf(*prog, c).v[i]);
+            // An upgrade only adds bit planes.
+            if (newPos[c].v[i] > bitPos[c]->v[i])
+                return -1;
+        }
+    auto* work = static_cast<uint8_t*>(buffer_pool_take(ctx->bufferPool, -1));
+    auto* scratch = static_cast<int16_t*>(buffer_pool_take(ctx->bufferPool, -1));
+    if (!work || !scratch) {
+        buffer_pool_return(ctx->bufferPool, work);
+        buffer_pool_return(ctx->bufferPool, scratch);
+        return -1;
+    }
+    t->pass += 1;
+    const uint8_t* srl[3] = {t->ySrlData, t->cbSrlData, t->crSrlData};
+    const uint16_t srlLen[3] = {t->ySrlLen, t->cbSrlLen, t->crSrlLen};
+    const uint8_t* raw[3] = {t->yRawData, t->cbRawData, t->crRawData};
+    const uint16_t rawLen[3] = {t->yRawLen, t->cbRawLen, t->crRawLen};
+    RFX_COMPONENT_CODEC_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
+    RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
+    int rc = 1;
+    for (int c = 0; c < 3 && rc == 1; ++c) {
+        BitReader srlReader(srl[c], srlLen[c]);
+        BitReader rawReader(raw[c], rawLen[c]);
+        SrlState state;
+        int16_t* current = component(t->current, c);
+        int16_t* sign = component(t->sign, c);
+        for (const Band& b : kBands) {
+            const int numBits = bitPos[c]->v[b.quant] - newPos[c].v[b.quant];
+            const int shift = newPos[c].v[b.quant] - 1;
+            if (numBits == 0)
+                continue;
+            for (size_t i = b.first; i < b.first + b.count; ++i) {
+                int add = 0;
+                if (b.first == kLL3) {
+                    add = int(rawReader.bits(numBits));
+                } else if (sign[i] > 0) {
+                    add = int(rawReader.bits(numBits));
+                } else if (sign[i] < 0) {
+                    add = -int(rawReader.bits(numBits));
+                } else {
+                    add = srlValue(srlReader, state, numBits);
+                    sign[i] = int16_t(add);
+                }
+                current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
+            }
+        }
+        srlReader.align();
+        rawReader.align();
+        if (srlReader.bitsLeft() == 8)
+            srlReader.skipBits(8);
+        if (srlReader.bytesUsed() != srlLen[c] || rawReader.bytesUsed() != rawLen[c]) {
+            rc = -1;
+            break;
+        }
+        *bitPos[c] = newPos[c];
+        *keepQ[c] = *q[c];
+        *keepP[c] = progQuantOf(*prog, c);
+        int16_t* coeffs = component(work, c);
+        std::memcpy(coeffs, current, 4096 * sizeof(int16_t));
+        progressive_dwt_2d_decode(coeffs, scratch);
+    }
+    if (rc == 1)
+        toPixels(ctx, t, work);
+    buffer_pool_return(ctx->bufferPool, work);
+    buffer_pool_return(ctx->bufferPool, scratch);
+    return rc;
+}
+
+void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
+    if (!s)
+        return;
+    for (uint32_t i = 0; i < s->gridSize; ++i) {
+        std::free(s->tiles[i].data);
+        std::free(s->tiles[i].current);
+        std::free(s->tiles[i].sign);
+    }
+    delete[] s->tiles;
+    delete s;
+}
+
+void readQuant(Reader& r, RFX_COMPONENT_CODEC_QUANT* q) {
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t b = r.u8();
+        q->v[2 * i] = b & 0x0F;
+        q->v[2 * i + 1] = b >> 4;
+    }
+}
+
+int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader r,
+               std::vector<RFX_PROGRESSIVE_TILE*>& parsed) {
+    while (r.remaining() >= 6) {
+        const size_t start = r.position();
+        const uint16_t type = r.u16();
+        const uint32_t len = r.u32();
+        if (len > r.remaining() + 6 || len < 6)
+            return -1003;
+        Reader b(r.current() - 6, len);
+        b.skip(6);
+        r.skip(len - 6);
+        const bool upgrade = type == PROGRESSIVE_WBT_TILE_UPGRADE;
+        const bool first = type == PROGRESSIVE_WBT_TILE_FIRST;
+        if (type != PROGRESSIVE_WBT_TILE_SIMPLE && !first && !upgrade)
+            return -1039;
+        const uint32_t fixed = upgrade ? 26 : first ? 23 : 22;
+        if (len < fixed)
+            return upgrade ? -1032 : first ? -1027 : -1022;
+        const uint8_t qY = b.u8(), qCb = b.u8(), qCr = b.u8();
+        const uint16_t xIdx = b.u16(), yIdx = b.u16();
+        // Both indices inside the grid: a wrapped product could name a tile elsewhere.
+        if (xIdx >= s->gridWidth || yIdx >= s->gridHeight)
+            return -1;
+        RFX_PROGRESSIVE_TILE& t = s->tiles[size_t(yIdx) * s->gridWidth + xIdx];
+        t.blockType = type;
+        t.blockLen = len;
+        t.quantIdxY = qY, t.quantIdxCb = qCb, t.quantIdxCr = qCr;
+        t.xIdx = xIdx, t.yIdx = yIdx;
+        t.x = xIdx * 64u, t.y = yIdx * 64u, t.width = 64, t.height = 64;
+        if (upgrade) {
+            t.flags = 0;
+            t.quality = b.u8();
+            uint16_t* lens[6] = {&t.ySrlLen, &t.yRawLen, &t.cbSrlLen, &t.cbRawLen, &t.crSrlLen, &t.crRawLen};
+            const uint8_t** datas[6] = {&t.ySrlData,  &t.yRawData,  &t.cbSrlData,
+                                        &t.cbRawData, &t.crSrlData, &t.crRawData};
+            for (auto* l : lens)
+                *l = b.u16();
+            for (int i = 0; i < 6; ++i) {
+                if (*lens[i] > b.remaining())
+                    return -1033 - i;
+                *datas[i] = b.current();
+                b.skip(*lens[i]);
+            }
+        } else {
+            t.flags = b.u8() & RFX_TILE_DIFFERENCE;
+            t.quality = first ? b.u8() : 0xFF;
+            uint16_t* lens[4] = {&t.yLen, &t.cbLen, &t.crLen, &t.tailLen};
+            const uint8_t** datas[4] = {&t.yData, &t.cbData, &t.crData, &t.tailData};
+            for (auto* l : lens)
+                *l = b.u16();
+            for (int i = 0; i < 4; ++i) {
+                if (*lens[i] > b.remaining())
+                    return (first ? -1028 : -1023) - i;
+                *datas[i] = b.current();
+                b.skip(*lens[i]);
+            }
+        }
+        if (b.remaining() != 0)
+            return -1040;
+        parsed.push_back(&t);
+        (void)start;
+    }
+    if (r.remaining() != 0)
+        return -1041;
+    (void)ctx;
+    return 1;
+}
+
+int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader& b, uint32_t blockLen) {
+    if (blockLen < 18)
+        return -1011;
+    const uint8_t tileSize = b.u8();
+    const uint16_t numRects = b.u16();
+    const uint8_t numQuant = b.u8();
+    const uint8_t numProgQuant = b.u8();
+    b.u8();  // flags
+    const uint16_t numTiles = b.u16();
+    const uint32_t tileDataSize = b.u32();
+    (void)numTiles;
+    if (tileSize != 64)
+        return -1012;
+    if (numRects == 0)
+        return -1013;
+    if (numQuant > 7)
+        return -1014;
+    if (size_t(numRects) * 8 > b.remaining())
+        return -1015;
+    ctx->rects.resize(numRects);
+    for (PROGRESSIVE_RECT& rect : ctx->rects) {
+        rect.x = b.u16(), rect.y = b.u16(), rect.width = b.u16(), rect.height = b.u16();
+        if (uint32_t(rect.x) + rect.width > s->width || uint32_t(rect.y) + rect.height > s->height)
+            return -1015;
+    }
+    ctx->numRects = numRects;
+    if (size_t(numQuant) * 5 > b.remaining())
+        return -1017;
+    ctx->quantVals.resize(numQuant);
+    for (auto& q : ctx->quantVals) {
+        readQuant(b, &q);
+        for (uint8_t v : q.v)
+            if (v < 6 || v > 15)
+                return -1;
+    }
+    ctx->numQuant = numQuant;
+    if (size_t(numProgQuant) * 16 > b.remaining())
+        return -1019;
+    ctx->quantProgVals.resize(numProgQuant);
+    for (auto& p : ctx->quantProgVals) {
+        p.quality = b.u8();
+        readQuant(b, &p.yQuantValues);
+        readQuant(b, &p.cbQuantValues);
+        readQuant(b, &p.crQuantValues);
+    }
+    ctx->numProgQuant = numProgQuant;
+    if (tileDataSize > b.remaining())
+        return -1021;
+    uint32_t xMin = s->gridWidth, yMin = s->gridHeight, xMax = 0, yMax = 0;
+    for (const PROGRESSIVE_RECT& rect : ctx->rects) {
+        xMin = std::min<uint32_t>(xMin, rect.x >> 6);
+        yMin = std::min<uint32_t>(yMin, rect.y >> 6);
+        xMax = std::max<uint32_t>(xMax, (uint32_t(rect.x) + rect.width + 63) >> 6);
+        yMax = std::max<uint32_t>(yMax, (uint32_t(rect.y) + rect.height + 63) >> 6);
+    }
+    std::vector<RFX_PROGRESSIVE_TILE*> parsed;
+    int rc = parseTiles(ctx, s, Reader(b.current(), tileDataSize), parsed);
+    b.skip(tileDataSize);
+    if (rc != 1)
+        return rc;
+    for (RFX_PROGRESSIVE_TILE* t : parsed) {
+        rc = t->blockType == PROGRESSIVE_WBT_TILE_UPGRADE ? upgradePass(ctx, t) : firstPass(ctx, t);
+        if (rc != 1)
+            return -1;
+    }
+    ctx->tiles.clear();
+    for (uint32_t i = 0; i < s->gridSize; ++i) {
+        RFX_PROGRESSIVE_TILE* t = &s->tiles[i];
+        if (t->data && t->xIdx >= xMin && t->xIdx <= xMax && t->yIdx >= yMin && t->yIdx <= yMax)
+            ctx->tiles.push_back(t);
+    }
+    ctx->numTiles = static_cast<uint16_t>(ctx->tiles.size());
+    return 1;
+}
+
+}  // namespace
+
+void progressive_dwt_2d_decode(int16_t* buffer, int16_t* scratch) {
+    idwtLevel(buffer + 3807, scratch, 9, 8);
+    idwtLevel(buffer + 3007, scratch, 17, 16);
+    idwtLevel(buffer, scratch, 33, 31);
+}
+
+PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor) {
+    auto* c = new (std::nothrow) PROGRESSIVE_CONTEXT();
+    if (!c)
+        return nullptr;
+    c->compressor = compressor;
+    c->bufferPool = buffer_pool_new(true, RFX_COMPONENTS_BUFFER_BYTES, 16);
+    if (!c->bufferPool) {
+        delete c;
+        return nullptr;
+    }
+    c->rects.reserve(64);
+    c->tiles.reserve(64);
+    c->quantVals.reserve(8);
+    c->quantProgVals.reserve(8);
+    c->quantProgValFull = {};
+    c->quantProgValFull.quality = 100;
+    return c;
+}
+
+bool progressive_context_reset(PROGRESSIVE_CONTEXT* context) { return context != nullptr; }
+
+void progressive_context_free(PROGRESSIVE_CONTEXT* context) {
+    if (!context)
+        return;
+    for (auto& e : context->surfaces)
+        freeSurface(e.second);
+    buffer_pool_free(context->bufferPool);
+    delete context;
+}
+
+int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId, uint32_t width,
+                                       uint32_t height) {
+    if (!context)
+        return -1;
+    std::lock_guard<std::mutex> lock(context->surfacesLock);
+    if (context->surfaces.count(uint32_t(surfaceId) + 1))
+        return 1;
+    auto* s = new (std::nothrow) PROGRESSIVE_SURFACE_CONTEXT();
+    if (!s)
+        return -1;
+    s->id = surfaceId;
+    s->width = width;
+    s->height = height;
+    s->gridWidth = (width & ~63u) / 64 + 1;
+    s->gridHeight = (height & ~63u) / 64 + 1;
+    s->gridSize = s->gridWidth * s->gridHeight;
+    s->tiles = new (std::nothrow) RFX_PROGRESSIVE_TILE[s->gridSize]();
+    if (!s->tiles) {
+        delete s;
+        return -1;
+    }
+    context->surfaces[uint32_t(surfaceId) + 1] = s;
+    return 1;
+}
+
+int progressive_delete_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
+    if (!context)
+        return 1;
+    std::lock_guard<std::mutex> lock(context->surfacesLock);
+    auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
+    if (found != context->surfaces.end()) {
+        // The last region's tile list may point into this surface.
+        context->tiles.clear();
+        context->numTiles = 0;
+        freeSurface(found->second);
+        context->surfaces.erase(found);
+    }
+    return 1;
+}
+
+int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uint32_t srcSize, uint8_t* /*dst*/,
+                           uint32_t dstFormat, uint32_t /*dstStride*/, uint32_t /*left*/, uint32_t /*top*/,
+                           uint32_t /*width*/, uint32_t /*height*/, uint16_t surfaceId) {
+    if (!context || (!src && srcSize > 0))
+        return -1001;
+    context->rgbOrder = format_type(dstFormat) == FORMAT_TYPE_ABGR;
+    PROGRESSIVE_SURFACE_CONTEXT* s = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(context->surfacesLock);
+        auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
+        if (found != context->surfaces.end())
+            s = found->second;
+    }
+    if (!s)
+        return -1001;
+    Reader r(src, srcSize);
+    while (r.remaining() >= 6) {
+        const uint16_t type = r.u16();
+        const uint32_t len = r.u32();
+        if (len < 6 || len - 6 > r.remaining())
+            return -1003;
+        Reader b(r.current() - 6, len);
+        b.skip(6);
+        r.skip(len - 6);
+        switch (type) {
+        case PROGRESSIVE_WBT_SYNC:
+            if (len != 12)
+                return -1004;
+            if (b.u32() != 0xCACCACCA)
+                return -1005;
+            if (b.u16() != 0x0100)
+                return -1006;
+            break;
+        case PROGRESSIVE_WBT_FRAME_BEGIN:
+            if (len < 12)
+                return -1007;
+            if (len != 12)
+                return -1040;
+            b.skip(6);
+            break;
+        case PROGRESSIVE_WBT_FRAME_END:
+            if (len != 6)
+                return -1008;
+            break;
+        case PROGRESSIVE_WBT_CONTEXT:
+            if (len != 10)
+                return -1009;
+            b.u8();
+            if (b.u16() != 64)
+                return -1010;
+            b.u8();
+            break;
+        case PROGRESSIVE_WBT_REGION: {
+            const int rc = parseRegion(context, s, b, len);
+            if (rc != 1)
+                return rc;
+            break;
+        }
+        default:
+            return -1039;
+        }
+        if (b.remaining() != 0)
+            return -1040;
+    }
+    return r.remaining() == 0 ? 1 : -1041;
+}

@@ -1,0 +1,111 @@
+// The RemoteFX progressive codec of the graphics pipeline: a surface's 64 x 64 tiles arrive at a
+// coarse quality first (a simple or first tile) and may be refined later by upgrade passes that
+// add bit planes. The context keeps, per surface, every tile's coefficients, the signs seen so
+// far, its bit positions and its decoded pixels; each call decodes one message into those tiles
+// and leaves the last region's rectangles and the list of updated tiles for the caller, which
+// copies each tile clipped to the rectangles.
+//
+// Everything is checked before use: every block lies inside its data, every tile index inside the
+// surface's grid, every quantisation index and quality inside the region's sets, every rectangle
+// inside the surface. An upgrade for a tile that had no first pass, or one that would take bit
+// planes away, is refused.
+#pragma once
+
+#include "RDPBufferPool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+constexpr uint16_t PROGRESSIVE_WBT_SYNC = 0xCCC0;
+constexpr uint16_t PROGRESSIVE_WBT_FRAME_BEGIN = 0xCCC1;
+constexpr uint16_t PROGRESSIVE_WBT_FRAME_END = 0xCCC2;
+constexpr uint16_t PROGRESSIVE_WBT_CONTEXT = 0xCCC3;
+constexpr uint16_t PROGRESSIVE_WBT_REGION = 0xCCC4;
+constexpr uint16_t PROGRESSIVE_WBT_TILE_SIMPLE = 0xCCC5;
+constexpr uint16_t PROGRESSIVE_WBT_TILE_FIRST = 0xCCC6;
+constexpr uint16_t PROGRESSIVE_WBT_TILE_UPGRADE = 0xCCC7;
+constexpr uint8_t RFX_TILE_DIFFERENCE = 0x01;
+
+// Ten values in the order LL3, HL3, LH3, HH3, HL2, LH2, HH2, HL1, LH1, HH1.
+struct RFX_COMPONENT_CODEC_QUANT {
+    uint8_t v[10];
+};
+
+struct RFX_PROGRESSIVE_CODEC_QUANT {
+    uint8_t quality;
+    RFX_COMPONENT_CODEC_QUANT yQuantValues;
+    RFX_COMPONENT_CODEC_QUANT cbQuantValues;
+    RFX_COMPONENT_CODEC_QUANT crQuantValues;
+};
+
+struct RFX_PROGRESSIVE_TILE {
+    uint16_t blockType;
+    uint32_t blockLen;
+    uint8_t quantIdxY, quantIdxCb, quantIdxCr;
+    uint16_t xIdx, yIdx;
+    uint8_t flags;
+    uint8_t quality;
+    // first and simple tiles
+    uint16_t yLen, cbLen, crLen, tailLen;
+    const uint8_t *yData, *cbData, *crData, *tailData;
+    // upgrades
+    uint16_t ySrlLen, yRawLen, cbSrlLen, cbRawLen, crSrlLen, crRawLen;
+    const uint8_t *ySrlData, *yRawData, *cbSrlData, *cbRawData, *crSrlData, *crRawData;
+    uint32_t x, y, width, height;
+    uint8_t* data;     // 64 x 64 pixels, stride 256
+    uint8_t* current;  // the accumulated coefficients of Y, Cb, Cr at byte offsets 16, 8240, 16464
+    uint8_t* sign;     // the signs seen so far, same layout
+    uint32_t pass;     // 0 before the first pass
+    RFX_COMPONENT_CODEC_QUANT yBitPos, cbBitPos, crBitPos;
+    RFX_COMPONENT_CODEC_QUANT yQuant, cbQuant, crQuant;
+    RFX_COMPONENT_CODEC_QUANT yProgQuant, cbProgQuant, crProgQuant;
+};
+
+struct PROGRESSIVE_SURFACE_CONTEXT {
+    uint16_t id;
+    uint32_t width, height;
+    uint32_t gridWidth, gridHeight, gridSize;
+    RFX_PROGRESSIVE_TILE* tiles;  // gridSize records
+};
+
+struct PROGRESSIVE_RECT {
+    uint16_t x, y, width, height;
+};
+
+struct PROGRESSIVE_CONTEXT {
+    bool compressor;
+    bool rgbOrder;
+    RDPBufferPool* bufferPool;
+    // The last region decoded.
+    uint16_t numRects;
+    std::vector<PROGRESSIVE_RECT> rects;
+    uint8_t numQuant;
+    std::vector<RFX_COMPONENT_CODEC_QUANT> quantVals;
+    uint8_t numProgQuant;
+    std::vector<RFX_PROGRESSIVE_CODEC_QUANT> quantProgVals;
+    uint16_t numTiles;  // updated tiles
+    std::vector<RFX_PROGRESSIVE_TILE*> tiles;
+    RFX_PROGRESSIVE_CODEC_QUANT quantProgValFull;
+    std::mutex surfacesLock;
+    std::unordered_map<uint32_t, PROGRESSIVE_SURFACE_CONTEXT*> surfaces;  // by id + 1
+};
+
+PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor);
+bool progressive_context_reset(PROGRESSIVE_CONTEXT* context);
+void progressive_context_free(PROGRESSIVE_CONTEXT* context);  // null accepted
+// 1 when the surface's context exists (it keeps its size) or was made, -1 when it could not be.
+int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId, uint32_t width,
+                                       uint32_t height);
+int progressive_delete_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId);
+// Decodes one message for a surface: 1, or a negative code (-1001 no surface; -1003 to -1041 a
+// block; -1 an index, quality, quantisation value, allocation or upgrade fault). Nothing is
+// written to dst; the caller draws context->tiles clipped to context->rects.
+int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uint32_t srcSize, uint8_t* dst,
+                           uint32_t dstFormat, uint32_t dstStride, uint32_t left, uint32_t top, uint32_t width,
+                           uint32_t height, uint16_t surfaceId);
+
+// The inverse wavelet of one component (4096 coefficients laid out by band), in place.
+void progressive_dwt_2d_decode(int16_t* buffer, int16_t* scratch);
