@@ -20,12 +20,12 @@
 #include "net/KServerSocket.h"
 
 #include <cstdint>
+#include <vector>
 
-class KCondition;
 class KData;
-class KMutableArray;
 class KUDPClock;
 class KUDPDestStream;
+class KUDPEvent;
 class KUDPPacket;
 class KUDPReceiver;
 class KUDPRecvQueue;
@@ -118,25 +118,27 @@ public:
     void shiftArrived(KUDPPacket* packet);
     void receiverFailed(KResult code);
 
+    // Over the UDP socket (retained); what the static constructors make.
     KSocketKUDP(KSocket* udpSocket, KUDPClock* clock);
-
-private:
-    // An accepted socket: connected at once, on the listener's receiver.
+    // An accepted socket: connected at once, on the listener's receiver, for one peer.
     KSocketKUDP(KSocketKUDP* listener, KSocketEndpoint* peer, uint32_t window);
 
+    // How long close waits for the peer to acknowledge what was written (seconds).
+    static constexpr double kCloseLinger = 5.0;
+
+private:
     void resetReceiveSide();
     void senderFailed(KResult code);
-    void fail(KResult code);
+    void failLocked(KResult code);
+    void startSender(uint32_t window);
     void sendControl(uint8_t type, KSocketEndpoint* to, uint32_t window);
     void wakeObservers();
     bool readableLocked();
-    bool writableLocked();
-    KResult pollReadLocked(double timeout);
 
     KSmartPtr<KSocket> m_udp;
     KSmartPtr<KUDPClock> m_clock;
-    KSmartPtr<KCondition> m_writeCondition;
-    KSmartPtr<KCondition> m_readCondition;
+    KSmartPtr<KUDPEvent> m_readEvent;
+    KSmartPtr<KUDPEvent> m_writeEvent;
     KRunLoopWakeList m_wakeList;
     int32_t m_state;
     bool m_destroyed;
@@ -146,7 +148,8 @@ private:
     KSmartPtr<KSocketEndpoint> m_peer;
     KSmartPtr<KUDPDestStream> m_stream;
     KSmartPtr<KUDPRecvQueue> m_queue;
-    KSmartPtr<KMutableArray> m_acceptList;
+    std::vector<KSmartPtr<KSocketKUDP>> m_acceptList;
     KSmartPtr<KData> m_writeKey;
+    KSmartPtr<KData> m_readKey;
     uint64_t m_lastBytesWritten;
 };
