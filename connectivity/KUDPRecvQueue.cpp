@@ -152,7 +152,7 @@ KResult KUDPRecvQueue::shiftArrived(KUDPPacket* packet, bool* readable, KUDPPack
     const uint16_t target = packet->sequence;
     logMessage(kModule, this, 3, "got shiftSeqNum %u", static_cast<unsigned>(target));
     if (!after(m_expected, target)) {
-        // Message fragments up to the target are given up, and so are sequences that never
+        // Message fragments up to the target are given up (unless their message is whole), and so are sequences that never
         // arrived: they stand in the queue as delivered gaps. Stream data already stored stays
         // and is read in its order.
         if (KUDPPacket::steps(m_expected, target) >= kPacketCap) {
@@ -160,11 +160,32 @@ KResult KUDPRecvQueue::shiftArrived(KUDPPacket* packet, bool* readable, KUDPPack
                        static_cast<int>(KUDPPacket::steps(m_expected, target)));
             return KResultOverflow;
         }
+        // A message that is stored whole was acknowledged to the sender: it stays to be read.
+        std::vector<bool> whole(m_queue.size(), false);
+        for (size_t k = 0; k < m_queue.size() && !after(m_queue[k]->sequence, target); ++k) {
+            KUDPPacket* p = m_queue[k];
+            if (p->type == KUDPPacketMessageSingle) {
+                whole[k] = true;
+            } else if (p->type == KUDPPacketMessageFirst) {
+                uint16_t next = static_cast<uint16_t>(p->sequence + 1);
+                for (size_t j = k + 1; j < m_queue.size() && m_queue[j]->sequence == next; ++j, ++next) {
+                    if (m_queue[j]->channel != p->channel || m_queue[j]->type == KUDPPacketMessageMiddle)
+                        continue;
+                    if (m_queue[j]->type == KUDPPacketMessageLast)
+                        for (size_t m = k; m <= j; ++m)
+                            whole[m] = whole[m] || m_queue[m]->channel == p->channel;
+                    break;
+                }
+            }
+        }
         size_t i = 0;
+        size_t original = 0;
         for (uint16_t s = m_expected;; ++s) {
             if (i < m_queue.size() && m_queue[i]->sequence == s) {
                 KUDPPacket* p = m_queue[i];
-                if (KUDPPacket::isMessageType(p->type) && !p->delivered) {
+                const bool keep = original < whole.size() && whole[original];
+                ++original;
+                if (KUDPPacket::isMessageType(p->type) && !p->delivered && !keep) {
                     p->delivered = true;
                     m_bytesHeld -= p->length;
                 }
