@@ -194,59 +194,59 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         switch (packet->type) {
-            case KUDPPacketConnectRequest:
-                if (m_state == StateListening && !m_destroyed) {
-                    logMessage(kModule, this, 3, "conn request %d from %K", static_cast<int>(packet->attemptId), source);
-                    auto accepted = kNew<KSocketKUDP>(this, source, packet->window);
-                    m_acceptList.push_back(accepted);
-                    sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
-                    m_receiver->addTarget(accepted.get(), source);
-                    m_readEvent->signal();
-                    wake = true;
-                } else if (m_state == StateConnected) {
-                    logMessage(kModule, this, 3, "conn request onto connected %d from %K",
-                               static_cast<int>(packet->attemptId), source);
-                    sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
-                    sendControl(KUDPPacketConnectReject, source, 0);
-                } else {
-                    logMessage(kModule, this, 3, "connect request in wrong %d state", static_cast<int>(m_state));
-                    sendControl(KUDPPacketConnectReject, source, 0);
-                }
-                break;
-            case KUDPPacketConnectAccept:
-                if (m_state == StateConnecting) {
-                    m_sender->setPeerWindow(packet->window);
-                    m_sender->dropConnectPacket();
-                    m_state = StateConnected;
-                    m_writeEvent->signal();
-                    wake = true;
-                } else {
-                    logMessage(kModule, this, 3, "wrong state %d for connAccepted", static_cast<int>(m_state));
-                }
-                break;
-            case KUDPPacketConnectReject:
-                if (m_state == StateConnecting) {
-                    m_state = StateFailed;
-                    m_error = KResultConnectionRefused;
-                    m_writeEvent->signal();
-                    m_readEvent->signal();
-                    wake = true;
-                }
-                break;
-            case KUDPPacketDisconnect:
-                if (m_state == StateListening) {
-                    logMessage(kModule, this, 3, "wrong state %d for disconnect", static_cast<int>(m_state));
-                } else {
-                    logMessage(kModule, this, 3, "got disconnect packet");
-                    if (m_state != StateFailed)
-                        m_state = StateClosed;
-                    m_readEvent->signal();
-                    m_writeEvent->signal();
-                    wake = true;
-                }
-                break;
-            default:
-                break;
+        case KUDPPacketConnectRequest:
+            if (m_state == StateListening && !m_destroyed) {
+                logMessage(kModule, this, 3, "conn request %d from %K", static_cast<int>(packet->attemptId), source);
+                auto accepted = kNew<KSocketKUDP>(this, source, packet->window);
+                m_acceptList.push_back(accepted);
+                sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
+                m_receiver->addTarget(accepted.get(), source);
+                m_readEvent->signal();
+                wake = true;
+            } else if (m_state == StateConnected) {
+                logMessage(kModule, this, 3, "conn request onto connected %d from %K",
+                           static_cast<int>(packet->attemptId), source);
+                sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
+                sendControl(KUDPPacketConnectReject, source, 0);
+            } else {
+                logMessage(kModule, this, 3, "connect request in wrong %d state", static_cast<int>(m_state));
+                sendControl(KUDPPacketConnectReject, source, 0);
+            }
+            break;
+        case KUDPPacketConnectAccept:
+            if (m_state == StateConnecting) {
+                m_sender->setPeerWindow(packet->window);
+                m_sender->dropConnectPacket();
+                m_state = StateConnected;
+                m_writeEvent->signal();
+                wake = true;
+            } else {
+                logMessage(kModule, this, 3, "wrong state %d for connAccepted", static_cast<int>(m_state));
+            }
+            break;
+        case KUDPPacketConnectReject:
+            if (m_state == StateConnecting) {
+                m_state = StateFailed;
+                m_error = KResultConnectionRefused;
+                m_writeEvent->signal();
+                m_readEvent->signal();
+                wake = true;
+            }
+            break;
+        case KUDPPacketDisconnect:
+            if (m_state == StateListening) {
+                logMessage(kModule, this, 3, "wrong state %d for disconnect", static_cast<int>(m_state));
+            } else {
+                logMessage(kModule, this, 3, "got disconnect packet");
+                if (m_state != StateFailed)
+                    m_state = StateClosed;
+                m_readEvent->signal();
+                m_writeEvent->signal();
+                wake = true;
+            }
+            break;
+        default:
+            break;
         }
     }
     if (wake)

@@ -26,16 +26,15 @@ class KData;
 class KUDPClock;
 class KUDPDestStream;
 class KUDPEvent;
-class KUDPPacket;
+struct KUDPPacket;
 class KUDPReceiver;
 class KUDPRecvQueue;
 class KUDPSender;
 
 K_CLASS_STATICS(KSocketKUDP);
 
-class KSocketKUDP
-    : public KInheritsImplementsN<KServerSocket, KSocketKUDP_statics::typeNameVal, MRunLoopSourcePoll,
-                                  MMultichannelSource, MMultichannelDest, MNetworkRateInfo> {
+class KSocketKUDP : public KInheritsImplementsN<KServerSocket, KSocketKUDP_statics::typeNameVal, MRunLoopSourcePoll,
+                                                MMultichannelSource, MMultichannelDest, MNetworkRateInfo> {
 public:
     enum State : int32_t {
         StateIdle = 0,

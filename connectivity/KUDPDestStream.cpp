@@ -5,7 +5,11 @@
 #include "core/KThread.h"
 
 KUDPDestStream::KUDPDestStream(KUDPEvent* senderEvent, KUDPEvent* spaceEvent, uint16_t channel, uint64_t bufferSize)
-    : m_senderEvent(senderEvent), m_spaceEvent(spaceEvent), m_bufferSize(bufferSize), m_channel(channel), m_priority(5) {
+    : m_senderEvent(senderEvent),
+      m_spaceEvent(spaceEvent),
+      m_bufferSize(bufferSize),
+      m_channel(channel),
+      m_priority(5) {
     m_ring.initWithCapacity(bufferSize);
 }
 

@@ -53,61 +53,61 @@ void KUDPPacket::copyFrom(const KUDPPacket& other) {
 
 KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
     switch (type) {
-        case KUDPPacketConnectRequest:
-        case KUDPPacketConnectAccept:
-        case KUDPPacketConnectReject:
-        case KUDPPacketDisconnect:
-            bytes[0] = type;
-            std::memcpy(bytes + 1, kMagic, 8);
-            put16(bytes + 9, attemptId);
-            bytes[11] = reserved;
-            if (type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept) {
-                put32(bytes + 12, window);
-                *outLength = 16;
-            } else {
-                *outLength = 12;
-            }
-            return KResultOK;
-        case KUDPPacketData:
-        case KUDPPacketMessageFirst:
-        case KUDPPacketMessageMiddle:
-        case KUDPPacketMessageLast:
-        case KUDPPacketMessageSingle: {
-            if (length > KUDPPayloadCapacity)
-                return KResultFail;
-            const uint32_t header = headerLength(type);
-            bytes[0] = type;
-            put16(bytes + 1, sequence);
-            put16(bytes + 3, transmissionId);
-            if (type == KUDPPacketData)
-                bytes[5] = static_cast<uint8_t>(channel);
-            else
-                put16(bytes + 5, channel);
-            std::memcpy(bytes + header, payload, length);
-            *outLength = header + length;
-            return KResultOK;
+    case KUDPPacketConnectRequest:
+    case KUDPPacketConnectAccept:
+    case KUDPPacketConnectReject:
+    case KUDPPacketDisconnect:
+        bytes[0] = type;
+        std::memcpy(bytes + 1, kMagic, 8);
+        put16(bytes + 9, attemptId);
+        bytes[11] = reserved;
+        if (type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept) {
+            put32(bytes + 12, window);
+            *outLength = 16;
+        } else {
+            *outLength = 12;
         }
-        case KUDPPacketAck:
-            if (length > KUDPPayloadCapacity)
-                return KResultFail;
-            bytes[0] = type;
-            put16(bytes + 1, sequence);
-            put16(bytes + 3, transmissionId);
-            put32(bytes + 5, receiveTimeMs);
-            put32(bytes + 9, sendTimeMs);
-            put32(bytes + 13, window);
-            std::memcpy(bytes + 17, payload, length);
-            *outLength = 17 + length;
-            return KResultOK;
-        case KUDPPacketShiftSequence:
-            bytes[0] = type;
-            put16(bytes + 1, sequence);
-            put16(bytes + 3, transmissionId);
-            *outLength = 5;
-            return KResultOK;
-        default:
-            logMessage(kModule, nullptr, 3, "unknown packet type %d", static_cast<int>(type));
+        return KResultOK;
+    case KUDPPacketData:
+    case KUDPPacketMessageFirst:
+    case KUDPPacketMessageMiddle:
+    case KUDPPacketMessageLast:
+    case KUDPPacketMessageSingle: {
+        if (length > KUDPPayloadCapacity)
             return KResultFail;
+        const uint32_t header = headerLength(type);
+        bytes[0] = type;
+        put16(bytes + 1, sequence);
+        put16(bytes + 3, transmissionId);
+        if (type == KUDPPacketData)
+            bytes[5] = static_cast<uint8_t>(channel);
+        else
+            put16(bytes + 5, channel);
+        std::memcpy(bytes + header, payload, length);
+        *outLength = header + length;
+        return KResultOK;
+    }
+    case KUDPPacketAck:
+        if (length > KUDPPayloadCapacity)
+            return KResultFail;
+        bytes[0] = type;
+        put16(bytes + 1, sequence);
+        put16(bytes + 3, transmissionId);
+        put32(bytes + 5, receiveTimeMs);
+        put32(bytes + 9, sendTimeMs);
+        put32(bytes + 13, window);
+        std::memcpy(bytes + 17, payload, length);
+        *outLength = 17 + length;
+        return KResultOK;
+    case KUDPPacketShiftSequence:
+        bytes[0] = type;
+        put16(bytes + 1, sequence);
+        put16(bytes + 3, transmissionId);
+        *outLength = 5;
+        return KResultOK;
+    default:
+        logMessage(kModule, nullptr, 3, "unknown packet type %d", static_cast<int>(type));
+        return KResultFail;
     }
 }
 
@@ -145,59 +145,59 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
         return KResultFail;
     type = bytes[0];
     switch (type) {
-        case KUDPPacketConnectRequest:
-        case KUDPPacketConnectAccept:
-        case KUDPPacketConnectReject:
-        case KUDPPacketDisconnect: {
-            if (len < 9 || std::memcmp(bytes + 1, "KUDP", 4) != 0)
-                return KResultFail;
-            const bool withWindow = type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept;
-            if (len != (withWindow ? 16u : 12u))
-                return KResultFail;
-            std::memcpy(magic, bytes + 1, 8);
-            attemptId = get16(bytes + 9);
-            reserved = bytes[11];
-            window = withWindow ? get32(bytes + 12) : 0;
-            length = 0;
-            return KResultOK;
-        }
-        case KUDPPacketData:
-        case KUDPPacketMessageFirst:
-        case KUDPPacketMessageMiddle:
-        case KUDPPacketMessageLast:
-        case KUDPPacketMessageSingle: {
-            const uint32_t header = headerLength(type);
-            if (len < header || len - header > capacity || len - header > KUDPPayloadCapacity)
-                return KResultOverflow;
-            sequence = get16(bytes + 1);
-            transmissionId = get16(bytes + 3);
-            channel = type == KUDPPacketData ? bytes[5] : get16(bytes + 5);
-            length = len - header;
-            std::memcpy(payload, bytes + header, length);
-            return KResultOK;
-        }
-        case KUDPPacketAck:
-            if (len < 17 || len - 17 > capacity || len - 17 > KUDPPayloadCapacity)
-                return KResultOverflow;
-            sequence = get16(bytes + 1);
-            transmissionId = get16(bytes + 3);
-            receiveTimeMs = get32(bytes + 5);
-            sendTimeMs = get32(bytes + 9);
-            window = get32(bytes + 13);
-            length = len - 17;
-            std::memcpy(payload, bytes + 17, length);
-            return KResultOK;
-        case KUDPPacketShiftSequence:
-            if (len != 5)
-                return KResultFail;
-            sequence = get16(bytes + 1);
-            transmissionId = get16(bytes + 3);
-            length = 0;
-            return KResultOK;
-        default:
-            logMessage(kModule, nullptr, 3, "unknown packet type %d len %d", static_cast<int>(type),
-                       static_cast<int>(len - 1));
+    case KUDPPacketConnectRequest:
+    case KUDPPacketConnectAccept:
+    case KUDPPacketConnectReject:
+    case KUDPPacketDisconnect: {
+        if (len < 9 || std::memcmp(bytes + 1, "KUDP", 4) != 0)
             return KResultFail;
+        const bool withWindow = type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept;
+        if (len != (withWindow ? 16u : 12u))
+            return KResultFail;
+        std::memcpy(magic, bytes + 1, 8);
+        attemptId = get16(bytes + 9);
+        reserved = bytes[11];
+        window = withWindow ? get32(bytes + 12) : 0;
+        length = 0;
+        return KResultOK;
+    }
+    case KUDPPacketData:
+    case KUDPPacketMessageFirst:
+    case KUDPPacketMessageMiddle:
+    case KUDPPacketMessageLast:
+    case KUDPPacketMessageSingle: {
+        const uint32_t header = headerLength(type);
+        if (len < header || len - header > capacity || len - header > KUDPPayloadCapacity)
+            return KResultOverflow;
+        sequence = get16(bytes + 1);
+        transmissionId = get16(bytes + 3);
+        channel = type == KUDPPacketData ? bytes[5] : get16(bytes + 5);
+        length = len - header;
+        std::memcpy(payload, bytes + header, length);
+        return KResultOK;
+    }
+    case KUDPPacketAck:
+        if (len < 17 || len - 17 > capacity || len - 17 > KUDPPayloadCapacity)
+            return KResultOverflow;
+        sequence = get16(bytes + 1);
+        transmissionId = get16(bytes + 3);
+        receiveTimeMs = get32(bytes + 5);
+        sendTimeMs = get32(bytes + 9);
+        window = get32(bytes + 13);
+        length = len - 17;
+        std::memcpy(payload, bytes + 17, length);
+        return KResultOK;
+    case KUDPPacketShiftSequence:
+        if (len != 5)
+            return KResultFail;
+        sequence = get16(bytes + 1);
+        transmissionId = get16(bytes + 3);
+        length = 0;
+        return KResultOK;
+    default:
+        logMessage(kModule, nullptr, 3, "unknown packet type %d len %d", static_cast<int>(type),
+                   static_cast<int>(len - 1));
+        return KResultFail;
     }
 }
 

@@ -41,10 +41,10 @@ enum : uint8_t {
 // The packet size that every sender, receiver and receive queue is made with, and what follows
 // from it.
 constexpr uint32_t KUDPPacketSize = 1372;
-constexpr uint32_t KUDPDataPayload = KUDPPacketSize - 6;                              // 1366
-constexpr uint32_t KUDPEncryptedDataPayload = ((KUDPPacketSize - 6) & 0xFFF0u) - 3;   // 1357
-constexpr uint32_t KUDPMessageFragment = KUDPPacketSize - 7;                          // 1365
-constexpr uint32_t KUDPEncryptedMessageFragment = (KUDPPacketSize - 10) & 0xFFF0u;    // 1360
+constexpr uint32_t KUDPDataPayload = KUDPPacketSize - 6;                             // 1366
+constexpr uint32_t KUDPEncryptedDataPayload = ((KUDPPacketSize - 6) & 0xFFF0u) - 3;  // 1357
+constexpr uint32_t KUDPMessageFragment = KUDPPacketSize - 7;                         // 1365
+constexpr uint32_t KUDPEncryptedMessageFragment = (KUDPPacketSize - 10) & 0xFFF0u;   // 1360
 constexpr uint32_t KUDPPayloadCapacity = 1500;
 constexpr uint32_t KUDPReceiveBufferSize = 2048;
 // Room a caller gives packetize: the largest payload, its cipher padding and the longest header.
@@ -82,7 +82,9 @@ struct KUDPPacket {
     static int32_t sequenceDistance(uint16_t a, uint16_t b);
     // Steps from a to b, (b − a) mod 65536.
     static uint16_t steps(uint16_t a, uint16_t b) { return static_cast<uint16_t>(b - a); }
-    static bool isMessageType(uint8_t type) { return type >= KUDPPacketMessageFirst && type <= KUDPPacketMessageSingle; }
+    static bool isMessageType(uint8_t type) {
+        return type >= KUDPPacketMessageFirst && type <= KUDPPacketMessageSingle;
+    }
 
     // Writes the record in its type's layout into `bytes` (at least KUDPDatagramCapacity);
     // KResultFail for an invalid type or a payload that does not fit.
@@ -96,7 +98,9 @@ struct KUDPPacket {
     // Decrypts a received data or message payload in place (other types succeed untouched).
     KResult decrypt(KAESCryptorCBC* cryptor);
 
-    void setReceiveTime(double seconds) { receiveTimeMs = static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0)); }
+    void setReceiveTime(double seconds) {
+        receiveTimeMs = static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0));
+    }
     double receiveTime() const { return receiveTimeMs / 1000.0; }
     void setAckSendTime(double seconds) { sendTimeMs = static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000.0)); }
     double ackSendTime() const { return sendTimeMs / 1000.0; }

@@ -16,7 +16,8 @@ const char* const kModule = "KUDPReceiver";
 
 }  // namespace
 
-KUDPReceiver::KUDPReceiver(KSocket* udpSocket, uint32_t packetSize) : m_udp(udpSocket), m_packetSize(packetSize) {}
+// Every datagram is read into a buffer of KUDPReceiveBufferSize, whatever the packet size.
+KUDPReceiver::KUDPReceiver(KSocket* udpSocket, uint32_t /*packetSize*/) : m_udp(udpSocket) {}
 
 KUDPReceiver::~KUDPReceiver() {
     if (m_udp)
@@ -135,36 +136,36 @@ void KUDPReceiver::dispatch(KUDPPacket* packet, KSocketEndpoint* source) {
     if (!target)
         target = m_listener;
     if (!target) {
-        logMessage(kModule, this, 3, "no target for packet of type %d from %K, ignoring", static_cast<int>(packet->type),
-                   source);
+        logMessage(kModule, this, 3, "no target for packet of type %d from %K, ignoring",
+                   static_cast<int>(packet->type), source);
         return;
     }
     // Sockets leave the targets under the receiver's mutex before they go, so the target lives
     // through the call.
     switch (packet->type) {
-        case KUDPPacketConnectRequest:
-        case KUDPPacketConnectAccept:
-        case KUDPPacketConnectReject:
-        case KUDPPacketDisconnect: {
-            KSmartPtr<KObject> copy = source->copy();
-            target->controlPacketArrived(packet, static_cast<KSocketEndpoint*>(copy.get()));
-            break;
-        }
-        case KUDPPacketAck:
-            target->ackArrived(packet);
-            break;
-        case KUDPPacketShiftSequence:
-            target->shiftArrived(packet);
-            break;
-        case KUDPPacketData:
-        case KUDPPacketMessageFirst:
-        case KUDPPacketMessageMiddle:
-        case KUDPPacketMessageLast:
-        case KUDPPacketMessageSingle:
-            target->dataPacketArrived(packet);
-            break;
-        default:
-            logMessage(kModule, this, 3, "unknown packet of type %d, ignoring", static_cast<int>(packet->type));
-            break;
+    case KUDPPacketConnectRequest:
+    case KUDPPacketConnectAccept:
+    case KUDPPacketConnectReject:
+    case KUDPPacketDisconnect: {
+        KSmartPtr<KObject> copy = source->copy();
+        target->controlPacketArrived(packet, static_cast<KSocketEndpoint*>(copy.get()));
+        break;
+    }
+    case KUDPPacketAck:
+        target->ackArrived(packet);
+        break;
+    case KUDPPacketShiftSequence:
+        target->shiftArrived(packet);
+        break;
+    case KUDPPacketData:
+    case KUDPPacketMessageFirst:
+    case KUDPPacketMessageMiddle:
+    case KUDPPacketMessageLast:
+    case KUDPPacketMessageSingle:
+        target->dataPacketArrived(packet);
+        break;
+    default:
+        logMessage(kModule, this, 3, "unknown packet of type %d, ignoring", static_cast<int>(packet->type));
+        break;
     }
 }

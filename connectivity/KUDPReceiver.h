@@ -39,7 +39,6 @@ private:
 
     KRecursiveMutex m_mutex;
     KSmartPtr<KSocket> m_udp;
-    uint32_t m_packetSize;
     KSmartPtr<KThread> m_thread;
     KSocketKUDP* m_listener = nullptr;
     std::vector<KSocketKUDP*> m_targets;

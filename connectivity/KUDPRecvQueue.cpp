@@ -57,9 +57,7 @@ uint64_t KUDPRecvQueue::bytesHeld() {
     return m_bytesHeld;
 }
 
-bool KUDPRecvQueue::overCap() const {
-    return m_bytesHeld > m_byteLimit + kByteMargin || m_queue.size() > kPacketCap;
-}
+bool KUDPRecvQueue::overCap() const { return m_bytesHeld > m_byteLimit + kByteMargin || m_queue.size() > kPacketCap; }
 
 void KUDPRecvQueue::setReadKey(KData* key) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -126,8 +124,8 @@ void KUDPRecvQueue::buildAck(KUDPPacket* ack, uint16_t transmissionId) {
     ack->type = KUDPPacketAck;
     ack->sequence = static_cast<uint16_t>(next - 1);
     ack->transmissionId = transmissionId;
-    ack->window = static_cast<uint32_t>(std::min<uint64_t>(m_bytesHeld >= m_byteLimit ? 0 : m_byteLimit - m_bytesHeld,
-                                                           UINT32_MAX));
+    ack->window = static_cast<uint32_t>(
+        std::min<uint64_t>(m_bytesHeld >= m_byteLimit ? 0 : m_byteLimit - m_bytesHeld, UINT32_MAX));
     ack->length = 0;
     const uint32_t most = (m_packetSize - 17) / 2;
     uint32_t written = 0;
@@ -152,9 +150,9 @@ KResult KUDPRecvQueue::shiftArrived(KUDPPacket* packet, bool* readable, KUDPPack
     const uint16_t target = packet->sequence;
     logMessage(kModule, this, 3, "got shiftSeqNum %u", static_cast<unsigned>(target));
     if (!after(m_expected, target)) {
-        // Message fragments up to the target are given up (unless their message is whole), and so are sequences that never
-        // arrived: they stand in the queue as delivered gaps. Stream data already stored stays
-        // and is read in its order.
+        // Message fragments up to the target are given up (unless their message is whole), and so are sequences that
+        // never arrived: they stand in the queue as delivered gaps. Stream data already stored stays and is read in its
+        // order.
         if (KUDPPacket::steps(m_expected, target) >= kPacketCap) {
             logMessage(kModule, this, 3, "shift by %d beyond the queue, failing",
                        static_cast<int>(KUDPPacket::steps(m_expected, target)));

@@ -27,8 +27,7 @@ const double kAckDelay = 0.05;
 
 }  // namespace
 
-KUDPSender::KUDPSender(KSocket* udpSocket, KSocketEndpoint* peer, uint32_t packetSize, int64_t window,
-                       KUDPClock* clock)
+KUDPSender::KUDPSender(KSocket* udpSocket, KSocketEndpoint* peer, uint32_t packetSize, int64_t window, KUDPClock* clock)
     : m_event(kNew<KUDPEvent>()),
       m_ackEvent(kNew<KUDPEvent>()),
       m_udp(udpSocket),
@@ -186,7 +185,7 @@ void KUDPSender::setWriteKey(KData* key) {
 }
 
 KSmartPtr<KUDPDestStream> KUDPSender::outputStreamForChannel(uint16_t channel, KUDPEvent* spaceEvent,
-                                                              uint64_t bufferSize) {
+                                                             uint64_t bufferSize) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     for (auto& stream : m_streams)
         if (stream->channel() == channel)
@@ -457,8 +456,8 @@ KResult KUDPSender::fastRetransmit(KUDPPacket* packet, double now) {
 
 KResult KUDPSender::writePacket(KUDPPacket* packet) {
     uint32_t n = 0;
-    const KResult p = m_cryptor ? packet->packetizeEncrypted(m_datagram, &n, m_cryptor.get())
-                                : packet->packetize(m_datagram, &n);
+    const KResult p =
+        m_cryptor ? packet->packetizeEncrypted(m_datagram, &n, m_cryptor.get()) : packet->packetize(m_datagram, &n);
     if (p < 0) {
         logMessage(kModule, this, 3, "packetize %d error %d", static_cast<int>(packet->type), static_cast<int>(p));
         return p;

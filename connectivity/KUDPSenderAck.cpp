@@ -105,8 +105,8 @@ int64_t KUDPSender::applyCumulativeAck(uint16_t cumulative, uint16_t echoed, dou
     return acked;
 }
 
-KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hold, int64_t* bytes,
-                                   double* rttSample, bool* highestSet, uint16_t* highest) {
+KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hold, int64_t* bytes, double* rttSample,
+                                   bool* highestSet, uint16_t* highest) {
     const uint32_t values = ack.length / 2;
     if (values % 2 != 0) {
         logMessage(kModule, this, 3, "uneven indexes, broken packet, failing");

@@ -6,10 +6,10 @@
 #include "KUDPSocketFactory.h"
 #include "KUDPTestSupport.h"
 
-#include "core/KData.h"
-#include "core/KOutputStream.h"
 #include "MOutputStreamBufferInfo.h"
 #include "MStreamPriority.h"
+#include "core/KData.h"
+#include "core/KOutputStream.h"
 
 #include <gtest/gtest.h>
 

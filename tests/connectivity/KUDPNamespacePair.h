@@ -2,23 +2,25 @@
 // only inside them, with nftables dropping a share of the UDP datagrams that reach each side, and
 // a relay in the first one that reorders datagrams on their way. Made by the constructor, removed
 // by the destructor (also when a test fails). Needs root, ip and nft; `skipReason` says why not.
+// The benchmarks use it too, so it needs nothing of the test framework.
 #pragma once
-
-#include "KUDPTestSupport.h"
 
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kudptest {
 
@@ -111,10 +113,7 @@ public:
     // `server`, holding back every `reorderOneIn`-th datagram of each direction until the next
     // one has passed (or 5 ms went by). Answers the relay's address.
     KSmartPtr<KSocketEndpoint> startRelay(KSocketEndpoint* server, int reorderOneIn) {
-        inNamespace(a, [&] {
-            m_relay = KSocket::udpSocketBoundToEndpoint(
-                endpointOf(addressA).get(), false);
-        });
+        inNamespace(a, [&] { m_relay = KSocket::udpSocketBoundToEndpoint(endpointOf(addressA).get(), false); });
         if (!m_relay)
             return nullptr;
         m_server = server;

@@ -23,16 +23,15 @@ TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
         SKIP_OR_FAIL_IN_CI();
     }
     KSmartPtr<KSocketKUDP> listener;
-    ASSERT_TRUE(NamespacePair::inNamespace(net.b, [&] {
-        listener = KSocketKUDP::socketBoundToEndpoint(
-            endpointOf(net.addressB).get());
-    }));
+    ASSERT_TRUE(NamespacePair::inNamespace(
+        net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
     ASSERT_TRUE(listener);
     ASSERT_EQ(listener->listen(1), KResultOK);
     KSmartPtr<KSocketEndpoint> relay = net.startRelay(listener->localAddress().get(), 4);
     ASSERT_TRUE(relay);
     KSmartPtr<KSocketKUDP> client;
-    ASSERT_TRUE(NamespacePair::inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
+    ASSERT_TRUE(
+        NamespacePair::inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
     ASSERT_TRUE(client);
     ASSERT_EQ(client->connect(relay.get()), KResultInProgress);
     ASSERT_EQ(client->pollWriteWithTimeout(20.0), KResultOK);
@@ -85,5 +84,6 @@ TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
     listener->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Loss, KUDPUnderLoss, testing::Values(1, 5, 20),
-                         [](const testing::TestParamInfo<int>& param) { return std::to_string(param.param) + "Percent"; });
+INSTANTIATE_TEST_SUITE_P(Loss, KUDPUnderLoss, testing::Values(1, 5, 20), [](const testing::TestParamInfo<int>& param) {
+    return std::to_string(param.param) + "Percent";
+});

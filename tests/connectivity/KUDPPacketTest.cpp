@@ -158,11 +158,10 @@ TEST(KUDPPacket, SequenceDistanceWrapsAround) {
         int32_t distance;
     };
     const Row rows[] = {
-        {0, 65535, 65535},  // 0 comes after 65535
-        {65535, 0, -65535}, // and 65535 before 0
-        {32767, 0, -32767}, // past half the space the order turns
-        {100, 90, 10},     {90, 100, -10},   {5, 5, 0},
-        {32766, 0, 32766}, {0, 32766, -32766}, {1, 65534, 65533},
+        {0, 65535, 65535},   // 0 comes after 65535
+        {65535, 0, -65535},  // and 65535 before 0
+        {32767, 0, -32767},  // past half the space the order turns
+        {100, 90, 10},      {90, 100, -10}, {5, 5, 0}, {32766, 0, 32766}, {0, 32766, -32766}, {1, 65534, 65533},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.a << " vs " << row.b);
@@ -182,7 +181,7 @@ TEST(KUDPPacket, EncryptedPayloadsFillWholeBlocksAndDecryptBack) {
         uint32_t datagram;
     };
     const Row rows[] = {
-        {KUDPPacketData, KUDPEncryptedDataPayload, 1366},          // 1357 bytes: 1360 of cipher
+        {KUDPPacketData, KUDPEncryptedDataPayload, 1366},               // 1357 bytes: 1360 of cipher
         {KUDPPacketMessageSingle, KUDPEncryptedMessageFragment, 1383},  // 1360 bytes: 1376 of cipher
         {KUDPPacketData, 1, 22},
         {KUDPPacketMessageFirst, 13, 23},

@@ -45,8 +45,8 @@ struct Pair {
 
 // A listener on `bind` (loopback port 0 when null), a client connected to `target` (the
 // listener when null) and the accepted socket; both sides on `clock` when given.
-inline Pair connectedPair(KUDPClock* clock = nullptr, KSocketEndpoint* bind = nullptr, KSocketEndpoint* target = nullptr,
-                          KSocketEndpoint* clientBind = nullptr) {
+inline Pair connectedPair(KUDPClock* clock = nullptr, KSocketEndpoint* bind = nullptr,
+                          KSocketEndpoint* target = nullptr, KSocketEndpoint* clientBind = nullptr) {
     Pair pair;
     KSmartPtr<KSocketEndpoint> at = bind ? KSmartPtr<KSocketEndpoint>(bind) : loopback(0);
     pair.listener = KSocketKUDP::socketBoundToEndpoint(at.get());
