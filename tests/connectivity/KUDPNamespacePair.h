@@ -1,5 +1,5 @@
 // Two network namespaces of the test's own, joined by a veth pair with 10.x addresses that exist
-// only inside them, with nftables dropping a share of the UDP datagrams that reach each side, and
+// only inside them, with nftables dropping a share of the UDP and TCP packets that reach each side, and
 // a relay in the first one that reorders datagrams on their way. Made by the constructor, removed
 // by the destructor (also when a test fails). Needs root, ip and nft; `skipReason` says why not.
 // The benchmarks use it too, so it needs nothing of the test framework.
@@ -70,8 +70,8 @@ public:
                 commands.push_back(nft + "add table inet kudploss");
                 commands.push_back(nft + "'add chain inet kudploss in { type filter hook input priority 0; }'");
                 commands.push_back(nft + "add rule inet kudploss in iifname " + dev +
-                                   " meta l4proto udp numgen random mod 100 '<' " + std::to_string(lossPercent) +
-                                   " drop");
+                                   " meta l4proto { udp, tcp } numgen random mod 100 '<' " +
+                                   std::to_string(lossPercent) + " drop");
             }
         }
         for (const std::string& command : commands) {
