@@ -25,13 +25,6 @@ void stepTo(KUDPManualClock* clock, double t) {
     KThread::sleepForTimeInterval(0.15);
 }
 
-int countOf(const std::vector<KUDPPacket>& packets, uint8_t type) {
-    int n = 0;
-    for (const KUDPPacket& p : packets)
-        n += p.type == type ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 TEST(KSocketKUDP, CarriesStreamsChannelsAndMessagesBothWays) {

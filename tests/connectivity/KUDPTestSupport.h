@@ -120,6 +120,13 @@ inline std::string pattern(size_t length, uint32_t seed) {
     return out;
 }
 
+inline int countOf(const std::vector<KUDPPacket>& packets, uint8_t type) {
+    int n = 0;
+    for (const KUDPPacket& p : packets)
+        n += p.type == type ? 1 : 0;
+    return n;
+}
+
 // A UDP socket on loopback that a test drives by hand.
 struct RawPeer {
     KSmartPtr<KSocket> udp;
