@@ -128,6 +128,13 @@ public:
             m_thread.join();
     }
     uint64_t reordered() const { return m_reordered; }
+    // From now on the second namespace takes nothing in over the veth: its peer stalls.
+    bool stallSecond() {
+        const std::string nft = "ip netns exec " + b + " nft ";
+        return shell(nft + "add table inet kudpstall") &&
+               shell(nft + "'add chain inet kudpstall in { type filter hook input priority -10; policy drop; }'") &&
+               shell(nft + "add rule inet kudpstall in iifname lo accept");
+    }
 
     bool ready = false;
     std::string skipReason;

@@ -5,6 +5,7 @@
 #include "KUDPTestSupport.h"
 #include "TestSkips.h"
 
+#include "KUDPClock.h"
 #include "core/KData.h"
 
 #include <gtest/gtest.h>
@@ -87,3 +88,48 @@ TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
 INSTANTIATE_TEST_SUITE_P(Loss, KUDPUnderLoss, testing::Values(1, 5, 20), [](const testing::TestParamInfo<int>& param) {
     return std::to_string(param.param) + "Percent";
 });
+
+// Across the pair on an injected clock: keep-alives hold a link that stays idle for ten minutes,
+// and once the far side stops taking anything in, the sender gives up 63 s after its last ack.
+TEST(KUDPAcrossNamespaces, KeepAlivesHoldAnIdleLinkAndAStalledPeerTimesOut) {
+    NamespacePair net(0);
+    if (!net.ready) {
+        std::cerr << net.skipReason << "\n";
+        SKIP_OR_FAIL_IN_CI();
+    }
+    auto clock = kNew<KUDPManualClock>(0.0);
+    KSmartPtr<KSocketKUDP> listener;
+    KSmartPtr<KSocketKUDP> client;
+    ASSERT_TRUE(NamespacePair::inNamespace(
+        net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
+    ASSERT_TRUE(
+        NamespacePair::inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
+    ASSERT_TRUE(listener && client);
+    listener->setClock(clock.get());
+    client->setClock(clock.get());
+    ASSERT_EQ(listener->listen(1), KResultOK);
+    ASSERT_EQ(client->connect(listener->localAddress().get()), KResultInProgress);
+    ASSERT_EQ(client->pollWriteWithTimeout(10.0), KResultOK);
+    KSmartPtr<KSocket> accepted;
+    ASSERT_EQ(listener->acceptWithTimeout(&accepted, 10.0), KResultOK);
+    auto* server = static_cast<KSocketKUDP*>(accepted.get());
+    for (double t = 10; t <= 600; t += 10) {
+        clock->set(t);
+        KThread::sleepForTimeInterval(0.12);
+    }
+    EXPECT_EQ(client->state(), KSocketKUDP::StateConnected);
+    EXPECT_EQ(server->state(), KSocketKUDP::StateConnected);
+
+    ASSERT_TRUE(net.stallSecond());
+    uint64_t sent = 0;
+    ASSERT_EQ(client->sendTo("lost", 4, &sent, nullptr), KResultOK);
+    KThread::sleepForTimeInterval(0.2);
+    for (double t = 601; t < 662.9; t += 2) {
+        clock->set(t);
+        KThread::sleepForTimeInterval(0.12);
+    }
+    EXPECT_EQ(client->state(), KSocketKUDP::StateConnected);
+    clock->set(664);
+    EXPECT_TRUE(waitFor([&] { return client->state() == KSocketKUDP::StateFailed; }));
+    EXPECT_EQ(client->errorCode(), KResultRFBConnectTimeout);
+}
