@@ -19,7 +19,7 @@ namespace {
 
 void check(bool condition, int line) {
     if (!condition) {
-        std::fprintf(stderr, "check at line %d failed\n", line, __LINE__);
+        std::fprintf(stderr, "check at line %d failed\n", line);
         std::abort();
     }
 }
