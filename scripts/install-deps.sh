@@ -14,6 +14,7 @@ packages=(
   libpng-dev libjpeg-dev libssh2-1-dev
   libplist-utils jq libxml2-utils socat
   imagemagick libjpeg-turbo-progs openssh-server openssh-client iproute2
+  nftables  # the lossy namespace pair of the KUDP tests
   xkb-data x11proto-dev xdotool xclip x11-xserver-utils x11-utils
   tightvncserver xfonts-base  # Xtightvnc does not start without the font "fixed"
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).

@@ -1,0 +1,264 @@
+// The KUDP socket over loopback: streams and messages both ways, the connection's states, the
+// connect, retransmit and keep-alive time-outs on an injected clock, and close delivering what
+// was written before the disconnect.
+#include "KSocketKUDP.h"
+#include "KUDPClock.h"
+#include "KUDPSocketFactory.h"
+#include "KUDPTestSupport.h"
+
+#include "MOutputStreamBufferInfo.h"
+#include "MStreamPriority.h"
+#include "core/KData.h"
+#include "core/KOutputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace kudptest;
+
+namespace {
+
+// Moves the clock and gives the sender's thread (which wakes at least every 100 ms) a pass.
+void stepTo(KUDPManualClock* clock, double t) {
+    clock->set(t);
+    KThread::sleepForTimeInterval(0.15);
+}
+
+}  // namespace
+
+TEST(KSocketKUDP, CarriesStreamsChannelsAndMessagesBothWays) {
+    Pair pair = connectedPair();
+    ASSERT_TRUE(pair.server);
+    EXPECT_EQ(pair.client->state(), KSocketKUDP::StateConnected);
+    const std::string up = pattern(3 << 20, 1);
+    const std::string down = pattern(1 << 20, 2);
+    std::string gotUp;
+    std::string gotDown;
+    std::thread reader([&] { gotUp = readBytes(pair.server.get(), up.size()); });
+    std::thread writer([&] { EXPECT_TRUE(writeBytes(pair.server.get(), down)); });
+    EXPECT_TRUE(writeBytes(pair.client.get(), up));
+    gotDown = readBytes(pair.client.get(), down.size());
+    reader.join();
+    writer.join();
+    EXPECT_TRUE(gotUp == up) << "got " << gotUp.size() << " of " << up.size();
+    EXPECT_TRUE(gotDown == down) << "got " << gotDown.size() << " of " << down.size();
+
+    // A channel of its own, with priority and buffer information, and whole messages.
+    KSmartPtr<KOutputStream> channel = pair.client->outputStreamForChannel(5);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel.get(), pair.client->outputStreamForChannel(5).get());
+    auto* priority = kQueryClass<MStreamPriority>(static_cast<KObject*>(channel.get()));
+    auto* info = kQueryClass<MOutputStreamBufferInfo>(static_cast<KObject*>(channel.get()));
+    ASSERT_TRUE(priority && info);
+    priority->setPriority(9);
+    EXPECT_EQ(priority->priority(), 9);
+    ASSERT_EQ(channel->write("five", 4), KResultOK);
+    EXPECT_EQ(info->waitForSpace(0, 2000000), KResultOK);
+    const std::string message = pattern(4000, 3);  // three fragments
+    ASSERT_EQ(pair.client->sendMessage(7, message.data(), message.size(), 0), KResultOK);
+    ASSERT_EQ(pair.client->sendMessage(8, "one", 3, 0), KResultOK);
+
+    uint32_t ch = 0;
+    char buffer[16];
+    uint64_t n = 0;
+    ASSERT_TRUE(waitFor([&] { return pair.server->readMessage(&ch, buffer, sizeof(buffer), &n) == KResultOK; }));
+    EXPECT_EQ(ch, 5u);
+    EXPECT_EQ(std::string(buffer, n), "five");
+    std::vector<std::pair<uint32_t, std::string>> messages;
+    ASSERT_TRUE(waitFor([&] {
+        uint32_t flags = 0;
+        KSmartPtr<KData> data;
+        if (pair.server->receiveMessage(&ch, &flags, &data) == KResultOK)
+            messages.emplace_back(ch, std::string(static_cast<const char*>(data->bytes()), data->length()));
+        return messages.size() == 2;
+    }));
+    EXPECT_EQ(messages[0], std::make_pair(7u, message));
+    EXPECT_EQ(messages[1], std::make_pair(8u, std::string("one")));
+    const NetworkRateInfo rate = pair.client->networkRateInfo();
+    EXPECT_GT(rate.rttMicroseconds, 0);
+    EXPECT_GT(rate.bytesPerSecond, 0);
+    EXPECT_GT(rate.timeMicroseconds, 0);
+    EXPECT_EQ(pair.client->bytesWritten(), up.size() + 4);
+}
+
+TEST(KSocketKUDP, EncryptedBothWays) {
+    Pair pair = connectedPair();
+    ASSERT_TRUE(pair.server);
+    const uint8_t a[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const uint8_t b[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    KSmartPtr<KData> ka = KData::dataWithBytes(a, 16);
+    KSmartPtr<KData> kb = KData::dataWithBytes(b, 16);
+    pair.client->enableWriteEncryption(ka.get());
+    pair.server->enableReadEncryption(ka.get());
+    pair.server->enableWriteEncryption(kb.get());
+    pair.client->enableReadEncryption(kb.get());
+    const std::string up = pattern(300000, 4);
+    EXPECT_TRUE(writeBytes(pair.client.get(), up));
+    EXPECT_TRUE(readBytes(pair.server.get(), up.size()) == up);
+    ASSERT_EQ(pair.server->sendMessage(2, up.data(), 5000, 0), KResultOK);
+    uint32_t ch = 0;
+    uint32_t flags = 0;
+    KSmartPtr<KData> data;
+    ASSERT_TRUE(waitFor([&] { return pair.client->receiveMessage(&ch, &flags, &data) == KResultOK; }));
+    EXPECT_EQ(std::string(static_cast<const char*>(data->bytes()), data->length()), up.substr(0, 5000));
+}
+
+TEST(KSocketKUDP, StatesRefuseWhatTheyCannotDo) {
+    RawPeer peer;
+    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    uint64_t n = 0;
+    char buffer[4];
+    EXPECT_EQ(socket->bind(peer.address().get()), KResultNotImplemented);
+    EXPECT_EQ(socket->sendTo("x", 1, &n, nullptr), KResultFail);
+    EXPECT_FALSE(socket->outputStreamForChannel(1));
+    EXPECT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+    EXPECT_EQ(socket->connect(peer.address().get()), KResultFail);
+    EXPECT_EQ(socket->pollReadWithTimeout(1.0), KResultFail);
+    EXPECT_EQ(socket->pollWriteWithTimeout(0.05), KResultInProgress);
+    // The peer refuses: the connect fails at once with a refusal.
+    KUDPPacket request;
+    ASSERT_TRUE(peer.receive(&request, 5.0));
+    EXPECT_EQ(request.type, KUDPPacketConnectRequest);
+    EXPECT_EQ(request.window, KUDPDefaultWindow);
+    KUDPPacket reject;
+    reject.type = KUDPPacketConnectReject;
+    peer.send(reject);
+    EXPECT_EQ(socket->pollWriteWithTimeout(5.0), KResultConnectionRefused);
+    EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultConnectionRefused);
+    socket->close();
+    socket->close();
+    EXPECT_EQ(socket->pollReadWithTimeout(0), KResultCancelled);
+}
+
+TEST(KSocketKUDP, ConnectGivesUpAfterSixRequestsOnTheInjectedClock) {
+    RawPeer peer;
+    auto clock = kNew<KUDPManualClock>();
+    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    socket->setClock(clock.get());
+    ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+    int requests = 0;
+    for (double t = 1000.0; t <= 1003.01; t += 0.5) {
+        stepTo(clock.get(), t);
+        requests += countOf(peer.drain(0.05), KUDPPacketConnectRequest);
+    }
+    EXPECT_EQ(requests, 6);
+    EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
+    EXPECT_EQ(socket->errorCode(), KResultHostDown);
+}
+
+TEST(KSocketKUDP, StalledPeerTimesOutAfterSixtyThreeSecondsOfSilence) {
+    RawPeer peer;
+    auto clock = kNew<KUDPManualClock>(0.0);
+    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    socket->setClock(clock.get());
+    ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+    ASSERT_TRUE(peer.acceptConnect());
+    ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
+    uint64_t sent = 0;
+    ASSERT_EQ(socket->sendTo("hello", 5, &sent, nullptr), KResultOK);
+    KUDPPacket first;
+    ASSERT_TRUE(peer.receive(&first, 5.0));
+    ASSERT_EQ(first.type, KUDPPacketData);
+    // The peer never answers again: the oldest packet goes out anew at 1, 3, 7, 15 and 31 s.
+    const double expiries[] = {1, 3, 7, 15, 31};
+    for (double at : expiries) {
+        SCOPED_TRACE(at);
+        stepTo(clock.get(), at - 0.05);
+        EXPECT_EQ(countOf(peer.drain(0.05), KUDPPacketData), 0);
+        stepTo(clock.get(), at + 0.01);
+        std::vector<KUDPPacket> resent = peer.drain(0.1);
+        ASSERT_EQ(countOf(resent, KUDPPacketData), 1);
+        EXPECT_EQ(resent[0].sequence, first.sequence);
+        EXPECT_NE(resent[0].transmissionId, first.transmissionId);
+    }
+    stepTo(clock.get(), 62.9);
+    EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
+    stepTo(clock.get(), 63.05);
+    EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
+    EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
+    char buffer[8];
+    uint64_t n = 0;
+    EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultRFBConnectTimeout);
+}
+
+TEST(KSocketKUDP, IdleLinkSendsKeepAlivesAndFailsAfterFiveUnansweredExpiries) {
+    RawPeer peer;
+    auto clock = kNew<KUDPManualClock>(0.0);
+    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    socket->setClock(clock.get());
+    ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+    ASSERT_TRUE(peer.acceptConnect());
+    ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
+    KThread::sleepForTimeInterval(0.15);  // the pass that follows the accept restarts the timers
+    peer.drain(0.05);
+    uint16_t lastId = 0;
+    for (double at : {30.0, 60.0, 90.0, 120.0}) {
+        SCOPED_TRACE(at);
+        stepTo(clock.get(), at + 0.05 * (at / 30));
+        std::vector<KUDPPacket> got = peer.drain(0.05);
+        ASSERT_EQ(countOf(got, KUDPPacketData), 1);
+        EXPECT_EQ(got[0].length, 0u);
+        EXPECT_EQ(got[0].sequence, 0);
+        lastId = got[0].transmissionId;
+    }
+    // One ack restarts the count: four more keep-alives before the failure.
+    KUDPPacket ack;
+    ack.type = KUDPPacketAck;
+    ack.transmissionId = lastId;  // the ack of the last keep-alive
+    ack.window = KUDPDefaultWindow;
+    peer.send(ack);
+    KThread::sleepForTimeInterval(0.1);
+    for (double at : {150.0, 180.0, 210.0, 240.0})
+        stepTo(clock.get(), at + 0.05 * (at / 30));
+    EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
+    stepTo(clock.get(), 271.0);
+    EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
+    EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
+}
+
+TEST(KSocketKUDP, KeepAlivesHoldAnIdleLinkBetweenTwoSockets) {
+    auto clock = kNew<KUDPManualClock>(0.0);
+    Pair pair = connectedPair(clock.get());
+    ASSERT_TRUE(pair.server);
+    for (double t = 10; t <= 600; t += 10)
+        stepTo(clock.get(), t);
+    EXPECT_EQ(pair.client->state(), KSocketKUDP::StateConnected);
+    EXPECT_EQ(pair.server->state(), KSocketKUDP::StateConnected);
+    uint64_t sent = 0;
+    ASSERT_EQ(pair.client->sendTo("still", 5, &sent, nullptr), KResultOK);
+    EXPECT_EQ(readBytes(pair.server.get(), 5, 5.0), "still");
+}
+
+TEST(KSocketKUDP, CloseDeliversWhatWasWrittenBeforeTheDisconnect) {
+    Pair pair = connectedPair();
+    ASSERT_TRUE(pair.server);
+    const std::string bytes = pattern(600000, 5);
+    ASSERT_TRUE(writeBytes(pair.client.get(), bytes));
+    pair.client->close();  // at once: most of it is still buffered
+    KResult last = KResultOK;
+    const std::string got = readBytes(pair.server.get(), bytes.size() + 1, 10.0, &last);
+    EXPECT_TRUE(got == bytes) << "got " << got.size() << " of " << bytes.size();
+    EXPECT_EQ(last, KResultEndOfStream);
+    EXPECT_EQ(pair.server->pollReadWithTimeout(0), KResultEndOfStream);
+}
+
+TEST(KSocketKUDP, FactoryMakesIdleSocketsAndListenersServeSeveralPeers) {
+    auto factory = kNew<KUDPSocketFactory>();
+    KSmartPtr<KSocket> made = factory->createSocket(KSocketAddressFamilyIPv4);
+    ASSERT_TRUE(kQueryClass<KSocketKUDP>(static_cast<KObject*>(made.get())));
+    EXPECT_EQ(static_cast<KSocketKUDP*>(made.get())->state(), KSocketKUDP::StateIdle);
+    Pair first = connectedPair();
+    ASSERT_TRUE(first.server);
+    auto second = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(second->connect(first.listener->localAddress().get()), KResultInProgress);
+    ASSERT_EQ(second->pollWriteWithTimeout(5.0), KResultOK);
+    KSmartPtr<KSocket> accepted;
+    ASSERT_EQ(first.listener->acceptWithTimeout(&accepted, 5.0), KResultOK);
+    auto* secondServer = static_cast<KSocketKUDP*>(accepted.get());
+    uint64_t sent = 0;
+    ASSERT_EQ(first.client->sendTo("one", 3, &sent, nullptr), KResultOK);
+    ASSERT_EQ(second->sendTo("two", 3, &sent, nullptr), KResultOK);
+    EXPECT_EQ(readBytes(first.server.get(), 3, 5.0), "one");
+    EXPECT_EQ(readBytes(secondServer, 3, 5.0), "two");
+}
