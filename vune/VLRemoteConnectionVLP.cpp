@@ -411,6 +411,7 @@ void VLRemoteConnectionVLP::setAuthCredentials(VLPClientAuthCredentials* credent
         const bool keepPassword = remember && (type == VLPAuthAccessCode || type == VLPAuthSystemLogon);
         m_settings->setValueForKey(keepPassword ? credentials->password() : nullptr, KSTR("vlp.password"));
         m_settings->setBoolForKey(remember, KSTR("vlp.needStoreAuth"));
+        performSelectorsWithObject(settingsObservers, this);
     }
     client->setCredentials(credentials);
 }
@@ -557,7 +558,9 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings*) {}
 
 KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_settings;
+    if (!m_settings)
+        return nullptr;
+    return kQueryClass<RFBServerSettings>(m_settings->copy());
 }
 
 // Input travels on the input channel, which comes with the session's channels.

@@ -230,8 +230,11 @@ TEST_F(VUNEPeerTest, AWrongPasswordIsAskedForAgainAndKeptOnlyWhenAsked) {
         const auto offered = session.recorder->get(session.recorder->offered);
         ASSERT_EQ(offered.size(), 1u) << "the user is asked once, after the stored password failed";
         EXPECT_EQ(offered[0], (std::vector<int32_t>{6, 5}));  // never the session token type
+        // What the owner stores back into the entry when the connection reports its settings.
+        KSmartPtr<RFBServerSettings> kept = session.connection->settings();
         endSession(session);
-        KSmartPtr<KString> stored = entry->stringForKey(KSTR("vlp.password"));
+        ASSERT_TRUE(kept);
+        KSmartPtr<KString> stored = kept->stringForKey(KSTR("vlp.password"));
         if (remember)
             EXPECT_EQ(textOf(stored.get()), options.password);
         else
