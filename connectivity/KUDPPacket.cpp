@@ -1,0 +1,230 @@
+#include "KUDPPacket.h"
+
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KRandom.h"
+#include "crypto/KAESCryptorCBC.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kModule = "KUDPPacket";
+const uint8_t kMagic[8] = {'K', 'U', 'D', 'P', '1', '0', '2', 0};
+// The IV of every packet of both directions; the peer decrypts with it, so it stays.
+const uint8_t kFixedIV[16] = {0x5a, 0x31, 0xc4, 0x97, 0xe2, 0x08, 0x6b, 0x1d,
+                              0xf3, 0x42, 0xa9, 0x7c, 0x10, 0xd5, 0x3e, 0x86};
+
+void put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+uint32_t get32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+uint32_t headerLength(uint8_t type) { return type == KUDPPacketData ? 6 : 7; }
+
+}  // namespace
+
+int32_t KUDPPacket::sequenceDistance(uint16_t a, uint16_t b) {
+    const int32_t d = static_cast<int32_t>(a) - static_cast<int32_t>(b);
+    if (d >= -32766 && d <= 32766)
+        return d;
+    return static_cast<int32_t>(b) - static_cast<int32_t>(a);
+}
+
+void KUDPPacket::copyFrom(const KUDPPacket& other) {
+    const uint32_t n = other.length <= sizeof(payload) ? other.length : static_cast<uint32_t>(sizeof(payload));
+    std::memcpy(static_cast<void*>(this), &other, offsetof(KUDPPacket, payload));
+    std::memcpy(payload, other.payload, n);
+}
+
+KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
+    switch (type) {
+        case KUDPPacketConnectRequest:
+        case KUDPPacketConnectAccept:
+        case KUDPPacketConnectReject:
+        case KUDPPacketDisconnect:
+            bytes[0] = type;
+            std::memcpy(bytes + 1, kMagic, 8);
+            put16(bytes + 9, attemptId);
+            bytes[11] = reserved;
+            if (type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept) {
+                put32(bytes + 12, window);
+                *outLength = 16;
+            } else {
+                *outLength = 12;
+            }
+            return KResultOK;
+        case KUDPPacketData:
+        case KUDPPacketMessageFirst:
+        case KUDPPacketMessageMiddle:
+        case KUDPPacketMessageLast:
+        case KUDPPacketMessageSingle: {
+            if (length > KUDPPayloadCapacity)
+                return KResultFail;
+            const uint32_t header = headerLength(type);
+            bytes[0] = type;
+            put16(bytes + 1, sequence);
+            put16(bytes + 3, transmissionId);
+            if (type == KUDPPacketData)
+                bytes[5] = static_cast<uint8_t>(channel);
+            else
+                put16(bytes + 5, channel);
+            std::memcpy(bytes + header, payload, length);
+            *outLength = header + length;
+            return KResultOK;
+        }
+        case KUDPPacketAck:
+            if (length > KUDPPayloadCapacity)
+                return KResultFail;
+            bytes[0] = type;
+            put16(bytes + 1, sequence);
+            put16(bytes + 3, transmissionId);
+            put32(bytes + 5, receiveTimeMs);
+            put32(bytes + 9, sendTimeMs);
+            put32(bytes + 13, window);
+            std::memcpy(bytes + 17, payload, length);
+            *outLength = 17 + length;
+            return KResultOK;
+        case KUDPPacketShiftSequence:
+            bytes[0] = type;
+            put16(bytes + 1, sequence);
+            put16(bytes + 3, transmissionId);
+            *outLength = 5;
+            return KResultOK;
+        default:
+            logMessage(kModule, nullptr, 3, "unknown packet type %d", static_cast<int>(type));
+            return KResultFail;
+    }
+}
+
+KResult KUDPPacket::packetizeEncrypted(uint8_t* bytes, uint32_t* outLength, KAESCryptorCBC* cryptor) const {
+    const bool encrypted = isMessageType(type) || (type == KUDPPacketData && length > 0);
+    if (!encrypted || !cryptor)
+        return packetize(bytes, outLength);
+    if (length > KUDPPayloadCapacity)
+        return KResultFail;
+    const uint32_t header = headerLength(type);
+    const uint32_t n = ((length + 3 + 15) / 16) * 16;
+    uint8_t* block = bytes + header;
+    put16(block, static_cast<uint16_t>(length));
+    uint8_t noise = 0;
+    KRandom::fillRandomBytes(&noise, 1);
+    block[2] = noise;
+    std::memcpy(block + 3, payload, length);
+    std::memset(block + 3 + length, 0, n - 3 - length);
+    cryptor->setIV(kFixedIV);
+    if (cryptor->encryptBytes(block, n, block) < 0)
+        return KResultFail;
+    bytes[0] = type;
+    put16(bytes + 1, sequence);
+    put16(bytes + 3, transmissionId);
+    if (type == KUDPPacketData)
+        bytes[5] = static_cast<uint8_t>(channel);
+    else
+        put16(bytes + 5, channel);
+    *outLength = header + n;
+    return KResultOK;
+}
+
+KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t capacity) {
+    if (len <= 2)
+        return KResultFail;
+    type = bytes[0];
+    switch (type) {
+        case KUDPPacketConnectRequest:
+        case KUDPPacketConnectAccept:
+        case KUDPPacketConnectReject:
+        case KUDPPacketDisconnect: {
+            if (len < 9 || std::memcmp(bytes + 1, "KUDP", 4) != 0)
+                return KResultFail;
+            const bool withWindow = type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept;
+            if (len != (withWindow ? 16u : 12u))
+                return KResultFail;
+            std::memcpy(magic, bytes + 1, 8);
+            attemptId = get16(bytes + 9);
+            reserved = bytes[11];
+            window = withWindow ? get32(bytes + 12) : 0;
+            length = 0;
+            return KResultOK;
+        }
+        case KUDPPacketData:
+        case KUDPPacketMessageFirst:
+        case KUDPPacketMessageMiddle:
+        case KUDPPacketMessageLast:
+        case KUDPPacketMessageSingle: {
+            const uint32_t header = headerLength(type);
+            if (len < header || len - header > capacity || len - header > KUDPPayloadCapacity)
+                return KResultOverflow;
+            sequence = get16(bytes + 1);
+            transmissionId = get16(bytes + 3);
+            channel = type == KUDPPacketData ? bytes[5] : get16(bytes + 5);
+            length = len - header;
+            std::memcpy(payload, bytes + header, length);
+            return KResultOK;
+        }
+        case KUDPPacketAck:
+            if (len < 17 || len - 17 > capacity || len - 17 > KUDPPayloadCapacity)
+                return KResultOverflow;
+            sequence = get16(bytes + 1);
+            transmissionId = get16(bytes + 3);
+            receiveTimeMs = get32(bytes + 5);
+            sendTimeMs = get32(bytes + 9);
+            window = get32(bytes + 13);
+            length = len - 17;
+            std::memcpy(payload, bytes + 17, length);
+            return KResultOK;
+        case KUDPPacketShiftSequence:
+            if (len != 5)
+                return KResultFail;
+            sequence = get16(bytes + 1);
+            transmissionId = get16(bytes + 3);
+            length = 0;
+            return KResultOK;
+        default:
+            logMessage(kModule, nullptr, 3, "unknown packet type %d len %d", static_cast<int>(type),
+                       static_cast<int>(len - 1));
+            return KResultFail;
+    }
+}
+
+KResult KUDPPacket::decrypt(KAESCryptorCBC* cryptor) {
+    if (type != KUDPPacketData && !isMessageType(type))
+        return KResultOK;
+    if (length % 16 != 0 || length == 0) {
+        if (type == KUDPPacketData)
+            logMessage(kModule, nullptr, 3, "wrong data packet size %d for decrypt, failing", static_cast<int>(length));
+        else
+            logMessage(kModule, nullptr, 3, "wrong msg packet size for decrypt, failing");
+        return KResultFail;
+    }
+    cryptor->setIV(kFixedIV);
+    if (cryptor->decryptBytes(payload, length, payload) < 0)
+        return KResultFail;
+    const uint32_t plain = get16(payload);
+    // A length beyond what was decrypted is a forged or broken packet.
+    if (plain > length - 3)
+        return KResultFail;
+    std::memmove(payload, payload + 3, plain);
+    length = plain;
+    return KResultOK;
+}
+
+KSmartPtr<KAESCryptorCBC> kudpCryptorWithKey(KData* key) {
+    if (!key || key->length() < 16)
+        return nullptr;
+    return KAESCryptorCBC::cryptorWithKey(key->bytes(), 128, kFixedIV);
+}
