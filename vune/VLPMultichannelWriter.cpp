@@ -104,7 +104,11 @@ void VLPMultichannelWriter::startThread() {
         m_thread->start();
 }
 
-KSmartPtr<VLPMultichannelDest> VLPMultichannelWriter::outputStreamForChannel(uint64_t channel) {
+KSmartPtr<KOutputStream> VLPMultichannelWriter::outputStreamForChannel(uint32_t channel) {
+    return channelStream(channel);
+}
+
+KSmartPtr<VLPMultichannelDest> VLPMultichannelWriter::channelStream(uint64_t channel) {
     Lock lock(m_mutex);
     for (const KSmartPtr<VLPMultichannelDest>& stream : m_streams)
         if (stream->channel() == channel)
@@ -116,14 +120,19 @@ KSmartPtr<VLPMultichannelDest> VLPMultichannelWriter::outputStreamForChannel(uin
     return stream;
 }
 
-KResult VLPMultichannelWriter::sendMessage(uint64_t, const void*, uint64_t, double) { return KResultFail; }
+KResult VLPMultichannelWriter::sendMessage(uint32_t, const void*, uint64_t, double) { return KResultFail; }
 
 NetworkRateInfo VLPMultichannelWriter::networkRateInfo() {
     Lock lock(m_mutex);
     int64_t buffered = 0;
     for (const KSmartPtr<VLPMultichannelDest>& stream : m_streams)
         buffered += int64_t(stream->bufferedLength());
-    return {m_roundTripTime, int64_t(m_rate), buffered, monotonicTimeMicroseconds()};
+    NetworkRateInfo info;
+    info.rttMicroseconds = m_roundTripTime;
+    info.bytesPerSecond = int64_t(m_rate);
+    info.bufferedBytes = buffered;
+    info.timeMicroseconds = monotonicTimeMicroseconds();
+    return info;
 }
 
 void VLPMultichannelWriter::queueControlPacket(const uint8_t* bytes, uint64_t length) {

@@ -10,6 +10,11 @@
 // are released for every write to the output.
 #pragma once
 
+#include "MMultichannelDest.h"
+#include "MNetworkRateInfo.h"
+#include "MOutputStreamBufferInfo.h"
+#include "MStreamPriority.h"
+
 #include "core/KOutputStream.h"
 #include "core/KThread.h"
 
@@ -22,17 +27,10 @@
 
 class VLPMultichannelWriter;
 
-// What the writer reports of its link.
-struct NetworkRateInfo {
-    int64_t roundTripTime;  // microseconds
-    int64_t rate;           // bytes per second
-    int64_t bufferedBytes;
-    int64_t time;  // monotonic microseconds
-};
-
 K_CLASS_STATICS(VLPMultichannelDest);
 
-class VLPMultichannelDest : public KInherits<KOutputStream, VLPMultichannelDest_statics::typeNameVal> {
+class VLPMultichannelDest : public KInheritsImplementsN<KOutputStream, VLPMultichannelDest_statics::typeNameVal,
+                                                        MOutputStreamBufferInfo, MStreamPriority> {
 public:
     VLPMultichannelDest(VLPMultichannelWriter* writer, uint64_t channel);
 
@@ -40,11 +38,11 @@ public:
     KResult write(const void* bytes, uint64_t length) override;
     void cancel() override;
     KResult writeRaw(const void* bytes, uint64_t length);
-    void setPriority(int32_t priority);
-    int32_t priority();
-    uint64_t bufferedLength();
+    void setPriority(int32_t priority) override;
+    int32_t priority() override;
+    uint64_t bufferedLength() override;
     // 0 once at most `limit` bytes are queued, KResultInProgress when the wait ended before.
-    KResult waitForSpace(uint64_t limit, int64_t timeoutMicroseconds);
+    KResult waitForSpace(uint64_t limit, int64_t timeoutMicroseconds) override;
     uint64_t channel() const { return m_channel; }
 
 private:
@@ -64,7 +62,8 @@ private:
 
 K_CLASS_STATICS(VLPMultichannelWriter);
 
-class VLPMultichannelWriter : public KInherits<KObject, VLPMultichannelWriter_statics::typeNameVal> {
+class VLPMultichannelWriter : public KInheritsImplementsN<KObject, VLPMultichannelWriter_statics::typeNameVal,
+                                                          MMultichannelDest, MNetworkRateInfo> {
 public:
     static constexpr uint64_t kChunkLength = 65536;
     static constexpr uint64_t kControlBatch = 8192;
@@ -73,10 +72,11 @@ public:
     ~VLPMultichannelWriter() override;
 
     void startThread();
-    KSmartPtr<VLPMultichannelDest> outputStreamForChannel(uint64_t channel);
+    KSmartPtr<VLPMultichannelDest> channelStream(uint64_t channel);
+    KSmartPtr<KOutputStream> outputStreamForChannel(uint32_t channel) override;
     // Not supported on a plain stream: KResultFail.
-    KResult sendMessage(uint64_t channel, const void* bytes, uint64_t length, double timeLimit);
-    NetworkRateInfo networkRateInfo();
+    KResult sendMessage(uint32_t channel, const void* bytes, uint64_t length, double timeSpan) override;
+    NetworkRateInfo networkRateInfo() override;
     void queueControlPacket(const uint8_t* bytes, uint64_t length);
     void processAck(uint32_t receivedBytes, uint32_t lastDataTime, uint32_t ackTime);
     void setTracksInFlight(bool tracks);

@@ -45,7 +45,7 @@ void VLPTransportDest::startMultichannel() {
     // reports nothing.
     VLPTransportDest* self = this;
     m_writer->addFailureSubscriber([self](KResult code) { self->writerFailed(code); });
-    m_messageOutput = m_writer->outputStreamForChannel(0);
+    m_messageOutput = m_writer->channelStream(0);
     m_writer->startThread();
 }
 
@@ -86,7 +86,7 @@ KSmartPtr<KOutputStream> VLPTransportDest::outputStreamForChannel(uint64_t chann
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_writer)
         return nullptr;
-    return m_writer->outputStreamForChannel(channel);
+    return m_writer->channelStream(channel);
 }
 
 bool VLPTransportDest::networkRateInfo(NetworkRateInfo* info) {

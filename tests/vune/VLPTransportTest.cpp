@@ -129,8 +129,8 @@ private:
 TEST(VLPMultichannelWriter, ChannelBytesGoOutInChunksOfAtMost65536) {
     KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
     KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());
-    KSmartPtr<VLPMultichannelDest> channel = writer->outputStreamForChannel(3);
-    EXPECT_EQ(writer->outputStreamForChannel(3).get(), channel.get());
+    KSmartPtr<VLPMultichannelDest> channel = writer->channelStream(3);
+    EXPECT_EQ(writer->outputStreamForChannel(3).get(), static_cast<KOutputStream*>(channel.get()));
     std::vector<uint8_t> data(200000, 0x5A);
     ASSERT_EQ(channel->write(data.data(), data.size()), KResultOK);
     EXPECT_EQ(channel->waitForSpace(131072, 10000), KResultInProgress);
@@ -155,17 +155,17 @@ TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {
     KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
     KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());
     writer->processAck(1000, 1000000, 1000010);  // the reference only
-    EXPECT_EQ(writer->networkRateInfo().rate, 0);
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 0);
     // Bytes acknowledged with the same last-data time: no interval, no sample (no division by 0).
     writer->processAck(5000, 1000000, 1000020);
-    EXPECT_EQ(writer->networkRateInfo().rate, 0);
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 0);
     writer->processAck(105000, 2000000, 2000010);  // 100000 bytes in one second
-    EXPECT_EQ(writer->networkRateInfo().rate, 100000);
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 100000);
     writer->processAck(305000, 3000000, 3000010);  // 200000 a second, weighted 1 to 9
-    EXPECT_EQ(writer->networkRateInfo().rate, 110000);
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 110000);
     // A wrap of the 32-bit count still counts the bytes between.
     writer->processAck(10, 4000000, 4000010);
-    EXPECT_GT(writer->networkRateInfo().rate, 110000);
+    EXPECT_GT(writer->networkRateInfo().bytesPerSecond, 110000);
 }
 
 }  // namespace
