@@ -467,9 +467,7 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         uint64_t nameLength = 0;
         if (type == VLPC_RecordedChannelOpen)
             reader.readCounted(&name, &nameLength);
-        for (auto& entry : m_subscribers)
-            if (entry.first == type)
-                entry.second(type, uint64_t(channel), name, nameLength);
+        notifySubscribers(lock, type, uint64_t(channel), name, nameLength);
         return KResultOK;
     }
     case VLPC_ReconnectMarker:
@@ -481,9 +479,7 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
                 m_state = statePaused;
             }
         }
-        for (auto& entry : m_subscribers)
-            if (entry.first == type)
-                entry.second(type, 0, nullptr, 0);
+        notifySubscribers(lock, type, 0, nullptr, 0);
         return KResultOK;
     default:
         if (type > VLPC_ValuePair && type < VLPC_RecordedChannelData) {
@@ -497,6 +493,20 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         // Types 3 to 13 have no subscribers in this program: checked and dropped.
         return r;
     }
+}
+
+void VLPTransportSrc::notifySubscribers(Lock& lock, uint8_t type, uint64_t channel, const uint8_t* data,
+                                        uint64_t length) {
+    // Unlocked, as the listeners: a subscriber starts or stops the modules of recorded channels,
+    // which register and remove their handlers here.
+    std::vector<Subscriber> subscribers;
+    for (auto& entry : m_subscribers)
+        if (entry.first == type)
+            subscribers.push_back(entry.second);
+    lock.unlock();
+    for (Subscriber& subscriber : subscribers)
+        subscriber(type, channel, data, length);
+    lock.lock();
 }
 
 KResult VLPTransportSrc::dispatchMessageFrames(Lock& lock) {
@@ -518,7 +528,8 @@ KResult VLPTransportSrc::dispatchMessageFrames(Lock& lock) {
 }
 
 void VLPTransportSrc::waitWhilePaused(Lock& lock) {
-    while (m_state == statePaused)
+    // After the end record nothing resumes the source: the read step returns to its owner.
+    while (m_state == statePaused && !m_recordingEnded)
         m_condition.wait_for(lock, std::chrono::milliseconds(10));
 }
 

@@ -121,6 +121,7 @@ private:
     KResult parsePending(Lock& lock);
     KResult handleTransportPacket(Lock& lock, const VLPPacket& packet);
     KResult dispatchMessageFrames(Lock& lock);
+    void notifySubscribers(Lock& lock, uint8_t type, uint64_t channel, const uint8_t* data, uint64_t length);
     KResult deliverMessage(Lock& lock, uint32_t type, const uint8_t* body, uint64_t length);
     KResult pace(Lock& lock, int64_t timestamp);
     void waitWhilePaused(Lock& lock);
