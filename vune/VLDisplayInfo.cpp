@@ -117,22 +117,24 @@ bool VLDisplayMode::isEqual(KObject* other) {
     return modeID == mode->modeID && logicalSize.width == mode->logicalSize.width &&
            logicalSize.height == mode->logicalSize.height && physicalSize.width == mode->physicalSize.width &&
            physicalSize.height == mode->physicalSize.height && bitsPerPixel == mode->bitsPerPixel &&
-           refreshRate == mode->refreshRate && std::fabs(scale - mode->scale) < 1e-7 &&
-           interlaced == mode->interlaced;
+           refreshRate == mode->refreshRate && std::fabs(scale - mode->scale) < 1e-7 && interlaced == mode->interlaced;
 }
 
 KSmartPtr<KString> VLDisplayMode::description() {
     return KString::stringWithUTF8Format("{%x: logical %dx%d, physical %dx%d, %0.2f Hz, %u bpp, scale %0.4f i %d}\n",
                                          modeID, int(logicalSize.width), int(logicalSize.height),
-                                         int(physicalSize.width), int(physicalSize.height), refreshRate,
-                                         bitsPerPixel, scale, int(interlaced));
+                                         int(physicalSize.width), int(physicalSize.height), refreshRate, bitsPerPixel,
+                                         scale, int(interlaced));
 }
 
 // ---- VLDisplayInfo.
 
 VLDisplayInfo::VLDisplayInfo(int32_t displayID, uint32_t currentModeID, KArray* modes, const KIntRect& physicalRect,
                              const KIntRect& logicalRect)
-    : m_displayID(displayID), m_currentModeID(currentModeID), m_modes(modes), m_physicalRect(physicalRect),
+    : m_displayID(displayID),
+      m_currentModeID(currentModeID),
+      m_modes(modes),
+      m_physicalRect(physicalRect),
       m_logicalRect(logicalRect) {}
 
 KResult VLDisplayInfo::decode(MDataDecoder* decoder, KSmartPtr<VLDisplayInfo>* display) {
@@ -328,8 +330,8 @@ bool VLDisplayConfig::isEqual(KObject* other) {
 KSmartPtr<KString> VLDisplayConfig::description() {
     std::string text = textOf(KString::stringWithUTF8Format(
         "<VLDisplayConfig mainDisplay: %x, physical: %d:%d %dx%d, logical: %d:%d %dx%d\n", uint32_t(mainDisplayID),
-        int(physicalRect.x), int(physicalRect.y), int(physicalRect.width), int(physicalRect.height),
-        int(logicalRect.x), int(logicalRect.y), int(logicalRect.width), int(logicalRect.height)));
+        int(physicalRect.x), int(physicalRect.y), int(physicalRect.width), int(physicalRect.height), int(logicalRect.x),
+        int(logicalRect.y), int(logicalRect.width), int(logicalRect.height)));
     for (uint64_t i = 0; i < m_displays->count(); i++) {
         KSmartPtr<KObject> display = m_displays->objectAtIndex(i);
         if (display)

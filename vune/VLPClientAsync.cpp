@@ -64,8 +64,15 @@ KResult readList(VLPReader& reader, std::vector<int64_t>* list) {
 }  // namespace
 
 VLPClientAsyncImpl::VLPClientAsyncImpl()
-    : m_state(stateCreated), m_closing(false), m_cancelled(false), m_serverMajor(0), m_serverMinor(0),
-      m_serverPatch(0), m_roundTripTime(0), m_sessionKind(101), m_varintFraming(false) {}
+    : m_state(stateCreated),
+      m_closing(false),
+      m_cancelled(false),
+      m_serverMajor(0),
+      m_serverMinor(0),
+      m_serverPatch(0),
+      m_roundTripTime(0),
+      m_sessionKind(101),
+      m_varintFraming(false) {}
 
 VLPClientAsyncImpl::~VLPClientAsyncImpl() {
     cancelInternal();

@@ -88,8 +88,17 @@ uint64_t VLPMultichannelDest::take(bool raw, uint64_t limit, std::vector<uint8_t
 // ---- VLPMultichannelWriter.
 
 VLPMultichannelWriter::VLPMultichannelWriter(KOutputStream* output)
-    : m_output(output), m_bytesSent(0), m_roundTripTime(0), m_rate(0), m_lastReceived(0), m_lastDataTime(0),
-      m_lastAckTime(0), m_lastAckArrival(0), m_wrapBase(0), m_tracksInFlight(false), m_workPending(false),
+    : m_output(output),
+      m_bytesSent(0),
+      m_roundTripTime(0),
+      m_rate(0),
+      m_lastReceived(0),
+      m_lastDataTime(0),
+      m_lastAckTime(0),
+      m_lastAckArrival(0),
+      m_wrapBase(0),
+      m_tracksInFlight(false),
+      m_workPending(false),
       m_cancelled(false) {}
 
 VLPMultichannelWriter::~VLPMultichannelWriter() { logMessage(kModule, this, 3, "dtor"); }
@@ -98,8 +107,8 @@ void VLPMultichannelWriter::startThread() {
     Lock lock(m_mutex);
     if (m_thread)
         return;
-    m_thread = KThread::threadWithSelector(kBind(this, &VLPMultichannelWriter::threadMain), "VLPMultichannelWriter",
-                                           true);
+    m_thread =
+        KThread::threadWithSelector(kBind(this, &VLPMultichannelWriter::threadMain), "VLPMultichannelWriter", true);
     if (m_thread)
         m_thread->start();
 }
@@ -192,8 +201,7 @@ void VLPMultichannelWriter::processAck(uint32_t receivedBytes, uint32_t lastData
                 logMessage(kModule, this, 3, "misflight");
                 m_inFlight.erase(m_inFlight.begin(), m_inFlight.begin() + int64_t(i));
             } else {
-                m_roundTripTime =
-                    (now - m_inFlight[i].sendTime) - (int64_t(ackTime) - int64_t(lastDataTime));
+                m_roundTripTime = (now - m_inFlight[i].sendTime) - (int64_t(ackTime) - int64_t(lastDataTime));
                 m_inFlight.erase(m_inFlight.begin(), m_inFlight.begin() + int64_t(i) + 1);
             }
         }

@@ -16,8 +16,13 @@ const int64_t kTrailerFormat = 2;
 }  // namespace
 
 VLPRecording::VLPRecording(KOutputStream* output)
-    : m_output(output), m_headerWritten(false), m_clockStarted(false), m_clockBase(0), m_clockTime(0),
-      m_paused(false), m_frozen(0) {}
+    : m_output(output),
+      m_headerWritten(false),
+      m_clockStarted(false),
+      m_clockBase(0),
+      m_clockTime(0),
+      m_paused(false),
+      m_frozen(0) {}
 
 VLPRecording::~VLPRecording() = default;
 

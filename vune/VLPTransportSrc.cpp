@@ -18,10 +18,24 @@ bool isWaitEnd(KResult r) { return r == KResultNoData || r == KResultTimeout; }
 }  // namespace
 
 VLPTransportSrc::VLPTransportSrc(VLPTransportDest* destination)
-    : m_varintFraming(false), m_transportPackets(false), m_destination(destination), m_nextChannel(1),
-      m_acking(false), m_ackInterval(0), m_receivedBytes(0), m_lastDataTime(0), m_lastAckTime(0),
-      m_state(stateRunning), m_recordingEnded(false), m_clockStarted(false), m_baseTimestamp(0), m_baseTime(0),
-      m_speedNumerator(1), m_speedDenominator(1), m_frozen(false), m_frozenValue(0) {}
+    : m_varintFraming(false),
+      m_transportPackets(false),
+      m_destination(destination),
+      m_nextChannel(1),
+      m_acking(false),
+      m_ackInterval(0),
+      m_receivedBytes(0),
+      m_lastDataTime(0),
+      m_lastAckTime(0),
+      m_state(stateRunning),
+      m_recordingEnded(false),
+      m_clockStarted(false),
+      m_baseTimestamp(0),
+      m_baseTime(0),
+      m_speedNumerator(1),
+      m_speedDenominator(1),
+      m_frozen(false),
+      m_frozenValue(0) {}
 
 VLPTransportSrc::~VLPTransportSrc() { logMessage(kModule, this, 3, "dtor"); }
 
@@ -603,8 +617,8 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
         uint8_t tail[4];
         if (seeking->seek(fileLength - 4) < 0 || input->readFully(tail, 4, nullptr) < 0)
             break;
-        const uint64_t trailer = uint64_t(tail[0]) | (uint64_t(tail[1]) << 8) | (uint64_t(tail[2]) << 16) |
-                                 (uint64_t(tail[3]) << 24);
+        const uint64_t trailer =
+            uint64_t(tail[0]) | (uint64_t(tail[1]) << 8) | (uint64_t(tail[2]) << 16) | (uint64_t(tail[3]) << 24);
         if (trailer >= fileLength - 3) {
             logMessage(kModule, this, 3, "bad header");
             break;

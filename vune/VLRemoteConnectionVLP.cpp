@@ -3,10 +3,10 @@
 #include "connection/VLRemoteConnector.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
-#include "entries/VLPProtocol.h"
-#include "net/KSocket.h"
 #include "core/KNumber.h"
 #include "core/KThread.h"
+#include "entries/VLPProtocol.h"
+#include "net/KSocket.h"
 
 #include <algorithm>
 
@@ -67,9 +67,20 @@ KResult mappedAuthCode(int32_t code, bool commonCredential, bool filesOnly) {
 }  // namespace
 
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
-    : m_authTypeRequestObservers(m_mutex), m_sessionSelectRequestObservers(m_mutex), m_state(stateCreated),
-      m_stopped(false), m_finished(false), m_reconnecting(false), m_observeMode(false), m_preAuthNotified(false),
-      m_pendingError(false), m_pendingErrorCode(KResultOK), m_errorReported(false), m_serverFeatureHasZero(false), m_retryAuth(false), m_authAttempts(0),
+    : m_authTypeRequestObservers(m_mutex),
+      m_sessionSelectRequestObservers(m_mutex),
+      m_state(stateCreated),
+      m_stopped(false),
+      m_finished(false),
+      m_reconnecting(false),
+      m_observeMode(false),
+      m_preAuthNotified(false),
+      m_pendingError(false),
+      m_pendingErrorCode(KResultOK),
+      m_errorReported(false),
+      m_serverFeatureHasZero(false),
+      m_retryAuth(false),
+      m_authAttempts(0),
       m_condition(kNew<KCondition>()) {
     // No observer exists yet, and firing one would take and drop the first reference.
     m_state = stateConnecting;
@@ -299,8 +310,7 @@ KResult VLRemoteConnectionVLP::connect() {
     return KResultOK;
 }
 
-void VLRemoteConnectionVLP::answer(int32_t type, KString* username, KString* password, KObject* token,
-                                   bool remember) {
+void VLRemoteConnectionVLP::answer(int32_t type, KString* username, KString* password, KObject* token, bool remember) {
     KSmartPtr<VLPClientAuthCredentials> credentials =
         kNew<VLPClientAuthCredentials>(type, username, password, token, remember);
     KSmartPtr<VLPClientAsyncImpl> client = m_client;

@@ -24,8 +24,9 @@
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
 
-class VLRemoteConnectionVLP : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
-                                                          MVLRemoteConnectionVLP> {
+class VLRemoteConnectionVLP
+    : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
+                                  MVLRemoteConnectionVLP> {
 public:
     enum : int32_t {
         stateCreated = 0,

@@ -177,9 +177,9 @@ typedef int32_t KResult;
     X(KResultRDPRelayStartFailed, -10148)                                                                              \
                                                                                                                        \
     /* The VUNE client. */                                                                                             \
-    X(KResultVLPFrameTooLarge, -4001)     /* a frame or packet above the session's limit */                            \
-    X(KResultVLPNoSessionKey, -4002)      /* authenticated without a key for the stream encryption */                  \
-    X(KResultVLPBadDHParameters, -4003)   /* the server's Diffie-Hellman group or public value is unsafe */            \
+    X(KResultVLPFrameTooLarge, -4001)   /* a frame or packet above the session's limit */                              \
+    X(KResultVLPNoSessionKey, -4002)    /* authenticated without a key for the stream encryption */                    \
+    X(KResultVLPBadDHParameters, -4003) /* the server's Diffie-Hellman group or public value is unsafe */              \
     X(KResultVLPUnexpectedMessage, -10103)                                                                             \
     X(KResultVLPBrokenMessage, -10104)                                                                                 \
     X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \

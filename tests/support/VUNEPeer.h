@@ -78,11 +78,24 @@ public:
         PeerStartLock lock;
         if (!lock.locked())
             return failWith("the peer start lock was not free in time");
-        std::vector<std::string> words = {"python3",          script,           "--dir",       m_runDirectory,
-                                          "--user",           options.user,     "--password-file", passwordFile,
-                                          "--access-code-file", codeFile,       "--version",   options.version,
-                                          "--auth-types",     options.authTypes, "--os",        options.os,
-                                          "--port-from",      std::to_string(peerPortBase() + 19)};
+        std::vector<std::string> words = {"python3",
+                                          script,
+                                          "--dir",
+                                          m_runDirectory,
+                                          "--user",
+                                          options.user,
+                                          "--password-file",
+                                          passwordFile,
+                                          "--access-code-file",
+                                          codeFile,
+                                          "--version",
+                                          options.version,
+                                          "--auth-types",
+                                          options.authTypes,
+                                          "--os",
+                                          options.os,
+                                          "--port-from",
+                                          std::to_string(peerPortBase() + 19)};
         if (!options.sessions.empty()) {
             words.push_back("--sessions");
             words.push_back(options.sessions);

@@ -34,8 +34,8 @@ KSmartPtr<VLDisplayInfo> display(int32_t id, uint32_t current, const KIntRect& p
 }
 
 TEST(VLDisplayInfo, ADisplayGoesThroughTheKeyedEncodingWithItsRequiredModeFields) {
-    KSmartPtr<VLDisplayInfo> original =
-        display(3, 0x21, {0, 0, 2880, 1800}, {0, 0, 1440, 900}, {mode(0x20, 1920, 1200, 1.0), mode(0x21, 2880, 1800, 2.0)});
+    KSmartPtr<VLDisplayInfo> original = display(3, 0x21, {0, 0, 2880, 1800}, {0, 0, 1440, 900},
+                                                {mode(0x20, 1920, 1200, 1.0), mode(0x21, 2880, 1800, 2.0)});
     KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
     ASSERT_EQ(original->encode(encoder.get()), KResultOK);
     KSmartPtr<KMutableData> bytes = encoder->buffer();
@@ -73,12 +73,12 @@ TEST(VLDisplayInfo, ConversionsHalveOnlyAtScaleTwo) {
         KResult result;
         KIntPoint out;
     } cases[] = {
-        {{10, 10}, KResultOK, {5, 5}},        // scale 2
-        {{199, 99}, KResultOK, {99, 49}},     // last pixel of display 1
-        {{200, 0}, KResultOK, {100, 0}},      // the right edge belongs to the neighbour
-        {{250, 50}, KResultOK, {150, 50}},    // 1.9999999 is not 2
-        {{350, 50}, KResultOK, {250, 50}},    // no current mode: scale 1
-        {{400, 0}, KResultFail, {-7, -7}},    // outside every display: untouched
+        {{10, 10}, KResultOK, {5, 5}},      // scale 2
+        {{199, 99}, KResultOK, {99, 49}},   // last pixel of display 1
+        {{200, 0}, KResultOK, {100, 0}},    // the right edge belongs to the neighbour
+        {{250, 50}, KResultOK, {150, 50}},  // 1.9999999 is not 2
+        {{350, 50}, KResultOK, {250, 50}},  // no current mode: scale 1
+        {{400, 0}, KResultFail, {-7, -7}},  // outside every display: untouched
         {{0, 100}, KResultFail, {-7, -7}},
     };
     for (const Case& c : cases) {

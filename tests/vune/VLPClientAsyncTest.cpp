@@ -44,7 +44,9 @@ struct HandshakeFixture : ::testing::Test {
     }
     void TearDown() override { source->cancel(); }
 
-    void send(uint32_t type, const std::vector<uint8_t>& body) { client->handleMessage(type, body.data(), body.size()); }
+    void send(uint32_t type, const std::vector<uint8_t>& body) {
+        client->handleMessage(type, body.data(), body.size());
+    }
     void hello(const char* version) {
         // With the terminating zero, as servers send it.
         send(VLPMessageServerHello, std::vector<uint8_t>(version, version + 15));
@@ -121,8 +123,8 @@ TEST_F(HandshakeFixture, PingsAreAnsweredInEveryState) {
     hello("VLP001.002.009");
     EXPECT_FALSE(destination->usesVarintFraming());
     send(VLPMessagePing, {});
-    EXPECT_EQ(writtenTypes(), (std::vector<uint32_t>{VLPMessageClientHello, VLPMessagePong,
-                                                     VLPMessageAuthTypesRequest, VLPMessagePong}));
+    EXPECT_EQ(writtenTypes(), (std::vector<uint32_t>{VLPMessageClientHello, VLPMessagePong, VLPMessageAuthTypesRequest,
+                                                     VLPMessagePong}));
 }
 
 }  // namespace

@@ -40,9 +40,7 @@ public:
     std::vector<std::chrono::steady_clock::time_point> times;
 };
 
-std::string temporaryPath(const char* name) {
-    return "/tmp/velmora-vune-" + std::to_string(::getpid()) + "-" + name;
-}
+std::string temporaryPath(const char* name) { return "/tmp/velmora-vune-" + std::to_string(::getpid()) + "-" + name; }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -52,7 +50,8 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 TEST(VLPRecording, AWrittenRecordingPlaysBackAtItsPace) {
     const std::string path = temporaryPath("recording.vlp");
     {
-        KSmartPtr<KOutputStream> out = KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()));
+        KSmartPtr<KOutputStream> out =
+            KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()));
         ASSERT_TRUE(out);
         KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(out.get());
         ASSERT_EQ(recording->writeHeader(1, 4, 0), KResultOK);
@@ -101,12 +100,10 @@ TEST(VLPRecording, AWrittenRecordingPlaysBackAtItsPace) {
     source->addSubscriber(VLPC_RecordedChannelClose, [&](uint8_t, uint64_t channel, const uint8_t*, uint64_t) {
         events.push_back("close " + std::to_string(channel));
     });
-    source->addSubscriber(VLPC_ReconnectMarker, [&](uint8_t, uint64_t, const uint8_t*, uint64_t) {
-        events.push_back("reconnect");
-    });
-    source->addSubscriber(VLPC_RecordingEnd, [&](uint8_t, uint64_t, const uint8_t*, uint64_t) {
-        events.push_back("end");
-    });
+    source->addSubscriber(VLPC_ReconnectMarker,
+                          [&](uint8_t, uint64_t, const uint8_t*, uint64_t) { events.push_back("reconnect"); });
+    source->addSubscriber(VLPC_RecordingEnd,
+                          [&](uint8_t, uint64_t, const uint8_t*, uint64_t) { events.push_back("end"); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!source->recordingEnded() && std::chrono::steady_clock::now() < deadline)
         ASSERT_GE(source->readOnce(0.5), 0);

@@ -39,7 +39,9 @@ struct SourceFixture : ::testing::Test {
             messages.emplace_back(type, std::string(reinterpret_cast<const char*>(body), length));
         });
     }
-    KResult feed(const std::vector<uint8_t>& bytes) { return source->dispatchTransportPackets(bytes.data(), bytes.size()); }
+    KResult feed(const std::vector<uint8_t>& bytes) {
+        return source->dispatchTransportPackets(bytes.data(), bytes.size());
+    }
 };
 
 TEST_F(SourceFixture, FramesSplitAcrossChannelZeroPacketsArriveWhole) {

@@ -51,9 +51,9 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 }
 
 KSmartPtr<VLPSettings> vuneEntry(int port) {
-    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVLP"), KString::stringWithUTF8String("Test"), KString::stringWithUTF8String("127.0.0.1"),
-        nullptr);
+    KSmartPtr<RFBServerSettings> entry =
+        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVLP"), KString::stringWithUTF8String("Test"),
+                                                      KString::stringWithUTF8String("127.0.0.1"), nullptr);
     KSmartPtr<VLPSettings> vlp(kQueryClass<VLPSettings>(entry));
     if (vlp) {
         vlp->setPort(port);
@@ -187,8 +187,8 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     setText(entry.get(), "vlp.password", options.password.c_str());
     Session session;
     startSession(session, entry.get());
-    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; },
-                          20))
+    EXPECT_TRUE(
+        waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; }, 20))
         << peer.logText();
     EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
     const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
@@ -217,16 +217,15 @@ TEST_F(VUNEPeerTest, AWrongPasswordIsAskedForAgainAndKeptOnlyWhenAsked) {
         const std::string user = options.user;
         const std::string password = options.password;
         session.recorder->onAuthTypes = [&, remember](MVLRemoteConnectionVLP* vlp) {
-            KSmartPtr<VLPClientAuthCredentials> answer = kNew<VLPClientAuthCredentials>(
-                6, KString::stringWithUTF8String(user.c_str()), KString::stringWithUTF8String(password.c_str()),
-                nullptr, remember);
+            KSmartPtr<VLPClientAuthCredentials> answer =
+                kNew<VLPClientAuthCredentials>(6, KString::stringWithUTF8String(user.c_str()),
+                                               KString::stringWithUTF8String(password.c_str()), nullptr, remember);
             vlp->setAuthCredentials(answer.get());
         };
         startSession(session, entry.get());
         EXPECT_TRUE(waitUntil([&] { return session.recorder->get(session.recorder->authCodes).size() >= 2; }, 30))
             << peer.logText();
-        EXPECT_EQ(session.recorder->get(session.recorder->authCodes),
-                  (std::vector<int32_t>{KResultRFBAuthFailed, 0}));
+        EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{KResultRFBAuthFailed, 0}));
         const auto offered = session.recorder->get(session.recorder->offered);
         ASSERT_EQ(offered.size(), 1u) << "the user is asked once, after the stored password failed";
         EXPECT_EQ(offered[0], (std::vector<int32_t>{6, 5}));  // never the session token type
@@ -331,9 +330,9 @@ TEST_F(VUNEPeerTest, TheSessionTokenOfOneSessionAuthenticatesTheNext) {
     KSmartPtr<KData> token;
     {
         DirectClient first;
-        KSmartPtr<VLPClientAuthCredentials> password = kNew<VLPClientAuthCredentials>(
-            6, KString::stringWithUTF8String(options.user.c_str()),
-            KString::stringWithUTF8String(options.password.c_str()), nullptr, false);
+        KSmartPtr<VLPClientAuthCredentials> password =
+            kNew<VLPClientAuthCredentials>(6, KString::stringWithUTF8String(options.user.c_str()),
+                                           KString::stringWithUTF8String(options.password.c_str()), nullptr, false);
         ASSERT_TRUE(first.open(entry.get(), password.get()));
         ASSERT_TRUE(first.runUntil([&] { return first.started.load(); }, 20)) << peer.logText();
         token = first.client->authData();
