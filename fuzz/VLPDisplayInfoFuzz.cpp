@@ -4,6 +4,7 @@
 
 #include "VLDisplayInfo.h"
 
+#include "core/KString.h"
 #include "serialization/KBinaryDecoder.h"
 
 #include <cstddef>

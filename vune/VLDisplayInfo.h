@@ -15,6 +15,7 @@
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KPoint.h"
+#include "core/KString.h"
 #include "serialization/MDataDecoder.h"
 #include "serialization/MDataEncoder.h"
 

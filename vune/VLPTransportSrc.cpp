@@ -28,6 +28,7 @@ VLPTransportSrc::VLPTransportSrc(VLPTransportDest* destination)
       m_lastDataTime(0),
       m_lastAckTime(0),
       m_state(stateRunning),
+      m_playback(false),
       m_recordingEnded(false),
       m_clockStarted(false),
       m_baseTimestamp(0),
@@ -386,7 +387,8 @@ KResult VLPTransportSrc::parsePending(Lock& lock) {
         std::vector<uint8_t> copy(packet.payload, packet.payload + packet.length);
         packet.payload = copy.data();
         const uint64_t consumed = packet.consumed;
-        if (packet.type >= 128) {
+        // Only a recording is paced: a live peer's timestamps must not hold the reading thread.
+        if (packet.type >= 128 && m_playback) {
             r = pace(lock, packet.timestamp);
             if (r < 0)
                 break;
@@ -395,7 +397,7 @@ KResult VLPTransportSrc::parsePending(Lock& lock) {
         if (r < 0)
             break;
         offset += consumed;
-        if (packet.type >= 128)
+        if (packet.type >= 128 && m_playback)
             waitWhilePaused(lock);
     }
     if (stopped())
@@ -644,6 +646,7 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
         return KResultVLPBadPlaybackFile;
     }
     *info = playback;
+    m_playback = true;
     m_input = input;
     m_transportPackets = true;
     return r;

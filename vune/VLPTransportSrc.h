@@ -148,6 +148,7 @@ private:
     int64_t m_lastDataTime;
     int64_t m_lastAckTime;
     uint32_t m_state;
+    bool m_playback;
     bool m_recordingEnded;
     bool m_clockStarted;
     int64_t m_baseTimestamp;
