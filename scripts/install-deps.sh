@@ -34,6 +34,7 @@ packages=(
   openbox  # the viewer window's tests run under a window manager (full screen, frames)
   qtwebengine5-dev  # the main window's cloud pages
   trayer  # a tray host under Xvfb for the tray icon's tests
+  python3-cryptography  # the VUNE test server's AES (tests/peers/vune-peer.py)
 )
 
 missing=()

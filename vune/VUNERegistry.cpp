@@ -1,9 +1,15 @@
 #include "VUNERegistry.h"
 
 #include "ConnectivityRegistry.h"
+#include "VLRemoteConnectionVLP.h"
 #include "connection/ModelConnectionRegistry.h"
+#include "core/KClassFactory.h"
 
 void registerVUNEClasses() {
     registerModelConnectionClasses();
     registerConnectivityClasses();
+    KClassFactory::shared()->registerTable({
+        {VLRemoteConnectionVLP_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal,
+         kCreateObject<VLRemoteConnectionVLP>, 1},
+    });
 }

@@ -298,6 +298,52 @@ const char* resultDescription(KResult code) {
         return "The user at the remote computer ended the session";
     case KResultRecordingEmpty:
         return "The recording is empty";
+    case KResultVLPFrameTooLarge:
+        return "VLPClient: the server sent a frame larger than the session allows";
+    case KResultVLPNoSessionKey:
+        return "VLPClient: the session has no key to encrypt its stream";
+    case KResultVLPBadDHParameters:
+        return "VLPClient: the server's key exchange parameters are not safe";
+    case KResultVLPUnexpectedMessage:
+        return "VLPClient: the server sent an unexpected message";
+    case KResultVLPBrokenMessage:
+        return "VLPClient: the server sent a malformed message";
+    case KResultVLPRemoteUserNoResponse:
+        return "VLPClient: the user at the remote computer did not respond";
+    case KResultVLPNoUserLoggedOn:
+        return "VLPClient: no user is logged on at the remote computer";
+    case KResultVLPConsoleLocked:
+        return "VLPClient: the remote computer's console session is locked";
+    case KResultVLPNoAuthType:
+        return "VLPClient: the server offers no usable authentication type";
+    case KResultVLPFileTransferDeclined:
+        return "VLPClient: the remote user declined the file transfer";
+    case KResultVLPBadTrailer:
+        return "VLPClient: the recording's trailer has an unknown format";
+    case KResultVLPTemporaryBan:
+        return "VLPClient: too many wrong attempts; try again later";
+    case KResultVLPNoUserSession:
+        return "VLPClient: no suitable user session on the remote computer";
+    case KResultVLPNewSessionFailed:
+        return "VLPClient: the remote computer could not create a new session";
+    case KResultVLPSessionExpired:
+        return "VLPClient: the session expired";
+    case KResultVLPSessionLimit:
+        return "VLPClient: the remote computer's session limit was reached";
+    case KResultVLPForcedReconnect:
+        return "VLPClient: the session is being connected again";
+    case KResultVLPNoLogonServers:
+        return "VLPClient: no logon servers are available";
+    case KResultVLPBadPlaybackFile:
+        return "VLPClient: the file is not a readable recording";
+    case KResultVLPElevationRejected:
+        return "VLPClient: the remote user rejected the elevation prompt";
+    case KResultVLPAgentStartFailed:
+        return "VLPClient: the remote agent failed to start";
+    case KResultVLPAuthenticationError:
+        return "VLPClient: authentication error";
+    case KResultVLPAccountRestricted:
+        return "VLPClient: the account's restrictions do not allow this logon";
 
     default:
         return "Unknown";

@@ -176,6 +176,31 @@ typedef int32_t KResult;
     /* The relayed connection to the RDP service of a cloud agent failed. */                                           \
     X(KResultRDPRelayStartFailed, -10148)                                                                              \
                                                                                                                        \
+    /* The VUNE client. */                                                                                             \
+    X(KResultVLPFrameTooLarge, -4001)   /* a frame or packet above the session's limit */                              \
+    X(KResultVLPNoSessionKey, -4002)    /* authenticated without a key for the stream encryption */                    \
+    X(KResultVLPBadDHParameters, -4003) /* the server's Diffie-Hellman group or public value is unsafe */              \
+    X(KResultVLPUnexpectedMessage, -10103)                                                                             \
+    X(KResultVLPBrokenMessage, -10104)                                                                                 \
+    X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \
+    X(KResultVLPNoUserLoggedOn, -10119)                                                                                \
+    X(KResultVLPConsoleLocked, -10121)                                                                                 \
+    X(KResultVLPNoAuthType, -10122)                                                                                    \
+    X(KResultVLPFileTransferDeclined, -10124)                                                                          \
+    X(KResultVLPBadTrailer, -10127)                                                                                    \
+    X(KResultVLPTemporaryBan, -10129)                                                                                  \
+    X(KResultVLPNoUserSession, -10131)                                                                                 \
+    X(KResultVLPNewSessionFailed, -10132)                                                                              \
+    X(KResultVLPSessionExpired, -10134)                                                                                \
+    X(KResultVLPSessionLimit, -10138)                                                                                  \
+    X(KResultVLPForcedReconnect, -10141)                                                                               \
+    X(KResultVLPNoLogonServers, -10142)                                                                                \
+    X(KResultVLPBadPlaybackFile, -10143)                                                                               \
+    X(KResultVLPElevationRejected, -10146)                                                                             \
+    X(KResultVLPAgentStartFailed, -10150)                                                                              \
+    X(KResultVLPAuthenticationError, -10151)                                                                           \
+    X(KResultVLPAccountRestricted, -13)                                                                                \
+                                                                                                                       \
     X(KResultGSWrongMachine, -10001)                                                                                   \
     X(KResultGSTargetOffline, -10002)                                                                                  \
     X(KResultGSNoTunnels, -10003)                                                                                      \

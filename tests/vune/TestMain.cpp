@@ -1,0 +1,13 @@
+// The test binary starts the way the program does: the libraries' classes are registered before
+// anything asks the class factory for them.
+#include "KeFoundationRegistry.h"
+#include "VUNERegistry.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    registerKeFoundationClasses();
+    registerVUNEClasses();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

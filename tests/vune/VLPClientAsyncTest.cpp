@@ -1,0 +1,130 @@
+// The handshake's state machine driven message by message, with what it writes collected: the
+// varint switch before the authentication-types request, the refusal of a session without a
+// key, malformed results, and pings in any state.
+#include "VLPClientAsync.h"
+
+#include "core/KMutableData.h"
+#include "core/KNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+K_CLASS_STATICS(NoInput);
+// The handshake's input is driven by handleMessage in these tests; the stream only has to exist.
+class NoInput : public KInherits<KInputStream, NoInput_statics::typeNameVal> {
+public:
+    KResult waitForData(double) override { return KResultTimeout; }
+    KResult read(void*, uint64_t, uint64_t*) override { return KResultTimeout; }
+};
+
+struct HandshakeFixture : ::testing::Test {
+    KSmartPtr<KMutableData> written = KMutableData::mutableData();
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(destination.get());
+    KSmartPtr<VLPClientAsyncImpl> client = kNew<VLPClientAsyncImpl>();
+    std::vector<KResult> errors;
+    std::vector<std::vector<int>> offered;
+
+    void SetUp() override {
+        KSmartPtr<KOutputStream> out = KOutputStream::outputStreamToData(written.get());
+        KSmartPtr<NoInput> in = kNew<NoInput>();
+        client->setStreams(in.get(), out.get(), nullptr);
+        client->onError = [this](KResult code) { errors.push_back(code); };
+        client->onAuthTypes = [this](KArray* types) {
+            std::vector<int> list;
+            for (uint64_t i = 0; i < types->count(); i++)
+                list.push_back(kQueryClass<KNumber>(types->objectAtIndex(i).get())->intValue());
+            offered.push_back(list);
+        };
+        client->start(101, nullptr, source.get(), destination.get());
+    }
+    void TearDown() override { source->cancel(); }
+
+    void send(uint32_t type, const std::vector<uint8_t>& body) {
+        client->handleMessage(type, body.data(), body.size());
+    }
+    void hello(const char* version) {
+        // With the terminating zero, as servers send it.
+        send(VLPMessageServerHello, std::vector<uint8_t>(version, version + 15));
+    }
+    // The frames written so far, in the form the client wrote them.
+    std::vector<uint32_t> writtenTypes() {
+        std::vector<uint32_t> types;
+        const uint8_t* p = static_cast<const uint8_t*>(written->bytes());
+        uint64_t at = 0;
+        bool varint = false;
+        while (at < written->length()) {
+            VLPFrame frame{};
+            if (vlpDecodeFrame(varint, p + at, written->length() - at, &frame) < 0)
+                break;
+            types.push_back(frame.type);
+            at += frame.consumed;
+            // The hello goes out in the legacy form, everything after a 1.3 hello in varints.
+            if (frame.type == VLPMessageClientHello && destination->usesVarintFraming())
+                varint = true;
+        }
+        return types;
+    }
+};
+
+TEST_F(HandshakeFixture, AVersionAbove12SwitchesBeforeTheAuthTypesRequest) {
+    hello("VLP001.004.000");
+    EXPECT_TRUE(destination->usesVarintFraming());
+    EXPECT_TRUE(source->usesVarintFraming());
+    EXPECT_EQ(writtenTypes(), (std::vector<uint32_t>{VLPMessageClientHello, VLPMessageAuthTypesRequest}));
+    send(VLPMessageAuthTypes, {0x06, 6, 5, 9});
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], (std::vector<int>{6, 5, 9}));
+    EXPECT_EQ(client->state(), VLPClientAsyncImpl::stateWaitAuthTypes);
+}
+
+TEST_F(HandshakeFixture, AnAuthenticationWithoutAKeyFailsInsteadOfRunningInTheClear) {
+    hello("VLP001.004.000");
+    send(VLPMessageAuthTypes, {0x02, 0});
+    KSmartPtr<VLPClientAuthCredentials> none = kNew<VLPClientAuthCredentials>(0, nullptr, nullptr, nullptr, false);
+    client->setCredentials(none.get());
+    // A result without a Diffie-Hellman exchange before it: nothing to encrypt with.
+    send(VLPMessageAuthResult, {0, 0, 0, 0, 0});
+    EXPECT_EQ(errors, (std::vector<KResult>{KResultVLPNoSessionKey}));
+    const std::vector<uint32_t> types = writtenTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), uint32_t(VLPMessageEncryptionRequest)), 0);
+}
+
+TEST_F(HandshakeFixture, MalformedMessagesFailWithTheirCodes) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::vector<uint8_t> body;
+        KResult expected;
+    } cases[] = {
+        {"short hello", VLPMessageServerHello, std::vector<uint8_t>(14, 'V'), KResultInsufficientData},
+        {"unexpected type", VLPMessageSessionList, {}, KResultVLPUnexpectedMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        errors.clear();
+        written->setLength(0);
+        destination = kNew<VLPTransportDest>();
+        source = kNew<VLPTransportSrc>(destination.get());
+        client = kNew<VLPClientAsyncImpl>();
+        SetUp();
+        send(c.type, c.body);
+        EXPECT_EQ(errors, (std::vector<KResult>{c.expected}));
+    }
+}
+
+TEST_F(HandshakeFixture, PingsAreAnsweredInEveryState) {
+    send(VLPMessagePing, {});
+    hello("VLP001.002.009");
+    EXPECT_FALSE(destination->usesVarintFraming());
+    send(VLPMessagePing, {});
+    EXPECT_EQ(writtenTypes(), (std::vector<uint32_t>{VLPMessageClientHello, VLPMessagePong, VLPMessageAuthTypesRequest,
+                                                     VLPMessagePong}));
+}
+
+}  // namespace

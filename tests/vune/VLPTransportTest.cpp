@@ -1,0 +1,173 @@
+// The transport over bytes: message frames cut across channel-0 packets, channel data for known
+// and unknown channels (and the byte count that includes both), unknown packet types, the cap on
+// what a peer may make the source hold, and the writer's chunks and rate samples.
+#include "VLPMultichannelWriter.h"
+#include "VLPTransportDest.h"
+#include "VLPTransportSrc.h"
+
+#include "core/KMutableData.h"
+#include "core/KThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+K_CLASS_STATICS(RecordingHandler);
+
+class RecordingHandler
+    : public KInheritsImplements1<KObject, MVLPTransportCallback, RecordingHandler_statics::typeNameVal> {
+public:
+    void channelDataReceived(uint64_t channel, const uint8_t* bytes, uint64_t length) override {
+        received.emplace_back(channel, std::string(reinterpret_cast<const char*>(bytes), length));
+    }
+    void channelEvent() override {}
+    std::vector<std::pair<uint64_t, std::string>> received;
+};
+
+struct SourceFixture : ::testing::Test {
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    std::vector<std::pair<uint32_t, std::string>> messages;
+    void SetUp() override {
+        source->enableVarintFraming();
+        source->enableTransportPackets();
+        source->addMessageListener([this](uint32_t type, const uint8_t* body, uint64_t length) {
+            messages.emplace_back(type, std::string(reinterpret_cast<const char*>(body), length));
+        });
+    }
+    KResult feed(const std::vector<uint8_t>& bytes) {
+        return source->dispatchTransportPackets(bytes.data(), bytes.size());
+    }
+};
+
+TEST_F(SourceFixture, FramesSplitAcrossChannelZeroPacketsArriveWhole) {
+    std::vector<uint8_t> frames;
+    vlpEncodeFrame(true, 41, reinterpret_cast<const uint8_t*>("first"), 5, &frames);
+    vlpEncodeFrame(true, 43, reinterpret_cast<const uint8_t*>("second"), 6, &frames);
+    // Packets of three bytes each: every frame spans packets, one packet holds parts of both.
+    for (size_t at = 0; at < frames.size(); at += 3) {
+        const size_t n = std::min<size_t>(3, frames.size() - at);
+        std::vector<uint8_t> packet;
+        vlpEncodePacket(VLPC_ChannelData, 0, 0, frames.data() + at, n, &packet);
+        EXPECT_EQ(feed(packet), KResultOK);
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], std::make_pair(41u, std::string("first")));
+    EXPECT_EQ(messages[1], std::make_pair(43u, std::string("second")));
+}
+
+TEST_F(SourceFixture, ChannelDataReachesItsHandlerAndUnknownChannelsAreCountedAndDropped) {
+    KSmartPtr<RecordingHandler> handler = kNew<RecordingHandler>();
+    const uint64_t channel = source->takeNextChannel();
+    EXPECT_EQ(channel, 1u);
+    EXPECT_EQ(source->takeNextChannel(), 2u);
+    source->addHandler(channel, handler.get(), handler.get(), nullptr);
+    std::vector<uint8_t> wire;
+    vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("abc"), 3, &wire);
+    vlpEncodePacket(VLPC_ChannelData, 7, 0, reinterpret_cast<const uint8_t*>("zz"), 2, &wire);
+    // An unknown type is skipped and the packet after it still arrives.
+    vlpEncodePacket(200, 0, 0, reinterpret_cast<const uint8_t*>("?"), 1, &wire);
+    vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("d"), 1, &wire);
+    EXPECT_EQ(feed(wire), KResultOK);
+    ASSERT_EQ(handler->received.size(), 2u);
+    EXPECT_EQ(handler->received[0].second, "abc");
+    EXPECT_EQ(handler->received[1].second, "d");
+    EXPECT_EQ(source->receivedBytes(), 6u);
+    source->removeHandler(channel);
+    source->removeHandler(99);
+    EXPECT_EQ(feed(wire), KResultOK);
+    EXPECT_EQ(handler->received.size(), 2u);
+}
+
+TEST_F(SourceFixture, APeerCannotMakeTheSourceHoldMoreThanTheCap) {
+    // A packet that announces 32 MiB ends the stream at once, before anything is allocated.
+    EXPECT_EQ(feed({0x00, 0x00, 0x80, 0x80, 0x80, 0x40}), KResultVLPFrameTooLarge);
+    // A frame that announces 32 MiB inside channel-0 packets ends it too.
+    KSmartPtr<VLPTransportSrc> other = kNew<VLPTransportSrc>(nullptr);
+    other->enableVarintFraming();
+    other->enableTransportPackets();
+    std::vector<uint8_t> packet;
+    const uint8_t header[] = {0x80, 0x80, 0x80, 0x40};
+    vlpEncodePacket(VLPC_ChannelData, 0, 0, header, sizeof header, &packet);
+    EXPECT_EQ(other->dispatchTransportPackets(packet.data(), packet.size()), KResultVLPFrameTooLarge);
+}
+
+TEST_F(SourceFixture, PauseAndResumeFollowTheirStates) {
+    source->pause();
+    EXPECT_TRUE(source->isPaused());
+    source->pause();
+    EXPECT_TRUE(source->isPaused());
+    source->resume();
+    EXPECT_FALSE(source->isPaused());
+    source->cancel();
+    EXPECT_TRUE(source->isStopped());
+    EXPECT_EQ(source->readOnce(0.01), KResultCancelled);
+}
+
+// Collects what the writer puts on the wire.
+K_CLASS_STATICS(CollectingStream);
+class CollectingStream : public KInherits<KOutputStream, CollectingStream_statics::typeNameVal> {
+public:
+    KResult write(const void* bytes, uint64_t length) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const uint8_t* p = static_cast<const uint8_t*>(bytes);
+        writes.emplace_back(p, p + length);
+        return KResultOK;
+    }
+    std::vector<std::vector<uint8_t>> snapshot() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return writes;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::vector<uint8_t>> writes;
+};
+
+TEST(VLPMultichannelWriter, ChannelBytesGoOutInChunksOfAtMost65536) {
+    KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
+    KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());
+    KSmartPtr<VLPMultichannelDest> channel = writer->channelStream(3);
+    EXPECT_EQ(writer->outputStreamForChannel(3).get(), static_cast<KOutputStream*>(channel.get()));
+    std::vector<uint8_t> data(200000, 0x5A);
+    ASSERT_EQ(channel->write(data.data(), data.size()), KResultOK);
+    EXPECT_EQ(channel->waitForSpace(131072, 10000), KResultInProgress);
+    writer->startThread();
+    std::vector<uint64_t> sizes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sizes.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        sizes.clear();
+        for (const std::vector<uint8_t>& w : out->snapshot()) {
+            VLPPacket packet{};
+            if (vlpDecodePacket(w.data(), w.size(), &packet) == KResultOK && packet.channel == 3)
+                sizes.push_back(packet.length);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(sizes, (std::vector<uint64_t>{65536, 65536, 65536, 3392}));
+    writer->cancel();
+    EXPECT_EQ(channel->write("x", 1), KResultCancelled);
+}
+
+TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {
+    KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
+    KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());
+    writer->processAck(1000, 1000000, 1000010);  // the reference only
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 0);
+    // Bytes acknowledged with the same last-data time: no interval, no sample (no division by 0).
+    writer->processAck(5000, 1000000, 1000020);
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 0);
+    writer->processAck(105000, 2000000, 2000010);  // 100000 bytes in one second
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 100000);
+    writer->processAck(305000, 3000000, 3000010);  // 200000 a second, weighted 1 to 9
+    EXPECT_EQ(writer->networkRateInfo().bytesPerSecond, 110000);
+    // A wrap of the 32-bit count still counts the bytes between.
+    writer->processAck(10, 4000000, 4000010);
+    EXPECT_GT(writer->networkRateInfo().bytesPerSecond, 110000);
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// Whole VUNE connections against the tests' own VUNE server over TCP on 127.0.0.1: a stored
+// password, a wrong one that is asked for again (and kept only when the user says so), a common
+// credential's access code, the choice among several remote sessions, re-authentication with
+// the session token of an earlier session, and a server that misbehaves. The states reach the
+// base's observers, and no secret is in the program's log.
+#include "LogRecorder.h"
+#include "TestSkips.h"
+#include "VUNEPeer.h"
+
+#include "VLPClientAsync.h"
+#include "VLRemoteConnectionVLP.h"
+
+#include "connection/VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnector.h"
+#include "core/KDictionary.h"
+#include "core/KLogger.h"
+#include "core/KNumber.h"
+#include "core/KSelector.h"
+#include "entries/VLCommonCredential.h"
+#include "entries/VLPSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+LogRecorder& programLog() {
+    static KSmartPtr<LogRecorder> log = [] {
+        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
+        KLogger::sharedLogger()->addOutput(recorder);
+        return recorder;
+    }();
+    return *log;
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+KSmartPtr<VLPSettings> vuneEntry(int port) {
+    KSmartPtr<RFBServerSettings> entry =
+        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVLP"), KString::stringWithUTF8String("Test"),
+                                                      KString::stringWithUTF8String("127.0.0.1"), nullptr);
+    KSmartPtr<VLPSettings> vlp(kQueryClass<VLPSettings>(entry));
+    if (vlp) {
+        vlp->setPort(port);
+        vlp->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+        vlp->setBoolForKey(false, KSTR("vlp.enableSound"));
+    }
+    return vlp;
+}
+
+void setText(RFBServerSettings* entry, const char* key, const char* value) {
+    entry->setValueForKey(value ? KString::stringWithUTF8String(value) : nullptr, KString::stringWithUTF8String(key));
+}
+
+std::string textOf(KString* text) { return text && text->UTF8String() ? text->UTF8String() : ""; }
+
+K_CLASS_STATICS(ConnectionRecorder);
+
+// Records what a connection reports and answers its questions as the owner would.
+class ConnectionRecorder : public KInherits<KObject, ConnectionRecorder_statics::typeNameVal> {
+public:
+    void error(VLRemoteConnection*, int32_t code) { add(errors, code); }
+    void auth(VLRemoteConnection* connection, int32_t code) {
+        add(authCodes, code);
+        if (code == 0 && continueOnAuth)
+            connection->continueWithInit();
+    }
+    void progress(VLRemoteConnection*, int32_t state) { add(states, state); }
+    void authTypes(VLRemoteConnection* connection, KArray* types) {
+        std::vector<int32_t> list;
+        for (uint64_t i = 0; i < types->count(); i++)
+            list.push_back(kQueryClass<KNumber>(types->objectAtIndex(i).get())->intValue());
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            offered.push_back(list);
+        }
+        if (onAuthTypes)
+            onAuthTypes(kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)));
+    }
+    void sessions(VLRemoteConnection* connection, KArray* list) {
+        std::vector<std::string> ids;
+        for (uint64_t i = 0; i < list->count(); i++) {
+            KDictionary* session = kQueryClass<KDictionary>(list->objectAtIndex(i).get());
+            ids.push_back(session ? textOf(session->stringForKey(KSTR("sessionID")).get()) : "");
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            sessionLists.push_back(ids);
+        }
+        if (onSessions)
+            onSessions(kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)));
+    }
+
+    void observe(VLRemoteConnectionVLP* connection) {
+        connection->errorObservers.addObserver(kSelector(this, &ConnectionRecorder::error));
+        connection->authObservers.addObserver(kSelector(this, &ConnectionRecorder::auth));
+        connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
+        connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
+        connection->sessionSelectRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::sessions));
+    }
+    template <class T>
+    std::vector<T> get(std::vector<T>& list) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return list;
+    }
+
+    std::vector<int32_t> errors;
+    std::vector<int32_t> authCodes;
+    std::vector<int32_t> states;
+    std::vector<std::vector<int32_t>> offered;
+    std::vector<std::vector<std::string>> sessionLists;
+    bool continueOnAuth = true;
+    std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
+    std::function<void(MVLRemoteConnectionVLP*)> onSessions;
+
+private:
+    void add(std::vector<int32_t>& list, int32_t value) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        list.push_back(value);
+    }
+    std::mutex m_lock;
+};
+
+struct Session {
+    KSmartPtr<VLRemoteConnectionVLP> connection;
+    KSmartPtr<ConnectionRecorder> recorder = kNew<ConnectionRecorder>();
+};
+
+void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr) {
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = entry;
+    args->commonCredential = credential;
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
+    ASSERT_TRUE(connection) << "no connection takes a VUNE entry";
+    session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(session.connection);
+    session.recorder->observe(session.connection.get());
+    ASSERT_EQ(session.connection->start(), KResultOK);
+}
+
+void endSession(Session& session) {
+    if (!session.connection)
+        return;
+    session.connection->cancel();
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20)) << "the VLP thread did not end";
+}
+
+struct VUNEPeerTest : ::testing::Test {
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    void startPeer() {
+        programLog();
+        if (!peer.start(options))
+            SKIP_OR_FAIL_IN_CI() << peer.failure();
+    }
+    void expectNoSecretLogged() {
+        const std::string log = programLog().text();
+        EXPECT_EQ(log.find(options.password), std::string::npos) << "the password is in the program's log";
+        EXPECT_EQ(log.find(options.accessCode), std::string::npos) << "the access code is in the program's log";
+        const std::string peerLog = peer.logText();
+        EXPECT_EQ(peerLog.find(options.password), std::string::npos);
+    }
+};
+
+TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    EXPECT_TRUE(
+        waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; }, 20))
+        << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
+    const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
+    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8}));
+    EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("start", 10));
+    // The server's ping after the start is answered inside transport packets, and acknowledgements flow.
+    EXPECT_TRUE(peer.waitForLine("pong", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("ack bytes=", 10)) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    expectNoSecretLogged();
+}
+
+TEST_F(VUNEPeerTest, AWrongPasswordIsAskedForAgainAndKeptOnlyWhenAsked) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (bool remember : {false, true}) {
+        SCOPED_TRACE(remember ? "remember" : "do not remember");
+        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", "not-the-password");
+        Session session;
+        const std::string user = options.user;
+        const std::string password = options.password;
+        session.recorder->onAuthTypes = [&, remember](MVLRemoteConnectionVLP* vlp) {
+            KSmartPtr<VLPClientAuthCredentials> answer =
+                kNew<VLPClientAuthCredentials>(6, KString::stringWithUTF8String(user.c_str()),
+                                               KString::stringWithUTF8String(password.c_str()), nullptr, remember);
+            vlp->setAuthCredentials(answer.get());
+        };
+        startSession(session, entry.get());
+        EXPECT_TRUE(waitUntil([&] { return session.recorder->get(session.recorder->authCodes).size() >= 2; }, 30))
+            << peer.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{KResultRFBAuthFailed, 0}));
+        const auto offered = session.recorder->get(session.recorder->offered);
+        ASSERT_EQ(offered.size(), 1u) << "the user is asked once, after the stored password failed";
+        EXPECT_EQ(offered[0], (std::vector<int32_t>{6, 5}));  // never the session token type
+        // What the owner stores back into the entry when the connection reports its settings.
+        KSmartPtr<RFBServerSettings> kept = session.connection->settings();
+        endSession(session);
+        ASSERT_TRUE(kept);
+        KSmartPtr<KString> stored = kept->stringForKey(KSTR("vlp.password"));
+        if (remember)
+            EXPECT_EQ(textOf(stored.get()), options.password);
+        else
+            EXPECT_FALSE(stored) << "the password was stored although the user did not ask";
+    }
+    expectNoSecretLogged();
+}
+
+TEST_F(VUNEPeerTest, ACommonCredentialsAccessCodeAuthenticates) {
+    options.authTypes = "5";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    KSmartPtr<VLCommonCredential> credential = kNew<VLCommonCredential>(nullptr);
+    credential->setValueForKey(KSTR("Shared"), KSTR("name"));
+    credential->setValueForKey(KString::stringWithUTF8String(options.accessCode.c_str()), KSTR("password"));
+    Session session;
+    startSession(session, entry.get(), credential.get());
+    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->authCodes).empty(); }, 20));
+    EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
+    EXPECT_TRUE(peer.waitForLine("credentials type=5 user= result=ok", 10)) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->offered).empty()) << "the user was asked";
+    endSession(session);
+    expectNoSecretLogged();
+}
+
+TEST_F(VUNEPeerTest, TheUserChoosesOneOfSeveralRemoteSessions) {
+    options.sessions = "console,rdp-2,rdp-3";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    session.recorder->onSessions = [](MVLRemoteConnectionVLP* vlp) { vlp->selectSession(KSTR("rdp-2")); };
+    startSession(session, entry.get());
+    EXPECT_TRUE(peer.waitForLine("session-select id=rdp-2", 20)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("start", 10));
+    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->authCodes).empty(); }, 10));
+    const auto lists = session.recorder->get(session.recorder->sessionLists);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0], (std::vector<std::string>{"console", "rdp-2", "rdp-3"}));
+    endSession(session);
+}
+
+// The handshake client alone over the connector's TCP streams, driven as the connection drives it.
+struct DirectClient {
+    KSmartPtr<VLRemoteConnector> connector;
+    KSmartPtr<VLPClientAsyncImpl> client = kNew<VLPClientAsyncImpl>();
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(destination.get());
+    std::atomic<bool> started{false};
+    std::atomic<int> authFailures{0};
+    std::atomic<int> errors{0};
+
+    bool open(VLPSettings* entry, VLPClientAuthCredentials* credentials) {
+        connector = VLRemoteConnector::connectorWithSettings(entry, nullptr, nullptr, 0);
+        if (!connector || connector->connectStreams(nullptr) < 0)
+            return false;
+        client->setStreams(connector->inputStream().get(), connector->outputStream().get(), nullptr);
+        KSmartPtr<VLPClientAuthCredentials> answer(credentials);
+        VLPClientAsyncImpl* c = client.get();
+        client->onAuthTypes = [c, answer](KArray*) { c->setCredentials(answer.get()); };
+        client->onStarted = [this] { started = true; };
+        client->onAuthFailed = [this](int32_t, KString*) { authFailures++; };
+        client->onError = [this](KResult) { errors++; };
+        client->start(101, nullptr, source.get(), destination.get());
+        return true;
+    }
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            if (source->readOnce(0.2) < 0)
+                break;
+        return done();
+    }
+    ~DirectClient() {
+        source->cancel();
+        destination->cancel();
+        client->cancel();
+        if (connector)
+            connector->cancel();
+    }
+};
+
+TEST_F(VUNEPeerTest, TheSessionTokenOfOneSessionAuthenticatesTheNext) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    KSmartPtr<KData> token;
+    {
+        DirectClient first;
+        KSmartPtr<VLPClientAuthCredentials> password =
+            kNew<VLPClientAuthCredentials>(6, KString::stringWithUTF8String(options.user.c_str()),
+                                           KString::stringWithUTF8String(options.password.c_str()), nullptr, false);
+        ASSERT_TRUE(first.open(entry.get(), password.get()));
+        ASSERT_TRUE(first.runUntil([&] { return first.started.load(); }, 20)) << peer.logText();
+        token = first.client->authData();
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->length(), 64u);
+    }
+    for (bool valid : {true, false}) {
+        SCOPED_TRACE(valid ? "the server's token" : "a made-up token");
+        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(token->bytes()),
+                                   static_cast<const uint8_t*>(token->bytes()) + token->length());
+        if (!valid)
+            bytes[0] ^= 0xFF;
+        KSmartPtr<KData> offered = KData::dataWithBytes(bytes.data(), bytes.size());
+        DirectClient next;
+        KSmartPtr<VLPClientAuthCredentials> byToken =
+            kNew<VLPClientAuthCredentials>(9, nullptr, nullptr, offered.get(), false);
+        ASSERT_TRUE(next.open(entry.get(), byToken.get()));
+        EXPECT_TRUE(next.runUntil([&] { return next.started.load() || next.authFailures > 0; }, 20));
+        EXPECT_EQ(next.started.load(), valid) << peer.logText();
+        EXPECT_EQ(next.authFailures.load(), valid ? 0 : 1);
+    }
+    EXPECT_EQ(peer.lines("token result=ok").size(), 1u);
+    EXPECT_EQ(peer.lines("token result=wrong").size(), 1u);
+}
+
+TEST_F(VUNEPeerTest, AMisbehavingServerEndsTheConnectionWithAnError) {
+    struct Case {
+        const char* fault;
+        KResult expected;  // 0: any error
+    } cases[] = {
+        {"garbage", 0},
+        {"truncated", 0},
+        {"huge-frame", KResultVLPFrameTooLarge},
+        {"bad-group", KResultVLPBadDHParameters},
+        {"no-key", KResultVLPNoSessionKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        VUNEPeer faulty;
+        VUNEPeer::Options faultOptions = options;
+        faultOptions.fault = c.fault;
+        if (!faulty.start(faultOptions)) {
+            SKIP_OR_FAIL_IN_CI() << faulty.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(faulty.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+            << faulty.logText();
+        const std::vector<int32_t> errors = session.recorder->get(session.recorder->errors);
+        ASSERT_EQ(errors.size(), 1u);
+        if (c.expected != 0)
+            EXPECT_EQ(errors[0], c.expected);
+        else
+            EXPECT_LT(errors[0], 0);
+        EXPECT_TRUE(session.recorder->get(session.recorder->authCodes).empty());
+        // No credentials ever reach a server whose group does not protect them.
+        EXPECT_TRUE(faulty.lines("credentials").empty());
+        endSession(session);
+    }
+}
+
+TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
+    options.fault = "stall";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    Session session;
+    startSession(session, entry.get());
+    EXPECT_TRUE(peer.waitForLine("hello version=001.004.000", 10)) << peer.logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(session.connection->state(), VLRemoteConnectionVLP::stateConnecting);
+    const auto before = std::chrono::steady_clock::now();
+    endSession(session);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+}
+
+}  // namespace

@@ -1,0 +1,595 @@
+#include "VLRemoteConnectionVLP.h"
+
+#include "connection/VLRemoteConnector.h"
+#include "core/KLog.h"
+#include "core/KLogText.h"
+#include "core/KNumber.h"
+#include "core/KThread.h"
+#include "entries/VLPProtocol.h"
+#include "net/KSocket.h"
+
+#include <algorithm>
+
+namespace {
+const char kModule[] = "RemoteConnVLP";
+
+bool offers(KArray* types, int32_t type) {
+    if (!types)
+        return false;
+    for (uint64_t i = 0; i < types->count(); i++) {
+        KSmartPtr<KObject> value = types->objectAtIndex(i);
+        KNumber* number = kQueryClass<KNumber>(value.get());
+        if (number && number->intValue() == type)
+            return true;
+    }
+    return false;
+}
+
+bool nonEmpty(KString* text) { return text && text->UTF8String() && text->UTF8String()[0] != '\0'; }
+
+// The connection's code for the handshake's authentication failure.
+KResult mappedAuthCode(int32_t code, bool commonCredential, bool filesOnly) {
+    switch (code) {
+    case -1:
+        return commonCredential ? KResultRFBCommonCredentialFailed : KResultRFBAuthFailed;
+    case -2:
+        return KResultVLPSessionExpired;
+    case -3:
+        return KResultVLPRemoteUserNoResponse;
+    case -4:
+        return KResultVLPAuthenticationError;
+    case -5:
+        return filesOnly ? KResultVLPFileTransferDeclined : KResultRFBRequestDeclined;
+    case -6:
+        return KResultVLPNoUserLoggedOn;
+    case -7:
+        return KResultVLPConsoleLocked;
+    case -8:
+        return KResultVLPTemporaryBan;
+    case -9:
+        return KResultVLPNoUserSession;
+    case -10:
+        return KResultVLPNewSessionFailed;
+    case -11:
+        return KResultVLPSessionLimit;
+    case -13:
+        return KResultVLPNoLogonServers;
+    case -14:
+        return KResultVLPAccountRestricted;
+    case -15:
+        return KResultVLPElevationRejected;
+    case -16:
+        return KResultVLPAgentStartFailed;
+    default:
+        return KResultFail;
+    }
+}
+}  // namespace
+
+VLRemoteConnectionVLP::VLRemoteConnectionVLP()
+    : m_authTypeRequestObservers(m_mutex),
+      m_sessionSelectRequestObservers(m_mutex),
+      m_state(stateCreated),
+      m_stopped(false),
+      m_finished(false),
+      m_reconnecting(false),
+      m_observeMode(false),
+      m_preAuthNotified(false),
+      m_pendingError(false),
+      m_pendingErrorCode(KResultOK),
+      m_errorReported(false),
+      m_serverFeatureHasZero(false),
+      m_retryAuth(false),
+      m_authAttempts(0),
+      m_condition(kNew<KCondition>()) {
+    // No observer exists yet, and firing one would take and drop the first reference.
+    m_state = stateConnecting;
+}
+
+VLRemoteConnectionVLP::~VLRemoteConnectionVLP() {
+    cancel();
+    logMessage(kModule, this, 3, "dtor.");
+}
+
+void VLRemoteConnectionVLP::setState(int32_t state) {
+    if (state == m_state)
+        return;
+    logMessage(kModule, this, 3, "state change %d -> %d", int(m_state), int(state));
+    m_state = state;
+    performSelectorsWithObjectAndCode(progressObservers, this, state);
+}
+
+int32_t VLRemoteConnectionVLP::state() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_state;
+}
+
+bool VLRemoteConnectionVLP::isStopped() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_stopped;
+}
+
+bool VLRemoteConnectionVLP::isFinished() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_finished || !m_thread;
+}
+
+KSmartPtr<VLPClientAsyncImpl> VLRemoteConnectionVLP::client() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_client;
+}
+
+bool VLRemoteConnectionVLP::isCancelled() { return isStopped(); }
+
+void VLRemoteConnectionVLP::removeAllObservers() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_authTypeRequestObservers.removeAllObservers();
+    m_sessionSelectRequestObservers.removeAllObservers();
+    VLRemoteConnection::removeAllObservers();
+}
+
+bool VLRemoteConnectionVLP::supportsSettings(RFBServerSettings* settings) {
+    return settings && kQueryClass<VLPSettings>(static_cast<MObject*>(settings)) != nullptr;
+}
+
+void VLRemoteConnectionVLP::cancel() {
+    KSmartPtr<VLPClientAsyncImpl> client;
+    KSmartPtr<VLPTransportSrc> source;
+    KSmartPtr<VLPTransportDest> destination;
+    KSmartPtr<VLRemoteConnector> connector;
+    KSmartPtr<KThread> thread;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        logMessage(kModule, this, 3, "cancelling");
+        m_stopped = true;
+        client = m_client;
+        source = m_transportSource;
+        destination = m_transportDestination;
+        connector = m_connector;
+        thread = m_thread;
+        removeAllObservers();
+        m_condition->broadcast();
+    }
+    if (connector)
+        connector->cancel();
+    if (client)
+        client->close(0);
+    if (source)
+        source->cancel();
+    if (destination)
+        destination->cancel();
+    if (client)
+        client->cancel();
+    if (thread)
+        thread->cancel();
+}
+
+KResult VLRemoteConnectionVLP::start() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_thread)
+        return KResultFail;
+    m_vlpSettings = m_settings ? kQueryClass<VLPSettings>(static_cast<MObject*>(m_settings.get())) : nullptr;
+    if (!m_vlpSettings)
+        return KResultInvalidArguments;
+    m_observeMode = (m_options & VLRemoteConnectionOptionObserve) != 0;
+    m_thread = KThread::threadWithSelector(kBind(this, &VLRemoteConnectionVLP::threadMain), "VLP", true);
+    if (!m_thread)
+        return KResultFail;
+    logMessage(kModule, this, 3, "thread %p created", static_cast<void*>(m_thread.get()));
+    m_thread->start();
+    return KResultOK;
+}
+
+void VLRemoteConnectionVLP::failWith(KResult code, const char* text) {
+    if (m_errorReported || m_stopped)
+        return;
+    m_errorReported = true;
+    if (text)
+        m_lastError = KString::stringWithUTF8String(text);
+    performSelectorsWithObjectAndCode(errorObservers, this, code);
+}
+
+void VLRemoteConnectionVLP::endSession() {
+    KSmartPtr<VLPClientAsyncImpl> client = m_client;
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    m_client = nullptr;
+    m_transportSource = nullptr;
+    m_transportDestination = nullptr;
+    if (source)
+        source->cancel();
+    if (destination)
+        destination->cancel();
+    if (client)
+        client->cancel();
+}
+
+void VLRemoteConnectionVLP::threadMain() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KResult result = m_stopped ? KResultCancelled : connect();
+    while (!m_stopped) {
+        KSmartPtr<VLPTransportSrc> source = m_transportSource;
+        if (source && result >= 0) {
+            m_mutex.unlock();
+            result = source->readOnce(1.0);
+            m_mutex.lock();
+        }
+        while (!m_stopped && (!source || result >= 0) && source && source->isPaused())
+            waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
+        if (m_stopped)
+            break;
+        if (m_retryAuth) {
+            // The server ends a connection after wrong credentials: ask again on a new one.
+            m_retryAuth = false;
+            m_pendingError = false;
+            endSession();
+            setState(stateConnecting);
+            result = connect();
+            continue;
+        }
+        if (m_pendingError) {
+            logMessage(kModule, this, 3, "has pending error %d, handling", int(m_pendingErrorCode));
+            result = m_pendingErrorCode;
+            m_pendingError = false;
+        }
+        if (result < 0 && result != KResultCancelled) {
+            // Reconnection comes with the session's failure handling; until then a failure ends it.
+            logMessage(kModule, this, 3, "session ended with %d", int(result));
+            failWith(result, nullptr);
+            break;
+        }
+        if (result == KResultCancelled && !source)
+            break;
+    }
+    logMessage(kModule, this, 3, "thread %p finished", static_cast<void*>(m_thread.get()));
+    endSession();
+    m_finished = true;
+}
+
+KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
+    if (m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"))) {
+        logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(KResultNotImplemented));
+        return KResultNotImplemented;
+    }
+    KSmartPtr<KString> protocol = m_settings->stringForKey(KSTR("vlp.protocol"));
+    if (!KString::stringsEqual(protocol, KSTR("vlp.protocol.tcp"))) {
+        // The KUDP transport is not part of this program yet.
+        logMessage(kModule, this, 3, "connector failed to connect with %d result", int(KResultNotImplemented));
+        return KResultNotImplemented;
+    }
+    KSmartPtr<VLRemoteConnector> connector =
+        VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
+    if (!connector)
+        return KResultFail;
+    m_connector = connector;
+    m_mutex.unlock();
+    KResult r = connector->connectStreams(nullptr);
+    m_mutex.lock();
+    if (m_stopped)
+        return KResultCancelled;
+    if (r < 0) {
+        logMessage(kModule, this, 3, "connector failed to connect with %d result", int(r));
+        return r;
+    }
+    KSmartPtr<KInputStream> input = connector->inputStream();
+    KSmartPtr<KOutputStream> output = connector->outputStream();
+    if (!input || !output)
+        return KResultFail;
+    m_socketObject = socketOfInputStream(input.get());
+    *client = kNew<VLPClientAsyncImpl>();
+    (*client)->setStreams(input.get(), output.get(), nullptr);
+    return r;
+}
+
+KResult VLRemoteConnectionVLP::connect() {
+    KSmartPtr<VLPClientAsyncImpl> client;
+    KResult r = openTransport(&client);
+    if (r < 0) {
+        if (r != KResultCancelled)
+            logMessage(kModule, this, 3, "vlpclient connect fail %d", int(r));
+        return r;
+    }
+    m_client = client;
+    // The client lives no longer than the connection's session; its callbacks take the mutex.
+    VLRemoteConnectionVLP* self = this;
+    client->onAuthTypes = [self](KArray* types) { self->onAuthTypesRequested(types); };
+    client->onSessionList = [self](KArray* sessions) { self->onSessionSelectRequested(sessions); };
+    client->onAuthFailed = [self](int32_t code, KString* text) { self->onAuthFailed(code, text); };
+    client->onStarted = [self] { self->onClientStarted(); };
+    client->onError = [self](KResult code) { self->onClientError(code); };
+    if ((m_options & VLRemoteConnectionOptionNoSound) == 0 && m_settings->boolForKey(KSTR("vlp.enableSound")))
+        client->setClientCaps({0});
+    m_transportDestination = kNew<VLPTransportDest>();
+    m_transportSource = kNew<VLPTransportSrc>(m_transportDestination.get());
+    const int32_t kind =
+        (m_options & VLRemoteConnectionOptionFileTransferOnly) ? kSessionKindFiles : kSessionKindScreen;
+    KSmartPtr<KString> config = m_settings->stringForKey(KSTR("vlp.configURL"));
+    client->start(kind, config.get(), m_transportSource.get(), m_transportDestination.get());
+    return KResultOK;
+}
+
+void VLRemoteConnectionVLP::answer(int32_t type, KString* username, KString* password, KObject* token, bool remember) {
+    KSmartPtr<VLPClientAuthCredentials> credentials =
+        kNew<VLPClientAuthCredentials>(type, username, password, token, remember);
+    KSmartPtr<VLPClientAsyncImpl> client = m_client;
+    if (client)
+        client->setCredentials(credentials.get());
+}
+
+void VLRemoteConnectionVLP::onAuthTypesRequested(KArray* offered) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    logMessage(kModule, this, 3, "client requesting auth type: %d offered", int(offered ? offered->count() : 0));
+    if (m_reconnecting && m_sessionToken && offers(offered, VLPAuthSessionToken)) {
+        logMessage(kModule, this, 3, "auth using session token");
+        answer(VLPAuthSessionToken, nullptr, nullptr, m_sessionToken.get(), false);
+        return;
+    }
+    if (m_commonCredential) {
+        KSmartPtr<KString> name = m_commonCredential->name();
+        logMessage(kModule, this, 3, "using common credential %s", name ? logSafeText(name.get()).c_str() : "");
+        KSmartPtr<KString> username = m_commonCredential->username();
+        KSmartPtr<KString> password = m_commonCredential->password();
+        if (nonEmpty(username.get())) {
+            if (offers(offered, VLPAuthSystemLogon)) {
+                answer(VLPAuthSystemLogon, username.get(), password.get(), nullptr, false);
+                return;
+            }
+            logMessage(kModule, this, 3, "but we don't have system auth");
+        } else if (nonEmpty(password.get())) {
+            if (offers(offered, VLPAuthAccessCode)) {
+                answer(VLPAuthAccessCode, nullptr, password.get(), nullptr, false);
+                return;
+            }
+            logMessage(kModule, this, 3, "but we don't have ac");
+        }
+        performSelectorsWithObjectAndCode(authObservers, this, KResultRFBCredentialNoMatch);
+        return;
+    }
+    KSmartPtr<KNumber> stored = m_settings->numberForKey(KSTR("vlp.authType"));
+    bool applies = stored && offers(offered, stored->intValue());
+    if (applies) {
+        const int32_t type = stored->intValue();
+        logMessage(kModule, this, 3, "auth by %d", int(type));
+        const bool remember = m_vlpSettings->needStoreAuth();
+        KSmartPtr<KString> username = m_settings->stringForKey(KSTR("vlp.username"));
+        KSmartPtr<KString> password = m_settings->stringForKey(KSTR("vlp.password"));
+        switch (type) {
+        case VLPAuthNone:
+            answer(VLPAuthNone, nullptr, nullptr, nullptr, false);
+            return;
+        case VLPAuthAskObserve:
+        case VLPAuthAskControl:
+        case VLPAuthAskFileTransfer:
+            answer(type, nullptr, nullptr, nullptr, remember);
+            return;
+        case VLPAuthAccessCode:
+            if (password) {
+                answer(type, nullptr, password.get(), nullptr, remember);
+                return;
+            }
+            break;
+        case VLPAuthSystemLogon:
+            if (nonEmpty(username.get()) && password) {
+                answer(type, username.get(), password.get(), nullptr, remember);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (offers(offered, VLPAuthNone)) {
+        answer(VLPAuthNone, nullptr, nullptr, nullptr, false);
+        return;
+    }
+    if (m_reconnecting) {
+        failWith(KResultOK, nullptr);
+        return;
+    }
+    if (!offered || offered->count() == 0) {
+        performSelectorsWithObjectAndCode(authObservers, this, KResultVLPNoAuthType);
+        return;
+    }
+    KSmartPtr<KMutableArray> choices = KMutableArray::array();
+    for (uint64_t i = 0; i < offered->count(); i++) {
+        KSmartPtr<KObject> value = offered->objectAtIndex(i);
+        KNumber* number = kQueryClass<KNumber>(value.get());
+        if (number && number->intValue() != VLPAuthSessionToken)
+            choices->addObject(number);
+    }
+    m_authTypeRequestObservers.perform(static_cast<VLRemoteConnection*>(this), static_cast<KArray*>(choices.get()));
+}
+
+void VLRemoteConnectionVLP::setAuthCredentials(VLPClientAuthCredentials* credentials) {
+    KSmartPtr<VLPClientAsyncImpl> client;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        client = m_client;
+        if (!client || !credentials) {
+            logMessage(kModule, this, 3, "vlp client died before we finished auth");
+            return;
+        }
+        const int32_t type = credentials->authType();
+        const bool remember = credentials->saveCredentials();
+        m_settings->setIntForKey(type, KSTR("vlp.authType"));
+        m_settings->setValueForKey(type == VLPAuthSystemLogon ? credentials->username() : nullptr,
+                                   KSTR("vlp.username"));
+        // The secret stays in the entry only when the user asked to remember it.
+        const bool keepPassword = remember && (type == VLPAuthAccessCode || type == VLPAuthSystemLogon);
+        m_settings->setValueForKey(keepPassword ? credentials->password() : nullptr, KSTR("vlp.password"));
+        m_settings->setBoolForKey(remember, KSTR("vlp.needStoreAuth"));
+        performSelectorsWithObject(settingsObservers, this);
+    }
+    client->setCredentials(credentials);
+}
+
+void VLRemoteConnectionVLP::onSessionSelectRequested(KArray* sessions) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    logMessage(kModule, this, 3, "requestSessionSelect %d sessions", int(sessions ? sessions->count() : 0));
+    if (m_reconnecting) {
+        logMessage(kModule, this, 3, "using default sessin");
+        KSmartPtr<VLPClientAsyncImpl> client = m_client;
+        if (client)
+            client->selectSession(nullptr);
+        return;
+    }
+    logMessage(kModule, this, 3, "asking user");
+    m_sessionSelectRequestObservers.perform(static_cast<VLRemoteConnection*>(this), sessions);
+}
+
+void VLRemoteConnectionVLP::selectSession(KString* sessionID) {
+    KSmartPtr<VLPClientAsyncImpl> client;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        client = m_client;
+    }
+    if (client)
+        client->selectSession(sessionID);
+}
+
+void VLRemoteConnectionVLP::setObserveMode(bool observe) {
+    KSmartPtr<VLPClientAsyncImpl> client;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_observeMode = observe;
+        client = m_client;
+    }
+    if (client)
+        client->notifyObserveMode(observe);
+}
+
+void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    const bool filesOnly = (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0;
+    const KResult mapped = mappedAuthCode(code, m_commonCredential != nullptr, filesOnly);
+    if (code == -2)
+        logMessage(kModule, this, 3, "wrong session, probably session expired, reconnecting with default auth");
+    if (code == -11)
+        logMessage(kModule, this, 3, "auth fail: session limit");
+    if (m_reconnecting) {
+        if (code == -2) {
+            m_sessionToken = nullptr;
+            m_pendingError = true;
+            m_pendingErrorCode = KResultVLPSessionExpired;
+            return;
+        }
+        failWith(mapped, nullptr);
+        return;
+    }
+    m_lastError = KString::stringWithUTF8String(resultDescription(mapped));
+    performSelectorsWithObjectAndCode(authObservers, this, mapped);
+    if (code == -1 && !m_commonCredential && ++m_authAttempts < kMaximumAuthAttempts && !m_stopped) {
+        // The stored secret was wrong: forget it, so that the next attempt asks the user.
+        m_settings->setValueForKey(nullptr, KSTR("vlp.password"));
+        m_retryAuth = true;
+        return;
+    }
+    failWith(mapped, nullptr);
+}
+
+void VLRemoteConnectionVLP::onClientError(KResult code) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    if (!m_client) {
+        logMessage(kModule, this, 3, "vlpClientError without vlpClient");
+        return;
+    }
+    logMessage(kModule, this, 3, "vlpclient err %d", int(code));
+    m_lastError = m_client->errorText();
+    m_pendingError = true;
+    m_pendingErrorCode = code;
+}
+
+void VLRemoteConnectionVLP::onClientStarted() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || !m_client)
+        return;
+    m_lastActivity = monotonicTimeMicroseconds();
+    setState(stateClientStarted);
+    KSmartPtr<KString> os = m_client->serverOSName();
+    if (KString::stringsEqual(os, KSTR("macOS")))
+        m_vlpSettings->setHostOS(KSTR("macosx"));
+    else if (KString::stringsEqual(os, KSTR("windows")))
+        m_vlpSettings->setHostOS(KSTR("windows"));
+    const std::vector<int64_t> features = m_client->serverFeatures();
+    m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
+    m_sessionToken = m_client->authData();
+    // The session's channels and displays are opened here once they exist; until then the
+    // session reports itself authenticated as soon as it has started.
+    if (!m_preAuthNotified) {
+        logMessage(kModule, this, 3, "preAuthNotify");
+        m_preAuthNotified = true;
+        setState(stateWaitAuth);
+        if (m_transportSource)
+            m_transportSource->pause();
+        performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
+    }
+}
+
+KResult VLRemoteConnectionVLP::continueWithInit() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_state == stateWaitAuth) {
+        logMessage(kModule, this, 3, "continueWithInit in waitauth");
+        if (m_transportSource)
+            m_transportSource->resume();
+        setState(stateWaitFirstFrame);
+        m_condition->broadcast();
+    }
+    return KResultOK;
+}
+
+void VLRemoteConnectionVLP::pause() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    logMessage(kModule, this, 3, "pausing...");
+    if (m_transportSource)
+        m_transportSource->pause();
+    m_paused = true;
+}
+
+void VLRemoteConnectionVLP::resume() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    logMessage(kModule, this, 3, "resuming...");
+    if (m_transportSource)
+        m_transportSource->resume();
+    m_paused = false;
+    m_lastActivity = monotonicTimeMicroseconds();
+    m_condition->broadcast();
+}
+
+void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings*) {}
+
+KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_settings)
+        return nullptr;
+    return kQueryClass<RFBServerSettings>(m_settings->copy());
+}
+
+// Input travels on the input channel, which comes with the session's channels.
+KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t, bool, uint16_t, uint16_t) { return KResultNotImplemented; }
+KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t, int64_t, int64_t, bool) { return KResultNotImplemented; }
+KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t, int64_t, bool, float, float) { return KResultNotImplemented; }
+KResult VLRemoteConnectionVLP::sendString(KString*, int32_t, int32_t) { return KResultNotImplemented; }
+KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t, KObject*, bool, int32_t) { return KResultNotImplemented; }
+
+KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_lastError;
+}
+
+bool VLRemoteConnectionVLP::isObserveOnly() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_observeMode;
+}
+
+bool VLRemoteConnectionVLP::supportsHorizontalScroll() { return true; }
+bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
+bool VLRemoteConnectionVLP::canInjectInput() { return false; }

@@ -1,0 +1,123 @@
+// The VUNE protocol connection: one session of a VUNE server entry, from the first socket to the
+// started multichannel session. Its thread "VLP" opens the network path (direct TCP here; KUDP
+// and the cloud route come with their transports), runs the handshake client over a transport
+// source and destination, answers the authentication question from the entry, a common
+// credential or the user, lets the user choose among several remote sessions, and reports its
+// states, its authentication result and its terminal error through the base's observer lists.
+//
+// Threads and locks: the base's recursive mutex guards the connection; the thread holds it
+// except while connecting, reading and waiting. Answers of the owner (credentials, session)
+// store what they must under it and reach the handshake client after letting it go, so the
+// client's lock is never taken while the connection's is held by another thread.
+#pragma once
+
+#include "VLPClientAsync.h"
+#include "VLPTransportDest.h"
+#include "VLPTransportSrc.h"
+
+#include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/VLRemoteConnection.h"
+#include "core/KCondition.h"
+#include "entries/VLPSettings.h"
+
+#include <cstdint>
+
+K_CLASS_STATICS(VLRemoteConnectionVLP);
+
+class VLRemoteConnectionVLP
+    : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
+                                  MVLRemoteConnectionVLP> {
+public:
+    enum : int32_t {
+        stateCreated = 0,
+        stateConnecting = 1,
+        stateClientStarted = 2,
+        stateChannelsStarted = 5,
+        stateWaitDesktopSize = 6,
+        stateWaitAuth = 7,
+        stateWaitFirstFrame = 8,
+        stateValidating = 9,
+        stateWaitNextFrame = 11,
+        statePlaying = 12,
+    };
+    static constexpr int32_t kSessionKindScreen = 101;
+    static constexpr int32_t kSessionKindFiles = 102;
+    // Wrong credentials are asked for again on a new connection this many times in all.
+    static constexpr int32_t kMaximumAuthAttempts = 3;
+
+    VLRemoteConnectionVLP();
+    ~VLRemoteConnectionVLP() override;
+
+    KResult sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboardType, uint16_t keyCode) override;
+    bool isCancelled() override;
+    void removeAllObservers() override;
+    bool supportsSettings(RFBServerSettings* settings) override;
+    void cancel() override;
+    KResult start() override;
+    KResult continueWithInit() override;
+    void pause() override;
+    void resume() override;
+    void applyLiveSettings(RFBServerSettings* settings) override;
+    KSmartPtr<RFBServerSettings> settings() override;
+    KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
+    KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
+    KResult sendString(KString* text, int32_t, int32_t) override;
+    KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
+    KSmartPtr<KObject> lastError() override;
+    bool isObserveOnly() override;
+    bool supportsHorizontalScroll() override;
+    bool supportsSmoothScroll() override;
+    bool canInjectInput() override;
+
+    // MVLRemoteConnectionVLP
+    void setAuthCredentials(VLPClientAuthCredentials* credentials) override;
+    void selectSession(KString* sessionID) override;
+    void setObserveMode(bool observe) override;
+    VLVLPArrayObserverList& authTypeRequestObservers() override { return m_authTypeRequestObservers; }
+    VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
+
+    int32_t state();
+    bool isStopped();
+    // The thread has ended.
+    bool isFinished();
+    // The handshake client of the live session, or null.
+    KSmartPtr<VLPClientAsyncImpl> client();
+
+private:
+    void threadMain();
+    KResult connect();
+    KResult openTransport(KSmartPtr<VLPClientAsyncImpl>* client);
+    void setState(int32_t state);
+    void onAuthTypesRequested(KArray* offered);
+    void onSessionSelectRequested(KArray* sessions);
+    void onAuthFailed(int32_t code, KString* text);
+    void onClientStarted();
+    void onClientError(KResult code);
+    void answer(int32_t type, KString* username, KString* password, KObject* token, bool remember);
+    void failWith(KResult code, const char* text);
+    // Lets go of the session's client, source and destination, with the mutex held.
+    void endSession();
+
+    VLVLPArrayObserverList m_authTypeRequestObservers;
+    VLVLPArrayObserverList m_sessionSelectRequestObservers;
+    int32_t m_state;
+    bool m_stopped;
+    bool m_finished;
+    bool m_reconnecting;
+    bool m_observeMode;
+    bool m_preAuthNotified;
+    bool m_pendingError;
+    KResult m_pendingErrorCode;
+    bool m_errorReported;
+    bool m_serverFeatureHasZero;
+    bool m_retryAuth;
+    int32_t m_authAttempts;
+    KSmartPtr<VLPClientAsyncImpl> m_client;
+    KSmartPtr<VLPTransportSrc> m_transportSource;
+    KSmartPtr<VLPTransportDest> m_transportDestination;
+    KSmartPtr<KObject> m_socketObject;
+    KSmartPtr<VLPSettings> m_vlpSettings;
+    KSmartPtr<KData> m_sessionToken;
+    KSmartPtr<KObject> m_lastError;
+    KSmartPtr<KCondition> m_condition;
+};
