@@ -758,7 +758,8 @@ void RDPConnection::prepareSession() {
 }
 
 KResult RDPConnection::connectInstance(rdpInstance* instance, VLRemoteConnector* connector, double timeoutSeconds) {
-    if (!connector->inputStream()) {
+    // With a gateway the core opens the connector only when the server bypasses the gateway.
+    if (!connector->inputStream() && !m_gatewaySettings) {
         const KResult opened = connector->openConnection(connector->isReconnecting());
         if (opened < 0)
             return opened;

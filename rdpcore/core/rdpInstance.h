@@ -88,6 +88,7 @@ enum : int32_t {
     kRDPConnectErrorTLSConnectFailed = 10008,
     kRDPConnectErrorAuthenticationFailed = 10009,
     kRDPConnectErrorInsufficientPrivileges = 10010,
+    kRDPConnectErrorGatewayFailed = 10010,  // the RD gateway failed or refused the connection
     kRDPConnectErrorConnectCancelled = 10011,
 };
 
