@@ -94,6 +94,8 @@ GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& 
 GatewaySession startThroughGateway(const GatewayEntry& gateway) {
     GatewaySession session;
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", xrdpPeer().port("XRDP_TLS_PORT"));
+    setText(entry.get(), "rdp.username", xrdpPeer().value("PEER_USER").c_str());
+    setText(entry.get(), "rdp.password", xrdpPeer().value("PEER_PASSWORD").c_str());
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
     entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
     entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
@@ -101,6 +103,7 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway) {
     settings->setValueForKey(KSTR("127.0.0.1"), KSTR("rdp.tsgHost"));
     settings->setIntForKey(gateway.gatewayPort, KSTR("rdp.tsgPort"));
     settings->setBoolForKey(gateway.bypassLocal, KSTR("rdp.tsgBypassLocal"));
+    settings->setBoolForKey(false, KSTR("rdp.tsgUseSameCredentials"));
     if (!gateway.user.empty())
         settings->setValueForKey(KString::stringWithUTF8String(gateway.user.c_str()), KSTR("rdp.tsgUsername"));
     if (!gateway.password.empty())
@@ -161,6 +164,7 @@ class RDPSessionGatewaySchemes : public ::testing::TestWithParam<SchemeCase> {};
 
 TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsChannel) {
     SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
     RDGatewayFront front;
     RDGatewayFront::Options options;
     options.auth = GetParam().auth;
@@ -171,7 +175,8 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     ASSERT_TRUE(session.rdp);
     ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
         << errorOf(session.rdp) << "\n"
-        << front.logText();
+        << front.logText() << front.diagnostics() << "\n"
+        << log.text();
     EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
 
