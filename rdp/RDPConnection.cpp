@@ -255,7 +255,9 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
                                   KSTR("kRemoteConnectionTotalBytesOut"));
         }
     }
-    info->setObjectForKey(KSTR("TCP"), KSTR("kRemoteConnectionRDPTransportLayer"));
+    const char* gatewayLayer = m_instance->gatewayTransportName();
+    info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer) : KSmartPtr<KString>(KSTR("TCP")),
+                          KSTR("kRemoteConnectionRDPTransportLayer"));
     return KSmartPtr<KDictionary>(info.get());
 }
 

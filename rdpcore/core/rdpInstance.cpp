@@ -1109,7 +1109,8 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     }
     KSmartPtr<KInputStream> input;
     KSmartPtr<KOutputStream> output;
-    if (d.settings.gatewayEnabled && !(d.settings.gatewayBypassLocal && rdpGatewayBypassesHost(d.settings.serverHostname))) {
+    if (d.settings.gatewayEnabled &&
+        !(d.settings.gatewayBypassLocal && rdpGatewayBypassesHost(d.settings.serverHostname))) {
         const KResult opened = d.openGateway(deadline, &input, &output);
         if (opened != KResultOK)
             return connectFailure(opened == KResultCancelled ? kRDPConnectErrorConnectCancelled
@@ -1237,6 +1238,10 @@ void rdpInstance::abort() {
 }
 
 rdpTransport* rdpInstance::transport() { return m_impl->transport.get(); }
+const char* rdpInstance::gatewayTransportName() {
+    std::lock_guard<std::mutex> lock(m_impl->transportMutex);
+    return m_impl->gateway ? m_impl->gateway->transportName() : nullptr;
+}
 int32_t rdpInstance::readHandle() { return m_impl->transport ? m_impl->transport->readHandle() : -1; }
 bool rdpInstance::hasBufferedInput() { return m_impl->transport && m_impl->transport->hasBufferedInput(); }
 

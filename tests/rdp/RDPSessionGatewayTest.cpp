@@ -6,8 +6,8 @@
 // request like a server's, and refusing it sends no credentials; a local server bypasses the
 // gateway when the entry says so; and no gateway secret is in any log or output.
 #include "LogRecorder.h"
-#include "RDPGatewayPDU.h"
 #include "RDGatewayFront.h"
+#include "RDPGatewayPDU.h"
 #include "RDPTestSupport.h"
 #include "XrdpPeer.h"
 
@@ -179,6 +179,9 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
         << log.text();
     EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
+    KSmartPtr<KDictionary> info = session.rdp->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionRDPTransportLayer")).get()), "RDG HTTP");
 
     const std::string scheme = options.auth == std::string("basic") ? "basic" : "ntlm";
     // Both channels authenticate.
@@ -191,8 +194,9 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     EXPECT_EQ(front.lines("handshake version=1.0").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel caps=0xa").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
-    EXPECT_EQ(front.lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) +
-                          " protocol=3 resources=1")
+    EXPECT_EQ(front
+                  .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) +
+                         " protocol=3 resources=1")
                   .size(),
               1u)
         << front.logText();
@@ -248,9 +252,9 @@ TEST(RDPSessionGateway, WrongGatewayCredentialsEndWithTheGatewaysOwnError) {
         EXPECT_EQ(errorOf(session.rdp), "The RD gateway did not accept the gateway credentials.") << auth;
         // Not the server's logon failure: the server was never reached.
         EXPECT_TRUE(session.observer->authList().empty()) << auth;
-        EXPECT_EQ(front.lines("auth scheme=" + std::string(auth) + " user=" + options.user + " result=wrong-password")
-                      .size(),
-                  1u)
+        EXPECT_EQ(
+            front.lines("auth scheme=" + std::string(auth) + " user=" + options.user + " result=wrong-password").size(),
+            1u)
             << front.logText();
         EXPECT_TRUE(front.lines("channel").empty()) << front.logText();
         endSession(session);

@@ -80,18 +80,10 @@ public:
         PeerStartLock lock;
         if (!lock.locked())
             return failWith("the peer start lock was not free in time");
-        std::vector<std::string> words = {"python3",
-                                          script,
-                                          "--dir",
-                                          m_runDirectory,
-                                          "--user",
-                                          options.user,
-                                          "--password-file",
-                                          passwordFile,
-                                          "--auth",
-                                          options.auth,
-                                          "--port-from",
-                                          std::to_string(peerPortBase() + 40)};
+        std::vector<std::string> words = {"python3",         script,        "--dir",
+                                          m_runDirectory,    "--user",      options.user,
+                                          "--password-file", passwordFile,  "--auth",
+                                          options.auth,      "--port-from", std::to_string(peerPortBase() + 40)};
         if (options.outChunked)
             words.push_back("--out-chunked");
         std::vector<char*> argv;

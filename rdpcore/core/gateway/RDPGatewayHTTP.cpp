@@ -280,7 +280,8 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
                 if (schemeIs(value, "Basic", nullptr))
                     m_scheme = "Basic";
         if (m_scheme.empty())
-            return fail(KResultRDPGatewayConnectFailed, "The RD gateway asks for an authentication that is not supported.");
+            return fail(KResultRDPGatewayConnectFailed,
+                        "The RD gateway asks for an authentication that is not supported.");
     }
     if (m_user.empty())
         return fail(KResultRDPGatewayConnectFailed, "No credentials were given for the RD gateway.");
@@ -288,8 +289,7 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
     KResult result = KResultOK;
     if (m_scheme == "Basic") {
         std::string pair = (m_domain.empty() ? m_user : m_domain + "\\" + m_user) + ":" + m_password;
-        std::string authorization =
-            "Basic " + rdg::base64(reinterpret_cast<const uint8_t*>(pair.data()), pair.size());
+        std::string authorization = "Basic " + rdg::base64(reinterpret_cast<const uint8_t*>(pair.data()), pair.size());
         wipe(&pair);
         std::string request = requestHead(method, authorization, inChannel);
         wipe(&authorization);
@@ -411,7 +411,8 @@ KResult RDPGatewayHTTP::connectChannel(Connection* connection, const char* metho
             return fail(result == KResultCancelled ? result : KResultRDPGatewayConnectFailed,
                         "The RD gateway did not answer the request for its channel.");
         if (challenge.status == 200)
-            return fail(KResultRDPGatewayConnectFailed, "The RD gateway asks for no authentication, which is not supported.");
+            return fail(KResultRDPGatewayConnectFailed,
+                        "The RD gateway asks for no authentication, which is not supported.");
         if (challenge.status != 401)
             return fail(KResultRDPGatewayConnectFailed,
                         "The RD gateway answered with HTTP status " + std::to_string(challenge.status) + ".");
@@ -677,8 +678,7 @@ KResult RDPGatewayHTTP::waitForPayload(double timeout) {
         if (left <= 0)
             return KResultNoData;
         const KResult waited = m_out->input->waitForData(std::min(left, 0.25));
-        if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout &&
-            waited != KResultEndOfStream)
+        if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout && waited != KResultEndOfStream)
             return waited;
     }
 }

@@ -19,7 +19,9 @@ void put32(Bytes* out, uint32_t value) {
 }
 
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // A packet with its header; the length is filled in at the end.
 Bytes begin(uint16_t type) {
@@ -342,7 +344,8 @@ std::vector<std::string> ResponseHead::headerValues(const std::string& lowerName
 
 int64_t ResponseHead::contentLength() const {
     const std::string text = header("content-length");
-    if (text.empty() || text.size() > 15 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 15 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
     return std::strtoll(text.c_str(), nullptr, 10);
 }

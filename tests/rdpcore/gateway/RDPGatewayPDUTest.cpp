@@ -1,8 +1,8 @@
 // The RD Gateway's HTTP transport packets byte for byte, the framing that cuts them out of the
 // OUT channel, the HTTP heads and chunked bodies they travel in, and which servers bypass a
 // gateway as local.
-#include "RDPGatewayLayer.h"
 #include "RDPGatewayPDU.h"
+#include "RDPGatewayLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +70,11 @@ TEST(RDPGatewayPDU, PacketFramingWaitsForWholePacketsAndRefusesImpossibleLengths
     };
     const std::vector<Case> cases = {
         {{}, 0},
-        {{0x0A, 0, 0, 0, 20, 0, 0}, 0},                       // header incomplete
-        {{0x0A, 0, 0, 0, 20, 0, 0, 0}, 20},                   // body still to come
-        {{0x0A, 0, 0, 0, 7, 0, 0, 0}, SIZE_MAX},              // shorter than its header
-        {{0x0A, 0, 0, 0, 0, 0, 0, 1}, SIZE_MAX},              // 16 MB
-        {{0x0D, 0, 0, 0, 8, 0, 0, 0}, 8},                     // a keep-alive is its header
+        {{0x0A, 0, 0, 0, 20, 0, 0}, 0},           // header incomplete
+        {{0x0A, 0, 0, 0, 20, 0, 0, 0}, 20},       // body still to come
+        {{0x0A, 0, 0, 0, 7, 0, 0, 0}, SIZE_MAX},  // shorter than its header
+        {{0x0A, 0, 0, 0, 0, 0, 0, 1}, SIZE_MAX},  // 16 MB
+        {{0x0D, 0, 0, 0, 8, 0, 0, 0}, 8},         // a keep-alive is its header
     };
     for (const Case& c : cases)
         EXPECT_EQ(rdg::packetLength(c.bytes.data(), c.bytes.size()), c.expected);
@@ -143,7 +143,8 @@ TEST(RDPGatewayPDU, ResponseHeadsGiveStatusAndEveryHeaderValue) {
 
     EXPECT_EQ(rdg::headLength(bytes.data(), 20, 16384), 0u);
     EXPECT_EQ(rdg::headLength(bytes.data(), 20, 20), SIZE_MAX);
-    for (const std::string bad : {"HTTP/1.1 20x OK\r\n\r\n", "SSH-2.0-x\r\n\r\n", "HTTP/1.1 200 OK\r\nno colon\r\n\r\n"}) {
+    for (const std::string bad :
+         {"HTTP/1.1 20x OK\r\n\r\n", "SSH-2.0-x\r\n\r\n", "HTTP/1.1 200 OK\r\nno colon\r\n\r\n"}) {
         const Bytes b = bytesOf(bad);
         EXPECT_FALSE(rdg::parseResponseHead(b.data(), b.size(), &parsed)) << bad;
     }
@@ -174,9 +175,13 @@ TEST(RDPGatewayPDU, ChunkedBodiesDecodeWhateverTheCutsAndRefuseBrokenCoding) {
 }
 
 TEST(RDPGatewayPDU, Base64FollowsTheRFCVectors) {
-    const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}};
+    const std::vector<std::pair<std::string, std::string>> vectors = {{"", ""},
+                                                                      {"f", "Zg=="},
+                                                                      {"fo", "Zm8="},
+                                                                      {"foo", "Zm9v"},
+                                                                      {"foob", "Zm9vYg=="},
+                                                                      {"fooba", "Zm9vYmE="},
+                                                                      {"foobar", "Zm9vYmFy"}};
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(rdg::base64(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), encoded);
         Bytes decoded;
@@ -189,13 +194,28 @@ TEST(RDPGatewayPDU, Base64FollowsTheRFCVectors) {
 }
 
 TEST(RDPGatewayPDU, LocalServersAreThoseOnLoopbackPrivateAndLinkLocalAddressesOrPlainNames) {
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"127.0.0.1", true},      {"10.1.2.3", true},         {"172.16.0.1", true},      {"172.31.255.1", true},
-        {"172.32.0.1", false},    {"192.168.1.10", true},     {"169.254.3.4", true},     {"8.8.8.8", false},
-        {"::1", true},            {"[fe80::1]", true},        {"fd00::5", true},         {"2001:db8::1", false},
-        {"::ffff:10.0.0.1", true}, {"::ffff:1.2.3.4", false}, {"desktop7", true},        {"LOCALHOST", true},
-        {"pc.local", true},       {"pc.local.", true},        {"rdp.example.com", false}, {"", false},
-        {"local", true},          {"notlocal.com", false}};
+    const std::vector<std::pair<std::string, bool>> cases = {{"127.0.0.1", true},
+                                                             {"10.1.2.3", true},
+                                                             {"172.16.0.1", true},
+                                                             {"172.31.255.1", true},
+                                                             {"172.32.0.1", false},
+                                                             {"192.168.1.10", true},
+                                                             {"169.254.3.4", true},
+                                                             {"8.8.8.8", false},
+                                                             {"::1", true},
+                                                             {"[fe80::1]", true},
+                                                             {"fd00::5", true},
+                                                             {"2001:db8::1", false},
+                                                             {"::ffff:10.0.0.1", true},
+                                                             {"::ffff:1.2.3.4", false},
+                                                             {"desktop7", true},
+                                                             {"LOCALHOST", true},
+                                                             {"pc.local", true},
+                                                             {"pc.local.", true},
+                                                             {"rdp.example.com", false},
+                                                             {"", false},
+                                                             {"local", true},
+                                                             {"notlocal.com", false}};
     for (const auto& [host, local] : cases)
         EXPECT_EQ(rdpGatewayBypassesHost(host), local) << host;
 }
