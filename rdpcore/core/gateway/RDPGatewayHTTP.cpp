@@ -427,6 +427,10 @@ bool RDPGatewayHTTP::keepAliveDue() {
 
 KResult RDPGatewayHTTP::sendPacket(const rdg::Bytes& packet) {
     std::lock_guard<std::mutex> lock(m_writeMutex);
+    return sendPacketLocked(packet);
+}
+
+KResult RDPGatewayHTTP::sendPacketLocked(const rdg::Bytes& packet) {
     if (m_aborted)
         return KResultCancelled;
     if (!m_in || !m_in->output)
@@ -714,7 +718,14 @@ KResult RDPGatewayHTTP::writePayload(const uint8_t* data, size_t length) {
 
 void RDPGatewayHTTP::close() {
     if (m_channelOpen.exchange(false) && !m_aborted && !m_ended) {
-        sendPacket(rdg::closeChannel(0));
+        // Closing may come from the owner's thread on the way to abort(): a gateway that no
+        // longer reads holds it for a second at most, and a write under way is not waited for.
+        std::unique_lock<std::mutex> lock(m_writeMutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        if (m_in->rawOutput)
+            m_in->rawOutput->setTimeout(1.0);
+        sendPacketLocked(rdg::closeChannel(0));
         logMessage(kModule, this, 3, "RD gateway %s: channel closed", m_gatewayHost.c_str());
     }
 }

@@ -55,6 +55,7 @@ private:
                          double deadline);
     std::string requestHead(const char* method, const std::string& authorization, bool body) const;
     KResult sendPacket(const rdg::Bytes& packet);
+    KResult sendPacketLocked(const rdg::Bytes& packet);  // with m_writeMutex held
     bool keepAliveDue();
     // The next control packet from the OUT channel during the set-up.
     KResult readPacket(rdg::Bytes* packet, double deadline);
