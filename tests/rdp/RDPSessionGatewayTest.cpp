@@ -91,9 +91,9 @@ GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& 
     return entry;
 }
 
-GatewaySession startThroughGateway(const GatewayEntry& gateway) {
+GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* server = "127.0.0.1") {
     GatewaySession session;
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", xrdpPeer().port("XRDP_TLS_PORT"));
+    KSmartPtr<RDPSettings> entry = rdpEntry(server, xrdpPeer().port("XRDP_TLS_PORT"));
     setText(entry.get(), "rdp.username", xrdpPeer().value("PEER_USER").c_str());
     setText(entry.get(), "rdp.password", xrdpPeer().value("PEER_PASSWORD").c_str());
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
@@ -259,6 +259,23 @@ TEST(RDPSessionGateway, WrongGatewayCredentialsEndWithTheGatewaysOwnError) {
         EXPECT_TRUE(front.lines("channel").empty()) << front.logText();
         endSession(session);
     }
+}
+
+// The gateway's refusal to reach the server is its own error too, with the gateway's code.
+TEST(RDPSessionGateway, AServerTheGatewayCannotReachEndsWithTheGatewaysError) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session =
+        startThroughGateway(gatewayEntry(front.port(), options.user, options.password), "192.0.2.7");
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+    EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+    EXPECT_EQ(errorOf(session.rdp), "The RD gateway could not reach 192.0.2.7 (error 0x000059DD).");
+    EXPECT_EQ(front.lines("channel-refused").size(), 1u) << front.logText();
+    endSession(session);
 }
 
 TEST(RDPSessionGateway, RefusingTheGatewaysCertificateSendsNoCredentials) {
