@@ -1131,6 +1131,8 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     {
         std::lock_guard<std::mutex> lock(d.transportMutex);
         d.transport = std::make_unique<rdpTransport>(input, output);
+        if (d.gateway)
+            d.transport->setLayered();
         if (d.abortRequested)
             d.transport->abort();
     }

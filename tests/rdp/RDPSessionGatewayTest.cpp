@@ -91,9 +91,10 @@ GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& 
     return entry;
 }
 
-GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* server = "127.0.0.1") {
+GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* server = "127.0.0.1",
+                                   const char* portKey = "XRDP_TLS_PORT") {
     GatewaySession session;
-    KSmartPtr<RDPSettings> entry = rdpEntry(server, xrdpPeer().port("XRDP_TLS_PORT"));
+    KSmartPtr<RDPSettings> entry = rdpEntry(server, xrdpPeer().port(portKey));
     setText(entry.get(), "rdp.username", xrdpPeer().value("PEER_USER").c_str());
     setText(entry.get(), "rdp.password", xrdpPeer().value("PEER_PASSWORD").c_str());
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
@@ -152,10 +153,12 @@ LogRecorder& programLog() {
 struct SchemeCase {
     const char* auth;
     bool outChunked;
+    const char* portKey;  // the xrdp behind the gateway: TLS, or standard RDP security
 };
 
 std::string schemeCaseName(const ::testing::TestParamInfo<SchemeCase>& param) {
-    return std::string(param.param.auth) + (param.param.outChunked ? "Chunked" : "Seed");
+    return std::string(param.param.auth) + (param.param.outChunked ? "Chunked" : "Seed") +
+           (std::string(param.param.portKey) == "XRDP_TLS_PORT" ? "" : "StandardSecurity");
 }
 
 class RDPSessionGatewaySchemes : public ::testing::TestWithParam<SchemeCase> {};
@@ -171,7 +174,8 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     options.outChunked = GetParam().outChunked;
     if (!front.start(options))
         SKIP_OR_FAIL_IN_CI() << front.failure();
-    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password),
+                                                 "127.0.0.1", GetParam().portKey);
     ASSERT_TRUE(session.rdp);
     ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
         << errorOf(session.rdp) << "\n"
@@ -195,7 +199,7 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     EXPECT_EQ(front.lines("tunnel caps=0xa").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
     EXPECT_EQ(front
-                  .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) +
+                  .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port(GetParam().portKey)) +
                          " protocol=3 resources=1")
                   .size(),
               1u)
@@ -212,8 +216,10 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
 }
 
 INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewaySchemes,
-                         ::testing::Values(SchemeCase{"basic", false}, SchemeCase{"ntlm", true},
-                                           SchemeCase{"both", false}),
+                         ::testing::Values(SchemeCase{"basic", false, "XRDP_TLS_PORT"},
+                                           SchemeCase{"ntlm", true, "XRDP_TLS_PORT"},
+                                           SchemeCase{"both", false, "XRDP_TLS_PORT"},
+                                           SchemeCase{"basic", true, "XRDP_RDP_HIGH_PORT"}),
                          schemeCaseName);
 
 TEST(RDPSessionGateway, MissingGatewayCredentialsAreAskedForThroughTheirOwnRequest) {
