@@ -255,7 +255,9 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
                                   KSTR("kRemoteConnectionTotalBytesOut"));
         }
     }
-    info->setObjectForKey(KSTR("TCP"), KSTR("kRemoteConnectionRDPTransportLayer"));
+    const char* gatewayLayer = m_instance->gatewayTransportName();
+    info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer) : KSmartPtr<KString>(KSTR("TCP")),
+                          KSTR("kRemoteConnectionRDPTransportLayer"));
     return KSmartPtr<KDictionary>(info.get());
 }
 
@@ -759,7 +761,8 @@ void RDPConnection::prepareSession() {
 }
 
 KResult RDPConnection::connectInstance(rdpInstance* instance, VLRemoteConnector* connector, double timeoutSeconds) {
-    if (!connector->inputStream()) {
+    // With a gateway the core opens the connector only when the server bypasses the gateway.
+    if (!connector->inputStream() && !m_gatewaySettings) {
         const KResult opened = connector->openConnection(connector->isReconnecting());
         if (opened < 0)
             return opened;

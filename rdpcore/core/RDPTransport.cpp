@@ -203,5 +203,5 @@ bool rdpTransport::hasBufferedInput() {
     bool fastPath = false;
     if (completeLength(&fastPath) != 0)
         return true;
-    return m_tls && m_input && m_input->waitForData(0) == KResultOK;
+    return (m_tls || m_layered) && m_input && m_input->waitForData(0) == KResultOK;
 }

@@ -56,6 +56,9 @@ public:
     int32_t readHandle();
     bool hasBufferedInput();
     bool isTLS() const { return m_tls != nullptr; }
+    // The streams run over another protocol (an RD gateway) that keeps input the descriptor
+    // does not show: hasBufferedInput asks them even without TLS.
+    void setLayered() { m_layered = true; }
     KSmartPtr<KSSLCertificate> peerCertificate();
 
     static double now();
@@ -79,6 +82,7 @@ private:
     std::vector<uint8_t> m_buffer;
     std::atomic<bool> m_aborted{false};
     bool m_closed = false;
+    bool m_layered = false;
 };
 
 template <class Accept>

@@ -4,6 +4,7 @@
 #include "RDPConnectionPDU.h"
 #include "RDPCredSSP.h"
 #include "RDPDer.h"
+#include "RDPGatewayLayer.h"
 #include "RDPLicenseClient.h"
 #include "RDPSharePDU.h"
 #include "RDPStandardSecurity.h"
@@ -83,6 +84,7 @@ public:
 
     std::mutex transportMutex;  // guards `transport` against abort from other threads
     std::unique_ptr<rdpTransport> transport;
+    KSmartPtr<RDPGatewayLayer> gateway;  // under transportMutex, when the session runs through one
     bool abortRequested = false;
 
     // Standard RDP security.
@@ -274,6 +276,8 @@ public:
     // ---- Connection steps
     KResult negotiate(double deadline);
     KResult startTLS();
+    // The RD gateway's channel to the server, as the transport's streams.
+    KResult openGateway(double deadline, KSmartPtr<KInputStream>* input, KSmartPtr<KOutputStream>* output);
     KResult askCredentials();
     KResult authenticateNLA(double deadline, bool earlyAuthorization);
     KResult logonRefused(const std::string& reason);
@@ -365,6 +369,27 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     }
     return fail(KResultRDPUnsupportedSecurity,
                 "The server chose a security protocol that is not supported (" + std::to_string(selected) + ").");
+}
+
+KResult rdpInstance::Impl::openGateway(double deadline, KSmartPtr<KInputStream>* input,
+                                       KSmartPtr<KOutputStream>* output) {
+    KSmartPtr<RDPGatewayLayer> layer = RDPGatewayLayer::create();
+    if (!layer)
+        return fail(KResultRDPGatewayConnectFailed, "This program cannot connect through an RD gateway.");
+    {
+        std::lock_guard<std::mutex> lock(transportMutex);
+        gateway = layer;
+        if (abortRequested)
+            layer->abort();
+    }
+    const KResult result = layer->open(settings, ops, deadline);
+    OPENSSL_cleanse(&settings.gatewayPassword[0], settings.gatewayPassword.size());
+    settings.gatewayPassword.clear();
+    if (result != KResultOK)
+        return fail(result, layer->errorText());
+    *input = layer->inputStream();
+    *output = layer->outputStream();
+    return KResultOK;
 }
 
 KResult rdpInstance::Impl::startTLS() {
@@ -1082,8 +1107,23 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
         d.fail(KResultFail, "the client could not prepare the connection");
         return connectFailure(kRDPConnectErrorPreConnectFailed);
     }
-    KSmartPtr<KInputStream> input = connector ? connector->inputStream() : nullptr;
-    KSmartPtr<KOutputStream> output = connector ? connector->outputStream() : nullptr;
+    KSmartPtr<KInputStream> input;
+    KSmartPtr<KOutputStream> output;
+    if (d.settings.gatewayEnabled &&
+        !(d.settings.gatewayBypassLocal && rdpGatewayBypassesHost(d.settings.serverHostname))) {
+        const KResult opened = d.openGateway(deadline, &input, &output);
+        if (opened != KResultOK)
+            return connectFailure(opened == KResultCancelled ? kRDPConnectErrorConnectCancelled
+                                                             : kRDPConnectErrorGatewayFailed);
+    } else if (connector) {
+        // A connection with a gateway leaves the connector closed until it is known not to be needed.
+        if (!connector->inputStream() && connector->openConnection(connector->isReconnecting()) < 0) {
+            d.fail(KResultRDPNotConnected, "the connection to the server could not be opened");
+            return connectFailure(kRDPConnectErrorConnectFailed);
+        }
+        input = connector->inputStream();
+        output = connector->outputStream();
+    }
     if (!input || !output) {
         d.fail(KResultRDPNotConnected, "the connection to the server is not open");
         return connectFailure(kRDPConnectErrorConnectFailed);
@@ -1091,6 +1131,8 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     {
         std::lock_guard<std::mutex> lock(d.transportMutex);
         d.transport = std::make_unique<rdpTransport>(input, output);
+        if (d.gateway)
+            d.transport->setLayered();
         if (d.abortRequested)
             d.transport->abort();
     }
@@ -1152,6 +1194,8 @@ void rdpInstance::disconnect(bool sendUltimatum) {
     }
     d.phase = Impl::kEnded;
     std::lock_guard<std::mutex> lock(d.transportMutex);
+    if (d.gateway)
+        d.gateway->close();
     if (d.transport)
         d.transport->abort();
 }
@@ -1186,11 +1230,20 @@ uint32_t rdpInstance::channelChunkSize() { return m_impl->vcChunkSize; }
 void rdpInstance::abort() {
     std::lock_guard<std::mutex> lock(m_impl->transportMutex);
     m_impl->abortRequested = true;
+    if (m_impl->gateway) {
+        // The gateway's close first: a few bytes, so that it ends the channel at once.
+        m_impl->gateway->close();
+        m_impl->gateway->abort();
+    }
     if (m_impl->transport)
         m_impl->transport->abort();
 }
 
 rdpTransport* rdpInstance::transport() { return m_impl->transport.get(); }
+const char* rdpInstance::gatewayTransportName() {
+    std::lock_guard<std::mutex> lock(m_impl->transportMutex);
+    return m_impl->gateway ? m_impl->gateway->transportName() : nullptr;
+}
 int32_t rdpInstance::readHandle() { return m_impl->transport ? m_impl->transport->readHandle() : -1; }
 bool rdpInstance::hasBufferedInput() { return m_impl->transport && m_impl->transport->hasBufferedInput(); }
 

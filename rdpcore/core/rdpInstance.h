@@ -88,6 +88,7 @@ enum : int32_t {
     kRDPConnectErrorTLSConnectFailed = 10008,
     kRDPConnectErrorAuthenticationFailed = 10009,
     kRDPConnectErrorInsufficientPrivileges = 10010,
+    kRDPConnectErrorGatewayFailed = 10010,  // the RD gateway failed or refused the connection
     kRDPConnectErrorConnectCancelled = 10011,
 };
 
@@ -145,6 +146,8 @@ public:
     // From any thread: makes every blocking read and write of the transport end.
     void abort();
     rdpTransport* transport();
+    // The RD gateway transport the session runs through ("RDG HTTP"), or null for a direct one.
+    const char* gatewayTransportName();
     // The descriptor the session loop waits on for input, -1 when the transport has none (then
     // the loop polls on a short time-out), and whether input already waits in a buffer above it
     // (decrypted TLS records), so that the loop must not wait.

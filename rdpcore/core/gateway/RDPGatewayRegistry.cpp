@@ -1,5 +1,13 @@
 #include "RDPGatewayRegistry.h"
 
 #include "RDPCoreRegistry.h"
+#include "RDPGatewayHTTP.h"
 
-void registerRDPGatewayClasses() { registerRDPCoreClasses(); }
+#include "core/KClassFactory.h"
+
+void registerRDPGatewayClasses() {
+    registerRDPCoreClasses();
+    KClassFactory::shared()->registerTable({
+        {RDPGatewayHTTP_statics::typeNameVal, RDPGatewayLayer_statics::typeNameVal, kCreateObject<RDPGatewayHTTP>, 1},
+    });
+}

@@ -1,0 +1,360 @@
+// Whole sessions through an RD Gateway: the tests' own gateway (HTTP transport over TLS, Basic
+// or NTLM) before a real xrdp. With the right gateway credentials the session reaches its first
+// paint, whichever scheme and OUT-channel body the gateway uses, and ends with the gateway's
+// close; asked-for gateway credentials come from their own request; wrong ones end with the
+// gateway's own error and no session; the gateway's certificate goes through the certificate
+// request like a server's, and refusing it sends no credentials; a local server bypasses the
+// gateway when the entry says so; and no gateway secret is in any log or output.
+#include "LogRecorder.h"
+#include "RDGatewayFront.h"
+#include "RDPGatewayPDU.h"
+#include "RDPTestSupport.h"
+#include "XrdpPeer.h"
+
+#include "KSSLCertificate.h"
+#include "core/KLogger.h"
+#include "entries/RDGServerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+using namespace rdptest;
+
+namespace {
+
+K_CLASS_STATICS(GatewayCertificates);
+
+// Records the common name of every certificate the owner is asked about and answers for it.
+class GatewayCertificates : public KInherits<KObject, GatewayCertificates_statics::typeNameVal> {
+public:
+    void certificate(VLRemoteConnection* connection, KString*, KSSLCertificate* certificate, bool) {
+        KSmartPtr<KString> name = certificate ? certificate->subjectCommonName() : nullptr;
+        const std::string common = textOf(name.get());
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            names.push_back(common);
+        }
+        if (refuseGateway && common == "gateway.velmora.test") {
+            // Refusing is cancelling the connection while the dialog is open.
+            m_canceller = std::thread([connection] { connection->cancel(); });
+            return;
+        }
+        rdpOf(connection)->setCertificateAccepted(true);
+    }
+    void gatewayCredentials(VLRemoteConnection* connection, KString*, KString*, KString*) {
+        gatewayRequests++;
+        if (answer)
+            answer(rdpOf(connection));
+    }
+    std::vector<std::string> list() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return names;
+    }
+    ~GatewayCertificates() override {
+        if (m_canceller.joinable())
+            m_canceller.join();
+    }
+
+    bool refuseGateway = false;
+    std::atomic<int> gatewayRequests{0};
+    std::function<void(MVLRemoteConnectionRDP*)> answer;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> names;
+    std::thread m_canceller;
+};
+
+struct GatewaySession {
+    KSmartPtr<VLRemoteConnection> connection;
+    RDPConnection* rdp = nullptr;
+    KSmartPtr<RecordingObserver> observer;
+    KSmartPtr<GatewayCertificates> certificates;
+};
+
+struct GatewayEntry {
+    int gatewayPort = 0;
+    std::string user;
+    std::string password;
+    bool bypassLocal = false;
+    bool refuseGatewayCertificate = false;
+    std::function<void(MVLRemoteConnectionRDP*)> answerGatewayRequest;
+};
+
+GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& password) {
+    GatewayEntry entry;
+    entry.gatewayPort = port;
+    entry.user = user;
+    entry.password = password;
+    return entry;
+}
+
+GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* server = "127.0.0.1",
+                                   const char* portKey = "XRDP_TLS_PORT") {
+    GatewaySession session;
+    KSmartPtr<RDPSettings> entry = rdpEntry(server, xrdpPeer().port(portKey));
+    setText(entry.get(), "rdp.username", xrdpPeer().value("PEER_USER").c_str());
+    setText(entry.get(), "rdp.password", xrdpPeer().value("PEER_PASSWORD").c_str());
+    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
+    entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
+    entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
+    KSmartPtr<RDGServerSettings> settings = kNew<RDGServerSettings>(nullptr);
+    settings->setValueForKey(KSTR("127.0.0.1"), KSTR("rdp.tsgHost"));
+    settings->setIntForKey(gateway.gatewayPort, KSTR("rdp.tsgPort"));
+    settings->setBoolForKey(gateway.bypassLocal, KSTR("rdp.tsgBypassLocal"));
+    settings->setBoolForKey(false, KSTR("rdp.tsgUseSameCredentials"));
+    if (!gateway.user.empty())
+        settings->setValueForKey(KString::stringWithUTF8String(gateway.user.c_str()), KSTR("rdp.tsgUsername"));
+    if (!gateway.password.empty())
+        settings->setValueForKey(KString::stringWithUTF8String(gateway.password.c_str()), KSTR("rdp.tsgPassword"));
+    KSmartPtr<VLRemoteConnectionInitArgs> args = initArgs(entry.get(), 0);
+    args->gatewaySettings = settings;
+    session.connection = VLRemoteConnection::connectionWithInitArgs(args);
+    if (!session.connection)
+        return session;
+    session.rdp = kQueryClass<RDPConnection>(session.connection);
+    session.observer = kNew<RecordingObserver>();
+    session.observer->observe(session.rdp);
+    session.certificates = kNew<GatewayCertificates>();
+    session.certificates->refuseGateway = gateway.refuseGatewayCertificate;
+    session.certificates->answer = gateway.answerGatewayRequest;
+    session.rdp->certificateRequestObservers().addObserver(
+        kSelector(session.certificates.get(), &GatewayCertificates::certificate));
+    session.rdp->gatewayCredentialsRequestObservers().addObserver(
+        kSelector(session.certificates.get(), &GatewayCertificates::gatewayCredentials));
+    EXPECT_EQ(session.rdp->start(), KResultOK);
+    return session;
+}
+
+void endSession(GatewaySession& session) {
+    if (!session.rdp)
+        return;
+    session.rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
+}
+
+std::string errorOf(RDPConnection* rdp) {
+    KSmartPtr<KObject> error = rdp->lastError();
+    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+    return textOf(text);
+}
+
+LogRecorder& programLog() {
+    static KSmartPtr<LogRecorder> log = [] {
+        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
+        KLogger::sharedLogger()->addOutput(recorder);
+        return recorder;
+    }();
+    return *log;
+}
+
+struct SchemeCase {
+    const char* auth;
+    bool outChunked;
+    const char* portKey;  // the xrdp behind the gateway: TLS, or standard RDP security
+};
+
+std::string schemeCaseName(const ::testing::TestParamInfo<SchemeCase>& param) {
+    return std::string(param.param.auth) + (param.param.outChunked ? "Chunked" : "Seed") +
+           (std::string(param.param.portKey) == "XRDP_TLS_PORT" ? "" : "StandardSecurity");
+}
+
+class RDPSessionGatewaySchemes : public ::testing::TestWithParam<SchemeCase> {};
+
+}  // namespace
+
+TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsChannel) {
+    SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = GetParam().auth;
+    options.outChunked = GetParam().outChunked;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password),
+                                                 "127.0.0.1", GetParam().portKey);
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText() << front.diagnostics() << "\n"
+        << log.text();
+    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
+    KSmartPtr<KDictionary> info = session.rdp->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionRDPTransportLayer")).get()), "RDG HTTP");
+
+    const std::string scheme = options.auth == std::string("basic") ? "basic" : "ntlm";
+    // Both channels authenticate.
+    EXPECT_EQ(front.lines("auth scheme=" + scheme + " user=" + options.user + " result=ok").size(), 2u)
+        << front.logText();
+    if (scheme == "ntlm") {
+        EXPECT_EQ(front.lines("mic=ok").size(), 2u) << front.logText();
+        EXPECT_EQ(front.lines("channel-bindings=ok").size(), 2u) << front.logText();
+    }
+    EXPECT_EQ(front.lines("handshake version=1.0").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("tunnel caps=0xa").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
+    EXPECT_EQ(front
+                  .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port(GetParam().portKey)) +
+                         " protocol=3 resources=1")
+                  .size(),
+              1u)
+        << front.logText();
+    // The gateway's certificate is asked about once for both channels, before xrdp's.
+    const std::vector<std::string> names = session.certificates->list();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "gateway.velmora.test");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+
+    // Ending the session closes the gateway's channel.
+    endSession(session);
+    EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewaySchemes,
+                         ::testing::Values(SchemeCase{"basic", false, "XRDP_TLS_PORT"},
+                                           SchemeCase{"ntlm", true, "XRDP_TLS_PORT"},
+                                           SchemeCase{"both", false, "XRDP_TLS_PORT"},
+                                           SchemeCase{"basic", true, "XRDP_RDP_HIGH_PORT"}),
+                         schemeCaseName);
+
+TEST(RDPSessionGateway, MissingGatewayCredentialsAreAskedForThroughTheirOwnRequest) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "basic";
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewayEntry entry = gatewayEntry(front.port(), "", "");
+    entry.answerGatewayRequest = [&options](MVLRemoteConnectionRDP* rdp) {
+        rdp->setGatewayCredentials(KString::stringWithUTF8String(options.user.c_str()),
+                                   KString::stringWithUTF8String(options.password.c_str()), nullptr);
+    };
+    GatewaySession session = startThroughGateway(entry);
+    ASSERT_TRUE(session.rdp);
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40));
+    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
+    EXPECT_EQ(session.certificates->gatewayRequests, 1);
+    EXPECT_EQ(front.lines("auth scheme=basic user=" + options.user + " result=ok").size(), 2u) << front.logText();
+    endSession(session);
+}
+
+TEST(RDPSessionGateway, WrongGatewayCredentialsEndWithTheGatewaysOwnError) {
+    SKIP_WITHOUT_XRDP_PEER();
+    for (const char* auth : {"basic", "ntlm"}) {
+        RDGatewayFront front;
+        RDGatewayFront::Options options;
+        options.auth = auth;
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password + "x"));
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed})) << auth;
+        EXPECT_EQ(errorOf(session.rdp), "The RD gateway did not accept the gateway credentials.") << auth;
+        // Not the server's logon failure: the server was never reached.
+        EXPECT_TRUE(session.observer->authList().empty()) << auth;
+        EXPECT_EQ(
+            front.lines("auth scheme=" + std::string(auth) + " user=" + options.user + " result=wrong-password").size(),
+            1u)
+            << front.logText();
+        EXPECT_TRUE(front.lines("channel").empty()) << front.logText();
+        endSession(session);
+    }
+}
+
+// The gateway's refusal to reach the server is its own error too, with the gateway's code.
+TEST(RDPSessionGateway, AServerTheGatewayCannotReachEndsWithTheGatewaysError) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session =
+        startThroughGateway(gatewayEntry(front.port(), options.user, options.password), "192.0.2.7");
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+    EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+    EXPECT_EQ(errorOf(session.rdp), "The RD gateway could not reach 192.0.2.7 (error 0x000059DD).");
+    EXPECT_EQ(front.lines("channel-refused").size(), 1u) << front.logText();
+    endSession(session);
+}
+
+TEST(RDPSessionGateway, RefusingTheGatewaysCertificateSendsNoCredentials) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+    entry.refuseGatewayCertificate = true;
+    GatewaySession session = startThroughGateway(entry);
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 30)) << front.logText();
+    EXPECT_EQ(session.certificates->list(), (std::vector<std::string>{"gateway.velmora.test"}));
+    EXPECT_EQ(session.rdp->paintCount(), 0);
+    EXPECT_TRUE(front.lines("request").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("auth").empty()) << front.logText();
+}
+
+TEST(RDPSessionGateway, ALocalServerBypassesTheGatewayWhenTheEntrySaysSo) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+    entry.bypassLocal = true;
+    GatewaySession session = startThroughGateway(entry);
+    ASSERT_TRUE(session.rdp);
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40));
+    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp);
+    EXPECT_TRUE(front.lines("connect").empty()) << front.logText();
+    endSession(session);
+}
+
+TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront::Options options;
+    options.password = "Unmistakable-Gw-0815";
+    LogRecorder& programLog = ::programLog();
+    const size_t logStart = programLog.text().size();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    bool started = false;
+    std::string frontLog;
+    std::string failure;
+    const std::string basicPair = options.user + ":" + options.password;
+    const std::string basicToken =
+        rdg::base64(reinterpret_cast<const uint8_t*>(basicPair.data()), basicPair.size()).substr(0, 16);
+    for (const char* auth : {"basic", "ntlm"}) {
+        RDGatewayFront front;
+        options.auth = auth;
+        started = front.start(options);
+        failure = front.failure();
+        if (!started)
+            break;
+        GatewaySession good = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        waitUntil([&] { return good.rdp && good.rdp->paintCount() > 0; }, 30);
+        endSession(good);
+        GatewaySession bad = startThroughGateway(gatewayEntry(front.port(), options.user, options.password + "x"));
+        waitUntil([&] { return bad.rdp && !bad.observer->finishedList().empty(); }, 30);
+        endSession(bad);
+        frontLog += front.logText() + front.diagnostics();
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (!started)
+        SKIP_OR_FAIL_IN_CI() << failure;
+    const std::string log = programLog.text().substr(logStart);
+    EXPECT_NE(log.find("RD gateway"), std::string::npos) << "the program logged nothing of the gateway";
+    EXPECT_NE(frontLog.find("result=ok"), std::string::npos) << frontLog;
+    for (const std::string& where : {log, out, err, frontLog}) {
+        EXPECT_EQ(where.find("Unmistakable-Gw"), std::string::npos) << where;
+        EXPECT_EQ(where.find(basicToken), std::string::npos) << where;
+    }
+}
