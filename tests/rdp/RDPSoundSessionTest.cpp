@@ -1,0 +1,145 @@
+// The sound output channel in whole sessions: a tone that the tests' sound server plays reaches
+// the local output (a private PulseAudio null sink, recorded from its monitor) at its frequency
+// and level, every block confirmed; and xrdp's sound channel negotiates with the client.
+#include "LogRecorder.h"
+#include "RDPScriptedServer.h"
+#include "RDPTestSupport.h"
+#include "XrdpPeer.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../KeFoundation/media/AudioSignal.h"
+#include "../KeFoundation/media/PulseServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace rdptest;
+
+namespace {
+
+struct Session {
+    KSmartPtr<VLRemoteConnection> connection;
+    RDPConnection* rdp = nullptr;
+    KSmartPtr<RecordingObserver> observer;
+};
+
+void startSession(Session& session, int port, const std::string& user, const std::string& password) {
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", port);
+    setText(entry.get(), "rdp.username", user.c_str());
+    setText(entry.get(), "rdp.password", password.c_str());
+    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
+    entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
+    entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
+    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+    ASSERT_TRUE(session.connection);
+    session.rdp = kQueryClass<RDPConnection>(session.connection);
+    ASSERT_TRUE(session.rdp);
+    session.observer = kNew<RecordingObserver>();
+    session.observer->observe(session.rdp);
+    session.observer->observeCertificates(session.rdp);
+    session.observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
+    ASSERT_EQ(session.rdp->start(), KResultOK);
+}
+
+void endSession(Session& session) {
+    if (!session.rdp)
+        return;
+    session.rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
+}
+
+std::string logOf(const RDPScriptedServer& server) {
+    std::string text;
+    for (const std::string& line : server.lines())
+        text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(RDPSoundSession, AToneFromTheServerReachesTheLocalOutput) {
+    REQUIRE_PULSE_SERVER(pulse);
+    ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
+    RDPScriptedServer server;
+    server.setScript("rdp-sound-peer.py");
+    if (!server.start(R"([{"step": "accept"}, {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "rdpsnd-formats", "timeout": 20},
+                          {"step": "rdpsnd-training", "timestamp": 4660, "pack-size": 0},
+                          {"step": "rdpsnd-tone", "frequency": 440, "amplitude": 12000, "seconds": 2},
+                          {"step": "rdpsnd-close"}, {"step": "wait", "seconds": 1}, {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    const std::string recording = pulse->path("rdpsnd-monitor.raw");
+    MonitorRecorder recorder(*pulse, recording);
+    ASSERT_TRUE(recorder.started());
+    Session session;
+    startSession(session, server.port(), "peer", "secret");
+    ASSERT_TRUE(server.waitForLine("sent rdpsnd-close", 60)) << logOf(server);
+    // What the output still holds plays out, then the recording ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    recorder.stop();
+    endSession(session);
+
+    // The client took the two 16-bit PCM formats (not the ADPCM one), in the server's order.
+    std::string line;
+    ASSERT_TRUE(server.waitForLine("rdpsnd client-formats", 0, &line)) << logOf(server);
+    EXPECT_EQ(RDPScriptedServer::field(line, "count"), "2");
+    EXPECT_EQ(RDPScriptedServer::field(line, "version"), "6");
+    EXPECT_EQ(RDPScriptedServer::field(line, "formats"), "1/2/44100/16,1/1/22050/16");
+    ASSERT_EQ(server.lines("rdpsnd quality-mode").size(), 1u);
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("rdpsnd quality-mode")[0], "mode"), "0");
+    ASSERT_EQ(server.lines("rdpsnd training-confirm").size(), 1u);
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("rdpsnd training-confirm")[0], "timestamp"), "4660");
+    // Every block was confirmed, in order.
+    const std::vector<std::string> confirms = server.lines("rdpsnd wave-confirm");
+    ASSERT_EQ(confirms.size(), 20u) << logOf(server);
+    for (size_t i = 0; i < confirms.size(); i++)
+        EXPECT_EQ(RDPScriptedServer::field(confirms[i], "block"), std::to_string(i));
+
+    // The sink played the tone: its frequency, and a level near the one sent.
+    std::vector<double> left = channel(samplesOf<int16_t>(readFile(recording)), 2, 0);
+    ASSERT_GT(left.size(), size_t(48000)) << "recorded " << left.size() << " frames";
+    double best = 0;
+    size_t bestAt = 0;
+    const size_t window = 48000 / 5;
+    for (size_t at = 0; at + window <= left.size(); at += window / 2) {
+        const double a = toneAmplitude(left, 440, 48000, at, at + window);
+        if (a > best) {
+            best = a;
+            bestAt = at;
+        }
+    }
+    const double frequency = dominantFrequency(left, 48000, 200, 800, 10, bestAt, bestAt + window);
+    EXPECT_NEAR(frequency, 440, 3);
+    EXPECT_NEAR(20 * std::log10(best / 12000), 0.0, 1.5);
+    // About two seconds of it: the windows of the tone at more than half its level.
+    size_t loud = 0;
+    for (size_t at = 0; at + window <= left.size(); at += window)
+        loud += rms(left, at, at + window) > 12000 / std::sqrt(2.0) / 2;
+    EXPECT_GE(loud * window, size_t(48000 * 17 / 10));
+    EXPECT_LE(loud * window, size_t(48000 * 23 / 10));
+    std::printf("rdpsnd tone: %.1f Hz at %.2f dB, %zu loud windows of 200 ms\n", frequency,
+                20 * std::log10(best / 12000), loud);
+}
+
+TEST(RDPSoundXrdp, TheServersFormatsAndTrainingAreAnswered) {
+    SKIP_WITHOUT_XRDP_PEER();
+    REQUIRE_PULSE_SERVER(pulse);
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    const XrdpPeer& peer = xrdpPeer();
+    Session session;
+    startSession(session, peer.port("XRDP_TLS_PORT"), peer.value("PEER_USER"), peer.value("PEER_PASSWORD"));
+    auto logged = [&](const char* text) { return log->text().find(text) != std::string::npos; };
+    // xrdp's channel server offers its formats when the session's channels start, then trains.
+    EXPECT_TRUE(waitUntil([&] { return logged("format supported.") || session.rdp->isFinished(); }, 40))
+        << log->text();
+    EXPECT_TRUE(waitUntil([&] { return logged("training") || session.rdp->isFinished(); }, 20)) << log->text();
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
+    endSession(session);
+    KLogger::release();
+}
