@@ -57,6 +57,15 @@ def snd_pdu(msg_type, body, body_size=None):
     return struct.pack("<BBH", msg_type, 0, len(body) if body_size is None else body_size) + body
 
 
+class ChannelLog(base.Log):
+    """The server's log, taking a field called "name" too (its channel-data lines have one)."""
+
+    def line(self, *args, **fields):
+        parts = [args[0]] + ["%s=%s" % (k.replace("_", "-"), base.escape(v)) for k, v in fields.items()]
+        self.file.write(" ".join(parts) + "\n")
+        self.file.flush()
+
+
 class SoundServer(base.Server):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)
@@ -214,4 +223,5 @@ class SoundServer(base.Server):
 
 if __name__ == "__main__":
     base.Server = SoundServer
+    base.Log = ChannelLog
     sys.exit(base.main())
