@@ -1,6 +1,7 @@
 // The sound output channel in whole sessions: a tone that the tests' sound server plays reaches
 // the local output (a private PulseAudio null sink, recorded from its monitor) at its frequency
-// and level, every block confirmed; and xrdp's sound channel negotiates with the client.
+// and level, every block confirmed; and xrdp's sound channel negotiates with the client (its
+// audio itself comes from a PulseAudio module inside the session that Debian 12 does not ship).
 #include "LogRecorder.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
@@ -139,6 +140,10 @@ TEST(RDPSoundXrdp, TheServersFormatsAndTrainingAreAnswered) {
     EXPECT_TRUE(waitUntil([&] { return logged("format supported.") || session.rdp->isFinished(); }, 40))
         << log->text();
     EXPECT_TRUE(waitUntil([&] { return logged("training") || session.rdp->isFinished(); }, 20)) << log->text();
+    // Its version 5 gets no quality mode; the training answer goes out in the running session.
+    EXPECT_TRUE(logged("wVersion 5")) << log->text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(logged("sending on channel 'rdpsnd' failed")) << log->text();
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
     endSession(session);
     KLogger::release();
