@@ -1026,6 +1026,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
+    loadDynamicChannels(instance);
     registerChannels(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)

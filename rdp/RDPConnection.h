@@ -14,6 +14,7 @@
 #pragma once
 
 #include "RDPChanMan.h"
+#include "RDPDispPlugin.h"
 #include "RDPDisplay.h"
 #include "RDPEvent.h"
 #include "RDPInputTranslator.h"
@@ -189,6 +190,8 @@ public:
     bool isResizePending();
     // The display-control channel of the session is ready (its plugin calls this).
     void displayControlReady();
+    // The attempt's display-control plugin, null before the first pre-connect.
+    KSmartPtr<RDPDispPlugin> displayControlPlugin();
 
     // The GDI format flags of a session (colour depth, preferred bitmap format): the colour
     // conversion's and the GDI renderer's.
@@ -274,6 +277,8 @@ private:
 
     // The static channels of the attempt, through its channel manager.
     void registerChannels(rdpInstance* instance);
+    // Pre-connect: the dynamic plugins and the "drdynvc" channel that carries them.
+    void loadDynamicChannels(rdpInstance* instance);
     int32_t channelDataReceived(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                 uint32_t flags, size_t totalLength);
     int32_t checkChannels(rdpInstance* instance);
@@ -302,6 +307,10 @@ private:
 
     KSmartPtr<rdpInstance> m_instance;
     KSmartPtr<RDPChanMan> m_channels;
+    // The attempt's dynamic channel plugins (appended in pre-connect, before "drdynvc" is
+    // loaded with them) and the display-control one among them.
+    KSmartPtr<KMutableArray> m_dynamicPlugins;
+    KSmartPtr<RDPDispPlugin> m_dispPlugin;
     KSmartPtr<KMutableArray> m_eventQueue;
     KSmartPtr<KWaitHandle> m_waker;
     KSmartPtr<KMultipleHandleWait> m_handleWait;

@@ -341,9 +341,22 @@ void RDPConnection::processPendingResize() {
 }
 
 void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale) {
-    // The layout goes through the display-control channel once the session has one.
     logMessage(kModule, this, 3, "sending dcml %d:%d scale: desktop %d, device %d.", int(width), int(height),
                int(desktopScale), int(deviceScale));
+    if (!m_dispPlugin)
+        return;
+    RDPDispMonitor monitor{1,
+                           0,
+                           0,
+                           uint32_t(width),
+                           uint32_t(height),
+                           uint32_t(width),
+                           uint32_t(height),
+                           0,
+                           uint32_t(desktopScale),
+                           uint32_t(deviceScale)};
+    if (m_dispPlugin->sendMonitorLayout(1, &monitor) != 0)
+        logMessage(kModule, this, 2, "monitor layout not sent");
 }
 
 // ---- Pointer.

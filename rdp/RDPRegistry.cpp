@@ -2,6 +2,8 @@
 
 #include "RDPCodecRegistry.h"
 #include "RDPConnection.h"
+#include "RDPDispPlugin.h"
+#include "RDPEIPlugin.h"
 #include "RDPGatewayRegistry.h"
 #include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
@@ -12,5 +14,7 @@ void registerRDPClasses() {
     registerRDPCodecClasses();
     KClassFactory::shared()->registerTable({
         {RDPConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RDPConnection>, 1},
+        {RDPDispPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPDispPlugin>, 1},
+        {RDPEIPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPEIPlugin>, 1},
     });
 }

@@ -88,7 +88,7 @@ class Log:
     def __init__(self, path):
         self.file = open(path, "a", encoding="utf-8")
 
-    def line(self, name, **fields):
+    def line(self, name, /, **fields):
         parts = [name] + ["%s=%s" % (k.replace("_", "-"), escape(v)) for k, v in fields.items()]
         self.file.write(" ".join(parts) + "\n")
         self.file.flush()
@@ -460,6 +460,16 @@ class Connection:
             return ("mcs", kind, r)
 
 
+def attach_channel_peers(server):
+    import glob
+    import importlib.util
+    for path in sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "rdp_*_peer.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.attach(server)
+
+
 def make_certificate(directory, name):
     pem = os.path.join(directory, name + ".pem")
     key = os.path.join(directory, name + ".key")
@@ -485,6 +495,11 @@ class Server:
         self.license_key = None
         self.license_certificates = {}
         self.issued_licences = []
+        # Channel peers in files of their own (rdp_*_peer.py beside this one) add session steps
+        # and handlers of the client's data on their static channels (name -> handler(data)).
+        self.extra_steps = {}
+        self.channel_handlers = {}
+        attach_channel_peers(self)
 
     def certificate(self, which):
         if which in ("first", "second"):
@@ -506,7 +521,7 @@ class Server:
                 if self.conn is None or self.conn.ended:
                     self.log.line("error", what="step %s without a connection" % name)
                     continue
-                handler = getattr(self, "step_" + str(name).replace("-", "_"), None)
+                handler = getattr(self, "step_" + str(name).replace("-", "_"), None) or self.extra_steps.get(name)
                 if handler is None:
                     self.log.line("error", what="no such step %s" % name)
                     continue
@@ -999,6 +1014,8 @@ class Server:
         if channel != IO_CHANNEL:
             name = next((n for n, cid in conn.channels if cid == channel), "?")
             self.log.line("channel-data", id=channel, name=name, bytes=len(data))
+            if name in self.channel_handlers:
+                self.channel_handlers[name](data)
             return
         r = Reader(data, "share control PDU")
         total = r.u16()

@@ -1,0 +1,27 @@
+// The dynamic channels of an RDP session: the plugins made in pre-connect and the "drdynvc"
+// static channel that carries them.
+#include "RDPConnection.h"
+#include "RDPDRDynVCPlugin.h"
+#include "RDPDispPlugin.h"
+
+#include "core/KLog.h"
+
+namespace {
+const char kModule[] = "RDPConn";
+}
+
+void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
+    logMessage(kModule, this, 3, "preconnect2");
+    m_dynamicPlugins = kNew<KMutableArray>();
+    m_dispPlugin = kNew<RDPDispPlugin>();
+    // The server's capabilities arrive on this thread without the connection's mutex held.
+    m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
+    m_dynamicPlugins->addObject(m_dispPlugin.get());
+    if (m_dynamicPlugins->count() > 0 && m_channels)
+        m_channels->loadPlugin(kNew<RDPDRDynVCPlugin>(m_dynamicPlugins.get(), instance).get(), instance->settings());
+}
+
+KSmartPtr<RDPDispPlugin> RDPConnection::displayControlPlugin() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_dispPlugin;
+}
