@@ -1004,6 +1004,9 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         logMessage(kModule, this, 1, "failed to create the waker");
         return false;
     }
+    // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
+    if (m_channels)
+        m_channels->setQueuedNotifier([waker = m_waker] { waker->signal(); });
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
     RDPSettings* entry = entrySettings();

@@ -1,6 +1,7 @@
 // The dynamic channels of an RDP session: the plugins made in pre-connect and the "drdynvc"
 // static channel that carries them.
 #include "RDPConnection.h"
+#include "RDPAudioInput.h"
 #include "RDPDRDynVCPlugin.h"
 #include "RDPDispPlugin.h"
 
@@ -13,6 +14,12 @@ const char kModule[] = "RDPConn";
 void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     logMessage(kModule, this, 3, "preconnect2");
     m_dynamicPlugins = kNew<KMutableArray>();
+    // The microphone, when the entry redirects recording.
+    if (RDPSettings* entry = entrySettings()) {
+        instance->settings()->audioCapture = entry->boolForKey(KSTR("rdp.redirectSoundRecording"));
+        if (instance->settings()->audioCapture)
+            m_dynamicPlugins->addObject(kNew<RDPAudinPlugin>().get());
+    }
     m_dispPlugin = kNew<RDPDispPlugin>();
     // The server's capabilities arrive on this thread without the connection's mutex held.
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });

@@ -1,6 +1,6 @@
 // The sound output channel in whole sessions: a tone that the tests' sound server plays reaches
 // the local output (a private PulseAudio null sink, recorded from its monitor) at its frequency
-// and level, every block confirmed; and xrdp's sound channel negotiates with the client (its
+// and level, every block confirmed; the microphone's tone reaches that server; and xrdp's sound channel negotiates with the client (its
 // audio itself comes from a PulseAudio module inside the session that Debian 12 does not ship).
 #include "LogRecorder.h"
 #include "RDPScriptedServer.h"
@@ -29,8 +29,10 @@ struct Session {
     KSmartPtr<RecordingObserver> observer;
 };
 
-void startSession(Session& session, int port, const std::string& user, const std::string& password) {
+void startSession(Session& session, int port, const std::string& user, const std::string& password,
+                  bool recording = false) {
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", port);
+    entry->setBoolForKey(recording, KSTR("rdp.redirectSoundRecording"));
     setText(entry.get(), "rdp.username", user.c_str());
     setText(entry.get(), "rdp.password", password.c_str());
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
@@ -67,7 +69,6 @@ TEST(RDPSoundSession, AToneFromTheServerReachesTheLocalOutput) {
     REQUIRE_PULSE_SERVER(pulse);
     ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
     RDPScriptedServer server;
-    server.setScript("rdp-sound-peer.py");
     if (!server.start(R"([{"step": "accept"}, {"step": "bitmap", "width": 16, "height": 16},
                           {"step": "rdpsnd-formats", "timeout": 20},
                           {"step": "rdpsnd-training", "timestamp": 4660, "pack-size": 0},
@@ -147,4 +148,61 @@ TEST(RDPSoundXrdp, TheServersFormatsAndTrainingAreAnswered) {
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
     endSession(session);
     KLogger::release();
+}
+
+// The microphone in a session: the tests' server opens "AUDIO_INPUT" over drdynvc, takes the
+// formats and opens the capture; a 600 Hz tone played into the PulseAudio server's sink is what
+// its monitor, the default source, gives the capture, and the server receives it.
+TEST(RDPAudioInputSession, TheMicrophonesToneReachesTheServer) {
+    REQUIRE_PULSE_SERVER(pulse);
+    ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept"}, {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 1},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 6, "name": "AUDIO_INPUT"},
+                          {"step": "wait-for", "prefix": "dvc-create-response", "timeout": 20},
+                          {"step": "audin-open", "id": 6, "formats": [[1, 2, 44100, 16], [1, 1, 11025, 8]]},
+                          {"step": "audin-record", "id": 6, "seconds": 3, "file": "audin.raw"},
+                          {"step": "dvc-close", "id": 6}, {"step": "wait", "seconds": 1}, {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    Session session;
+    startSession(session, server.port(), "peer", "secret", true);
+    ASSERT_TRUE(server.waitForLine("audin open-reply", 60)) << logOf(server);
+    std::vector<int16_t> tone = sineS16(600, 12000, 44100, 2, 44100 * 3 / 2);
+    ASSERT_TRUE(writeFile(pulse->path("audin-tone.raw"), tone.data(), tone.size() * 2));
+    ASSERT_EQ(pulse->command("pacat --device=vsink --format=s16le --rate=44100 --channels=2 --raw " +
+                             pulse->path("audin-tone.raw")),
+              0);
+    std::string recorded;
+    ASSERT_TRUE(server.waitForLine("audin recorded", 20, &recorded)) << logOf(server);
+    endSession(session);
+
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("audin version").at(0), "version"), "1");
+    const std::string formats = server.lines("audin formats").at(0);
+    EXPECT_EQ(RDPScriptedServer::field(formats, "count"), "1");
+    EXPECT_EQ(RDPScriptedServer::field(formats, "bytes"), "27");
+    EXPECT_EQ(RDPScriptedServer::field(formats, "formats"), "1/2/44100/16");
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("audin format-change").at(0), "format"), "0");
+    EXPECT_EQ(RDPScriptedServer::field(server.lines("audin open-reply").at(0), "result"), "0x0");
+    EXPECT_EQ(RDPScriptedServer::field(recorded, "messages"), RDPScriptedServer::field(recorded, "incoming"));
+    EXPECT_TRUE(server.lines("audin-error").empty()) << logOf(server);
+
+    std::vector<double> left = channel(samplesOf<int16_t>(readFile(server.runDirectory() + "/audin.raw")), 2, 0);
+    ASSERT_GT(left.size(), size_t(44100)) << "received " << left.size() << " frames\n" << logOf(server);
+    double best = 0;
+    size_t bestAt = 0;
+    const size_t window = 44100 / 5;
+    for (size_t at = 0; at + window <= left.size(); at += window / 2) {
+        const double a = toneAmplitude(left, 600, 44100, at, at + window);
+        if (a > best) {
+            best = a;
+            bestAt = at;
+        }
+    }
+    const double frequency = dominantFrequency(left, 44100, 300, 900, 10, bestAt, bestAt + window);
+    EXPECT_NEAR(frequency, 600, 3);
+    EXPECT_NEAR(20 * std::log10(best / 12000), 0.0, 1.5);
+    std::printf("audin tone: %.1f Hz at %.2f dB in %s messages\n", frequency, 20 * std::log10(best / 12000),
+                RDPScriptedServer::field(recorded, "messages").c_str());
 }

@@ -57,7 +57,7 @@ bool RDPScriptedServer::start(const std::string& scenarioJson, double timeout) {
     stop();
     m_failure.clear();
     m_port = 0;
-    const std::string script = peersScriptDirectory() + "/" + m_script;
+    const std::string script = peersScriptDirectory() + "/rdp-scripted-server.py";
     if (::access(script.c_str(), R_OK) != 0) {
         m_failure = "the scripted RDP server " + script + " is missing";
         return false;

@@ -137,9 +137,6 @@ public:
     // Writes the scenario to a run directory of its own, starts the server there and waits up to
     // `timeout` seconds until it listens. False, with failure() saying why, when it does not.
     bool start(const std::string& scenarioJson, double timeout = 30.0);
-    // Another script of tests/peers that runs this server with steps of its own (e.g.
-    // "rdp-sound-peer.py"); set before start.
-    void setScript(const std::string& fileName) { m_script = fileName; }
     const std::string& failure() const { return m_failure; }
     int port() const { return m_port; }
     const std::string& runDirectory() const { return m_runDirectory; }
@@ -167,5 +164,4 @@ private:
     std::string m_runDirectory;
     int m_pid = -1;
     int m_port = 0;
-    std::string m_script = "rdp-scripted-server.py";
 };
