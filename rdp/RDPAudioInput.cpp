@@ -112,7 +112,6 @@ int32_t RDPAudinListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* ch
 RDPAudinChannelCallback::RDPAudinChannelCallback(RDPAudinPlugin* plugin, VLWTSVirtualChannelManager* manager,
                                                  VLWTSVirtualChannel* channel)
     : m_plugin(plugin),
-      m_manager(manager),
       m_channelObject(channel ? kdetail::fullObject(channel) : nullptr),
       m_channel(channel) {
     m_sampleObserver = kSelector(this, &RDPAudinChannelCallback::onAudioSample);
@@ -208,11 +207,11 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
             logMessage(kModule, this, 3, "formats message ends inside format %d of %d", int(i), int(count));
             break;
         }
-        logMessage(kModule, this, 3,
-                   "wFormatTag=%d nChannels=%d nSamplesPerSec=%d avgBytes=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
-                   int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec),
-                   int(format.nAvgBytesPerSec), int(format.nBlockAlign), int(format.wBitsPerSample),
-                   int(format.cbSize));
+        logMessage(
+            kModule, this, 3,
+            "wFormatTag=%d nChannels=%d nSamplesPerSec=%d avgBytes=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
+            int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec), int(format.nAvgBytesPerSec),
+            int(format.nBlockAlign), int(format.wBitsPerSample), int(format.cbSize));
         KSmartPtr<KMediaType> type = format.mediaType();
         if (!input || !type || !acceptsDirectly(input.get(), type.get()))
             continue;
@@ -333,6 +332,8 @@ int32_t RDPAudinChannelCallback::processFormatChange(wStream* s) {
     return 0;
 }
 
+// The observers' signature takes its arguments by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void RDPAudinChannelCallback::onAudioSample(KSmartPtr<KAudioIn>, KSmartPtr<KMediaSample> sample) {
     if (!sample || !sample->buffer())
         return;
@@ -358,6 +359,7 @@ void RDPAudinChannelCallback::onAudioSample(KSmartPtr<KAudioIn>, KSmartPtr<KMedi
     write(message);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void RDPAudinChannelCallback::onAudioError(KSmartPtr<KAudioIn>, KResult result) {
     logMessage(kModule, this, 3, "audioin failed %d", int(result));
 }

@@ -34,8 +34,7 @@ public:
     static constexpr uint32_t kMaxFormats = 1000;
     static constexpr uint32_t kOpenFailed = 0x80004005;
 
-    RDPAudinChannelCallback(RDPAudinPlugin* plugin, VLWTSVirtualChannelManager* manager,
-                            VLWTSVirtualChannel* channel);
+    RDPAudinChannelCallback(RDPAudinPlugin* plugin, VLWTSVirtualChannelManager* manager, VLWTSVirtualChannel* channel);
     ~RDPAudinChannelCallback() override;
 
     int32_t OnDataReceived(uint32_t size, const uint8_t* data) override;
@@ -62,7 +61,6 @@ private:
     int32_t sendOpenReply(uint32_t result);
 
     RDPAudinPlugin* m_plugin;  // not retained: the plugin outlives its channels
-    VLWTSVirtualChannelManager* m_manager;
     KSmartPtr<KObject> m_channelObject;  // keeps the channel for the callback's life
     VLWTSVirtualChannel* m_channel;
     std::vector<AudioFormat> m_formats;

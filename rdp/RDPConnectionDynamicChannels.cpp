@@ -1,7 +1,7 @@
 // The dynamic channels of an RDP session: the plugins made in pre-connect and the "drdynvc"
 // static channel that carries them.
-#include "RDPConnection.h"
 #include "RDPAudioInput.h"
+#include "RDPConnection.h"
 #include "RDPDRDynVCPlugin.h"
 #include "RDPDispPlugin.h"
 

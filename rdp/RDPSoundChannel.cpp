@@ -216,7 +216,8 @@ void RDPSoundChannel::processFormats(wStream* s) {
             logMessage(kModule, this, 3, "formats PDU ends inside format %d of %d", int(i), int(count));
             break;
         }
-        logMessage(kModule, this, 3, "wFormatTag=%d nChannels=%d nSamplesPerSec=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
+        logMessage(kModule, this, 3,
+                   "wFormatTag=%d nChannels=%d nSamplesPerSec=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
                    int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec), int(format.nBlockAlign),
                    int(format.wBitsPerSample), int(format.cbSize));
         if (!acceptsFormat(format))

@@ -56,7 +56,7 @@ public:
     };
     static constexpr uint16_t kClientVersion = 6;
     static constexpr int32_t kConfirmInterval = 10;  // ms
-    static constexpr uint32_t kCloseDelay = 2000;     // ms
+    static constexpr uint32_t kCloseDelay = 2000;    // ms
 
     // `output`: the output to play on; null makes one through the class factory on connecting.
     RDPSoundChannel(RDPSVCPlugin* plugin, uint16_t qualityMode, KAudioOut* output = nullptr);

@@ -2,8 +2,8 @@
 // version and formats exchange, open and its failures, the captured samples as incoming-data and
 // data messages, format changes, messages cut short and closing. The last test captures a real
 // tone through ALSA from a private PulseAudio server and checks its frequency in what is sent.
-#include "ChannelTestSupport.h"
 #include "RDPAudioInput.h"
+#include "ChannelTestSupport.h"
 
 #include "../KeFoundation/media/AudioSignal.h"
 #include "../KeFoundation/media/PulseServer.h"
@@ -30,7 +30,8 @@ K_CLASS_STATICS(RecordingManager);
 K_CLASS_STATICS(ScriptedAudioIn);
 
 // The open dynamic channel: every Write is recorded (any thread).
-class RecordingChannel : public KInheritsImplements1<KObject, VLWTSVirtualChannel, RecordingChannel_statics::typeNameVal> {
+class RecordingChannel
+    : public KInheritsImplements1<KObject, VLWTSVirtualChannel, RecordingChannel_statics::typeNameVal> {
 public:
     int32_t Write(uint32_t size, const uint8_t* data) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -232,8 +233,8 @@ TEST_F(AudioInputTest, OpenStartsCaptureAndEverySampleIsTwoMessages) {
     EXPECT_TRUE(input->mediaType->isEqualToMediaType(KMediaType::pcmTypeWithChannels(2, 44100, 16).get()));
     input->deliver("abcd");
     input->deliver("efghij");
-    EXPECT_EQ(channel->taken(), (std::vector<Bytes>{{0x05}, {0x06, 'a', 'b', 'c', 'd'}, {0x05},
-                                                    {0x06, 'e', 'f', 'g', 'h', 'i', 'j'}}));
+    EXPECT_EQ(channel->taken(),
+              (std::vector<Bytes>{{0x05}, {0x06, 'a', 'b', 'c', 'd'}, {0x05}, {0x06, 'e', 'f', 'g', 'h', 'i', 'j'}}));
     // A failed incoming-data write drops that sample.
     channel->failWrites = true;
     input->deliver("kl");

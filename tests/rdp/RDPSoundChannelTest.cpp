@@ -1,7 +1,7 @@
 // The sound output channel over a real channel manager, with an output that records what it is
 // given: formats, training, waves and their confirms, close, volume, and PDUs cut short.
-#include "ChannelTestSupport.h"
 #include "RDPSoundChannel.h"
+#include "ChannelTestSupport.h"
 
 #include "media/KMediaSample.h"
 
@@ -202,10 +202,10 @@ TEST_F(SoundChannelTest, AcceptsOnlyWhatTheOutputPlaysAndRepliesWithVersion6) {
     ASSERT_EQ(reply.size(), 4u + 20u + kStereo44.size());
     EXPECT_EQ(uint8_t(reply[0]), 0x07);
     EXPECT_EQ(le16(reply, 2), reply.size() - 4);
-    EXPECT_EQ(uint8_t(reply[4]), 0x01);                    // TSSNDCAPS_ALIVE
-    EXPECT_EQ(le16(reply, 4 + 14), 1u);                    // wNumberOfFormats
-    EXPECT_EQ(le16(reply, 4 + 17), 6u);                    // wVersion
-    EXPECT_EQ(reply.substr(24), kStereo44);                // the format as the server sent it
+    EXPECT_EQ(uint8_t(reply[4]), 0x01);                                 // TSSNDCAPS_ALIVE
+    EXPECT_EQ(le16(reply, 4 + 14), 1u);                                 // wNumberOfFormats
+    EXPECT_EQ(le16(reply, 4 + 17), 6u);                                 // wVersion
+    EXPECT_EQ(reply.substr(24), kStereo44);                             // the format as the server sent it
     EXPECT_EQ(sent[1], pdu(0x0C, std::string("\x02\x00\x00\x00", 4)));  // quality mode 2
 }
 
@@ -344,7 +344,7 @@ TEST_F(SoundChannelTest, VolumeIsPerChannelFractionOfFullScale) {
         uint32_t dwVolume;
         float left, right;
     } cases[] = {
-        {0x00000000, 0.0f, 0.0f}, {0xFFFFFFFF, 1.0f, 1.0f}, {0x0000FFFF, 1.0f, 0.0f},
+        {0x00000000, 0.0f, 0.0f}, {0xFFFFFFFF, 1.0f, 1.0f},         {0x0000FFFF, 1.0f, 0.0f},
         {0xFFFF0000, 0.0f, 1.0f}, {0x80008000, 0.50001f, 0.50001f}, {0x40000000, 0.0f, 0.25f},
     };
     for (const auto& c : cases) {

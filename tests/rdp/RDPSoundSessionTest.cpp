@@ -1,7 +1,7 @@
 // The sound output channel in whole sessions: a tone that the tests' sound server plays reaches
 // the local output (a private PulseAudio null sink, recorded from its monitor) at its frequency
-// and level, every block confirmed; the microphone's tone reaches that server; and xrdp's sound channel negotiates with the client (its
-// audio itself comes from a PulseAudio module inside the session that Debian 12 does not ship).
+// and level, every block confirmed; the microphone's tone reaches that server; and xrdp's sound channel negotiates with
+// the client (its audio itself comes from a PulseAudio module inside the session that Debian 12 does not ship).
 #include "LogRecorder.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
@@ -138,8 +138,7 @@ TEST(RDPSoundXrdp, TheServersFormatsAndTrainingAreAnswered) {
     startSession(session, peer.port("XRDP_TLS_PORT"), peer.value("PEER_USER"), peer.value("PEER_PASSWORD"));
     auto logged = [&](const char* text) { return log->text().find(text) != std::string::npos; };
     // xrdp's channel server offers its formats when the session's channels start, then trains.
-    EXPECT_TRUE(waitUntil([&] { return logged("format supported.") || session.rdp->isFinished(); }, 40))
-        << log->text();
+    EXPECT_TRUE(waitUntil([&] { return logged("format supported.") || session.rdp->isFinished(); }, 40)) << log->text();
     EXPECT_TRUE(waitUntil([&] { return logged("training") || session.rdp->isFinished(); }, 20)) << log->text();
     // Its version 5 gets no quality mode; the training answer goes out in the running session.
     EXPECT_TRUE(logged("wVersion 5")) << log->text();
