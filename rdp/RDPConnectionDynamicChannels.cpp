@@ -21,6 +21,9 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
             m_dynamicPlugins->addObject(kNew<RDPAudinPlugin>().get());
     }
     m_dispPlugin = kNew<RDPDispPlugin>();
+    // This attempt's channel is ready only once its server sent the capabilities; until then a
+    // resize stays pending instead of going to a plugin without a channel.
+    m_displayControlReady = false;
     // The server's capabilities arrive on this thread without the connection's mutex held.
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
     m_dynamicPlugins->addObject(m_dispPlugin.get());

@@ -141,9 +141,13 @@ int32_t RDPDispPlugin::receivePDU(const uint8_t* data, size_t size) {
         logMessage(kModule, this, 3, "not enought remaining data");
         return 0;
     }
-    m_maxNumMonitors = stream->readU32();
-    m_maxMonitorAreaFactorA = stream->readU32();
-    m_maxMonitorAreaFactorB = stream->readU32();
+    {
+        // A layout may be in the making on another thread.
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_maxNumMonitors = stream->readU32();
+        m_maxMonitorAreaFactorA = stream->readU32();
+        m_maxMonitorAreaFactorB = stream->readU32();
+    }
     logMessage(kModule, this, 3, "DisplayControlCapsPdu: MaxNumMonitors: %d MaxMonitorWidth: %d MaxMonitorHeight: %d\n",
                int(m_maxNumMonitors), int(m_maxMonitorAreaFactorA), int(m_maxMonitorAreaFactorB));
     const std::vector<std::function<void()>> observers = m_capsObservers;

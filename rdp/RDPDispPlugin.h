@@ -108,7 +108,7 @@ public:
     void channelClosed(RDPDispChannelCallback* callback);
 
 private:
-    KRecursiveMutex m_mutex;  // guards the channel callback against a layout from another thread
+    KRecursiveMutex m_mutex;  // guards the channel callback and the limits for layouts from other threads
     RDPDVCManListener* m_listener;
     KSmartPtr<RDPDispListenerCallback> m_listenerCallback;
     KSmartPtr<RDPDispChannelCallback> m_channelCallback;

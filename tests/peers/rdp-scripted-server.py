@@ -464,9 +464,9 @@ def attach_channel_peers(server):
     import glob
     import importlib.util
     for path in sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "rdp_*_peer.py"))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         module.attach(server)
 
 

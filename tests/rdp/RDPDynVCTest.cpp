@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace dynvctest;
@@ -235,4 +237,34 @@ TEST(RDPDynVC, ManagerEndClosesChannelsThenTerminatesPlugins) {
     // A plugin that kept its channel writes into nothing.
     const uint8_t byte = 1;
     EXPECT_EQ(kept->Write(1, &byte), 1);
+}
+
+TEST(RDPDynVC, WritesFromAnotherThreadEndCleanlyWhenTheServerCloses) {
+    Session s;
+    s.fx.receive(createRequest(4, "TEST_CHANNEL"));
+    KSmartPtr<VLWTSVirtualChannel> channel = s.plugin->channel;
+    ASSERT_TRUE(channel);
+    std::atomic<bool> stop{false};
+    std::atomic<int> accepted{0};
+    std::atomic<int> refused{0};
+    std::thread writer([&] {
+        const std::string message(3000, 'w');
+        while (!stop) {
+            if (channel->Write(uint32_t(message.size()), reinterpret_cast<const uint8_t*>(message.data())) == 0)
+                ++accepted;
+            else
+                ++refused;
+        }
+    });
+    while (accepted < 50)
+        std::this_thread::yield();
+    s.fx.sent();
+    s.fx.receive(hexBytes("40 04"));
+    const int refusedAfterClose = refused;
+    while (refused < refusedAfterClose + 50)
+        std::this_thread::yield();
+    s.fx.f.close();
+    stop = true;
+    writer.join();
+    EXPECT_GE(accepted.load(), 50);
 }

@@ -52,7 +52,8 @@
 //         "stop-after": "x224" | "tls" | "mcs" | "client-info" | "licensing"
 //             drops the TCP connection right after that phase instead of going on.
 //
-// Session steps (on the connection that the last "accept" opened):
+// Session steps (on the connection that the last "accept" opened; the channel peers
+// tests/peers/rdp_*_peer.py add steps of their own, described in their headers):
 //   {"step": "bitmap", "x": 0, "y": 0, "width": 16, "height": 16, "bpp": 32, "color": "#ff0000",
 //    "bottom-color": "#0000ff"}
 //       fast-path bitmap updates, uncompressed (bpp 15, 16, 24, 32), of one colour, the lower half
