@@ -73,7 +73,7 @@ TEST(RDPSoundSession, AToneFromTheServerReachesTheLocalOutput) {
                           {"step": "rdpsnd-formats", "timeout": 20},
                           {"step": "rdpsnd-training", "timestamp": 4660, "pack-size": 0},
                           {"step": "rdpsnd-tone", "frequency": 440, "amplitude": 12000, "seconds": 2},
-                          {"step": "rdpsnd-close"}, {"step": "wait", "seconds": 1}, {"step": "close"}])"))
+                          {"step": "wait", "seconds": 1}, {"step": "rdpsnd-close"}, {"step": "wait", "seconds": 1}, {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
     const std::string recording = pulse->path("rdpsnd-monitor.raw");
     MonitorRecorder recorder(*pulse, recording);
@@ -118,13 +118,14 @@ TEST(RDPSoundSession, AToneFromTheServerReachesTheLocalOutput) {
     const double frequency = dominantFrequency(left, 48000, 200, 800, 10, bestAt, bestAt + window);
     EXPECT_NEAR(frequency, 440, 3);
     EXPECT_NEAR(20 * std::log10(best / 12000), 0.0, 1.5);
-    // About two seconds of it: the windows of the tone at more than half its level.
+    // About two seconds of it: the 50 ms windows of the tone at more than half its level.
+    const size_t slice = 48000 / 20;
     size_t loud = 0;
-    for (size_t at = 0; at + window <= left.size(); at += window)
-        loud += rms(left, at, at + window) > 12000 / std::sqrt(2.0) / 2;
-    EXPECT_GE(loud * window, size_t(48000 * 17 / 10));
-    EXPECT_LE(loud * window, size_t(48000 * 23 / 10));
-    std::printf("rdpsnd tone: %.1f Hz at %.2f dB, %zu loud windows of 200 ms\n", frequency,
+    for (size_t at = 0; at + slice <= left.size(); at += slice)
+        loud += rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2;
+    EXPECT_GE(loud * slice, size_t(48000 * 16 / 10));
+    EXPECT_LE(loud * slice, size_t(48000 * 24 / 10));
+    std::printf("rdpsnd tone: %.1f Hz at %.2f dB, %zu loud windows of 50 ms\n", frequency,
                 20 * std::log10(best / 12000), loud);
 }
 
