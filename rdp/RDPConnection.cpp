@@ -4,6 +4,7 @@
 #include "RDPCertStore.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
+#include "RDPSoundChannel.h"
 
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -1007,6 +1008,9 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         logMessage(kModule, this, 1, "failed to create the waker");
         return false;
     }
+    // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
+    if (m_channels)
+        m_channels->setQueuedNotifier([waker = m_waker] { waker->signal(); });
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
     RDPSettings* entry = entrySettings();
@@ -1022,6 +1026,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->osMajorType = kOSMajorTypeUnix;
     core->osMinorType = kOSMinorTypeNativeXServer;
     applyOrderSupport(core, (uint32_t(m_options) & kOptionProxyMode) != 0);
+    loadSoundPlugin(entry, core);
     // Pointers up to 384 x 384; the largest (32 bits with its AND mask) must fit in one
     // reassembled update.
     core->largePointer = true;
@@ -1037,6 +1042,27 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (instance->context())
         instance->context()->cache = m_cache;
     return !m_cancelled;
+}
+
+// The server's sound comes to this computer unless the entry says none or plays it there.
+void RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
+    core->audioPlayback = false;
+    core->remoteConsoleAudio = false;
+    KSmartPtr<KString> mode = entry->stringForKey(KSTR("rdp.redirectSound"));
+    const std::string value = mode && mode->UTF8String() ? mode->UTF8String() : "rdp.redirectSoundQualityDynamic";
+    if (value == "rdp.redirectSoundNone" || !m_channels)
+        return;
+    uint16_t quality = 2;
+    if (value == "rdp.redirectSoundQualityMedium")
+        quality = 1;
+    else if (value == "rdp.redirectSoundQualityDynamic")
+        quality = 0;
+    if (value == "rdp.redirectSoundPlayOnComputer")
+        core->remoteConsoleAudio = true;
+    else if (value == "rdp.redirectSoundQualityHigh" || value == "rdp.redirectSoundQualityMedium" ||
+             value == "rdp.redirectSoundQualityDynamic")
+        core->audioPlayback = true;
+    m_channels->loadPlugin(kNew<rdpsndPlugin>(quality).get(), core);
 }
 
 bool RDPConnection::applyGatewaySettings(rdpSettings* core) {

@@ -272,6 +272,7 @@ private:
     // The RD gateway of the entry on the core settings, asking for its credentials when the
     // entry has none; false when cancelled meanwhile.
     bool applyGatewaySettings(rdpSettings* core);
+    void loadSoundPlugin(RDPSettings* entry, rdpSettings* core);
     // Waits on the request condition until `answered` is true or the connection is cancelled.
     void waitForAnswer(const bool& answered);
 

@@ -1,5 +1,6 @@
 // The dynamic channels of an RDP session: the plugins made in pre-connect and the "drdynvc"
 // static channel that carries them.
+#include "RDPAudioInput.h"
 #include "RDPConnection.h"
 #include "RDPDRDynVCPlugin.h"
 #include "RDPDispPlugin.h"
@@ -13,6 +14,12 @@ const char kModule[] = "RDPConn";
 void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     logMessage(kModule, this, 3, "preconnect2");
     m_dynamicPlugins = kNew<KMutableArray>();
+    // The microphone, when the entry redirects recording.
+    if (RDPSettings* entry = entrySettings()) {
+        instance->settings()->audioCapture = entry->boolForKey(KSTR("rdp.redirectSoundRecording"));
+        if (instance->settings()->audioCapture)
+            m_dynamicPlugins->addObject(kNew<RDPAudinPlugin>().get());
+    }
     m_dispPlugin = kNew<RDPDispPlugin>();
     // This attempt's channel is ready only once its server sent the capabilities; until then a
     // resize stays pending instead of going to a plugin without a channel.

@@ -1,5 +1,6 @@
 #include "RDPRegistry.h"
 
+#include "RDPAudioInput.h"
 #include "RDPCodecRegistry.h"
 #include "RDPConnection.h"
 #include "RDPDispPlugin.h"
@@ -16,5 +17,6 @@ void registerRDPClasses() {
         {RDPConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RDPConnection>, 1},
         {RDPDispPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPDispPlugin>, 1},
         {RDPEIPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPEIPlugin>, 1},
+        {RDPAudinPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPAudinPlugin>, 1},
     });
 }

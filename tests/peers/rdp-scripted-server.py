@@ -756,8 +756,10 @@ class Server:
                       height=core["height"], depth=core.get("depth", 0), keyboard="0x%x" % core["keyboard"],
                       client_name=core["name"], protocols="0x%x" % core.get("protocols", 0),
                       channels=",".join(channels) or "-", early_flags="0x%x" % core.get("early", 0))
-        conn.channels = [(name, IO_CHANNEL + 1 + i) for i, name in enumerate(channels)]
-        next_id = IO_CHANNEL + 1 + len(channels)
+        # Channel ids after the I/O channel's, passing over the user channel's.
+        free_ids = (cid for cid in range(IO_CHANNEL + 1, 0xFFFF) if cid != conn.user_channel)
+        conn.channels = [(name, next(free_ids)) for name in channels]
+        next_id = next(free_ids)
         conn.message_channel = next_id if msgchannel else 0
 
         # The server data blocks: core, security (none under TLS), network, message channel.
