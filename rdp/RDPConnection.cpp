@@ -2,6 +2,7 @@
 
 #include "RDPCache.h"
 #include "RDPCertStore.h"
+#include "RDPClipboardEvent.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
 
@@ -463,15 +464,7 @@ void RDPConnection::setDisplayConfiguration(KObject* configuration) {
     m_requestCondition->broadcast();
 }
 
-// ---- Clipboard: none yet.
-
-KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() { return nullptr; }
-
-KResult RDPConnection::sendClipboardTypes(VLClipboard*) { return KResultNotSupported; }
-
-KResult RDPConnection::sendClipboardContents(VLClipboard*) { return KResultNotSupported; }
-
-KResult RDPConnection::requestClipboardContents(VLClipboard*) { return KResultNotSupported; }
+// ---- Clipboard: RDPConnectionClipboard.cpp.
 
 // ---- Pointer callbacks of the core. The shapes come through the pointer functions bound in
 // post-connect (RDPConnectionDisplay.cpp); the viewer keeps the last image for the hidden and
@@ -749,6 +742,7 @@ void RDPConnection::prepareSession() {
     if (uint32_t(m_options) & RDPSettingsMapping::kOptionFrameMarker)
         core->frameMarkerCommandEnabled = true;
     m_eventQueue = KMutableArray::array();
+    resetClipboardState();
     m_firstFrameDone = false;
     m_sessionActive = false;
     m_authenticationFailed = false;
@@ -942,6 +936,10 @@ KResult RDPConnection::processEvents() {
             m_mutex.unlock();
             sent = instance->input_send_unicode_keyboard_event(flags, code);
             m_mutex.lock();
+        } else if (RDPClipboardSendEvent* offer = kQueryClass<RDPClipboardSendEvent>(event)) {
+            processClipboardSendEvent(offer->clipboard.get());
+        } else if (RDPClipboardRequestEvent* request = kQueryClass<RDPClipboardRequestEvent>(event)) {
+            processClipboardRequestEvent(request->clipboard.get());
         }
         if (sent != 0)
             return KResultFail;
@@ -1024,6 +1022,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
+    loadClipboardPlugin(core);
     registerChannels(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
@@ -1273,6 +1272,8 @@ void RDPConnection::processChannelEvents() {
     while (ChannelEvent* event = m_channels->popEvent()) {
         if (event->eventClass == kChannelEventClassTsmf)
             printTsmfEvent(event);
+        else if (event->eventClass == kChannelEventClassCliprdr)
+            processCliprdrEvent(event);
         channel_event_free(event);
     }
 }
