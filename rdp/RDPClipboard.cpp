@@ -293,7 +293,8 @@ const uint32_t* RDPClipboard::formatIds(uint32_t* count) {
         m_announcedIds.push_back(kCBFormatPNG);
     if (hasJPEG())
         m_announcedIds.push_back(kCBFormatJPEG);
-    if (hasDIB())
+    // A picture as a BMP file is sent as its DIB.
+    if (hasDIB() || bmpData())
         m_announcedIds.push_back(kCBFormatDIB);
     if (hasDIBV5())
         m_announcedIds.push_back(kCBFormatDIBV5);
@@ -335,7 +336,9 @@ KSmartPtr<KData> RDPClipboard::dataForFormat(uint32_t format) {
     }
     case kCBFormatDIB: {
         KSmartPtr<KData> bmp = bmpData();
-        if (!bmp || bmp->length() <= 14)
+        if (!bmp)
+            return dibData();
+        if (bmp->length() <= 14)
             return nullptr;
         return KData::dataWithBytes(static_cast<const uint8_t*>(bmp->bytes()) + 14, bmp->length() - 14);
     }

@@ -233,6 +233,14 @@ TEST(RDPClipboard, LocalContentsAreAnnouncedAndAnsweredByFormat) {
     EXPECT_EQ(bytesOf(local->dataForFormat(0xC0B1).get()), "{\\rtf1 x}\n");
     EXPECT_EQ(local->dataForFormat(0xD013).get(), nullptr);
     EXPECT_EQ(local->dataForFormat(17).get(), nullptr);
+    EXPECT_EQ(bytesOf(local->dataForFormat(8).get()), "dib");
+
+    // A picture held as a BMP file is announced and sent as its DIB.
+    KSmartPtr<RDPClipboard> picture = kNew<RDPClipboard>();
+    picture->setBMPData(dataOf("BM" + std::string(12, '\0') + "the-dib"));
+    ids = picture->formatIds(&count);
+    EXPECT_EQ(std::vector<uint32_t>(ids, ids + count), (std::vector<uint32_t>{8}));
+    EXPECT_EQ(bytesOf(picture->dataForFormat(8).get()), "the-dib");
 
     // A server request for DIBV5 is taken, but answered with nothing; an unknown id is refused.
     KSmartPtr<RDPClipboard> request = kNew<RDPClipboard>();
