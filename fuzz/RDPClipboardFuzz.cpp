@@ -14,7 +14,7 @@
 
 namespace {
 
-const uint32_t kFormats[] = {kCBFormatText, kCBFormatUnicodeText, kCBFormatDIB,  kCBFormatDIBV5,
+const uint32_t kFormats[] = {kCBFormatText, kCBFormatUnicodeText, kCBFormatDIB, kCBFormatDIBV5,
                              kCBFormatRTF,  kCBFormatHTML,        kCBFormatPNG, 0xC123};
 
 void takeEvent(RDPClipboardChannel* channel, ChannelEvent* event, size_t round) {

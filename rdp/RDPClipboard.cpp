@@ -20,16 +20,21 @@ struct FormatInfo {
 };
 
 const FormatInfo kFormats[] = {
-    {kCBFormatRaw, "CB_FORMAT_RAW", 0x001},          {kCBFormatText, "CB_FORMAT_TEXT", 0x004},
-    {kCBFormatUnicodeText, "CB_FORMAT_UNICODETEXT", 0x002}, {kCBFormatDIB, "CB_FORMAT_DIB", 0x080},
-    {kCBFormatDIBV5, "CB_FORMAT_DIBV5", 0x200},      {kCBFormatRTF, "CB_FORMAT_RTF", 0x100},
-    {kCBFormatHTML, "CB_FORMAT_HTML", 0x040},        {kCBFormatPNG, "CB_FORMAT_PNG", 0x008},
-    {kCBFormatJPEG, "CB_FORMAT_JPEG", 0x010},        {kCBFormatGIF, "CB_FORMAT_GIF", 0x020},
+    {kCBFormatRaw, "CB_FORMAT_RAW", 0x001},
+    {kCBFormatText, "CB_FORMAT_TEXT", 0x004},
+    {kCBFormatUnicodeText, "CB_FORMAT_UNICODETEXT", 0x002},
+    {kCBFormatDIB, "CB_FORMAT_DIB", 0x080},
+    {kCBFormatDIBV5, "CB_FORMAT_DIBV5", 0x200},
+    {kCBFormatRTF, "CB_FORMAT_RTF", 0x100},
+    {kCBFormatHTML, "CB_FORMAT_HTML", 0x040},
+    {kCBFormatPNG, "CB_FORMAT_PNG", 0x008},
+    {kCBFormatJPEG, "CB_FORMAT_JPEG", 0x010},
+    {kCBFormatGIF, "CB_FORMAT_GIF", 0x020},
 };
 
 // The order in which a server's formats are preferred.
-const uint32_t kPreference[] = {kCBFormatHTML, kCBFormatRTF,   kCBFormatUnicodeText, kCBFormatText, kCBFormatPNG,
-                                kCBFormatJPEG, kCBFormatGIF,   kCBFormatDIBV5,       kCBFormatDIB,  kCBFormatRaw};
+const uint32_t kPreference[] = {kCBFormatHTML, kCBFormatRTF, kCBFormatUnicodeText, kCBFormatText, kCBFormatPNG,
+                                kCBFormatJPEG, kCBFormatGIF, kCBFormatDIBV5,       kCBFormatDIB,  kCBFormatRaw};
 
 const FormatInfo* formatInfo(uint32_t id) {
     for (const FormatInfo& info : kFormats)

@@ -13,9 +13,9 @@ namespace {
 
 const char* const kModule = "cliprdr";
 
-const char* const kMessageNames[] = {"CB_MONITOR_READY",         "CB_FORMAT_LIST",           "CB_FORMAT_LIST_RESPONSE",
-                                     "CB_FORMAT_DATA_REQUEST",   "CB_FORMAT_DATA_RESPONSE",  "CB_TEMP_DIRECTORY",
-                                     "CB_CLIP_CAPS",             "CB_FILECONTENTS_REQUEST",  "CB_FILECONTENTS_RESPONSE",
+const char* const kMessageNames[] = {"CB_MONITOR_READY",       "CB_FORMAT_LIST",          "CB_FORMAT_LIST_RESPONSE",
+                                     "CB_FORMAT_DATA_REQUEST", "CB_FORMAT_DATA_RESPONSE", "CB_TEMP_DIRECTORY",
+                                     "CB_CLIP_CAPS",           "CB_FILECONTENTS_REQUEST", "CB_FILECONTENTS_RESPONSE",
                                      "CB_LOCK_CLIPDATA"};
 
 constexpr uint16_t kCapsTypeGeneral = 1;
@@ -34,8 +34,10 @@ struct NamedFormat {
 };
 
 const NamedFormat kNamedFormats[] = {
-    {kCBFormatRTF, "Rich Text Format", "[rtf]"}, {kCBFormatHTML, "HTML Format", "[html]"},
-    {kCBFormatPNG, "PNG", "[png]"},              {kCBFormatJPEG, "JFIF", "[jpeg]"},
+    {kCBFormatRTF, "Rich Text Format", "[rtf]"},
+    {kCBFormatHTML, "HTML Format", "[html]"},
+    {kCBFormatPNG, "PNG", "[png]"},
+    {kCBFormatJPEG, "JFIF", "[jpeg]"},
     {kCBFormatGIF, "GIF", "[gif]"},
 };
 

@@ -167,8 +167,8 @@ void RDPConnection::sendDataResponse(RDPClipboard* clipboard) {
             channel_event_free(event);
     }
     if (m_clipboardSentResultObservers.count() > 0)
-        m_clipboardSentResultObservers.perform(static_cast<VLRemoteConnection*>(this),
-                                               static_cast<KObject*>(clipboard), int32_t(result == 0 ? 0 : -1));
+        m_clipboardSentResultObservers.perform(static_cast<VLRemoteConnection*>(this), static_cast<KObject*>(clipboard),
+                                               int32_t(result == 0 ? 0 : -1));
     m_pendingLocalClipboard = nullptr;
     m_serverRequestPending = false;
 }
@@ -179,7 +179,8 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
     switch (event->eventType) {
     case kCliprdrEventMonitorReady: {
         logMessage(kModule, this, 3, "cbMonitorReadyEvent");
-        if (ChannelEvent* list = channel_event_new(kChannelEventClassCliprdr, kCliprdrEventFormatList, nullptr, nullptr))
+        if (ChannelEvent* list =
+                channel_event_new(kChannelEventClassCliprdr, kCliprdrEventFormatList, nullptr, nullptr))
             sendClipboardEvent(list);
         m_clipboardReady = true;
         if (entry && !entry->isClipboardAutoSyncAvailable()) {

@@ -248,8 +248,8 @@ int64_t findBytes(const uint8_t* bytes, uint64_t length, uint64_t from, const ch
 // The decimal value of the UTF-8 bytes [start, end) with white space around it; -1 when they
 // are not UTF-8 or hold anything else.
 int64_t headerOffset(const uint8_t* bytes, uint64_t start, uint64_t end) {
-    KSmartPtr<KString> text = KString::stringWithBytes(reinterpret_cast<const char*>(bytes + start), end - start,
-                                                       KStringEncodingUTF8);
+    KSmartPtr<KString> text =
+        KString::stringWithBytes(reinterpret_cast<const char*>(bytes + start), end - start, KStringEncodingUTF8);
     if (!text || !text->UTF8String())
         return -1;
     const char* cursor = text->UTF8String();

@@ -1,9 +1,9 @@
 // The clipboard channel against PDUs written here: capabilities and monitor ready, server
 // format lists in both name forms and the ids the session sees, the outbound PDUs of the
 // session's events, and PDUs shorter than their fields.
+#include "RDPClipboardChannel.h"
 #include "ChannelTestSupport.h"
 #include "HexBytes.h"
-#include "RDPClipboardChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +256,8 @@ TEST(RDPClipboardChannel, UnsupportedAndShortPDUsAreDroppedWithALogLine) {
         {"file contents request", pdu(kCBFileContentsRequest, 0, std::string(28, '\0')), "cliprdr: unknown msgType 8"},
         {"header cut", std::string("\x05\x00\x01", 3), "cliprdr: PDU of 3 bytes is shorter than its header, dropped"},
         {"body cut", overlong, "cliprdr: PDU type 5 announces 4 bytes but carries 2, dropped"},
-        {"request without id", pdu(kCBFormatDataRequest, 0, "\x01\x02"), "cliprdr: short CB_FORMAT_DATA_REQUEST, dropped"},
+        {"request without id", pdu(kCBFormatDataRequest, 0, "\x01\x02"),
+         "cliprdr: short CB_FORMAT_DATA_REQUEST, dropped"},
         {"caps without sets", pdu(kCBClipCaps, 0, "\x01"), "cliprdr: short CB_CLIP_CAPS, dropped"},
         {"caps set cut", pdu(kCBClipCaps, 0, capsShortSet), "cliprdr: short general capability set, dropped"},
     };

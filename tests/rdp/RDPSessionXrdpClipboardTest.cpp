@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -49,9 +49,7 @@ std::string commandOutput(const std::string& command) {
     return out;
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The display of the newest session of this geometry (its start script logs it).
 bool findRemoteX(const XrdpPeer& peer, const std::string& geometry, RemoteX* remote) {
@@ -258,10 +256,13 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
     // The channel is ready when the session offers promises (the server's monitor ready).
     // The connection works on its own copy of the entry, and hands out copies of it.
     KSmartPtr<RFBServerSettings> settings;
-    ASSERT_TRUE(waitUntil([&] {
-        settings = session.rdp->settings();
-        return (settings && settings->clipboardCanSendPromises()) || session.rdp->isFinished();
-    }, 40)) << "the clipboard channel did not become ready";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settings = session.rdp->settings();
+            return (settings && settings->clipboardCanSendPromises()) || session.rdp->isFinished();
+        },
+        40))
+        << "the clipboard channel did not become ready";
     EXPECT_TRUE(settings->isClipboardAutoSyncAvailable());
     EXPECT_FALSE(settings->clipboardCanUserRequest());
     EXPECT_FALSE(settings->clipboardCanUserSend());
@@ -310,10 +311,12 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
         session.owner->setLocal(local.get());
         EXPECT_EQ(session.rdp->sendClipboardTypes(local.get()), KResultOK);
         std::string pasted;
-        waitUntil([&] {
-            pasted = remotePaste(remote, c.target);
-            return !pasted.empty();
-        }, 15);
+        waitUntil(
+            [&] {
+                pasted = remotePaste(remote, c.target);
+                return !pasted.empty();
+            },
+            15);
         SCOPED_TRACE(c.what);
         c.check(pasted);
     }
@@ -330,7 +333,8 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
         {"text", "UTF8_STRING", "from the \xC3\xA4 remote\nside",
          [](RDPClipboard* c) {
              KSmartPtr<KString> s = c->string();
-             EXPECT_EQ(std::string(s && s->UTF8String() ? s->UTF8String() : "(null)"), "from the \xC3\xA4 remote\nside");
+             EXPECT_EQ(std::string(s && s->UTF8String() ? s->UTF8String() : "(null)"),
+                       "from the \xC3\xA4 remote\nside");
          }},
         {"picture", "image/bmp", bmp, [&](RDPClipboard* c) { EXPECT_EQ(bytesOf(c->bmpData().get()), bmp); }},
     };
@@ -340,10 +344,13 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
         session.owner->lastPromise(&before);
         const pid_t copier = remoteCopy(remote, c.target, c.bytes);
         size_t now = 0;
-        EXPECT_TRUE(waitUntil([&] {
-            session.owner->lastPromise(&now);
-            return now > before;
-        }, 15)) << "no promises";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                session.owner->lastPromise(&now);
+                return now > before;
+            },
+            15))
+            << "no promises";
         KSmartPtr<RDPClipboard> promise = session.owner->lastPromise();
         if (!promise) {
             stopRemoteCopy(copier);
