@@ -29,7 +29,12 @@ KSmartPtr<RDPClipboard> asRDPClipboard(VLClipboard* clipboard) {
 
 }  // namespace
 
-KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() { return kNew<RDPClipboard>(); }
+KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() {
+    // Without the clipboard allowed the session has no clipboard channel.
+    if (!(uint32_t(m_options) & VLRemoteConnectionOptionClipboardAllowed))
+        return nullptr;
+    return kNew<RDPClipboard>();
+}
 
 KResult RDPConnection::queueClipboardEvent(VLClipboard* clipboard, bool request, const char* logLine) {
     KLocker<KRecursiveMutex> lock(m_mutex);

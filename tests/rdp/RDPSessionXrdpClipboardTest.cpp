@@ -51,25 +51,22 @@ std::string commandOutput(const std::string& command) {
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// The display of the newest session of this geometry (its start script logs it).
-bool findRemoteX(const XrdpPeer& peer, const std::string& geometry, RemoteX* remote) {
-    std::ifstream log(peer.runDirectory + "/xrdp/patterns/sessions.log");
+// The display of the session the server logged in last (the TLS server's log names it; a new
+// connection of the same user may take over an earlier session of any size).
+bool findRemoteX(const XrdpPeer& peer, RemoteX* remote) {
+    const std::string user = peer.value("PEER_USER");
+    std::ifstream log(peer.runDirectory + "/logs/xrdp-tls.log");
+    const std::string marker = "login successful for user " + user + " on display ";
     std::string line;
     std::string display;
-    while (std::getline(log, line)) {
-        std::istringstream words(line);
-        std::string time, word, shown, size;
-        words >> time >> word >> shown >> size;
-        if (word == "session" && size == geometry)
-            display = shown;
-    }
-    if (display.empty())
-        return false;
-    const passwd* user = ::getpwnam(peer.value("PEER_USER").c_str());
-    if (!user)
+    while (std::getline(log, line))
+        if (const size_t at = line.find(marker); at != std::string::npos)
+            display = ":" + line.substr(at + marker.size());
+    const passwd* account = ::getpwnam(user.c_str());
+    if (display.size() < 2 || !account)
         return false;
     remote->display = display;
-    remote->xauthority = std::string(user->pw_dir) + "/.Xauthority";
+    remote->xauthority = std::string(account->pw_dir) + "/.Xauthority";
     remote->directory = peer.runDirectory + "/xrdp/patterns";
     return true;
 }
@@ -211,15 +208,31 @@ std::string testBMP(int bits, int width = 4, int height = 2) {
     return bmp + pixels;
 }
 
+// Ends its connection however the test ends, so that no session outlives it.
 struct ClipboardSession {
     KSmartPtr<VLRemoteConnection> connection;
     RDPConnection* rdp = nullptr;
     KSmartPtr<RDPSettings> entry;
     KSmartPtr<RecordingObserver> observer;
     KSmartPtr<ClipboardOwner> owner;
-};
 
-const char* const kGeometry = "960x720";
+    ClipboardSession() = default;
+    ClipboardSession(ClipboardSession&& other) noexcept
+        : connection(other.connection),
+          rdp(other.rdp),
+          entry(other.entry),
+          observer(other.observer),
+          owner(other.owner) {
+        other.rdp = nullptr;
+    }
+    ClipboardSession& operator=(ClipboardSession&&) = delete;
+    ~ClipboardSession() {
+        if (!rdp)
+            return;
+        rdp->cancel();
+        waitUntil([this] { return rdp->isFinished(); }, 20);
+    }
+};
 
 ClipboardSession startClipboardSession() {
     ClipboardSession session;
@@ -267,7 +280,7 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
     EXPECT_FALSE(settings->clipboardCanUserRequest());
     EXPECT_FALSE(settings->clipboardCanUserSend());
     RemoteX remote;
-    ASSERT_TRUE(waitUntil([&] { return findRemoteX(peer, kGeometry, &remote); }, 20)) << "no remote session";
+    ASSERT_TRUE(waitUntil([&] { return findRemoteX(peer, &remote); }, 20)) << "no remote session";
     // The session's X server and its channel server take a moment after the session starts.
     ASSERT_TRUE(waitUntil([&] { return !commandOutput(xclipCommand(remote, "-o -t TARGETS 2>&1")).empty(); }, 20));
 
