@@ -2,6 +2,7 @@
 
 #include "RDPCache.h"
 #include "RDPCertStore.h"
+#include "RDPClipboardEvent.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
@@ -466,15 +467,7 @@ void RDPConnection::setDisplayConfiguration(KObject* configuration) {
     m_requestCondition->broadcast();
 }
 
-// ---- Clipboard: none yet.
-
-KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() { return nullptr; }
-
-KResult RDPConnection::sendClipboardTypes(VLClipboard*) { return KResultNotSupported; }
-
-KResult RDPConnection::sendClipboardContents(VLClipboard*) { return KResultNotSupported; }
-
-KResult RDPConnection::requestClipboardContents(VLClipboard*) { return KResultNotSupported; }
+// ---- Clipboard: RDPConnectionClipboard.cpp.
 
 // ---- Pointer callbacks of the core. The shapes come through the pointer functions bound in
 // post-connect (RDPConnectionDisplay.cpp); the viewer keeps the last image for the hidden and
@@ -753,6 +746,7 @@ void RDPConnection::prepareSession() {
     if (uint32_t(m_options) & RDPSettingsMapping::kOptionFrameMarker)
         core->frameMarkerCommandEnabled = true;
     m_eventQueue = KMutableArray::array();
+    resetClipboardState();
     m_firstFrameDone = false;
     m_sessionActive = false;
     m_authenticationFailed = false;
@@ -947,6 +941,10 @@ KResult RDPConnection::processEvents() {
             m_mutex.unlock();
             sent = instance->input_send_unicode_keyboard_event(flags, code);
             m_mutex.lock();
+        } else if (RDPClipboardSendEvent* offer = kQueryClass<RDPClipboardSendEvent>(event)) {
+            processClipboardSendEvent(offer->clipboard.get());
+        } else if (RDPClipboardRequestEvent* request = kQueryClass<RDPClipboardRequestEvent>(event)) {
+            processClipboardRequestEvent(request->clipboard.get());
         }
         if (sent != 0)
             return KResultFail;
@@ -1010,7 +1008,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     }
     // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
     if (m_channels)
-        m_channels->setQueuedNotifier([waker = m_waker] { waker->signal(); });
+        m_channels->setWakeup([waker = m_waker] { waker->signal(); });
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
     RDPSettings* entry = entrySettings();
@@ -1034,6 +1032,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
     loadDynamicChannels(instance);
+    loadClipboardPlugin(core);
     registerChannels(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
@@ -1304,6 +1303,8 @@ void RDPConnection::processChannelEvents() {
     while (ChannelEvent* event = m_channels->popEvent()) {
         if (event->eventClass == kChannelEventClassTsmf)
             printTsmfEvent(event);
+        else if (event->eventClass == kChannelEventClassCliprdr)
+            processCliprdrEvent(event);
         channel_event_free(event);
     }
 }

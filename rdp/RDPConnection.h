@@ -14,6 +14,7 @@
 #pragma once
 
 #include "RDPChanMan.h"
+#include "RDPClipboard.h"
 #include "RDPDispPlugin.h"
 #include "RDPDisplay.h"
 #include "RDPEvent.h"
@@ -136,7 +137,7 @@ public:
     VLRDPCodeObserverList& logonNoticeObservers() override { return m_logonNoticeObservers; }
     VLRDPEventObserverList& extendedInputEnabledObservers() override { return m_extendedInputEnabledObservers; }
 
-    // ---- MVLClipboardOperations: the session takes no clipboard yet.
+    // ---- MVLClipboardOperations: queued for the connection thread, which talks to the channel.
     KSmartPtr<VLClipboard> newSessionClipboard() override;
     KResult sendClipboardTypes(VLClipboard* clipboard) override;
     KResult sendClipboardContents(VLClipboard* clipboard) override;
@@ -286,6 +287,16 @@ private:
     void processChannelEvents();
     void closeChannels(rdpInstance* instance);
 
+    // The clipboard of the session (RDPConnectionClipboard.cpp), on the connection thread.
+    KResult queueClipboardEvent(VLClipboard* clipboard, bool request, const char* logLine);
+    void loadClipboardPlugin(rdpSettings* core);
+    void resetClipboardState();
+    void processClipboardSendEvent(VLClipboard* clipboard);
+    void processClipboardRequestEvent(VLClipboard* clipboard);
+    void processCliprdrEvent(ChannelEvent* event);
+    void sendClipboardEvent(ChannelEvent* event);
+    void sendDataResponse(RDPClipboard* clipboard);
+
     VLRDPCredentialsObserverList m_credentialsRequestObservers;
     VLRDPCertificateObserverList m_certificateRequestObservers;
     VLRDPEventObserverList m_thirdObservers;
@@ -313,6 +324,13 @@ private:
     KSmartPtr<KMutableArray> m_dynamicPlugins;
     KSmartPtr<RDPDispPlugin> m_dispPlugin;
     KSmartPtr<KMutableArray> m_eventQueue;
+    // The clipboard channel's state of the attempt: ready after the monitor-ready event; a server
+    // request waiting for its answer; the local contents that answer server requests (or the
+    // request made for one); our requests for server data, oldest first.
+    bool m_clipboardReady = false;
+    bool m_serverRequestPending = false;
+    KSmartPtr<RDPClipboard> m_pendingLocalClipboard;
+    KSmartPtr<KMutableArray> m_outstandingRequests;
     KSmartPtr<KWaitHandle> m_waker;
     KSmartPtr<KMultipleHandleWait> m_handleWait;
     int32_t m_state;

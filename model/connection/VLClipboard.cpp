@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -152,6 +153,46 @@ KString* VLClipboard::typeDIB() {
     return type.get();
 }
 
+KString* VLClipboard::typePNG() {
+    static KSmartPtr<KString> type = KSTR("public.png");
+    return type.get();
+}
+
+KString* VLClipboard::typeJPEG() {
+    static KSmartPtr<KString> type = KSTR("public.jpeg");
+    return type.get();
+}
+
+KString* VLClipboard::typeGIF() {
+    static KSmartPtr<KString> type = KSTR("com.compuserve.gif");
+    return type.get();
+}
+
+KString* VLClipboard::typeBMP() {
+    static KSmartPtr<KString> type = KSTR("com.microsoft.bmp");
+    return type.get();
+}
+
+KString* VLClipboard::typeDIBV5() {
+    static KSmartPtr<KString> type = KSTR("com.microsoft.dibv5");
+    return type.get();
+}
+
+bool VLClipboard::isStringType(KString* type) {
+    return type && (type->isEqual(typeUTF8Text()) || type->isEqual(KSTR("public.utf16-plain-text").get()) ||
+                    type->isEqual(KSTR("public.utf16-external-plain-text").get()));
+}
+
+bool VLClipboard::isHTMLType(KString* type) { return type && type->isEqual(typeHTML()); }
+
+bool VLClipboard::isPNGType(KString* type) { return type && type->isEqual(typePNG()); }
+
+bool VLClipboard::isJPEGType(KString* type) { return type && type->isEqual(typeJPEG()); }
+
+bool VLClipboard::isDIBType(KString* type) { return type && type->isEqual(typeDIB()); }
+
+bool VLClipboard::isDIBV5Type(KString* type) { return type && type->isEqual(typeDIBV5()); }
+
 void VLClipboard::clear() {
     m_types->removeAllObjects();
     m_data->removeAllObjects();
@@ -183,6 +224,94 @@ void VLClipboard::setHTMLData(KData* data) { setDataForType(typeHTML(), data); }
 
 void VLClipboard::setDIBData(KData* data) { setDataForType(typeDIB(), data); }
 
+void VLClipboard::setPNGData(KData* data) { setDataForType(typePNG(), data); }
+
+void VLClipboard::setJPEGData(KData* data) { setDataForType(typeJPEG(), data); }
+
+void VLClipboard::setGIFData(KData* data) { setDataForType(typeGIF(), data); }
+
+void VLClipboard::setBMPData(KData* data) { setDataForType(typeBMP(), data); }
+
+void VLClipboard::setDIBV5Data(KData* data) { setDataForType(typeDIBV5(), data); }
+
+namespace {
+
+// The first occurrence of `needle` in bytes [from, length), or -1.
+int64_t findBytes(const uint8_t* bytes, uint64_t length, uint64_t from, const char* needle) {
+    const uint64_t size = strlen(needle);
+    for (uint64_t i = from; i + size <= length; ++i)
+        if (memcmp(bytes + i, needle, size) == 0)
+            return int64_t(i);
+    return -1;
+}
+
+// The decimal value of the UTF-8 bytes [start, end) with white space around it; -1 when they
+// are not UTF-8 or hold anything else.
+int64_t headerOffset(const uint8_t* bytes, uint64_t start, uint64_t end) {
+    KSmartPtr<KString> text =
+        KString::stringWithBytes(reinterpret_cast<const char*>(bytes + start), end - start, KStringEncodingUTF8);
+    if (!text || !text->UTF8String())
+        return -1;
+    const char* cursor = text->UTF8String();
+    while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r' || *cursor == '\n')
+        ++cursor;
+    int64_t value = 0;
+    bool digits = false;
+    while (*cursor >= '0' && *cursor <= '9' && value < (int64_t(1) << 40)) {
+        value = value * 10 + (*cursor++ - '0');
+        digits = true;
+    }
+    while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r' || *cursor == '\n')
+        ++cursor;
+    return digits && *cursor == 0 ? value : 0;
+}
+
+}  // namespace
+
+KResult VLClipboard::setWindowsHTMLFormatData(KData* data) {
+    if (!data)
+        return -1;
+    const auto* bytes = static_cast<const uint8_t*>(data->bytes());
+    const uint64_t length = data->length();
+    const char* const startName = "StartHTML:";
+    const char* const endName = "EndHTML:";
+    const int64_t startField = findBytes(bytes, length, 0, startName);
+    if (startField < 0)
+        return -1;
+    const int64_t endField = findBytes(bytes, length, uint64_t(startField) + 1, endName);
+    if (endField < 0)
+        return -1;
+    const int64_t fragmentField = findBytes(bytes, length, uint64_t(endField) + 1, "StartFragment:");
+    if (fragmentField < 0)
+        return -1;
+    const uint64_t startValue = uint64_t(startField) + strlen(startName);
+    const uint64_t endValue = uint64_t(endField) + strlen(endName);
+    if (startValue > uint64_t(endField) || endValue > uint64_t(fragmentField))
+        return -1;
+    const int64_t start = headerOffset(bytes, startValue, uint64_t(endField));
+    const int64_t end = headerOffset(bytes, endValue, uint64_t(fragmentField));
+    // The offsets come from the remote computer: the document must lie inside the data.
+    if (start < 0 || end < start || uint64_t(end) > length)
+        return -1;
+    KSmartPtr<KString> document = KString::stringWithBytes(reinterpret_cast<const char*>(bytes + start),
+                                                           uint64_t(end - start), KStringEncodingUTF8);
+    if (!document || !document->UTF8String())
+        return -1;
+    std::string text = document->UTF8String();
+    std::string unixText;
+    unixText.reserve(text.size() + 3);
+    unixText.append("\xEF\xBB\xBF");
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        unixText.push_back(text[i]);
+    }
+    KSmartPtr<KMutableData> html = KMutableData::mutableData();
+    html->appendBytes(unixText.data(), unixText.size());
+    setHTMLData(html.get());
+    return 0;
+}
+
 KSmartPtr<KString> VLClipboard::string() {
     KSmartPtr<KData> data = dataForType(typeUTF8Text());
     return data ? KString::stringWithData(data.get(), KStringEncodingUTF8) : nullptr;
@@ -196,6 +325,12 @@ KSmartPtr<KString> VLClipboard::rtfString() {
 KSmartPtr<KData> VLClipboard::htmlData() { return dataForType(typeHTML()); }
 
 KSmartPtr<KData> VLClipboard::dibData() { return dataForType(typeDIB()); }
+
+KSmartPtr<KData> VLClipboard::pngData() { return dataForType(typePNG()); }
+
+KSmartPtr<KData> VLClipboard::jpegData() { return dataForType(typeJPEG()); }
+
+KSmartPtr<KData> VLClipboard::bmpData() { return dataForType(typeBMP()); }
 
 KSmartPtr<KArray> VLClipboard::types() { return KArray::arrayWithArray(m_types.get()); }
 
@@ -218,6 +353,12 @@ bool VLClipboard::hasRTF() { return hasType(typeRTF()); }
 bool VLClipboard::hasHTML() { return hasType(typeHTML()); }
 
 bool VLClipboard::hasDIB() { return hasType(typeDIB()); }
+
+bool VLClipboard::hasDIBV5() { return hasType(typeDIBV5()); }
+
+bool VLClipboard::hasPNG() { return hasType(typePNG()); }
+
+bool VLClipboard::hasJPEG() { return hasType(typeJPEG()); }
 
 KSmartPtr<KArray> VLClipboard::tagsForType(KString* type) {
     if (!type)

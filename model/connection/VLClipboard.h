@@ -23,6 +23,18 @@ public:
     static KString* typeRTF();
     static KString* typeHTML();
     static KString* typeDIB();
+    static KString* typePNG();
+    static KString* typeJPEG();
+    static KString* typeGIF();
+    static KString* typeBMP();
+    static KString* typeDIBV5();
+
+    static bool isStringType(KString* type);
+    static bool isHTMLType(KString* type);
+    static bool isPNGType(KString* type);
+    static bool isJPEGType(KString* type);
+    static bool isDIBType(KString* type);
+    static bool isDIBV5Type(KString* type);
 
     void clear();
     // Null data lists the type as a promise; a type that is set again keeps its place.
@@ -32,12 +44,25 @@ public:
     void setRTFString(KString* text);
     void setHTMLData(KData* data);
     void setDIBData(KData* data);
+    void setPNGData(KData* data);
+    void setJPEGData(KData* data);
+    void setGIFData(KData* data);
+    void setBMPData(KData* data);
+    void setDIBV5Data(KData* data);
+    // Windows "HTML Format" data (as the RDP clipboard sends it): the document between its
+    // StartHTML and EndHTML offsets, with CR LF as LF, behind a UTF-8 byte-order mark, stored as
+    // HTML. -1 and nothing stored when a header field is missing, an offset lies outside the
+    // data or a text is not UTF-8.
+    KResult setWindowsHTMLFormatData(KData* data);
 
     // Null when the type is missing, only promised, or its bytes are not UTF-8.
     KSmartPtr<KString> string();
     KSmartPtr<KString> rtfString();
     KSmartPtr<KData> htmlData();
     KSmartPtr<KData> dibData();
+    KSmartPtr<KData> pngData();
+    KSmartPtr<KData> jpegData();
+    KSmartPtr<KData> bmpData();
 
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
@@ -49,6 +74,9 @@ public:
     bool hasRTF();
     bool hasHTML();
     bool hasDIB();
+    bool hasDIBV5();
+    bool hasPNG();
+    bool hasJPEG();
 
     // The platform tags of a type, an array of {"tagClass", "tag"} dictionaries, as received in
     // Apple scrap data or set by the caller; null when the type has none of its own.

@@ -228,14 +228,14 @@ TEST_F(SoundChannelTest, NoFormatsGetsNoReply) {
 // The answer is queued on the plugin's worker; the session loop is woken to send it.
 TEST_F(SoundChannelTest, QueuedAnswersWakeTheSessionLoop) {
     std::atomic<int> wakes{0};
-    fixture.manager->setQueuedNotifier([&] { ++wakes; });
+    fixture.manager->setWakeup([&] { ++wakes; });
     send(training(0x0102, 0));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (wakes.load() == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(wakes.load(), 1);
     EXPECT_EQ(sentMessages(1).size(), 1u);
-    fixture.manager->setQueuedNotifier(nullptr);
+    fixture.manager->setWakeup(nullptr);
 }
 
 TEST_F(SoundChannelTest, TrainingIsEchoed) {

@@ -1,0 +1,367 @@
+#include "RDPClipboard.h"
+
+#include "RDPClipboardChannel.h"
+
+#include "core/KLog.h"
+#include "core/KMutableData.h"
+#include "core/KString.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kModule = "RDPClipboard";
+
+struct FormatInfo {
+    uint32_t id;
+    const char* name;
+    int32_t bit;
+};
+
+const FormatInfo kFormats[] = {
+    {kCBFormatRaw, "CB_FORMAT_RAW", 0x001},
+    {kCBFormatText, "CB_FORMAT_TEXT", 0x004},
+    {kCBFormatUnicodeText, "CB_FORMAT_UNICODETEXT", 0x002},
+    {kCBFormatDIB, "CB_FORMAT_DIB", 0x080},
+    {kCBFormatDIBV5, "CB_FORMAT_DIBV5", 0x200},
+    {kCBFormatRTF, "CB_FORMAT_RTF", 0x100},
+    {kCBFormatHTML, "CB_FORMAT_HTML", 0x040},
+    {kCBFormatPNG, "CB_FORMAT_PNG", 0x008},
+    {kCBFormatJPEG, "CB_FORMAT_JPEG", 0x010},
+    {kCBFormatGIF, "CB_FORMAT_GIF", 0x020},
+};
+
+// The order in which a server's formats are preferred.
+const uint32_t kPreference[] = {kCBFormatHTML, kCBFormatRTF, kCBFormatUnicodeText, kCBFormatText, kCBFormatPNG,
+                                kCBFormatJPEG, kCBFormatGIF, kCBFormatDIBV5,       kCBFormatDIB,  kCBFormatRaw};
+
+const FormatInfo* formatInfo(uint32_t id) {
+    for (const FormatInfo& info : kFormats)
+        if (info.id == id)
+            return &info;
+    return nullptr;
+}
+
+uint32_t readU32LE(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+uint16_t readU16LE(const uint8_t* bytes) { return uint16_t(bytes[0] | bytes[1] << 8); }
+
+void appendU16LE(std::string& out, uint32_t value) {
+    out.push_back(char(value & 0xFF));
+    out.push_back(char((value >> 8) & 0xFF));
+}
+
+void appendU32LE(std::string& out, uint32_t value) {
+    appendU16LE(out, value & 0xFFFF);
+    appendU16LE(out, value >> 16);
+}
+
+std::string withoutCarriageReturns(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::string withCarriageReturns(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (c == '\n')
+            out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+KSmartPtr<KString> stringOfUTF8(const std::string& text) {
+    return KString::stringWithBytes(text.data(), text.size(), KStringEncodingUTF8);
+}
+
+std::string utf8Of(KString* text) {
+    const char* bytes = text ? text->UTF8String() : nullptr;
+    return bytes ? std::string(bytes) : std::string();
+}
+
+}  // namespace
+
+RDPClipboard::RDPClipboard() = default;
+
+RDPClipboard::~RDPClipboard() = default;
+
+KSmartPtr<KObject> RDPClipboard::copy() { return kNew<RDPClipboard>(); }
+
+bool RDPClipboard::setPromiseForFormat(uint32_t format) {
+    switch (format) {
+    case kCBFormatText:
+    case kCBFormatUnicodeText:
+        setString(nullptr);
+        return true;
+    case kCBFormatDIB:
+        setDIBData(nullptr);
+        return true;
+    case kCBFormatDIBV5:
+        setDIBV5Data(nullptr);
+        return true;
+    case kCBFormatRTF:
+        setRTFString(nullptr);
+        return true;
+    case kCBFormatHTML:
+        setHTMLData(nullptr);
+        return true;
+    case kCBFormatPNG:
+        setPNGData(nullptr);
+        return true;
+    case kCBFormatJPEG:
+        setJPEGData(nullptr);
+        return true;
+    case kCBFormatGIF:
+        setGIFData(nullptr);
+        return true;
+    case kCBFormatRaw:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t RDPClipboard::setFromFormatList(const CliprdrFormatListEvent* event) {
+    const uint16_t count = event && event->formats ? event->numFormats : 0;
+    logMessage(kModule, this, 3, "cbFormatListEvent with num %d", int(count));
+    int32_t bits = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t id = event->formats[i];
+        logMessage(kModule, this, 3, "CB %x %d", unsigned(id), int(event->rawFormatDataSize));
+        const FormatInfo* info = formatInfo(id);
+        if (!info) {
+            logMessage(kModule, this, 3, "CB_FORMAT unknown %d", int(id));
+            continue;
+        }
+        logMessage(kModule, this, 3, "%s", info->name);
+        setPromiseForFormat(id);
+        bits |= info->bit;
+    }
+    m_formatBits = bits;
+    m_formatChosen = false;
+    for (uint32_t id : kPreference) {
+        if (bits & formatInfo(id)->bit) {
+            m_chosenFormat = id;
+            m_formatChosen = true;
+            break;
+        }
+    }
+    return 0;
+}
+
+uint32_t RDPClipboard::format() {
+    if (m_formatChosen)
+        return m_chosenFormat;
+    KSmartPtr<KArray> list = types();
+    KString* first = list && list->count() > 0 ? kQueryClass<KString>(list->objectPointerAtIndex(0)) : nullptr;
+    if (!first)
+        return 0;
+    uint32_t chosen = 0;
+    if (isStringType(first))
+        chosen = kCBFormatUnicodeText;
+    else if (isHTMLType(first))
+        chosen = kCBFormatHTML;
+    else if (isPNGType(first))
+        chosen = kCBFormatPNG;
+    else if (isJPEGType(first))
+        chosen = kCBFormatJPEG;
+    else if (isDIBV5Type(first))
+        chosen = kCBFormatDIBV5;
+    else if (isDIBType(first))
+        chosen = kCBFormatDIB;
+    else
+        return 0;
+    setFormat(chosen);
+    return chosen;
+}
+
+void RDPClipboard::setFormat(uint32_t format) {
+    m_chosenFormat = format;
+    m_formatChosen = true;
+}
+
+KSmartPtr<KData> RDPClipboard::bmpFromDIB(const uint8_t* dib, size_t length) {
+    constexpr size_t kFileHeader = 14;
+    constexpr size_t kInfoHeader = 40;
+    if (!dib || length < kInfoHeader)
+        return nullptr;
+    const uint32_t headerSize = readU32LE(dib);
+    const uint16_t bitCount = readU16LE(dib + 14);
+    const uint32_t compression = readU32LE(dib + 16);
+    const uint32_t colorsUsed = readU32LE(dib + 32);
+    if (headerSize < kInfoHeader || headerSize > length)
+        return nullptr;
+    uint64_t offset = kFileHeader + uint64_t(headerSize);
+    // A plain info header is followed by its masks: three with BI_BITFIELDS, four with
+    // BI_ALPHABITFIELDS. The larger headers hold them inside.
+    if (headerSize == kInfoHeader && compression == 3)
+        offset += 12;
+    else if (headerSize == kInfoHeader && compression == 6)
+        offset += 16;
+    if (colorsUsed != 0)
+        offset += uint64_t(colorsUsed) * 4;
+    else if (bitCount <= 8)
+        offset += uint64_t(4) << bitCount;
+    if (offset > kFileHeader + length)
+        return nullptr;
+    std::string header;
+    header.reserve(kFileHeader);
+    appendU16LE(header, 0x4D42);
+    appendU32LE(header, uint32_t(length + kFileHeader));
+    appendU32LE(header, 0);
+    appendU32LE(header, uint32_t(offset));
+    KSmartPtr<KMutableData> bmp = KMutableData::dataWithCapacity(kFileHeader + length);
+    bmp->appendBytes(header.data(), header.size());
+    bmp->appendBytes(dib, length);
+    return KSmartPtr<KData>(bmp.get());
+}
+
+int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event) {
+    if (!m_formatChosen)
+        return 0;
+    const uint8_t* data = event ? event->data : nullptr;
+    const size_t size = data ? event->size : 0;
+    switch (m_chosenFormat) {
+    case kCBFormatText: {
+        logMessage(kModule, this, 3, "processing TEXT.");
+        // The text ends at its NUL.
+        const size_t length = data ? strnlen(reinterpret_cast<const char*>(data), size) : 0;
+        KSmartPtr<KString> text = KString::stringWithBytes(data, length, KStringEncodingASCII);
+        if (text)
+            setString(stringOfUTF8(withoutCarriageReturns(utf8Of(text.get()))).get());
+        return 0;
+    }
+    case kCBFormatUnicodeText: {
+        logMessage(kModule, this, 3, "processing UNICODE TEXT.");
+        size_t units = 0;
+        while (units * 2 + 1 < size && (data[units * 2] != 0 || data[units * 2 + 1] != 0))
+            ++units;
+        KSmartPtr<KString> text = KString::stringWithBytes(data, units * 2, KStringEncodingUTF16LE);
+        if (text)
+            setString(stringOfUTF8(withoutCarriageReturns(utf8Of(text.get()))).get());
+        return 0;
+    }
+    case kCBFormatDIB: {
+        logMessage(kModule, this, 3, "processing DIB.");
+        if (size <= 39)
+            return 0;
+        if (KSmartPtr<KData> bmp = bmpFromDIB(data, size))
+            setBMPData(bmp.get());
+        else
+            logMessage(kModule, this, 2, "DIB header does not fit its %d bytes", int(size));
+        return 0;
+    }
+    case kCBFormatDIBV5:
+        logMessage(kModule, this, 3, "processing DIBV5.");
+        if (size >= 160)
+            logMessage(kModule, this, 3, "here");
+        return 0;
+    case kCBFormatRTF: {
+        logMessage(kModule, this, 3, "processing RTF.");
+        KSmartPtr<KString> text = KString::stringWithBytes(data, size, KStringEncodingUTF8);
+        if (text)
+            setRTFString(stringOfUTF8(withoutCarriageReturns(utf8Of(text.get()))).get());
+        return 0;
+    }
+    case kCBFormatHTML: {
+        logMessage(kModule, this, 3, "processing HTML.");
+        KSmartPtr<KData> bytes = KData::dataWithBytes(data, size);
+        if (setWindowsHTMLFormatData(bytes.get()) != 0)
+            logMessage(kModule, this, 2, "HTML without its header fields");
+        return 0;
+    }
+    case kCBFormatRaw:
+    case kCBFormatPNG:
+    case kCBFormatJPEG:
+    case kCBFormatGIF:
+        return 0;
+    default:
+        logMessage(kModule, this, 3, "unknown format %d", int(m_chosenFormat));
+        return -1;
+    }
+}
+
+const uint32_t* RDPClipboard::formatIds(uint32_t* count) {
+    m_announcedIds.clear();
+    if (hasPNG())
+        m_announcedIds.push_back(kCBFormatPNG);
+    if (hasJPEG())
+        m_announcedIds.push_back(kCBFormatJPEG);
+    // A picture as a BMP file is sent as its DIB.
+    if (hasDIB() || bmpData())
+        m_announcedIds.push_back(kCBFormatDIB);
+    if (hasDIBV5())
+        m_announcedIds.push_back(kCBFormatDIBV5);
+    if (hasString())
+        m_announcedIds.push_back(kCBFormatUnicodeText);
+    if (hasHTML())
+        m_announcedIds.push_back(kCBFormatHTML);
+    if (hasRTF())
+        m_announcedIds.push_back(kCBFormatRTF);
+    if (count)
+        *count = uint32_t(m_announcedIds.size());
+    return m_announcedIds.data();
+}
+
+int32_t RDPClipboard::initWithRequestedFormat(uint32_t format) {
+    logMessage(kModule, this, 3, "format %d", int(format));
+    if (format == kCBFormatRaw || !formatInfo(format))
+        return -1;
+    setPromiseForFormat(format);
+    setFormat(format);
+    return 0;
+}
+
+KSmartPtr<KData> RDPClipboard::dataForFormat(uint32_t format) {
+    switch (format) {
+    case kCBFormatText:
+    case kCBFormatUnicodeText: {
+        KSmartPtr<KString> text = string();
+        if (!text)
+            return nullptr;
+        KSmartPtr<KString> windowsText = stringOfUTF8(withCarriageReturns(utf8Of(text.get())));
+        KSmartPtr<KData> units = windowsText ? windowsText->dataUsingEncoding(KStringEncodingUTF16LE) : nullptr;
+        KSmartPtr<KMutableData> out = KMutableData::mutableData();
+        if (units)
+            out->appendBytes(units->bytes(), units->length());
+        const uint8_t terminator[4] = {0, 0, 0, 0};
+        out->appendBytes(terminator, sizeof terminator);
+        return KSmartPtr<KData>(out.get());
+    }
+    case kCBFormatDIB: {
+        KSmartPtr<KData> bmp = bmpData();
+        if (!bmp)
+            return dibData();
+        if (bmp->length() <= 14)
+            return nullptr;
+        return KData::dataWithBytes(static_cast<const uint8_t*>(bmp->bytes()) + 14, bmp->length() - 14);
+    }
+    case kCBFormatRTF: {
+        KSmartPtr<KString> text = rtfString();
+        return text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+    }
+    case kCBFormatHTML:
+        return htmlData();
+    case kCBFormatPNG:
+        return pngData();
+    case kCBFormatJPEG:
+        return jpegData();
+    case kCBFormatRaw:
+    case kCBFormatGIF:
+        return nullptr;
+    default:
+        logMessage(kModule, this, 3, "unknown format %d", int(m_chosenFormat));
+        return nullptr;
+    }
+}
