@@ -2,6 +2,7 @@
 
 #include "RDPCache.h"
 #include "RDPCertStore.h"
+#include "RDPDeviceChannel.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
 
@@ -1246,8 +1247,13 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 // use them.
 
 void RDPConnection::registerChannels(rdpInstance* instance) {
-    if (m_channels)
-        m_channels->pre_connect(instance);
+    if (!m_channels)
+        return;
+    logMessage(kModule, this, 3, "preconnect3");
+    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings()))
+        m_channels->loadPlugin(devices.get(), instance->settings());
+    logMessage(kModule, this, 3, "preconnect4");
+    m_channels->pre_connect(instance);
 }
 
 int32_t RDPConnection::channelDataReceived(rdpInstance* instance, uint16_t channelId, const uint8_t* data,

@@ -2,6 +2,8 @@
 
 #include "RDPCodecRegistry.h"
 #include "RDPConnection.h"
+#include "RDPDeviceDisk.h"
+#include "RDPDevicePrinter.h"
 #include "RDPGatewayRegistry.h"
 #include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
@@ -12,5 +14,7 @@ void registerRDPClasses() {
     registerRDPCodecClasses();
     KClassFactory::shared()->registerTable({
         {RDPConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RDPConnection>, 1},
+        {RDPDeviceDisk_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDeviceDisk>, 1},
+        {RDPDevicePrinter_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDevicePrinter>, 1},
     });
 }
