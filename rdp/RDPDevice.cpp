@@ -1,5 +1,6 @@
 #include "RDPDevice.h"
 
+#include "RDPChanMan.h"
 #include "RDPSVCPlugin.h"
 
 #include "core/KLog.h"
@@ -61,6 +62,13 @@ void RDPDeviceManager::stopDevices() {
 }
 
 int32_t RDPDeviceManager::send(const KSmartPtr<wStream>& stream) {
+    if (RDPChanMan* channels = m_channels.load()) {
+        const int32_t result = channels->VirtualChannelWrite(m_plugin ? m_plugin->openHandle() : 0, stream->buffer(),
+                                                             uint32_t(stream->position()), stream.get());
+        if (result != CHANNEL_RC_OK)
+            logMessage(kModule, this, 1, "completion not sent: VirtualChannelWrite failed %d", int(result));
+        return result;
+    }
     if (m_plugin)
         return m_plugin->svc_plugin_send(stream);
     if (m_sink)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 
+class RDPChanMan;
 class RDPSVCPlugin;
 class RDPDevice;
 
@@ -92,14 +93,18 @@ public:
     // One counter for device ids, file ids and print job ids; taken from several workers.
     uint32_t nextId() { return m_nextId.fetch_add(1); }
 
-    // Sends a completed PDU (the bytes from its start to its position). A CHANNEL_RC_* code;
-    // without a plugin (tests of a lone device) the sink set below takes it.
+    // Sends a completed PDU (the bytes from its start to its position), from any thread. A
+    // CHANNEL_RC_* code; without a plugin (tests of a lone device) the sink set below takes it.
+    // Device workers write to the channel manager directly: the plugin's own send takes the
+    // plugin's mutex, which the plugin holds while it stops (and joins) the devices.
     int32_t send(const KSmartPtr<wStream>& stream);
+    void setChannelManager(RDPChanMan* channels) { m_channels.store(channels); }
     using Sink = void (*)(void* context, const KSmartPtr<wStream>& stream);
     void setSink(Sink sink, void* context);
 
 private:
     RDPSVCPlugin* m_plugin;
+    std::atomic<RDPChanMan*> m_channels{nullptr};  // not retained: it outlives the session's plugins
     std::atomic<uint32_t> m_nextId;
     KRecursiveMutex m_mutex;  // guards the device array
     KSmartPtr<KMutableArray> m_devices;

@@ -341,6 +341,7 @@ void rdpdrPlugin::pluginConnect() {
     KSmartPtr<RDPDRChannel> channel = kNew<RDPDRChannel>(this, m_clientName.get());
     m_channel = channel;
     RDPDeviceManager* devices = channel->deviceManager();
+    devices->setChannelManager(channelManager());
     if (m_driveName && m_drivePath) {
         logMessage(kModule, this, 3, "enabling disk '%s' path '%s'", m_driveName->UTF8String(),
                    m_drivePath->UTF8String());

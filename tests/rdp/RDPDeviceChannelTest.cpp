@@ -32,7 +32,11 @@ public:
     }
     ~ChannelFixture() { channel = nullptr; }
 
-    void receive(const std::string& bytes) { channel->channelReceive(channeltest::streamWith(bytes)); }
+    void receive(const std::string& bytes) {
+        KSmartPtr<wStream> stream = channeltest::streamWith(bytes);
+        stream->sealLength();
+        channel->channelReceive(stream);
+    }
     static void collect(void* context, const KSmartPtr<wStream>& stream) {
         static_cast<ChannelFixture*>(context)->sent.push_back(
             Completion{std::string(reinterpret_cast<const char*>(stream->buffer()), stream->position())});

@@ -43,15 +43,15 @@ int asUser(const std::string& user, const std::string& command) {
     return std::system(line.c_str());
 }
 
-bool fuseUsable() { return ::access("/dev/fuse", R_OK | W_OK) == 0 && ::access("/usr/bin/fusermount", X_OK) == 0; }
+bool fuseUsable(const XrdpPeer& peer) { return peer.value("XRDP_FUSE") == "1" && ::access("/dev/fuse", R_OK | W_OK) == 0; }
 
 }  // namespace
 
 TEST(RDPDeviceXrdp, RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
     SKIP_WITHOUT_XRDP_PEER();
-    if (!fuseUsable())
-        SKIP_OR_FAIL_IN_CI() << "FUSE is not usable here (/dev/fuse or fusermount missing)";
     const XrdpPeer& peer = xrdpPeer();
+    if (!fuseUsable(peer))
+        SKIP_OR_FAIL_IN_CI() << "FUSE is not usable here (/dev/fuse or fusermount missing)";
     const std::string user = peer.value("PEER_USER");
     const struct passwd* account = ::getpwnam(user.c_str());
     ASSERT_NE(account, nullptr);
