@@ -177,7 +177,9 @@ public:
         const std::string reply = call(r);
         return reply.size() >= 20 ? get32(reply, 16) : 0;
     }
-    void close(uint32_t fileId) { call(ioRequest(deviceId, fileId, ++completion, IRP_MJ_CLOSE) + std::string(32, '\0')); }
+    void close(uint32_t fileId) {
+        call(ioRequest(deviceId, fileId, ++completion, IRP_MJ_CLOSE) + std::string(32, '\0'));
+    }
 
     std::filesystem::path folder;
     int server = -1;

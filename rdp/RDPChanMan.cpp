@@ -48,6 +48,11 @@ void RDPChanMan::setChannelSender(ChannelSender sender) {
     m_sender = std::move(sender);
 }
 
+void RDPChanMan::setWakeup(std::function<void()> wakeup) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_wakeup = std::move(wakeup);
+}
+
 int32_t RDPChanMan::findRecordByName(const char* name) {
     char wanted[8];
     copyChannelName(wanted, name);
@@ -320,6 +325,8 @@ int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data,
         return CHANNEL_RC_NOT_OPEN;
     }
     m_writes.push_back(WriteItem{data, length, KSmartPtr<KObject>(holder), index});
+    if (m_wakeup)
+        m_wakeup();
     return CHANNEL_RC_OK;
 }
 
@@ -343,6 +350,8 @@ int32_t RDPChanMan::VirtualChannelEventPush(int32_t openHandle, ChannelEvent* ev
         return CHANNEL_RC_NOT_OPEN;
     }
     m_events.push_back(event);
+    if (m_wakeup)
+        m_wakeup();
     return CHANNEL_RC_OK;
 }
 

@@ -117,6 +117,9 @@ public:
 
     // Replaces the way messages reach the core (tests).
     void setChannelSender(ChannelSender sender);
+    // Called (under the manager's mutex, from the plugin's thread) when a plugin queues a write or
+    // an event, so that the session loop wakes up for them.
+    void setWakeup(std::function<void()> wakeup);
 
 private:
     struct ChannelRecord {
@@ -151,6 +154,7 @@ private:
     std::deque<ChannelEvent*> m_events;
     int32_t m_nextOpenHandle;
     ChannelSender m_sender;
+    std::function<void()> m_wakeup;
 };
 
 // Logs a media event that the session loop took (no media channel exists).

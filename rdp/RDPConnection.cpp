@@ -1025,6 +1025,11 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
+    // What the channels queue wakes the session loop.
+    if (m_channels && m_waker) {
+        KSmartPtr<KWaitHandle> waker = m_waker;
+        m_channels->setWakeup([waker] { waker->signal(); });
+    }
     registerChannels(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)

@@ -230,8 +230,8 @@ void RDPDRChannel::deviceReply(wStream* stream) {
     }
     const uint32_t deviceId = stream->readU32();
     const uint32_t result = stream->readU32();
-    logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_REPLY (deviceID=%d status=0x%08X)",
-               int(deviceId), unsigned(result));
+    logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_REPLY (deviceID=%d status=0x%08X)", int(deviceId),
+               unsigned(result));
 }
 
 void RDPDRChannel::announceDevices(bool loggedOn) {
@@ -308,8 +308,8 @@ KSmartPtr<rdpdrPlugin> rdpdrPlugin::pluginForSettings(RDPSettings* entry) {
     } else if (mode == "rdp.redirectDisksMode.home" || mode == "rdp.redirectDisksMode.documents") {
         KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
         if (directories)
-            drivePath = mode == "rdp.redirectDisksMode.home" ? directories->homeDirectory()
-                                                             : directories->documentsDirectory();
+            drivePath =
+                mode == "rdp.redirectDisksMode.home" ? directories->homeDirectory() : directories->documentsDirectory();
         if (!usable(drivePath))
             return nullptr;
         driveName = named(mode == "rdp.redirectDisksMode.home" ? "Home" : "Documents");

@@ -72,7 +72,7 @@ private:
     bool setBasic(wStream* input);
     void setNames(const std::vector<std::string>& components);
 
-    int m_rootFd = -1;     // borrowed from the device
-    int m_parentFd = -1;   // owned; -1 for the root itself
-    std::string m_leaf;    // the name in the parent folder
+    int m_rootFd = -1;    // borrowed from the device
+    int m_parentFd = -1;  // owned; -1 for the root itself
+    std::string m_leaf;   // the name in the parent folder
 };

@@ -60,7 +60,8 @@ void RDPDevicePrinter::start() {
         return;
     type = RDPDR_DTYP_PRINT;
     deviceName = KString::stringWithUTF8Format("PRN%d", int(m_printer->id));
-    logMessage(kModule, this, 3, "Printer %s registered", m_printer->printerName ? m_printer->printerName->UTF8String() : "");
+    logMessage(kModule, this, 3, "Printer %s registered",
+               m_printer->printerName ? m_printer->printerName->UTF8String() : "");
     deviceData = announceData(m_printer.get());
     startWorker("RDPDevicePrinter");
 }

@@ -32,8 +32,8 @@ public:
 
     KSmartPtr<KString> description() override {
         return KString::stringWithUTF8Format("<RDPPrinter: id [%d] name [%s] driver [%s] isDefault [%d]", int(id),
-                                             printerName ? printerName->UTF8String() : "", driverName ? driverName->UTF8String() : "",
-                                             int(isDefault));
+                                             printerName ? printerName->UTF8String() : "",
+                                             driverName ? driverName->UTF8String() : "", int(isDefault));
     }
 
     uint32_t id = 0;

@@ -1,5 +1,5 @@
-#include "ChannelTestSupport.h"
 #include "RDPDeviceChannel.h"
+#include "ChannelTestSupport.h"
 #include "RDPDeviceDisk.h"
 #include "RDPDevicePrinter.h"
 #include "RDPDeviceTestSupport.h"
@@ -128,13 +128,28 @@ TEST(RDPDeviceChannel, AnnounceReplyAndClientName) {
     ChannelFixture f("ab");
     f.receive(serverAnnounce(0x000C, 0x00012345));
     ASSERT_EQ(f.sent.size(), 2u);
-    EXPECT_EQ(f.sent[0].bytes, Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_CLIENTID_CONFIRM).u16(1).u16(0x000C)
-                                   .u32(0x2345).data);
-    EXPECT_EQ(f.sent[1].bytes, Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_CLIENT_NAME).u32(1).u32(0).u32(8)
-                                   .raw(std::string("a\0b\0\0\0\0\0", 8)).data);
-    f.receive(Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_SERVER_CAPABILITY).u16(2).u16(0)
-                  .u16(9).u16(12).u32(1).u32(0)  // an unknown set, skipped by its length
-                  .u16(1).u16(8).u32(2)
+    EXPECT_EQ(f.sent[0].bytes,
+              Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_CLIENTID_CONFIRM).u16(1).u16(0x000C).u32(0x2345).data);
+    EXPECT_EQ(f.sent[1].bytes, Bytes()
+                                   .u16(RDPDR_CTYP_CORE)
+                                   .u16(PAKID_CORE_CLIENT_NAME)
+                                   .u32(1)
+                                   .u32(0)
+                                   .u32(8)
+                                   .raw(std::string("a\0b\0\0\0\0\0", 8))
+                                   .data);
+    f.receive(Bytes()
+                  .u16(RDPDR_CTYP_CORE)
+                  .u16(PAKID_CORE_SERVER_CAPABILITY)
+                  .u16(2)
+                  .u16(0)
+                  .u16(9)
+                  .u16(12)
+                  .u32(1)
+                  .u32(0)  // an unknown set, skipped by its length
+                  .u16(1)
+                  .u16(8)
+                  .u32(2)
                   .data);
     ASSERT_EQ(f.sent.size(), 3u);
     EXPECT_EQ(f.sent[2].packetId(), PAKID_CORE_CLIENT_CAPABILITY);
@@ -213,7 +228,8 @@ TEST(RDPDeviceChannel, PrinterAnnounceData) {
     EXPECT_EQ(parsed.u32(0), 2u);
     EXPECT_EQ(parsed.u32(12), 16u);
     EXPECT_EQ(parsed.u32(16), 14u);
-    EXPECT_EQ(parsed.bytes.substr(24), utf16("Generic") + std::string(2, '\0') + utf16("Office") + std::string(2, '\0'));
+    EXPECT_EQ(parsed.bytes.substr(24),
+              utf16("Generic") + std::string(2, '\0') + utf16("Office") + std::string(2, '\0'));
 }
 
 // The real plugin on the channel manager, with a printer driver registered in the class factory:
@@ -231,8 +247,8 @@ TEST(RDPDeviceChannel, PrintJobReachesTheDriversSpoolFile) {
     }
 
     channeltest::ManagerFixture manager;
-    KSmartPtr<rdpdrPlugin> plugin = kNew<rdpdrPlugin>(KString::stringWithUTF8String("client").get(), nullptr,
-                                                      nullptr, true);
+    KSmartPtr<rdpdrPlugin> plugin =
+        kNew<rdpdrPlugin>(KString::stringWithUTF8String("client").get(), nullptr, nullptr, true);
     manager.manager->loadPlugin(plugin.get(), manager.instance->settings());
     manager.connect();
     const uint32_t whole = kRDPChannelFlagFirst | kRDPChannelFlagLast;

@@ -65,7 +65,8 @@ protected:
 
     static void collect(void* context, const KSmartPtr<wStream>& stream) {
         auto* self = static_cast<DriveFixture*>(context);
-        self->sent.push_back(Completion{std::string(reinterpret_cast<const char*>(stream->buffer()), stream->position())});
+        self->sent.push_back(
+            Completion{std::string(reinterpret_cast<const char*>(stream->buffer()), stream->position())});
     }
 
     // Serves one request; the completion, or an empty one when none was sent.
@@ -241,8 +242,8 @@ TEST_F(DriveFixture, DirectoryListingAndVolumeLabel) {
     std::vector<std::string> names;
     bool initial = true;
     for (int i = 0; i < 10; ++i) {
-        const Completion reply = request(IRP_MJ_DIRECTORY_CONTROL, IRP_MN_QUERY_DIRECTORY, id,
-                                         queryDirectoryBody(3, initial, "\\dir\\*"));
+        const Completion reply =
+            request(IRP_MJ_DIRECTORY_CONTROL, IRP_MN_QUERY_DIRECTORY, id, queryDirectoryBody(3, initial, "\\dir\\*"));
         initial = false;
         if (reply.ioStatus() == STATUS_NO_MORE_FILES) {
             EXPECT_EQ(reply.fields(), std::string(5, '\0'));

@@ -39,8 +39,14 @@ struct Bytes {
 inline std::string utf16(const std::string& ascii) { return Bytes().utf16(ascii).data; }
 
 inline Bytes ioRequest(uint32_t deviceId, uint32_t fileId, uint32_t completionId, uint32_t major, uint32_t minor = 0) {
-    return Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_DEVICE_IOREQUEST).u32(deviceId).u32(fileId).u32(completionId)
-        .u32(major).u32(minor);
+    return Bytes()
+        .u16(RDPDR_CTYP_CORE)
+        .u16(PAKID_CORE_DEVICE_IOREQUEST)
+        .u32(deviceId)
+        .u32(fileId)
+        .u32(completionId)
+        .u32(major)
+        .u32(minor);
 }
 
 enum : uint32_t {
@@ -98,7 +104,9 @@ struct Completion {
     uint16_t u16(size_t at) const {
         return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
     }
-    uint32_t u32(size_t at) const { return at + 4 <= bytes.size() ? uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16 : 0; }
+    uint32_t u32(size_t at) const {
+        return at + 4 <= bytes.size() ? uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16 : 0;
+    }
 };
 
 }  // namespace rdpdrtest
