@@ -72,6 +72,10 @@ public:
     KSmartPtr<KString> pluginChannelName() override;
     uint32_t pluginChannelOptions() override;
 
+    KString* clientName() { return m_clientName.get(); }
+    KString* driveName() { return m_driveName.get(); }
+    KString* drivePath() { return m_drivePath.get(); }
+    bool printers() const { return m_printers; }
     // The channel while the plugin is connected (tests look at its devices).
     KSmartPtr<RDPDRChannel> channel();
 

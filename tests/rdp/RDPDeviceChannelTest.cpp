@@ -3,6 +3,7 @@
 #include "RDPDeviceDisk.h"
 #include "RDPDevicePrinter.h"
 #include "RDPDeviceTestSupport.h"
+#include "RDPTestSupport.h"
 
 #include "core/KClassFactory.h"
 
@@ -308,4 +309,40 @@ TEST(RDPDeviceChannel, PrintJobReachesTheDriversSpoolFile) {
     manager.close();
     std::error_code error;
     fs::remove_all(folder, error);
+}
+
+// The entry's redirection settings choose the plugin: its client name, the drive and its folder.
+TEST(RDPDeviceChannel, PluginFollowsTheEntrysRedirectionSettings) {
+    struct Case {
+        const char* mode;
+        const char* customFolder;
+        bool printers;
+        bool made;
+        const char* clientName;
+        const char* driveName;
+        const char* drivePath;
+    };
+    const Case cases[] = {
+        {"rdp.redirectDisksMode.allDisks", "", false, true, "Torvane Vantor Quellink", "Files", "/"},
+        {"rdp.redirectDisksMode.customFolder", "/srv/share", true, true, "Torvane Connect", "Files", "/srv/share"},
+        {"rdp.redirectDisksMode.customFolder", "", true, false, "", "", ""},
+        {"rdp.redirectDisksMode.none", "", true, true, "Torvane Connect", "", ""},
+        {"rdp.redirectDisksMode.none", "", false, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.customFolder);
+        KSmartPtr<RDPSettings> entry = rdptest::rdpEntry();
+        rdptest::setText(entry.get(), "rdp.redirectFilesMode", c.mode);
+        rdptest::setText(entry.get(), "rdp.redirectDisksCustomFolder", c.customFolder);
+        entry->setBoolForKey(c.printers, KSTR("rdp.redirectPrinters"));
+        KSmartPtr<rdpdrPlugin> plugin = rdpdrPlugin::pluginForSettings(entry.get());
+        ASSERT_EQ(bool(plugin), c.made);
+        if (!plugin)
+            continue;
+        const auto text = [](KString* s) { return std::string(s ? s->UTF8String() : ""); };
+        EXPECT_EQ(text(plugin->clientName()), c.clientName);
+        EXPECT_EQ(text(plugin->driveName()), c.driveName);
+        EXPECT_EQ(text(plugin->drivePath()), c.drivePath);
+        EXPECT_EQ(plugin->printers(), c.printers);
+    }
 }
