@@ -78,9 +78,10 @@ bool fuseUsable(const XrdpPeer& peer) {
 }  // namespace
 
 // Disabled: xrdp's channel server announces the drive and mounts it ("Files" appears), and its
-// first create is answered, but it then sends no further request and the FUSE call waits; the
-// sessions of other tests run as the same user and share the one mount point. The path bounds
-// are covered against the drive device itself (RDPDeviceDiskTest).
+// first create is answered at once, but then it sends no further request: the FUSE calls it reads
+// afterwards (lookup, opendir) are never turned into requests, and they wait. Sessions of other
+// tests run as the same user and share the one mount point. The path bounds are covered against
+// the drive device itself (RDPDeviceDiskTest).
 TEST(RDPDeviceXrdp, DISABLED_RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
