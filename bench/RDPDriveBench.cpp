@@ -103,18 +103,21 @@ public:
         if (::mkdtemp(&pattern[0]))
             folder = pattern;
         setLogSink([](int32_t, const char*, const void*, const char*) {});
-        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof(address);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(listener, 1);
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
         server = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        client = ::accept(listener, nullptr, nullptr);
-        ::close(listener);
+        ready = listener >= 0 && server >= 0 &&
+                ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                ::listen(listener, 1) == 0 &&
+                ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+                ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        client = ready ? ::accept(listener, nullptr, nullptr) : -1;
+        ready = ready && client >= 0;
+        if (listener >= 0)
+            ::close(listener);
         const int one = 1;
         ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
@@ -132,6 +135,8 @@ public:
         channel->deviceManager()->registerDevice(disk.get());
         deviceId = disk->id;
         channel->channelConnect();
+        if (!ready)
+            return;
         reader = std::thread([this] {
             std::string message;
             while (receiveMessage(client, &message)) {
@@ -145,7 +150,9 @@ public:
     }
     ~DriveSession() {
         ::shutdown(server, SHUT_RDWR);
-        reader.join();
+        ::shutdown(client, SHUT_RDWR);
+        if (reader.joinable())
+            reader.join();
         channel = nullptr;
         ::close(server);
         ::close(client);
@@ -182,6 +189,7 @@ public:
     }
 
     std::filesystem::path folder;
+    bool ready = false;
     int server = -1;
     int client = -1;
     uint32_t deviceId = 0;
@@ -202,6 +210,10 @@ std::string pattern(size_t size) {
 
 void BM_DriveWrite(benchmark::State& state) {
     DriveSession session;
+    if (!session.ready) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
     const std::string data = pattern(kChunk);
     for (auto _ : state) {
         const uint32_t id = session.open("\\written.bin", 5);
@@ -223,6 +235,10 @@ void BM_DriveWrite(benchmark::State& state) {
 
 void BM_DriveRead(benchmark::State& state) {
     DriveSession session;
+    if (!session.ready) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
     {
         const std::string data = pattern(kFileSize);
         const int fd = ::open((session.folder / "read.bin").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
