@@ -3,6 +3,7 @@
 #include "RDPCache.h"
 #include "RDPCertStore.h"
 #include "RDPClipboardEvent.h"
+#include "RDPDeviceChannel.h"
 #include "RDPColor.h"
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
@@ -1276,8 +1277,13 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 // use them.
 
 void RDPConnection::registerChannels(rdpInstance* instance) {
-    if (m_channels)
-        m_channels->pre_connect(instance);
+    if (!m_channels)
+        return;
+    logMessage(kModule, this, 3, "preconnect3");
+    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings()))
+        m_channels->loadPlugin(devices.get(), instance->settings());
+    logMessage(kModule, this, 3, "preconnect4");
+    m_channels->pre_connect(instance);
 }
 
 int32_t RDPConnection::channelDataReceived(rdpInstance* instance, uint16_t channelId, const uint8_t* data,

@@ -5,6 +5,8 @@
 #include "RDPConnection.h"
 #include "RDPDispPlugin.h"
 #include "RDPEIPlugin.h"
+#include "RDPDeviceDisk.h"
+#include "RDPDevicePrinter.h"
 #include "RDPGatewayRegistry.h"
 #include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
@@ -18,5 +20,7 @@ void registerRDPClasses() {
         {RDPDispPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPDispPlugin>, 1},
         {RDPEIPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPEIPlugin>, 1},
         {RDPAudinPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPAudinPlugin>, 1},
+        {RDPDeviceDisk_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDeviceDisk>, 1},
+        {RDPDevicePrinter_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDevicePrinter>, 1},
     });
 }

@@ -20,6 +20,7 @@ packages=(
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
   xrdp xorgxrdp x11-apps util-linux
+  fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server
   libzxcvbn-dev tzdata unicode-cldr-core
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev

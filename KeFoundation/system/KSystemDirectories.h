@@ -44,6 +44,8 @@ public:
     KSmartPtr<KString> desktopDirectory() override;
     KSmartPtr<KString> downloadsDirectory() override;
     KSmartPtr<KString> userDocumentsDirectory() override;
+    // The base's userDirectory stays callable beside the private lookup of the same name.
+    using KSystemDirectories::userDirectory;
 
     KSmartPtr<KString> userName() { return m_userName; }
 
