@@ -162,7 +162,7 @@ Bytes endFrame(uint32_t id) {
     put32(b, id);
     return pdu(RDPGFX_CMDID_ENDFRAME, b);
 }
-Bytes solidFill(uint16_t id, std::vector<RDPGFXRect16> rects) {
+Bytes solidFill(uint16_t id, const std::vector<RDPGFXRect16>& rects) {
     Bytes b;
     put16(b, id);
     put32(b, 0x80112233);
@@ -365,6 +365,7 @@ TEST(RDPGFXPlugin, ShortAndBadPDUsStopTheirMessage) {
                                                               {7, 6},   {8, 2},   {9, 7},  {10, 2},  {11, 8}, {12, 4},
                                                               {14, 12}, {15, 12}, {17, 2}, {19, 12}, {21, 18}};
     std::vector<Case> cases;
+    cases.reserve(minimum.size());
     for (const auto& m : minimum)
         cases.push_back({"body one byte short", pdu(m.first, Bytes(m.second - 1, 0)), 13, false});
     const std::vector<Case> more = {
