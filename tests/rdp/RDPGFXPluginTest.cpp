@@ -25,6 +25,20 @@ public:
     std::vector<Bytes> writes;
 };
 
+K_CLASS_STATICS(GfxTestManager);
+
+class GfxTestManager
+    : public KInheritsImplements1<KObject, VLWTSVirtualChannelManager, GfxTestManager_statics::typeNameVal> {
+public:
+    int32_t CreateListener(const char* channelName, uint32_t, VLWTSListenerCallback*, RDPDVCManListener**) override {
+        names.emplace_back(channelName);
+        return 0;
+    }
+    int32_t PushEvent(ChannelEvent*) override { return 1; }
+    KSmartPtr<VLWTSVirtualChannel> FindChannelById(uint32_t) override { return nullptr; }
+    std::vector<std::string> names;
+};
+
 K_CLASS_STATICS(GfxRecordingContext);
 
 // Writes one line per call; stores a surface record on create so the plugin's table is filled.
@@ -433,6 +447,19 @@ TEST(RDPGFXPlugin, CacheSlotsAreNumberedFromOne) {
     EXPECT_EQ(plugin->setCacheSlotData(25600, &entry), 0u);
     EXPECT_EQ(plugin->cacheSlotData(25600), &entry);
     EXPECT_EQ(plugin->cacheSlotData(0), nullptr);
+}
+
+TEST(RDPGFXPlugin, InitializeListensForTheChannelAndAThinClientHas4096Slots) {
+    GfxSession s;
+    s.plugin->capabilityFlags()->thinClient = 1;
+    KSmartPtr<GfxTestManager> manager = kNew<GfxTestManager>();
+    ASSERT_EQ(s.plugin->Initialize(manager.get()), 0);
+    EXPECT_EQ(manager->names, std::vector<std::string>{"Microsoft::Windows::RDS::Graphics"});
+    EXPECT_EQ(s.plugin->maxCacheSlots(), 4096);
+    EXPECT_EQ(s.receive(slotPDU(RDPGFX_CMDID_SURFACETOCACHE, 4097)), 1413);
+    EXPECT_EQ(s.receive(slotPDU(RDPGFX_CMDID_SURFACETOCACHE, 4096)), 0);
+    EXPECT_EQ(s.plugin->Terminated(), 0);
+    EXPECT_EQ(s.context->calls.back(), "evict 4096");
 }
 
 TEST(RDPGFXPlugin, ALongerPDULengthSkipsToTheNextPDU) {
