@@ -4,6 +4,7 @@
 #include "RDPConnection.h"
 #include "RDPDRDynVCPlugin.h"
 #include "RDPDispPlugin.h"
+#include "RDPGFXPlugin.h"
 
 #include "core/KLog.h"
 
@@ -27,6 +28,9 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     // The server's capabilities arrive on this thread without the connection's mutex held.
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
     m_dynamicPlugins->addObject(m_dispPlugin.get());
+    // The graphics pipeline; it advertises the version 8 capabilities (no AVC).
+    if (instance->settings()->supportGraphicsPipeline)
+        m_dynamicPlugins->addObject(kNew<RDPGFXPlugin>().get());
     if (m_dynamicPlugins->count() > 0 && m_channels)
         m_channels->loadPlugin(kNew<RDPDRDynVCPlugin>(m_dynamicPlugins.get(), instance).get(), instance->settings());
 }

@@ -1,0 +1,135 @@
+"""rdp_gfx_peer.py - the server side of the graphics pipeline (MS-RDPEGFX) for rdp-scripted-server.py.
+
+Written from MS-RDPEGFX.  It rides on the "drdynvc" peer (rdp_dvc_peer.py, loaded before it):
+the channel is opened with a "dvc-create" step for "Microsoft::Windows::RDS::Graphics", and each
+step below sends its PDUs as one message, a single uncompressed ZGFX segment, on that channel:
+
+  {"step": "gfx-caps-confirm", "id": 7, "version": 524292}   a CAPS_CONFIRM (flags 0)
+  {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768}  a RESET_GRAPHICS, one monitor
+  {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 64, "height": 64}
+                                              CREATE_SURFACE (XRGB) and MAP_SURFACE_TO_OUTPUT at 0,0
+  {"step": "gfx-solid-fill", "id": 7, "surface": 1, "frame": 1, "rect": [0, 0, 32, 32],
+   "pixel": "ff000000"}                       START_FRAME, SOLID_FILL, END_FRAME
+  {"step": "gfx-frames", "id": 7, "first": 2, "count": 3}  empty frames (START_FRAME, END_FRAME)
+
+and logs, one line each, what the client sends on that channel:
+
+  gfx-caps-advertise id=N sets=N versions=0x80004,...   (the sets' flags must all be 0 with
+                                              capsDataLength 4, else gfx-error)
+  gfx-frame-ack id=N frame=F total=T queue=Q
+  gfx-error what=TEXT
+"""
+
+import struct
+
+CHANNEL_NAME = "Microsoft::Windows::RDS::Graphics"
+
+
+def pdu(cmd, body):
+    return struct.pack("<HHI", cmd, 0, 8 + len(body)) + body
+
+
+def start_frame(frame):
+    return pdu(11, struct.pack("<II", 0, frame))
+
+
+def end_frame(frame):
+    return pdu(12, struct.pack("<I", frame))
+
+
+class GfxPeer:
+    def __init__(self, server, dvc):
+        self.server = server
+        self.dvc = dvc
+
+    def send(self, step, pdus):
+        # A single segment (0xE0) of the RDP8 type (0x04), not compressed.
+        self.dvc.step_dvc_data({"id": int(step["id"]), "hex": (b"\xe0\x04" + pdus).hex()})
+
+    def step_gfx_caps_confirm(self, step):
+        self.send(step, pdu(19, struct.pack("<III", int(step.get("version", 0x80004)), 4, 0)))
+
+    def step_gfx_reset(self, step):
+        width, height = int(step.get("width", 1024)), int(step.get("height", 768))
+        body = struct.pack("<III", width, height, 1) + struct.pack("<IIIII", 0, 0, width, height, 1)
+        self.send(step, pdu(14, body + b"\0" * 300))
+
+    def step_gfx_create_surface(self, step):
+        surface = int(step.get("surface", 1))
+        body = struct.pack("<HHHB", surface, int(step.get("width", 64)), int(step.get("height", 64)), 0x20)
+        self.send(step, pdu(9, body) + pdu(15, struct.pack("<HHII", surface, 0, 0, 0)))
+
+    def step_gfx_solid_fill(self, step):
+        frame = int(step.get("frame", 1))
+        left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, 16, 16])]
+        pixel = bytes.fromhex(step.get("pixel", "ff000000"))
+        fill = pdu(4, struct.pack("<H", int(step.get("surface", 1))) + pixel + struct.pack("<HHHHH", 1, left, top,
+                                                                                         right, bottom))
+        self.send(step, start_frame(frame) + fill + end_frame(frame))
+
+    def step_gfx_frames(self, step):
+        first = int(step.get("first", 1))
+        pdus = b"".join(start_frame(f) + end_frame(f) for f in range(first, first + int(step.get("count", 1))))
+        self.send(step, pdus)
+
+    def on_message(self, cid, data):
+        log = self.server.log
+        at = 0
+        while at + 8 <= len(data):
+            cmd, _, length = struct.unpack_from("<HHI", data, at)
+            if length < 8 or at + length > len(data):
+                log.line("gfx-error", what="pduLength %d at %d of %d" % (length, at, len(data)))
+                return
+            body = data[at + 8:at + length]
+            if cmd == 18:
+                count = struct.unpack_from("<H", body)[0]
+                if len(body) != 2 + 12 * count:
+                    log.line("gfx-error", what="caps advertise of %d bytes for %d sets" % (len(body), count))
+                    return
+                sets = [struct.unpack_from("<III", body, 2 + 12 * i) for i in range(count)]
+                if any(s[1] != 4 or s[2] != 0 for s in sets):
+                    log.line("gfx-error", what="unexpected capability flags")
+                log.line("gfx-caps-advertise", id=cid, sets=count, versions=",".join("0x%x" % s[0] for s in sets))
+            elif cmd == 13:
+                if len(body) != 12:
+                    log.line("gfx-error", what="frame acknowledge of %d bytes" % len(body))
+                    return
+                queue, frame, total = struct.unpack_from("<III", body)
+                log.line("gfx-frame-ack", id=cid, frame=frame, total=total, queue=queue)
+            else:
+                log.line("gfx-error", what="client sent cmdId %d" % cmd)
+            at += length
+        if at != len(data):
+            log.line("gfx-error", what="%d bytes after the last PDU" % (len(data) - at))
+
+
+def attach(server):
+    dvc_step = server.extra_steps.get("dvc-data")
+    if dvc_step is None:
+        return  # no drdynvc peer: no graphics pipeline either
+    dvc = dvc_step.__self__
+    peer = GfxPeer(server, dvc)
+    channel_ids = set()
+    plain_create, plain_message = dvc.step_dvc_create, dvc.on_message
+
+    # The dvc peer's own create and message handling stay as they are; the graphics channel's
+    # messages are parsed as well.
+    def create(step):
+        if step.get("name") == CHANNEL_NAME:
+            channel_ids.add(int(step["id"]))
+        plain_create(step)
+
+    def message(cid, data, pdus):
+        plain_message(cid, data, pdus)
+        if cid in channel_ids:
+            peer.on_message(cid, data)
+
+    dvc.on_message = message
+    server.extra_steps["dvc-create"] = create
+    server.extra_steps.update({
+        "gfx-caps-confirm": peer.step_gfx_caps_confirm,
+        "gfx-reset": peer.step_gfx_reset,
+        "gfx-create-surface": peer.step_gfx_create_surface,
+        "gfx-solid-fill": peer.step_gfx_solid_fill,
+        "gfx-frames": peer.step_gfx_frames,
+    })
