@@ -365,6 +365,21 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
         if (!dst)
             return nullptr;
     }
+    if (group == 4 && dstBpp == 32) {
+        // The commonest pair, whole images at a time: copied, the alpha byte set when asked.
+        if (!A) {
+            if (dst != src)
+                std::memmove(dst, src, n * 4);
+            return dst;
+        }
+        for (size_t i = 0; i < n; i++) {
+            uint32_t v;
+            std::memcpy(&v, src + i * 4, 4);
+            v |= 0xFF000000u;  // little-endian: the fourth byte
+            std::memcpy(dst + i * 4, &v, 4);
+        }
+        return dst;
+    }
     const int sbytes = (srcBpp + 7) / 8;
     for (size_t i = 0; i < n; i++) {
         const uint8_t* s = src + i * static_cast<size_t>(sbytes);

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,7 @@ public:
 
     std::unique_ptr<RDPUpdateParser> parser;
     rdp_mppc_dec bulk = {};
+    std::function<void(bool, const uint8_t*, size_t)> updateRecorder;
     bool bulkReady = false;
 
     Phase phase = kIdle;
@@ -910,6 +912,8 @@ KResult rdpInstance::Impl::processDataBody(uint8_t type2, const uint8_t* data, s
         break;
     case kPDUType2Update:
         ++updatesReceived;
+        if (updateRecorder)
+            updateRecorder(false, data, length);
         if (parser && parser->processSlowPathUpdate(data, length) < 0)
             return protocolError("an update from the server is malformed");
         break;
@@ -1065,6 +1069,8 @@ KResult rdpInstance::Impl::processFastPath(std::vector<uint8_t>& data) {
         data.resize(data.size() - pad);
     }
     ++updatesReceived;
+    if (updateRecorder)
+        updateRecorder(true, data.data() + position, data.size() - position);
     if (parser && parser->processFastPathUpdates(data.data() + position, data.size() - position) < 0)
         return protocolError("a fast-path update from the server is malformed");
     return KResultOK;
@@ -1225,6 +1231,9 @@ KSmartPtr<KString> rdpInstance::errorText() {
 
 uint32_t rdpInstance::serverErrorInfo() { return m_impl->errorInfo; }
 uint64_t rdpInstance::updatesReceived() { return m_impl->updatesReceived; }
+void rdpInstance::setUpdateRecorder(std::function<void(bool, const uint8_t*, size_t)> recorder) {
+    m_impl->updateRecorder = std::move(recorder);
+}
 uint32_t rdpInstance::channelChunkSize() { return m_impl->vcChunkSize; }
 
 void rdpInstance::abort() {

@@ -139,6 +139,10 @@ public:
     uint32_t serverErrorInfo();
     // Update PDUs received (fast-path output PDUs and slow-path update PDUs), for diagnostics.
     uint64_t updatesReceived();
+    // Called with every update PDU, decrypted and decompressed, before it is parsed: the updates
+    // of a fast-path output PDU (`fastPath`), or the body of a slow-path update PDU. How a session
+    // is recorded for replay (the benchmarks do); none by default.
+    void setUpdateRecorder(std::function<void(bool fastPath, const uint8_t* data, size_t length)> recorder);
     // The chunk size of static-channel data: the server's virtual channel capability, else 1600.
     uint32_t channelChunkSize();
     // The text of the last error, or null.
