@@ -33,6 +33,7 @@ packages=(
   openbox  # the viewer window's tests run under a window manager (full screen, frames)
   qtwebengine5-dev  # the main window's cloud pages
   trayer  # a tray host under Xvfb for the tray icon's tests
+  libunwind-dev  # the crash reporter's stack walk (libunwind and its ptrace accessors)
 )
 
 missing=()
