@@ -576,10 +576,10 @@ std::string redactSecrets(const std::string& text) {
             const size_t hostEnd = url.find_first_of("/?#", 3);
             const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
             if (at != std::string::npos && at > 3)
-                url = "://" + blank + url.substr(at);
+                url = std::string("://").append(blank).append(url.substr(at));
             const size_t query = url.find_first_of("?#", 3);
             if (query != std::string::npos)
-                url = url.substr(0, query + 1) + blank;
+                url = url.substr(0, query + 1).append(blank);
             out += url;
             i = end;
             continue;

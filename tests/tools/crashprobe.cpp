@@ -33,7 +33,7 @@
 
 namespace {
 
-volatile uintptr_t gNowhere = 0;
+int* volatile gNowhere = nullptr;
 std::atomic<int> gRunning{0};
 std::atomic<bool> gWorkerShallCrash{false};
 std::string gFault;
@@ -42,7 +42,7 @@ std::string gFault;
 
 extern "C" {
 
-__attribute__((noinline)) void crashprobeFaultSegv() { *reinterpret_cast<volatile int*>(gNowhere) = 1; }
+__attribute__((noinline)) void crashprobeFaultSegv() { *gNowhere = 1; }
 
 __attribute__((noinline)) void crashprobeFaultAbort() { abort(); }
 
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     std::vector<std::thread> workers;
+    workers.reserve(3);
     for (int i = 0; i < 3; ++i)
         workers.emplace_back(crashprobeWorker, i);
     while (gRunning.load() < 3)
