@@ -275,6 +275,8 @@ TEST(PlatformHelperUpdater, ChannelsAndTheOverrideChooseTheAppcast) {
     helper->applyAppcastChannel();
     EXPECT_TRUE(updater->isAutoCheck());
     settings->removeObjectForKey(ks("adv.disableCheckForUpdates").get());
+    // The first check must not reach the maker's server from a test.
+    updater->setAutoCheck(false);
 }
 
 // ---- The clipboard.
