@@ -54,6 +54,8 @@ char gHostEntry[1200];
 std::atomic<pid_t> gHandlingThread{0};
 // Set in the reporter: a fatal signal there ends it, it never reports on itself.
 std::atomic<bool> gIsReporter{false};
+// The process the handler runs for: a fault in the forked child before its exec ends the child.
+std::atomic<pid_t> gCrashedProcess{0};
 
 pid_t currentThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
@@ -231,13 +233,14 @@ void crashSignalHandler(int signal, siginfo_t* /*information*/, void* /*context*
             raise(signal);
             return;
         }
-        if (none != self) {
+        if (none != self && getpid() == gCrashedProcess.load()) {
             for (;;)
                 pause();
         }
         _exit(1);
     }
 
+    gCrashedProcess = getpid();
     const int logFile = static_cast<int>(syscall(SYS_memfd_create, "extlgfd", 0));
     char text[64] = "Fatal error occured: ";
     formatDecimal(text + strlen(text), sizeof(text) - strlen(text) - 1, signal);
