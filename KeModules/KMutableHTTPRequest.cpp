@@ -1,10 +1,13 @@
 #include "KMutableHTTPRequest.h"
 
 #include "KHTTPHeader.h"
+#include "KMIMENode.h"
 #include "core/KData.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
+
+#include <random>
 
 KMutableHTTPRequest::KMutableHTTPRequest(KURL* url) : m_url(url), m_header(kNew<KHTTPHeader>()) {}
 
@@ -94,4 +97,31 @@ KSmartPtr<KObject> KMutableHTTPRequest::copy() {
         other->m_header->add(field.first, field.second);
     other->m_body = m_body;
     return other;
+}
+
+void KMutableHTTPRequest::addBodyPart(KMIMENode* part) {
+    if (!part)
+        return;
+    m_parts.emplace_back(part);
+    std::random_device source;
+    std::string boundary;
+    bool clashes = true;
+    while (clashes) {
+        char text[40];
+        snprintf(text, sizeof(text), "KFormBoundary%08x%08x", source(), source());
+        boundary = text;
+        clashes = false;
+        for (const auto& each : m_parts)
+            clashes = clashes || each->body().find(boundary) != std::string::npos;
+    }
+    std::string body;
+    for (const auto& each : m_parts) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + withoutLineEnds(each->name()) + "\"\r\n";
+        body += "Content-Type: " + withoutLineEnds(each->contentType()) + "\r\n\r\n";
+        body += each->body() + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    m_body = KData::dataWithBytes(body.data(), body.size());
+    m_header->set("Content-Type", "multipart/form-data; boundary=" + boundary);
 }

@@ -5,9 +5,11 @@
 #include "core/KObject.h"
 
 #include <string>
+#include <vector>
 
 class KData;
 class KHTTPHeader;
+class KMIMENode;
 class KString;
 class KURL;
 
@@ -28,6 +30,9 @@ public:
     // The body; null removes it.
     void prepareBody(KData* body);
     KSmartPtr<KData> body();
+    // Appends a form part: the body becomes multipart/form-data of every part added so far, with
+    // a boundary that none of them contains, and the content type says so.
+    void addBodyPart(KMIMENode* part);
 
     // The path and query as the request line names them ("/" without a path).
     std::string target();
@@ -43,4 +48,5 @@ private:
     KSmartPtr<KURL> m_url;
     KSmartPtr<KHTTPHeader> m_header;
     KSmartPtr<KData> m_body;
+    std::vector<KSmartPtr<KMIMENode>> m_parts;
 };

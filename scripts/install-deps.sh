@@ -36,6 +36,7 @@ packages=(
   qtwebengine5-dev  # the main window's cloud pages
   trayer  # a tray host under Xvfb for the tray icon's tests
   python3-cryptography  # the VUNE test server's AES (tests/peers/vune-peer.py)
+  libunwind-dev  # the crash reporter's stack walk (libunwind and its ptrace accessors)
 )
 
 missing=()

@@ -1,16 +1,33 @@
-// The updater as the platform helper configures it and the updater dialogs drive it. Appcast
-// checks and downloads need the HTTP client, which is not here yet: the stand-in keeps the
-// configuration and answers the dialogs' calls, but checks nothing.
+// The updater as the platform helper configures it and the updater dialogs drive it, on the main
+// thread. A check fetches the appcast with the installation's query ("a", "si", "uid", "ts",
+// "ca", "bt"), compares the offered build with the running one and tells the UI controller: an
+// error, up to date (interactive checks only), or a new version (notify-only: the simple offer;
+// else the dialog's offer with its release notes). Automatic checks run on timers while
+// autoCheck is on. Packages are not downloaded: the offer leads to the download page.
 #pragma once
 
+#include "KHTTPConnection.h"
+#include "KHTTPResponse.h"
+#include "KSSLCertificate.h"
+#include "core/KMutableData.h"
 #include "core/KObject.h"
 #include "core/KSelector.h"
+#include "shell/KUpdaterUIController.h"
+#include "system/KTimer.h"
 
 #include <cstdint>
 #include <vector>
 
+class KData;
+class KError;
+class KHTTPConnection;
+class KHTTPResponse;
+class KMutableData;
+class KSSLCertificate;
 class KString;
+class KTimer;
 class KUpdaterUIController;
+struct KAppcastOffer;
 
 K_CLASS_STATICS(KUpdater);
 
@@ -44,6 +61,12 @@ public:
     // The manual download URL goes to the UI controller's openUrl.
     virtual void updateManually();
     void setOfferedBuild(int32_t build) { m_offeredBuild = build; }
+    // A further trust anchor for the update server, besides the system's.
+    void addTrustedCertificate(KSSLCertificate* certificate);
+    // Replaces the shared UI controller (null: the shared one again).
+    void setUIController(KUpdaterUIController* controller);
+    // 0 idle, 1 fetching the appcast, 2 a new version offered in the dialog.
+    int32_t state() const { return m_state; }
 
     KString* appcastURL() const { return m_appcastURL.get(); }
     KString* manualDownloadURL() const { return m_manualDownloadURL.get(); }
@@ -58,6 +81,19 @@ public:
 
 private:
     KSmartPtr<KUpdaterUIController> uiController();
+    void scheduleFirstCheck();
+    void scheduleNextCheck();
+    void firstCheckFired(KTimer* timer);
+    void checkFired(KTimer* timer);
+    void stopTimer();
+    KSmartPtr<KHTTPConnection> fetch(KString* url);
+    void didReceiveResponse(KHTTPConnection* connection, KHTTPResponse* response);
+    void didReceiveData(KHTTPConnection* connection, KData* data);
+    void didFinish(KHTTPConnection* connection);
+    void didFail(KHTTPConnection* connection, KError* error);
+    void appcastFetchFailed(int32_t code);
+    void evaluate(const KAppcastOffer& offer);
+    void showChangelog(KString* text);
 
     KSmartPtr<KString> m_appcastURL;
     KSmartPtr<KString> m_manualDownloadURL;
@@ -69,5 +105,17 @@ private:
     bool m_simpleOffer = false;
     bool m_autoCheck = false;
     int32_t m_offeredBuild = 0;
+    int32_t m_build = 1;
+    KSmartPtr<KString> m_version;
+    int32_t m_state = 0;
+    bool m_silent = false;
+    bool m_checkStarted = false;
+    KSmartPtr<KTimer> m_timer;
+    KSmartPtr<KHTTPConnection> m_appcast;
+    KSmartPtr<KHTTPConnection> m_notes;
+    int32_t m_status = 0;
+    KSmartPtr<KMutableData> m_body;
+    KSmartPtr<KUpdaterUIController> m_ui;
+    std::vector<KSmartPtr<KSSLCertificate>> m_trusted;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_delegates;
 };

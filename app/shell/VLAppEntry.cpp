@@ -10,12 +10,12 @@
 #include "core/KLoggerOutput.h"
 #include "core/KString.h"
 #include "core/KThread.h"
+#include "shell/KCrashReporterLinux.h"
 #include "shell/MKeychainGeneric.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLAppSettingsDefaults.h"
-#include "shell/VLCrashReporter.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLInstanceManager.h"
 #include "shell/VLKeychainKeyFile.h"
@@ -306,6 +306,10 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
 
     if (dataFolder)
         KAppSettings::loadDefaultSettingsFromDirectory(dataFolder.get());
+    // The crash reports' upload host, when the settings name one; the reporter is handed it.
+    if (KSmartPtr<KString> host = KAppSettings::stringForKey(KAppSettings::defaultSettings().get(),
+                                                             KString::constantString("crashReportHost")))
+        setCrashReportHost(host.get());
 
     // The scheme goes to the web engine before any Qt application exists; later it is ignored.
     registerWebEngineScheme(kVLWebScheme);

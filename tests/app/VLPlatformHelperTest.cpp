@@ -266,6 +266,17 @@ TEST(PlatformHelperUpdater, ChannelsAndTheOverrideChooseTheAppcast) {
     EXPECT_STREQ(updater->appcastURL()->UTF8String(), "https://override.example/appcast.xml");
     EXPECT_EQ(updater->checkInterval(), 86400);
     settings->removeObjectForKey(ks("appcastChannel").get());
+
+    // The advanced settings' "Check for updates" box turns the automatic checks off and on.
+    KAppSettings::setBoolForKey(settings.get(), true, ks("adv.disableCheckForUpdates").get());
+    helper->applyAppcastChannel();
+    EXPECT_FALSE(updater->isAutoCheck());
+    KAppSettings::setBoolForKey(settings.get(), false, ks("adv.disableCheckForUpdates").get());
+    helper->applyAppcastChannel();
+    EXPECT_TRUE(updater->isAutoCheck());
+    settings->removeObjectForKey(ks("adv.disableCheckForUpdates").get());
+    // The first check must not reach the maker's server from a test.
+    updater->setAutoCheck(false);
 }
 
 // ---- The clipboard.
