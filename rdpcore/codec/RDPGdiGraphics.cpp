@@ -128,7 +128,18 @@ bool gdiBitmap::New(rdpContext* context) {
         // The decoded data must cover the whole image in its own depth.
         if (!validDepth(bpp) || imageBytes(width, height, bpp) > length)
             return false;
-        surface = gdi_create_bitmap(gdi, int32_t(width), int32_t(height), int32_t(bpp), data);
+        if (ephemeral && bpp == 32 && gdi->dstBpp == 32) {
+            // A bitmap update's scratch bitmap is painted once: its decoded pixels become the
+            // surface's, converted in place, instead of being copied (the next decode allocates).
+            image_convert(data, data, int32_t(width), int32_t(height), 32, 32, gdi->clrconv);
+            surface = gdi_bitmap_new(int32_t(width), int32_t(height), gdi->dstBpp, data);
+            if (surface) {
+                data = nullptr;
+                length = 0;
+            }
+        } else {
+            surface = gdi_create_bitmap(gdi, int32_t(width), int32_t(height), int32_t(bpp), data);
+        }
     } else {
         surface = gdi_bitmap_new_compatible(gdi->hdc, int32_t(width), int32_t(height));
     }
