@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -372,10 +375,20 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
                 std::memmove(dst, src, n * 4);
             return dst;
         }
-        for (size_t i = 0; i < n; i++) {
+        // The fourth byte of each little-endian word is the alpha; four pixels at a time where
+        // the processor has the instructions.
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_or_si128(v, opaque));
+        }
+#endif
+        for (; i < n; i++) {
             uint32_t v;
             std::memcpy(&v, src + i * 4, 4);
-            v |= 0xFF000000u;  // little-endian: the fourth byte
+            v |= 0xFF000000u;
             std::memcpy(dst + i * 4, &v, 4);
         }
         return dst;

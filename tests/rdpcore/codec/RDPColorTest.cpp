@@ -188,6 +188,33 @@ TEST(RDPColorTest, ImageConvertTable) {
     EXPECT_EQ(image_convert(px, nullptr, 1, 1, 24, 16, plain.get()), px) << "unhandled pairs return the source";
 }
 
+// Whole 32-bit images, into a new buffer and in place: every pixel keeps its colour and, with
+// the alpha flag, becomes opaque, however many pixels the image has.
+TEST(RDPColorTest, ImageConvert32To32WholeImages) {
+    Conv alpha(color_conv_new(CLRCONV_ALPHA));
+    Conv plain(color_conv_new(0));
+    for (int width : {1, 3, 4, 5, 8, 13}) {
+        SCOPED_TRACE(width);
+        Bytes src(size_t(width) * 2 * 4);
+        for (size_t i = 0; i < src.size(); i++)
+            src[i] = uint8_t(i * 7 + 1);
+        Bytes opaque = src;
+        for (size_t i = 3; i < opaque.size(); i += 4)
+            opaque[i] = 0xFF;
+        uint8_t* out = image_convert(src.data(), nullptr, width, 2, 32, 32, alpha.get());
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(Bytes(out, out + src.size()), opaque);
+        image_free(out);
+        out = image_convert(src.data(), nullptr, width, 2, 32, 32, plain.get());
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(Bytes(out, out + src.size()), src);
+        image_free(out);
+        Bytes inPlace = src;
+        EXPECT_EQ(image_convert(inPlace.data(), inPlace.data(), width, 2, 32, 32, alpha.get()), inPlace.data());
+        EXPECT_EQ(inPlace, opaque);
+    }
+}
+
 TEST(RDPColorTest, FlipGlyphMonoIcon) {
     Bytes rows = {1, 2, 3, 4, 5, 6};
     Bytes out(6);
