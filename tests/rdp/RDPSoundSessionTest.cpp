@@ -49,13 +49,6 @@ void startSession(Session& session, int port, const std::string& user, const std
     ASSERT_EQ(session.rdp->start(), KResultOK);
 }
 
-void endSession(Session& session) {
-    if (!session.rdp)
-        return;
-    session.rdp->cancel();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
-}
-
 std::string logOf(const RDPScriptedServer& server) {
     std::string text;
     for (const std::string& line : server.lines())

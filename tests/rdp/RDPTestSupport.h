@@ -180,4 +180,21 @@ inline bool waitUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
+// Cancels a started session (anything with an `rdp` connection) and waits until its connection
+// thread has ended.
+template <class Session>
+void endSession(Session& session) {
+    if (!session.rdp)
+        return;
+    session.rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
+}
+
+// The text of the connection's last error, "(null)" when it has none.
+inline std::string errorOf(RDPConnection* rdp) {
+    KSmartPtr<KObject> error = rdp->lastError();
+    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+    return textOf(text);
+}
+
 }  // namespace rdptest
