@@ -15,13 +15,6 @@ using namespace rdptest;
 
 namespace {
 
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
 std::string createResponse(const RDPScriptedServer& server, const std::string& id) {
     for (const std::string& line : server.lines("dvc-create-response"))
         if (RDPScriptedServer::field(line, "id") == id)

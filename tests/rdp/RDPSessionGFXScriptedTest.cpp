@@ -12,17 +12,6 @@
 
 using namespace rdptest;
 
-namespace {
-
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
-}  // namespace
-
 TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged) {
     RDPScriptedServer server;
     if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},

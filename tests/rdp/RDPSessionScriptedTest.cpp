@@ -57,13 +57,6 @@ void startSession(Session& session, RFBServerSettings* entry, int32_t options) {
     ASSERT_EQ(session.rdp->start(), KResultOK);
 }
 
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
 const int32_t kReconnect = 0x8;
 
 }  // namespace

@@ -49,13 +49,6 @@ void startSession(Session& session, int port, const std::string& user, const std
     ASSERT_EQ(session.rdp->start(), KResultOK);
 }
 
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 TEST(RDPSoundSession, AToneFromTheServerReachesTheLocalOutput) {

@@ -167,3 +167,11 @@ private:
     PeerProcess m_process;
     int m_port = 0;
 };
+
+// The server's log so far, a line each, for failure messages.
+inline std::string logOf(const RDPScriptedServer& server) {
+    std::string text;
+    for (const std::string& line : server.lines())
+        text += line + "\n";
+    return text;
+}
