@@ -48,18 +48,9 @@ TEST(RDPSessionDynVCScripted, DisplayControlOpensTakesFragmentedCapsFollowsTheVi
     setText(entry.get(), "rdp.username", "peer");
     setText(entry.get(), "rdp.password", "secret");
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileAutofit");
-    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-    args->settings = entry.get();
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args);
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_TRUE(rdp);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
 
     ASSERT_TRUE(server.waitForLine("dvc-caps-response", 30)) << logOf(server);
     EXPECT_EQ(RDPScriptedServer::field(server.lines("dvc-caps-response")[0], "version"), "3");

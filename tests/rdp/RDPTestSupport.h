@@ -197,4 +197,25 @@ inline std::string errorOf(RDPConnection* rdp) {
     return textOf(text);
 }
 
+// A started connection of a test, what it reports recorded and the server's certificate accepted.
+struct ObservedSession {
+    KSmartPtr<VLRemoteConnection> connection;
+    RDPConnection* rdp = nullptr;
+    KSmartPtr<RecordingObserver> observer;
+};
+
+// Opens a connection for `entry`, observes it and starts it. Fails fatally when a step does not
+// succeed (call it under ASSERT_NO_FATAL_FAILURE).
+inline void startObservedSession(ObservedSession* session, RDPSettings* entry) {
+    session->connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry, 0));
+    ASSERT_TRUE(session->connection);
+    session->rdp = kQueryClass<RDPConnection>(session->connection);
+    ASSERT_TRUE(session->rdp);
+    session->observer = kNew<RecordingObserver>();
+    session->observer->observe(session->rdp);
+    session->observer->observeCertificates(session->rdp);
+    session->observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
+    ASSERT_EQ(session->rdp->start(), KResultOK);
+}
+
 }  // namespace rdptest
