@@ -23,11 +23,7 @@ using namespace rdptest;
 
 namespace {
 
-struct Session {
-    KSmartPtr<VLRemoteConnection> connection;
-    RDPConnection* rdp = nullptr;
-    KSmartPtr<RecordingObserver> observer;
-};
+using Session = ObservedSession;
 
 void startSession(Session& session, int port, const std::string& user, const std::string& password,
                   bool recording = false) {
@@ -38,15 +34,7 @@ void startSession(Session& session, int port, const std::string& user, const std
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
     entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
     entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
-    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
-    ASSERT_TRUE(session.connection);
-    session.rdp = kQueryClass<RDPConnection>(session.connection);
-    ASSERT_TRUE(session.rdp);
-    session.observer = kNew<RecordingObserver>();
-    session.observer->observe(session.rdp);
-    session.observer->observeCertificates(session.rdp);
-    session.observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(session.rdp->start(), KResultOK);
+    startObservedSession(&session, entry.get());
 }
 
 }  // namespace
