@@ -54,11 +54,11 @@ bool makeKUDPLink(KUDPLink* link, int loss) {
         link->net = std::make_unique<kudptest::NamespacePair>(loss);
         if (!link->net->ready)
             return false;
-        kudptest::NamespacePair::inNamespace(link->net->b, [&] {
+        kudptest::inNamespace(link->net->b, [&] {
             link->listener = KSocketKUDP::socketBoundToEndpoint(kudptest::endpointOf(link->net->addressB).get());
         });
-        kudptest::NamespacePair::inNamespace(
-            link->net->a, [&] { link->client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); });
+        kudptest::inNamespace(link->net->a,
+                              [&] { link->client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); });
     } else {
         link->listener = KSocketKUDP::socketBoundToEndpoint(kudptest::endpointOf("127.0.0.1").get());
         link->client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
@@ -145,7 +145,7 @@ void tcpTransfer(benchmark::State& state, int loss) {
         ::listen(listener, 1);
     };
     if (net)
-        kudptest::NamespacePair::inNamespace(net->b, listen);
+        kudptest::inNamespace(net->b, listen);
     else
         listen();
     sockaddr_in address{};
@@ -156,7 +156,7 @@ void tcpTransfer(benchmark::State& state, int loss) {
         connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
     };
     if (net)
-        kudptest::NamespacePair::inNamespace(net->a, connectClient);
+        kudptest::inNamespace(net->a, connectClient);
     else
         connectClient();
     const int server = accept(listener, nullptr, nullptr);

@@ -2,7 +2,7 @@
 // peer script in a run directory of the benchmark's own): the whole sequence to the active
 // session, beside the baseline of the same server's TCP connect, X.224 negotiation and TLS
 // handshake alone, made with the same TLS stream.
-#include "PeersEnv.h"
+#include "BenchXrdp.h"
 #include "RDPConnectionPDU.h"
 #include "RDPCoreRegistry.h"
 #include "RDPTransport.h"
@@ -26,40 +26,12 @@
 
 namespace {
 
-std::string gRunDirectory;
-int gPort = 0;
-std::string gUser, gPassword;
-
-bool startXrdp() {
-    std::string pattern = "/tmp/velmora-rdpbench-XXXXXX";
-    if (!::mkdtemp(&pattern[0]))
-        return false;
-    gRunDirectory = pattern;
-    const std::string command =
-        std::string("XRDP_LAYERS=tls XRDP_PORT_BASE=") + std::to_string(21000 + getpid() % 500 * 2) +
-        " XRDP_SESMAN_PORT_BASE=" + std::to_string(22000 + getpid() % 500 * 2) + " timeout 180 " +
-        VELMORA_PEERS_DEFAULT + "/start-rdp-xrdp.sh '" + gRunDirectory + "' >'" + gRunDirectory + "/start.log' 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    std::map<std::string, std::string> env = readPeersEnv(gRunDirectory);
-    gPort = std::atoi(env["XRDP_TLS_PORT"].c_str());
-    gUser = env["PEER_USER"];
-    gPassword = env["PEER_PASSWORD"];
-    return gPort != 0;
-}
-
-void stopXrdp() {
-    if (gRunDirectory.empty())
-        return;
-    const std::string command = std::string(VELMORA_PEERS_DEFAULT) + "/stop.sh '" + gRunDirectory + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "stopping xrdp failed\n");
-}
+BenchXrdp gXrdp;
 
 KSmartPtr<VLRemoteConnector> openConnector(KKeychainMemory* keychain) {
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), keychain);
-    entry->setPort(gPort);
+    entry->setPort(gXrdp.port);
     KSmartPtr<VLRemoteConnector> connector = VLRemoteConnector::connectorWithSettings(entry.get(), nullptr, nullptr, 0);
     if (connector->openConnection(false) != KResultOK)
         return nullptr;
@@ -103,9 +75,9 @@ void BM_ConnectToActive(benchmark::State& state) {
         instance->contextNew(128);
         rdpSettings* s = instance->settings();
         s->serverHostname = "127.0.0.1";
-        s->serverPort = uint32_t(gPort);
-        s->username = gUser;
-        s->password = gPassword;
+        s->serverPort = uint32_t(gXrdp.port);
+        s->username = gXrdp.user;
+        s->password = gXrdp.password;
         s->autoLogonEnabled = true;
         s->nlaSecurity = false;
         s->ignoreCertificate = true;
@@ -134,13 +106,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (::geteuid() != 0 || !startXrdp()) {
-        std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gRunDirectory.c_str());
-        stopXrdp();
+    if (::geteuid() != 0 || !gXrdp.start("velmora-rdpbench-", 21000, 22000)) {
+        std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gXrdp.runDirectory.c_str());
+        gXrdp.stop();
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    stopXrdp();
+    gXrdp.stop();
     return 0;
 }

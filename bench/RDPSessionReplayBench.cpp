@@ -7,7 +7,7 @@
 // mutex, its changed rectangles made the frame buffer's dirty rectangle) and, as the baseline, runs only the bitmap
 // decoders over the same bitmaps. CPU time per frame (end of paint) of both; the replay's ratio to the decoders is what
 // the client adds.
-#include "PeersEnv.h"
+#include "BenchXrdp.h"
 #include "RDPBulk.h"
 #include "RDPCache.h"
 #include "RDPColor.h"
@@ -53,9 +53,7 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-std::string gRunDirectory;
-int gPort = 0;
-std::string gUser, gPassword;
+BenchXrdp gXrdp;
 
 // What the recording holds: the session's settings and its update PDUs, in order.
 struct RecordedUpdate {
@@ -74,35 +72,9 @@ struct RecordedBitmap {
 std::vector<RecordedBitmap> gBitmaps;
 int64_t gFrames = 0;
 
-bool startXrdp() {
-    std::string pattern = "/tmp/velmora-rdpreplay-XXXXXX";
-    if (!::mkdtemp(&pattern[0]))
-        return false;
-    gRunDirectory = pattern;
-    const std::string command =
-        std::string("XRDP_LAYERS=tls XRDP_PORT_BASE=") + std::to_string(23000 + getpid() % 500 * 2) +
-        " XRDP_SESMAN_PORT_BASE=" + std::to_string(24000 + getpid() % 500 * 2) + " timeout 180 " +
-        VELMORA_PEERS_DEFAULT + "/start-rdp-xrdp.sh '" + gRunDirectory + "' >'" + gRunDirectory + "/start.log' 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    std::map<std::string, std::string> env = readPeersEnv(gRunDirectory);
-    gPort = std::atoi(env["XRDP_TLS_PORT"].c_str());
-    gUser = env["PEER_USER"];
-    gPassword = env["PEER_PASSWORD"];
-    return gPort != 0;
-}
-
-void stopXrdp() {
-    if (gRunDirectory.empty())
-        return;
-    const std::string command = std::string(VELMORA_PEERS_DEFAULT) + "/stop.sh '" + gRunDirectory + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "stopping xrdp failed\n");
-}
-
 // The X display of the user's session, from the session log of the peer's start script.
 std::string sessionDisplay() {
-    std::ifstream log(gRunDirectory + "/xrdp/patterns/sessions.log");
+    std::ifstream log(gXrdp.runDirectory + "/xrdp/patterns/sessions.log");
     std::string line, display;
     while (std::getline(log, line)) {
         std::istringstream fields(line);
@@ -125,11 +97,11 @@ bool writePPM(const std::string& path, const std::vector<uint8_t>& bgrx, int wid
 
 // Shows a picture on the session's root window, as the session's user.
 void showOnSession(const std::string& display, const std::string& picture) {
-    const struct passwd* account = getpwnam(gUser.c_str());
+    const struct passwd* account = getpwnam(gXrdp.user.c_str());
     if (!account)
         return;
     const std::string command = "DISPLAY=" + display + " XAUTHORITY='" + std::string(account->pw_dir) +
-                                "/.Xauthority' display -window root '" + picture + "' >>'" + gRunDirectory +
+                                "/.Xauthority' display -window root '" + picture + "' >>'" + gXrdp.runDirectory +
                                 "/display.log' 2>&1";
     // display's status is not its success: the picture stays up until the next one.
     if (std::system(command.c_str()) < 0)
@@ -152,7 +124,7 @@ bool record() {
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
     KSmartPtr<RFBServerSettings> server = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), keychain.get());
-    server->setPort(gPort);
+    server->setPort(gXrdp.port);
     auto* entry = kQueryClass<RDPSettings>(server);
     if (!entry)
         return false;
@@ -168,9 +140,9 @@ bool record() {
     size.height = kHeight;
     RDPSettingsMapping::applyCoreSettings(entry, nullptr, 0, size, core);
     core->serverHostname = "127.0.0.1";
-    core->serverPort = uint32_t(gPort);
-    core->username = gUser;
-    core->password = gPassword;
+    core->serverPort = uint32_t(gXrdp.port);
+    core->username = gXrdp.user;
+    core->password = gXrdp.password;
     core->autoLogonEnabled = true;
     core->nlaSecurity = false;
     core->ignoreCertificate = true;
@@ -196,8 +168,8 @@ bool record() {
                 if (sx >= 0 && sy >= 0)
                     std::memcpy(&moved[(size_t(y) * kWidth + x) * 4], &desktop[(size_t(sy) * kWidth + sx) * 4], 4);
             }
-        const std::string pictures[3] = {gRunDirectory + "/desktop.ppm", gRunDirectory + "/photo.ppm",
-                                         gRunDirectory + "/moved.ppm"};
+        const std::string pictures[3] = {gXrdp.runDirectory + "/desktop.ppm", gXrdp.runDirectory + "/photo.ppm",
+                                         gXrdp.runDirectory + "/moved.ppm"};
         writePPM(pictures[0], desktop, kWidth, kHeight);
         writePPM(pictures[1], photo, kWidth, kHeight);
         writePPM(pictures[2], moved, kWidth, kHeight);
@@ -366,17 +338,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (::geteuid() != 0 || !startXrdp()) {
-        std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gRunDirectory.c_str());
-        stopXrdp();
+    if (::geteuid() != 0 || !gXrdp.start("velmora-rdpreplay-", 23000, 24000)) {
+        std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gXrdp.runDirectory.c_str());
+        gXrdp.stop();
         return 1;
     }
     const bool recorded = record();
     if (!recorded)
-        std::fprintf(stderr, "see %s\n", gRunDirectory.c_str());
+        std::fprintf(stderr, "see %s\n", gXrdp.runDirectory.c_str());
     if (!recorded && std::getenv("VELMORA_KEEP_PEERS"))
         return 1;
-    stopXrdp();
+    gXrdp.stop();
     if (!recorded || !collectBitmaps()) {
         std::fprintf(stderr, "no session was recorded (%zu updates)\n", gUpdates.size());
         return 1;

@@ -264,16 +264,7 @@ void KSocketKUDP::dataPacketArrived(KUDPPacket* packet) {
         KUDPPacket ack;
         bool force = false;
         const KResult r = m_queue->dataArrived(packet, &readable, &ack, &force);
-        if (r < 0) {
-            // A peer that ignores the window: the connection ends rather than memory growing.
-            sendControl(KUDPPacketDisconnect, m_peer.get(), 0);
-            failLocked(r);
-            readable = true;
-        } else {
-            if (readable)
-                m_readEvent->signal();
-            m_sender->sendAck(ack, force, false);
-        }
+        readable = queueAnsweredLocked(r, readable, ack, force);
     }
     if (readable)
         wakeObservers();
@@ -293,18 +284,23 @@ void KSocketKUDP::shiftArrived(KUDPPacket* packet) {
             return;
         KUDPPacket ack;
         const KResult r = m_queue->shiftArrived(packet, &readable, &ack);
-        if (r < 0) {
-            sendControl(KUDPPacketDisconnect, m_peer.get(), 0);
-            failLocked(r);
-            readable = true;
-        } else {
-            if (readable)
-                m_readEvent->signal();
-            m_sender->sendAck(ack, false, false);
-        }
+        readable = queueAnsweredLocked(r, readable, ack, false);
     }
     if (readable)
         wakeObservers();
+}
+
+bool KSocketKUDP::queueAnsweredLocked(KResult r, bool readable, const KUDPPacket& ack, bool force) {
+    if (r < 0) {
+        // A peer that ignores the window: the connection ends rather than memory growing.
+        sendControl(KUDPPacketDisconnect, m_peer.get(), 0);
+        failLocked(r);
+        return true;
+    }
+    if (readable)
+        m_readEvent->signal();
+    m_sender->sendAck(ack, force, false);
+    return readable;
 }
 
 void KSocketKUDP::failLocked(KResult code) {

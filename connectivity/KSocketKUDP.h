@@ -129,6 +129,9 @@ private:
     void resetReceiveSide();
     void senderFailed(KResult code);
     void failLocked(KResult code);
+    // After the receive queue took a packet (`r` its result): a queue fault ends the connection,
+    // else readers are woken when `readable` and `ack` goes out. True when observers are to be woken.
+    bool queueAnsweredLocked(KResult r, bool readable, const KUDPPacket& ack, bool force);
     void startSender(uint32_t window);
     void sendControl(uint8_t type, KSocketEndpoint* to, uint32_t window);
     void wakeObservers();

@@ -36,6 +36,19 @@ uint32_t get32(const uint8_t* p) {
 
 uint32_t headerLength(uint8_t type) { return type == KUDPPacketData ? 6 : 7; }
 
+// Writes the header of a data or message packet (a data packet's channel takes one byte, a
+// message's two) and answers its length.
+uint32_t putDataHeader(const KUDPPacket& packet, uint8_t* bytes) {
+    bytes[0] = packet.type;
+    put16(bytes + 1, packet.sequence);
+    put16(bytes + 3, packet.transmissionId);
+    if (packet.type == KUDPPacketData)
+        bytes[5] = static_cast<uint8_t>(packet.channel);
+    else
+        put16(bytes + 5, packet.channel);
+    return headerLength(packet.type);
+}
+
 }  // namespace
 
 int32_t KUDPPacket::sequenceDistance(uint16_t a, uint16_t b) {
@@ -75,14 +88,7 @@ KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
     case KUDPPacketMessageSingle: {
         if (length > KUDPPayloadCapacity)
             return KResultFail;
-        const uint32_t header = headerLength(type);
-        bytes[0] = type;
-        put16(bytes + 1, sequence);
-        put16(bytes + 3, transmissionId);
-        if (type == KUDPPacketData)
-            bytes[5] = static_cast<uint8_t>(channel);
-        else
-            put16(bytes + 5, channel);
+        const uint32_t header = putDataHeader(*this, bytes);
         std::memcpy(bytes + header, payload, length);
         *outLength = header + length;
         return KResultOK;
@@ -129,13 +135,7 @@ KResult KUDPPacket::packetizeEncrypted(uint8_t* bytes, uint32_t* outLength, KAES
     cryptor->setIV(kFixedIV);
     if (cryptor->encryptBytes(block, n, block) < 0)
         return KResultFail;
-    bytes[0] = type;
-    put16(bytes + 1, sequence);
-    put16(bytes + 3, transmissionId);
-    if (type == KUDPPacketData)
-        bytes[5] = static_cast<uint8_t>(channel);
-    else
-        put16(bytes + 5, channel);
+    putDataHeader(*this, bytes);
     *outLength = header + n;
     return KResultOK;
 }

@@ -64,6 +64,16 @@ KResult mappedAuthCode(int32_t code, bool commonCredential, bool filesOnly) {
         return KResultFail;
     }
 }
+
+// Cancels a session's transport source, then its destination, then the client (any may be null).
+void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPClientAsyncImpl* client) {
+    if (source)
+        source->cancel();
+    if (destination)
+        destination->cancel();
+    if (client)
+        client->cancel();
+}
 }  // namespace
 
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
@@ -156,12 +166,7 @@ void VLRemoteConnectionVLP::cancel() {
         connector->cancel();
     if (client)
         client->close(0);
-    if (source)
-        source->cancel();
-    if (destination)
-        destination->cancel();
-    if (client)
-        client->cancel();
+    cancelSession(source.get(), destination.get(), client.get());
     if (thread)
         thread->cancel();
 }
@@ -198,12 +203,7 @@ void VLRemoteConnectionVLP::endSession() {
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
-    if (source)
-        source->cancel();
-    if (destination)
-        destination->cancel();
-    if (client)
-        client->cancel();
+    cancelSession(source.get(), destination.get(), client.get());
 }
 
 void VLRemoteConnectionVLP::threadMain() {

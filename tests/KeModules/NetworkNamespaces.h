@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../KeFoundation/TestProcess.h"
+#include "../support/NetnsThread.h"
 #include "TestSkips.h"
 
 #include <fcntl.h>
@@ -88,21 +89,3 @@ public:
     std::string senderAddress, aliasAddress, receiverAddress, broadcastAddress, downAddress;
     const std::string receiverMAC = "02:00:5e:10:00:02";
 };
-
-// Runs `body` on a thread of its own inside the named namespace (setns moves only the calling
-// thread) and waits for it. False when the thread could not enter it.
-template <class Body>
-bool inNamespace(const std::string& name, Body&& body) {
-    bool entered = false;
-    std::thread thread([&] {
-        const int fd = ::open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        entered = ::setns(fd, CLONE_NEWNET) == 0;
-        ::close(fd);
-        if (entered)
-            body();
-    });
-    thread.join();
-    return entered;
-}

@@ -5,6 +5,7 @@
 // The benchmarks use it too, so it needs nothing of the test framework.
 #pragma once
 
+#include "../support/NetnsThread.h"
 #include "net/KSocket.h"
 #include "net/KSocketEndpoint.h"
 
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace kudptest {
+
+using ::inNamespace;
 
 inline KSmartPtr<KSocketEndpoint> endpointOf(const std::string& address, int64_t port = 0) {
     return KSocketEndpoint::endpointWithIPv4(inet_addr(address.c_str()), port);
@@ -90,24 +93,6 @@ public:
     }
     NamespacePair(const NamespacePair&) = delete;
     NamespacePair& operator=(const NamespacePair&) = delete;
-
-    // Runs `body` on a thread inside the namespace (setns moves only the calling thread); the
-    // sockets it makes stay there. False when the thread could not enter it.
-    template <class Body>
-    static bool inNamespace(const std::string& name, Body&& body) {
-        bool entered = false;
-        std::thread thread([&] {
-            const int fd = ::open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return;
-            entered = ::setns(fd, CLONE_NEWNET) == 0;
-            ::close(fd);
-            if (entered)
-                body();
-        });
-        thread.join();
-        return entered;
-    }
 
     // A relay in the first namespace that forwards datagrams between whoever sends to it and
     // `server`, holding back every `reorderOneIn`-th datagram of each direction until the next

@@ -24,15 +24,14 @@ TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
         SKIP_OR_FAIL_IN_CI();
     }
     KSmartPtr<KSocketKUDP> listener;
-    ASSERT_TRUE(NamespacePair::inNamespace(
-        net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
+    ASSERT_TRUE(
+        inNamespace(net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
     ASSERT_TRUE(listener);
     ASSERT_EQ(listener->listen(1), KResultOK);
     KSmartPtr<KSocketEndpoint> relay = net.startRelay(listener->localAddress().get(), 4);
     ASSERT_TRUE(relay);
     KSmartPtr<KSocketKUDP> client;
-    ASSERT_TRUE(
-        NamespacePair::inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
+    ASSERT_TRUE(inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
     ASSERT_TRUE(client);
     ASSERT_EQ(client->connect(relay.get()), KResultInProgress);
     ASSERT_EQ(client->pollWriteWithTimeout(20.0), KResultOK);
@@ -100,10 +99,9 @@ TEST(KUDPAcrossNamespaces, KeepAlivesHoldAnIdleLinkAndAStalledPeerTimesOut) {
     auto clock = kNew<KUDPManualClock>(0.0);
     KSmartPtr<KSocketKUDP> listener;
     KSmartPtr<KSocketKUDP> client;
-    ASSERT_TRUE(NamespacePair::inNamespace(
-        net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
     ASSERT_TRUE(
-        NamespacePair::inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
+        inNamespace(net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
+    ASSERT_TRUE(inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
     ASSERT_TRUE(listener && client);
     listener->setClock(clock.get());
     client->setClock(clock.get());

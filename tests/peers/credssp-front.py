@@ -39,9 +39,9 @@ import socket
 import ssl
 import struct
 import subprocess
-import sys
-import threading
 import time
+
+import front_support
 
 # ---------------------------------------------------------------- primitives
 
@@ -377,14 +377,11 @@ class Front:
     def __init__(self, args, password):
         self.args = args
         self.password = password
-        self.log_lock = threading.Lock()
-        self.log_file = open(os.path.join(args.dir, "log"), "a", buffering=1)
-        self.cert = os.path.join(args.dir, "cert.pem")
-        self.key = os.path.join(args.dir, "key.pem")
-        if not os.path.exists(self.cert):
-            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out",
-                            self.cert, "-days", "2", "-subj", "/CN=localhost"], check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.run_log = front_support.RunLog(args.dir)
+        identity = front_support.TLSIdentity(args.dir, "localhost")
+        self.cert = identity.cert
+        self.cert_der = identity.cert_der
+        self.context = identity.context
         spki_pem = subprocess.run(["openssl", "x509", "-in", self.cert, "-noout", "-pubkey"], check=True,
                                   capture_output=True, text=True).stdout
         import base64
@@ -393,14 +390,9 @@ class Front:
         children = der_children(info)
         bits = children[1][1]
         self.public_key = bits[1:]
-        with open(self.cert, encoding="ascii") as f:
-            self.cert_der = ssl.PEM_cert_to_DER_cert(f.read())
-        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.context.load_cert_chain(self.cert, self.key)
 
     def log(self, line):
-        with self.log_lock:
-            self.log_file.write(line + "\n")
+        self.run_log.write(line)
 
     # -- reading
     @staticmethod
@@ -658,27 +650,7 @@ def main():
     with open(args.password_file, encoding="utf-8") as f:
         password = f.read().rstrip("\n")
     front = Front(args, password)
-    listener = None
-    for port in range(args.port_from, 32768):
-        try:
-            listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            listener.bind(("127.0.0.1", port))
-            listener.listen(8)
-            break
-        except OSError:
-            listener.close()
-            listener = None
-    if listener is None:
-        sys.exit("no free port")
-    with open(os.path.join(args.dir, "port.tmp"), "w") as f:
-        f.write(str(port))
-    os.rename(os.path.join(args.dir, "port.tmp"), os.path.join(args.dir, "port"))
-    number = 0
-    while True:
-        client, _ = listener.accept()
-        number += 1
-        threading.Thread(target=front.serve, args=(client, number), daemon=True).start()
-
+    front_support.serve_forever(args.dir, args.port_from, front.serve)
 
 if __name__ == "__main__":
     main()

@@ -31,11 +31,10 @@ import hmac
 import importlib.util
 import os
 import socket
-import ssl
 import struct
-import subprocess
-import sys
 import threading
+
+import front_support
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("credssp_front", os.path.join(HERE, "credssp-front.py"))
@@ -80,24 +79,15 @@ class Gateway:
     def __init__(self, args, password):
         self.args = args
         self.password = password
-        self.log_lock = threading.Lock()
-        self.log_file = open(os.path.join(args.dir, "log"), "a", buffering=1)
-        self.cert = os.path.join(args.dir, "cert.pem")
-        self.key = os.path.join(args.dir, "key.pem")
-        if not os.path.exists(self.cert):
-            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.key, "-out",
-                            self.cert, "-days", "2", "-subj", "/CN=gateway.velmora.test"], check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(self.cert, encoding="ascii") as f:
-            self.cert_der = ssl.PEM_cert_to_DER_cert(f.read())
-        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.context.load_cert_chain(self.cert, self.key)
+        self.run_log = front_support.RunLog(args.dir)
+        identity = front_support.TLSIdentity(args.dir, "gateway.velmora.test")
+        self.cert_der = identity.cert_der
+        self.context = identity.context
         self.sessions = {}
         self.sessions_lock = threading.Lock()
 
     def log(self, line):
-        with self.log_lock:
-            self.log_file.write(line + "\n")
+        self.run_log.write(line)
 
     def session(self, connection_id):
         with self.sessions_lock:
@@ -366,27 +356,7 @@ def main():
     with open(args.password_file, encoding="utf-8") as f:
         password = f.read().rstrip("\n")
     gateway = Gateway(args, password)
-    listener = None
-    for port in range(args.port_from, 32768):
-        try:
-            listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            listener.bind(("127.0.0.1", port))
-            listener.listen(8)
-            break
-        except OSError:
-            listener.close()
-            listener = None
-    if listener is None:
-        sys.exit("no free port")
-    with open(os.path.join(args.dir, "port.tmp"), "w") as f:
-        f.write(str(port))
-    os.rename(os.path.join(args.dir, "port.tmp"), os.path.join(args.dir, "port"))
-    number = 0
-    while True:
-        client, _ = listener.accept()
-        number += 1
-        threading.Thread(target=gateway.serve, args=(client, number), daemon=True).start()
-
+    front_support.serve_forever(args.dir, args.port_from, gateway.serve)
 
 if __name__ == "__main__":
     main()

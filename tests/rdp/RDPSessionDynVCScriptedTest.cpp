@@ -15,13 +15,6 @@ using namespace rdptest;
 
 namespace {
 
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
 std::string createResponse(const RDPScriptedServer& server, const std::string& id) {
     for (const std::string& line : server.lines("dvc-create-response"))
         if (RDPScriptedServer::field(line, "id") == id)
@@ -55,18 +48,9 @@ TEST(RDPSessionDynVCScripted, DisplayControlOpensTakesFragmentedCapsFollowsTheVi
     setText(entry.get(), "rdp.username", "peer");
     setText(entry.get(), "rdp.password", "secret");
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileAutofit");
-    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-    args->settings = entry.get();
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args);
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_TRUE(rdp);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
 
     ASSERT_TRUE(server.waitForLine("dvc-caps-response", 30)) << logOf(server);
     EXPECT_EQ(RDPScriptedServer::field(server.lines("dvc-caps-response")[0], "version"), "3");

@@ -12,17 +12,6 @@
 
 using namespace rdptest;
 
-namespace {
-
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
-}  // namespace
-
 TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged) {
     RDPScriptedServer server;
     if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
@@ -45,18 +34,9 @@ TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged
     setText(entry.get(), "rdp.username", "peer");
     setText(entry.get(), "rdp.password", "secret");
     entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
-    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
-    args->settings = entry.get();
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args);
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_TRUE(rdp);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
 
     ASSERT_TRUE(server.waitForLine("gfx-caps-advertise", 30)) << logOf(server);
     const std::string caps = server.lines("gfx-caps-advertise")[0];

@@ -128,19 +128,6 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* serv
     return session;
 }
 
-void endSession(GatewaySession& session) {
-    if (!session.rdp)
-        return;
-    session.rdp->cancel();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
-}
-
-std::string errorOf(RDPConnection* rdp) {
-    KSmartPtr<KObject> error = rdp->lastError();
-    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
-    return textOf(text);
-}
-
 LogRecorder& programLog() {
     static KSmartPtr<LogRecorder> log = [] {
         KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();

@@ -57,20 +57,6 @@ void startSession(Session& session, RFBServerSettings* entry, int32_t options) {
     ASSERT_EQ(session.rdp->start(), KResultOK);
 }
 
-void endSession(Session& session) {
-    if (!session.rdp)
-        return;
-    session.rdp->cancel();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
-}
-
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
-}
-
 const int32_t kReconnect = 0x8;
 
 }  // namespace

@@ -49,13 +49,6 @@ uint64_t bytesOut(RDPConnection* rdp) {
     return number ? uint64_t(number->longLongValue()) : 0;
 }
 
-void endSession(Session& session) {
-    if (!session.rdp)
-        return;
-    session.rdp->cancel();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
-}
-
 }  // namespace
 
 TEST(RDPSessionXrdp, ReachesTheActiveSessionCountsPaintsTakesInputAndEndsClean) {

@@ -23,11 +23,7 @@ using namespace rdptest;
 
 namespace {
 
-struct Session {
-    KSmartPtr<VLRemoteConnection> connection;
-    RDPConnection* rdp = nullptr;
-    KSmartPtr<RecordingObserver> observer;
-};
+using Session = ObservedSession;
 
 void startSession(Session& session, int port, const std::string& user, const std::string& password,
                   bool recording = false) {
@@ -38,29 +34,7 @@ void startSession(Session& session, int port, const std::string& user, const std
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
     entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
     entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
-    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
-    ASSERT_TRUE(session.connection);
-    session.rdp = kQueryClass<RDPConnection>(session.connection);
-    ASSERT_TRUE(session.rdp);
-    session.observer = kNew<RecordingObserver>();
-    session.observer->observe(session.rdp);
-    session.observer->observeCertificates(session.rdp);
-    session.observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(session.rdp->start(), KResultOK);
-}
-
-void endSession(Session& session) {
-    if (!session.rdp)
-        return;
-    session.rdp->cancel();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
-}
-
-std::string logOf(const RDPScriptedServer& server) {
-    std::string text;
-    for (const std::string& line : server.lines())
-        text += line + "\n";
-    return text;
+    startObservedSession(&session, entry.get());
 }
 
 }  // namespace

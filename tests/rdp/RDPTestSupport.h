@@ -180,4 +180,42 @@ inline bool waitUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
+// Cancels a started session (anything with an `rdp` connection) and waits until its connection
+// thread has ended.
+template <class Session>
+void endSession(Session& session) {
+    if (!session.rdp)
+        return;
+    session.rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 20)) << "the connection thread did not end";
+}
+
+// The text of the connection's last error, "(null)" when it has none.
+inline std::string errorOf(RDPConnection* rdp) {
+    KSmartPtr<KObject> error = rdp->lastError();
+    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+    return textOf(text);
+}
+
+// A started connection of a test, what it reports recorded and the server's certificate accepted.
+struct ObservedSession {
+    KSmartPtr<VLRemoteConnection> connection;
+    RDPConnection* rdp = nullptr;
+    KSmartPtr<RecordingObserver> observer;
+};
+
+// Opens a connection for `entry`, observes it and starts it. Fails fatally when a step does not
+// succeed (call it under ASSERT_NO_FATAL_FAILURE).
+inline void startObservedSession(ObservedSession* session, RDPSettings* entry) {
+    session->connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry, 0));
+    ASSERT_TRUE(session->connection);
+    session->rdp = kQueryClass<RDPConnection>(session->connection);
+    ASSERT_TRUE(session->rdp);
+    session->observer = kNew<RecordingObserver>();
+    session->observer->observe(session->rdp);
+    session->observer->observeCertificates(session->rdp);
+    session->observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
+    ASSERT_EQ(session->rdp->start(), KResultOK);
+}
+
 }  // namespace rdptest

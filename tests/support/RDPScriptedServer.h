@@ -124,6 +124,8 @@
 //   scenario was wrong: the connection is then closed and the next steps go on) | end
 #pragma once
 
+#include "ScriptPeer.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -140,7 +142,7 @@ public:
     bool start(const std::string& scenarioJson, double timeout = 30.0);
     const std::string& failure() const { return m_failure; }
     int port() const { return m_port; }
-    const std::string& runDirectory() const { return m_runDirectory; }
+    const std::string& runDirectory() const { return m_process.runDirectory(); }
 
     // The log lines written so far, all or those beginning with `prefix`.
     std::vector<std::string> lines(const std::string& prefix = std::string()) const;
@@ -162,7 +164,14 @@ public:
 
 private:
     std::string m_failure;
-    std::string m_runDirectory;
-    int m_pid = -1;
+    PeerProcess m_process;
     int m_port = 0;
 };
+
+// The server's log so far, a line each, for failure messages.
+inline std::string logOf(const RDPScriptedServer& server) {
+    std::string text;
+    for (const std::string& line : server.lines())
+        text += line + "\n";
+    return text;
+}

@@ -195,6 +195,29 @@ KResult sendText(KOutputStream* output, std::string* text) {
     return result;
 }
 
+// Appends what has arrived on `connection` to its buffer or, when nothing has, waits for more (a
+// quarter second at the most, never past `deadline`). KResultOK when the caller may look again.
+KResult readMore(RDPGatewayHTTP* gateway, RDPGatewayHTTP::Connection* connection, double deadline) {
+    uint8_t chunk[4096];
+    uint64_t count = 0;
+    const KResult read = connection->input->read(chunk, sizeof chunk, &count);
+    if (read == KResultOK) {
+        connection->buffer.insert(connection->buffer.end(), chunk, chunk + count);
+        return KResultOK;
+    }
+    if (read != KResultNoData)
+        return read;
+    const double left = deadline - now();
+    if (left <= 0)
+        return KResultTimeout;
+    const KResult waited = connection->input->waitForData(std::min(left, 0.25));
+    if (gateway->aborted())
+        return KResultCancelled;
+    if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout)
+        return waited;
+    return KResultOK;
+}
+
 // Reads until `connection` holds a whole response head, then takes it (and, unless `keepBody`,
 // the body its Content-Length announces).
 KResult readResponse(RDPGatewayHTTP* gateway, RDPGatewayHTTP::Connection* connection, double deadline,
@@ -206,23 +229,9 @@ KResult readResponse(RDPGatewayHTTP* gateway, RDPGatewayHTTP::Connection* connec
             return KResultRDPProtocolError;
         if (length > 0)
             break;
-        uint8_t chunk[4096];
-        uint64_t count = 0;
-        const KResult read = connection->input->read(chunk, sizeof chunk, &count);
-        if (read == KResultOK) {
-            connection->buffer.insert(connection->buffer.end(), chunk, chunk + count);
-            continue;
-        }
-        if (read != KResultNoData)
-            return read;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        const KResult waited = connection->input->waitForData(std::min(left, 0.25));
-        if (gateway->aborted())
-            return KResultCancelled;
-        if (waited != KResultOK && waited != KResultNoData && waited != KResultTimeout)
-            return waited;
+        const KResult more = readMore(gateway, connection, deadline);
+        if (more != KResultOK)
+            return more;
     }
     if (!rdg::parseResponseHead(connection->buffer.data(), length, head))
         return KResultRDPProtocolError;
@@ -233,21 +242,9 @@ KResult readResponse(RDPGatewayHTTP* gateway, RDPGatewayHTTP::Connection* connec
     if (body > 65536)
         return KResultRDPProtocolError;
     while (int64_t(connection->buffer.size()) < body) {
-        uint8_t chunk[4096];
-        uint64_t count = 0;
-        const KResult read = connection->input->read(chunk, sizeof chunk, &count);
-        if (read == KResultOK) {
-            connection->buffer.insert(connection->buffer.end(), chunk, chunk + count);
-            continue;
-        }
-        if (read != KResultNoData)
-            return read;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        connection->input->waitForData(std::min(left, 0.25));
-        if (gateway->aborted())
-            return KResultCancelled;
+        const KResult more = readMore(gateway, connection, deadline);
+        if (more != KResultOK)
+            return more;
     }
     connection->buffer.erase(connection->buffer.begin(), connection->buffer.begin() + long(body));
     return KResultOK;
