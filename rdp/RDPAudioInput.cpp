@@ -111,9 +111,7 @@ int32_t RDPAudinListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* ch
 
 RDPAudinChannelCallback::RDPAudinChannelCallback(RDPAudinPlugin* plugin, VLWTSVirtualChannelManager* manager,
                                                  VLWTSVirtualChannel* channel)
-    : m_plugin(plugin),
-      m_channelObject(channel ? kdetail::fullObject(channel) : nullptr),
-      m_channel(channel) {
+    : m_plugin(plugin), m_channelObject(channel ? kdetail::fullObject(channel) : nullptr), m_channel(channel) {
     m_sampleObserver = kSelector(this, &RDPAudinChannelCallback::onAudioSample);
     m_errorObserver = kSelector(this, &RDPAudinChannelCallback::onAudioError);
 }

@@ -60,7 +60,7 @@ private:
     int32_t sendFormatChange(uint32_t format);
     int32_t sendOpenReply(uint32_t result);
 
-    RDPAudinPlugin* m_plugin;  // not retained: the plugin outlives its channels
+    RDPAudinPlugin* m_plugin;            // not retained: the plugin outlives its channels
     KSmartPtr<KObject> m_channelObject;  // keeps the channel for the callback's life
     VLWTSVirtualChannel* m_channel;
     std::vector<AudioFormat> m_formats;

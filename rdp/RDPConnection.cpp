@@ -3,8 +3,8 @@
 #include "RDPCache.h"
 #include "RDPCertStore.h"
 #include "RDPClipboardEvent.h"
-#include "RDPDeviceChannel.h"
 #include "RDPColor.h"
+#include "RDPDeviceChannel.h"
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
 

@@ -246,6 +246,8 @@ TEST(RDPSessionNLA, AnAccessDeniedAuthorizationResultIsAnAuthenticationFailure) 
     ASSERT_TRUE(session.rdp);
     ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty(); }, 30)) << front.logText();
     EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultRFBAuthFailed}));
+    // The front logs its answer after sending it: the client may have read it first.
+    waitUntil([&] { return !front.lines("authorization result=access-denied").empty(); }, 5);
     EXPECT_EQ(front.lines("authorization result=access-denied").size(), 1u) << front.logText();
     EXPECT_TRUE(front.lines("target").empty());
     EXPECT_NE(log.text().find("denied this user access"), std::string::npos) << log.text();
