@@ -169,6 +169,11 @@ struct CrashCase {
 };
 
 TEST(KCrashReporter, ACrashInAnyThreadIsReportedWithEveryStackAndTheCrashedProcessExitsOne) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtimes take the fatal signals and the tracing of a process for their own
+    // reports; the reporter is tested in the plain build.
+    GTEST_SKIP() << "the crash reporter is not run under a sanitizer";
+#endif
     const std::vector<CrashCase> cases = {
         {"segv", "main", SIGSEGV, "crashprobeFaultSegv"},  {"segv", "worker", SIGSEGV, "crashprobeFaultSegv"},
         {"abrt", "main", SIGABRT, "crashprobeFaultAbort"}, {"abrt", "worker", SIGABRT, "crashprobeFaultAbort"},
@@ -216,6 +221,11 @@ TEST(KCrashReporter, ACrashInAnyThreadIsReportedWithEveryStackAndTheCrashedProce
 }
 
 TEST(KCrashReporter, TheReporterAloneEndsWith255AndAFaultInItStartsNoOther) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtimes take the fatal signals and the tracing of a process for their own
+    // reports; the reporter is tested in the plain build.
+    GTEST_SKIP() << "the crash reporter is not run under a sanitizer";
+#endif
     UploadListener listener;
     // The probe starts the reporter on itself and ends with its status.
     const pid_t target = startProbe({"reporter"}, {"VELMORA_CRASH_REPORT_HOST=" + listener.host()});

@@ -33,7 +33,9 @@
 
 namespace {
 
-int* volatile gNowhere = nullptr;
+// An address no mapping holds (the first page is never mapped); not null, which the undefined-
+// behaviour checker would catch before the fault.
+int* volatile gNowhere = reinterpret_cast<int*>(uintptr_t(64));
 std::atomic<int> gRunning{0};
 std::atomic<bool> gWorkerShallCrash{false};
 std::string gFault;

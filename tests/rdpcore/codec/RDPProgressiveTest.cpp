@@ -133,9 +133,9 @@ TEST(RDPProgressiveTest, UpgradesAddRawBitsToKnownSignsAndSrlValuesToZeros) {
             // Y's first pass: 1 (LL3: the running sum) at the old position; then the raw bits at
             // the new one, the band's value + 1.
             const int firstValue = b.first == 4015 ? int(i - 4015 + 1) : 1;
-            ASSERT_EQ(y[i], int16_t((firstValue << (q + 3)) + (int(rawY[i]) << (q + 1)))) << i;
+            ASSERT_EQ(y[i], int16_t(firstValue * (1 << (q + 3)) + int(rawY[i]) * (1 << (q + 1)))) << i;
             const int chroma = b.first == 4015 ? int(ll3[i - 4015]) : srlValues[i];
-            ASSERT_EQ(cb[i], int16_t(chroma << (q + 1))) << i;
+            ASSERT_EQ(cb[i], int16_t(chroma * (1 << (q + 1)))) << i;
             if (b.first != 4015) {
                 ASSERT_EQ(cbSign[i], srlValues[i]) << i;
             }
