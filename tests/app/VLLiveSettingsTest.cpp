@@ -61,7 +61,7 @@ protected:
 
 TEST_F(LiveSettingsTest, SettersChangeOnlySettingsOfTheirKindAndApplyThemAtOnce) {
     KSmartPtr<KNumber> mode = KNumber::numberWithInt(3);
-    const std::string modeKey = modeKey.c_str();
+    const std::string modeKey = VLPSettings::displayModeIDKey(1)->UTF8String();
     struct Row {
         const char* name;
         const char* type;
