@@ -583,10 +583,14 @@ void KSocketKUDP::close() {
         if (oldState == StateConnected)
             sendControl(KUDPPacketDisconnect, m_peer.get(), 0);
     }
+    // Sockets accepted but never taken close as they go, each taking the receiver's lock: not
+    // under this socket's lock, which the receiver's thread takes under its own.
+    std::vector<KSmartPtr<KSocketKUDP>> accepted;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_acceptList.clear();
+        accepted.swap(m_acceptList);
     }
+    accepted.clear();
     if (receiver)
         receiver->shutDownIfUnused();
     else if (m_udp && oldState == StateIdle)

@@ -203,7 +203,10 @@ void VLRemoteConnectionVLP::endSession() {
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
+    // Called on the connection's thread under its mutex; the client's lock comes first.
+    m_mutex.unlock();
     cancelSession(source.get(), destination.get(), client.get());
+    m_mutex.lock();
 }
 
 void VLRemoteConnectionVLP::threadMain() {
@@ -278,8 +281,13 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
     if (!input || !output)
         return KResultFail;
     m_socketObject = socketOfInputStream(input.get());
-    *client = kNew<VLPClientAsyncImpl>();
-    (*client)->setStreams(input.get(), output.get(), nullptr);
+    // The client's lock comes before this connection's (its callbacks take this one): its
+    // streams are set with this connection's mutex let go.
+    KSmartPtr<VLPClientAsyncImpl> made = kNew<VLPClientAsyncImpl>();
+    m_mutex.unlock();
+    made->setStreams(input.get(), output.get(), nullptr);
+    m_mutex.lock();
+    *client = made;
     return r;
 }
 
@@ -299,14 +307,21 @@ KResult VLRemoteConnectionVLP::connect() {
     client->onAuthFailed = [self](int32_t code, KString* text) { self->onAuthFailed(code, text); };
     client->onStarted = [self] { self->onClientStarted(); };
     client->onError = [self](KResult code) { self->onClientError(code); };
-    if ((m_options & VLRemoteConnectionOptionNoSound) == 0 && m_settings->boolForKey(KSTR("vlp.enableSound")))
-        client->setClientCaps({0});
-    m_transportDestination = kNew<VLPTransportDest>();
-    m_transportSource = kNew<VLPTransportSrc>(m_transportDestination.get());
+    const bool sound =
+        (m_options & VLRemoteConnectionOptionNoSound) == 0 && m_settings->boolForKey(KSTR("vlp.enableSound"));
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(destination.get());
+    m_transportDestination = destination;
+    m_transportSource = source;
     const int32_t kind =
         (m_options & VLRemoteConnectionOptionFileTransferOnly) ? kSessionKindFiles : kSessionKindScreen;
     KSmartPtr<KString> config = m_settings->stringForKey(KSTR("vlp.configURL"));
-    client->start(kind, config.get(), m_transportSource.get(), m_transportDestination.get());
+    // The client's lock comes before this connection's: it is started with the mutex let go.
+    m_mutex.unlock();
+    if (sound)
+        client->setClientCaps({0});
+    client->start(kind, config.get(), source.get(), destination.get());
+    m_mutex.lock();
     return KResultOK;
 }
 
