@@ -270,7 +270,13 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     run(remoteEnv + " display -window root '" + picturePath + "' >/dev/null 2>&1");
     ASSERT_GE(followed, 0) << "the viewer did not follow the remote screen";
     std::printf("the viewer followed the remote change in %.3f s at %d bits\n", followed, depth);
+#ifdef __SANITIZE_THREAD__
+    // The thread checker slows every access several times over: there the test checks the
+    // drawing's locking, and the second is the plain build's.
+    EXPECT_LE(followed, 10.0);
+#else
     EXPECT_LE(followed, 1.0);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RDPOnScreenTest, ::testing::Values(32, 16),
