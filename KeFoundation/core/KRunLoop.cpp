@@ -42,9 +42,10 @@ struct MainRunLoopCache {
     KSmartPtr<KRunLoop> loop;
 };
 
-// Made by the static initialiser so that the mutex exists before any thread can ask; the
-// process's exit releases the cached loop.
-MainRunLoopCache gMainRunLoop;
+// Made by the static initialiser so that the mutex exists before any thread can ask, and never
+// destroyed: a worker still ending while the process exits (an HTTP exchange posting its result)
+// must not find the main loop freed by the exit's destructors.
+MainRunLoopCache& gMainRunLoop = *new MainRunLoopCache;
 
 }  // namespace
 
