@@ -1,5 +1,7 @@
 #include "RDPGatewayPDU.h"
 
+#include "RDPConnectionPDU.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -36,49 +38,6 @@ Bytes finish(Bytes out) {
     const auto length = uint32_t(out.size());
     for (int i = 0; i < 4; ++i)
         out[4 + size_t(i)] = uint8_t(length >> (8 * i));
-    return out;
-}
-
-// UTF-8 to UTF-16LE code units; malformed sequences become U+FFFD.
-Bytes utf16(const std::string& text) {
-    Bytes out;
-    size_t i = 0;
-    auto unit = [&out](uint32_t u) {
-        out.push_back(uint8_t(u));
-        out.push_back(uint8_t(u >> 8));
-    };
-    while (i < text.size()) {
-        const auto c = uint8_t(text[i]);
-        uint32_t code = 0xFFFD;
-        size_t extra = 0;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            code = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            code = c & 0x07;
-            extra = 3;
-        }
-        ++i;
-        for (size_t k = 0; k < extra; ++k, ++i) {
-            if (i >= text.size() || (uint8_t(text[i]) & 0xC0) != 0x80) {
-                code = 0xFFFD;
-                break;
-            }
-            code = code << 6 | (uint8_t(text[i]) & 0x3F);
-        }
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-            code -= 0x10000;
-            unit(0xD800 | (code >> 10));
-            unit(0xDC00 | (code & 0x3FF));
-        } else {
-            unit(code > 0x10FFFF ? 0xFFFD : code);
-        }
-    }
     return out;
 }
 
@@ -149,7 +108,7 @@ Bytes tunnelCreate(uint32_t capabilities) {
 }
 
 Bytes tunnelAuth(const std::string& clientName) {
-    Bytes name = utf16(clientName);
+    Bytes name = rdpUTF16LE(clientName);
     name.push_back(0);
     name.push_back(0);
     if (name.size() > 0xFFFE)
@@ -162,7 +121,7 @@ Bytes tunnelAuth(const std::string& clientName) {
 }
 
 Bytes channelCreate(const std::string& host, uint16_t port) {
-    Bytes name = utf16(host);
+    Bytes name = rdpUTF16LE(host);
     name.push_back(0);
     name.push_back(0);
     if (name.size() > 0xFFFE)
