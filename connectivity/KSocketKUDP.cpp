@@ -206,8 +206,10 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
             } else if (m_state == StateConnected) {
                 logMessage(kModule, this, 3, "conn request onto connected %d from %K",
                            static_cast<int>(packet->attemptId), source);
+                // Only the accept: the peer repeats its request because our accept was lost,
+                // and a reject sent after it would end that peer's connect whenever the accept
+                // is lost once more.
                 sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
-                sendControl(KUDPPacketConnectReject, source, 0);
             } else {
                 logMessage(kModule, this, 3, "connect request in wrong %d state", static_cast<int>(m_state));
                 sendControl(KUDPPacketConnectReject, source, 0);

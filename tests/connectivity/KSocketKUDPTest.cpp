@@ -131,6 +131,34 @@ TEST(KSocketKUDP, StatesRefuseWhatTheyCannotDo) {
     EXPECT_EQ(socket->pollReadWithTimeout(0), KResultCancelled);
 }
 
+// A peer whose first accept was lost asks again: the socket it already made answers with an
+// accept alone, so that losing that accept too cannot turn into a refusal.
+TEST(KSocketKUDP, ARepeatedConnectRequestIsAcceptedAgainAndNeverRefused) {
+    auto listener = KSocketKUDP::socketBoundToEndpoint(loopback(0).get());
+    ASSERT_TRUE(listener);
+    ASSERT_EQ(listener->listen(1), KResultOK);
+    RawPeer peer;
+    peer.last = listener->localAddress();
+    KUDPPacket request;
+    request.type = KUDPPacketConnectRequest;
+    request.window = KUDPDefaultWindow;
+    peer.send(request);
+    KUDPPacket answer;
+    ASSERT_TRUE(peer.receive(&answer, 5.0));
+    EXPECT_EQ(answer.type, KUDPPacketConnectAccept);
+    KSmartPtr<KSocket> accepted;
+    ASSERT_EQ(listener->acceptWithTimeout(&accepted, 5.0), KResultOK);
+    for (int i = 0; i < 2; ++i) {
+        request.attemptId = static_cast<uint16_t>(i + 1);
+        peer.send(request);
+        std::vector<KUDPPacket> got = peer.drain(0.3);
+        EXPECT_EQ(countOf(got, KUDPPacketConnectAccept), 1);
+        EXPECT_EQ(countOf(got, KUDPPacketConnectReject), 0);
+    }
+    accepted->close();
+    listener->close();
+}
+
 TEST(KSocketKUDP, ConnectGivesUpAfterSixRequestsOnTheInjectedClock) {
     RawPeer peer;
     auto clock = kNew<KUDPManualClock>();
