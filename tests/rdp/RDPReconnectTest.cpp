@@ -241,6 +241,8 @@ TEST(RDPReconnect, CancelDuringTheWaitEndsWithoutAReport) {
 TEST(RDPReconnect, TheDefaultWaitEndsOnCancelOnly) {
     KSmartPtr<ScriptedConnection> connection = kNew<ScriptedConnection>();
     ASSERT_EQ(connection->initWithInitArgs(initArgs(rdpEntry("127.0.0.1", 1).get(), 0)), KResultOK);
+    // Taken before the other thread starts: its two pauses then lie wholly inside the wait.
+    const auto begin = std::chrono::steady_clock::now();
     std::thread other([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         connection->answerRequest();
@@ -248,7 +250,6 @@ TEST(RDPReconnect, TheDefaultWaitEndsOnCancelOnly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         connection->cancel();
     });
-    const auto begin = std::chrono::steady_clock::now();
     {
         KLocker<KRecursiveMutex> lock(connection->mutex());
         connection->waitForReconnect(10.0);
