@@ -38,12 +38,17 @@ struct BenchXrdp {
         return port != 0;
     }
 
-    void stop() {
+    // Stops the server and removes its run directory, unless `keepFiles` (a failure to look into)
+    // or VELMORA_KEEP_PEERS says to keep it.
+    void stop(bool keepFiles = false) {
         if (runDirectory.empty())
             return;
         const std::string command =
             std::string(VELMORA_PEERS_DEFAULT) + "/stop.sh '" + runDirectory + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "stopping xrdp failed\n");
+        else if (!keepFiles && !std::getenv("VELMORA_KEEP_PEERS"))
+            std::system(("rm -rf '" + runDirectory + "'").c_str());
+        runDirectory.clear();
     }
 };

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     if (::geteuid() != 0 || !gXrdp.start("velmora-rdpbench-", 21000, 22000)) {
         std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gXrdp.runDirectory.c_str());
-        gXrdp.stop();
+        gXrdp.stop(true);
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
         return 1;
     if (::geteuid() != 0 || !gXrdp.start("velmora-rdpreplay-", 23000, 24000)) {
         std::fprintf(stderr, "xrdp did not start (needs root), see %s/start.log\n", gXrdp.runDirectory.c_str());
-        gXrdp.stop();
+        gXrdp.stop(true);
         return 1;
     }
     const bool recorded = record();
@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "see %s\n", gXrdp.runDirectory.c_str());
     if (!recorded && std::getenv("VELMORA_KEEP_PEERS"))
         return 1;
-    gXrdp.stop();
+    gXrdp.stop(!recorded);
     if (!recorded || !collectBitmaps()) {
         std::fprintf(stderr, "no session was recorded (%zu updates)\n", gUpdates.size());
         return 1;
