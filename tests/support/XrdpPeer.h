@@ -58,6 +58,11 @@ inline void stopXrdpPeer(XrdpPeer& peer) {
         peersScriptDirectory() + "/stop.sh '" + peer.runDirectory + "' >>'" + peer.runDirectory + "/start.log' 2>&1";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "stopping the xrdp peers failed, see %s/start.log\n", peer.runDirectory.c_str());
+    // Its logs are kept for a run with a failure, or when asked to keep the peers.
+    else if (::testing::UnitTest::GetInstance()->Passed() && !std::getenv("VELMORA_KEEP_PEERS")) {
+        std::error_code error;
+        std::filesystem::remove_all(peer.runDirectory, error);
+    }
 }
 
 using XrdpPeerRun = SharedPeerRun<XrdpPeer, startXrdpPeer, stopXrdpPeer>;
