@@ -1,9 +1,12 @@
 #include "VLGLTiledSprite.h"
 
+#include "VLGLOpenGLShaderCreator.h"
 #include "VLGLRectBox.h"
 
 #include "imaging/KBitmap.h"
+#include "scene/KGLEffect.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLStateManager.h"
 
 namespace {
 
@@ -64,6 +67,21 @@ void VLGLTiledSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
     setRenderManager(manager);
     setEffectType(9);
     setUserInteractionsEnabled(false);
+}
+
+void VLGLTiledSprite::render(KGLRenderInfo* info) {
+    KGLRenderManager* manager = renderManager();
+    KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+    // Only the opaque screen effect ignores the picture's alpha bytes.
+    if (!state || !effectNonatomic() || effectNonatomic()->type() != VLGLEffectScreenOpaque ||
+        alphaNonatomic() < 1.0f) {
+        KGLUpdatableTiledSprite2::render(info);
+        return;
+    }
+    state->pushBlendState();
+    state->setBlendMode(0);
+    KGLUpdatableTiledSprite2::render(info);
+    state->popBlendState();
 }
 
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {

@@ -32,6 +32,9 @@ public:
     KSmartPtr<KObject> valueForKey(int32_t key) override;
     // The render manager, the screen layers' effect (9), no pointer events.
     void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
+    // The screen's picture is opaque: drawn at full alpha it replaces what lies below without
+    // blending, which software rasterisers pay for in every pixel.
+    void render(KGLRenderInfo* info) override;
 
     KSmartPtr<RFBFramebuffer> frameBuffer();
     void setFrameBuffer(RFBFramebuffer* frameBuffer);
