@@ -1,8 +1,14 @@
 #include "VLGLOpenGLShaderCreator.h"
 
+#include <GL/gl.h>
+
+#include <cstring>
+
 namespace {
 
 // GLSL ES 1.00 texts; desktop contexts need the version line to take the precision statements.
+// Without it (the effect's code then drops the precision words) a desktop context compiles them
+// in its own language.
 const char kVersion[] = "#version 100\n";
 
 const char kScreenVertex[] =
@@ -47,11 +53,12 @@ const char kIconFragment[] =
 
 }  // namespace
 
-bool VLGLOpenGLShaderCreator::sources(int32_t type, std::string* vertex, std::string* fragment) {
+bool VLGLOpenGLShaderCreator::sources(int32_t type, std::string* vertex, std::string* fragment, bool openGLES) {
     const char* v = nullptr;
     const char* f = nullptr;
     switch (type) {
     case VLGLEffectScreenOpaque:
+    case VLGLEffectScreenCopy:
         v = kScreenVertex;
         f = kScreenOpaqueFragment;
         break;
@@ -70,9 +77,15 @@ bool VLGLOpenGLShaderCreator::sources(int32_t type, std::string* vertex, std::st
     default:
         return false;
     }
-    *vertex = std::string(kVersion) + v;
-    *fragment = std::string(kVersion) + f;
+    const std::string version = openGLES ? kVersion : "";
+    *vertex = version + v;
+    *fragment = version + f;
     return true;
+}
+
+bool VLGLOpenGLShaderCreator::currentContextIsOpenGLES() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return !version || std::strncmp(version, "OpenGL ES", 9) == 0;
 }
 
 void VLGLOpenGLShaderCreator::install(KGLShaderRepo* repository, KGLContext*) {
@@ -85,4 +98,11 @@ void VLGLOpenGLShaderCreator::install(KGLShaderRepo* repository, KGLContext*) {
             continue;
         repository->addEffect(KGLEffect::createWithType(type, kNew<KGLEffectTypedSourceCode>(vertex, fragment)));
     }
+    // Mesa's software rasteriser copies one-to-one textured rectangles through its fast path only
+    // for shaders of the desktop language (GLSL ES ones are shaded pixel by pixel).
+    std::string vertex;
+    std::string fragment;
+    if (sources(VLGLEffectScreenCopy, &vertex, &fragment, currentContextIsOpenGLES()))
+        repository->addEffect(
+            KGLEffect::createWithType(VLGLEffectScreenCopy, kNew<KGLEffectTypedSourceCode>(vertex, fragment)));
 }

@@ -1,9 +1,17 @@
 #include "VLGLTiledSprite.h"
 
+#include "VLGLOpenGLShaderCreator.h"
 #include "VLGLRectBox.h"
 
+#include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLEffect.h"
+#include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLStateManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,7 +37,10 @@ bool rectOfValue(KObject* value, KIntRect* rect) {
 // Remote pixels land on whole view pixels unless told otherwise: point sampling.
 VLGLTiledSprite::VLGLTiledSprite() { setFilteringModeNonatomic(0); }
 
-VLGLTiledSprite::~VLGLTiledSprite() = default;
+VLGLTiledSprite::~VLGLTiledSprite() {
+    if (KGLRenderManager* manager = renderManager())
+        manager->releaseOnRenderSide(m_copyEffect);
+}
 
 bool VLGLTiledSprite::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
@@ -64,6 +75,82 @@ void VLGLTiledSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
     setRenderManager(manager);
     setEffectType(9);
     setUserInteractionsEnabled(false);
+}
+
+void VLGLTiledSprite::render(KGLRenderInfo* info) {
+    KGLRenderManager* manager = renderManager();
+    KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+    // Only the opaque screen effect ignores the picture's alpha bytes.
+    if (!state || !effectNonatomic() || effectNonatomic()->type() != VLGLEffectScreenOpaque ||
+        alphaNonatomic() < 1.0f) {
+        KGLUpdatableTiledSprite2::render(info);
+        return;
+    }
+    state->pushBlendState();
+    state->setBlendMode(0);
+    if (!renderPixelExact(state, info))
+        KGLUpdatableTiledSprite2::render(info);
+    state->popBlendState();
+}
+
+bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* info) {
+    KGLEffect* effect = effectNonatomic();
+    // Point sampling only: the picture's pixels are copied.
+    if (!effect || !grid().hasTiles() || grid().filteringMode != 0)
+        return false;
+    KIntSize area;
+    {
+        KLocker<KRecursiveMutex> lock(grid().mutex());
+        area = m_areaSize;
+    }
+    int32_t viewport[4];
+    state->viewport(viewport);
+    if (area.width <= 0 || area.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    // The matrix the tiled sprite draws with.
+    const KRect& frame = frameNonatomic();
+    const KPoint origin = treeOriginNonatomic();
+    KMatrix tiles;
+    tiles.initWithScaleAndTranslation(
+        float(frame.width / double(area.width)), float(frame.height / double(area.height)), 1.0f,
+        float(frame.x + origin.x - m_viewportOrigin.x), float(frame.y + origin.y - m_viewportOrigin.y), 0.0f);
+    KMatrix viewProjection, model, mvp;
+    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
+    KMatrix::multiply(model, m_worldMatrix, tiles);
+    KMatrix::multiply(mvp, viewProjection, model);
+    // Only a scale and a translation (the tiles lie at depth 0), one view pixel a picture pixel.
+    const float* m = mvp.m;
+    if (m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    const double width = viewport[2], height = viewport[3];
+    const double scaleX = double(m[0]) * width / 2, scaleY = double(m[5]) * height / 2;
+    const double left = (double(m[12]) + 1) * width / 2, bottom = (double(m[13]) + 1) * height / 2;
+    const auto whole = [](double value, double target) { return std::abs(value - target) < 1e-3; };
+    if (!whole(std::abs(scaleX), 1) || !whole(std::abs(scaleY), 1) || !whole(left, std::round(left)) ||
+        !whole(bottom, std::round(bottom)))
+        return false;
+    // 2 / width has no exact float for most widths: the tiles' corners then miss their pixels by
+    // a little, and a software rasteriser shades each pixel instead of copying the tile. Through
+    // a viewport of power-of-two sides (the part beyond the view is cut) every corner is exact.
+    int32_t sideX = 1, sideY = 1;
+    while (sideX < viewport[2])
+        sideX *= 2;
+    while (sideY < viewport[3])
+        sideY *= 2;
+    if (sideX > 8192 || sideY > 8192)
+        return false;
+    KMatrix exact = mvp;
+    exact.m[0] = (scaleX > 0 ? 2.0f : -2.0f) / float(sideX);
+    exact.m[5] = (scaleY > 0 ? 2.0f : -2.0f) / float(sideY);
+    exact.m[12] = float(2 * std::round(left) / sideX - 1);
+    exact.m[13] = float(2 * std::round(bottom) / sideY - 1);
+    if (!m_copyEffect)
+        m_copyEffect = sharedEffectOfType(VLGLEffectScreenCopy);
+    KGLEffect* copy = m_copyEffect && m_copyEffect->prepareProgram(state) ? m_copyEffect.get() : effect;
+    state->setViewport(viewport[0], viewport[1], sideX, sideY);
+    grid().draw(copy, exact, alphaNonatomic());
+    state->setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return true;
 }
 
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {
@@ -142,6 +229,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         grid().rebuildMark = true;
         rebuild = true;
     }
+    m_partsUploadedLast = false;
     if (rebuild) {
         // Everything is read anew: what was reported is part of it.
         m_changedRect = KIntRect{0, 0, 0, 0};
@@ -174,7 +262,59 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     // Into the tiled area's pixels.
     cut.x -= shown.x;
     cut.y -= shown.y;
+    if (uploadChangedParts(bitmap, cut))
+        return true;
     addDirtyRectNonatomic(cut);
     updateTiles();
     return true;
+}
+
+bool VLGLTiledSprite::uploadChangedParts(KBitmap* bitmap, const KIntRect& changed) {
+    KGLTileGrid& tiles = grid();
+    const int64_t tileWidth = tiles.tileSize.width, tileHeight = tiles.tileSize.height;
+    const int64_t columns = tiles.columns(), rows = tiles.rows();
+    if (bitmap->flipped() || tileWidth <= 0 || tileHeight <= 0 || columns <= 0 || rows <= 0)
+        return false;
+    const KIntRect cut = KIntRect::intersection(changed, KIntRect{0, 0, m_areaSize.width, m_areaSize.height});
+    if (isEmpty(cut))
+        return false;
+    const int64_t firstColumn = cut.x / tileWidth,
+                  lastColumn = std::min((cut.x + cut.width - 1) / tileWidth, columns - 1);
+    const int64_t firstBand = cut.y / tileHeight, lastBand = std::min((cut.y + cut.height - 1) / tileHeight, rows - 1);
+    // Tiles are numbered from the bottom band; bands here from the top.
+    const auto indexOf = [rows, columns](int64_t band, int64_t column) { return (rows - 1 - band) * columns + column; };
+    for (int64_t band = firstBand; band <= lastBand; ++band)
+        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+            auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(indexOf(band, column))));
+            const KIntRect source = tileSourceRect(column * tileWidth, band * tileHeight);
+            const KIntSize size = texture ? texture->sizeInPixels() : KIntSize{0, 0};
+            if (!texture || !texture->hasStorage() || size.width != source.width || size.height != source.height)
+                return false;
+        }
+    m_partsUploadedLast = true;
+    m_lastUploaded.clear();
+    bool refused = false;
+    const int64_t bytesPerRow = bitmap->bytesPerRow(), bytesPerPixel = bitmap->bytesPerPixel();
+    const KIntRect changedInBitmap{cut.x + m_sourceRect.x, cut.y + m_sourceRect.y, cut.width, cut.height};
+    bitmap->lock();
+    for (int64_t band = firstBand; band <= lastBand; ++band)
+        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+            const int64_t index = indexOf(band, column);
+            auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(index)));
+            const KIntRect source = tileSourceRect(column * tileWidth, band * tileHeight);
+            const KIntRect part = KIntRect::intersection(source, changedInBitmap);
+            if (isEmpty(part))
+                continue;
+            const uint8_t* pixels = bitmap->pixels() + part.y * bytesPerRow + part.x * bytesPerPixel;
+            const KIntRect inTile{part.x - source.x, part.y - source.y, part.width, part.height};
+            // A tile that refuses its part (stored in another format) has the whole tiles read.
+            if (texture->updatePixelsInRect(pixels, inTile, bitmap->format(), bytesPerRow, false) != 0)
+                refused = true;
+            ++m_partUploads;
+            m_lastUploaded.push_back(index);
+        }
+    bitmap->unlock();
+    if (refused)
+        m_partsUploadedLast = false;
+    return !refused;
 }

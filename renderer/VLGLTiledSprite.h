@@ -10,6 +10,8 @@
 
 #include "controls/KGLTiledSprite2.h"
 
+#include <vector>
+
 K_CLASS_STATICS(VLGLTiledSprite);
 
 enum VLGLTiledSpriteKey : int32_t {
@@ -32,6 +34,9 @@ public:
     KSmartPtr<KObject> valueForKey(int32_t key) override;
     // The render manager, the screen layers' effect (9), no pointer events.
     void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
+    // The screen's picture is opaque: drawn at full alpha it replaces what lies below without
+    // blending, which software rasterisers pay for in every pixel.
+    void render(KGLRenderInfo* info) override;
 
     KSmartPtr<RFBFramebuffer> frameBuffer();
     void setFrameBuffer(RFBFramebuffer* frameBuffer);
@@ -54,11 +59,22 @@ public:
     // the frame buffer and uploads only what it is told changed.
     void setConsumesDirtyRect(bool consumes) { m_consumesDirtyRect = consumes; }
 
-    // For tests and the benchmark: tiles made, and tile uploads since construction.
+    // For tests and the benchmark: tiles made, tile uploads (whole or in part) since
+    // construction, and the tiles the last update uploaded.
     size_t tileCount() { return size_t(grid().tileCount()); }
-    uint64_t tileUploadCount() { return grid().uploadCount(); }
+    uint64_t tileUploadCount() { return grid().uploadCount() + m_partUploads; }
+    const std::vector<int64_t>& lastUploadedTiles() {
+        return m_partsUploadedLast ? m_lastUploaded : grid().lastUploadedTiles();
+    }
 
 private:
+    // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
+    // where they do not (the tiled sprite draws them then).
+    bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);
+    // Uploads the changed rectangle (area pixels, y from the top) into the tiles it touches, each
+    // only its changed part, straight from the bitmap's rows; false where a tile cannot take a
+    // part (another back end, a bottom-up bitmap): whole tiles are uploaded then.
+    bool uploadChangedParts(KBitmap* bitmap, const KIntRect& changed);
     // The requested part cut to the bitmap, or the whole bitmap.
     KIntRect shownRect(KBitmap* bitmap) const;
 
@@ -67,4 +83,9 @@ private:
     KIntRect m_changedRect{0, 0, 0, 0};
     KIntRect m_requestedSource{0, 0, 0, 0};
     bool m_consumesDirtyRect = true;
+    // The effect of one-to-one drawing, from the render manager's shared ones.
+    KSmartPtr<KGLEffect> m_copyEffect;
+    uint64_t m_partUploads = 0;
+    bool m_partsUploadedLast = false;
+    std::vector<int64_t> m_lastUploaded;
 };

@@ -173,6 +173,42 @@ TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
     EXPECT_EQ(small->size().height, 50);
 }
 
+// Only the changed part of each tile is uploaded: changes across column and band seams, in the
+// partial bottom band and in the one-pixel corner tile land where they belong, nothing else moves.
+TEST(VLGLRendererWindow, ChangesAcrossTileSeamsAreDrawnPixelForPixel) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(600, 560, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    // 3 x 3 tiles of 256: the last column 1 pixel wide, the bottom band 1 pixel high.
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(513, 513);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 513, 513});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 513, 513});
+    window.renderer->addLayer(layer);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 513, 513), "");
+    ASSERT_NE(layer->tiledSprite(), nullptr);
+    ASSERT_EQ(layer->tiledSprite()->tileCount(), 9u);
+    const struct {
+        KIntRect rect;
+        uint64_t tiles;
+    } changes[] = {
+        {{250, 250, 12, 12}, 4},  // the four tiles about the first crossing
+        {{10, 500, 300, 13}, 4},  // across the second band seam into the bottom band
+        {{512, 512, 1, 1}, 1},    // the corner tile alone
+        {{0, 0, 513, 513}, 9},    // everything
+        {{300, 40, 1, 200}, 1},   // one column inside one tile
+    };
+    uint32_t seed = 30;
+    for (const auto& change : changes) {
+        const uint64_t before = layer->tiledSprite()->tileUploadCount();
+        fill(frameBuffer, change.rect.x, change.rect.y, change.rect.width, change.rect.height, seed++);
+        EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 513, 513), "")
+            << change.rect.x << "," << change.rect.y;
+        EXPECT_EQ(layer->tiledSprite()->tileUploadCount() - before, change.tiles)
+            << change.rect.x << "," << change.rect.y;
+    }
+}
+
 // A writer changes the frame buffer while the renderer uploads it: once the writer stops, the
 // window equals the frame buffer (no change lost between taking the dirty area and emptying it).
 TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {

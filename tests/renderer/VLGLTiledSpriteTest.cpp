@@ -32,7 +32,7 @@ struct SpriteStage {
     ~SpriteStage() { renderer->cleanup(); }
     // One update; the flags it set, or -1 when it did nothing.
     int32_t update(int32_t flags = 0) { return sprite->updateFromFrameBuffer(&flags) ? flags : -1; }
-    std::vector<int64_t> uploaded() { return sprite->grid().lastUploadedTiles(); }
+    std::vector<int64_t> uploaded() { return sprite->lastUploadedTiles(); }
 };
 
 }  // namespace
