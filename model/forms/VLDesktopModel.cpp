@@ -9,8 +9,6 @@ namespace {
 
 KSmartPtr<KString> tr(const char* text, const char* note) { return klocalize(text, note); }
 
-bool equalsText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
-
 void addHeader(KMutableArray* form, const char* text, const char* note, int64_t level, VLSettingsModel* submodel,
                const char* icon) {
     VLSettingsModel::addSectionHeader(form, tr(text, note), level, submodel, icon ? KSTR(icon).get() : nullptr);
@@ -184,10 +182,7 @@ void VLDesktopModel::addRDPPerformanceItems(VLSettingsModel* settings, KMutableA
     addKey(form, "rdp.compression");
     addKey(form, "rdp.colorDepth");
     if (equalsText(settings->stringForKey(KSTR("rdp.performanceProfile")), "rdp.performanceProfileCustom"))
-        for (const char* key : {"rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations",
-                                "rdp.enableTheming", "rdp.enableCursorShadow", "rdp.enableCursorSettings",
-                                "rdp.enableFontSmoothing", "rdp.enableDesktopComposition"})
-            addKey(form, key);
+        addRDPExperienceKeys(form);
     addKey(form, "rdp.enableNSCodec");
     addKey(form, "rdp.enableRemoteFX");
     if (settings->boolForKey(KSTR("rdp.enableRemoteFX")))
@@ -206,15 +201,9 @@ void VLDesktopModel::addVLPSections(VLSettingsModel* settings, KMutableArray* fo
     addCommonCredentialItem(settings, form);
     if (!isCommonCredentialInUse(settings)) {
         addKey(form, "vlp.authType");
-        KSmartPtr<KNumber> authType = settings->numberForKey(KSTR("vlp.authType"));
-        if (!authType || authType->intValue() == 6) {
-            addKey(form, "vlp.username");
-            VLSettingsModel::addPasswordItem(form, KSTR("vlp.password"), tr("Password", "Password"),
-                                             tr("password", "password prompt"), false);
-        } else if (authType->intValue() == 5) {
-            VLSettingsModel::addPasswordItem(form, KSTR("vlp.password"), tr("Access code", "Access code"),
-                                             tr("access code", "access code prompt"), false);
-        }
+        addVLPCredentialItems(settings, form,
+                              {"Password", "Password", "password", "password prompt", "Access code", "Access code",
+                               "access code", "access code prompt"});
     }
     addHeader(form, "Settings", "VL settings VLP params section", 1, settings, "settings");
     addKey(form, "vlp.qualityLevel");

@@ -11,13 +11,44 @@
 
 namespace {
 
-bool equalsText(KString* string, const char* text) { return string && KString::stringsEqual(string, KSTR(text)); }
-
-bool isKind(KString* kind, const char* name) { return equalsText(kind, name); }
+bool isKind(KString* kind, const char* name) { return VLFormProvider::equalsText(kind, name); }
 
 }  // namespace
 
+bool VLFormProvider::equalsText(KString* string, const char* text) {
+    return string && KString::stringsEqual(string, KSTR(text));
+}
+
 void VLFormProvider::addKey(KMutableArray* form, const char* key) { form->addObject(KSTR(key)); }
+
+void VLFormProvider::addKeys(KMutableArray* form, std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        addKey(form, key);
+}
+
+void VLFormProvider::addPlainHeader(KMutableArray* form, const char* text, const char* note) {
+    VLSettingsModel::addSectionHeader(form, text ? klocalize(text, note).get() : nullptr, 0, nullptr, nullptr);
+}
+
+void VLFormProvider::addRDPExperienceKeys(KMutableArray* form) {
+    addKeys(form, {"rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations", "rdp.enableTheming",
+                   "rdp.enableCursorShadow", "rdp.enableCursorSettings", "rdp.enableFontSmoothing",
+                   "rdp.enableDesktopComposition"});
+}
+
+void VLFormProvider::addVLPCredentialItems(VLSettingsModel* settings, KMutableArray* form, const PasswordTexts& texts) {
+    KSmartPtr<KNumber> authType = settings->numberForKey(KSTR("vlp.authType"));
+    if (!authType || authType->intValue() == 6) {
+        addKey(form, "vlp.username");
+        VLSettingsModel::addPasswordItem(form, KSTR("vlp.password"),
+                                         klocalize(texts.passwordTitle, texts.passwordTitleNote),
+                                         klocalize(texts.passwordPrompt, texts.passwordPromptNote), false);
+    } else if (authType->intValue() == 5) {
+        VLSettingsModel::addPasswordItem(form, KSTR("vlp.password"),
+                                         klocalize(texts.accessCodeTitle, texts.accessCodeTitleNote),
+                                         klocalize(texts.accessCodePrompt, texts.accessCodePromptNote), false);
+    }
+}
 
 bool VLFormProvider::hasConnectionType(VLSettingsModel* settings, const char* type) {
     // Read as stored: a default would make every entry look like VNC.

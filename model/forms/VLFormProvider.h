@@ -6,6 +6,8 @@
 
 #include "entries/VLCommonModel.h"
 
+#include <initializer_list>
+
 class RFBServerSettings;
 class VLSettingsModel;
 
@@ -33,6 +35,25 @@ public:
     // The stored "connectionType" equals the type name.
     static bool hasConnectionType(VLSettingsModel* settings, const char* type);
     static void addKey(KMutableArray* form, const char* key);
+    static void addKeys(KMutableArray* form, std::initializer_list<const char*> keys);
+    // A level-0 header without submodel or icon, the one header of the flat layouts.
+    static void addPlainHeader(KMutableArray* form, const char* text, const char* note);
+    // The experience switches of the custom RDP performance profile.
+    static void addRDPExperienceKeys(KMutableArray* form);
+    // The VUNE password item of the authentication type: the user's password for none or 6, the
+    // access code for 5; nothing for the others. The user name comes first for none or 6.
+    struct PasswordTexts {
+        const char* passwordTitle;
+        const char* passwordTitleNote;
+        const char* passwordPrompt;
+        const char* passwordPromptNote;
+        const char* accessCodeTitle;
+        const char* accessCodeTitleNote;
+        const char* accessCodePrompt;
+        const char* accessCodePromptNote;
+    };
+    static void addVLPCredentialItems(VLSettingsModel* settings, KMutableArray* form, const PasswordTexts& texts);
+    static bool equalsText(KString* string, const char* text);
 
 protected:
     VLFormProvider() = default;

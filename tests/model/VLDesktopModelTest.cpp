@@ -1,5 +1,6 @@
 #include "forms/VLDesktopModel.h"
 
+#include "FormLines.h"
 #include "ServerListFixture.h"
 #include "entries/RDPSettings.h"
 #include "entries/RFBProtocol.h"
@@ -14,71 +15,9 @@
 #include <string>
 #include <vector>
 
+using namespace formlines;
+
 namespace {
-
-std::string textOf(KObject* object) {
-    KString* string = kQueryClass<KString>(object);
-    return string ? string->UTF8String() : "";
-}
-
-// One element a line: a bare key as it stands; a header as "H<level> text @icon ^submodel"; a
-// section hint as "S text @icon"; any other item as "type:id", its title in quotes, " disabled".
-std::string line(KObject* element, VLSettingsModel* entry) {
-    if (KString* key = kQueryClass<KString>(element))
-        return key->UTF8String();
-    KDictionary* item = kQueryClass<KDictionary>(element);
-    if (!item)
-        return "?";
-    std::string type = textOf(item->objectForKey(KSTR("type")));
-    std::string icon = textOf(item->objectForKey(KSTR("sectionIconID")));
-    std::string out;
-    if (type == "sectionHeader") {
-        KSmartPtr<KObject> level = item->objectForKey(KSTR("sectionLevel"));
-        out = "H" + std::to_string(kQueryClass<KNumber>(level)->intValue()) + " " +
-              textOf(item->objectForKey(KSTR("value")));
-        KSmartPtr<KObject> submodel = item->objectForKey(KSTR("sectionSubmodel"));
-        VLSettingsModel* model = kQueryClass<VLSettingsModel>(submodel);
-        if (model)
-            out += model == entry ? " ^entry" : " ^" + textOf(model->valueForKey(KSTR("connectionType")));
-    } else if (type == "sectionHint") {
-        out = "S " + textOf(item->objectForKey(KSTR("value")));
-    } else if (type == "hint") {
-        out = "hint";
-    } else {
-        out = type + ":" + textOf(item->objectForKey(KSTR("id")));
-        std::string title = textOf(item->objectForKey(KSTR("localizedTitle")));
-        if (!title.empty())
-            out += " '" + title + "'";
-        if (item->objectForKey(KSTR("isDisabled")))
-            out += " disabled";
-    }
-    if (!icon.empty())
-        out += " @" + icon;
-    return out;
-}
-
-std::vector<std::string> lines(KArray* form, VLSettingsModel* entry = nullptr) {
-    std::vector<std::string> out;
-    for (uint64_t i = 0; form && i < form->count(); ++i)
-        out.push_back(line(form->objectPointerAtIndex(i), entry));
-    return out;
-}
-
-std::vector<std::string> formOf(VLCommonSettings* entry, const char* kind = "settingsModelKind.Desktop") {
-    KSmartPtr<KArray> form = entry->formModel(KSTR(kind), nullptr);
-    return lines(form, entry);
-}
-
-bool contains(const std::vector<std::string>& form, const std::string& element) {
-    return std::find(form.begin(), form.end(), element) != form.end();
-}
-
-// The part of a form from the first element equal to `from` up to, not including, `to`.
-std::vector<std::string> slice(const std::vector<std::string>& form, const std::string& from, const std::string& to) {
-    auto begin = std::find(form.begin(), form.end(), from);
-    auto end = to.empty() ? form.end() : std::find(begin, form.end(), to);
-    return {begin, end};
-}
 
 const std::vector<std::string> kConnectionPart = {
     "H0 Connection @computer", "S Basic connection settings @computer", "name", "categories",
