@@ -1,6 +1,7 @@
 #include "settings_editor/VLSettingsTreeModel.h"
 
 #include "entries/RFBSettings.h"
+#include "ModelCheckerMessages.h"
 #include "system/KLocalize.h"
 
 #include <QAbstractItemModelTester>
@@ -37,26 +38,6 @@ public:
     KSmartPtr<KMutableArray> form = KMutableArray::array();
     KSmartPtr<KMutableDictionary> values = KMutableDictionary::mutableDictionary();
     std::vector<std::string> describedKeys;
-};
-
-// Every warning of Qt's model checker while a test runs: a broken model shows as a failed test.
-class ModelCheckerMessages {
-public:
-    ModelCheckerMessages() {
-        messages().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                messages().push_back(text.toStdString());
-        });
-    }
-    ~ModelCheckerMessages() { qInstallMessageHandler(m_previous); }
-    static std::vector<std::string>& messages() {
-        static std::vector<std::string> all;
-        return all;
-    }
-
-private:
-    QtMessageHandler m_previous;
 };
 
 void addHeader(KMutableArray* form, const char* text, int64_t level, VLSettingsModel* submodel = nullptr) {
