@@ -16,6 +16,8 @@
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
+#include "settings_editor/VLSettingsEditorSheet.h"
+#include "settings_editor/VLSettingsEditorView.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLTrayMenu.h"
 #include "serverlist/VLCloudSettings.h"
@@ -239,7 +241,10 @@ KSmartPtr<VLNetScanner> VLMainWindowControllerQt::selectedScanner() {
 // ---- The editor
 
 bool VLMainWindowControllerQt::runSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    return VLMainWindowEntryEditor::edit(entry, isNew, m_mainWindow.data());
+    // The settings editor's sheet edits the entry it is given, here already the caller's copy.
+    VLSettingsEditorSheet sheet(entry, isNew, false, m_mainWindow.data());
+    sheet.editorView()->reloadSections();
+    return sheet.exec() == QDialog::Accepted;
 }
 
 void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool isNew) {
