@@ -20,7 +20,8 @@ public:
     // Decided by the kind alone; the kinds of two providers never overlap.
     virtual bool acceptsModelKind(KString* kind, KDictionary* options) = 0;
     // A new form (the settings editor's item list) of the settings' values at this moment.
-    virtual KSmartPtr<KMutableArray> buildFormModel(KString* kind, KDictionary* options, VLCommonSettings* settings) = 0;
+    virtual KSmartPtr<KMutableArray> buildFormModel(KString* kind, KDictionary* options,
+                                                    VLCommonSettings* settings) = 0;
 
     // The form of the provider that accepts the kind; an empty form (logged) when none does.
     static KSmartPtr<KMutableArray> formForSettings(KString* kind, KDictionary* options, VLCommonSettings* settings);

@@ -85,7 +85,8 @@ void VLSettingsModel::addSectionHeader(KMutableArray* form, KString* value, int6
     KSmartPtr<KMutableDictionary> item = formItemOfType("sectionHeader");
     item->setValueForKey(value, KSTR("value"));
     bool fits = level >= INT32_MIN && level <= INT32_MAX;
-    item->setObjectForKey(fits ? KNumber::numberWithInt(static_cast<int32_t>(level)) : KNumber::numberWithLongLong(level),
+    item->setObjectForKey(fits ? KNumber::numberWithInt(static_cast<int32_t>(level))
+                               : KNumber::numberWithLongLong(level),
                           KSTR("sectionLevel"));
     item->setValueForKey(submodel, KSTR("sectionSubmodel"));
     item->setValueForKey(iconID, KSTR("sectionIconID"));

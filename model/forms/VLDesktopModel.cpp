@@ -19,15 +19,14 @@ void addHint(KMutableArray* form, const char* text, const char* note, const char
 }
 
 void addNotes(KMutableArray* form) {
-    VLSettingsModel::addMultilineItem(form, KSTR("notes"), tr("Notes", "[desktop] notes field"), nullptr, false,
-                                      false);
+    VLSettingsModel::addMultilineItem(form, KSTR("notes"), tr("Notes", "[desktop] notes field"), nullptr, false, false);
 }
 
 void addStartupItems(KMutableArray* form) {
     VLFormProvider::addKey(form, "rdp.alternateShell");
     VLFormProvider::addKey(form, "rdp.shellWorkingDirectory");
-    VLSettingsModel::addHintItem(form,
-                                 tr("Note: startup options are only available on Windows Server.", "RDP Startup comment"));
+    VLSettingsModel::addHintItem(
+        form, tr("Note: startup options are only available on Windows Server.", "RDP Startup comment"));
 }
 
 void addRDPCredentialKeys(VLSettingsModel* settings, KMutableArray* form) {

@@ -204,8 +204,8 @@ void VLFormProvider::addDisplayResolutionSelect(KString* key, VLSettingsModel* s
     uint64_t index = 0;
     std::string name = key ? key->UTF8String() : "";
     const std::string prefix = "vlp.display";
-    if (name.size() == prefix.size() + 7 && name.compare(0, prefix.size(), prefix) == 0 &&
-        name[prefix.size()] >= '0' && name[prefix.size()] <= '9')
+    if (name.size() == prefix.size() + 7 && name.compare(0, prefix.size(), prefix) == 0 && name[prefix.size()] >= '0' &&
+        name[prefix.size()] <= '9')
         index = static_cast<uint64_t>(name[prefix.size()] - '0');
     KSmartPtr<KMutableArray> values = KMutableArray::array();
     KSmartPtr<KMutableArray> friendlyValues = KMutableArray::array();

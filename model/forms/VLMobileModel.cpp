@@ -40,8 +40,7 @@ const ActionButton kActions[] = {
      "action_screenshot_dark"},
     {"zoom11", "Zoom to 1:1", "[iOS] zoom 1:1 button", "action_1-1", "action_1-1_dark"},
     {"fullscreen", "Full screen mode", "[iOS] fullcreen mode button", "action_fullscreen", "action_fullscreen_dark"},
-    {"unlockRemoteScreen", "Unlock remote screen", "[iOS] unlock remote screen", "action_unlock",
-     "action_unlock_dark"},
+    {"unlockRemoteScreen", "Unlock remote screen", "[iOS] unlock remote screen", "action_unlock", "action_unlock_dark"},
     {"lockRemoteScreen", "Lock remote screen", "[iOS] lock remote screen", "action_lock", "action_lock_dark"},
     {"hideConnInfo", "Hide connection info", "[iOS] hide connection info", "action_info", "action_info_dark"},
     {"showConnInfo", "Show connection info", "[iOS] show connection info", "action_info", "action_info_dark"},
@@ -183,8 +182,7 @@ KSmartPtr<KMutableArray> VLMobileModel::cloudFormModel(KDictionary* options, VLC
     return form;
 }
 
-KSmartPtr<KMutableArray> VLMobileModel::liveFormModel(KString* kind, KDictionary* options,
-                                                      VLCommonSettings* settings) {
+KSmartPtr<KMutableArray> VLMobileModel::liveFormModel(KString* kind, KDictionary* options, VLCommonSettings* settings) {
     KSmartPtr<KMutableArray> form = KMutableArray::array();
     RFBServerSettings* entry = kQueryClass<RFBServerSettings>(settings);
     if (!entry)
@@ -197,8 +195,8 @@ KSmartPtr<KMutableArray> VLMobileModel::liveFormModel(KString* kind, KDictionary
                                        KSTR("action_disconnect"), KSTR("action_disconnect_dark"), true);
         for (const ActionButton& action : kActions)
             if (hasOption(options, action.id))
-                VLSettingsModel::addButtonItem(form, KSTR(action.id), tr(action.title, action.note),
-                                               KSTR(action.icon), KSTR(action.iconDark), false);
+                VLSettingsModel::addButtonItem(form, KSTR(action.id), tr(action.title, action.note), KSTR(action.icon),
+                                               KSTR(action.iconDark), false);
     }
 
     if (hasConnectionType(entry, "connectionTypeVNC")) {

@@ -51,7 +51,8 @@ KSmartPtr<KMutableArray> VLTVModel::buildFormModel(KString* kind, KDictionary*, 
         addPlainHeader(form, "Advanced", "VL RDP advanced section header");
         addKeys(form, {"rdp.consoleSession", "rdp.alternateShell", "rdp.shellWorkingDirectory"});
         VLSettingsModel::addHintItem(
-            form, klocalize("Startup and console options are only available on Windows Server.", "RDP Startup comment"));
+            form,
+            klocalize("Startup and console options are only available on Windows Server.", "RDP Startup comment"));
     } else if (hasConnectionType(entry, "connectionTypeVLP")) {
         if (direct)
             addKey(form, "vlp.port");
@@ -60,8 +61,8 @@ KSmartPtr<KMutableArray> VLTVModel::buildFormModel(KString* kind, KDictionary*, 
                               {"Password", "Password", "password", "password prompt", "Access Code", "Access code",
                                "access code", "access code prompt"});
         addKey(form, "vlp.qualityLevel");
-        VLSettingsModel::addBoolItem(form, KSTR("vlp.enableScaling"), klocalize("Server scaling", "[iOS] Server Scaling"),
-                                     false);
+        VLSettingsModel::addBoolItem(form, KSTR("vlp.enableScaling"),
+                                     klocalize("Server scaling", "[iOS] Server Scaling"), false);
         VLSettingsModel::addBoolItem(form, KSTR("vlp.enableSound"), klocalize("Redirect sound", "[iOS] Redirect Sound"),
                                      false);
         addKeys(form, {"hideLocalCursor", "alwaysShowCursor"});

@@ -72,7 +72,8 @@ inline bool contains(const std::vector<std::string>& form, const std::string& el
 }
 
 // The part of a form from the first element equal to `from` up to, not including, `to`.
-inline std::vector<std::string> slice(const std::vector<std::string>& form, const std::string& from, const std::string& to) {
+inline std::vector<std::string> slice(const std::vector<std::string>& form, const std::string& from,
+                                      const std::string& to) {
     auto begin = std::find(form.begin(), form.end(), from);
     auto end = to.empty() ? form.end() : std::find(begin, form.end(), to);
     return {begin, end};

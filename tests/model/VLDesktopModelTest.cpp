@@ -20,8 +20,8 @@ using namespace formlines;
 namespace {
 
 const std::vector<std::string> kConnectionPart = {
-    "H0 Connection @computer", "S Basic connection settings @computer", "name", "categories",
-    "privacy.storeThumbnail", "agent.useAgentKind"};
+    "H0 Connection @computer", "S Basic connection settings @computer", "name", "categories", "privacy.storeThumbnail",
+    "agent.useAgentKind"};
 
 // The shared server list's storage, with one common credential in it while the fixture lives.
 class SharedCredential {
@@ -59,9 +59,12 @@ TEST(VLDesktopModelTest, ProvidersAreFoundByKind) {
         const char* kind;
         bool desktop;
     };
-    const Row rows[] = {{"settingsModelKind.Desktop", true}, {"settingsModelKind.Live", true},
-                        {"settingsModelKind.tvOS", false},   {"settingsModelKind.iOS", false},
-                        {"nonsense", false},                 {nullptr, false}};
+    const Row rows[] = {{"settingsModelKind.Desktop", true},
+                        {"settingsModelKind.Live", true},
+                        {"settingsModelKind.tvOS", false},
+                        {"settingsModelKind.iOS", false},
+                        {"nonsense", false},
+                        {nullptr, false}};
     for (const Row& row : rows) {
         KSmartPtr<VLCommonModel> provider = VLCommonModel::modelForKind(str(row.kind), nullptr);
         EXPECT_EQ(row.desktop, kQueryClass<VLDesktopModel>(provider) != nullptr) << (row.kind ? row.kind : "null");
@@ -172,9 +175,9 @@ TEST(VLDesktopModelTest, RDPEntryForm) {
         expected.push_back(element);
     ASSERT_GE(form.size(), expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(form.begin(), form.begin() + static_cast<long>(expected.size())));
-    EXPECT_EQ((std::vector<std::string>{"H1 Startup @startup", "rdp.alternateShell", "rdp.shellWorkingDirectory",
-                                        "hint"}),
-              slice(form, "H1 Startup @startup", ""));
+    EXPECT_EQ(
+        (std::vector<std::string>{"H1 Startup @startup", "rdp.alternateShell", "rdp.shellWorkingDirectory", "hint"}),
+        slice(form, "H1 Startup @startup", ""));
     EXPECT_FALSE(contains(form, "rdp.enableWallpaper"));
     EXPECT_FALSE(contains(form, "rdp.RemoteFXMode"));
     EXPECT_FALSE(contains(form, "hideLocalCursor"));
@@ -209,10 +212,9 @@ TEST(VLDesktopModelTest, RDPSectionsFollowTheirSwitches) {
                                         "rdp.performanceProfile", "rdp.compression", "rdp.colorDepth",
                                         "rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations",
                                         "rdp.enableTheming", "rdp.enableCursorShadow", "rdp.enableCursorSettings",
-                                        "rdp.enableFontSmoothing", "rdp.enableDesktopComposition",
-                                        "rdp.enableNSCodec", "rdp.enableRemoteFX", "rdp.RemoteFXMode",
-                                        "rdp.enableEGFX", "bool:rdp.optimizeForRetina 'Optimize for Retina displays'",
-                                        "hint"}),
+                                        "rdp.enableFontSmoothing", "rdp.enableDesktopComposition", "rdp.enableNSCodec",
+                                        "rdp.enableRemoteFX", "rdp.RemoteFXMode", "rdp.enableEGFX",
+                                        "bool:rdp.optimizeForRetina 'Optimize for Retina displays'", "hint"}),
               slice(form, "H1 Performance @performance", "H1 Startup @startup"));
     rdp->setBoolForKey(true, KSTR("rdp.useMultimon"));
     form = formOf(rdp);
@@ -312,7 +314,8 @@ TEST(VLDesktopModelTest, DisplayResolutionChoice) {
     EXPECT_EQ(0u, kQueryClass<KArray>(item->objectForKey(KSTR("values")))->count());
 
     // Entry 0 of the list stands for all displays; display 1 is entry 2.
-    vlp->setDisplayList(arr({withModes(0, {}), withModes(1, {{1280, 720}}), withModes(2, {{1920, 1080}, {1024, 768}})}));
+    vlp->setDisplayList(
+        arr({withModes(0, {}), withModes(1, {{1280, 720}}), withModes(2, {{1920, 1080}, {1024, 768}})}));
     item = choice("vlp.display1ModeID");
     EXPECT_EQ("Display 2 resolution", textOf(item->objectForKey(KSTR("localizedTitle"))));
     EXPECT_EQ("vlp.display1ModeID", textOf(item->objectForKey(KSTR("id"))));
@@ -329,11 +332,17 @@ TEST_F(VLDesktopModelCloudTest, CloudComputerForm) {
         list);
     ASSERT_NE(nullptr, computer.get());
     std::vector<std::string> form = formOf(computer);
-    std::vector<std::string> expected = {"H0 Computer @computer", "S Basic computer parameters @computer", "name",
-                                         "categories", "privacy.storeThumbnail", "multiline:notes 'Notes'",
-                                         "H0 VNC ^connectionTypeVNC", "H1 Authentication ^connectionTypeVNC @authentication",
+    std::vector<std::string> expected = {"H0 Computer @computer",
+                                         "S Basic computer parameters @computer",
+                                         "name",
+                                         "categories",
+                                         "privacy.storeThumbnail",
+                                         "multiline:notes 'Notes'",
+                                         "H0 VNC ^connectionTypeVNC",
+                                         "H1 Authentication ^connectionTypeVNC @authentication",
                                          "S VNC/Screen Sharing authentication scheme @authentication",
-                                         "commonCredentialUID:commonCredentialUID 'Use credentials'", "securityType"};
+                                         "commonCredentialUID:commonCredentialUID 'Use credentials'",
+                                         "securityType"};
     ASSERT_GE(form.size(), expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(form.begin(), form.begin() + static_cast<long>(expected.size())));
     // The VNC group is bound to the VNC connection, the VUNE group to the VUNE one; SSH adds nothing.

@@ -66,8 +66,8 @@ TEST(VLFlatFormModelsTest, KioskFormHoldsVNCAndRDPTogether) {
                                         "ssh.tunnelUsername", "ssh.tunnelAuthType", "ssh.tunnelPrivateKeyPathContent",
                                         "ssh.tunnelPublicKeyPassphrase"}),
               slice(form, "bool:ssh.useTunnel 'Use SSH tunnel'", "rdp.port"));
-    for (const char* android : {"droid.keyboardType", "kiosk.droidImmersiveMode", "kiosk.keepWIFI",
-                                "kiosk.longTapForDrag"})
+    for (const char* android :
+         {"droid.keyboardType", "kiosk.droidImmersiveMode", "kiosk.keepWIFI", "kiosk.longTapForDrag"})
         EXPECT_TRUE(contains(form, android)) << android;
 
     KSmartPtr<RDPSettings> rdp = newEntryOfType<RDPSettings>("connectionTypeRDP", "Office", "pc.lan");
@@ -85,9 +85,9 @@ TEST(VLFlatFormModelsTest, MobileEntryForms) {
     EXPECT_FALSE(contains(form, "agent.useAgentKind"));
     EXPECT_EQ((std::vector<std::string>{"H0 Notes (optional)", "multiline:notes"}),
               std::vector<std::string>(form.end() - 2, form.end()));
-    EXPECT_FALSE(contains(formOf(vnc, "settingsModelKind.iOS",
-                                 options({"kRFBServerSettingsModelOption_HideCategorySelector"})),
-                          "categories"));
+    EXPECT_FALSE(
+        contains(formOf(vnc, "settingsModelKind.iOS", options({"kRFBServerSettingsModelOption_HideCategorySelector"})),
+                 "categories"));
 
     KSmartPtr<VLPSettings> vlp = newEntryOfType<VLPSettings>("connectionTypeVLP", "Mac", "mac.lan");
     vlp->setIntForKey(5, KSTR("vlp.authType"));
@@ -100,8 +100,8 @@ TEST(VLFlatFormModelsTest, MobileEntryForms) {
     KSmartPtr<RDPSettings> rdp = newEntryOfType<RDPSettings>("connectionTypeRDP", "Office", "pc.lan");
     rdp->setValueForKey(KSTR("vnc.keyboardModeKeysyms"), KSTR("rdp.keyboardMode"));
     form = formOf(rdp, "settingsModelKind.Android");
-    EXPECT_EQ((std::vector<std::string>{"H0 Keyboard", "rdp.keyboardMode", "serverKeyboardLayout",
-                                        "droid.keyboardType", "H0 SSH tunnel  @ssh", "sshServer:ssh.tunnelUID"}),
+    EXPECT_EQ((std::vector<std::string>{"H0 Keyboard", "rdp.keyboardMode", "serverKeyboardLayout", "droid.keyboardType",
+                                        "H0 SSH tunnel  @ssh", "sshServer:ssh.tunnelUID"}),
               slice(form, "H0 Keyboard", "H0 RD gateway"));
 }
 
@@ -174,12 +174,11 @@ TEST_F(VLFlatFormModelsCloudTest, MobileCloudFormHasASubmodelPerConnection) {
     computer->connections()->addObject(kNew<VLServerInfoConnection>(KSTR("connectionTypeSSH"), 22));
     KSmartPtr<KArray> form = computer->formModel(KSTR("settingsModelKind.iOS"), nullptr);
     std::vector<std::string> text = lines(form);
-    EXPECT_EQ((std::vector<std::string>{"H0 Common", "name", "categories", "privacy.storeThumbnail", "H0 Connection",
-                                        "submodel:subsettingsVNC 'VNC settings'",
-                                        "submodel:subsettingsVUNE 'VUNE settings'", "submodel:subsettingsSSH",
-                                        "H0 Notes (optional)",
-                                        "multiline:notes"}),
-              text);
+    EXPECT_EQ(
+        (std::vector<std::string>{"H0 Common", "name", "categories", "privacy.storeThumbnail", "H0 Connection",
+                                  "submodel:subsettingsVNC 'VNC settings'", "submodel:subsettingsVUNE 'VUNE settings'",
+                                  "submodel:subsettingsSSH", "H0 Notes (optional)", "multiline:notes"}),
+        text);
     KDictionary* vnc = kQueryClass<KDictionary>(form->objectPointerAtIndex(5));
     KSmartPtr<KObject> submodelOptions = vnc->objectForKey(KSTR("modelOptions"));
     KDictionary* submodel = kQueryClass<KDictionary>(submodelOptions);

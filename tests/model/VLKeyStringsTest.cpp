@@ -96,16 +96,19 @@ TEST(VLKeyStringsTest, MessagesOfCodes) {
         {KResultEndOfStream, nullptr, "The connection was interrupted."},
         {KResultNotConnected, nullptr, "The connection was interrupted."},
         {KResultBrokenPipe, nullptr, "The connection was interrupted."},
-        {-3012, nullptr, "The credentials are right, but the password must be changed. Contact your system administrator."},
-        {-3210, nullptr, "The credentials are right, but the password must be changed. Contact your system administrator."},
+        {-3012, nullptr,
+         "The credentials are right, but the password must be changed. Contact your system administrator."},
+        {-3210, nullptr,
+         "The credentials are right, but the password must be changed. Contact your system administrator."},
         {-2063, nullptr, "The user of the computer failed to respond in a timely manner."},
         {-10109, nullptr, "The user of the computer failed to respond in a timely manner."},
         {KResultZlibError, nullptr, "Decoder internal error"},
         {-1002, nullptr, "Decoder internal error"},
         {-601, nullptr, "Torvane Cloud server error. Please try again later."},
         {-10004, nullptr, "Torvane Cloud server error. Please try again later."},
-        {-50000, nullptr, "To use this feature, apply a remote management plan that has the corresponding feature "
-                          "enabled to the workload."},
+        {-50000, nullptr,
+         "To use this feature, apply a remote management plan that has the corresponding feature "
+         "enabled to the workload."},
         // A detail text where the row takes one, ignored elsewhere.
         {-3034, "tunnel closed", "RD gateway error: tunnel closed"},
         {-3034, nullptr, "RD gateway RPC error."},
@@ -124,12 +127,15 @@ TEST(VLKeyStringsTest, MessagesOfCodes) {
         {KResultNotFound, nullptr, "Unknown error -9"},
         {KResultOK, nullptr, "Unknown error 0"},
         {7, "ignored", "Unknown error 7"},
-        {-10052, nullptr, "The version of Torvane Vantor Quellink Agent on the remote computer is outdated. Update "
-                          "Vantor Quellink Agent to the latest version."},
-        {-10053, nullptr, "To connect to the version of Torvane Vantor Quellink Agent on the remote computer, update "
-                          "Vantor Quellink."},
-        {-10142, nullptr, "Currently, there are no available logon servers to check the user authentication.\nIf the "
-                          "computer is in a domain, check the availability of the domain controller."},
+        {-10052, nullptr,
+         "The version of Torvane Vantor Quellink Agent on the remote computer is outdated. Update "
+         "Vantor Quellink Agent to the latest version."},
+        {-10053, nullptr,
+         "To connect to the version of Torvane Vantor Quellink Agent on the remote computer, update "
+         "Vantor Quellink."},
+        {-10142, nullptr,
+         "Currently, there are no available logon servers to check the user authentication.\nIf the "
+         "computer is in a domain, check the availability of the domain controller."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.expected, message(row.code, row.detail)) << row.code;

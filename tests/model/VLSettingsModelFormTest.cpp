@@ -33,36 +33,47 @@ TEST(VLSettingsModelFormTest, BuildersWriteOnlyWhatTheyAreGiven) {
     KSmartPtr<KMutableArray> values = KMutableArray::array();
     values->addObject(KSTR("a"));
     const Row rows[] = {
-        {"bare header", [](KMutableArray* f) { VLSettingsModel::addSectionHeader(f, nullptr, 0, nullptr, nullptr); },
-         "sectionHeader", {"sectionLevel", "type"}},
+        {"bare header",
+         [](KMutableArray* f) { VLSettingsModel::addSectionHeader(f, nullptr, 0, nullptr, nullptr); },
+         "sectionHeader",
+         {"sectionLevel", "type"}},
         {"full header",
          [](KMutableArray* f) {
              KSmartPtr<RFBServerSettings> sub = RFBServerSettings::settingsWithConnectionType(
                  KSTR("connectionTypeVNC"), str("S"), str("s.lan"), nullptr);
              VLSettingsModel::addSectionHeader(f, KSTR("VNC"), 1, sub, KSTR("settings"));
          },
-         "sectionHeader", {"sectionIconID", "sectionLevel", "sectionSubmodel", "type", "value"}},
-        {"hint without icon", [](KMutableArray* f) { VLSettingsModel::addSectionHint(f, KSTR("t"), nullptr); },
-         "sectionHint", {"type", "value"}},
-        {"label", [](KMutableArray* f) { VLSettingsModel::addLabelItem(f, KSTR("t")); }, "label",
+         "sectionHeader",
+         {"sectionIconID", "sectionLevel", "sectionSubmodel", "type", "value"}},
+        {"hint without icon",
+         [](KMutableArray* f) { VLSettingsModel::addSectionHint(f, KSTR("t"), nullptr); },
+         "sectionHint",
+         {"type", "value"}},
+        {"label",
+         [](KMutableArray* f) { VLSettingsModel::addLabelItem(f, KSTR("t")); },
+         "label",
          {"id", "type", "value"}},
         {"form", [](KMutableArray* f) { VLSettingsModel::addFormItem(f, KSTR("t")); }, "form", {"type", "value"}},
         {"plain string",
          [](KMutableArray* f) { VLSettingsModel::addStringItem(f, KSTR("k"), nullptr, nullptr, false, false); },
-         "string", {"id", "type"}},
+         "string",
+         {"id", "type"}},
         {"select",
          [&values](KMutableArray* f) { VLSettingsModel::addSelectItem(f, KSTR("k"), values, nullptr, true); },
-         "select", {"id", "isDisabled", "type", "values"}},
-        {"submodel", [](KMutableArray* f) { VLSettingsModel::addSubmodelItem(f, nullptr, KSTR("T"), nullptr, nullptr); },
-         "submodel", {"localizedTitle", "type"}},
+         "select",
+         {"id", "isDisabled", "type", "values"}},
+        {"submodel",
+         [](KMutableArray* f) { VLSettingsModel::addSubmodelItem(f, nullptr, KSTR("T"), nullptr, nullptr); },
+         "submodel",
+         {"localizedTitle", "type"}},
         {"plain button",
          [](KMutableArray* f) { VLSettingsModel::addButtonItem(f, KSTR("b"), nullptr, nullptr, nullptr, false); },
-         "button", {"id", "type"}},
+         "button",
+         {"id", "type"}},
         {"destructive button",
-         [](KMutableArray* f) {
-             VLSettingsModel::addButtonItem(f, KSTR("b"), KSTR("B"), KSTR("i"), KSTR("d"), true);
-         },
-         "button", {"icon", "icon_dark", "id", "isDestructive", "localizedTitle", "type"}},
+         [](KMutableArray* f) { VLSettingsModel::addButtonItem(f, KSTR("b"), KSTR("B"), KSTR("i"), KSTR("d"), true); },
+         "button",
+         {"icon", "icon_dark", "id", "isDestructive", "localizedTitle", "type"}},
     };
     for (const Row& row : rows) {
         KSmartPtr<KMutableArray> form = KMutableArray::array();

@@ -40,9 +40,8 @@ VLSettingsEditorSheet::VLSettingsEditorSheet(VLCommonSettings* settings, bool is
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &VLSettingsEditorSheet::cancelAction);
     m_saveButton = new QPushButton(
-        hasPendingConnection
-            ? klocalizeQString("Save and continue", "[Qt] Save and Continue button in server settings")
-            : klocalizeQString("Save", "[Qt] Save button in server settings"),
+        hasPendingConnection ? klocalizeQString("Save and continue", "[Qt] Save and Continue button in server settings")
+                             : klocalizeQString("Save", "[Qt] Save button in server settings"),
         this);
     m_saveButton->setMinimumWidth(kButtonWidth);
     m_saveButton->setDefault(true);

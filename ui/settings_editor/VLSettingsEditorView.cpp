@@ -309,12 +309,12 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
                 KString* text = friendly && i < friendly->count()
                                     ? kQueryClass<KString>(friendly->objectPointerAtIndex(i))
                                     : nullptr;
-                KSmartPtr<KString> shown = text ? KSmartPtr<KString>(text)
-                                                : VLSettingsTreeModel::titleForKey(kQueryClass<KString>(choice));
-                combo->addItem(shown ? qText(shown) : QString::number(
-                                                          kQueryClass<KNumber>(choice)
-                                                              ? kQueryClass<KNumber>(choice)->longLongValue()
-                                                              : 0));
+                KSmartPtr<KString> shown =
+                    text ? KSmartPtr<KString>(text) : VLSettingsTreeModel::titleForKey(kQueryClass<KString>(choice));
+                combo->addItem(shown ? qText(shown)
+                                     : QString::number(kQueryClass<KNumber>(choice)
+                                                           ? kQueryClass<KNumber>(choice)->longLongValue()
+                                                           : 0));
                 if (value && choice && choice->isEqual(value))
                     current = static_cast<int>(i);
             }
@@ -365,7 +365,8 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         auto* button = new QPushButton(klocalizeQString("Select", note), form);
         button->setProperty("VLModelKey", key);
         connect(button, &QPushButton::clicked, this,
-                folder ? &VLSettingsEditorView::folderSelectorActionSlot : &VLSettingsEditorView::fileSelectorActionSlot);
+                folder ? &VLSettingsEditorView::folderSelectorActionSlot
+                       : &VLSettingsEditorView::fileSelectorActionSlot);
         addRow(button);
         auto* status = new QWidget(form);
         auto* statusLayout = new QHBoxLayout(status);
@@ -373,10 +374,10 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         statusLayout->setContentsMargins(0, 0, 0, 0);
         statusLayout->addStretch();
         KString* path = kQueryClass<KString>(value);
-        statusLayout->addWidget(new QLabel(
-            path ? qText(path)
-                 : klocalizeQString(folder ? "Folder is not selected." : "Keyfile is not selected.", note),
-            status));
+        statusLayout->addWidget(
+            new QLabel(path ? qText(path)
+                            : klocalizeQString(folder ? "Folder is not selected." : "Keyfile is not selected.", note),
+                       status));
         auto* sign = new QLabel(status);
         sign->setProperty("VLModelKey", key);
         sign->setProperty("VLType", QStringLiteral("VLLabel"));
@@ -392,8 +393,8 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         if (m_previousItemType == QLatin1String("bool") && m_lastCheckBox) {
             QStyleOptionButton option;
             option.initFrom(m_lastCheckBox);
-            QRect indicator = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
-                                                                     m_lastCheckBox);
+            QRect indicator =
+                QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, m_lastCheckBox);
             row->addSpacing(indicator.right() - indicator.left() +
                             QApplication::style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
         }
@@ -440,19 +441,21 @@ void VLSettingsEditorView::addSectionHint(KDictionary* item, QWidget* header) {
     row->setSpacing(0);
     KString* icon = stringOf(item, "sectionIconID");
     if (icon) {
-        static const std::pair<const char*, const char*> kLargeIcons[] = {
-            {"authentication", "icon_auth_large"}, {"computer", "icon_computer_large"},
-            {"rdg", "icon_gateway_large"},         {"performance", "icon_performance_large"},
-            {"settings", "icon_settings_large"},   {"startup", "icon_startup_large"},
-            {"ssh", "icon_ssh_large"}};
+        static const std::pair<const char*, const char*> kLargeIcons[] = {{"authentication", "icon_auth_large"},
+                                                                          {"computer", "icon_computer_large"},
+                                                                          {"rdg", "icon_gateway_large"},
+                                                                          {"performance", "icon_performance_large"},
+                                                                          {"settings", "icon_settings_large"},
+                                                                          {"startup", "icon_startup_large"},
+                                                                          {"ssh", "icon_ssh_large"}};
         auto* picture = new QLabel(header);
         picture->setFixedSize(32, 32);
         for (const auto& entry : kLargeIcons) {
             if (!equalsText(icon, entry.first))
                 continue;
             const qreal ratio = qApp->devicePixelRatio();
-            QIcon large = iconNamed(QLatin1String(entry.second), QStringLiteral(":/images/new_design/server_settings"),
-                                    false);
+            QIcon large =
+                iconNamed(QLatin1String(entry.second), QStringLiteral(":/images/new_design/server_settings"), false);
             QPixmap pixmap = large.pixmap(QSize(32, 32) * ratio)
                                  .scaled(QSize(32, 32) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             pixmap.setDevicePixelRatio(ratio);
@@ -636,9 +639,10 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
     } else {
         KSmartPtr<VLServerList> list = VLServerList::sharedList();
         KSmartPtr<KMutableArray> groups = list ? list->scanners() : nullptr;
-        VLNetScanner* group = groups && static_cast<uint64_t>(index) < groups->count()
-                                  ? kQueryClass<VLNetScanner>(groups->objectPointerAtIndex(static_cast<uint64_t>(index)))
-                                  : nullptr;
+        VLNetScanner* group =
+            groups && static_cast<uint64_t>(index) < groups->count()
+                ? kQueryClass<VLNetScanner>(groups->objectPointerAtIndex(static_cast<uint64_t>(index)))
+                : nullptr;
         if (group)
             value = group->uid();
     }
@@ -683,10 +687,11 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
     logMessage(kModule, this, 3, "default path %s.", start.toUtf8().constData());
     const char* note = "[Qt] Server Settings - file path selector";
     const QString path =
-        directory ? QFileDialog::getExistingDirectory(nullptr, klocalizeQString("Select redirected folder", note), start)
-                  : QFileDialog::getOpenFileName(this, klocalizeQString("Select a key file", note), start,
-                                                 klocalizeQString("Key files (*.*)", "Win32 ssh key file") +
-                                                     QStringLiteral(" (*)"));
+        directory
+            ? QFileDialog::getExistingDirectory(nullptr, klocalizeQString("Select redirected folder", note), start)
+            : QFileDialog::getOpenFileName(this, klocalizeQString("Select a key file", note), start,
+                                           klocalizeQString("Key files (*.*)", "Win32 ssh key file") +
+                                               QStringLiteral(" (*)"));
     if (path.isEmpty())
         return;
     logMessage(kModule, this, 3, "selected path: %s, importing.", path.toUtf8().constData());
@@ -772,7 +777,8 @@ void VLSettingsEditorView::save() {
     uids = list->groupUIDs();
     for (uint64_t i = 0; uids && i < uids->count(); ++i) {
         KString* uid = kQueryClass<KString>(uids->objectPointerAtIndex(i));
-        if (uid && m_selectedCategoryNames.contains(qText(list->groupNameWithUID(uid))) && result->indexOfObject(uid) == KNotFound)
+        if (uid && m_selectedCategoryNames.contains(qText(list->groupNameWithUID(uid))) &&
+            result->indexOfObject(uid) == KNotFound)
             result->addObject(uid);
     }
     m_settings->setValueForKey(result, KSTR("categories"));
@@ -780,8 +786,7 @@ void VLSettingsEditorView::save() {
 
 bool VLSettingsEditorView::eventFilter(QObject* object, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Resize || type == QEvent::WindowDeactivate ||
-         type == QEvent::NonClientAreaMouseButtonPress) &&
+    if ((type == QEvent::Resize || type == QEvent::WindowDeactivate || type == QEvent::NonClientAreaMouseButtonPress) &&
         m_highlightedSelector)
         m_highlightedSelector->hidePopup();
     return QWidget::eventFilter(object, event);

@@ -145,9 +145,9 @@ TEST(VLSettingsMultiSelectorModelTest, DropsThatMoveNothing) {
 
 TEST(VLSettingsMultiSelectorModelTest, TheVNCEncodingsList) {
     ModelCheckerMessages checker;
-    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVNC"), KString::stringWithUTF8String("Box"), KString::stringWithUTF8String("box.lan"),
-        nullptr));
+    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(
+        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KString::stringWithUTF8String("Box"),
+                                                      KString::stringWithUTF8String("box.lan"), nullptr));
     VLSettingsMultiSelectorModel model(vnc, KSTR("generic.preferredEncodings"));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_GE(model.rowCount(), 3);

@@ -1,7 +1,7 @@
 #include "settings_editor/VLSettingsTreeModel.h"
 
-#include "entries/RFBSettings.h"
 #include "ModelCheckerMessages.h"
+#include "entries/RFBSettings.h"
 #include "system/KLocalize.h"
 
 #include <QAbstractItemModelTester>
@@ -199,10 +199,9 @@ TEST(VLSettingsTreeModelTest, TitleWidthAndRememberedSelection) {
     VLSettingsTreeModel model;
     model.setFontMetrics(metrics);
     model.setSettingsModel(entry);
-    const int32_t expected =
-        std::max(metrics.horizontalAdvance(QStringLiteral("Bypass for local addresses")),
-                 metrics.horizontalAdvance(QStringLiteral("Short"))) +
-        10;
+    const int32_t expected = std::max(metrics.horizontalAdvance(QStringLiteral("Bypass for local addresses")),
+                                      metrics.horizontalAdvance(QStringLiteral("Short"))) +
+                             10;
     EXPECT_EQ(expected, model.titleWidth());
 
     // Nothing remembered: the first root row. After a rebuild of the same form: the same section.
@@ -219,9 +218,9 @@ TEST(VLSettingsTreeModelTest, TitleWidthAndRememberedSelection) {
 
 TEST(VLSettingsTreeModelTest, ATreeOfARealEntry) {
     ModelCheckerMessages checker;
-    KSmartPtr<RFBServerSettings> vnc = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVNC"), KString::stringWithUTF8String("Box"), KString::stringWithUTF8String("box.lan"),
-        nullptr);
+    KSmartPtr<RFBServerSettings> vnc =
+        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVNC"), KString::stringWithUTF8String("Box"),
+                                                      KString::stringWithUTF8String("box.lan"), nullptr);
     VLSettingsTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     model.setSettingsModel(vnc);
