@@ -10,6 +10,7 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "settings_editor/VLSettingsMultiSelectorModel.h"
+#include "settings_editor/VLSettingsTreeItemDelegate.h"
 #include "settings_editor/VLSettingsTreeModel.h"
 #include "settings_editor/VLTreeView.h"
 #include "shell/VLAppSettingsController.h"
@@ -117,6 +118,7 @@ VLSettingsEditorView::VLSettingsEditorView(VLCommonSettings* settings, bool isNe
     m_treeView->setHeaderHidden(true);
     m_treeView->setRootIsDecorated(false);
     m_treeView->setItemsExpandable(false);
+    m_treeView->setItemDelegate(new VLSettingsTreeItemDelegate(m_treeView));
     m_treeView->setIndentation(0);
     m_treeView->setStyleSheet(
         QStringLiteral("QTreeView { border:none; border-right: 1px solid #dadada; background-color: #f8f8f8; }"));

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -398,4 +399,53 @@ TEST_F(VLSettingsEditorSheetTest, GroupNamesWithCommasStayWhole) {
         names.push_back(text(list->groupNameWithUID(kQueryClass<KString>(groups->objectPointerAtIndex(i)))));
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::string>{"Lab, east", "Servers"}), names);
+}
+
+// The section list as drawn: the selected section on blue, other sections on the light band,
+// group rows grey and 2 pixels lower, the pane's right border.
+TEST_F(VLSettingsEditorSheetTest, TheSectionListIsDrawnInItsColours) {
+    struct Kind {
+        const char* type;
+        const char* groupTitle;  // a group row of the form
+    };
+    const Kind kinds[] = {{"connectionTypeVNC", "VNC"}, {"connectionTypeRDP", "RDP"}, {"connectionTypeVLP", "VUNE"}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.type);
+        KSmartPtr<RFBServerSettings> entry = newEntry(kind.type);
+        auto sheet = open(entry, true);
+        VLTreeView* tree = sheet->editorView()->treeView();
+        QTest::mouseMove(sheet->saveButton());
+        QAbstractItemModel* model = tree->model();
+        const QModelIndex selected = model->index(0, 0);
+        const QModelIndex group = model->index(1, 0);
+        ASSERT_EQ(QString::fromLatin1(kind.groupTitle), group.data().toString());
+        const QModelIndex section = model->index(0, 0, group);
+        ASSERT_TRUE(section.isValid());
+        ASSERT_TRUE(tree->selectionModel()->isSelected(selected));
+        QApplication::processEvents();
+        const QImage picture = tree->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        auto at = [&](const QModelIndex& index) {
+            const QRect rect = tree->visualRect(index);
+            return QColor(picture.pixel(static_cast<int>(3 * ratio), static_cast<int>(rect.center().y() * ratio)))
+                .name();
+        };
+        EXPECT_EQ(QStringLiteral("#1d77bc"), at(selected));
+        EXPECT_EQ(QStringLiteral("#eaeaea"), at(group));
+        EXPECT_EQ(QStringLiteral("#f4f4f4"), at(section));
+        EXPECT_EQ(22, tree->visualRect(selected).height());
+        EXPECT_EQ(20, tree->visualRect(group).height());
+        const QImage pane = tree->grab().toImage();
+        EXPECT_EQ(QStringLiteral("#dadada"), QColor(pane.pixel(pane.width() - 1, pane.height() / 2)).name());
+        // A click on the group row neither selects it nor changes the page.
+        QWidget* page = sheet->editorView()->findChild<QStackedWidget*>()->currentWidget();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(group).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(tree->selectionModel()->isSelected(group));
+        EXPECT_EQ(page, sheet->editorView()->findChild<QStackedWidget*>()->currentWidget());
+        // The Down key passes over the group row to the section below it.
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_TRUE(tree->selectionModel()->isSelected(section));
+    }
 }
