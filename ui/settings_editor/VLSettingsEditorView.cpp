@@ -19,6 +19,9 @@
 #include "shell/VLTextEditWithPlaceholder.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
+#include "system/KNotificationCenter.h"
+#include "system/KNotificationEntry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,10 +138,24 @@ VLSettingsEditorView::VLSettingsEditorView(VLCommonSettings* settings, bool isNe
     layout->addWidget(m_pages);
     setFixedWidth(kViewWidth);
     installEventFilter(this);
+
+    m_callbackListener = kNew<VLSettingsEditorViewCallbackListener>(this);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kNew<KSpecificSelectorMethod<VLSettingsEditorViewCallbackListener, KNotification*>>(
+            m_callbackListener.get(), &VLSettingsEditorViewCallbackListener::handleTunnelListChanged)
+            .get(),
+        KSTR("tunnelListChanged"), nullptr);
+}
+
+void VLSettingsEditorViewCallbackListener::handleTunnelListChanged(KNotification*) {
+    if (m_view)
+        m_view->handleTunnelListChanged();
 }
 
 VLSettingsEditorView::~VLSettingsEditorView() {
     logMessage(kModule, this, 3, "dtor.");
+    m_callbackListener->clearView();
+    KNotificationCenter::defaultCenter()->removeObserver(m_callbackListener.get(), nullptr, nullptr);
     while (m_pages->count() > 0) {
         QWidget* page = m_pages->widget(0);
         m_pages->removeWidget(page);
@@ -784,6 +801,27 @@ void VLSettingsEditorView::save() {
             result->addObject(uid);
     }
     m_settings->setValueForKey(result, KSTR("categories"));
+}
+
+void VLSettingsEditorView::handleTunnelListChanged() {
+    if (m_settings) {
+        for (const auto& kind :
+             {std::make_pair("rdpTsg.UID", "rdGatewayUID"), std::make_pair("ssh.tunnelUID", "sshServer"),
+              std::make_pair("commonCredentialUID", "commonCredentialUID")}) {
+            KSmartPtr<KString> uid = m_settings->stringForKey(KSTR(kind.first));
+            if (!uid)
+                continue;
+            KSmartPtr<KMutableArray> stored = storedListOfType(kind.second);
+            bool found = false;
+            for (uint64_t i = 0; i < stored->count() && !found; ++i) {
+                KSmartPtr<KString> storedUID = uidOfStored(stored->objectPointerAtIndex(i));
+                found = storedUID && storedUID->isEqual(uid);
+            }
+            if (!found)
+                m_settings->setValueForKey(nullptr, KSTR(kind.first));
+        }
+    }
+    reloadSections();
 }
 
 bool VLSettingsEditorView::eventFilter(QObject* object, QEvent* event) {

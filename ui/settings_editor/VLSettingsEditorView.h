@@ -19,6 +19,22 @@ class QFormLayout;
 class QStackedWidget;
 class VLSettingsTreeModel;
 class VLTreeView;
+class VLSettingsEditorView;
+class KNotification;
+
+K_CLASS_STATICS(VLSettingsEditorViewCallbackListener);
+
+// Carries the notifications of the framework to the view; does nothing once the view is gone.
+class VLSettingsEditorViewCallbackListener
+    : public KInherits<KObject, VLSettingsEditorViewCallbackListener_statics::typeNameVal> {
+public:
+    explicit VLSettingsEditorViewCallbackListener(VLSettingsEditorView* view) : m_view(view) {}
+    void clearView() { m_view = nullptr; }
+    void handleTunnelListChanged(KNotification* notification);
+
+private:
+    VLSettingsEditorView* m_view;
+};
 
 class VLSettingsEditorView : public QWidget {
     Q_OBJECT
@@ -39,6 +55,9 @@ public:
     bool isValid() const { return m_valid; }
     // The group names the groups row shows and save stores; set by the groups editor.
     void setSelectedCategoryNames(const QStringList& names);
+    // The stored SSH tunnel servers, RD gateways or credentials changed: choices of removed ones
+    // are dropped from the entry and the selectors refilled.
+    void handleTunnelListChanged();
 
 Q_SIGNALS:
     void validityChanged(bool valid);
@@ -90,4 +109,5 @@ private:
     QString m_previousItemType;
     QCheckBox* m_lastCheckBox = nullptr;
     bool m_valid = false;
+    KSmartPtr<VLSettingsEditorViewCallbackListener> m_callbackListener;
 };

@@ -18,6 +18,7 @@
 #include "settings_editor/VLTreeView.h"
 #include "shell/VLLineEditWithErrorSign.h"
 #include "system/KLocalize.h"
+#include "system/KNotificationCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,7 +341,22 @@ TEST_F(VLSettingsEditorSheetTest, TunnelGatewayAndCloudEntries) {
         EXPECT_EQ("agent.useCloud", text(back->stringForKey(KSTR("agent.useAgentKind"))));
         EXPECT_EQ("123456789", text(back->agentMachineUID()));
     }
-    list->storage()->sshServers()->removeObject(tunnel);
+    // A stored server that goes away is dropped from an entry being edited, and its selector
+    // shows "None" again.
+    KSmartPtr<RFBServerSettings> again = newEntry("connectionTypeVNC");
+    again->setValueForKey(tunnel->uid(), KSTR("ssh.tunnelUID"));
+    {
+        auto sheet = open(again, false);
+        selectSection(sheet.get(), QStringLiteral("SSH tunnel "));
+        ASSERT_EQ(2, control<QComboBox>(sheet.get(), "ssh.tunnelUID")->currentIndex());
+        list->storage()->sshServers()->removeObject(tunnel);
+        KNotificationCenter::defaultCenter()->postNotificationName(KSTR("tunnelListChanged"), nullptr, nullptr);
+        EXPECT_EQ(nullptr, again->valueForKey(KSTR("ssh.tunnelUID")).get());
+        QComboBox* chooser = control<QComboBox>(sheet.get(), "ssh.tunnelUID");
+        ASSERT_NE(nullptr, chooser);
+        EXPECT_EQ(0, chooser->currentIndex());
+        EXPECT_EQ(3, chooser->count());
+    }
     list->storage()->rdGateways()->removeObject(gateway);
 }
 
