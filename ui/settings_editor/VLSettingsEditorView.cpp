@@ -9,6 +9,7 @@
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
+#include "settings_editor/VLCategoriesEditor.h"
 #include "settings_editor/VLSettingsMultiSelectorModel.h"
 #include "settings_editor/VLSettingsTreeItemDelegate.h"
 #include "settings_editor/VLSettingsTreeModel.h"
@@ -428,6 +429,7 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         button->setProperty("VLModelKey", key);
         // The names themselves, not the joined text: a name may hold ", ".
         button->setProperty("VLCategories", names.isEmpty() ? QVariant() : QVariant(names));
+        connect(button, &QPushButton::clicked, this, &VLSettingsEditorView::categoriesEditActionSlot);
         if (names.isEmpty()) {
             addRow(button);
         } else {
@@ -543,6 +545,33 @@ QStringList VLSettingsEditorView::categoryNames(KString* key, VLSettingsModel* m
     m_selectedCategoryNames = names;
     m_hasSelectedCategoryNames = true;
     return names;
+}
+
+void VLSettingsEditorView::categoriesEditActionSlot() {
+    logAction(kModule, this, "categories selector.");
+    const QStringList current = sender() ? sender()->property("VLCategories").toStringList() : QStringList();
+    QStringList all;
+    KSmartPtr<VLServerList> list = VLServerList::sharedList();
+    KSmartPtr<KMutableArray> uids = list ? list->groupUIDs() : nullptr;
+    for (uint64_t i = 0; uids && i < uids->count(); ++i) {
+        KString* uid = kQueryClass<KString>(uids->objectPointerAtIndex(i));
+        if (!uid || equalsText(uid, "__allServers__"))
+            continue;
+        KSmartPtr<KString> name = list->groupNameWithUID(uid);
+        if (name)
+            all.append(qText(name));
+    }
+    for (const QString& name : current)
+        if (!all.contains(name))
+            all.append(name);
+    VLCategoriesEditor editor(current, all, this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    KSmartPtr<KMutableArray> chosen = editor.selectedCategories();
+    QStringList names;
+    for (uint64_t i = 0; i < chosen->count(); ++i)
+        names.append(qText(kQueryClass<KString>(chosen->objectPointerAtIndex(i))));
+    setSelectedCategoryNames(names);
 }
 
 void VLSettingsEditorView::setSelectedCategoryNames(const QStringList& names) {

@@ -70,6 +70,7 @@ public Q_SLOTS:
     void textEditedMultilineSlot();
     void fileSelectorActionSlot();
     void folderSelectorActionSlot();
+    void categoriesEditActionSlot();
     void multiSelectorRowsSwappedSlot(int srcRow, int dstRow, const QModelIndex& parent);
     void selectorActionSlot(int selectedIndex);
     void selectorItemHighlightedSlot(int index);

@@ -12,6 +12,7 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
+#include "settings_editor/VLCategoriesEditor.h"
 #include "settings_editor/VLServerSettingsController.h"
 #include "settings_editor/VLSettingsEditorView.h"
 #include "settings_editor/VLSettingsTreeModel.h"
@@ -401,7 +402,23 @@ TEST_F(VLSettingsEditorSheetTest, GroupNamesWithCommasStayWhole) {
     auto sheet = open(entry, true);
     type(sheet.get(), "name", QStringLiteral("Grouped"));
     type(sheet.get(), "address", QStringLiteral("g.example"));
-    sheet->editorView()->setSelectedCategoryNames({QStringLiteral("Lab, east"), QStringLiteral("Servers")});
+    // Through the groups editor: two new names, one with a comma.
+    QPushButton* open = control<QPushButton>(sheet.get(), "categories");
+    ASSERT_NE(nullptr, open);
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<VLCategoriesEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, editor);
+        for (const QString& name : {QStringLiteral("Lab, east"), QStringLiteral("Servers")}) {
+            editor->nameEdit()->setText(name);
+            QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+        }
+        edited = true;
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return edited; }));
+    QApplication::processEvents();
     QPushButton* edit = control<QPushButton>(sheet.get(), "categories");
     ASSERT_NE(nullptr, edit);
     EXPECT_EQ((QStringList{QStringLiteral("Lab, east"), QStringLiteral("Servers")}),
