@@ -2,6 +2,7 @@
 
 #include "connection/ModelConnectionRegistry.h"
 #include "entries/ModelEntriesRegistry.h"
+#include "forms/ModelFormsRegistry.h"
 #include "keyboard/ModelKeyboardRegistry.h"
 #include "serverlist/ModelServerListRegistry.h"
 
@@ -10,4 +11,5 @@ void registerModelClasses() {
     registerModelConnectionClasses();
     registerModelKeyboardClasses();
     registerModelServerListClasses();
+    registerModelFormsClasses();
 }

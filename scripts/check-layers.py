@@ -45,6 +45,7 @@ FOLDERS = {
     "model/connection": "ModelConnection",
     "model/keyboard": "ModelKeyboard",
     "model/serverlist": "ModelServerList",
+    "model/forms": "ModelForms",
     "vnc": "vnc",
     "rdpcore/core": "RDPCore",
     "rdpcore/core/gateway": "RDPGateway",
@@ -59,6 +60,7 @@ FOLDERS = {
     "app/dispatcher": "AppDispatcher",
     "ui": "ui",
     "ui/mainwindow": "UIMainWindow",
+    "ui/settings_editor": "UISettingsEditor",
     "main": "velmora",
 }
 

@@ -175,7 +175,9 @@ KSmartPtr<KDictionary> RDPSettings::formDescription(KString* key) {
 
 KSmartPtr<KArray> RDPSettings::validate() {
     KSmartPtr<KMutableArray> errors = validateCommon();
-    addPortError(errors, port(), "rdp.port");
+    // The stored number itself: a port beyond 32 bits must not wrap into the valid range.
+    KSmartPtr<KNumber> storedPort = numberForKey(KSTR("rdp.port"));
+    addPortError(errors, storedPort ? storedPort->longLongValue() : port(), "rdp.port");
     // A mode of another class reads as null here and so asks for no folder.
     if (isEqualText(stringForKey(KSTR("rdp.redirectFilesMode")), "rdp.redirectDisksMode.customFolder") &&
         isEmptyText(stringForKey(KSTR("rdp.redirectDisksCustomFolder"))))

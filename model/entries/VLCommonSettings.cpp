@@ -1,6 +1,7 @@
 #include "entries/VLCommonSettings.h"
 
 #include "core/KGUID.h"
+#include "entries/VLCommonModel.h"
 #include "entries/VLServerInfo.h"
 #include "entries/VLServerInfoConnection.h"
 
@@ -28,7 +29,9 @@ KResult VLCommonSettings::setValueForKey(KObject* value, KString* key) {
     return 0;
 }
 
-KSmartPtr<KArray> VLCommonSettings::formModel(KString*, KObject*) { return KMutableArray::array(); }
+KSmartPtr<KArray> VLCommonSettings::formModel(KString* kind, KObject* options) {
+    return VLCommonModel::formForSettings(kind, kQueryClass<KDictionary>(options), this);
+}
 
 KSmartPtr<KDictionary> VLCommonSettings::formDescription(KString* key) {
     if (isEqualText(key, "categoryUID"))

@@ -15,7 +15,7 @@ class VLCommonSettings : public KInherits<VLSettingsModel, VLCommonSettings_stat
 public:
     KSmartPtr<KObject> valueForKey(KString* key) override;
     KResult setValueForKey(KObject* value, KString* key) override;
-    // The editor's form providers do not exist yet: an empty form.
+    // The form of the provider registered for the kind (VLCommonModel).
     KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
     KSmartPtr<KDictionary> formDescription(KString* key) override;
 

@@ -49,9 +49,18 @@ public:
 
     // The settings editor's form items (VLSettingsModelForm.cpp), each appended to the array as a
     // new dictionary; a null text leaves its key out, a false flag its key too.
-    static void addSectionHeader(KMutableArray* form, KString* value, int32_t level, KString* submodel,
+    // The submodel is the model the items below the header read and write in place of the entry.
+    static void addSectionHeader(KMutableArray* form, KString* value, int64_t level, VLSettingsModel* submodel,
                                  KString* iconID);
+    static void addSectionHint(KMutableArray* form, KString* value, KString* iconID);
+    static void addLabelItem(KMutableArray* form, KString* text);
     static void addHintItem(KMutableArray* form, KString* text);
+    static void addFormItem(KMutableArray* form, KString* value);
+    static void addSelectItem(KMutableArray* form, KString* id, KArray* values, KArray* friendlyValues, bool disabled);
+    static void addSubmodelItem(KMutableArray* form, KString* id, KString* title, VLSettingsModel* submodel,
+                                KDictionary* modelOptions);
+    static void addButtonItem(KMutableArray* form, KString* id, KString* title, KString* icon, KString* iconDark,
+                              bool destructive);
     static void addStringItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder,
                               bool disabled);
     static void addPasswordItem(KMutableArray* form, KString* id, KString* title, KString* prompt, bool firstResponder);

@@ -78,15 +78,83 @@ KSmartPtr<KMutableArray> VLSettingsModel::localizedArray(std::initializer_list<L
     return array;
 }
 
-void VLSettingsModel::addSectionHeader(KMutableArray* form, KString* value, int32_t level, KString* submodel,
+void VLSettingsModel::addSectionHeader(KMutableArray* form, KString* value, int64_t level, VLSettingsModel* submodel,
                                        KString* iconID) {
     if (!form)
         return;
     KSmartPtr<KMutableDictionary> item = formItemOfType("sectionHeader");
     item->setValueForKey(value, KSTR("value"));
-    item->setObjectForKey(KNumber::numberWithInt(level), KSTR("sectionLevel"));
+    bool fits = level >= INT32_MIN && level <= INT32_MAX;
+    item->setObjectForKey(fits ? KNumber::numberWithInt(static_cast<int32_t>(level))
+                               : KNumber::numberWithLongLong(level),
+                          KSTR("sectionLevel"));
     item->setValueForKey(submodel, KSTR("sectionSubmodel"));
     item->setValueForKey(iconID, KSTR("sectionIconID"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addSectionHint(KMutableArray* form, KString* value, KString* iconID) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType("sectionHint");
+    item->setValueForKey(value, KSTR("value"));
+    item->setValueForKey(iconID, KSTR("sectionIconID"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addLabelItem(KMutableArray* form, KString* text) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType("label");
+    item->setValueForKey(text, KSTR("value"));
+    item->setValueForKey(text, KSTR("id"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addFormItem(KMutableArray* form, KString* value) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType("form");
+    item->setValueForKey(value, KSTR("value"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addSelectItem(KMutableArray* form, KString* id, KArray* values, KArray* friendlyValues,
+                                    bool disabled) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType(VLFormItem::kTypeSelect);
+    item->setValueForKey(id, KSTR("id"));
+    item->setValueForKey(values, KSTR(VLFormItem::kValues));
+    item->setValueForKey(friendlyValues, KSTR(VLFormItem::kFriendlyValues));
+    if (disabled)
+        item->setObjectForKey(KNumber::trueNumber(), KSTR("isDisabled"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addSubmodelItem(KMutableArray* form, KString* id, KString* title, VLSettingsModel* submodel,
+                                      KDictionary* modelOptions) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType("submodel");
+    item->setValueForKey(id, KSTR("id"));
+    item->setValueForKey(title, KSTR("localizedTitle"));
+    item->setValueForKey(submodel, KSTR("value"));
+    item->setValueForKey(modelOptions, KSTR("modelOptions"));
+    form->addObject(item);
+}
+
+void VLSettingsModel::addButtonItem(KMutableArray* form, KString* id, KString* title, KString* icon, KString* iconDark,
+                                    bool destructive) {
+    if (!form)
+        return;
+    KSmartPtr<KMutableDictionary> item = formItemOfType("button");
+    item->setValueForKey(id, KSTR("id"));
+    item->setValueForKey(title, KSTR("localizedTitle"));
+    if (destructive)
+        item->setBoolForKey(true, KSTR("isDestructive"));
+    item->setValueForKey(icon, KSTR("icon"));
+    item->setValueForKey(iconDark, KSTR("icon_dark"));
     form->addObject(item);
 }
 

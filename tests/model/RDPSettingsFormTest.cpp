@@ -172,6 +172,7 @@ TEST(RDPSettingsFormTest, ValidationChecksPortFolderAndCarriedGateway) {
          },
          {{"name", "errorServerName"}, {"rdp.port", "errorServerPort"}}},
         {"port 65536", [](RDPSettings* e) { e->setPort(65536); }, {{"rdp.port", "errorServerPort"}}},
+        {"port beyond 32 bits", [](RDPSettings* e) { e->setPort(4294967297LL); }, {{"rdp.port", "errorServerPort"}}},
         {"port 65535", [](RDPSettings* e) { e->setPort(65535); }, {}},
         {"custom folder missing",
          [](RDPSettings* e) {

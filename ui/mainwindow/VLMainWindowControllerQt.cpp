@@ -22,6 +22,8 @@
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
+#include "settings_editor/VLSettingsEditorSheet.h"
+#include "settings_editor/VLSettingsEditorView.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
@@ -239,7 +241,10 @@ KSmartPtr<VLNetScanner> VLMainWindowControllerQt::selectedScanner() {
 // ---- The editor
 
 bool VLMainWindowControllerQt::runSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    return VLMainWindowEntryEditor::edit(entry, isNew, m_mainWindow.data());
+    // The settings editor's sheet edits the entry it is given, here already the caller's copy.
+    VLSettingsEditorSheet sheet(entry, isNew, false, m_mainWindow.data());
+    sheet.editorView()->reloadSections();
+    return sheet.exec() == QDialog::Accepted;
 }
 
 void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool isNew) {

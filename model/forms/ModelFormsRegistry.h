@@ -1,0 +1,4 @@
+// Registers the settings forms' classes: the title table and the form providers.
+#pragma once
+
+void registerModelFormsClasses();
