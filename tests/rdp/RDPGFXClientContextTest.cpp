@@ -4,9 +4,13 @@
 
 #include "../rdpcore/codec/RDPGdiTestSession.h"
 #include "RDPGFXPlugin.h"
+#include "RDPRemoteFX.h"
+#include "RDPRemoteFXEncoder.h"
+#include "wStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -224,6 +228,46 @@ TEST(RDPGFXClientContext, CopyWithinOneSurfaceEqualsACopyThroughATemporaryBuffer
             for (uint32_t x = 0; x < 16; ++x)
                 ASSERT_EQ(f.surfacePixel(1, x, y), expected[y * 16 + x]) << x << "," << y << " to " << to.x;
     }
+}
+
+TEST(RDPGFXClientContext, RemoteFXTilesAreDrawnClippedToTheMessagesRectangles) {
+    // A smooth 64 x 64 picture, one tile; the message's rectangle starts 10 pixels inside it.
+    std::vector<uint8_t> picture(64 * 64 * 4, 0xFF);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            uint8_t* p = &picture[(y * 64 + x) * 4];
+            p[0] = uint8_t(40 + x);
+            p[1] = uint8_t(60 + y);
+            p[2] = uint8_t(200 - x);
+        }
+    RFX_CONTEXT* encoder = rfx_context_new(1);
+    ASSERT_NE(encoder, nullptr);
+    rfx_context_reset(encoder, 64, 64);
+    const RFX_RECT rect{10, 0, 40, 64};
+    auto stream = wStream::initWithCapacity(64);
+    ASSERT_TRUE(rfx_compose_message(encoder, stream.get(), &rect, 1, picture.data(), 64, 64, 256));
+    rfx_context_free(encoder);
+    const std::vector<uint8_t> message = stream->written();
+
+    GfxFixture f;
+    f.create(1, 80, 80);
+    RDPGFXSurfaceCommand cmd{
+        1, RDPGFX_CODECID_CAVIDEO, 0, 0x20, 4, 3, 68, 67, 64, 64, uint32_t(message.size()), message.data(), nullptr};
+    ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    int worst = 0;
+    for (uint32_t y = 0; y < 80; ++y)
+        for (uint32_t x = 0; x < 80; ++x) {
+            const uint32_t shown = f.surfacePixel(1, x, y);
+            const bool inside = x >= 14 && x < 54 && y >= 3 && y < 67;
+            if (!inside) {
+                ASSERT_EQ(shown, 0u) << x << "," << y;
+                continue;
+            }
+            const uint8_t* want = &picture[((y - 3) * 64 + (x - 4)) * 4];
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(shown >> (8 * c) & 0xFF) - int(want[c])));
+        }
+    EXPECT_LE(worst, 8) << "the largest difference of a channel";
 }
 
 }  // namespace
