@@ -4,6 +4,7 @@
 #include "RDPColor.h"
 #include "RDPGFXPlugin.h"
 #include "RDPGdi.h"
+#include "RDPGdiGraphics.h"
 #include "RDPH264.h"
 #include "RDPPlanar.h"
 #include "RDPProgressive.h"
@@ -140,7 +141,9 @@ void RDPGFXClientContext::outputSurface(RDPGFXSurface* s) {
     if (w > 0 && h > 0) {
         image_copy(gdi->primaryBuffer, gdi->format, gdi->bytesPerPixel * gdi->width, int(x), int(y), int(w), int(h),
                    s->data.data(), s->format, int(s->scanline), extents.left, extents.top, nullptr);
-        gdi_invalidate_region(gdi->hdc, int32_t(x), int32_t(y), int32_t(w), int32_t(h));
+        // The frame buffer's drawing context records what the viewer must upload.
+        if (gdi->primary && gdi->primary->hdc)
+            gdi_invalidate_region(gdi->primary->hdc, int32_t(x), int32_t(y), int32_t(w), int32_t(h));
     }
     context->update->EndPaint.call(context);
 }

@@ -87,8 +87,15 @@ TEST(RDPGFXClientContext, ChangesReachTheFrameBufferOnlyAfterResetAndAtTheEndOfA
     EXPECT_EQ(f.context->EndFrame(&end), 0u);
     EXPECT_EQ(f.framePixel(100, 20), 0u);
 
-    // Outside a frame a change goes out at once, at the surface's origin.
+    // Outside a frame a change goes out at once, at the surface's origin, and the frame buffer's
+    // drawing context records the rectangle for the viewer.
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
     ASSERT_EQ(f.fill(1, {0, 0, 2, 2}, 0x0000FF00), 0u);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].x, 100);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].y, 20);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 2);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 2);
     EXPECT_EQ(f.framePixel(100, 20), 0xFF00u);
     EXPECT_EQ(f.framePixel(101, 21), 0xFF00u);
     EXPECT_EQ(f.framePixel(102, 20), 0u);

@@ -164,6 +164,13 @@ TEST(RDPSessionGFXScripted, SurfacesAreDrawnIntoTheFrameBuffer) {
         },
         20);
     EXPECT_EQ(differing, 0) << first;
+    // The viewer was told what changed.
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        const KIntRect dirty = frameBuffer->dirtyRect();
+        EXPECT_TRUE(dirty.x <= 100 && dirty.y <= 50 && dirty.x + dirty.width >= 228 && dirty.y + dirty.height >= 114)
+            << dirty.x << "," << dirty.y << " " << dirty.width << "x" << dirty.height;
+    }
     // Outside the surface the session's own bitmap update stays.
     uint32_t outside = 0;
     ASSERT_TRUE(frameBufferPixel(frameBuffer.get(), 99, 50, &outside));
