@@ -2,9 +2,12 @@
 // pictures, made once at start-up) in megapixels per second: the graphics pipeline's path
 // (decode, then the whole picture converted into a 32-bit surface) beside openh264 alone on the
 // same access units (its pictures left in its planes). The ratio of the two is the pipeline's
-// cost over the library.
+// cost over the library. The conversion of one 1080p YUV 4:2:0 picture is measured alone as
+// well, in its plain C form and as the pixel table has it, beside a memcpy of the picture's
+// 32-bit output.
 #include "H264TestStreams.h"
 #include "RDPH264.h"
+#include "RDPPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <wels/codec_api.h>
@@ -93,8 +96,57 @@ void BM_OpenH264Alone(benchmark::State& state) {
     setRate(state, pictures);
 }
 
+struct Yuv420Picture {
+    std::vector<uint8_t> planes[3];
+    uint32_t steps[3] = {kWidth, kWidth / 2, kWidth / 2};
+    std::vector<uint8_t> out = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
+    Yuv420Picture() {
+        uint32_t seed = 7;
+        for (int p = 0; p < 3; ++p) {
+            planes[p].resize(size_t(steps[p]) * (p == 0 ? kHeight : kHeight / 2));
+            for (uint8_t& byte : planes[p]) {
+                seed = seed * 1103515245u + 12345u;
+                byte = uint8_t(seed >> 16);
+            }
+        }
+    }
+};
+
+template <bool kTable>
+void BM_Yuv420ToBgrx(benchmark::State& state) {
+    Yuv420Picture pic;
+    const uint8_t* src[3] = {pic.planes[0].data(), pic.planes[1].data(), pic.planes[2].data()};
+    const rdp_size size{kWidth, kHeight};
+    const rdp_pixel_ops* ops = pixel_ops_get();
+    int64_t pictures = 0;
+    for (auto _ : state) {
+        if (kTable)
+            ops->yuv420_to_bgrx(src, pic.steps, pic.out.data(), kWidth * 4, &size);
+        else
+            pixel_ops_yuv420_to_bgrx_generic(src, pic.steps, pic.out.data(), kWidth * 4, &size);
+        benchmark::ClobberMemory();
+        pictures++;
+    }
+    setRate(state, pictures);
+}
+
+void BM_Yuv420MemcpyBaseline(benchmark::State& state) {
+    Yuv420Picture pic;
+    std::vector<uint8_t> copy(pic.out.size());
+    int64_t pictures = 0;
+    for (auto _ : state) {
+        std::memcpy(copy.data(), pic.out.data(), copy.size());
+        benchmark::ClobberMemory();
+        pictures++;
+    }
+    setRate(state, pictures);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Yuv420MemcpyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Yuv420ToBgrx, false)->Name("BM_Yuv420ToBgrxPlain")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Yuv420ToBgrx, true)->Name("BM_Yuv420ToBgrxTable")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenH264Alone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AVC420Decode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

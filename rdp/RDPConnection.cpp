@@ -716,6 +716,7 @@ void RDPConnection::releaseSession() {
         m_frameBuffer->setBitmap(last.get());
         m_frameBitmap = nullptr;
     }
+    detachGraphicsPipeline();
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
@@ -1139,6 +1140,7 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     update->SurfaceFrameMarker.clear();
     // Without a renderer the session runs on and counts its paints, showing nothing.
     const bool shown = setUpDisplay(instance);
+    attachGraphicsPipeline();
     // The handlers run on this thread while the mutex is let go for the transport.
     bindUpdateCallbacks(instance);
     // The server's heartbeats (period, then the two missed-heartbeat counts) are only logged.

@@ -16,6 +16,8 @@
 #include "RDPChanMan.h"
 #include "RDPClipboard.h"
 #include "RDPDispPlugin.h"
+#include "RDPGFXClientContext.h"
+#include "RDPGFXPlugin.h"
 #include "RDPDisplay.h"
 #include "RDPEvent.h"
 #include "RDPInputTranslator.h"
@@ -281,6 +283,9 @@ private:
     void registerChannels(rdpInstance* instance);
     // Pre-connect: the dynamic plugins and the "drdynvc" channel that carries them.
     void loadDynamicChannels(rdpInstance* instance);
+    // Gives the graphics pipeline of this attempt a context that draws into the renderer.
+    void attachGraphicsPipeline();
+    void detachGraphicsPipeline();
     int32_t channelDataReceived(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                 uint32_t flags, size_t totalLength);
     int32_t checkChannels(rdpInstance* instance);
@@ -323,6 +328,9 @@ private:
     // loaded with them) and the display-control one among them.
     KSmartPtr<KMutableArray> m_dynamicPlugins;
     KSmartPtr<RDPDispPlugin> m_dispPlugin;
+    // The graphics pipeline of this attempt, and the context that draws its surfaces.
+    KSmartPtr<RDPGFXPlugin> m_gfxPlugin;
+    KSmartPtr<RDPGFXClientContext> m_gfxContext;
     KSmartPtr<KMutableArray> m_eventQueue;
     // The clipboard channel's state of the attempt: ready after the monitor-ready event; a server
     // request waiting for its answer; the local contents that answer server requests (or the

@@ -29,8 +29,11 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
     m_dynamicPlugins->addObject(m_dispPlugin.get());
     // The graphics pipeline; it advertises the version 8 capabilities (no AVC).
-    if (instance->settings()->supportGraphicsPipeline)
-        m_dynamicPlugins->addObject(kNew<RDPGFXPlugin>().get());
+    m_gfxPlugin = nullptr;
+    if (instance->settings()->supportGraphicsPipeline) {
+        m_gfxPlugin = kNew<RDPGFXPlugin>();
+        m_dynamicPlugins->addObject(m_gfxPlugin.get());
+    }
     if (m_dynamicPlugins->count() > 0 && m_channels)
         m_channels->loadPlugin(kNew<RDPDRDynVCPlugin>(m_dynamicPlugins.get(), instance).get(), instance->settings());
 }
@@ -38,4 +41,22 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
 KSmartPtr<RDPDispPlugin> RDPConnection::displayControlPlugin() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_dispPlugin;
+}
+
+void RDPConnection::attachGraphicsPipeline() {
+    if (m_gfxContext)
+        m_gfxContext->detach();
+    m_gfxContext = nullptr;
+    auto* source = dynamic_cast<RDPGdiFrameSource*>(m_frameSource.get());
+    if (!m_gfxPlugin || !source || !source->gdi())
+        return;
+    m_gfxContext = kNew<RDPGFXClientContext>(m_gfxPlugin.get(), source->gdi());
+    m_gfxPlugin->setClientContext(m_gfxContext.get());
+}
+
+void RDPConnection::detachGraphicsPipeline() {
+    if (m_gfxContext)
+        m_gfxContext->detach();
+    m_gfxContext = nullptr;
+    m_gfxPlugin = nullptr;
 }

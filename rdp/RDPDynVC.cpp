@@ -1,6 +1,7 @@
 #include "RDPDynVC.h"
 
 #include "RDPChanMan.h"
+#include "RDPZGFX.h"
 
 #include "core/KLog.h"
 
@@ -65,6 +66,8 @@ RDPDynVC::~RDPDynVC() {
     if (m_manager)
         m_manager->detachOwner();
     m_manager = nullptr;
+    for (const auto& [id, history] : m_histories)
+        zgfx_context_free(history);
 }
 
 void RDPDynVC::addPlugins(KArray* plugins) {
@@ -109,6 +112,12 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
         break;
     case kDynVCCapabilities:
         result = processCapabilityRequest(stream.get());
+        break;
+    case kDynVCDataFirstCompressed:
+        result = processCompressed(stream.get(), sp, cbChId, true);
+        break;
+    case kDynVCDataCompressed:
+        result = processCompressed(stream.get(), sp, cbChId, false);
         break;
     default:
         logMessage(kModule, this, 2, "unknown drdynvc cmd 0x%x", unsigned(cmd));
@@ -159,6 +168,8 @@ int32_t RDPDynVC::processCreateRequest(wStream* stream, uint8_t cbChId) {
         logMessage(kModule, this, 2, "create request for channel %d without a terminated name dropped", int(channelId));
         return kDynVCInvalidData;
     }
+    // A channel id used again starts with an empty history.
+    forgetHistory(channelId);
     const bool created = m_manager->createChannel(channelId, name) == 0;
     KSmartPtr<wStream> response = wStream::initWithCapacity(1 + idLength + 4);
     response->writeU8(uint8_t(0x10 | cbChId));
@@ -202,12 +213,59 @@ int32_t RDPDynVC::processData(wStream* stream, uint8_t cbChId) {
     return result;
 }
 
+int32_t RDPDynVC::processCompressed(wStream* stream, uint8_t sp, uint8_t cbChId, bool first) {
+    uint32_t channelId = 0;
+    uint32_t length = 0;
+    if (!readField(stream, cbChId, &channelId) || (first && !readField(stream, sp, &length))) {
+        logMessage(kModule, this, 2, "short %s dropped", first ? "DATA_FIRST_COMPRESSED" : "DATA_COMPRESSED");
+        return kDynVCShortHeader;
+    }
+    std::vector<uint8_t> data;
+    if (!decompress(channelId, stream->pointer(), stream->remaining(), &data)) {
+        logMessage(kModule, this, 2, "compressed data of channel %d does not decompress, dropped", int(channelId));
+        return kDynVCInvalidData;
+    }
+    if (first) {
+        const int32_t result = m_manager->receiveDataFirst(channelId, length);
+        if (result != 0)
+            return result;
+    }
+    const int32_t result = m_manager->receiveData(channelId, data.data(), data.size());
+    if (result != 0)
+        logMessage(kModule, this, 3, "channel %d fail %d", int(channelId), int(result));
+    return result;
+}
+
+bool RDPDynVC::decompress(uint32_t channelId, const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
+    ZGFX_CONTEXT*& history = m_histories[channelId];
+    if (!history)
+        history = zgfx_context_new(false);
+    if (!history || size > UINT32_MAX)
+        return false;
+    uint8_t* decoded = nullptr;
+    uint32_t decodedSize = 0;
+    if (zgfx_decompress(history, data, uint32_t(size), &decoded, &decodedSize) < 0 || !decoded)
+        return false;
+    out->assign(decoded, decoded + decodedSize);
+    zgfx_buffer_free(decoded);
+    return true;
+}
+
+void RDPDynVC::forgetHistory(uint32_t channelId) {
+    const auto found = m_histories.find(channelId);
+    if (found == m_histories.end())
+        return;
+    zgfx_context_free(found->second);
+    m_histories.erase(found);
+}
+
 int32_t RDPDynVC::processCloseRequest(wStream* stream, uint8_t cbChId) {
     uint32_t channelId = 0;
     if (!readField(stream, cbChId, &channelId)) {
         logMessage(kModule, this, 2, "short CLOSE_REQUEST dropped");
         return kDynVCShortHeader;
     }
+    forgetHistory(channelId);
     return m_manager->closeChannel(channelId);
 }
 

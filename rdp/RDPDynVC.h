@@ -1,8 +1,9 @@
 // The "drdynvc" static channel (MS-RDPEDYC): it parses the server's drdynvc PDUs, answers the
 // capabilities and create requests, feeds the dynamic channels through its manager (RDPDVCMan)
-// and cuts the plugins' outbound messages into DATA_FIRST/DATA PDUs. Compressed data PDUs are
-// not negotiated (the client answers version requests without asking for them) and are
-// dropped as unknown commands.
+// and cuts the plugins' outbound messages into DATA_FIRST/DATA PDUs. The client answers a
+// version 3 server with version 3, so the server may compress what it sends: the compressed
+// data PDUs (RDP 8.0 bulk compression in segmented data) are decompressed with a history of
+// each channel's own, made when the channel's first compressed PDU arrives.
 //
 // Threads: PDUs arrive on the session thread (the drdynvc plugin has no worker). writeData and
 // pushEvent may come from plugin threads: they only build streams and queue them at the static
@@ -22,6 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 // The drdynvc commands (the header byte's high nibble).
 enum : uint8_t {
@@ -30,7 +33,11 @@ enum : uint8_t {
     kDynVCData = 0x03,
     kDynVCClose = 0x04,
     kDynVCCapabilities = 0x05,
+    kDynVCDataFirstCompressed = 0x06,
+    kDynVCDataCompressed = 0x07,
 };
+
+struct ZGFX_CONTEXT;
 
 K_CLASS_STATICS(RDPDynVC);
 
@@ -70,6 +77,11 @@ private:
     int32_t processDataFirst(wStream* stream, uint8_t sp, uint8_t cbChId);
     int32_t processData(wStream* stream, uint8_t cbChId);
     int32_t processCloseRequest(wStream* stream, uint8_t cbChId);
+    // DATA_FIRST_COMPRESSED (first) and DATA_COMPRESSED.
+    int32_t processCompressed(wStream* stream, uint8_t sp, uint8_t cbChId, bool first);
+    // The channel's decompressed data of one PDU into *out; false when it does not decode.
+    bool decompress(uint32_t channelId, const uint8_t* data, size_t size, std::vector<uint8_t>* out);
+    void forgetHistory(uint32_t channelId);
     int32_t send(const KSmartPtr<wStream>& pdu);
 
     RDPSVCPlugin* m_plugin;
@@ -78,4 +90,5 @@ private:
     uint16_t m_version;
     uint16_t m_priorityCharges[4];
     KSmartPtr<RDPDVCMan> m_manager;
+    std::map<uint32_t, ZGFX_CONTEXT*> m_histories;  // by channel id, owned
 };

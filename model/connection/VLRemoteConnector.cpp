@@ -23,6 +23,13 @@
 #include "net/KSocketConnector.h"
 #include "net/KSocketEndpoint.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
 namespace {
 
 const char kModule[] = "RemoteConnector";
@@ -35,6 +42,51 @@ bool connectionTypeIs(RFBServerSettings* settings, const char* type) {
     KSmartPtr<KMutableDictionary> values = settings ? settings->values() : nullptr;
     KSmartPtr<KString> value = values ? values->objectOfClassForKey<KString>(KSTR("connectionType")) : nullptr;
     return value && value->isEqual(KSTR(type));
+}
+
+bool localIPv4(const uint8_t a[4]) {
+    return a[0] == 127 || a[0] == 10 || (a[0] == 172 && (a[1] & 0xF0) == 16) || (a[0] == 192 && a[1] == 168) ||
+           (a[0] == 169 && a[1] == 254);
+}
+
+// The RDP session goes to its server directly, not through the entry's own RD Gateway, when
+// the entry bypasses the gateway for local servers and its server is one. The rule is the RDP
+// core's: a loopback, private or link-local address, or a name without a dot or under ".local".
+bool bypassesGateway(RFBServerSettings* settings) {
+    if (!settings->boolForKey(KSTR("rdp.tsgBypassLocal")))
+        return false;
+    KSmartPtr<KString> address = settings->address();
+    std::string host = address && address->UTF8String() ? address->UTF8String() : "";
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    if (host.empty())
+        return false;
+    uint8_t v4[4];
+    if (inet_pton(AF_INET, host.c_str(), v4) == 1)
+        return localIPv4(v4);
+    uint8_t v6[16];
+    if (inet_pton(AF_INET6, host.c_str(), v6) == 1) {
+        static const uint8_t loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        static const uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+        if (std::memcmp(v6, loopback, 16) == 0)
+            return true;
+        if (std::memcmp(v6, mapped, 12) == 0)
+            return localIPv4(v6 + 12);
+        return (v6[0] & 0xFE) == 0xFC || (v6[0] == 0xFE && (v6[1] & 0xC0) == 0x80);
+    }
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (host.back() == '.')
+        host.pop_back();
+    if (host == "localhost" || host.find('.') == std::string::npos)
+        return true;
+    const std::string suffix = ".local";
+    return host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The first hop is the entry's own RD Gateway.
+bool throughOwnGateway(RFBServerSettings* settings) {
+    return settings && connectionTypeIs(settings, "connectionTypeRDP") &&
+           settings->boolForKey(KSTR("rdp.tsgEnabled")) && !bypassesGateway(settings);
 }
 
 }  // namespace
@@ -101,8 +153,7 @@ void VLRemoteConnector::resolveTargetHosts(KSmartPtr<KString>* hostOut, int64_t*
         if (isEmpty(host))
             host = m_settings ? m_settings->address() : nullptr;
         port = m_sshTunnelServer->tunnelPortValue();
-    } else if (m_settings && connectionTypeIs(m_settings, "connectionTypeRDP") &&
-               m_settings->boolForKey(KSTR("rdp.tsgEnabled"))) {
+    } else if (throughOwnGateway(m_settings)) {
         host = m_settings->stringForKey(KSTR("rdp.tsgHost"));
         port = m_settings->intForKey(KSTR("rdp.tsgPort"));
     } else if (m_settings) {
@@ -172,8 +223,7 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
             proxied = true;
         }
         resolveTargetHosts(&host, &port);
-        m_direct = !m_sshTunnelServer && !(connectionTypeIs(m_settings, "connectionTypeRDP") &&
-                                           m_settings->boolForKey(KSTR("rdp.tsgEnabled")));
+        m_direct = !m_sshTunnelServer && !throughOwnGateway(m_settings);
         if (proxied && !KSocketConnector::isLocalHost(host))
             m_direct = false;
     }

@@ -264,16 +264,31 @@ bool convert(H264_CONTEXT* c, bool yuv444, const RECTANGLE_16* rects, uint32_t n
         // A 4:2:0 rectangle outside the decoded picture would read past it.
         if (!yuv444 && (r.right > c->yuvWidths[0] || r.bottom > c->yuvHeights[0]))
             return false;
-        const uint32_t cx = yuv444 ? r.left : r.left / 2u;
-        const uint32_t cy = yuv444 ? r.top : r.top / 2u;
-        const uint8_t* src[3] = {planes[0] + size_t(r.top) * strides[0] + r.left,
-                                 planes[1] + size_t(cy) * strides[1] + cx, planes[2] + size_t(cy) * strides[2] + cx};
-        const rdp_size size{uint32_t(r.right - r.left), uint32_t(r.bottom - r.top)};
-        uint8_t* out = dst + size_t(r.top) * dstStep + size_t(r.left) * 4;
-        const int rc = yuv444 ? ops->yuv444_to_bgrx(src, strides, out, dstStep, &size)
-                              : ops->yuv420_to_bgrx(src, strides, out, dstStep, &size);
-        if (rc != 0)
-            return false;
+        // The 4:2:0 conversion pairs a rectangle's first column and row with the next ones on
+        // one chroma sample: an odd first column or row is converted on its own, so that every
+        // pixel takes the sample of its own position.
+        const uint32_t left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+        const uint32_t evenLeft = !yuv444 && (left & 1) && left < right ? left + 1 : left;
+        const uint32_t evenTop = !yuv444 && (top & 1) && top < bottom ? top + 1 : top;
+        const uint32_t columns[3] = {left, evenLeft, right};
+        const uint32_t rows[3] = {top, evenTop, bottom};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) {
+                const uint32_t x = columns[column], y = rows[row];
+                const rdp_size size{columns[column + 1] - x, rows[row + 1] - y};
+                if (size.width == 0 || size.height == 0)
+                    continue;
+                const uint32_t cx = yuv444 ? x : x / 2u;
+                const uint32_t cy = yuv444 ? y : y / 2u;
+                const uint8_t* src[3] = {planes[0] + size_t(y) * strides[0] + x,
+                                         planes[1] + size_t(cy) * strides[1] + cx,
+                                         planes[2] + size_t(cy) * strides[2] + cx};
+                uint8_t* out = dst + size_t(y) * dstStep + size_t(x) * 4;
+                const int rc = yuv444 ? ops->yuv444_to_bgrx(src, strides, out, dstStep, &size)
+                                      : ops->yuv420_to_bgrx(src, strides, out, dstStep, &size);
+                if (rc != 0)
+                    return false;
+            }
     }
     return true;
 }

@@ -7,6 +7,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -318,6 +321,60 @@ int yuv420ToBgrx(const uint8_t* const src[3], const uint32_t srcStep[3], uint8_t
     return 0;
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels a step, the same results as yuvPixel: with 256 Y a multiple of 256,
+// (256 Y + k) >> 8 is Y + (k >> 8), and the two products that pass 16 bits are taken as
+// the high half of (4 d) x (475 x 64) and (4 e) x (403 x 64).
+int yuv420ToBgrxSse2(const uint8_t* const src[3], const uint32_t srcStep[3], uint8_t* dst, uint32_t dstStep,
+                     const rdp_size* size) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi16(128);
+    const __m128i cb = _mm_set1_epi16(475 * 64);
+    const __m128i cr = _mm_set1_epi16(403 * 64);
+    const __m128i gu = _mm_set1_epi16(-48);
+    const __m128i gv = _mm_set1_epi16(-120);
+    const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
+    const uint32_t blocks = size->width / 16;
+    for (uint32_t y = 0; y < size->height; y++) {
+        const uint8_t* py = src[0] + static_cast<size_t>(y) * srcStep[0];
+        const uint8_t* pu = src[1] + static_cast<size_t>(y / 2) * srcStep[1];
+        const uint8_t* pv = src[2] + static_cast<size_t>(y / 2) * srcStep[2];
+        uint8_t* d = dst + static_cast<size_t>(y) * dstStep;
+        for (uint32_t i = 0; i < blocks; i++) {
+            const __m128i lumas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(py + i * 16));
+            const __m128i du = _mm_sub_epi16(
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu + i * 8)), zero), bias);
+            const __m128i dv = _mm_sub_epi16(
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pv + i * 8)), zero), bias);
+            // The offsets of the eight chroma samples, each then used by two pixels.
+            const __m128i ob = _mm_mulhi_epi16(_mm_slli_epi16(du, 2), cb);
+            const __m128i og = _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(du, gu), _mm_mullo_epi16(dv, gv)), 8);
+            const __m128i orr = _mm_mulhi_epi16(_mm_slli_epi16(dv, 2), cr);
+            const __m128i ylo = _mm_unpacklo_epi8(lumas, zero);
+            const __m128i yhi = _mm_unpackhi_epi8(lumas, zero);
+            const __m128i b = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(ob, ob)),
+                                               _mm_add_epi16(yhi, _mm_unpackhi_epi16(ob, ob)));
+            const __m128i g = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(og, og)),
+                                               _mm_add_epi16(yhi, _mm_unpackhi_epi16(og, og)));
+            const __m128i r = _mm_packus_epi16(_mm_add_epi16(ylo, _mm_unpacklo_epi16(orr, orr)),
+                                               _mm_add_epi16(yhi, _mm_unpackhi_epi16(orr, orr)));
+            const __m128i bgLo = _mm_unpacklo_epi8(b, g);
+            const __m128i bgHi = _mm_unpackhi_epi8(b, g);
+            const __m128i raLo = _mm_unpacklo_epi8(r, alpha);
+            const __m128i raHi = _mm_unpackhi_epi8(r, alpha);
+            auto* out = reinterpret_cast<__m128i*>(d + static_cast<size_t>(i) * 64);
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLo, raLo));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLo, raLo));
+            _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHi, raHi));
+            _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHi, raHi));
+        }
+        for (uint32_t x = blocks * 16; x < size->width; x++)
+            yuvPixel(d + x * 4, py[x], pu[x / 2], pv[x / 2]);
+    }
+    return 0;
+}
+#endif
+
 int yuv444ToBgrx(const uint8_t* const src[3], const uint32_t srcStep[3], uint8_t* dst, uint32_t dstStep,
                  const rdp_size* size) {
     for (uint32_t y = 0; y < size->height; y++) {
@@ -539,7 +596,11 @@ void buildTable() {
     ops->rgb_to_ycbcr_planes = rgbToYcbcrPlanes;
     ops->rgb_planes_to_bgrx = rgbPlanesToBgrx;
     ops->ycocg_to_rgb = ycocgToRgb;
+#if defined(__SSE2__)
+    ops->yuv420_to_bgrx = yuv420ToBgrxSse2;
+#else
     ops->yuv420_to_bgrx = yuv420ToBgrx;
+#endif
     ops->bgrx_to_yuv420 = bgrxToYuv420;
     ops->bgrx_to_yuv444 = bgrxToYuv444;
     ops->yuv420_combine_to_yuv444 = yuv420CombineToYuv444;
@@ -602,4 +663,9 @@ void pixel_ops_cpu_flags_text(char* buffer, size_t size) {
     for (size_t i = 0; i < sizeof(arm) / sizeof(arm[0]); i++)
         if ((w1 & (1u << i)) && !add(arm[i]))
             return;
+}
+
+int pixel_ops_yuv420_to_bgrx_generic(const uint8_t* const src[3], const uint32_t srcStep[3], uint8_t* dst,
+                                     uint32_t dstStep, const rdp_size* size) {
+    return yuv420ToBgrx(src, srcStep, dst, dstStep, size);
 }

@@ -67,3 +67,7 @@ void pixel_ops_release();
 uint32_t pixel_ops_cpu_flags();
 // The names of the set processor flags, one blank apart, zero-terminated within size bytes.
 void pixel_ops_cpu_flags_text(char* buffer, size_t size);
+// The plain C form of yuv420_to_bgrx (the table's may use vector instructions); for tests and
+// benchmarks.
+int pixel_ops_yuv420_to_bgrx_generic(const uint8_t* const src[3], const uint32_t srcStep[3], uint8_t* dst,
+                                     uint32_t dstStep, const rdp_size* size);

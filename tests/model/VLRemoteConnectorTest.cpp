@@ -480,6 +480,37 @@ TEST(VLRemoteConnectorTest, FirstHopIsTheTunnelServerTheGatewayOrTheEntry) {
     }
 }
 
+// An entry with its own gateway that bypasses it for local servers reaches a local server
+// directly, as the RDP session then does; any other server goes through the gateway.
+TEST(VLRemoteConnectorTest, AnEntrysOwnGatewayIsBypassedForLocalServers) {
+    KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
+    const struct {
+        const char* address;
+        bool bypassLocal;
+        bool direct;
+    } cases[] = {
+        {"win", true, true},         {"192.168.1.5", true, true},  {"10.1.2.3", true, true},
+        {"[fe80::1]", true, true},   {"pc.local", true, true},     {"127.0.0.1", true, true},
+        {"win.lan", true, false},    {"203.0.113.7", true, false}, {"win.example.com", true, false},
+        {"172.32.0.1", true, false}, {"win", false, false},        {"192.168.1.5", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + (c.bypassLocal ? " bypassing" : " not bypassing"));
+        KSmartPtr<RFBServerSettings> rdp = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeRDP"), KSTR("win"), str(c.address), keychain);
+        rdp->setBoolForKey(true, KSTR("rdp.tsgEnabled"));
+        rdp->setValueForKey(KSTR("gw.example"), KSTR("rdp.tsgHost"));
+        rdp->setIntForKey(8443, KSTR("rdp.tsgPort"));
+        rdp->setBoolForKey(c.bypassLocal, KSTR("rdp.tsgBypassLocal"));
+        KSmartPtr<VLRemoteConnector> connector = VLRemoteConnector::connectorWithSettings(rdp, nullptr, nullptr, 0);
+        KSmartPtr<KString> host;
+        int64_t port = 0;
+        connector->resolveTargetHosts(&host, &port);
+        EXPECT_EQ(text(host), c.direct ? text(rdp->address()) : "gw.example");
+        EXPECT_EQ(port, c.direct ? rdp->port() : 8443);
+    }
+}
+
 TEST(VLRemoteConnectorTest, HostAliasesReplaceTheHostOnlyByAnAddressText) {
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
     KSmartPtr<RFBServerSettings> vnc = vncEntry(keychain, "mac.lan", 5900);

@@ -12,6 +12,18 @@ step below sends its PDUs as one message, a single uncompressed ZGFX segment, on
    "pixel": "ff000000"}                       START_FRAME, SOLID_FILL, END_FRAME
   {"step": "gfx-frames", "id": 7, "first": 2, "count": 3}  empty frames (START_FRAME, END_FRAME)
 
+gfx-create-surface also takes "x", "y" (the output origin) and "map": false (not mapped). These
+send START_FRAME, the PDU and END_FRAME for their "frame":
+
+  {"step": "gfx-surface-to-surface", "id": 7, "frame": 3, "src": 2, "dst": 1, "rect": [0, 0, 32, 32],
+   "points": [[8, 8]]}
+  {"step": "gfx-surface-to-cache", "id": 7, "frame": 4, "surface": 1, "slot": 5, "rect": [0, 0, 8, 8]}
+  {"step": "gfx-cache-to-surface", "id": 7, "frame": 5, "surface": 1, "slot": 5, "points": [[0, 40]]}
+  {"step": "gfx-planar", "id": 7, "frame": 6, "surface": 1, "rect": [40, 44, 56, 60]}
+                                              WIRE_TO_SURFACE_1 with a raw planar picture
+                                              (no alpha) of pattern_pixel(x, y) for x, y inside
+                                              the rectangle, counted from its corner
+
 and logs, one line each, what the client sends on that channel:
 
   gfx-caps-advertise id=N sets=N versions=0x80004,...   (the sets' flags must all be 0 with
@@ -37,6 +49,21 @@ def end_frame(frame):
     return pdu(12, struct.pack("<I", frame))
 
 
+def pattern_pixel(x, y):
+    """The known picture of gfx-planar: (r, g, b) of the pixel at x, y of the rectangle."""
+    return (x * 7) & 0xFF, (y * 13) & 0xFF, ((x + y) * 3) & 0xFF
+
+
+def planar_raw(width, height):
+    planes = [bytes(pattern_pixel(x, y)[c] for y in range(height) for x in range(width)) for c in range(3)]
+    return b"\x20" + b"".join(planes) + b"\0"
+
+
+def points(step):
+    pts = step.get("points", [[0, 0]])
+    return struct.pack("<H", len(pts)) + b"".join(struct.pack("<HH", int(x), int(y)) for x, y in pts)
+
+
 class GfxPeer:
     def __init__(self, server, dvc):
         self.server = server
@@ -57,7 +84,33 @@ class GfxPeer:
     def step_gfx_create_surface(self, step):
         surface = int(step.get("surface", 1))
         body = struct.pack("<HHHB", surface, int(step.get("width", 64)), int(step.get("height", 64)), 0x20)
-        self.send(step, pdu(9, body) + pdu(15, struct.pack("<HHII", surface, 0, 0, 0)))
+        mapping = b""
+        if step.get("map", True):
+            mapping = pdu(15, struct.pack("<HHII", surface, 0, int(step.get("x", 0)), int(step.get("y", 0))))
+        self.send(step, pdu(9, body) + mapping)
+
+    def framed(self, step, body):
+        frame = int(step.get("frame", 1))
+        self.send(step, start_frame(frame) + body + end_frame(frame))
+
+    def step_gfx_surface_to_surface(self, step):
+        rect = struct.pack("<HHHH", *[int(v) for v in step["rect"]])
+        self.framed(step, pdu(5, struct.pack("<HH", int(step["src"]), int(step["dst"])) + rect + points(step)))
+
+    def step_gfx_surface_to_cache(self, step):
+        rect = struct.pack("<HHHH", *[int(v) for v in step["rect"]])
+        body = struct.pack("<HQH", int(step.get("surface", 1)), 0x1234, int(step["slot"])) + rect
+        self.framed(step, pdu(6, body))
+
+    def step_gfx_cache_to_surface(self, step):
+        body = struct.pack("<HH", int(step["slot"]), int(step.get("surface", 1))) + points(step)
+        self.framed(step, pdu(7, body))
+
+    def step_gfx_planar(self, step):
+        left, top, right, bottom = [int(v) for v in step["rect"]]
+        data = planar_raw(right - left, bottom - top)
+        body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 10, 0x20, left, top, right, bottom, len(data))
+        self.framed(step, pdu(1, body + data))
 
     def step_gfx_solid_fill(self, step):
         frame = int(step.get("frame", 1))
@@ -132,4 +185,8 @@ def attach(server):
         "gfx-create-surface": peer.step_gfx_create_surface,
         "gfx-solid-fill": peer.step_gfx_solid_fill,
         "gfx-frames": peer.step_gfx_frames,
+        "gfx-surface-to-surface": peer.step_gfx_surface_to_surface,
+        "gfx-surface-to-cache": peer.step_gfx_surface_to_cache,
+        "gfx-cache-to-surface": peer.step_gfx_cache_to_surface,
+        "gfx-planar": peer.step_gfx_planar,
     })

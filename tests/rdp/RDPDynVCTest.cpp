@@ -268,3 +268,38 @@ TEST(RDPDynVC, WritesFromAnotherThreadEndCleanlyWhenTheServerCloses) {
     writer.join();
     EXPECT_GE(accepted.load(), 50);
 }
+
+TEST(RDPDynVC, CompressedDataIsDecompressedWithTheChannelsHistory) {
+    LogCapture log;
+    Session s;
+    s.fx.receive(createRequest(3, "TEST_CHANNEL"));
+    s.plugin->events.clear();
+    // The DATA_FIRST_COMPRESSED sample of the protocol document: 3195 bytes announced, its
+    // block a literal "q" and a match of 1594 bytes at distance 1.
+    s.fx.receive(hexBytes("64 03 7b 0c e0 26 38 c4 3f f4 74 01"));
+    EXPECT_TRUE(s.plugin->events.empty());
+    // The rest as an uncompressed segment of a DATA_COMPRESSED.
+    Bytes rest = hexBytes("70 03 e0 06");
+    rest.insert(rest.end(), 1600, 'r');
+    s.fx.receive(rest);
+    ASSERT_EQ(s.plugin->events.size(), 1u);
+    EXPECT_EQ(s.plugin->events[0], "data:" + std::string(1595, 'q') + std::string(1600, 'r'));
+    // A whole message in one DATA_COMPRESSED: a match of 3 at distance 1 reaches back into the
+    // previous PDU's bytes.
+    s.fx.receive(hexBytes("70 03 e0 26 88 40 05"));
+    ASSERT_EQ(s.plugin->events.size(), 2u);
+    EXPECT_EQ(s.plugin->events[1], "data:rrr");
+    EXPECT_EQ(s.fx.f.instance->lastError(), 0);
+
+    // Data that does not decompress (a match past the end of its bits) is dropped.
+    s.fx.receive(hexBytes("70 03 e0 26 88 00"));
+    EXPECT_EQ(s.plugin->events.size(), 2u);
+    EXPECT_EQ(log.count("RDPDynVC: compressed data of channel 3 does not decompress, dropped"), 1);
+    EXPECT_EQ(s.fx.f.instance->lastError(), 13);
+    // Short PDUs too.
+    s.fx.receive(hexBytes("64 03 7b"));
+    s.fx.receive(hexBytes("71 03"));
+    EXPECT_EQ(log.count("RDPDynVC: short DATA_FIRST_COMPRESSED dropped"), 1);
+    EXPECT_EQ(log.count("RDPDynVC: short DATA_COMPRESSED dropped"), 1);
+    EXPECT_EQ(s.plugin->events.size(), 2u);
+}

@@ -129,6 +129,33 @@ TEST(RDPH264Test, AVC420RectanglesAreCheckedAndOnlyTheyAreDrawn) {
               H264_ERROR_ARGUMENT);
 }
 
+// Rectangles that start on an odd column or row take each pixel's own chroma sample: they draw
+// exactly what the whole picture has there.
+TEST(RDPH264Test, AVC420RectanglesOnOddPositionsMatchTheWholePicture) {
+    if (!h264test::haveFFmpeg())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    Streams s;
+    ASSERT_TRUE(makeStreams(s, 1, true));
+    const std::vector<uint8_t> want = oracleBgrx(s, 0);
+    const RECTANGLE_16 cases[] = {{17, 9, 49, 41}, {1, 1, 2, 2}, {3, 0, 4, 96}, {0, 5, 160, 6}, {33, 10, 34, 11}};
+    for (const RECTANGLE_16& r : cases) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        Context c = newContext();
+        ASSERT_NE(c, nullptr);
+        std::vector<uint8_t> surface(size_t(kW) * kH * 4, 0x77);
+        ASSERT_EQ(avc420_decompress(c.get(), bytes(s.units[0]), uint32_t(s.units[0].size()), surface.data(), 0, kW * 4,
+                                    kW, kH, &r, 1),
+                  1);
+        for (uint32_t y = 0; y < kH; ++y)
+            for (uint32_t x = 0; x < kW; ++x) {
+                const size_t i = (size_t(y) * kW + x) * 4;
+                const bool drawn = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                ASSERT_EQ(0, std::memcmp(&surface[i], drawn ? &want[i] : &std::vector<uint8_t>(4, 0x77)[0], 3))
+                    << x << ", " << y;
+            }
+    }
+}
+
 TEST(RDPH264Test, AVC444CombinesEachPictureIntoItsBoxOnly) {
     if (!h264test::haveFFmpeg())
         SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";

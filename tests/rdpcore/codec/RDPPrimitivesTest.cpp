@@ -159,3 +159,45 @@ TEST(RDPPrimitivesTest, Yuv444SplitAndCombineStayInsideOddPlanes) {
 }
 
 }  // namespace
+
+// The table's YUV 4:2:0 conversion (vector instructions where the processor has them) gives the
+// plain form's bytes for every width, including the pixels after the last full block, every
+// extreme of luma and chroma, and odd heights; it writes nothing past each row's pixels.
+TEST(RDPPrimitivesTest, Yuv420ToBgrxMatchesThePlainForm) {
+    const rdp_pixel_ops* ops = pixel_ops_get();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    const struct {
+        uint32_t width, height;
+        int fill;  // -1: random bytes, else every plane this value
+    } cases[] = {{1, 1, -1},    {15, 3, -1}, {16, 2, -1},  {17, 5, -1},  {33, 4, -1}, {64, 7, -1},
+                 {1920, 2, -1}, {48, 2, 0},  {48, 2, 255}, {48, 2, 128}, {31, 3, 1}};
+    for (const auto& c : cases) {
+        const uint32_t chromaWidth = (c.width + 1) / 2;
+        const uint32_t steps[3] = {c.width + 3, chromaWidth + 5, chromaWidth + 1};
+        std::vector<uint8_t> planes[3];
+        for (int p = 0; p < 3; ++p) {
+            planes[p].resize(size_t(steps[p]) * ((p == 0 ? c.height : (c.height + 1) / 2)));
+            for (uint8_t& byte : planes[p])
+                byte = c.fill < 0 ? next() : uint8_t(c.fill);
+        }
+        // Extreme chroma pairs in the random cases.
+        if (c.fill < 0 && planes[1].size() > 2) {
+            planes[1][0] = 0;
+            planes[2][0] = 255;
+            planes[1][1] = 255;
+            planes[2][1] = 0;
+        }
+        const uint8_t* src[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+        const uint32_t dstStep = c.width * 4 + 8;
+        std::vector<uint8_t> plain(size_t(dstStep) * c.height, 0xAA);
+        std::vector<uint8_t> table(plain);
+        const rdp_size size{c.width, c.height};
+        EXPECT_EQ(pixel_ops_yuv420_to_bgrx_generic(src, steps, plain.data(), dstStep, &size), 0);
+        EXPECT_EQ(ops->yuv420_to_bgrx(src, steps, table.data(), dstStep, &size), 0);
+        EXPECT_EQ(table, plain) << c.width << " x " << c.height << " fill " << c.fill;
+    }
+}

@@ -1,0 +1,541 @@
+#include "RDPGFXClientContext.h"
+
+#include "RDPClearCodec.h"
+#include "RDPColor.h"
+#include "RDPGFXPlugin.h"
+#include "RDPGdi.h"
+#include "RDPGdiGraphics.h"
+#include "RDPH264.h"
+#include "RDPPlanar.h"
+#include "RDPProgressive.h"
+#include "RDPRemoteFX.h"
+#include "rdpInstance.h"
+#include "rdpSettings.h"
+#include "rdpUpdate.h"
+
+#include "core/KLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kModule[] = "RDP.GFX";
+constexpr uint32_t kTileSize = 64;
+constexpr int kTileStep = 256;
+
+bool fits(const RDPGFXPixels& p, uint64_t left, uint64_t top, uint64_t right, uint64_t bottom) {
+    return left <= right && top <= bottom && right <= p.width && bottom <= p.height;
+}
+
+bool allocate(RDPGFXPixels* p, uint32_t width, uint32_t height, uint32_t format, bool alpha) {
+    p->width = width;
+    p->height = height;
+    p->scanline = RDPGFXClientContext::scanlineOf(width);
+    p->format = format;
+    try {
+        p->data.assign(size_t(p->scanline) * height, 0);
+        if (alpha)
+            p->alpha.assign(size_t(p->scanline / 4) * height, 0xFF);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Copies h rows of w alpha bytes; rows are moved top first or bottom first so that a copy
+// inside one plane gives what a copy through a temporary plane would.
+void copyAlpha(RDPGFXPixels* dst, uint32_t xDst, uint32_t yDst, const RDPGFXPixels& src, uint32_t xSrc, uint32_t ySrc,
+               uint32_t w, uint32_t h) {
+    if (!dst->hasAlpha() || !src.hasAlpha() || w == 0)
+        return;
+    const size_t dstRow = dst->scanline / 4;
+    const size_t srcRow = src.scanline / 4;
+    const bool upward = &src == dst && yDst > ySrc;
+    for (uint32_t i = 0; i < h; ++i) {
+        const uint32_t y = upward ? h - 1 - i : i;
+        std::memmove(&dst->alpha[(yDst + y) * dstRow + xDst], &src.alpha[(ySrc + y) * srcRow + xSrc], w);
+    }
+}
+
+}  // namespace
+
+RDPGFXSurface::RDPGFXSurface() { region16_init(&invalid); }
+
+RDPGFXSurface::~RDPGFXSurface() {
+    region16_uninit(&invalid);
+    planar_context_free(planar);
+    rfx_context_free(rfx);
+    progressive_context_free(progressive);
+    h264_context_free(h264);
+}
+
+RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi)
+    : m_plugin(plugin), m_gdi(gdi), m_clear(clear_context_new(0)) {}
+
+RDPGFXClientContext::~RDPGFXClientContext() { clear_context_free(m_clear); }
+
+void RDPGFXClientContext::detach() { m_gdi = nullptr; }
+
+uint32_t RDPGFXClientContext::surfaceFormat(const rdpGdi* gdi) {
+    return gdi && gdi->clrconv && gdi->clrconv->invert ? FORMAT_XBGR32 : FORMAT_XRGB32;
+}
+
+RDPGFXSurface* RDPGFXClientContext::surface(uint32_t id) {
+    return id <= 0xFFFF ? static_cast<RDPGFXSurface*>(m_plugin->surfaceData(uint16_t(id))) : nullptr;
+}
+
+RDPGFXCacheEntry* RDPGFXClientContext::cacheEntry(uint16_t slot) {
+    return static_cast<RDPGFXCacheEntry*>(m_plugin->cacheSlotData(slot));
+}
+
+void RDPGFXClientContext::invalidate(RDPGFXSurface* s, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    const RECTANGLE_16 r{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)};
+    region16_union_rect(&s->invalid, &s->invalid, &r);
+}
+
+// ---- Output.
+
+uint32_t RDPGFXClientContext::updateTail(bool added) {
+    if (!m_gdi || m_gdi->inGfxFrame)
+        return 0;
+    if (added)
+        outputAll();
+    else
+        endPaintOnly();
+    return 0;
+}
+
+void RDPGFXClientContext::endPaintOnly() {
+    if (m_gdi && m_gdi->context && m_gdi->context->update)
+        m_gdi->context->update->EndPaint.call(m_gdi->context);
+}
+
+void RDPGFXClientContext::outputAll() {
+    if (!m_gdi || !m_gdi->graphicsReset)
+        return;
+    for (uint16_t id : m_plugin->surfaceIds())
+        if (RDPGFXSurface* s = surface(id); s && s->outputMapped)
+            outputSurface(s);
+}
+
+void RDPGFXClientContext::outputSurface(RDPGFXSurface* s) {
+    const RECTANGLE_16 bounds{0, 0, uint16_t(std::min<uint32_t>(s->width, 0xFFFF)),
+                              uint16_t(std::min<uint32_t>(s->height, 0xFFFF))};
+    region16_intersect_rect(&s->invalid, &s->invalid, &bounds);
+    if (region16_is_empty(&s->invalid))
+        return;
+    rdpGdi* gdi = m_gdi.get();
+    rdpContext* context = gdi->context;
+    const RECTANGLE_16 extents = *region16_extents(&s->invalid);
+    region16_clear(&s->invalid);
+    if (!gdi->primaryBuffer || !context || !context->update)
+        return;
+    // The part of the extents that lies on the frame buffer (a smaller reset can leave a surface
+    // origin beyond it).
+    const int64_t x = int64_t(s->outputOriginX) + extents.left;
+    const int64_t y = int64_t(s->outputOriginY) + extents.top;
+    const int64_t w = std::min<int64_t>(extents.right - extents.left, int64_t(gdi->width) - x);
+    const int64_t h = std::min<int64_t>(extents.bottom - extents.top, int64_t(gdi->height) - y);
+    context->update->BeginPaint.call(context);
+    if (w > 0 && h > 0) {
+        image_copy(gdi->primaryBuffer, gdi->format, gdi->bytesPerPixel * gdi->width, int(x), int(y), int(w), int(h),
+                   s->data.data(), s->format, int(s->scanline), extents.left, extents.top, nullptr);
+        // The frame buffer's drawing context records what the viewer must upload.
+        if (gdi->primary && gdi->primary->hdc)
+            gdi_invalidate_region(gdi->primary->hdc, int32_t(x), int32_t(y), int32_t(w), int32_t(h));
+    }
+    context->update->EndPaint.call(context);
+}
+
+// ---- Frames and reset.
+
+uint32_t RDPGFXClientContext::StartFrame(const RDPGFXStartFramePDU*) {
+    if (m_gdi)
+        m_gdi->inGfxFrame = 1;
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::EndFrame(const RDPGFXEndFramePDU*) {
+    outputAll();
+    if (m_gdi)
+        m_gdi->inGfxFrame = 0;
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
+    if (!m_gdi)
+        return 0;
+    rdpContext* context = m_gdi->context;
+    if (context && context->settings &&
+        (pdu->width != context->settings->desktopWidth || pdu->height != context->settings->desktopHeight)) {
+        context->settings->desktopWidth = pdu->width;
+        context->settings->desktopHeight = pdu->height;
+        if (context->update)
+            context->update->DesktopResize.call(context);
+    }
+    for (uint16_t id : m_plugin->surfaceIds()) {
+        RDPGFXSurface* s = surface(id);
+        if (!s || !s->outputMapped)
+            continue;
+        if ((s->planar && !planar_context_reset(s->planar)) ||
+            (s->rfx && !rfx_context_reset(s->rfx, s->width, s->height)) ||
+            (s->progressive && !progressive_context_reset(s->progressive)) ||
+            (s->h264 && !h264_context_reset(s->h264, s->width, s->height)))
+            return kDynVCInternalError;
+        region16_clear(&s->invalid);
+    }
+    clear_context_reset(m_clear);
+    m_gdi->graphicsReset = 1;
+    return 0;
+}
+
+// ---- Surfaces.
+
+uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
+    auto* s = new RDPGFXSurface;
+    s->surfaceId = pdu->surfaceId;
+    if (!allocate(s, pdu->width, pdu->height, surfaceFormat(m_gdi.get()),
+                  pdu->pixelFormat == RDPGFX_PIXEL_FORMAT_ARGB_8888)) {
+        logMessage(kModule, this, 3, "Can't create surface");
+        delete s;
+        return kDynVCInternalError;
+    }
+    if (m_plugin->setSurfaceData(pdu->surfaceId, s) != 0) {
+        // The id is in use: the surface already there stays.
+        logMessage(kModule, this, 3, "surface %u exists already", unsigned(pdu->surfaceId));
+        delete s;
+    }
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) {
+    RDPGFXSurface* gone = surface(pdu->surfaceId);
+    m_plugin->setSurfaceData(pdu->surfaceId, nullptr);
+    delete gone;
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputPDU* pdu) {
+    RDPGFXSurface* s = surface(pdu->surfaceId);
+    if (!s)
+        return kDynVCInternalError;
+    s->outputMapped = true;
+    s->outputOriginX = pdu->outputOriginX;
+    s->outputOriginY = pdu->outputOriginY;
+    region16_clear(&s->invalid);
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU*) {
+    // Sessions have no remote application windows.
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU*) { return 0; }
+uint32_t RDPGFXClientContext::CacheImportReply(const RDPGFXCacheImportReplyPDU*) { return 0; }
+
+// ---- Surface commands.
+
+uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
+    const uint32_t codec = cmd->codecId;
+    if (codec == RDPGFX_CODECID_CAPROGRESSIVE_V2 || codec == RDPGFX_CODECID_AVC444 ||
+        codec == RDPGFX_CODECID_AVC444V2) {
+        logMessage(kModule, this, 3, "SurfaceCommand %08X not implemented", unsigned(codec));
+        return 0;
+    }
+    const bool known = codec == RDPGFX_CODECID_UNCOMPRESSED || codec == RDPGFX_CODECID_CAVIDEO ||
+                       codec == RDPGFX_CODECID_CLEARCODEC || codec == RDPGFX_CODECID_CAPROGRESSIVE ||
+                       codec == RDPGFX_CODECID_PLANAR || codec == RDPGFX_CODECID_AVC420 ||
+                       codec == RDPGFX_CODECID_ALPHA;
+    if (!known) {
+        logMessage(kModule, this, 3, "Invalid SurfaceCommand %08X", unsigned(codec));
+        return 0;
+    }
+    RDPGFXSurface* s = surface(cmd->surfaceId);
+    if (!s)
+        return kDynVCInternalError;
+    if (codec == RDPGFX_CODECID_CAVIDEO || codec == RDPGFX_CODECID_CAPROGRESSIVE)
+        return tiledCommand(s, cmd, codec == RDPGFX_CODECID_CAPROGRESSIVE);
+    if (!fits(*s, cmd->left, cmd->top, cmd->right, cmd->bottom))
+        return kDynVCInternalError;
+    uint8_t* dst = s->data.data();
+    switch (codec) {
+    case RDPGFX_CODECID_UNCOMPRESSED:
+        if (uint64_t(cmd->length) < uint64_t(cmd->width) * cmd->height * 4)
+            return kDynVCInternalError;
+        if (cmd->width && cmd->height)
+            image_copy(dst, s->format, int(s->scanline), int(cmd->left), int(cmd->top), int(cmd->width),
+                       int(cmd->height), cmd->data, FORMAT_XRGB32, int(cmd->width * 4), 0, 0, nullptr);
+        break;
+    case RDPGFX_CODECID_CLEARCODEC: {
+        const int rc = clear_decompress(m_clear, cmd->data, cmd->length, &dst, s->format, s->scanline, cmd->left,
+                                        cmd->top, cmd->width, cmd->height);
+        if (rc < 0) {
+            logMessage(kModule, this, 3, "clear_decompress failure: %d", rc);
+            return kDynVCInternalError;
+        }
+        break;
+    }
+    case RDPGFX_CODECID_PLANAR: {
+        if (!s->planar)
+            s->planar = planar_context_new(0, s->width ? s->width : 1, s->height ? s->height : 1);
+        if (!s->planar)
+            return kDynVCInternalError;
+        // In the surface's own order: a surface with red and blue exchanged would otherwise show
+        // the picture with its colours swapped.
+        const int rc = planar_decompress(s->planar, cmd->data, cmd->length, &dst, s->format, int(s->scanline),
+                                         int(cmd->left), int(cmd->top), int(cmd->width), int(cmd->height), false);
+        if (rc < 0) {
+            logMessage(kModule, this, 3, "planar_decompress failure: %d", rc);
+            return kDynVCInternalError;
+        }
+        break;
+    }
+    case RDPGFX_CODECID_AVC420: {
+        if (!cmd->h264 || cmd->h264->streamCount < 1)
+            return kDynVCInternalError;
+        if (!s->h264) {
+            s->h264 = h264_context_new(false);
+            if (!s->h264 || !h264_context_reset(s->h264, s->width, s->height)) {
+                h264_context_free(s->h264);
+                s->h264 = nullptr;
+                return kDynVCInternalError;
+            }
+        }
+        const RDPGFXH264Stream& stream = cmd->h264->streams[0];
+        std::vector<RECTANGLE_16> rects;
+        for (const RDPGFXRect16& r : stream.regionRects) {
+            if (!fits(*s, r.left, r.top, r.right, r.bottom))
+                return kDynVCInternalError;
+            rects.push_back(RECTANGLE_16{r.left, r.top, r.right, r.bottom});
+        }
+        const int rc = avc420_decompress(s->h264, stream.data, stream.length, dst, FORMAT_XRGB32, s->scanline, s->width,
+                                         s->height, rects.data(), uint32_t(rects.size()));
+        if (rc < 0) {
+            logMessage(kModule, this, 3, "avc420_decompress failure: %d, ignoring update.", rc);
+            return 0;
+        }
+        for (const RECTANGLE_16& r : rects) {
+            // The decoder writes B, G, R, X; a surface in R, G, B, X order gets its pixels turned.
+            if (s->format == FORMAT_XBGR32)
+                for (uint32_t y = r.top; y < r.bottom; ++y)
+                    for (uint8_t* p = dst + size_t(y) * s->scanline + size_t(r.left) * 4;
+                         p < dst + size_t(y) * s->scanline + size_t(r.right) * 4; p += 4)
+                        std::swap(p[0], p[2]);
+            invalidate(s, r.left, r.top, r.right, r.bottom);
+        }
+        return updateTail();
+    }
+    case RDPGFX_CODECID_ALPHA: {
+        if (!s->hasAlpha())
+            return 0;
+        const int rc = alpha_decompress(cmd->data, cmd->length, s->alpha.data(), cmd->left, cmd->top, cmd->width,
+                                        cmd->height, s->scanline, s->format);
+        if (rc < 0) {
+            logMessage(kModule, this, 3, "alpha_decompress failure: %d, ignoring update.", rc);
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    invalidate(s, cmd->left, cmd->top, cmd->right, cmd->bottom);
+    return updateTail();
+}
+
+// RemoteFX and progressive: the decoder's tiles, clipped to the message's rectangles moved by
+// the command's position and to the surface.
+uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd, bool progressive) {
+    std::vector<RECTANGLE_16> region;
+    std::vector<std::pair<const uint8_t*, RDPGFXPoint16>> tiles;
+    RFX_MESSAGE* message = nullptr;
+    const RECTANGLE_16 bounds{0, 0, uint16_t(std::min<uint32_t>(s->width, 0xFFFF)),
+                              uint16_t(std::min<uint32_t>(s->height, 0xFFFF))};
+    auto addRect = [&](uint64_t x, uint64_t y, uint64_t w, uint64_t h) {
+        x += cmd->left;
+        y += cmd->top;
+        const RECTANGLE_16 r{uint16_t(std::min<uint64_t>(x, 0xFFFF)), uint16_t(std::min<uint64_t>(y, 0xFFFF)),
+                             uint16_t(std::min<uint64_t>(x + w, 0xFFFF)), uint16_t(std::min<uint64_t>(y + h, 0xFFFF))};
+        RECTANGLE_16 clipped;
+        if (rectangles16_intersection(&r, &bounds, &clipped))
+            region.push_back(clipped);
+    };
+    if (progressive) {
+        if (!s->progressive)
+            s->progressive = progressive_context_new(false);
+        if (!s->progressive)
+            return kDynVCInternalError;
+        progressive_create_surface_context(s->progressive, s->surfaceId, s->width, s->height);
+        const int rc = progressive_decompress(s->progressive, cmd->data, cmd->length, s->data.data(), FORMAT_XRGB32,
+                                              s->scanline, cmd->left, cmd->top, cmd->width, cmd->height, s->surfaceId);
+        if (rc < 0) {
+            logMessage(kModule, this, 3, "progressive_decompress failure: %d", rc);
+            return kDynVCInternalError;
+        }
+        for (uint16_t i = 0; i < s->progressive->numRects && i < s->progressive->rects.size(); ++i) {
+            const PROGRESSIVE_RECT& r = s->progressive->rects[i];
+            addRect(r.x, r.y, r.width, r.height);
+        }
+        for (uint16_t i = 0; i < s->progressive->numTiles && i < s->progressive->tiles.size(); ++i)
+            if (const RFX_PROGRESSIVE_TILE* t = s->progressive->tiles[i]; t && t->data)
+                tiles.push_back({t->data, RDPGFXPoint16{uint16_t(t->x), uint16_t(t->y)}});
+    } else {
+        if (!s->rfx) {
+            s->rfx = rfx_context_new(0);
+            if (!s->rfx)
+                return kDynVCInternalError;
+            rfx_context_set_pixel_format(s->rfx, 0);
+            rfx_context_reset(s->rfx, s->width, s->height);
+        }
+        message = rfx_process_message(s->rfx, cmd->data, cmd->length);
+        if (!message) {
+            logMessage(kModule, this, 3, "Failed to process RemoteFX message");
+            return kDynVCInternalError;
+        }
+        for (int i = 0; i < rfx_message_get_rect_count(message); ++i) {
+            const RFX_RECT* r = rfx_message_get_rect(message, i);
+            addRect(r->x, r->y, r->width, r->height);
+        }
+        for (int i = 0; i < rfx_message_get_tile_count(message); ++i)
+            if (const RFX_TILE* t = rfx_message_get_tile(message, i); t && t->data)
+                tiles.push_back({t->data, RDPGFXPoint16{t->x, t->y}});
+    }
+    bool added = false;
+    for (const auto& [pixels, at] : tiles) {
+        const uint64_t tx = uint64_t(at.x) + cmd->left;
+        const uint64_t ty = uint64_t(at.y) + cmd->top;
+        const RECTANGLE_16 tile{uint16_t(std::min<uint64_t>(tx, 0xFFFF)), uint16_t(std::min<uint64_t>(ty, 0xFFFF)),
+                                uint16_t(std::min<uint64_t>(tx + kTileSize, 0xFFFF)),
+                                uint16_t(std::min<uint64_t>(ty + kTileSize, 0xFFFF))};
+        for (const RECTANGLE_16& r : region) {
+            RECTANGLE_16 part;
+            if (!rectangles16_intersection(&tile, &r, &part) || rectangle16_is_empty(&part))
+                continue;
+            image_copy(s->data.data(), s->format, int(s->scanline), part.left, part.top, part.right - part.left,
+                       part.bottom - part.top, pixels, FORMAT_XRGB32, kTileStep, int(part.left - tile.left),
+                       int(part.top - tile.top), nullptr);
+            invalidate(s, part.left, part.top, part.right, part.bottom);
+            added = true;
+        }
+    }
+    if (message)
+        rfx_release_message(s->rfx, message);
+    return updateTail(added);
+}
+
+// ---- Fills and copies.
+
+uint32_t RDPGFXClientContext::SolidFill(const RDPGFXSolidFillPDU* pdu) {
+    RDPGFXSurface* s = surface(pdu->surfaceId);
+    if (!s)
+        return kDynVCInternalError;
+    for (uint16_t i = 0; i < pdu->fillRectCount; ++i) {
+        const RDPGFXRect16& r = pdu->fillRects[i];
+        if (!fits(*s, r.left, r.top, r.right, r.bottom))
+            return kDynVCInternalError;
+    }
+    const uint8_t* p = pdu->fillPixel;  // B, G, R, XA
+    const bool invert = s->format == FORMAT_XBGR32;
+    const uint32_t color = invert ? uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]
+                                  : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    for (uint16_t i = 0; i < pdu->fillRectCount; ++i) {
+        const RDPGFXRect16& r = pdu->fillRects[i];
+        image_fill(s->data.data(), s->format, int(s->scanline), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   color);
+        if (s->hasAlpha())
+            for (uint32_t y = r.top; y < r.bottom; ++y)
+                std::memset(&s->alpha[size_t(y) * (s->scanline / 4) + r.left], p[3], size_t(r.right - r.left));
+        invalidate(s, r.left, r.top, r.right, r.bottom);
+    }
+    return updateTail(pdu->fillRectCount > 0);
+}
+
+uint32_t RDPGFXClientContext::SurfaceToSurface(const RDPGFXSurfaceToSurfacePDU* pdu) {
+    RDPGFXSurface* src = surface(pdu->surfaceIdSrc);
+    RDPGFXSurface* dst = surface(pdu->surfaceIdDest);
+    if (!src || !dst)
+        return kDynVCInternalError;
+    const RDPGFXRect16& r = pdu->rectSrc;
+    if (!fits(*src, r.left, r.top, r.right, r.bottom))
+        return kDynVCInternalError;
+    const uint32_t w = r.right - r.left;
+    const uint32_t h = r.bottom - r.top;
+    for (uint16_t i = 0; i < pdu->destPtsCount; ++i)
+        if (!fits(*dst, pdu->destPts[i].x, pdu->destPts[i].y, uint64_t(pdu->destPts[i].x) + w,
+                  uint64_t(pdu->destPts[i].y) + h))
+            return kDynVCInternalError;
+    for (uint16_t i = 0; i < pdu->destPtsCount; ++i) {
+        const uint32_t x = pdu->destPts[i].x;
+        const uint32_t y = pdu->destPts[i].y;
+        if (w && h) {
+            if (src == dst)
+                image_copy_overlap(dst->data.data(), dst->format, int(dst->scanline), int(x), int(y), int(w), int(h),
+                                   r.left, r.top);
+            else
+                image_copy(dst->data.data(), dst->format, int(dst->scanline), int(x), int(y), int(w), int(h),
+                           src->data.data(), src->format, int(src->scanline), r.left, r.top, nullptr);
+        }
+        copyAlpha(dst, x, y, *src, r.left, r.top, w, h);
+        invalidate(dst, x, y, x + w, y + h);
+    }
+    return updateTail(pdu->destPtsCount > 0);
+}
+
+uint32_t RDPGFXClientContext::SurfaceToCache(const RDPGFXSurfaceToCachePDU* pdu) {
+    RDPGFXSurface* s = surface(pdu->surfaceId);
+    if (!s)
+        return kDynVCInternalError;
+    const RDPGFXRect16& r = pdu->rectSrc;
+    if (!fits(*s, r.left, r.top, r.right, r.bottom))
+        return kDynVCInternalError;
+    auto* entry = new RDPGFXCacheEntry;
+    const uint32_t w = r.right - r.left;
+    const uint32_t h = r.bottom - r.top;
+    if (!allocate(entry, w, h, s->format, s->hasAlpha())) {
+        delete entry;
+        return kDynVCInternalError;
+    }
+    if (w && h)
+        image_copy(entry->data.data(), entry->format, int(entry->scanline), 0, 0, int(w), int(h), s->data.data(),
+                   s->format, int(s->scanline), r.left, r.top, nullptr);
+    copyAlpha(entry, 0, 0, *s, r.left, r.top, w, h);
+    RDPGFXCacheEntry* old = cacheEntry(pdu->cacheSlot);
+    if (m_plugin->setCacheSlotData(pdu->cacheSlot, entry) != 0) {
+        delete entry;  // a slot outside the cache
+        return 0;
+    }
+    delete old;
+    return 0;
+}
+
+uint32_t RDPGFXClientContext::CacheToSurface(const RDPGFXCacheToSurfacePDU* pdu) {
+    RDPGFXCacheEntry* entry = cacheEntry(pdu->cacheSlot);
+    RDPGFXSurface* s = surface(pdu->surfaceId);
+    if (!entry || !s)
+        return kDynVCInternalError;
+    for (uint16_t i = 0; i < pdu->destPtsCount; ++i)
+        if (!fits(*s, pdu->destPts[i].x, pdu->destPts[i].y, uint64_t(pdu->destPts[i].x) + entry->width,
+                  uint64_t(pdu->destPts[i].y) + entry->height))
+            return kDynVCInternalError;
+    for (uint16_t i = 0; i < pdu->destPtsCount; ++i) {
+        const uint32_t x = pdu->destPts[i].x;
+        const uint32_t y = pdu->destPts[i].y;
+        if (entry->width && entry->height)
+            image_copy(s->data.data(), s->format, int(s->scanline), int(x), int(y), int(entry->width),
+                       int(entry->height), entry->data.data(), entry->format, int(entry->scanline), 0, 0, nullptr);
+        copyAlpha(s, x, y, *entry, 0, 0, entry->width, entry->height);
+        invalidate(s, x, y, x + entry->width, y + entry->height);
+    }
+    return updateTail(pdu->destPtsCount > 0);
+}
+
+uint32_t RDPGFXClientContext::EvictCacheEntry(const RDPGFXEvictCacheEntryPDU* pdu) {
+    RDPGFXCacheEntry* entry = cacheEntry(pdu->cacheSlot);
+    if (entry) {
+        m_plugin->setCacheSlotData(pdu->cacheSlot, nullptr);
+        delete entry;
+    }
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The graphics client context of a session with the graphics pipeline: it keeps every server
+// surface as a pixel buffer of its own (with an alpha plane for ARGB surfaces), decodes the
+// surface commands into it with the surface's codecs (uncompressed, RemoteFX, ClearCodec,
+// progressive, planar, AVC420, alpha), keeps the bitmap cache entries, and copies what changed
+// of every surface mapped to the output into the GDI renderer's frame buffer, between the
+// session's begin- and end-of-paint handlers. Inside a frame the changes are collected and
+// output once, at its end; nothing is output before the server's first reset.
+//
+// Every rectangle, point and length is checked against the surface, cache entry or data it
+// touches: a command that does not fit is refused with 1359 and changes nothing.
+//
+// Everything runs on the session thread that delivers the channel's messages.
+#pragma once
+
+#include "RDPGFXRecords.h"
+#include "RDPRegion16.h"
+
+#include "core/KObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDPGFXPlugin;
+struct rdpGdi;
+struct CLEAR_CONTEXT;
+struct rdp_planar_context;
+struct RFX_CONTEXT;
+struct PROGRESSIVE_CONTEXT;
+struct H264_CONTEXT;
+
+// A 32-bit pixel buffer with its optional alpha plane (one byte a pixel, scanline / 4 bytes a row).
+struct RDPGFXPixels {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t scanline = 0;  // 4 x (width + width mod 4)
+    uint32_t format = 0;
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> alpha;  // empty without an alpha plane
+    bool hasAlpha() const { return !alpha.empty(); }
+};
+
+struct RDPGFXSurface : RDPGFXPixels {
+    RDPGFXSurface();
+    ~RDPGFXSurface();
+    RDPGFXSurface(const RDPGFXSurface&) = delete;
+    RDPGFXSurface& operator=(const RDPGFXSurface&) = delete;
+
+    uint16_t surfaceId = 0;
+    bool outputMapped = false;
+    uint32_t outputOriginX = 0;
+    uint32_t outputOriginY = 0;
+    REGION16 invalid;
+    // The surface's codecs, made on first use.
+    rdp_planar_context* planar = nullptr;
+    RFX_CONTEXT* rfx = nullptr;
+    PROGRESSIVE_CONTEXT* progressive = nullptr;
+    H264_CONTEXT* h264 = nullptr;
+};
+
+using RDPGFXCacheEntry = RDPGFXPixels;
+
+K_CLASS_STATICS(RDPGFXClientContext);
+
+class RDPGFXClientContext
+    : public KInheritsImplements1<KObject, MRDPGFXClientContext, RDPGFXClientContext_statics::typeNameVal> {
+public:
+    // The surfaces and cache entries live in the plugin's tables (the plugin is not retained);
+    // the renderer is, until detach.
+    RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi);
+    ~RDPGFXClientContext() override;
+    RDPGFXClientContext(const RDPGFXClientContext&) = delete;
+    RDPGFXClientContext& operator=(const RDPGFXClientContext&) = delete;
+
+    // Lets go of the renderer (its session ends): surfaces are still kept, nothing is output.
+    void detach();
+
+    // The pixel format of new surfaces and cache entries.
+    static uint32_t surfaceFormat(const rdpGdi* gdi);
+    static uint32_t scanlineOf(uint32_t width) { return 4 * (width + width % 4); }
+
+    RDPGFXSurface* surface(uint32_t id);
+    RDPGFXCacheEntry* cacheEntry(uint16_t slot);
+
+    uint32_t ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) override;
+    uint32_t StartFrame(const RDPGFXStartFramePDU* pdu) override;
+    uint32_t EndFrame(const RDPGFXEndFramePDU* pdu) override;
+    uint32_t SurfaceCommand(const RDPGFXSurfaceCommand* cmd) override;
+    uint32_t DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU* pdu) override;
+    uint32_t CreateSurface(const RDPGFXCreateSurfacePDU* pdu) override;
+    uint32_t DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) override;
+    uint32_t SolidFill(const RDPGFXSolidFillPDU* pdu) override;
+    uint32_t SurfaceToSurface(const RDPGFXSurfaceToSurfacePDU* pdu) override;
+    uint32_t SurfaceToCache(const RDPGFXSurfaceToCachePDU* pdu) override;
+    uint32_t CacheToSurface(const RDPGFXCacheToSurfacePDU* pdu) override;
+    uint32_t CacheImportReply(const RDPGFXCacheImportReplyPDU* pdu) override;
+    uint32_t EvictCacheEntry(const RDPGFXEvictCacheEntryPDU* pdu) override;
+    uint32_t MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputPDU* pdu) override;
+    uint32_t MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU* pdu) override;
+    bool IsVideoActive() override { return false; }
+
+private:
+    // Unites the rectangle (right and bottom exclusive) into the surface's invalid region.
+    static void invalidate(RDPGFXSurface* s, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
+    // Outputs at once outside a frame; with `added` false only the end-of-paint handlers run.
+    uint32_t updateTail(bool added = true);
+    void outputAll();
+    void outputSurface(RDPGFXSurface* s);
+    void endPaintOnly();
+    uint32_t tiledCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd, bool progressive);
+
+    RDPGFXPlugin* m_plugin;
+    KSmartPtr<rdpGdi> m_gdi;  // until detach
+    CLEAR_CONTEXT* m_clear;
+};

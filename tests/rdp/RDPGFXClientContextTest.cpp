@@ -1,0 +1,280 @@
+// The graphics client context over a real renderer: surfaces, their bounds, fills, copies, the
+// cache, and what reaches the frame buffer when.
+#include "RDPGFXClientContext.h"
+
+#include "../rdpcore/codec/RDPGdiTestSession.h"
+#include "RDPGFXPlugin.h"
+#include "RDPRemoteFX.h"
+#include "RDPRemoteFXEncoder.h"
+#include "wStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFailed = 1359;
+
+struct GfxFixture {
+    GdiSession session{256, 128, 32, GDI_FLAG_32BPP | GDI_FLAG_ALPHA};
+    KSmartPtr<RDPGFXPlugin> plugin = kNew<RDPGFXPlugin>();
+    KSmartPtr<RDPGFXClientContext> context;
+    int endPaints = 0;
+
+    GfxFixture() {
+        context = kNew<RDPGFXClientContext>(plugin.get(), session.gdi);
+        plugin->setClientContext(context.get());
+        session.update.EndPaint.append([this](rdpContext*) { endPaints++; });
+        session.fill(0);
+    }
+    ~GfxFixture() { plugin->channelClosed(); }
+    GfxFixture(const GfxFixture&) = delete;
+    GfxFixture& operator=(const GfxFixture&) = delete;
+
+    void reset() {
+        const RDPGFXResetGraphicsPDU pdu{256, 128, 0, nullptr};
+        ASSERT_EQ(context->ResetGraphics(&pdu), 0u);
+    }
+    void create(uint16_t id, uint16_t w, uint16_t h, uint8_t format = RDPGFX_PIXEL_FORMAT_XRGB_8888) {
+        const RDPGFXCreateSurfacePDU pdu{id, w, h, format};
+        ASSERT_EQ(context->CreateSurface(&pdu), 0u);
+    }
+    void map(uint16_t id, uint32_t x, uint32_t y) {
+        const RDPGFXMapSurfaceToOutputPDU pdu{id, x, y};
+        ASSERT_EQ(context->MapSurfaceToOutput(&pdu), 0u);
+    }
+    // A fill with B, G, R, XA bytes.
+    uint32_t fill(uint16_t id, RDPGFXRect16 rect, uint32_t bgra) {
+        RDPGFXSolidFillPDU pdu{};
+        pdu.surfaceId = id;
+        std::memcpy(pdu.fillPixel, &bgra, 4);
+        pdu.fillRectCount = 1;
+        pdu.fillRects = &rect;
+        return context->SolidFill(&pdu);
+    }
+    uint32_t surfacePixel(uint16_t id, uint32_t x, uint32_t y) {
+        RDPGFXSurface* s = context->surface(id);
+        uint32_t v = 0;
+        std::memcpy(&v, &s->data[size_t(y) * s->scanline + size_t(x) * 4], 4);
+        return v & 0xFFFFFF;
+    }
+    uint32_t framePixel(int x, int y) const { return session.pixel(x, y) & 0xFFFFFF; }
+};
+
+TEST(RDPGFXClientContext, ScanlineIsWidthPlusWidthModFourPixels) {
+    const struct { uint32_t width, scanline; } cases[] = {{5, 24}, {6, 32}, {8, 32}, {1, 8}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RDPGFXClientContext::scanlineOf(c.width), c.scanline) << c.width;
+    GfxFixture f;
+    f.create(1, 5, 3);
+    EXPECT_EQ(f.context->surface(1)->data.size(), 24u * 3);
+}
+
+TEST(RDPGFXClientContext, ChangesReachTheFrameBufferOnlyAfterResetAndAtTheEndOfAFrame) {
+    GfxFixture f;
+    f.create(1, 32, 32);
+    f.map(1, 100, 20);
+    // Before the first reset the change stays in the surface.
+    ASSERT_EQ(f.fill(1, {0, 0, 8, 8}, 0x000000FF), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 0), 0xFFu);
+    EXPECT_EQ(f.framePixel(100, 20), 0u);
+    // The reset empties the invalid region of mapped surfaces: the old change is not output.
+    f.reset();
+    const RDPGFXEndFramePDU end{1};
+    EXPECT_EQ(f.context->EndFrame(&end), 0u);
+    EXPECT_EQ(f.framePixel(100, 20), 0u);
+
+    // Outside a frame a change goes out at once, at the surface's origin, and the frame buffer's
+    // drawing context records the rectangle for the viewer.
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
+    ASSERT_EQ(f.fill(1, {0, 0, 2, 2}, 0x0000FF00), 0u);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].x, 100);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].y, 20);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 2);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 2);
+    EXPECT_EQ(f.framePixel(100, 20), 0xFF00u);
+    EXPECT_EQ(f.framePixel(101, 21), 0xFF00u);
+    EXPECT_EQ(f.framePixel(102, 20), 0u);
+    EXPECT_EQ(f.framePixel(99, 20), 0u);
+
+    // Inside a frame: nothing until its end, then the bounding rectangle of both corners.
+    const RDPGFXStartFramePDU start{0, 2};
+    ASSERT_EQ(f.context->StartFrame(&start), 0u);
+    ASSERT_EQ(f.fill(1, {0, 0, 1, 1}, 0x00FF0000), 0u);
+    ASSERT_EQ(f.fill(1, {31, 31, 32, 32}, 0x00FF0000), 0u);
+    EXPECT_EQ(f.framePixel(100, 20), 0xFF00u);
+    const int paintsBefore = f.endPaints;
+    ASSERT_EQ(f.context->EndFrame(&end), 0u);
+    EXPECT_EQ(f.endPaints, paintsBefore + 1);
+    EXPECT_EQ(f.framePixel(100, 20), 0xFF0000u);
+    EXPECT_EQ(f.framePixel(131, 51), 0xFF0000u);
+    // Inside the extents the surface's untouched pixels (the first red fill) are copied too.
+    EXPECT_EQ(f.framePixel(105, 25), 0xFFu);
+
+    // A fill without rectangles still ends a paint.
+    RDPGFXSolidFillPDU none{};
+    none.surfaceId = 1;
+    const int paints = f.endPaints;
+    EXPECT_EQ(f.context->SolidFill(&none), 0u);
+    EXPECT_EQ(f.endPaints, paints + 1);
+}
+
+TEST(RDPGFXClientContext, OutputIsClippedToTheFrameBuffer) {
+    GfxFixture f;
+    f.reset();
+    f.create(1, 64, 64);
+    f.map(1, 240, 120);  // 16 x 8 pixels of it lie on the 256 x 128 frame buffer
+    ASSERT_EQ(f.fill(1, {0, 0, 64, 64}, 0x00FFFFFF), 0u);
+    EXPECT_EQ(f.framePixel(255, 127), 0xFFFFFFu);
+    EXPECT_EQ(f.framePixel(239, 127), 0u);
+    f.map(1, 1000, 1000);  // entirely beyond it
+    EXPECT_EQ(f.fill(1, {0, 0, 64, 64}, 0x000000FF), 0u);
+}
+
+TEST(RDPGFXClientContext, CommandsThatDoNotFitAreRefusedAndChangeNothing) {
+    GfxFixture f;
+    f.reset();
+    f.create(1, 16, 16);
+    f.create(2, 8, 8);
+    ASSERT_EQ(f.fill(1, {0, 0, 16, 16}, 0x00123456), 0u);
+    EXPECT_EQ(f.fill(1, {0, 0, 17, 16}, 0), kFailed);
+    EXPECT_EQ(f.fill(1, {0, 0, 16, 17}, 0), kFailed);
+    EXPECT_EQ(f.fill(9, {0, 0, 1, 1}, 0), kFailed);
+
+    const RDPGFXPoint16 far{9, 0};
+    const RDPGFXPoint16 origin{0, 0};
+    RDPGFXSurfaceToSurfacePDU copy{2, 1, {0, 0, 8, 8}, 1, &far};
+    EXPECT_EQ(f.context->SurfaceToSurface(&copy), kFailed);  // 9 + 8 > 16
+    copy.surfaceIdSrc = 1;
+    copy.surfaceIdDest = 2;
+    copy.destPts = &far;
+    EXPECT_EQ(f.context->SurfaceToSurface(&copy), kFailed);
+    copy.destPts = &origin;
+    copy.rectSrc = {0, 0, 17, 8};
+    EXPECT_EQ(f.context->SurfaceToSurface(&copy), kFailed);
+    copy.surfaceIdSrc = 5;
+    EXPECT_EQ(f.context->SurfaceToSurface(&copy), kFailed);
+
+    const RDPGFXCacheToSurfacePDU empty{3, 1, 1, &origin};
+    EXPECT_EQ(f.context->CacheToSurface(&empty), kFailed);
+    const RDPGFXSurfaceToCachePDU store{1, 0, 3, {0, 0, 16, 16}};
+    ASSERT_EQ(f.context->SurfaceToCache(&store), 0u);
+    const RDPGFXCacheToSurfacePDU tooBig{3, 2, 1, &origin};  // 16 x 16 into 8 x 8
+    EXPECT_EQ(f.context->CacheToSurface(&tooBig), kFailed);
+    // Outside the cache's slots: nothing kept, nothing leaked.
+    const RDPGFXSurfaceToCachePDU outside{1, 0, 0, {0, 0, 4, 4}};
+    EXPECT_EQ(f.context->SurfaceToCache(&outside), 0u);
+
+    std::vector<uint8_t> data(15 * 4, 0xAB);
+    RDPGFXSurfaceCommand cmd{1, RDPGFX_CODECID_UNCOMPRESSED, 0, 0x20, 0, 0, 4, 4, 4, 4, 15 * 4, data.data(), nullptr};
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);  // 16 pixels needed
+    cmd.length = 16 * 4;
+    data.resize(16 * 4, 0xAB);
+    cmd.data = data.data();
+    cmd.left = 13;
+    cmd.right = 17;
+    cmd.width = 4;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            ASSERT_EQ(f.surfacePixel(1, x, y), 0x123456u) << x << "," << y;
+}
+
+TEST(RDPGFXClientContext, ArgbSurfacesKeepTheFillsAlpha) {
+    GfxFixture f;
+    f.create(1, 8, 8, RDPGFX_PIXEL_FORMAT_ARGB_8888);
+    f.create(2, 8, 8);
+    ASSERT_EQ(f.fill(1, {2, 2, 4, 4}, 0x80332211), 0u);
+    RDPGFXSurface* s = f.context->surface(1);
+    ASSERT_TRUE(s->hasAlpha());
+    const size_t row = s->scanline / 4;
+    EXPECT_EQ(s->alpha[2 * row + 2], 0x80);
+    EXPECT_EQ(s->alpha[3 * row + 3], 0x80);
+    EXPECT_EQ(s->alpha[1 * row + 2], 0xFF);
+    EXPECT_EQ(f.surfacePixel(1, 2, 2), 0x332211u);
+    EXPECT_FALSE(f.context->surface(2)->hasAlpha());
+    // A cache round trip carries the alpha.
+    const RDPGFXSurfaceToCachePDU store{1, 0, 1, {2, 2, 4, 4}};
+    ASSERT_EQ(f.context->SurfaceToCache(&store), 0u);
+    const RDPGFXPoint16 to{6, 6};
+    const RDPGFXCacheToSurfacePDU back{1, 1, 1, &to};
+    ASSERT_EQ(f.context->CacheToSurface(&back), 0u);
+    EXPECT_EQ(s->alpha[6 * row + 6], 0x80);
+    EXPECT_EQ(f.surfacePixel(1, 7, 7), 0x332211u);
+    // Replacing a slot's entry and evicting it free what they drop (the sanitizer's leak check).
+    ASSERT_EQ(f.context->SurfaceToCache(&store), 0u);
+    const RDPGFXEvictCacheEntryPDU evict{1};
+    EXPECT_EQ(f.context->EvictCacheEntry(&evict), 0u);
+    EXPECT_EQ(f.context->cacheEntry(1), nullptr);
+}
+
+TEST(RDPGFXClientContext, CopyWithinOneSurfaceEqualsACopyThroughATemporaryBuffer) {
+    for (const RDPGFXPoint16 to : {RDPGFXPoint16{3, 2}, RDPGFXPoint16{0, 0}, RDPGFXPoint16{1, 5}}) {
+        GfxFixture f;
+        f.create(1, 16, 16);
+        RDPGFXSurface* s = f.context->surface(1);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                const uint32_t v = y << 8 | x;
+                std::memcpy(&s->data[size_t(y) * s->scanline + x * 4], &v, 4);
+            }
+        std::vector<uint32_t> expected(256);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                expected[y * 16 + x] = f.surfacePixel(1, x, y);
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 8; ++x)
+                expected[(to.y + y) * 16 + to.x + x] = (2 + y) << 8 | (1 + x);
+        const RDPGFXSurfaceToSurfacePDU copy{1, 1, {1, 2, 9, 10}, 1, &to};
+        ASSERT_EQ(f.context->SurfaceToSurface(&copy), 0u);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                ASSERT_EQ(f.surfacePixel(1, x, y), expected[y * 16 + x]) << x << "," << y << " to " << to.x;
+    }
+}
+
+TEST(RDPGFXClientContext, RemoteFXTilesAreDrawnClippedToTheMessagesRectangles) {
+    // A smooth 64 x 64 picture, one tile; the message's rectangle starts 10 pixels inside it.
+    std::vector<uint8_t> picture(64 * 64 * 4, 0xFF);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            uint8_t* p = &picture[(y * 64 + x) * 4];
+            p[0] = uint8_t(40 + x);
+            p[1] = uint8_t(60 + y);
+            p[2] = uint8_t(200 - x);
+        }
+    RFX_CONTEXT* encoder = rfx_context_new(1);
+    ASSERT_NE(encoder, nullptr);
+    rfx_context_reset(encoder, 64, 64);
+    const RFX_RECT rect{10, 0, 40, 64};
+    auto stream = wStream::initWithCapacity(64);
+    ASSERT_TRUE(rfx_compose_message(encoder, stream.get(), &rect, 1, picture.data(), 64, 64, 256));
+    rfx_context_free(encoder);
+    const std::vector<uint8_t> message = stream->written();
+
+    GfxFixture f;
+    f.create(1, 80, 80);
+    RDPGFXSurfaceCommand cmd{
+        1, RDPGFX_CODECID_CAVIDEO, 0, 0x20, 4, 3, 68, 67, 64, 64, uint32_t(message.size()), message.data(), nullptr};
+    ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    int worst = 0;
+    for (uint32_t y = 0; y < 80; ++y)
+        for (uint32_t x = 0; x < 80; ++x) {
+            const uint32_t shown = f.surfacePixel(1, x, y);
+            const bool inside = x >= 14 && x < 54 && y >= 3 && y < 67;
+            if (!inside) {
+                ASSERT_EQ(shown, 0u) << x << "," << y;
+                continue;
+            }
+            const uint8_t* want = &picture[((y - 3) * 64 + (x - 4)) * 4];
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(shown >> (8 * c) & 0xFF) - int(want[c])));
+        }
+    EXPECT_LE(worst, 8) << "the largest difference of a channel";
+}
+
+}  // namespace
