@@ -9,9 +9,11 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLClipboard.h"
+#include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnector.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -222,7 +224,21 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     }
 }
 
+void VLServerConnection::bindSSHCallbacks() {
+    KSmartPtr<VLRemoteConnector> connector = m_connection->connector();
+    m_sshConnector = connector ? connector->sshConnector() : nullptr;
+    if (VLConnectorSSH* ssh = m_sshConnector) {
+        ssh->addConnectingObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHTunnelEstablishing).get());
+        ssh->addPassphraseRequestObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHPassphraseRequest).get());
+        ssh->addPasswordRequestObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHPasswordRequest).get());
+    }
+}
+
 void VLServerConnection::bindConnectionCallbacks() {
+    bindSSHCallbacks();
     VLRemoteConnection* connection = m_connection;
     connection->errorObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onError));
@@ -319,6 +335,7 @@ void VLServerConnection::drop() {
     logMessage(kModule, this, 3, "******** DROP ********");
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
+    m_sshConnector = nullptr;
     m_rfb = nullptr;
     m_certificates = nullptr;
     m_rdp = nullptr;
@@ -456,12 +473,49 @@ void VLServerConnection::answerRDPGatewayCredentials(KString* username, KString*
         m_rdp->setGatewayCredentials(username, password, domain);
 }
 
+void VLServerConnection::answerSSHPassword(KString* password, bool save) {
+    if (m_sshConnector)
+        m_sshConnector->setPassword(password, save);
+}
+
+void VLServerConnection::answerSSHPassphrase(KString* passphrase, bool save) {
+    if (m_sshConnector)
+        m_sshConnector->setPassphrase(passphrase, save);
+}
+
 void VLServerConnection::continueWithInit() {
     if (m_connection)
         m_connection->continueWithInit();
 }
 
 // ---- Protocol events.
+
+// The tunnel's events come from the connector of the current protocol connection only: a
+// question of a dropped connection has no one left to answer it.
+void VLServerConnection::onSSHTunnelEstablishing(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
+    m_state = kVLServerConnectionEstablishingSSH;
+}
+
+void VLServerConnection::onSSHPasswordRequest(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request SSH password.");
+    m_state = kVLServerConnectionRequestingSSHPassword;
+    if (m_initDelegate)
+        m_initDelegate->requestSSHPassword(this);
+}
+
+void VLServerConnection::onSSHPassphraseRequest(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request SSH private key passphrase.");
+    m_state = kVLServerConnectionRequestingSSHPassphrase;
+    if (m_initDelegate)
+        m_initDelegate->requestSSHKeyPassphrase(this);
+}
 
 void VLServerConnection::onError(VLRemoteConnection* source, int32_t code) {
     if (!isCurrent(source))

@@ -31,6 +31,7 @@ class KString;
 class RDGServerSettings;
 class RFBServerSettings;
 class SSHServerSettings;
+class VLConnectorSSH;
 class VLRemoteConnection;
 class VLRemoteConnectionInitArgs;
 class VLViewerWithActions;
@@ -157,6 +158,10 @@ public:
     void answerCertificate(bool accept);
     void answerRDPCredentials(KString* username, KString* password, KString* domain, bool save);
     void answerRDPGatewayCredentials(KString* username, KString* password, KString* domain);
+    // The SSH tunnel server's password or the pass phrase of its private key (null: none, which
+    // ends the tunnel set-up); kept with the tunnel server entry only when save is set.
+    void answerSSHPassword(KString* password, bool save);
+    void answerSSHPassphrase(KString* passphrase, bool save);
     void continueWithInit();
 
     int32_t state() const { return m_state; }
@@ -180,6 +185,10 @@ public:
     KSmartPtr<KString> playbackSpeedName();
 
     // ---- Protocol events, on the main thread; the source is the firing connection.
+    // The SSH tunnel's stage: being set up, and its questions.
+    void onSSHTunnelEstablishing(VLConnectorSSH* source);
+    void onSSHPasswordRequest(VLConnectorSSH* source);
+    void onSSHPassphraseRequest(VLConnectorSSH* source);
     void onError(VLRemoteConnection* source, int32_t code);
     void onAuthResult(VLRemoteConnection* source, int32_t code);
     void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
@@ -225,6 +234,7 @@ public:
 private:
     bool isCurrent(VLRemoteConnection* source) const;
     void bindConnectionCallbacks();
+    void bindSSHCallbacks();
     void bindClipboardCallbacks();
     void bindRDPCallbacks();
     // The clipboard operations of whichever protocol connection is held.
@@ -248,6 +258,8 @@ private:
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
     KSmartPtr<SSHServerSettings> m_sshServer;
+    // The SSH tunnel stage of the protocol connection's connector, null without a tunnel.
+    KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<RDGServerSettings> m_rdGateway;
     bool m_rdGatewayIsStored = false;
     // The protocol connection's VNC handshake questions and certificate question, null where
