@@ -2,6 +2,7 @@
 
 #include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLDesktopSize.h"
@@ -271,6 +272,9 @@ void VLServerConnection::bindConnectionCallbacks() {
         certificates->certificateObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KSSLCertificate*, KString*>(
                 this, &VLServerConnection::onCertificateRequest));
+    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
+        apple->userInfoObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(this, &VLServerConnection::onAppleUserInfo));
     bindRDPCallbacks();
     bindClipboardCallbacks();
 }
@@ -497,6 +501,16 @@ void VLServerConnection::onSSHTunnelEstablishing(VLConnectorSSH* source) {
         return;
     logMessage(kModule, this, 3, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
     m_state = kVLServerConnectionEstablishingSSH;
+}
+
+void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: Apple: user info received.");
+    if (VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(m_connectionInfo.get()))
+        info->setUserInfo(picture, name);
+    if (m_viewer)
+        m_viewer->refreshConnectionInfo();
 }
 
 void VLServerConnection::onSSHPasswordRequest(VLConnectorSSH* source) {

@@ -178,6 +178,8 @@ public:
     // The RD Gateway is a copy of a stored one (not the entry's own).
     bool rdGatewayIsStored() const { return m_rdGatewayIsStored; }
     VLViewerWithActions* viewer() const { return m_viewer; }
+    // The connection-information object of the current protocol connection, or null.
+    KObject* connectionInfo() const { return m_connectionInfo.get(); }
     // The dispatcher that owns the session: the viewer tells it when its window closed.
     MVLServerConnectionDelegate* delegate() const { return m_delegate; }
     // The settings the protocol connection reports (a live copy), or null without one.
@@ -190,6 +192,8 @@ public:
     void onSSHPasswordRequest(VLConnectorSSH* source);
     void onSSHPassphraseRequest(VLConnectorSSH* source);
     void onError(VLRemoteConnection* source, int32_t code);
+    // A Mac server's logged-in user: the name and picture go into the connection information.
+    void onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture);
     void onAuthResult(VLRemoteConnection* source, int32_t code);
     void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
     void onFramebufferFetched(VLRemoteConnection* source);
