@@ -487,7 +487,7 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
 KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
                                                 const std::vector<std::string>& arguments) {
     if (resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
-        return errorResponse(kNoStorage, 503, nullptr);
+        return m_serverList ? sharedItemList(resource) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "groups")
         return m_serverList ? groupList() : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "group") {
@@ -577,7 +577,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
         return putGroup(arguments, fields);
     if (resource == "connection")
         return arguments.empty() ? createConnection(fields) : changeConnection(arguments, fields);
-    return errorResponse(kNoStorage, 503, nullptr);
+    return putSharedItem(resource, arguments, fields);
 }
 
 KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
@@ -600,9 +600,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
         if (resource == "connection" && arguments.size() > 1 &&
             !(arguments.size() == 2 && arguments[1] == "credentials"))
             return errorResponse("Unknown subpath", 404, nullptr);
-        if (resource == "connection" && m_serverList)
-            return deleteConnection(arguments);
-        return errorResponse(kNoStorage, 503, nullptr);
+        if (!m_serverList)
+            return errorResponse(kNoStorage, 503, nullptr);
+        return resource == "connection" ? deleteConnection(arguments) : deleteSharedItem(resource, arguments[0]);
     }
     return errorResponse("Unknown path", 404, nullptr);
 }

@@ -117,6 +117,11 @@ private:
     KSmartPtr<KHTTPResponse> createConnection(KDictionary* fields);
     KSmartPtr<KHTTPResponse> changeConnection(const std::vector<std::string>& arguments, KDictionary* fields);
     KSmartPtr<KHTTPResponse> deleteConnection(const std::vector<std::string>& arguments);
+    // Common credentials, SSH tunnel servers and RD gateways: the lists never show a secret.
+    KSmartPtr<KHTTPResponse> sharedItemList(const std::string& resource);
+    KSmartPtr<KHTTPResponse> putSharedItem(const std::string& resource, const std::vector<std::string>& arguments,
+                                           KDictionary* fields);
+    KSmartPtr<KHTTPResponse> deleteSharedItem(const std::string& resource, const std::string& uid);
 
     // Guards every field below.
     KRecursiveMutex m_mutex;

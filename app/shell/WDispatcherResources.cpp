@@ -10,11 +10,16 @@
 #include "core/KNull.h"
 #include "core/KSet.h"
 #include "core/KString.h"
+#include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
+#include "entries/VLCommonCredential.h"
+#include "entries/VLGatewaySettings.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
 
 namespace {
 
@@ -218,4 +223,121 @@ KSmartPtr<KHTTPResponse> WDispatcher::deleteConnection(const std::vector<std::st
     logMessage(kModule, this, 3, "removing a connection");
     m_serverList->removeServerWithUID(stored->serverUid());
     return objectResponse(nullptr);
+}
+
+// ---- Common credentials, SSH tunnel servers and RD gateways.
+
+namespace {
+
+// The three kinds of shared items, by the interface's names.
+enum class SharedKind { Credential, SSHServer, RDGateway };
+
+bool sharedKindFor(const std::string& resource, SharedKind* kind) {
+    if (resource == "credentials")
+        *kind = SharedKind::Credential;
+    else if (resource == "sshserver" || resource == "sshservers")
+        *kind = SharedKind::SSHServer;
+    else if (resource == "rdgateway" || resource == "rdgateways")
+        *kind = SharedKind::RDGateway;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+KSmartPtr<KHTTPResponse> WDispatcher::sharedItemList(const std::string& resource) {
+    SharedKind kind;
+    KSmartPtr<VLServerStorage> storage = m_serverList->storage();
+    if (!sharedKindFor(resource, &kind) || !storage)
+        return errorResponse("Server list storage is not available", 503, nullptr);
+    KSmartPtr<KMutableArray> items = kind == SharedKind::Credential  ? storage->commonCredentials()
+                                     : kind == SharedKind::SSHServer ? storage->sshServers()
+                                                                     : storage->rdGateways();
+    KSmartPtr<KMutableArray> records = KMutableArray::array();
+    for (uint64_t i = 0; items && i < items->count(); ++i) {
+        KObject* item = items->objectPointerAtIndex(i);
+        KSmartPtr<KMutableDictionary> record;
+        if (VLCommonCredential* credential = kQueryClass<VLCommonCredential>(item))
+            record = credential->exportDictionary();
+        else if (VLGatewaySettings* gateway = kQueryClass<VLGatewaySettings>(item))
+            record = gateway->exportDictionary();
+        if (!record)
+            continue;
+        // Secrets go in through the interface and never come out.
+        for (const char* secret : {"password", "passphrase", "private_key"})
+            record->removeObjectForKey(KString::constantString(secret));
+        records->addObject(record);
+    }
+    return jsonResponse(records, 200);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
+                                                    const std::vector<std::string>& arguments, KDictionary* fields) {
+    SharedKind kind;
+    KSmartPtr<VLServerStorage> storage = m_serverList->storage();
+    if (!sharedKindFor(resource, &kind) || !storage)
+        return errorResponse("Server list storage is not available", 503, nullptr);
+    KSmartPtr<KString> uid = arguments.empty() ? nullptr : text(arguments[0]);
+    KString* givenUID = stringMember(fields, "uid");
+    KSmartPtr<KKeychain> keychain = m_serverList->keychain();
+    KResult result = KResultOK;
+    if (kind == SharedKind::Credential) {
+        KSmartPtr<VLCommonCredential> credential =
+            uid ? storage->commonCredentialWithUID(uid, true) : kNew<VLCommonCredential>(keychain.get());
+        if (!credential)
+            return errorResponse("No credentials with this UID", 404, nullptr);
+        if (givenUID)
+            credential->setUid(givenUID);
+        if (credential->updateFromDictionary(fields) < 0)
+            return errorResponse("Failure on credential import", 400, nullptr);
+        result = storage->storeCommonCredential(credential);
+        uid = uid ? nullptr : credential->uid();
+        if (result >= 0)
+            m_serverList->credentialObservers.notifyAll(m_serverList);
+    } else {
+        KSmartPtr<VLGatewaySettings> item;
+        if (kind == SharedKind::SSHServer)
+            item = uid ? KSmartPtr<VLGatewaySettings>(storage->sshServerWithUID(uid, true))
+                       : KSmartPtr<VLGatewaySettings>(kNew<SSHServerSettings>(keychain.get()));
+        else
+            item = uid ? KSmartPtr<VLGatewaySettings>(storage->rdGatewayWithUID(uid, true))
+                       : KSmartPtr<VLGatewaySettings>(kNew<RDGServerSettings>(keychain.get()));
+        if (!item)
+            return errorResponse("No sshserver/rdgateway with this UID", 404, nullptr);
+        if (!uid && givenUID)
+            item->setUid(givenUID);
+        if (item->importDictionary(fields) < 0)
+            return errorResponse("Failure on credential import", 400, nullptr);
+        if (SSHServerSettings* ssh = kQueryClass<SSHServerSettings>(item)) {
+            result = storage->storeSSHServer(ssh);
+            if (result >= 0)
+                m_serverList->sshServerObservers.notifyAll(m_serverList);
+        } else if (RDGServerSettings* gateway = kQueryClass<RDGServerSettings>(item)) {
+            result = storage->storeRDGateway(gateway);
+            if (result >= 0)
+                m_serverList->rdGatewayObservers.notifyAll(m_serverList);
+        }
+        uid = uid ? nullptr : item->uid();
+    }
+    if (result < 0)
+        return errorResponse("Failure on credential import", 400, nullptr);
+    logMessage(kModule, this, 3, "stored a shared item");
+    return objectResponse(uid ? uidAnswer(uid) : nullptr);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::deleteSharedItem(const std::string& resource, const std::string& uid) {
+    SharedKind kind;
+    if (!sharedKindFor(resource, &kind))
+        return errorResponse("Unknown path", 404, nullptr);
+    KSmartPtr<KString> key = text(uid);
+    if (kind == SharedKind::Credential)
+        return m_serverList->removeCommonCredential(key, true) < 0
+                   ? errorResponse("Credentials not found", 404, nullptr)
+                   : objectResponse(nullptr);
+    if (kind == SharedKind::SSHServer)
+        return m_serverList->removeSSHServer(key, true) < 0 ? errorResponse("SSH server not found", 404, nullptr)
+                                                            : objectResponse(nullptr);
+    return m_serverList->removeRDGateway(key, true) < 0 ? errorResponse("RD gateway not found", 404, nullptr)
+                                                        : objectResponse(nullptr);
 }

@@ -183,3 +183,42 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_EQ(curl("GET", "/connection/" + uid), "{\"error\":\"Connection not found\"}\n404");
     EXPECT_FALSE(open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str())));
 }
+
+TEST_F(WDispatcherServerListTest, SharedCredentialsTunnelServersAndGatewaysAreStoredListedWithoutSecretsAndRemoved) {
+    const struct {
+        const char* list;
+        const char* item;
+        std::string body;
+        const char* shown;
+    } kinds[] = {
+        {"credentials", "credentials", "{\"name\":\"Team\",\"username\":\"ann\",\"password\":\"cred-secret-5\"}",
+         "\"username\":\"ann\""},
+        {"sshservers", "sshserver",
+         "{\"host\":\"jump.invalid\",\"port\":2222,\"username\":\"ann\",\"auth_type\":\"password\","
+         "\"password\":\"ssh-secret-5\"}",
+         "\"host\":\"jump.invalid\""},
+        {"rdgateways", "rdgateway", "{\"host\":\"gw.invalid\",\"username\":\"ann\",\"password\":\"rdg-secret-5\"}",
+         "\"host\":\"gw.invalid\""},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.list);
+        EXPECT_EQ(curl("GET", std::string("/") + kind.list), "[]\n200");
+        std::string answer = curl("PUT", std::string("/") + kind.item, kind.body);
+        ASSERT_EQ(statusOf(answer), "200") << answer;
+        const std::string uid = fieldOf(answer, "uid");
+        ASSERT_NE(uid, "-") << answer;
+        EXPECT_TRUE(fileNamed(uid)) << uid;
+        answer = curl("GET", std::string("/") + kind.list);
+        EXPECT_NE(answer.find(kind.shown), std::string::npos) << answer;
+        EXPECT_NE(answer.find(uid), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("secret-5"), std::string::npos) << answer;
+        // A change of one field keeps the others.
+        EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/" + uid, "{\"username\":\"bob\"}"), "{}\n200");
+        answer = curl("GET", std::string("/") + kind.list);
+        EXPECT_NE(answer.find("\"username\":\"bob\""), std::string::npos) << answer;
+        EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/no-such", "{}").substr(0, 9), "{\"error\":");
+        EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
+        EXPECT_FALSE(fileNamed(uid)) << uid;
+        EXPECT_EQ(curl("GET", std::string("/") + kind.list), "[]\n200");
+    }
+}
