@@ -82,9 +82,17 @@ public:
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
     void setFocused(bool focused);
-    // Sent only while live, focused or not, and neither observed nor locked.
+    // The input gate: keys pass only while live, not observed, focused and not playing; text
+    // while live, not observed and focused; pointer events while live, and unless forced only
+    // while not observed and focused (a repeat of the last one is dropped); scrolling while not
+    // observed and focused.
     KResult sendXKeysym(uint16_t keysym, bool pressed);
     void sendUnicodeString(KString* text);
+    void sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force);
+    // A key pressed with the modifiers held now that the keyboard profile maps to another
+    // shortcut is sent as that shortcut's sequence instead; true when the key was taken so.
+    bool handleShortcutKey(uint16_t keysym);
+    void sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy);
     void setCapsLockState(bool active);
     // The file manager of a file-transfer connection: not there until the file manager exists.
     void showFileManager();
@@ -237,6 +245,8 @@ public:
 
 private:
     bool isCurrent(VLRemoteConnection* source) const;
+    // A protocol connection is held and its first frame buffer is complete.
+    bool isLive() const;
     void bindConnectionCallbacks();
     void bindSSHCallbacks();
     void bindClipboardCallbacks();
@@ -276,6 +286,10 @@ private:
     KSmartPtr<KObject> m_connectionInfo;
     VLViewerWithActions* m_viewer = nullptr;
     bool m_hasFocus = false;
+    // The last pointer event that went out.
+    uint8_t m_lastPointerButtons = 0;
+    int64_t m_lastPointerX = 0;
+    int64_t m_lastPointerY = 0;
     bool m_observeMode = false;
     bool m_sessionActive = false;
     bool m_wasEstablished = false;
