@@ -341,6 +341,51 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
     EXPECT_TRUE(serverPointerReaches(310, 210));
 }
 
+// Typed keys reach the server only while the session is controlled and has the focus: observing
+// or with the focus elsewhere, nothing the user types arrives.
+TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer) {
+    ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(keys.window, 0u);
+    activate();
+    // The server's window takes its keyboard when clicked.
+    const std::string area = std::to_string(session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 120 140").c_str()), 0);
+    EXPECT_TRUE(serverPointerReaches(120, 140));
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 20 30 click 1").c_str()), 0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            keys.pressed();
+            return std::find(keys.clicks.begin(), keys.clicks.end(), std::make_pair(20, 30)) != keys.clicks.end();
+        },
+        10000));
+    std::vector<unsigned long> seen;
+    auto typedArrives = [&](const char* key, unsigned long keysym, int milliseconds) {
+        EXPECT_EQ(std::system(xdotool(std::string("key ") + key).c_str()), 0);
+        return pumpUntil(
+            [&] {
+                for (unsigned long each : keys.pressed())
+                    seen.push_back(each);
+                return std::find(seen.begin(), seen.end(), keysym) != seen.end();
+            },
+            milliseconds);
+    };
+    ASSERT_TRUE(typedArrives("a", XK_a, 10000)) << "a key never reached the server";
+
+    trigger("observeMode");
+    ASSERT_TRUE(server()->observeMode());
+    EXPECT_FALSE(typedArrives("w", XK_w, 1500)) << "a key passed while observing";
+    trigger("observeMode");
+    ASSERT_FALSE(server()->observeMode());
+
+    m_dispatcher->connectionUnfocused(server());
+    ASSERT_FALSE(server()->hasFocus());
+    EXPECT_FALSE(typedArrives("e", XK_e, 1500)) << "a key passed without the focus";
+
+    m_dispatcher->connectionFocused(server());
+    ASSERT_TRUE(server()->hasFocus());
+    EXPECT_TRUE(typedArrives("r", XK_r, 10000)) << "keys did not come back with the focus";
+}
+
 // A server whose screen changes size: the session area takes the new size and shows it exactly.
 // Xvnc's screen can change size (RandR); x11vnc's Xvfb keeps its one size.
 class VLQtViewerOnResizableServer : public VLQtViewerOnServer {};
