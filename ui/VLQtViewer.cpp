@@ -461,10 +461,11 @@ void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
         renderer->setZoomScale(0);
         frame->session()->setFixedZoom(0);
     } else if (scale == 1.0) {
-        // One remote pixel per view pixel from the top-left corner, whatever the window's size.
-        renderer->setScaleMode(VLGLScaleModeActualSize);
+        // One remote pixel per view pixel from the top-left corner, whatever the window's size;
+        // a desktop larger than the window scrolls with the pointer at its edges.
+        renderer->setScaleMode(VLGLScaleModeZoom);
         renderer->setZoomScale(1.0);
-        frame->session()->setFixedZoom(0);
+        frame->session()->setFixedZoom(1.0);
     } else {
         // The desktop at that scale from its top-left corner, never fitted into the window.
         renderer->setScaleMode(VLGLScaleModeZoom);
