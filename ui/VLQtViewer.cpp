@@ -461,10 +461,11 @@ void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
         renderer->setZoomScale(0);
         frame->session()->setFixedZoom(0);
     } else if (scale == 1.0) {
-        // One remote pixel per view pixel from the top-left corner, whatever the window's size.
-        renderer->setScaleMode(VLGLScaleModeActualSize);
+        // One remote pixel per view pixel from the top-left corner, whatever the window's size;
+        // a desktop larger than the window scrolls with the pointer at its edges.
+        renderer->setScaleMode(VLGLScaleModeZoom);
         renderer->setZoomScale(1.0);
-        frame->session()->setFixedZoom(0);
+        frame->session()->setFixedZoom(1.0);
     } else {
         // The desktop at that scale from its top-left corner, never fitted into the window.
         renderer->setScaleMode(VLGLScaleModeZoom);
@@ -687,9 +688,8 @@ VLRemoteConnection* VLQtViewer::controlledConnection() {
 }
 
 void VLQtViewer::sendPointer(int64_t x, int64_t y) {
-    VLRemoteConnection* remote = controlledConnection();
-    if (remote)
-        remote->sendPointerEvent(m_buttonMask, x, y, true);
+    if (controlledConnection())
+        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, true, false);
 }
 
 // Button n (1 left, 2 middle, 3 right) is bit n - 1 of the RFB button mask; the wheel has the bits
@@ -699,26 +699,35 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
         return;
     const auto bit = uint8_t(1u << (button - 1));
     m_buttonMask = pressed ? uint8_t(m_buttonMask | bit) : uint8_t(m_buttonMask & ~bit);
-    VLRemoteConnection* remote = controlledConnection();
-    if (remote)
-        remote->sendPointerEvent(m_buttonMask, x, y, false);
+    if (controlledConnection())
+        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
-    VLRemoteConnection* remote = controlledConnection();
-    if (!remote || delta == 0)
+    if (!controlledConnection() || delta == 0)
         return;
     // Buttons 4 and 5 are one notch up and down.
     const uint8_t wheel = delta > 0 ? 8 : 16;
     for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch) {
-        remote->sendPointerEvent(uint8_t(m_buttonMask | wheel), x, y, false);
-        remote->sendPointerEvent(m_buttonMask, x, y, false);
+        m_serverConnection->sendPointerEvent(uint8_t(m_buttonMask | wheel), x, y, false, false);
+        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
     }
 }
 
 void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {
-    if (m_serverConnection && keysym != 0 && keysym <= 0xFFFF)
-        m_serverConnection->sendXKeysym(uint16_t(keysym), pressed);
+    if (!m_serverConnection || keysym == 0 || keysym > 0xFFFF)
+        return;
+    const auto taken = std::find(m_shortcutKeys.begin(), m_shortcutKeys.end(), keysym);
+    if (!pressed && taken != m_shortcutKeys.end()) {
+        m_shortcutKeys.erase(taken);
+        return;
+    }
+    if (pressed && m_serverConnection->handleShortcutKey(uint16_t(keysym))) {
+        if (taken == m_shortcutKeys.end())
+            m_shortcutKeys.push_back(keysym);
+        return;
+    }
+    m_serverConnection->sendXKeysym(uint16_t(keysym), pressed);
 }
 
 // ---- Notices.

@@ -190,6 +190,8 @@ private:
     KSmartPtr<VLRemoteConnectionInfo> m_connectionInfo;
     bool m_connectionInfoShown = false;
     uint8_t m_buttonMask = 0;
+    // Keys the keyboard profile took as a shortcut: their releases are not sent either.
+    std::vector<uint32_t> m_shortcutKeys;
     bool m_viewOnly = false;
     bool m_closing = false;
     double m_zoomScale = 1.0;

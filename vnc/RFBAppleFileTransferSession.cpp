@@ -91,6 +91,24 @@ KResult writeAll(int fd, const uint8_t* bytes, uint64_t length) {
     return KResultOK;
 }
 
+// The process's file-creation mask, read without changing it (umask() would, for every thread).
+unsigned currentCreationMask() {
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (!status)
+        return mask;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = value & 0777;
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
+}
+
 }  // namespace
 
 RFBAppleFileTransferSession::RFBAppleFileTransferSession(uint32_t sessionID, RFBAppleFileTransferManager* manager,
@@ -106,6 +124,39 @@ RFBAppleFileTransferSession::~RFBAppleFileTransferSession() {
 bool RFBAppleFileTransferSession::isSafeName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+bool RFBAppleFileTransferSession::isLinkTargetInside(const std::string& target, size_t depth) {
+    // A link that is the downloaded item points beside it, outside the download.
+    if (depth == 0 || target.empty() || target[0] == '/' || target.find('\0') != std::string::npos)
+        return false;
+    // The link's own folder is `depth` levels inside the container, the item's folder at level 1;
+    // ".." may climb to the item's folder at most, and none may follow a name, which could itself
+    // be a link.
+    size_t level = depth;
+    bool named = false;
+    size_t start = 0;
+    while (start <= target.size()) {
+        size_t end = target.find('/', start);
+        if (end == std::string::npos)
+            end = target.size();
+        const std::string component = target.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            if (named || level <= 1)
+                return false;
+            --level;
+            continue;
+        }
+        named = true;
+    }
+    return true;
+}
+
+unsigned RFBAppleFileTransferSession::maskedPermissions(unsigned serverBits, unsigned creationMask) {
+    return serverBits & 0777 & ~creationMask;
 }
 
 uint64_t RFBAppleFileTransferSession::transmissionSize() {
@@ -598,7 +649,7 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
         m_currentFile = -1;
     }
     m_currentFileLeft = 0;
-    const mode_t mode = mode_t(item.permissions & 0777);
+    const mode_t mode = mode_t(maskedPermissions(item.permissions, currentCreationMask()));
     switch (item.type) {
     case RFBAppleFileItemFile: {
         logMessage(kModule, this, 3, "creating file.");
@@ -631,9 +682,15 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
     }
     case RFBAppleFileItemSymbolicLink:
         logMessage(kModule, this, 3, "creating symlink.");
-        // The link is made, never followed: every later name is opened with O_NOFOLLOW.
-        if (item.linkTarget.empty() || item.linkTarget.find('\0') != std::string::npos ||
-            ::symlinkat(item.linkTarget.c_str(), folder, item.name.c_str()) != 0)
+        if (item.linkTarget.empty() || item.linkTarget.find('\0') != std::string::npos)
+            return KResultRFBInvalidServerData;
+        // A link out of the download is left out, and the rest of the download goes on; the link
+        // is made, never followed: every later name is opened with O_NOFOLLOW.
+        if (!isLinkTargetInside(item.linkTarget, depth)) {
+            logMessage(kModule, this, 2, "symlink pointing outside the download left out.");
+            return KResultOK;
+        }
+        if (::symlinkat(item.linkTarget.c_str(), folder, item.name.c_str()) != 0)
             return KResultRFBInvalidServerData;
         return KResultOK;
     default:

@@ -58,6 +58,13 @@ public:
 
     // One path component that may be created inside a folder.
     static bool isSafeName(const std::string& name);
+    // Whether a link made in a folder `depth` levels inside the download's container (0: the
+    // downloaded item itself) to `target` stays inside the download: a relative target that
+    // climbs no higher than the item's own folder, and climbs only before it names anything.
+    static bool isLinkTargetInside(const std::string& target, size_t depth);
+    // The permission bits a downloaded item gets from the server's: no set-ID or sticky bit, and
+    // none the user's file-creation mask takes away.
+    static unsigned maskedPermissions(unsigned serverBits, unsigned creationMask);
 
 private:
     // ---- Transmitter.

@@ -9,7 +9,6 @@
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KError.h"
-#include "core/KHex.h"
 #include "core/KLog.h"
 #include "core/KLogger.h"
 #include "core/KMutableData.h"
@@ -45,9 +44,9 @@ KSmartPtr<KObject> plistFrom(KData* body) {
     return KPropertyList::propertyListWithData(body);
 }
 
-void hexDump(const void* object, int32_t level, KData* body) {
-    if (body && body->length())
-        KLogger::hexDump(kModule, object, level, body->bytes(), std::min<uint64_t>(body->length(), 4096));
+// Reply bodies can hold tokens and session identifiers: only their length is logged.
+void logBodyLength(const void* object, int32_t level, KData* body) {
+    logMessage(kModule, object, level, "reply body of %llu bytes", (unsigned long long)(body ? body->length() : 0));
 }
 
 }  // namespace
@@ -183,14 +182,14 @@ KSmartPtr<KObject> VLGSMessage::decodeReply(KString* contentType, KMutableData* 
         KSmartPtr<KString> text = KString::stringWithData(body, KStringEncodingUTF8);
         KSmartPtr<KObject> value;
         if (!text || KJSON::parseString(text, value) < 0) {
-            logMessage(kModule, nullptr, 3, "Failed to parse json %K", text.get());
+            logMessage(kModule, nullptr, 3, "Failed to parse json of %llu bytes", (unsigned long long)body->length());
             return nullptr;
         }
         return value;
     }
     if (mime == "text/html") {
         logMessage(kModule, nullptr, 3, "text/html mime type");
-        hexDump(nullptr, 3, body);
+        logBodyLength(nullptr, 3, body);
         return nullptr;
     }
     logMessage(kModule, nullptr, 3, "Unknown mime type %K, assuming it's plist", contentType);
@@ -207,18 +206,18 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
         KSmartPtr<KObject> object;
         if (m_replyData->length() == 0) {
             logMessage(kModule, this, 3, "no data!");
-            logMessage(kModule, this, 2, "%K", m_response.get());
+            logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
         } else {
             object = decodeReply(m_response->header()->contentType(), m_replyData);
             if (!object) {
                 logMessage(kModule, this, 3, "no obj!");
-                logMessage(kModule, this, 2, "%K", m_response.get());
+                logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
             }
             reply = kQueryClass<KDictionary>(object.get());
             if (!reply) {
                 logMessage(kModule, this, 3, "no dict!");
-                logMessage(kModule, this, 2, "%K", m_response.get());
-                hexDump(this, 2, m_replyData);
+                logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
+                logBodyLength(this, 2, m_replyData);
             }
         }
         if (reply) {
@@ -264,13 +263,9 @@ void VLGSMessage::logBadReply() {
     logMessage(kModule, this, 2, "bad message, status %d, length %lld", status, static_cast<long long>(length));
     KSmartPtr<KObject> shown = m_params ? redactedParams(m_params) : nullptr;
     logMessage(kModule, this, 2, "request params: %K", shown.get());
-    logMessage(kModule, this, 2, "response: %K", m_response.get());
+    logMessage(kModule, this, 2, "response: status %d, result %d", status, m_result);
     logMessage(kModule, this, 2, "response content:");
-    KSmartPtr<KDictionary> dictionary = kQueryClass<KDictionary>(plistFrom(m_replyData).get());
-    if (dictionary)
-        logMessage(kModule, this, 3, "%K", dictionary.get());
-    else
-        hexDump(this, 2, m_replyData);
+    logBodyLength(this, 2, m_replyData);
 }
 
 void VLGSMessage::didFailHTTPWithError(KResult code) {

@@ -800,10 +800,16 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
 
 void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connection) {
     logMessage(kModule, this, 3, "connection {%p} requests SSH key passphrase.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->requestSSHPassword(true);
 }
 
 void VLConnectionDispatcher::requestSSHPassword(VLServerConnection* connection) {
     logMessage(kModule, this, 3, "connection {%p} requests SSH password.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->requestSSHPassword(false);
 }
 
 void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) {
@@ -999,6 +1005,26 @@ void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* co
         record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
     controller->showAuthenticating();
     record->serverConnection()->answerRDPGatewayCredentials(username, password, domain);
+}
+
+void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password,
+                                                        bool storeAuth) {
+    logMessage(kModule, this, 3, "init dialog: SSH password ready");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    controller->showAuthenticating();
+    record->serverConnection()->answerSSHPassword(password, storeAuth);
+}
+
+void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
+                                                             bool storeAuth) {
+    logMessage(kModule, this, 3, "init dialog: SSH key passphrase ready");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    controller->showAuthenticating();
+    record->serverConnection()->answerSSHPassphrase(passphrase, storeAuth);
 }
 
 void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController* controller) {

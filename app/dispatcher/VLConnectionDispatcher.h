@@ -173,6 +173,9 @@ public:
     void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,
                                   KString* domain, bool storeAuth);
     void initDialogCertificateRefused(VLInitDialogController* controller);
+    // The SSH tunnel's password, or its private key's pass phrase.
+    void initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password, bool storeAuth);
+    void initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase, bool storeAuth);
 
     // The last alert shown, as "title: text" (for the log and the tests).
     const std::string& lastAlert() const { return m_lastAlert; }

@@ -100,6 +100,8 @@ void VLInitDialogController::requestRDPCertificateAcceptance(KString* host, KSSL
     m_dialog->requestRDPCertificateAcceptance(host, certificate, changed);
 }
 
+void VLInitDialogController::requestSSHPassword(bool passphrase) { m_dialog->requestSSHPassword(passphrase); }
+
 void VLInitDialogController::showLogonNotice(int32_t code) {
     if (m_dialog->formName() == std::string("progress"))
         m_dialog->showProgressLabel(QString::fromUtf8(resultDescription(code)));
@@ -137,6 +139,13 @@ void VLInitDialogController::dialogAction(KDictionary* answer) {
     case kVLInitDialogActionRDPCredentials:
         m_dispatcher->initDialogRDPAuth(this, stringValue(answer, "username"), stringValue(answer, "password"),
                                         stringValue(answer, "domain"), boolValue(answer, "storeAuth"));
+        break;
+    case kVLInitDialogActionSSHPassword:
+        m_dispatcher->initDialogSSHPasswordReady(this, stringValue(answer, "password"), boolValue(answer, "storeAuth"));
+        break;
+    case kVLInitDialogActionSSHPassphrase:
+        m_dispatcher->initDialogSSHKeyPassphraseReady(this, stringValue(answer, "password"),
+                                                      boolValue(answer, "storeAuth"));
         break;
     case kVLInitDialogActionGatewayCredentials:
         m_dispatcher->initDialogRDPGatewayAuth(this, stringValue(answer, "username"), stringValue(answer, "password"),

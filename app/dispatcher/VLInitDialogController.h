@@ -64,6 +64,8 @@ public:
     // An RDP server's certificate that could not be verified, or that differs from the one
     // accepted before for the host.
     void requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed);
+    // The SSH tunnel server's password, or the pass phrase of its private key.
+    void requestSSHPassword(bool passphrase);
     // An RDP server's logon notice, shown while the dialog shows progress.
     void showLogonNotice(int32_t code);
 

@@ -11,6 +11,7 @@
 #include "entries/RFBServerSettings.h"
 #include "requesters/VLPasswordRequester.h"
 #include "requesters/VLRDPPasswordRequester.h"
+#include "requesters/VLSSHPasswordRequester.h"
 #include "requesters/VLSessionSelectRequesters.h"
 #include "system/KLocalize.h"
 
@@ -348,6 +349,30 @@ void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bo
     m_rdpRequester = requester;
 }
 
+void VLQtInitDialog::requestSSHPassword(bool passphrase) {
+    logMessage(kModule, this, 3, passphrase ? "requesting SSH key passphrase." : "requesting SSH password.");
+    prepareButtons();
+    m_form = passphrase ? "sshPassphrase" : "sshPassword";
+    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this,
+                     passphrase ? &VLQtInitDialog::sshKeyPassphraseReadyAction
+                                : &VLQtInitDialog::sshPasswordReadyAction);
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("SSH authentication", "[qt] Init Dialog - label");
+    KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
+    input->setObjectForKey(KNumber::numberWithBool(passphrase), KSTR("kRequesterSHHIsKeyPassphrase"));
+    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    VLSSHPasswordRequester* requester = new VLSSHPasswordRequester(input);
+    QObject::connect(requester, &VLSSHPasswordRequester::validated, this, &VLQtInitDialog::validateConnectButton);
+    requester->validate();
+    installContent(requester);
+    m_sshRequester = requester;
+}
+
 QString VLQtInitDialog::rdpCertificateHTML(KSSLCertificate* certificate) {
     KSmartPtr<KString> subject = certificate ? certificate->subjectCommonName() : nullptr;
     KSmartPtr<KString> issuer = certificate ? certificate->issuerCommonName() : nullptr;
@@ -490,6 +515,29 @@ void VLQtInitDialog::rdpAuthDataReadyAction() {
         reply->setObjectForKey(domain, KSTR("domain"));
     reply->setObjectForKey(KNumber::numberWithBool(m_rdpRequester->isSaveCredentialsChecked()), KSTR("storeAuth"));
     (gateway ? m_rememberedGatewayUsername : m_rememberedUsername) = username;
+    m_controller->dialogAction(reply);
+}
+
+void VLQtInitDialog::sshKeyPassphraseReadyAction() {
+    logAction(kModule, this, "SSH key passphrase ready.");
+    sshAnswer(kVLInitDialogActionSSHPassphrase);
+}
+
+void VLQtInitDialog::sshPasswordReadyAction() {
+    logAction(kModule, this, "SSH password ready.");
+    sshAnswer(kVLInitDialogActionSSHPassword);
+}
+
+void VLQtInitDialog::sshAnswer(int32_t action) {
+    if (!m_sshRequester)
+        return;
+    m_sshRequester->disableControls();
+    m_actionButton->setEnabled(false);
+    KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
+    reply->setObjectForKey(KNumber::numberWithInt(action), KSTR("action"));
+    if (KSmartPtr<KString> password = m_sshRequester->password())
+        reply->setObjectForKey(password, KSTR("password"));
+    reply->setObjectForKey(KNumber::numberWithBool(m_sshRequester->isSaveCredentialsChecked()), KSTR("storeAuth"));
     m_controller->dialogAction(reply);
 }
 

@@ -26,6 +26,7 @@ class RFBServerSettings;
 class VLInitDialogController;
 class VLPasswordRequester;
 class VLRDPPasswordRequester;
+class VLSSHPasswordRequester;
 class VLSessionSelectRequester;
 
 class VLQtInitDialog : public QObject {
@@ -51,6 +52,8 @@ public:
     // The RDP requester for the server or its RD Gateway. The password the connection knows is
     // never put into the form: what the form can show is only what the user typed.
     void requestRDPAuth(KString* user, KString* password, KString* domain, bool gateway, bool save);
+    // The SSH requester: the tunnel server's password, or the pass phrase of its private key.
+    void requestSSHPassword(bool passphrase);
     // An RDP server's certificate: unknown (cannot be verified) or changed since it was accepted.
     void requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed);
 
@@ -72,6 +75,8 @@ public Q_SLOTS:
     void securityDataReadyAction();
     void certificateAcceptedAction();
     void rdpAuthDataReadyAction();
+    void sshKeyPassphraseReadyAction();
+    void sshPasswordReadyAction();
     void rdpCertificateAcceptedAction();
     void validateConnectButton(bool isValid);
     void sessionSelectGuestAction();
@@ -83,6 +88,8 @@ private:
     void installContent(QWidget* widget);
     void setTitle(const char* text, const char* comment);
     void answer(int32_t action);
+    // The SSH requester's secret and save switch, with the action number.
+    void sshAnswer(int32_t action);
 
     VLInitDialogController* const m_controller;
     KSmartPtr<RFBServerSettings> m_settings;
@@ -96,6 +103,7 @@ private:
     VLPasswordRequester* m_requester = nullptr;
     QPointer<VLSessionSelectRequester> m_sessionRequester;
     QPointer<VLRDPPasswordRequester> m_rdpRequester;
+    QPointer<VLSSHPasswordRequester> m_sshRequester;
     // The user names last confirmed in the RDP requester, for the server and for its gateway.
     KSmartPtr<KString> m_rememberedUsername;
     KSmartPtr<KString> m_rememberedGatewayUsername;

@@ -282,13 +282,19 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
             logMessage(kModule, nullptr, 1, "server action: %K: no server UIDs.", actionName);
             return false;
         }
+        KSmartPtr<KMutableArray> entries = KMutableArray::array();
         for (uint64_t i = 0; i < uids->count(); ++i) {
             KString* each = kQueryClass<KString>(uids->objectAtIndex(i));
-            if (!each || !list || !list->serverWithUID(each))
+            KSmartPtr<VLCommonSettings> entry = each && list ? list->serverWithUID(each) : nullptr;
+            if (entry)
+                entries->addObject(entry);
+            else
                 logMessage(kModule, nullptr, 1, "not found settings for uid: [%K].", each);
         }
-        // The multi-viewer does not exist yet: there is nothing to open the entries in.
-        return false;
+        if (!dispatcher)
+            return false;
+        dispatcher->startMultiViewer(entries);
+        return true;
     }
     return false;
 }

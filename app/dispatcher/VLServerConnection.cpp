@@ -2,6 +2,7 @@
 
 #include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLDesktopSize.h"
@@ -9,9 +10,11 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLClipboard.h"
+#include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
+#include "connection/VLRemoteConnector.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -26,6 +29,8 @@
 #include "entries/RFBSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "imaging/KBitmap.h"
+#include "keyboard/VLKeyMapper.h"
+#include "keyboard/VLShortcutMapping.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "shell/VLClipboardItems.h"
@@ -222,7 +227,21 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     }
 }
 
+void VLServerConnection::bindSSHCallbacks() {
+    KSmartPtr<VLRemoteConnector> connector = m_connection->connector();
+    m_sshConnector = connector ? connector->sshConnector() : nullptr;
+    if (VLConnectorSSH* ssh = m_sshConnector) {
+        ssh->addConnectingObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHTunnelEstablishing).get());
+        ssh->addPassphraseRequestObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHPassphraseRequest).get());
+        ssh->addPasswordRequestObserver(
+            mainThreadHandler<VLConnectorSSH*>(this, &VLServerConnection::onSSHPasswordRequest).get());
+    }
+}
+
 void VLServerConnection::bindConnectionCallbacks() {
+    bindSSHCallbacks();
     VLRemoteConnection* connection = m_connection;
     connection->errorObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onError));
@@ -255,6 +274,9 @@ void VLServerConnection::bindConnectionCallbacks() {
         certificates->certificateObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KSSLCertificate*, KString*>(
                 this, &VLServerConnection::onCertificateRequest));
+    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
+        apple->userInfoObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(this, &VLServerConnection::onAppleUserInfo));
     bindRDPCallbacks();
     bindClipboardCallbacks();
 }
@@ -319,6 +341,7 @@ void VLServerConnection::drop() {
     logMessage(kModule, this, 3, "******** DROP ********");
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
+    m_sshConnector = nullptr;
     m_rfb = nullptr;
     m_certificates = nullptr;
     m_rdp = nullptr;
@@ -382,20 +405,120 @@ void VLServerConnection::setFocused(bool focused) {
     if (m_hasFocus == focused)
         return;
     m_hasFocus = focused;
-    if (!focused && m_connection)
-        m_connection->releaseAllModifiers();
+    if (focused || !m_connection)
+        return;
+    logMessage(kModule, this, 3, "focus lost, isDragging %d.", 0);
+    m_connection->releaseAllModifiers();
+    // Buttons held when the focus went are let go where the pointer was last.
+    if (m_lastPointerButtons != 0) {
+        m_lastPointerButtons = 0;
+        m_connection->sendPointerEvent(0, m_lastPointerX, m_lastPointerY, false);
+    }
 }
 
+bool VLServerConnection::isLive() const { return m_connection && m_state == kVLServerConnectionFramebufferFetched; }
+
 KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
-    if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+    // Keys pass only into a live session the user controls, while its window has the focus and
+    // no recording plays.
+    if (!isLive() || isObserving() || !m_hasFocus || m_isPlayback)
         return 0;
-    return m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
+    const KResult result = m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
+    if (result < 0)
+        logMessage(kModule, this, 2, "failed to send XKeysym: %s.", resultDescription(result));
+    return result;
 }
 
 void VLServerConnection::sendUnicodeString(KString* text) {
-    if (!m_connection || !text || m_state != kVLServerConnectionFramebufferFetched || isObserving())
+    if (!text || !isLive() || isObserving() || !m_hasFocus)
         return;
+    logMessage(kModule, this, 3, "sending unicode string (len %d).", int(text->length()));
     m_connection->sendString(text, 0, 0);
+}
+
+namespace {
+
+// The modifier names and their bits in a shortcut's masks; a right-hand key counts as its left.
+const struct {
+    const char* name;
+    uint16_t bit;
+} kShortcutModifiers[] = {
+    {"modifier_shift", kVLShortcutModifierShift}, {"modifier_shift_right", kVLShortcutModifierShift},
+    {"modifier_alt", kVLShortcutModifierAlt},     {"modifier_alt_right", kVLShortcutModifierAlt},
+    {"modifier_ctrl", kVLShortcutModifierCtrl},   {"modifier_ctrl_right", kVLShortcutModifierCtrl},
+    {"modifier_cmd", kVLShortcutModifierCmd},     {"modifier_cmd_right", kVLShortcutModifierCmd},
+    {"modifier_win", kVLShortcutModifierWin},     {"modifier_win_right", kVLShortcutModifierWin},
+};
+
+// The order in which a mapped sequence presses its modifiers.
+const struct {
+    const char* name;
+    uint16_t bit;
+} kMappedModifierOrder[] = {
+    {"modifier_shift", kVLShortcutModifierShift}, {"modifier_ctrl", kVLShortcutModifierCtrl},
+    {"modifier_alt", kVLShortcutModifierAlt},     {"modifier_cmd", kVLShortcutModifierCmd},
+    {"modifier_win", kVLShortcutModifierWin},
+};
+
+}  // namespace
+
+bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
+    if (!isLive() || isObserving() || !m_hasFocus)
+        return false;
+    KSmartPtr<KArray> pressed = m_connection->pressedKeyModifiers();
+    uint16_t mask = 0;
+    for (uint64_t i = 0; pressed && i < pressed->count(); ++i) {
+        KString* name = kQueryClass<KString>(pressed->objectPointerAtIndex(i));
+        for (const auto& modifier : kShortcutModifiers)
+            if (name && KString::stringsEqual(name, KString::constantString(modifier.name)))
+                mask = uint16_t(mask | modifier.bit);
+    }
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    KSmartPtr<VLShortcutMapping> mapping = mapper && m_keyboardProfileName
+                                               ? mapper->shortcutMappingsForProfile(m_keyboardProfileName, mask, keysym)
+                                               : nullptr;
+    if (!mapping) {
+        logMessage(kModule, this, 3, "not mapped, ignoring.");
+        return false;
+    }
+    logMessage(kModule, this, 3, ">>>> sending mapped sequence...");
+    KSmartPtr<KMutableArray> target = KMutableArray::array();
+    for (const auto& modifier : kMappedModifierOrder)
+        if (mapping->toModifiers() & modifier.bit)
+            target->addObject(KString::constantString(modifier.name));
+    m_connection->setPressedKeyModifiers(target);
+    m_connection->sendXKeysym(mapping->toXKeysym(), nullptr, true, 0);
+    m_connection->sendXKeysym(mapping->toXKeysym(), nullptr, false, 0);
+    // The user's own modifiers are held again.
+    if (pressed)
+        m_connection->setPressedKeyModifiers(pressed);
+    else
+        m_connection->setPressedKeyModifiers(KMutableArray::array());
+    logMessage(kModule, this, 3, "<<<< done.");
+    return true;
+}
+
+void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force) {
+    if (m_state != kVLServerConnectionFramebufferFetched)
+        return;
+    if (!force && (isObserving() || !m_hasFocus))
+        return;
+    if (!force && buttons == m_lastPointerButtons && x == m_lastPointerX && y == m_lastPointerY)
+        return;
+    m_lastPointerButtons = buttons;
+    if (m_connection)
+        m_connection->sendPointerEvent(buttons, x, y, move);
+    m_lastPointerX = x;
+    m_lastPointerY = y;
+}
+
+void VLServerConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
+    if (isObserving() || !m_hasFocus)
+        return;
+    if (m_connection)
+        m_connection->sendScrollEvent(x, y, continuous, dx, dy);
+    m_lastPointerX = x;
+    m_lastPointerY = y;
 }
 
 void VLServerConnection::setCapsLockState(bool active) {
@@ -456,12 +579,59 @@ void VLServerConnection::answerRDPGatewayCredentials(KString* username, KString*
         m_rdp->setGatewayCredentials(username, password, domain);
 }
 
+void VLServerConnection::answerSSHPassword(KString* password, bool save) {
+    if (m_sshConnector)
+        m_sshConnector->setPassword(password, save);
+}
+
+void VLServerConnection::answerSSHPassphrase(KString* passphrase, bool save) {
+    if (m_sshConnector)
+        m_sshConnector->setPassphrase(passphrase, save);
+}
+
 void VLServerConnection::continueWithInit() {
     if (m_connection)
         m_connection->continueWithInit();
 }
 
 // ---- Protocol events.
+
+// The tunnel's events come from the connector of the current protocol connection only: a
+// question of a dropped connection has no one left to answer it.
+void VLServerConnection::onSSHTunnelEstablishing(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
+    m_state = kVLServerConnectionEstablishingSSH;
+}
+
+void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: Apple: user info received.");
+    if (VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(m_connectionInfo.get()))
+        info->setUserInfo(picture, name);
+    if (m_viewer)
+        m_viewer->refreshConnectionInfo();
+}
+
+void VLServerConnection::onSSHPasswordRequest(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request SSH password.");
+    m_state = kVLServerConnectionRequestingSSHPassword;
+    if (m_initDelegate)
+        m_initDelegate->requestSSHPassword(this);
+}
+
+void VLServerConnection::onSSHPassphraseRequest(VLConnectorSSH* source) {
+    if (!m_sshConnector || source != m_sshConnector.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request SSH private key passphrase.");
+    m_state = kVLServerConnectionRequestingSSHPassphrase;
+    if (m_initDelegate)
+        m_initDelegate->requestSSHKeyPassphrase(this);
+}
 
 void VLServerConnection::onError(VLRemoteConnection* source, int32_t code) {
     if (!isCurrent(source))

@@ -31,6 +31,7 @@ class KString;
 class RDGServerSettings;
 class RFBServerSettings;
 class SSHServerSettings;
+class VLConnectorSSH;
 class VLRemoteConnection;
 class VLRemoteConnectionInitArgs;
 class VLViewerWithActions;
@@ -81,9 +82,17 @@ public:
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
     void setFocused(bool focused);
-    // Sent only while live, focused or not, and neither observed nor locked.
+    // The input gate: keys pass only while live, not observed, focused and not playing; text
+    // while live, not observed and focused; pointer events while live, and unless forced only
+    // while not observed and focused (a repeat of the last one is dropped); scrolling while not
+    // observed and focused.
     KResult sendXKeysym(uint16_t keysym, bool pressed);
     void sendUnicodeString(KString* text);
+    void sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force);
+    // A key pressed with the modifiers held now that the keyboard profile maps to another
+    // shortcut is sent as that shortcut's sequence instead; true when the key was taken so.
+    bool handleShortcutKey(uint16_t keysym);
+    void sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy);
     void setCapsLockState(bool active);
     // The file manager of a file-transfer connection: not there until the file manager exists.
     void showFileManager();
@@ -157,6 +166,10 @@ public:
     void answerCertificate(bool accept);
     void answerRDPCredentials(KString* username, KString* password, KString* domain, bool save);
     void answerRDPGatewayCredentials(KString* username, KString* password, KString* domain);
+    // The SSH tunnel server's password or the pass phrase of its private key (null: none, which
+    // ends the tunnel set-up); kept with the tunnel server entry only when save is set.
+    void answerSSHPassword(KString* password, bool save);
+    void answerSSHPassphrase(KString* passphrase, bool save);
     void continueWithInit();
 
     int32_t state() const { return m_state; }
@@ -173,6 +186,8 @@ public:
     // The RD Gateway is a copy of a stored one (not the entry's own).
     bool rdGatewayIsStored() const { return m_rdGatewayIsStored; }
     VLViewerWithActions* viewer() const { return m_viewer; }
+    // The connection-information object of the current protocol connection, or null.
+    KObject* connectionInfo() const { return m_connectionInfo.get(); }
     // The dispatcher that owns the session: the viewer tells it when its window closed.
     MVLServerConnectionDelegate* delegate() const { return m_delegate; }
     // The settings the protocol connection reports (a live copy), or null without one.
@@ -180,7 +195,13 @@ public:
     KSmartPtr<KString> playbackSpeedName();
 
     // ---- Protocol events, on the main thread; the source is the firing connection.
+    // The SSH tunnel's stage: being set up, and its questions.
+    void onSSHTunnelEstablishing(VLConnectorSSH* source);
+    void onSSHPasswordRequest(VLConnectorSSH* source);
+    void onSSHPassphraseRequest(VLConnectorSSH* source);
     void onError(VLRemoteConnection* source, int32_t code);
+    // A Mac server's logged-in user: the name and picture go into the connection information.
+    void onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture);
     void onAuthResult(VLRemoteConnection* source, int32_t code);
     void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
     void onFramebufferFetched(VLRemoteConnection* source);
@@ -224,7 +245,10 @@ public:
 
 private:
     bool isCurrent(VLRemoteConnection* source) const;
+    // A protocol connection is held and its first frame buffer is complete.
+    bool isLive() const;
     void bindConnectionCallbacks();
+    void bindSSHCallbacks();
     void bindClipboardCallbacks();
     void bindRDPCallbacks();
     // The clipboard operations of whichever protocol connection is held.
@@ -248,6 +272,8 @@ private:
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
     KSmartPtr<SSHServerSettings> m_sshServer;
+    // The SSH tunnel stage of the protocol connection's connector, null without a tunnel.
+    KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<RDGServerSettings> m_rdGateway;
     bool m_rdGatewayIsStored = false;
     // The protocol connection's VNC handshake questions and certificate question, null where
@@ -260,6 +286,10 @@ private:
     KSmartPtr<KObject> m_connectionInfo;
     VLViewerWithActions* m_viewer = nullptr;
     bool m_hasFocus = false;
+    // The last pointer event that went out.
+    uint8_t m_lastPointerButtons = 0;
+    int64_t m_lastPointerX = 0;
+    int64_t m_lastPointerY = 0;
     bool m_observeMode = false;
     bool m_sessionActive = false;
     bool m_wasEstablished = false;

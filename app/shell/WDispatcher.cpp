@@ -19,6 +19,7 @@
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "serialization/KJSON.h"
+#include "serverlist/VLNetScanner.h"
 #include "serverlist/VLServerList.h"
 #include "shell/MVLServerActions.h"
 #include "shell/VLDispatcher.h"
@@ -485,17 +486,23 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
 
 KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
                                                 const std::vector<std::string>& arguments) {
-    if (resource == "groups" || resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
-        return errorResponse(kNoStorage, 503, nullptr);
+    if (resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
+        return m_serverList ? sharedItemList(resource) : errorResponse(kNoStorage, 503, nullptr);
+    if (resource == "groups")
+        return m_serverList ? groupList() : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "group") {
         if (arguments.empty())
             return errorResponse("missing group UID", 404, nullptr);
-        return errorResponse(kNoStorage, 503, nullptr);
+        if (!m_serverList)
+            return errorResponse(kNoStorage, 503, nullptr);
+        KSmartPtr<VLNetScanner> scanner = m_serverList->scannerWithUID(text(arguments[0]));
+        return scanner ? computerList(scanner) : errorResponse("Group not found", 404, nullptr);
     }
     if (resource == "nearby") {
         if (!arguments.empty())
             return errorResponse("bad path", 404, nullptr);
-        return errorResponse("Nearby computers are not available", 503, nullptr);
+        KSmartPtr<VLNetScanner> scanner = m_serverList ? m_serverList->nearbyScanner() : nullptr;
+        return scanner ? computerList(scanner) : errorResponse("Nearby is not found", 404, nullptr);
     }
     if (resource == "connection") {
         if (arguments.empty())
@@ -564,7 +571,13 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
         return errorResponse("No new name specified", 400, nullptr);
     if (resource == "computer")
         return errorResponse("Cloud computers are not available", 503, nullptr);
-    return errorResponse(kNoStorage, 503, nullptr);
+    if (!m_serverList)
+        return errorResponse(kNoStorage, 503, nullptr);
+    if (resource == "group")
+        return putGroup(arguments, fields);
+    if (resource == "connection")
+        return arguments.empty() ? createConnection(fields) : changeConnection(arguments, fields);
+    return putSharedItem(resource, arguments, fields);
 }
 
 KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
@@ -574,7 +587,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
             return errorResponse("Group UID is expected", 404, nullptr);
         if (arguments[0] == "__allServers__")
             return errorResponse("Main group cannot be removed", 400, nullptr);
-        return errorResponse(kNoStorage, 503, nullptr);
+        return m_serverList ? deleteGroup(arguments[0]) : errorResponse(kNoStorage, 503, nullptr);
     }
     if (resource == "computer") {
         if (arguments.empty())
@@ -587,7 +600,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
         if (resource == "connection" && arguments.size() > 1 &&
             !(arguments.size() == 2 && arguments[1] == "credentials"))
             return errorResponse("Unknown subpath", 404, nullptr);
-        return errorResponse(kNoStorage, 503, nullptr);
+        if (!m_serverList)
+            return errorResponse(kNoStorage, 503, nullptr);
+        return resource == "connection" ? deleteConnection(arguments) : deleteSharedItem(resource, arguments[0]);
     }
     return errorResponse("Unknown path", 404, nullptr);
 }

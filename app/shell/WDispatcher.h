@@ -32,7 +32,9 @@ class KRunLoop;
 class KSocketEndpoint;
 class KString;
 class KThread;
+class RFBServerSettings;
 class VLDispatcher;
+class VLNetScanner;
 class VLServerList;
 class WDispatcher;
 
@@ -104,6 +106,22 @@ private:
     KSmartPtr<KHTTPResponse> actionList(const std::string& serverUID, bool withTargets, int32_t failureStatus,
                                         const char* failureText);
     KSmartPtr<KHTTPResponse> performAction(const std::string& action, const std::string& serverUID);
+    // The server list's resources (WDispatcherResources.cpp); each needs the server list.
+    KSmartPtr<KHTTPResponse> groupList();
+    KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner);
+    KSmartPtr<KHTTPResponse> putGroup(const std::vector<std::string>& arguments, KDictionary* fields);
+    KSmartPtr<KHTTPResponse> deleteGroup(const std::string& uid);
+    // Sets every field of the body on the entry (a JSON null removes the key), validates it
+    // and saves it; nothing is saved when validation fails.
+    KSmartPtr<KHTTPResponse> applyFieldsAndSave(KDictionary* fields, RFBServerSettings* entry);
+    KSmartPtr<KHTTPResponse> createConnection(KDictionary* fields);
+    KSmartPtr<KHTTPResponse> changeConnection(const std::vector<std::string>& arguments, KDictionary* fields);
+    KSmartPtr<KHTTPResponse> deleteConnection(const std::vector<std::string>& arguments);
+    // Common credentials, SSH tunnel servers and RD gateways: the lists never show a secret.
+    KSmartPtr<KHTTPResponse> sharedItemList(const std::string& resource);
+    KSmartPtr<KHTTPResponse> putSharedItem(const std::string& resource, const std::vector<std::string>& arguments,
+                                           KDictionary* fields);
+    KSmartPtr<KHTTPResponse> deleteSharedItem(const std::string& resource, const std::string& uid);
 
     // Guards every field below.
     KRecursiveMutex m_mutex;

@@ -244,16 +244,27 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
             m_mutex.lock();
         } else {
             KSmartPtr<KString> text = storedPasswordLocked();
-            if (isEmpty(text)) {
-                const uint64_t generation = m_answerGeneration;
-                performObserversLocked(m_passwordRequestObservers);
-                if (!waitForAnswerLocked(generation))
-                    return KResultCancelled;
-                text = m_answer;
+            // A password the user typed and the server refused is asked for again, until the
+            // user cancels or the server stops listening.
+            for (;;) {
+                const bool typed = isEmpty(text);
+                if (typed) {
+                    const uint64_t generation = m_answerGeneration;
+                    performObserversLocked(m_passwordRequestObservers);
+                    if (!waitForAnswerLocked(generation))
+                        return KResultCancelled;
+                    text = m_answer;
+                    if (isEmpty(text))
+                        return KResultCancelled;
+                }
+                m_mutex.unlock();
+                result = session->authenticateWithPassword(user, text);
+                m_mutex.lock();
+                if (m_stopped || !typed || result != KResultSSHAuthentication)
+                    break;
+                logMessage(kModule, nullptr, 3, "[ssh auth] password refused, asking again.");
+                text = nullptr;
             }
-            m_mutex.unlock();
-            result = session->authenticateWithPassword(user, text);
-            m_mutex.lock();
         }
     } else {
         return KResultSSHUnsupportedAuthentication;

@@ -1570,7 +1570,25 @@ void VLServerList::configureGSConnection() {
         readGSCredentials(&login, &passwordMD5);
         m_gsConnection->setCredentials(login, passwordMD5);
     }
+    // Without a cloud service of its own (the placeholder address) or a sign-in, the program does
+    // not try to register: a sign-in the user starts connects it.
+    if (!cloudServiceIsSet()) {
+        logMessage(kModule, this, 3, "no cloud service set, not connecting");
+        return;
+    }
+    KSmartPtr<KString> login;
+    readGSCredentials(&login, nullptr);
+    if (!access && !login) {
+        logMessage(kModule, this, 3, "not signed in to the cloud, not connecting");
+        return;
+    }
     m_gsConnection->connectIfNeeded();
+}
+
+bool VLServerList::cloudServiceIsSet() {
+    KSmartPtr<KURL> url = m_gsURL && m_gsURL->length() ? KURL::URLWithString(m_gsURL) : nullptr;
+    KSmartPtr<KString> host = url ? url->host() : nullptr;
+    return host && host->length() && !m_gsURL->isEqual(defaultGSURL().get());
 }
 
 void VLServerList::reconnectGS() {

@@ -224,6 +224,8 @@ public:
     static KSmartPtr<KString> defaultGSURL();
     // Sets the cloud connection up with the URL and the stored sign-in, and connects.
     void configureGSConnection();
+    // Whether the cloud address is one of the user's, not empty and not the placeholder.
+    bool cloudServiceIsSet();
     void reconnectGS();
     // The sign-in record of the keychain ("gsauth"); each out stays null when absent.
     void readGSTokens(KSmartPtr<KString>* accessToken, KSmartPtr<KString>* refreshToken,

@@ -20,6 +20,8 @@
 #include "serialization/KPropertyListWriter.h"
 #include "system/KFileManager.h"
 
+#include <unistd.h>
+
 const char kVLServerStorageAllServersUID[] = "__allServers__";
 
 namespace {
@@ -756,6 +758,10 @@ void VLServerStorage::clearHistory() {
 void VLServerStorage::writeHistory() {
     KSmartPtr<KData> data = m_history ? KPropertyListWriter::dataWithPropertyList(m_history) : nullptr;
     KSmartPtr<KFileManager> manager = KFileManager::defaultManager();
+    // A link in the history's place is replaced, never written through; a dangling one too,
+    // which the file manager does not count as an item.
+    if (manager && m_historyPath && manager->isSymbolicLinkAtPath(m_historyPath))
+        ::unlink(m_historyPath->UTF8String());
     if (!data || !m_historyPath || !manager || manager->createFileAtPath(m_historyPath, data) < 0)
         logMessage(kModule, this, 1, "failed to write connection history");
 }

@@ -8,6 +8,8 @@
 #include "core/KString.h"
 #include "system/KFileManager.h"
 
+#include <unistd.h>
+
 VLServerStorageFolder::VLServerStorageFolder() = default;
 
 VLServerStorageFolder::~VLServerStorageFolder() = default;
@@ -91,9 +93,10 @@ KResult VLServerStorageFolder::setDataForName(KData* data, KString* name) {
     KSmartPtr<KFileManager> manager = KFileManager::defaultManager();
     if (!manager)
         return KResultFail;
-    // A link is replaced, never written through.
+    // A link is replaced, never written through; a dangling one too, which the file manager
+    // does not count as an item.
     if (manager->isSymbolicLinkAtPath(path))
-        manager->removeItemAtPath(path);
+        ::unlink(path->UTF8String());
     return manager->createFileAtPath(path, data);
 }
 

@@ -251,6 +251,32 @@ TEST_F(CloudTest, EachReplyTakesItsPathWhenTheMessageHasFailureObservers) {
     EXPECT_EQ(service.requestsTo("/api/call")[0].field("Content-Type"), "");
 }
 
+TEST_F(CloudTest, ReplyBodiesReachTheLogOnlyAsTheirLength) {
+    ASSERT_TRUE(connect());
+    fakecloud::Reply html;
+    html.fields = {{"Content-Type", "text/html"}};
+    html.body = "<html>token=html-secret-7</html>";
+    const fakecloud::Reply cases[] = {
+        plistReply(dictionary({{"status", number(9)}, {"access_token", text("plist-secret-7")}})),
+        plistReply(dictionary({{"access_token", text("nostatus-secret-7")}})),
+        fakecloud::jsonReply("[\"json-secret-7\"]"),
+        fakecloud::jsonReply("{broken json-secret-8"),
+        html,
+    };
+    for (const fakecloud::Reply& reply : cases) {
+        LogCapture::clear();
+        service.setReply("/api/call", reply);
+        KSmartPtr<StateRecorder> seen = kNew<StateRecorder>();
+        KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+        message->failureObservers.push_back(kSelector(seen.get(), &StateRecorder::failed));
+        message->send();
+        ASSERT_TRUE(main.pumpUntil([&] { return !seen->failures.empty(); })) << reply.body;
+        const std::string logged = LogCapture::text();
+        EXPECT_EQ(logged.find("secret"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("reply body of "), std::string::npos) << logged;
+    }
+}
+
 TEST_F(CloudTest, AnUnusableReplyWithoutFailureObserversMakesAServerErrorReconnect) {
     ASSERT_TRUE(connect());
     connection->setRandomNumberSource([] { return 125L; });

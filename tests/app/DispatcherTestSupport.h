@@ -240,12 +240,29 @@ public:
         return 0;
     }
     KSmartPtr<RFBServerSettings> settings() override { return m_settings; }
-    KResult sendPointerEvent(uint8_t, int64_t, int64_t, bool) override { return 0; }
+    KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool) override {
+        record("sendPointerEvent " + std::to_string(buttons) + " " + std::to_string(x) + " " + std::to_string(y));
+        return 0;
+    }
     KResult sendScrollEvent(int64_t, int64_t, bool, float, float) override { return 0; }
     KResult sendString(KString* text, int32_t, int32_t) override {
         record(std::string("sendString ") + (text ? text->UTF8String() : ""));
         return 0;
     }
+    // The modifiers the test says are held, and the lists the server connection sets.
+    KSmartPtr<KArray> pressedKeyModifiers() override {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        return heldModifiers;
+    }
+    KResult setPressedKeyModifiers(KArray* names) override {
+        std::string line = "setPressedKeyModifiers";
+        for (uint64_t i = 0; names && i < names->count(); ++i)
+            if (KString* name = kQueryClass<KString>(names->objectPointerAtIndex(i)))
+                line += std::string(" ") + name->UTF8String();
+        record(line);
+        return 0;
+    }
+    KSmartPtr<KArray> heldModifiers;
     KResult sendXKeysym(uint16_t keysym, KObject*, bool down, int32_t) override {
         record("sendXKeysym " + std::to_string(keysym) + (down ? " down" : " up"));
         return 1;

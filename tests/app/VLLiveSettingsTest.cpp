@@ -161,6 +161,8 @@ TEST_F(LiveSettingsTest, ObserveModeFollowsWhatTheServerForces) {
     EXPECT_TRUE(server->observeMode());
     server->setObserveMode(false);
     EXPECT_FALSE(server->observeMode());
+    // Keys need the focus as well.
+    server->setFocused(true);
     EXPECT_EQ(server->sendXKeysym(0x62, true), 1);
 
     server->setObserveMode(true);

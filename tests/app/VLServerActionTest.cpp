@@ -4,9 +4,11 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "MultiViewerTestSupport.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLMultiViewerController.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/RFBSettings.h"
 #include "serverlist/VLServerList.h"
@@ -207,7 +209,6 @@ TEST_F(ServerActionTest, EntryActionsReachTheMainWindow) {
         {"remove", "A", false, nullptr},
         {"duplicate", "X", false, nullptr},
         {"edit", nullptr, false, nullptr},
-        {"multiView", nullptr, true, nullptr},
         {"frobnicate", "A", false, nullptr},
     };
     for (const Row& row : rows) {
@@ -219,4 +220,20 @@ TEST_F(ServerActionTest, EntryActionsReachTheMainWindow) {
         EXPECT_EQ(appCalls(), expected) << row.name;
         EXPECT_EQ(m_dispatcher->connections()->count(), 0u) << row.name;
     }
+}
+
+TEST_F(ServerActionTest, MultiViewOpensTheMultiViewerOnTheSelectedEntriesThatExist) {
+    RecordingMultiViewerFront::registerOnce();
+    EXPECT_TRUE(kFailed(perform("multiView", nullptr, nullptr)));
+    EXPECT_EQ(m_dispatcher->multiViewerControllers()->count(), 0u);
+    ASSERT_FALSE(kFailed(perform("multiView", nullptr, uids({"A", "gone", "M"}).get())));
+    ASSERT_EQ(m_dispatcher->multiViewerControllers()->count(), 1u);
+    VLMultiViewerController* controller =
+        kQueryClass<VLMultiViewerController>(m_dispatcher->multiViewerControllers()->objectAtIndex(0));
+    ASSERT_TRUE(controller && controller->servers());
+    std::string shown;
+    for (uint64_t i = 0; i < controller->servers()->count(); ++i)
+        if (VLCommonSettings* each = kQueryClass<VLCommonSettings>(controller->servers()->objectAtIndex(i)))
+            shown += std::string(shown.empty() ? "" : ",") + each->serverUid()->UTF8String();
+    EXPECT_EQ(shown, "A,M");
 }

@@ -6,8 +6,10 @@
 #include "DispatcherTestSupport.h"
 
 #include "KSSLCertificate.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLRemoteConnectionRFB.h"
+#include "connection/VLRemoteConnectionInfo.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -35,8 +37,9 @@ K_CLASS_STATICS(HandshakeConnection);
 
 // A protocol connection with the VNC handshake's and the certificate's interfaces (and the
 // fake's clipboard), for entries at "handshake.invalid". It records the answers it is given.
-class HandshakeConnection : public KInheritsImplementsN<FakeConnection, HandshakeConnection_statics::typeNameVal,
-                                                        MVLRemoteConnectionRFB, MVLCertificateAcceptance> {
+class HandshakeConnection
+    : public KInheritsImplementsN<FakeConnection, HandshakeConnection_statics::typeNameVal, MVLRemoteConnectionRFB,
+                                  MVLCertificateAcceptance, MVLAppleRFBFeatures> {
 public:
     bool supportsSettings(RFBServerSettings* settings) override { return hasAddress(settings, "handshake.invalid"); }
 
@@ -56,6 +59,10 @@ public:
     VLSessionEventObserverList& sessionSelectFailedObservers() override { return m_sessionFailures; }
     VLSessionEventObserverList& waitingForAcceptanceObservers() override { return m_waiting; }
     VLCertificateObserverList& certificateObservers() override { return m_certificates; }
+    VLAppleDragObserverList& dragEventObservers() override { return m_drags; }
+    VLAppleEventObserverList& localUserClosedObservers() override { return m_localUserClosed; }
+    VLAppleFlagObserverList& displaySleepObservers() override { return m_displaySleep; }
+    VLAppleUserInfoObserverList& userInfoObservers() override { return m_userInfo; }
     void removeAllObservers() override {
         FakeConnection::removeAllObservers();
         m_authRequests.removeAllObservers();
@@ -63,6 +70,7 @@ public:
         m_sessionFailures.removeAllObservers();
         m_waiting.removeAllObservers();
         m_certificates.removeAllObservers();
+        m_userInfo.removeAllObservers();
     }
 
     // Each fires its list on a thread of the connection's own, as the protocol thread would.
@@ -82,6 +90,11 @@ public:
     void fireSessionSelectFailed() {
         onOwnThread([this](FakeConnection*) { m_sessionFailures.perform(this); });
     }
+    void fireUserInfo(const char* name) {
+        onOwnThread([this, name](FakeConnection*) {
+            m_userInfo.perform(this, KString::stringWithUTF8String(name).get(), static_cast<KBitmap*>(nullptr));
+        });
+    }
     void fireCertificate(const char* reason) {
         onOwnThread([this, reason](FakeConnection*) {
             m_certificates.perform(this, static_cast<KSSLCertificate*>(nullptr),
@@ -97,6 +110,10 @@ private:
     VLSessionEventObserverList m_sessionFailures{m_mutex};
     VLSessionEventObserverList m_waiting{m_mutex};
     VLCertificateObserverList m_certificates{m_mutex};
+    VLAppleDragObserverList m_drags{m_mutex};
+    VLAppleEventObserverList m_localUserClosed{m_mutex};
+    VLAppleFlagObserverList m_displaySleep{m_mutex};
+    VLAppleUserInfoObserverList m_userInfo{m_mutex};
 };
 
 K_CLASS_STATICS(BareConnection);
@@ -248,6 +265,13 @@ TEST_F(ServerConnectionBindingTest, TheHandshakeAndCertificateQuestionsArriveThr
         EXPECT_TRUE(heard(row.heard));
         EXPECT_EQ(server->state(), row.state);
     }
+    // A Mac's logged-in user becomes the connection information's subtitle.
+    EXPECT_EQ(connection->userInfoObservers().count(), 1u);
+    connection->fireUserInfo("Ann Apple");
+    EXPECT_TRUE(pumpUntil([&] {
+        VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(server->connectionInfo());
+        return info && text(info->subtitle()) == "Ann Apple";
+    }));
     // The offered types are kept with the entry for the security type dialog.
     RFBSettings* vnc = kQueryClass<RFBSettings>(server->settings());
     ASSERT_NE(vnc, nullptr);

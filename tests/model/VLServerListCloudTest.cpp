@@ -88,4 +88,24 @@ TEST_F(VLServerListCloudTest, AStoredSignInOpensTheAccountsStorageAtStart) {
     EXPECT_EQ(0, stat(dir.path("data/c1/servers/" + text(entry->serverUid()) + ".vlserver").c_str(), &info));
 }
 
+TEST_F(VLServerListCloudTest, TheCloudIsTriedOnlyWithAServiceOfTheUsersAndASignIn) {
+    KSmartPtr<VLGSConnection> connection = list->gsConnection();
+    ASSERT_FALSE(connection.isNull());
+    // The fixture's own address, and no sign-in: nothing is tried.
+    EXPECT_FALSE(connection->isStarted());
+    KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+    record->setObjectForKey(str("me@example.org"), str("gsLogin"));
+    record->setObjectForKey(str("0123abcd"), str("gsPasswordMD5"));
+    storeRecord(record);
+    // Signed in, but with the placeholder address or none, still nothing.
+    for (KSmartPtr<KString> address : {VLServerList::defaultGSURL(), str("")}) {
+        list->setGSURL(address);
+        EXPECT_FALSE(connection->isStarted()) << text(address);
+    }
+    // Signed in with a service of the user's: it registers.
+    list->setGSURL(str("http://127.0.0.1:9/"));
+    EXPECT_TRUE(connection->isStarted());
+    connection->disconnect();
+}
+
 }  // namespace

@@ -118,6 +118,23 @@ TEST_F(VLServerStorageFilesTest, AHistoryThatCannotBeWrittenIsLoggedAndKept) {
     EXPECT_TRUE(warned);
 }
 
+TEST_F(VLServerStorageFilesTest, TheHistoryReplacesALinkInItsPlaceWithoutWritingThroughIt) {
+    // A link to a file of the user's and a dangling link, whose target writing through would create.
+    ASSERT_TRUE(directory.write("outside", "mine"));
+    for (const std::string& target : {directory.path("outside"), directory.path("created")}) {
+        SCOPED_TRACE(target);
+        ::unlink(dataPath("history.plist").c_str());
+        ASSERT_EQ(0, ::symlink(target.c_str(), dataPath("history.plist").c_str()));
+        storage->addHistoryEntry(str("h VNC"));
+        struct stat info = {};
+        ASSERT_EQ(0, ::lstat(dataPath("history.plist").c_str(), &info));
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ("mine", directory.read("outside"));
+        EXPECT_FALSE(exists("../created"));
+        EXPECT_TRUE(KObject::objectsEqual(arr({str("h VNC")}), open()->history()));
+    }
+}
+
 TEST_F(VLServerStorageFilesTest, GroupsFallBackToTheOldFile) {
     EXPECT_EQ(nullptr, storage->readCategories());
     KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
@@ -199,6 +216,11 @@ TEST_F(VLServerStorageFilesTest, TheServersFolderNeitherFollowsLinksNorLeavesIts
     EXPECT_EQ("secret", directory.read("outside"));
     EXPECT_EQ("new", directory.read("data/servers/link.vlserver"));
     EXPECT_FALSE(exists("escape"));
+    // A dangling link is replaced as well: writing through it would create its target.
+    ASSERT_EQ(0, ::symlink(directory.path("created").c_str(), dataPath("servers/dangling.vlserver").c_str()));
+    EXPECT_EQ(0, folder->setDataForName(KData::dataWithBytes("new", 3), str("dangling.vlserver")));
+    EXPECT_EQ("new", directory.read("data/servers/dangling.vlserver"));
+    EXPECT_FALSE(exists("../created"));
 }
 
 TEST_F(VLServerStorageFilesTest, IgnoredNamesAreNotListed) {

@@ -341,6 +341,51 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
     EXPECT_TRUE(serverPointerReaches(310, 210));
 }
 
+// Typed keys reach the server only while the session is controlled and has the focus: observing
+// or with the focus elsewhere, nothing the user types arrives.
+TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer) {
+    ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(keys.window, 0u);
+    activate();
+    // The server's window takes its keyboard when clicked.
+    const std::string area = std::to_string(session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 120 140").c_str()), 0);
+    EXPECT_TRUE(serverPointerReaches(120, 140));
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 20 30 click 1").c_str()), 0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            keys.pressed();
+            return std::find(keys.clicks.begin(), keys.clicks.end(), std::make_pair(20, 30)) != keys.clicks.end();
+        },
+        10000));
+    std::vector<unsigned long> seen;
+    auto typedArrives = [&](const char* key, unsigned long keysym, int milliseconds) {
+        EXPECT_EQ(std::system(xdotool(std::string("key ") + key).c_str()), 0);
+        return pumpUntil(
+            [&] {
+                for (unsigned long each : keys.pressed())
+                    seen.push_back(each);
+                return std::find(seen.begin(), seen.end(), keysym) != seen.end();
+            },
+            milliseconds);
+    };
+    ASSERT_TRUE(typedArrives("a", XK_a, 10000)) << "a key never reached the server";
+
+    trigger("observeMode");
+    ASSERT_TRUE(server()->observeMode());
+    EXPECT_FALSE(typedArrives("w", XK_w, 1500)) << "a key passed while observing";
+    trigger("observeMode");
+    ASSERT_FALSE(server()->observeMode());
+
+    m_dispatcher->connectionUnfocused(server());
+    ASSERT_FALSE(server()->hasFocus());
+    EXPECT_FALSE(typedArrives("e", XK_e, 1500)) << "a key passed without the focus";
+
+    m_dispatcher->connectionFocused(server());
+    ASSERT_TRUE(server()->hasFocus());
+    EXPECT_TRUE(typedArrives("r", XK_r, 10000)) << "keys did not come back with the focus";
+}
+
 // A server whose screen changes size: the session area takes the new size and shows it exactly.
 // Xvnc's screen can change size (RandR); x11vnc's Xvfb keeps its one size.
 class VLQtViewerOnResizableServer : public VLQtViewerOnServer {};
@@ -587,6 +632,68 @@ TEST_P(VLQtViewerOnServer, AtTwiceTheSizeTheSessionScrollsToTheBottomRight) {
     // Back at 100% the session area is the server's screen again.
     trigger("zoomActual");
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
+// A 4K desktop at 100% in a smaller window: the pointer resting at the window's bottom-right
+// edge scrolls until the desktop's bottom-right corner is the window's, and back at the top-left.
+TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorner) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    struct Restore {
+        std::string display;
+        ~Restore() {
+            std::system(("DISPLAY='" + display + "' timeout 10 xrandr --fb 800x600 >/dev/null 2>&1").c_str());
+        }
+    } restore{m_serverDisplay};
+    ASSERT_EQ(std::system(("DISPLAY='" + m_serverDisplay + "' timeout 10 xrandr --fb 3840x2160").c_str()), 0);
+    ASSERT_TRUE(pumpUntil([&] { return session()->renderer()->desktopRect().width == 3840; }, 15000));
+    ServerColourWindow bottomRight(m_serverDisplay, 3640, 2060, 200, 100, kServerCornerColour);
+    ASSERT_NE(bottomRight.window, 0u);
+    trigger("zoomActual");
+    // 1600 by 1000, or less where the test display is smaller: the pointer must reach every edge.
+    const QRect screen = frame()->screen()->availableGeometry();
+    frame()->resize(std::min(1600, screen.width() - 60), std::min(1000, screen.height() - 120));
+    frame()->move(screen.x(), screen.y());
+    pumpUntil([] { return false; }, 800);
+    const QSize area(session()->width(), session()->height());
+    ASSERT_LT(area.width(), 3840);
+    ASSERT_LT(area.height(), 2160);
+    EXPECT_DOUBLE_EQ(session()->renderer()->effectiveScale().x, 1.0);
+    EXPECT_NE(shownAt(area.width() - 20, area.height() - 20), kServerCornerColour);
+
+    activate();
+    const std::string window = std::to_string(session()->winId());
+    auto restAt = [&](int x, int y) {
+        EXPECT_EQ(std::system(xdotool("mousemove --window " + window + " " + std::to_string(area.width() / 2) + " " +
+                                      std::to_string(area.height() / 2))
+                                  .c_str()),
+                  0);
+        pumpUntil([] { return false; }, 300);
+        EXPECT_EQ(
+            std::system(
+                xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str()),
+            0);
+    };
+    restAt(area.width() - 3, area.height() - 3);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const KRect placed = session()->renderer()->desktopRectInView();
+            return std::abs(placed.x + placed.width - area.width()) < 0.5 &&
+                   std::abs(placed.y + placed.height - area.height()) < 0.5;
+        },
+        30000))
+        << session()->renderer()->desktopRectInView().x << "," << session()->renderer()->desktopRectInView().y;
+    // The server's bottom-right pixels are the window's.
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(area.width() - 4, area.height() - 4) == kServerCornerColour; }, 10000))
+        << shownAt(area.width() - 4, area.height() - 4);
+    restAt(2, 2);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const KRect placed = session()->renderer()->desktopRectInView();
+            return std::abs(placed.x) < 0.5 && std::abs(placed.y) < 0.5;
+        },
+        30000))
+        << session()->renderer()->desktopRectInView().x << "," << session()->renderer()->desktopRectInView().y;
 }
 
 // What a user does on the toolbar with the pointer: a button, an item of a menu, a menu opened

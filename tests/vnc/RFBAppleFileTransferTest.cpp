@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,13 +45,13 @@ std::string totals(uint64_t size, uint64_t files, uint64_t folders) {
 }
 
 std::string item(uint8_t type, uint32_t level, const std::string& name, uint64_t size = 0,
-                 const std::string& link = std::string()) {
+                 const std::string& link = std::string(), int permissions = -1) {
     RFBAppleFileItem i;
     i.type = type;
     i.level = level;
     i.name = name;
     i.size = size;
-    i.permissions = type == RFBAppleFileItemFolder ? 0755 : 0644;
+    i.permissions = permissions >= 0 ? uint16_t(permissions) : type == RFBAppleFileItemFolder ? 0755 : 0644;
     i.linkTarget = link;
     KSmartPtr<KMutableData> d = KMutableData::mutableData();
     EXPECT_EQ(RFBAppleFileCopy::appendItem(d.get(), i), KResultOK) << name;
@@ -213,7 +215,7 @@ struct TemporaryFolders {
     std::string listing() const {
         std::vector<std::string> names;
         for (auto it = fs::recursive_directory_iterator(outer); it != fs::recursive_directory_iterator(); ++it)
-            names.push_back(fs::relative(it->path(), outer).string() + (it->is_symlink() ? "@" : ""));
+            names.push_back(it->path().lexically_relative(outer).string() + (it->is_symlink() ? "@" : ""));
         std::sort(names.begin(), names.end());
         std::string all;
         for (const std::string& n : names)
@@ -389,16 +391,24 @@ TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAn
     s.server.send(serverCommand(RFBAppleFileCopyCompressedFileData, id,
                                 u16(0) + u32(uint32_t(plain.size())) + u32(uint32_t(packed.size())) + packed));
     s.server.send(serverCommand(RFBAppleFileCopyNewItem, id,
-                                item(RFBAppleFileItemSymbolicLink, 1, "link", 0, "../../../outside")));
+                                item(RFBAppleFileItemSymbolicLink, 1, "link", 0,
+                                     "s\xc3\xbc"
+                                     "b/packed")));
+    // Links out of the download are left out; the download goes on.
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id,
+                                item(RFBAppleFileItemSymbolicLink, 1, "out", 0, "../../../outside")));
+    s.server.send(
+        serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemSymbolicLink, 1, "home", 0, "/home")));
     s.server.send(serverCommand(RFBAppleFileCopySessionEnd, id, ""));
-    s.runUntilDone(id, 10);
+    s.runUntilDone(id, 12);
     const fs::path photos = s.folders.target / "photos";
     EXPECT_EQ(fileContents(photos / "a b.txt"), "abc");
     EXPECT_TRUE(fileContents(photos /
                              "s\xc3\xbc"
                              "b" /
                              "packed") == plain);
-    EXPECT_EQ(fs::read_symlink(photos / "link").string(), "../../../outside");
+    EXPECT_EQ(fs::read_symlink(photos / "link").string(), "s\xc3\xbc"
+                                                          "b/packed");
     EXPECT_EQ(s.folders.listing(),
               "target target/photos target/photos.vldownload target/photos/a b.txt target/photos/link@ "
               "target/photos/s\xc3\xbc"
@@ -406,6 +416,49 @@ TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAn
               "b/packed target/report 1.pdf target/report "
               "2.pdf target/report.pdf");
     s.expectInStep("after the folder");
+}
+
+TEST(RFBAppleFileTransfer, LinksAreMadeOnlyWhereTheyPointInsideTheDownload) {
+    const struct {
+        const char* target;
+        size_t depth;
+        bool inside;
+    } cases[] = {
+        {"a", 1, true},        {"./a/b", 1, true},        {".", 1, true},
+        {"..", 1, false},      {"../x", 1, false},        {"../x", 2, true},
+        {"../../x", 2, false}, {"../../a/b", 3, true},    {"a/../../x", 3, false},
+        {"a/..", 2, false},    {"/etc/passwd", 3, false}, {"", 2, false},
+        {"x", 0, false},       {"../photos/x", 0, false}, {"a//b/", 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RFBAppleFileTransferSession::isLinkTargetInside(c.target, c.depth), c.inside)
+            << c.target << " at " << c.depth;
+}
+
+TEST(RFBAppleFileTransfer, DownloadedItemsTakeNoPermissionTheUserWouldNotGive) {
+    EXPECT_EQ(RFBAppleFileTransferSession::maskedPermissions(07777, 022), 0755u);
+    EXPECT_EQ(RFBAppleFileTransferSession::maskedPermissions(04755, 077), 0700u);
+    EXPECT_EQ(RFBAppleFileTransferSession::maskedPermissions(0640, 0), 0640u);
+
+    const mode_t previous = ::umask(027);
+    FileCopySession s;
+    const uint32_t id = s.startDownload("/Users/me/tool");
+    s.server.send(serverCommand(RFBAppleFileCopySessionInfo, id, totals(2, 2, 1)));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFolder, 0, "tool", 0, "", 07777)));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 1, "run", 1, "", 06777)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("x")));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 1, "notes", 1, "", 0666)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("y")));
+    s.server.send(serverCommand(RFBAppleFileCopySessionEnd, id, ""));
+    s.runUntilDone(id, 8);
+    ::umask(previous);
+    struct stat info = {};
+    ASSERT_EQ(::stat((s.folders.target / "tool").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    ASSERT_EQ(::stat((s.folders.target / "tool" / "run").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    ASSERT_EQ(::stat((s.folders.target / "tool" / "notes").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST(RFBAppleFileTransfer, HostileServersWriteNothingOutsideTheTargetAndEndTheSession) {
@@ -421,9 +474,9 @@ TEST(RFBAppleFileTransfer, HostileServersWriteNothingOutsideTheTargetAndEndTheSe
         {"empty name", {{100, info}, {101, item(1, 0, "", 1)}}},
         {"name through a folder", {{100, info}, {101, item(2, 0, "d")}, {101, item(1, 1, "d/../../x", 1)}}},
         {"write through the server's link",
-         {{100, info}, {101, item(3, 0, "link", 0, "..")}, {101, item(1, 0, "link", 1)}}},
+         {{100, info}, {101, item(2, 0, "d")}, {101, item(3, 1, "link", 0, ".")}, {101, item(1, 1, "link", 1)}}},
         {"folder over the server's link",
-         {{100, info}, {101, item(3, 0, "link", 0, "../..")}, {101, item(2, 0, "link")}}},
+         {{100, info}, {101, item(2, 0, "d")}, {101, item(3, 1, "link", 0, ".")}, {101, item(2, 1, "link")}}},
         {"file named twice", {{100, info}, {101, item(1, 0, "x", 1)}, {101, item(1, 0, "x", 1)}}},
         {"more data than the item", {{100, info}, {101, item(1, 0, "x", 2)}, {102, dataBlock("abc")}}},
         {"data block past its payload", {{100, info}, {101, item(1, 0, "x", 2)}, {102, u32(9) + "ab"}}},

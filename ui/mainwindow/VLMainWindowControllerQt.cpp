@@ -634,8 +634,11 @@ void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
             } else if (status != 0) {
                 failure = "Server error: " + std::to_string(status);
             } else if (access && refresh) {
-                if (KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection())
+                if (KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection()) {
                     connection->setTokens(access.get(), refresh.get());
+                    // Until the user signs in the connection is not started.
+                    connection->connectIfNeeded();
+                }
                 m_lastSignInFailure.clear();
                 return;
             } else {

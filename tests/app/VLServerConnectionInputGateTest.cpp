@@ -1,0 +1,118 @@
+// The server connection's input gate over the scripted connection: keys pass only into a live
+// session that is not observed and has the focus; text needs the same; pointer events need the
+// focus unless forced, and a repeat of the last one is dropped; losing the focus lets go of the
+// buttons held.
+#include "DispatcherTestSupport.h"
+
+#include "core/KArray.h"
+#include "core/KString.h"
+#include "dispatcher/VLServerConnection.h"
+#include "entries/RFBSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ServerConnectionInputGateTest : public DispatcherTestBase {
+protected:
+    size_t count(FakeConnection* fake, const std::string& call) {
+        size_t n = 0;
+        for (const std::string& each : fake->calls())
+            n += each == call ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerConnectionInputGateTest, KeysTextAndPointerPassOnlyWhereTheGateLetsThem) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    ASSERT_TRUE(fake);
+    // Not live yet: nothing passes, focused or not.
+    server->setFocused(true);
+    EXPECT_EQ(server->sendXKeysym(0x61, true), 0);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+
+    struct Row {
+        const char* name;
+        bool focused;
+        bool observed;
+        bool keys;
+    } rows[] = {
+        {"focused", true, false, true},
+        {"without focus", false, false, false},
+        {"observed", true, true, false},
+        {"observed without focus", false, true, false},
+    };
+    int x = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server->setFocused(row.focused);
+        server->setObserveMode(row.observed);
+        const size_t keys = count(fake, "sendXKeysym 98 down");
+        const size_t texts = count(fake, "sendString hi");
+        server->sendXKeysym(0x62, true);
+        server->sendUnicodeString(KSTR("hi"));
+        ++x;
+        server->sendPointerEvent(0, x, 20, true, false);
+        EXPECT_EQ(count(fake, "sendXKeysym 98 down"), keys + (row.keys ? 1 : 0));
+        EXPECT_EQ(count(fake, "sendString hi"), texts + (row.keys ? 1 : 0));
+        EXPECT_EQ(count(fake, "sendPointerEvent 0 " + std::to_string(x) + " 20"), row.keys ? 1u : 0u);
+        // A forced pointer event passes the focus and observe conditions.
+        server->sendPointerEvent(0, x, 21, true, true);
+        EXPECT_EQ(count(fake, "sendPointerEvent 0 " + std::to_string(x) + " 21"), 1u);
+    }
+    server->setObserveMode(false);
+
+    // A repeat of the last pointer event is dropped; a forced one is sent.
+    server->setFocused(true);
+    server->sendPointerEvent(1, 40, 50, false, false);
+    server->sendPointerEvent(1, 40, 50, false, false);
+    EXPECT_EQ(count(fake, "sendPointerEvent 1 40 50"), 1u);
+    server->sendPointerEvent(1, 40, 50, false, true);
+    EXPECT_EQ(count(fake, "sendPointerEvent 1 40 50"), 2u);
+    // Losing the focus with a button down lets go of it where the pointer was.
+    server->setFocused(false);
+    EXPECT_EQ(count(fake, "sendPointerEvent 0 40 50"), 1u);
+}
+
+TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsMappedSequence) {
+    // A Mac's screen sharing: Ctrl+C here is Cmd+C there.
+    KSmartPtr<RFBSettings> entry = fakeEntry("Mac");
+    entry->setServerType(KSTR("apple"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    ASSERT_TRUE(fake);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    server->setUpKeyboardProfile();
+    ASSERT_TRUE(server->keyboardProfileName());
+    EXPECT_STREQ(server->keyboardProfileName()->UTF8String(), "macSS");
+    server->setFocused(true);
+
+    // Without Ctrl held the key is no shortcut.
+    EXPECT_FALSE(server->handleShortcutKey(0x63));
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+    EXPECT_TRUE(server->handleShortcutKey(0x63));
+    const std::vector<std::string> calls = fake->calls();
+    const std::vector<std::string> expected = {"setPressedKeyModifiers modifier_cmd", "sendXKeysym 99 down",
+                                               "sendXKeysym 99 up", "setPressedKeyModifiers modifier_ctrl"};
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - long(expected.size()), calls.end()), expected);
+    // Observed, a shortcut is nobody's.
+    server->setObserveMode(true);
+    EXPECT_FALSE(server->handleShortcutKey(0x63));
+    server->setObserveMode(false);
+}
