@@ -1,5 +1,7 @@
 #include "mainwindow/VLMainWindowControllerQt.h"
 
+#include "shell/VLDispatcher.h"
+
 #include "KKeychain.h"
 #include "application/KAppSettings.h"
 #include "cloud/VLGSConnection.h"
@@ -22,6 +24,7 @@
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLDispatcher.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
@@ -159,6 +162,12 @@ void VLMainWindowControllerQt::activate() {
     logMessage(kModule, this, 3, "activating.");
     if (!m_live)
         return;
+    // Until the master password was entered the dispatcher shows its requester, no window.
+    if (KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher())
+        if (dispatcher->isActivationDeferred()) {
+            logMessage(kModule, this, 3, "activation deferred until the master password.");
+            return;
+        }
     if (!m_windowCreated)
         createMainWindow();
     if (m_mainWindow)

@@ -3,10 +3,13 @@
 #include "core/KLog.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
+#include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "serverlist/VLServerList.h"
+#include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
 
 #include <QEvent>
@@ -14,12 +17,18 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 
 const char* const kModule = "ServerViewCtrl";
+
+// The sidebar's items that are pages, not scanners.
+bool isSpecialUID(KString* uid) {
+    return uid && (uid->isEqual(KSTR("__sidebar_item_uid_qc__")) || uid->isEqual(KSTR("__sidebar_item_uid_cloud__")));
+}
 
 }  // namespace
 
@@ -29,21 +38,31 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_baseWidget->setObjectName(QStringLiteral("serverPage"));
     QVBoxLayout* layout = new QVBoxLayout(m_baseWidget);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_search = new QLineEdit(m_baseWidget);
-    m_search->setObjectName(QStringLiteral("searchField"));
-    m_search->setPlaceholderText(klocalizeQString("Search", "[qt] Main Window - search field"));
-    m_search->setClearButtonEnabled(true);
-    layout->addWidget(m_search);
-    m_table = new VLServerListTableView(m_baseWidget);
+    layout->setSpacing(0);
+    m_actionPane = new VLActionPaneController(this);
+    m_splitter = new QSplitter(Qt::Horizontal, m_baseWidget);
+    m_splitter->setHandleWidth(1);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
+    m_table = new VLServerListTableView(m_splitter);
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    layout->addWidget(m_table);
+    m_splitter->addWidget(m_table);
+    m_splitter->addWidget(m_actionPane->baseWidget());
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
     m_table->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, &VLServerPageController::searchTextChanged);
+    connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
+            &VLServerPageController::searchTextChanged);
+    connect(m_actionPane, &VLActionPaneController::actionRequested, this,
+            &VLServerPageController::contextMenuActionSlot);
+    connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
     connect(m_table, &QAbstractItemView::doubleClicked, m_model, &VLServerListModel::cellDoubleClicked);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
             &VLServerPageController::performDefaultAction);
@@ -58,14 +77,39 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
 VLServerPageController::~VLServerPageController() {
     logMessage(kModule, this, 3, "dtor.");
     m_table->setModel(nullptr);
+    // The pane's widget sits in the splitter: the pane deletes it first.
+    delete m_actionPane;
     delete m_baseWidget;
 }
 
 void VLServerPageController::setScannerUID(KString* scannerUID) {
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
     KSmartPtr<VLNetScanner> scanner = list && scannerUID ? list->scannerWithUID(scannerUID) : nullptr;
+    const bool changed = !(scannerUID && m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()));
+    m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    if (changed && scanner && m_serverListView) {
+        // The filter shows the search string the list view keeps for this scanner.
+        KSmartPtr<VLNetScannerView> section = m_serverListView->scannerViewForScanner(scanner.get());
+        KSmartPtr<KString> search = section ? section->searchString() : nullptr;
+        m_searchGuard = true;
+        m_actionPane->setFilterText(search ? qStringFromKString(search.get()) : QString());
+        m_searchGuard = false;
+    }
+    updateActionPaneVisibility();
+}
+
+QLineEdit* VLServerPageController::searchField() const { return m_actionPane->filterField(); }
+
+void VLServerPageController::actionsModelUpdated() {
+    KSmartPtr<KMutableDictionary> data = m_model->actionPaneData();
+    m_actionPane->setActionData(data.get());
+}
+
+void VLServerPageController::updateActionPaneVisibility() {
+    // The pages of the cloud and of Zezor Evizov have no computers to act on.
+    m_actionPane->baseWidget()->setVisible(!isSpecialUID(m_currentScannerUID.get()));
 }
 
 void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
@@ -98,8 +142,9 @@ void VLServerPageController::selectServers(KArray* serverUIDs) {
 void VLServerPageController::selectAll() { m_table->selectAll(); }
 
 void VLServerPageController::focusSearchField() {
-    m_search->setFocus(Qt::OtherFocusReason);
-    m_search->selectAll();
+    logAction(kModule, this, "focus search field.");
+    m_actionPane->focusFilterField();
+    searchField()->selectAll();
 }
 
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
@@ -111,10 +156,15 @@ void VLServerPageController::setViewMode(int mode) {
 }
 
 void VLServerPageController::searchTextChanged(const QString& text) {
+    if (m_searchGuard)
+        return;
+    m_searchGuard = true;
     logAction(kModule, this, "search string changed.");
-    if (m_serverListView)
+    if (m_serverListView && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
-    m_model->updateModel();
+        m_model->updateModel();
+    }
+    m_searchGuard = false;
 }
 
 void VLServerPageController::tableSelectionChanged() {

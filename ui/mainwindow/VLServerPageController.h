@@ -1,6 +1,7 @@
-// The server page, the right side of the main window: the search field over the computer list of
-// the selected group or scanner. A double click or Enter performs the selection's first action;
-// Delete asks to remove the selected computers. Main thread only.
+// The server page, the right side of the main window: the computer list of the selected group or
+// scanner beside the action pane (the filter field over the selection's actions). A double click
+// or Enter performs the selection's first action; Delete asks to remove the selected computers.
+// Main thread only.
 #pragma once
 
 #include "core/KArray.h"
@@ -10,7 +11,9 @@
 
 class QLineEdit;
 class QModelIndex;
+class QSplitter;
 class QWidget;
+class VLActionPaneController;
 class VLServerListModel;
 class VLServerListTableView;
 class VLServerListView;
@@ -26,7 +29,8 @@ public:
     QWidget* widget() const { return m_baseWidget; }
     VLServerListTableView* tableView() const { return m_table; }
     VLServerListModel* model() const { return m_model; }
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const;
+    VLActionPaneController* actionPane() const { return m_actionPane; }
 
     // Shows the computers of the scanner with that UID (none for the cloud and Zezor Evizov items).
     void setScannerUID(KString* scannerUID);
@@ -55,10 +59,16 @@ protected:
 private:
     void searchTextChanged(const QString& text);
     void tableSelectionChanged();
+    void actionsModelUpdated();
+    void updateActionPaneVisibility();
 
     VLServerListView* m_serverListView;  // the controller's, outlives the page
     QWidget* m_baseWidget;
-    QLineEdit* m_search;
+    QSplitter* m_splitter;
+    VLActionPaneController* m_actionPane;
+    // Set while the page writes the filter text itself.
+    bool m_searchGuard = false;
+    KSmartPtr<KString> m_currentScannerUID;
     VLServerListTableView* m_table;
     VLServerListModel* m_model;
     VLMainWindowController* m_controller = nullptr;
