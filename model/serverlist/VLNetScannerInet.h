@@ -3,6 +3,9 @@
 
 #include "core/KObject.h"
 #include "core/KString.h"
+#include "entries/KMulticastDelegate.h"
+
+#include <cstdint>
 
 class KString;
 
@@ -12,4 +15,13 @@ class VLNetScannerInet : public KInherits<KObject, VLNetScannerInet_statics::typ
 public:
     // The cloud hub page (null: the main page) with the session identifier in its query.
     virtual KSmartPtr<KString> hubURL(KString* pagePath) = 0;
+    // The connection and login state, 0 to 13: 0 connected without a login, 1 wrong login,
+    // 2 logged in without the machine list, 3 logged in with it, 4 logging out, 5 connecting while
+    // logging in, 6 connecting, 7 upgrade required, 8 server error, 9 SSL error, 10 proxy error,
+    // 11 connected in another login state, 12 waiting for the network, 13 asked to confirm.
+    virtual int32_t cloudState() { return 0; }
+    // The translated text of a state; null for 0, 3, 11 and any value outside the table.
+    static KSmartPtr<KString> stateDescription(int32_t state);
+    // Told, possibly on another thread, when the cloud connection or login state changed.
+    KMulticastDelegate<VLNetScannerInet*> connectionStateObservers;
 };

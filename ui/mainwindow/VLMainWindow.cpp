@@ -1,6 +1,7 @@
 #include "mainwindow/VLMainWindow.h"
 
 #include "application/KAppSettings.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/VLTrayMenu.h"
 #include "mainwindow/VLWindowMenuItem.h"
 #include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLActionsController.h"
@@ -88,6 +90,7 @@ void VLMainWindow::setUp() {
     actionNamed(QStringLiteral("playRecording"))->setText(klocalizeQString("Play recording...", kComment));
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
+    cloudConnectionStateChanged();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
     if (KArray* uids = kQueryClass<KArray>(last.get()))
         if (uids->count() > 0)
@@ -372,6 +375,45 @@ void VLMainWindow::buildLayout() {
 }
 
 void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
+
+void VLMainWindow::cloudConnectionStateChanged() { updateAccountMenu(); }
+
+void VLMainWindow::updateAccountMenu() {
+    QAction* status = actionNamed(QStringLiteral("accountStatus"));
+    QAction* hub = actionNamed(QStringLiteral("openHub"));
+    QAction* logIn = actionNamed(QStringLiteral("logIn"));
+    QAction* logOut = actionNamed(QStringLiteral("logOut"));
+    if (!m_cloud || !status || !hub || !logIn || !logOut)
+        return;
+    KSmartPtr<VLNetScannerInet> cloud = m_serverList ? m_serverList->cloudScanner() : nullptr;
+    const int32_t state = cloud ? cloud->cloudState() : 0;
+    logMessage(kModule, this, 3, "account menu for cloud state %d.", state);
+    QString text;
+    bool showHub = false;
+    bool showLogIn = true;
+    bool showLogOut = false;
+    if (state == 0 || state == 1) {
+        text = klocalizeQString("Not logged in", kComment);
+    } else if (state == 3) {
+        KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
+        KSmartPtr<KString> email = connection ? connection->userEmail() : nullptr;
+        text = klocalizeQString("Logged in: %1", kComment).arg(textOf(email.get()));
+        showHub = true;
+        showLogIn = false;
+        showLogOut = true;
+    } else if (state == 13) {
+        text = klocalizeQString("Confirm Required", kComment);
+        showLogIn = false;
+        showLogOut = true;
+    } else {
+        KSmartPtr<KString> description = VLNetScannerInet::stateDescription(state);
+        text = description ? textOf(description.get()) : QStringLiteral("Unknown status (%1)").arg(state);
+    }
+    status->setText(text);
+    hub->setVisible(showHub);
+    logIn->setVisible(showLogIn);
+    logOut->setVisible(showLogOut);
+}
 
 // ---- Life cycle
 

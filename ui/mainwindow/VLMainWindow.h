@@ -53,6 +53,8 @@ public:
     KSmartPtr<KArray> selectedServerUIDs();
     void showCloudLoginPage();
     void cloudTokensReceived();
+    // The cloud connection or login state changed: the Account menu follows it.
+    void cloudConnectionStateChanged();
 
     // The Window menu's list.
     bool addWindowMenuEntry(VLWindowMenuItem* item);
@@ -104,6 +106,7 @@ private:
     void createActions();
     void createMenus();
     void createWindowMenu();
+    void updateAccountMenu();
     void buildLayout();
     QAction* addAction(const char* name, const QString& text, int actionID);
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());

@@ -22,6 +22,7 @@
 #include "mainwindow/VLTrayMenu.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
@@ -155,6 +156,11 @@ void VLMainWindowControllerQt::createMainWindow() {
         // The storage status may change on another thread: the window hears of it on the main one.
         m_serverList->cloudListObservers.add(
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
+        // So may the cloud's connection state.
+        m_cloudScanner = globalPolicyAllowsCloud() ? m_serverList->cloudScanner() : nullptr;
+        if (m_cloudScanner)
+            m_cloudScanner->connectionStateObservers.add(
+                kThreadSelector(this, &VLMainWindowControllerQt::cloudStateChanged, nullptr).get());
     }
 }
 
@@ -179,6 +185,9 @@ void VLMainWindowControllerQt::destroy() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
+    if (m_cloudScanner)
+        m_cloudScanner->connectionStateObservers.remove(this);
+    m_cloudScanner = nullptr;
     if (m_serverListView) {
         m_serverListView->sectionsRebuiltObservers.remove(this);
         m_serverListView->sectionRefreshedObservers.remove(this);
@@ -207,6 +216,11 @@ void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerV
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
     if (m_live && m_mainWindow)
         m_mainWindow->serverListUpdatedStoredScannerList();
+}
+
+void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
+    if (m_live && m_mainWindow)
+        m_mainWindow->cloudConnectionStateChanged();
 }
 
 void VLMainWindowControllerQt::appSettingsChanged(KNotification*) { applyAppSettings(); }

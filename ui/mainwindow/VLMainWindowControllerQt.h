@@ -18,6 +18,7 @@ class VLCommonSettings;
 class VLMainWindow;
 class VLNetScanner;
 class VLNetScannerView;
+class VLNetScannerInet;
 class VLServerList;
 class VLServerListView;
 
@@ -100,11 +101,14 @@ private:
     void sectionsRebuilt(VLServerListView* view);
     void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);
+    void cloudStateChanged(VLNetScannerInet* scanner);
     void appSettingsChanged(KNotification* notification);
     // Whether any of the entries is connected now.
     bool anyConnected(KArray* entries);
 
     KSmartPtr<VLServerList> m_serverList;
+    // The cloud scanner whose state the window follows (the one observed, to leave it again).
+    KSmartPtr<VLNetScannerInet> m_cloudScanner;
     KSmartPtr<VLServerListView> m_serverListView;
     QPointer<VLMainWindow> m_mainWindow;
     bool m_windowCreated = false;
