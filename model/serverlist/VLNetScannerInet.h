@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class KDictionary;
 class KString;
 
 K_CLASS_STATICS(VLNetScannerInet);
@@ -22,6 +23,14 @@ public:
     virtual int32_t cloudState() { return 0; }
     // The translated text of a state; null for 0, 3, 11 and any value outside the table.
     static KSmartPtr<KString> stateDescription(int32_t state);
+    // The cloud's pages with the parameters added to their query; null without the account data
+    // they need (the cloud connection's sign-in data, the session).
+    virtual KSmartPtr<KString> loginURL(KDictionary* parameters) { return nullptr; }
+    virtual KSmartPtr<KString> startPageURL(KDictionary* parameters) { return nullptr; }
+    // The page of an action (its path) on one cloud machine.
+    virtual KSmartPtr<KString> controlsURL(KString* actionPath, KString* machineUID, KDictionary* parameters) {
+        return nullptr;
+    }
     // Told, possibly on another thread, when the cloud connection or login state changed.
     KMulticastDelegate<VLNetScannerInet*> connectionStateObservers;
 };

@@ -16,6 +16,7 @@
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
+#include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 #include "mainwindow/VLServerListView.h"
@@ -114,6 +115,8 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
 VLMainWindowControllerQt::~VLMainWindowControllerQt() {
     if (m_live)
         KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    if (m_live && m_cloudScanner)
+        VLInfoPageCloud::setServices(VLCloudPageServices());
     delete m_mainWindow.data();
 }
 
@@ -157,10 +160,19 @@ void VLMainWindowControllerQt::createMainWindow() {
         m_serverList->cloudListObservers.add(
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
         // So may the cloud's connection state.
-        m_cloudScanner = globalPolicyAllowsCloud() ? m_serverList->cloudScanner() : nullptr;
+        m_cloudScanner = cloudScanner();
         if (m_cloudScanner)
             m_cloudScanner->connectionStateObservers.add(
                 kThreadSelector(this, &VLMainWindowControllerQt::cloudStateChanged, nullptr).get());
+    }
+    if (m_cloudScanner) {
+        // The cloud pages build their addresses and read the state through this controller
+        // until it is destroyed.
+        VLCloudPageServices services;
+        services.loginURL = [this] { return m_live ? cloudLoginURL() : nullptr; };
+        services.startPageURL = [this] { return m_live ? cloudStartPageURL() : nullptr; };
+        services.cloudState = [this] { return m_live && m_cloudScanner ? int(m_cloudScanner->cloudState()) : 12; };
+        VLInfoPageCloud::setServices(services);
     }
 }
 
@@ -185,8 +197,10 @@ void VLMainWindowControllerQt::destroy() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
-    if (m_cloudScanner)
+    if (m_cloudScanner) {
         m_cloudScanner->connectionStateObservers.remove(this);
+        VLInfoPageCloud::setServices(VLCloudPageServices());
+    }
     m_cloudScanner = nullptr;
     if (m_serverListView) {
         m_serverListView->sectionsRebuiltObservers.remove(this);
@@ -219,8 +233,11 @@ void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
 }
 
 void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
-    if (m_live && m_mainWindow)
+    if (!m_live)
+        return;
+    if (m_mainWindow)
         m_mainWindow->cloudConnectionStateChanged();
+    VLInfoPageCloud::notifyCloudStateChanged();
 }
 
 void VLMainWindowControllerQt::appSettingsChanged(KNotification*) { applyAppSettings(); }
@@ -595,11 +612,16 @@ void VLMainWindowControllerQt::importLocalStorage() {
 
 // ---- Cloud sign-in
 
-KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
+KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::languageParameters() {
     KSmartPtr<KMutableDictionary> parameters = KMutableDictionary::dictionary();
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
     if (!language.isEmpty())
         parameters->setObjectForKey(kStringFromQString(language).get(), key("lang"));
+    return parameters;
+}
+
+KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
     // A new nonce for every sign-in page: only the page opened last can hand tokens back.
     QByteArray bytes(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
@@ -608,13 +630,40 @@ KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
     return parameters;
 }
 
+KSmartPtr<VLNetScannerInet> VLMainWindowControllerQt::cloudScanner() {
+    return m_serverList && globalPolicyAllowsCloud() ? m_serverList->cloudScanner() : nullptr;
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudLoginURL() {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = webAuthParameters();
+    return cloud->loginURL(parameters.get());
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudStartPageURL() {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
+    return cloud->startPageURL(parameters.get());
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudControlsURL(KString* actionPath, KString* machineUID) {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
+    return cloud->controlsURL(actionPath, machineUID, parameters.get());
+}
+
 void VLMainWindowControllerQt::cloudLogin() {
     if (!m_live)
         return;
-    webAuthParameters();
-    // This platform's cloud scanner builds no sign-in address.
-    askUser(localized("Cloud Login").get(), key("Server Error: Bad WebAuth URL").get(), localized("OK").get(), nullptr,
-            VLMessageBoxIconCritical);
+    if (!cloudLoginURL())
+        askUser(localized("Cloud Login").get(), key("Server Error: Bad WebAuth URL").get(), localized("OK").get(),
+                nullptr, VLMessageBoxIconCritical);
     if (m_mainWindow)
         m_mainWindow->showCloudLoginPage();
 }
