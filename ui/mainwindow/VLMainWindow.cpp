@@ -626,9 +626,12 @@ void VLMainWindow::selectServerWithUID(KString* serverUID) {
 
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
 
-void VLMainWindow::showCloudLoginPage() { selectScannerWithUID(key("__sidebar_item_uid_cloud__").get()); }
+void VLMainWindow::showCloudLoginPage() {
+    selectScannerWithUID(key("__sidebar_item_uid_cloud__").get());
+    m_serverPage->reloadCloudPage(false);
+}
 
-void VLMainWindow::cloudTokensReceived() {}
+void VLMainWindow::cloudTokensReceived() { m_serverPage->reloadCloudPage(true); }
 
 // ---- Slots
 

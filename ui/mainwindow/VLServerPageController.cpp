@@ -3,11 +3,16 @@
 #include "core/KLog.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
+#include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLActionPaneController.h"
+#include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLInfoPageQC.h"
+#include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
@@ -18,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -43,12 +49,23 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_splitter = new QSplitter(Qt::Horizontal, m_baseWidget);
     m_splitter->setHandleWidth(1);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
-    m_table = new VLServerListTableView(m_splitter);
+    m_cloudPolicy = globalPolicyAllowsCloud();
+    m_stack = new QStackedWidget(m_splitter);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setStyleSheet(QStringLiteral("QStackedWidget { border: none; background-color: white; }"));
+    m_table = new VLServerListTableView(m_stack);
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_splitter->addWidget(m_table);
+    m_stack->addWidget(m_table);
+    if (m_cloudPolicy) {
+        m_qcPage = new VLInfoPageQC(m_stack, serverListView ? serverListView->serverList() : nullptr);
+        m_stack->addWidget(m_qcPage);
+    }
+    m_scannerPage = new VLInfoPageScanner(m_stack);
+    m_stack->addWidget(m_scannerPage);
+    m_splitter->addWidget(m_stack);
     m_splitter->addWidget(m_actionPane->baseWidget());
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
@@ -97,7 +114,7 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
         m_actionPane->setFilterText(search ? qStringFromKString(search.get()) : QString());
         m_searchGuard = false;
     }
-    updateActionPaneVisibility();
+    updateCurrentPage();
 }
 
 QLineEdit* VLServerPageController::searchField() const { return m_actionPane->filterField(); }
@@ -108,14 +125,92 @@ void VLServerPageController::actionsModelUpdated() {
 }
 
 void VLServerPageController::updateActionPaneVisibility() {
-    // The pages of the cloud and of Zezor Evizov have no computers to act on.
-    m_actionPane->baseWidget()->setVisible(!isSpecialUID(m_currentScannerUID.get()));
+    // The pages of the cloud and of Zezor Evizov have no computers to act on; a search that
+    // finds nothing keeps its filter field reachable.
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    const bool searching = search && search->length() > 0;
+    m_actionPane->baseWidget()->setVisible(!isSpecialUID(m_currentScannerUID.get()) &&
+                                           (m_stack->currentWidget() == m_table || searching));
+}
+
+QWidget* VLServerPageController::currentPage() const { return m_stack->currentWidget(); }
+
+void VLServerPageController::reloadCloudPage(bool onlyIfShown) {
+    if (!m_cloudPage)
+        return;
+    if (onlyIfShown && !(m_currentScannerUID && m_currentScannerUID->isEqual(KSTR("__sidebar_item_uid_cloud__"))))
+        return;
+    m_cloudPage->refresh(true);
+}
+
+void VLServerPageController::updateCurrentPage() {
+    KString* uid = m_currentScannerUID.get();
+    if (!uid)
+        return;
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> scanner = list ? list->scannerWithUID(uid) : nullptr;
+    KSmartPtr<VLNetScannerView> section =
+        scanner && m_serverListView ? m_serverListView->scannerViewForScanner(scanner.get()) : nullptr;
+    KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    const bool special = m_cloudPolicy && isSpecialUID(uid);
+    if (!section || !servers || servers->count() == 0 || special) {
+        if (special && uid->isEqual(KSTR("__sidebar_item_uid_qc__")) && m_qcPage) {
+            m_stack->setCurrentWidget(m_qcPage);
+        } else if (special) {
+            if (!m_cloudPage) {
+                // The web engine starts only when the cloud is first shown.
+                m_cloudPage = new VLInfoPageCloud(m_stack);
+                m_stack->addWidget(m_cloudPage);
+            }
+            KSmartPtr<VLNetScannerInet> cloud = list ? list->cloudScanner() : nullptr;
+            const int32_t state = cloud ? cloud->cloudState() : 12;
+            m_cloudPage->refresh(state == 0 || state == 1 || state == 13);
+            m_actionPane->baseWidget()->hide();
+            m_stack->setCurrentWidget(m_cloudPage);
+            return;
+        } else if (section && fillScannerPage(scanner.get(), servers.get())) {
+            m_stack->setCurrentWidget(m_scannerPage);
+        }
+    } else {
+        m_stack->setCurrentWidget(m_table);
+    }
+    updateActionPaneVisibility();
+}
+
+bool VLServerPageController::fillScannerPage(VLNetScanner* scanner, KArray* servers) {
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    const QString searchText = search ? qStringFromKString(search.get()) : QString();
+    QString key = QStringLiteral("kNetScannerFormMessage");
+    QString text;
+    if (!searchText.isEmpty()) {
+        text = klocalizeQString("We did not find computers matching '%1'.",
+                                "No computers found in scanner while searching")
+                   .arg(searchText);
+    } else if (servers && servers->count() > 0) {
+        return false;
+    } else if (scanner->group() == 0) {
+        VLServerList* list = m_serverListView->serverList();
+        KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+        if (all && all.get() == scanner) {
+            KSmartPtr<VLNetScannerInet> cloud = list->cloudScanner();
+            key = cloud && cloud->cloudState() == 3 ? QStringLiteral("kNetScannerFormStoredMainLoggedNoComputers")
+                                                    : QStringLiteral("kNetScannerFormStoredMainNoComputers");
+        } else {
+            text = klocalizeQString("There are no computers in this group yet.", "No computers in group");
+        }
+    } else {
+        text = klocalizeQString("No computers were found.", "Other scanners no computers");
+    }
+    m_scannerPage->setForm(key, text);
+    return true;
 }
 
 void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
-    if (current && scannerUID && current->isEqual(scannerUID))
+    if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        updateCurrentPage();
+    }
 }
 
 void VLServerPageController::updateServer(KString* serverUID) { m_model->updateServer(serverUID); }
@@ -163,6 +258,7 @@ void VLServerPageController::searchTextChanged(const QString& text) {
     if (m_serverListView && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
         m_model->updateModel();
+        updateCurrentPage();
     }
     m_searchGuard = false;
 }

@@ -12,11 +12,16 @@
 class QLineEdit;
 class QModelIndex;
 class QSplitter;
+class QStackedWidget;
+class VLInfoPageCloud;
+class VLInfoPageQC;
+class VLInfoPageScanner;
 class QWidget;
 class VLActionPaneController;
 class VLServerListModel;
 class VLServerListTableView;
 class VLServerListView;
+class VLNetScanner;
 class VLMainWindowController;
 
 class VLServerPageController : public QObject {
@@ -31,6 +36,14 @@ public:
     VLServerListModel* model() const { return m_model; }
     QLineEdit* searchField() const;
     VLActionPaneController* actionPane() const { return m_actionPane; }
+    // The page shown in place of the list: the list itself, the Zezor Evizov page, the cloud page
+    // (made the first time the cloud is chosen) or the page that explains an empty list.
+    QWidget* currentPage() const;
+    VLInfoPageScanner* scannerPage() const { return m_scannerPage; }
+    VLInfoPageCloud* cloudPage() const { return m_cloudPage; }
+    VLInfoPageQC* quickConnectPage() const { return m_qcPage; }
+    // Reloads the cloud page, when it exists (only while it is shown when asked so).
+    void reloadCloudPage(bool onlyIfShown);
 
     // Shows the computers of the scanner with that UID (none for the cloud and Zezor Evizov items).
     void setScannerUID(KString* scannerUID);
@@ -61,10 +74,18 @@ private:
     void tableSelectionChanged();
     void actionsModelUpdated();
     void updateActionPaneVisibility();
+    void updateCurrentPage();
+    // The texts of an empty section: false when the list should show.
+    bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
 
     VLServerListView* m_serverListView;  // the controller's, outlives the page
     QWidget* m_baseWidget;
     QSplitter* m_splitter;
+    QStackedWidget* m_stack;
+    VLInfoPageQC* m_qcPage = nullptr;
+    VLInfoPageCloud* m_cloudPage = nullptr;
+    VLInfoPageScanner* m_scannerPage;
+    bool m_cloudPolicy;
     VLActionPaneController* m_actionPane;
     // Set while the page writes the filter text itself.
     bool m_searchGuard = false;

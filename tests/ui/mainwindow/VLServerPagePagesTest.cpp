@@ -1,0 +1,68 @@
+// The server page shows the computer list, or in its place the page that explains an empty group
+// or a search without result, the Zezor Evizov page and the cloud page; the action pane stays only
+// where it has computers to act on or a filter to change.
+#include "MainWindowTestSupport.h"
+#include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLActionPaneController.h"
+#include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLInfoPageQC.h"
+#include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerPageController.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VLServerPagePages = MainWindowFixture;
+
+TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
+    const std::string empty = addGroup("Empty");
+    save("Office", "10.0.0.5");
+    save("Lab", "10.0.0.6");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    VLServerPageController* page = window->serverPage();
+    QWidget* pane = page->actionPane()->baseWidget();
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    EXPECT_TRUE(pane->isVisible());
+
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    EXPECT_EQ("There are no computers in this group yet.", page->scannerPage()->title().toStdString());
+    EXPECT_FALSE(pane->isVisible()) << "nothing to act on";
+
+    // A search without result explains itself and keeps the filter reachable.
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    page->searchField()->setText(QStringLiteral("zzz"));
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    EXPECT_EQ("We did not find computers matching 'zzz'.", page->scannerPage()->title().toStdString());
+    EXPECT_TRUE(pane->isVisible());
+    page->searchField()->clear();
+    EXPECT_EQ(page->tableView(), page->currentPage());
+
+    if (!globalPolicyAllowsCloud())
+        return;
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+    EXPECT_EQ(page->quickConnectPage(), page->currentPage());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(nullptr, page->cloudPage()) << "the web engine waits for the cloud item";
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__").get());
+    ASSERT_NE(nullptr, page->cloudPage());
+    EXPECT_EQ(page->cloudPage(), page->currentPage());
+    EXPECT_FALSE(pane->isVisible());
+    // Without a cloud scanner there is no network to wait for.
+    EXPECT_EQ(VLInfoPageCloud::FaceMessage, page->cloudPage()->currentFace());
+    EXPECT_EQ("Waiting for network...", page->cloudPage()->messagePage()->title().toStdString());
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    EXPECT_TRUE(pane->isVisible());
+}
+
+}  // namespace
