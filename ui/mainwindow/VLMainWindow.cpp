@@ -5,6 +5,7 @@
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
@@ -30,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +93,7 @@ void VLMainWindow::setUp() {
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
     cloudConnectionStateChanged();
+    updateActionMenu();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
     if (KArray* uids = kQueryClass<KArray>(last.get()))
         if (uids->count() > 0)
@@ -541,6 +544,57 @@ void VLMainWindow::connectionStateChanged(KString* serverUID) {
         return;
     logMessage(kModule, this, 3, "connection state changed [%K].", serverUID);
     m_serverPage->updateServer(serverUID);
+    updateActionMenu();
+}
+
+void VLMainWindow::updateActionMenu() {
+    if (!m_actionsMenu || !m_serverPage)
+        return;
+    if (m_actionsMenu->isVisible())
+        m_actionsMenu->close();
+    const QList<QAction*> old = m_actionsMenu->actions();
+    for (int i = old.size() - 1; i >= 0; --i) {
+        m_actionsMenu->removeAction(old.at(i));
+        delete old.at(i);
+    }
+    KSmartPtr<KMutableDictionary> paneData = m_serverPage->actionPaneData();
+    KArray* actions =
+        paneData ? kQueryClass<KArray>(paneData->objectForKey(key("kVLActionDataActions").get()).get()) : nullptr;
+    if (!actions || actions->count() == 0) {
+        KSmartPtr<KString> message =
+            paneData ? paneData->stringForKey(key("kVLActionDataEmptyMessage").get()) : nullptr;
+        QAction* empty = new QAction(textOf(message.get()), m_actionsMenu);
+        empty->setEnabled(false);
+        m_actionsMenu->addAction(empty);
+        return;
+    }
+    for (uint64_t i = 0; i < actions->count(); ++i) {
+        auto* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
+        if (!action || !action->name())
+            continue;
+        const QString name = textOf(action->name());
+        if (name == QLatin1String("_flex"))
+            continue;
+        if (name == QLatin1String("_separator")) {
+            m_actionsMenu->addSeparator();
+            continue;
+        }
+        if (name == QLatin1String("edit") && action->info()->boolForKey(key("isMenuOnly").get()))
+            continue;
+        KSmartPtr<KString> title = VLServerAction::title(action);
+        QAction* item = new QAction(textOf(title.get()), m_actionsMenu);
+        item->setData(QVariant::fromValue<qulonglong>(i));
+        if (name == QLatin1String("edit"))
+            item->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
+        connect(item, &QAction::triggered, this, &VLMainWindow::actionMenuAction);
+        m_actionsMenu->addAction(item);
+    }
+}
+
+void VLMainWindow::actionMenuAction() {
+    auto* item = qobject_cast<QAction*>(sender());
+    if (item && m_serverPage)
+        m_serverPage->contextMenuActionSlot(static_cast<unsigned int>(item->data().toULongLong()));
 }
 
 void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
@@ -609,6 +663,7 @@ void VLMainWindow::moveServers(KArray* serverUIDs, KString* toCategoryUID) {
 }
 
 void VLMainWindow::serverListSelectionChangedSlot() {
+    updateActionMenu();
     if (m_restoringSelection)
         return;
     KSmartPtr<KMutableArray> selected = m_serverPage->selectedServerUIDs();
@@ -700,7 +755,10 @@ void VLMainWindow::serverListUpdatedStoredScannerList() {
     m_serverPage->setScannerUID(m_currentScannerUID.get());
 }
 
-void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) { m_serverPage->scannerViewUpdated(scannerUID); }
+void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) {
+    m_serverPage->scannerViewUpdated(scannerUID);
+    updateActionMenu();
+}
 
 void VLMainWindow::connectMenuIsAboutToShow() {
     if (KSmartPtr<VLTrayMenuController> tray = VLTrayMenuController::sharedController())

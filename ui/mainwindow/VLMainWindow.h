@@ -97,6 +97,9 @@ public Q_SLOTS:
     void bringAllToFrontSlot();
     void bringViewerToFrontSlot();
     void connectMenuIsAboutToShow();
+    // Rebuilds the Actions menu from the selection's actions; an item performs its action.
+    void updateActionMenu();
+    void actionMenuAction();
 
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;

@@ -117,6 +117,8 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     updateCurrentPage();
 }
 
+KSmartPtr<KMutableDictionary> VLServerPageController::actionPaneData() const { return m_model->actionPaneData(); }
+
 QLineEdit* VLServerPageController::searchField() const { return m_actionPane->filterField(); }
 
 void VLServerPageController::actionsModelUpdated() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "core/KString.h"
 
 #include <QObject>
@@ -50,6 +51,8 @@ public:
     void scannerViewUpdated(KString* scannerUID);
     void updateServer(KString* serverUID);
     KSmartPtr<KMutableArray> selectedServerUIDs() const;
+    // The selection's action-pane data (its actions, header and empty message).
+    KSmartPtr<KMutableDictionary> actionPaneData() const;
     void selectServers(KArray* serverUIDs);
     void selectAll();
     void focusSearchField();

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -397,11 +398,40 @@ TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     EXPECT_EQ("edit", stdText(chosen->name()));
     EXPECT_EQ(qStringFromKString(VLServerAction::title(chosen).get()), row(*pane, last).value("text").toString());
 
+    // The Actions menu holds the same actions, with the menu-only ones and separators, but not
+    // the spacer nor the menu-only copy of "edit"; its items carry their position in the array.
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("actionsMenu"));
+    ASSERT_NE(nullptr, menu);
+    std::vector<std::string> expected;
+    for (uint64_t i = 0; i < actions->count(); ++i) {
+        auto* a = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
+        const std::string id = stdText(a->name());
+        if (id == "_flex" || (id == "edit" && a->info()->boolForKey(kstr("isMenuOnly").get())))
+            continue;
+        expected.push_back(id == "_separator" ? "-" : stdText(VLServerAction::title(a).get()));
+    }
+    std::vector<std::string> items;
+    for (QAction* item : menu->actions()) {
+        items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        if (item->isSeparator())
+            continue;
+        auto* a = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(item->data().toULongLong()));
+        ASSERT_NE(nullptr, a);
+        EXPECT_EQ(qStringFromKString(VLServerAction::title(a).get()), item->text());
+        if (stdText(a->name()) == "edit") {
+            EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::Key_E), item->shortcut());
+        }
+    }
+    EXPECT_EQ(expected, items);
+
     select({0, 1});
     ASSERT_TRUE(pumpUntil([&] { return row(*pane, 0).value(QStringLiteral("text")).toString() == "Selected: 2"; }));
     select({});
     ASSERT_TRUE(pumpUntil([&] { return pane->rowCount() == 0; }));
     EXPECT_EQ("No selection", stdText(pane->emptyMessage()));
+    ASSERT_EQ(1, menu->actions().size());
+    EXPECT_EQ(QStringLiteral("No selection"), menu->actions().first()->text());
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
 
     // The filter field filters the list.
     page->searchField()->setText(QStringLiteral("Pane Lab"));
