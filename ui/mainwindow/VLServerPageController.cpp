@@ -297,13 +297,34 @@ void VLServerPageController::removeSelectedServers() {
     KSmartPtr<KMutableArray> selected = selectedServerUIDs();
     if (!selected || selected->count() == 0)
         return;
-    logAction(kModule, this, "remove.");
-    if (m_controller) {
-        m_controller->removeServers(selected.get());
+    KSmartPtr<VLMainWindowController> controller = m_controller;
+    if (!controller)
+        controller = VLMainWindowController::sharedController();
+    if (!controller)
         return;
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+    KSmartPtr<VLNetScanner> current =
+        list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    const bool inAll = all && current && all.get() == current.get();
+    // The selection's actions say what Delete does: remove the entries (only from "All
+    // computers"), take them out of the group shown, or remove them from the cloud. Computers the
+    // actions do not know are judged by the group shown.
+    KSmartPtr<KMutableArray> identifiers = m_model->actionIdentifiers();
+    auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
+    const bool known = identifiers && identifiers->count() > 0;
+    if (known ? offers("remove") : inAll) {
+        if (!inAll)
+            return;
+        logAction(kModule, this, "remove.");
+        controller->removeServers(selected.get());
+    } else if (known ? offers("removeFromGroup") : (current && current->group() == 0)) {
+        logMessage(kModule, this, 3, "remove from current group.");
+        controller->removeFromGroup(selected.get());
+    } else if (offers("removeFromCloud")) {
+        logAction(kModule, this, "remove from cloud.");
+        controller->removeServers(selected.get());
     }
-    if (KSmartPtr<VLMainWindowController> shared = VLMainWindowController::sharedController())
-        shared->removeServers(selected.get());
 }
 
 bool VLServerPageController::eventFilter(QObject* watched, QEvent* event) {

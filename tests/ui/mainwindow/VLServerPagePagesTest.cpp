@@ -7,10 +7,12 @@
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerPageController.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,30 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
     EXPECT_EQ(page->tableView(), page->currentPage());
     EXPECT_TRUE(pane->isVisible());
+}
+
+TEST_F(VLServerPagePages, DeleteInAGroupTakesTheComputersOutOfItAndKeepsTheirEntries) {
+    const std::string group = addGroup("Lab");
+    const std::string office = stdText(save("Office", "10.0.0.5", {group})->serverUid().get());
+    save("Desk", "10.0.0.6", {group});
+    save("Elsewhere", "10.0.0.7");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(group.c_str()).get());
+    ASSERT_EQ(2, page->model()->rowCount());
+    page->selectServers(KArray::arrayWithObject(kstr(office.c_str()).get()).get());
+    ASSERT_EQ(1u, page->selectedServerUIDs()->count());
+    page->tableView()->setFocus();
+    QTest::keyClick(page->tableView(), Qt::Key_Delete);
+    EXPECT_TRUE(c->alerts.empty()) << "nothing is deleted, nothing to confirm";
+    EXPECT_EQ(3u, list->storedServers()->count());
+    KSmartPtr<VLCommonSettings> entry = list->storedServerWithUID(kstr(office.c_str()).get());
+    ASSERT_NE(nullptr, entry);
+    EXPECT_FALSE(entry->categories() && entry->categories()->containsObject(kstr(group.c_str()).get()));
+    EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 1; }));
 }
 
 }  // namespace
