@@ -4,6 +4,7 @@
 #include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfoConnection.h"
 #include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageQC.h"
@@ -80,6 +81,7 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     connect(m_actionPane, &VLActionPaneController::actionRequested, this,
             &VLServerPageController::contextMenuActionSlot);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
+    connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
     connect(m_table, &QAbstractItemView::doubleClicked, m_model, &VLServerListModel::cellDoubleClicked);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
             &VLServerPageController::performDefaultAction);
@@ -325,6 +327,22 @@ void VLServerPageController::removeSelectedServers() {
         logAction(kModule, this, "remove from cloud.");
         controller->removeServers(selected.get());
     }
+}
+
+void VLServerPageController::showStoredAction(const QString& uid) {
+    if (uid.isEmpty())
+        return;
+    KSmartPtr<KString> serverUID = kStringFromQString(uid);
+    logAction(kModule, this, "show matched stored for [%K].", serverUID.get());
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLCommonSettings> server = list ? list->serverWithUID(serverUID.get()) : nullptr;
+    KSmartPtr<VLServerInfoConnection> connection = server ? server->scannedServerInfoConnection() : nullptr;
+    KSmartPtr<KString> stored = connection ? connection->matchedServerUid() : nullptr;
+    if (!stored)
+        return;
+    KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
+    if (auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get()))
+        controller->revealServer(stored.get());
 }
 
 bool VLServerPageController::eventFilter(QObject* watched, QEvent* event) {

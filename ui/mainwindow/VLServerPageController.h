@@ -63,6 +63,8 @@ public:
     // The selection's first action (a double click, Enter).
     void performDefaultAction();
     void removeSelectedServers();
+    // The star of a found computer: shows the stored entry it was matched to.
+    void showStoredAction(const QString& uid);
     // The controller that removes computers (not retained; the shared one when none is set).
     void setController(VLMainWindowController* controller) { m_controller = controller; }
 

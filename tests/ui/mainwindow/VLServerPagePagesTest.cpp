@@ -3,6 +3,7 @@
 // where it has computers to act on or a filter to change.
 #include "MainWindowTestSupport.h"
 #include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfoConnection.h"
 #include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageQC.h"
@@ -89,6 +90,32 @@ TEST_F(VLServerPagePages, DeleteInAGroupTakesTheComputersOutOfItAndKeepsTheirEnt
     ASSERT_NE(nullptr, entry);
     EXPECT_FALSE(entry->categories() && entry->categories()->containsObject(kstr(group.c_str()).get()));
     EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 1; }));
+}
+
+TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
+    const std::string group = addGroup("Lab");
+    const std::string empty = addGroup("Empty");
+    const std::string office = stdText(save("Office", "10.0.0.5", {group})->serverUid().get());
+    KSmartPtr<VLCommonSettings> found = save("Found", "10.0.0.5");
+    KSmartPtr<VLServerInfoConnection> connection = kNew<VLServerInfoConnection>(kstr("connectionTypeVNC").get(), 5900);
+    connection->setMatchedServerUid(kstr(office.c_str()).get());
+    found->setScannedServerInfoConnection(connection.get());
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+
+    page->showStoredAction(QString());
+    page->showStoredAction(QStringLiteral("no such computer"));
+    EXPECT_EQ(empty, stdText(window->currentScannerUID())) << "nothing to show";
+    // The entry is not in the group shown: All computers shows it, selected.
+    page->showStoredAction(QString::fromStdString(stdText(found->serverUid().get())));
+    EXPECT_EQ(stdText(list->allServersScanner()->uid().get()), stdText(window->currentScannerUID()));
+    KSmartPtr<KMutableArray> selected = page->selectedServerUIDs();
+    ASSERT_EQ(1u, selected->count());
+    EXPECT_EQ(office, stdText(kQueryClass<KString>(selected->objectPointerAtIndex(0))));
 }
 
 }  // namespace
