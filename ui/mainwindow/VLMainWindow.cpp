@@ -363,6 +363,12 @@ void VLMainWindow::buildLayout() {
     m_serverPage->widget()->setMinimumWidth(400);
     connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
+    connect(m_serverPage, &VLServerPageController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
+        KSmartPtr<KString> kept = uid;
+        selectScannerWithUID(kept.get());
+        if (focus)
+            m_serverPage->focusSearchField();
+    });
     m_splitter->addWidget(m_sidebar->widget());
     m_splitter->addWidget(m_serverPage->widget());
     m_splitter->updateGeometry();

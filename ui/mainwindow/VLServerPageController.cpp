@@ -242,8 +242,20 @@ void VLServerPageController::selectAll() { m_table->selectAll(); }
 
 void VLServerPageController::focusSearchField() {
     logAction(kModule, this, "focus search field.");
-    m_actionPane->focusFilterField();
-    searchField()->selectAll();
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    if (m_stack->currentWidget() == m_table || (search && search->length() > 0)) {
+        m_actionPane->focusFilterField();
+        searchField()->selectAll();
+        return;
+    }
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+    KSmartPtr<VLNetScannerView> section = all ? m_serverListView->scannerViewForScanner(all.get()) : nullptr;
+    KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    if (servers && servers->count() > 0 && !(m_currentScannerUID && all->uid()->isEqual(m_currentScannerUID.get()))) {
+        logMessage(kModule, this, 3, "auto-selecting all computers group.");
+        Q_EMIT scannerSelectionRequested(all->uid().get(), true);
+    }
 }
 
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }

@@ -70,6 +70,9 @@ public:
 
 Q_SIGNALS:
     void selectionChangedSignal();
+    // The filter has nothing to filter on this page: the window is asked to show that scanner
+    // (All computers) and, when the flag is set, to focus the filter again.
+    void scannerSelectionRequested(KString* scannerUID, bool focusSearchField);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,4 +118,25 @@ TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
     EXPECT_EQ(office, stdText(kQueryClass<KString>(selected->objectPointerAtIndex(0))));
 }
 
+TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
+    const std::string empty = addGroup("Empty");
+    save("Office", "10.0.0.5");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    // Keyboard focus needs the window manager's activation.
+    const bool active = pumpUntil([&] { return window->isActiveWindow(); });
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    window->focusOnSearchFieldSlot();
+    EXPECT_EQ(stdText(list->allServersScanner()->uid().get()), stdText(window->currentScannerUID()));
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    if (active) {
+        EXPECT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
+    }
+}
+
 }  // namespace
