@@ -32,6 +32,8 @@ namespace {
 
 const char* const kModule = "ServerViewCtrl";
 
+bool gCloudPageAllowed = true;
+
 // The sidebar's items that are pages, not scanners.
 bool isSpecialUID(KString* uid) {
     return uid && (uid->isEqual(KSTR("__sidebar_item_uid_qc__")) || uid->isEqual(KSTR("__sidebar_item_uid_cloud__")));
@@ -137,6 +139,8 @@ void VLServerPageController::updateActionPaneVisibility() {
                                            (m_stack->currentWidget() == m_table || searching));
 }
 
+void VLServerPageController::setCloudPageAllowed(bool allowed) { gCloudPageAllowed = allowed; }
+
 QWidget* VLServerPageController::currentPage() const { return m_stack->currentWidget(); }
 
 void VLServerPageController::reloadCloudPage(bool onlyIfShown) {
@@ -160,6 +164,9 @@ void VLServerPageController::updateCurrentPage() {
     if (!section || !servers || servers->count() == 0 || special) {
         if (special && uid->isEqual(KSTR("__sidebar_item_uid_qc__")) && m_qcPage) {
             m_stack->setCurrentWidget(m_qcPage);
+        } else if (special && !gCloudPageAllowed) {
+            m_actionPane->baseWidget()->hide();
+            return;
         } else if (special) {
             if (!m_cloudPage) {
                 // The web engine starts only when the cloud is first shown.
@@ -322,17 +329,17 @@ void VLServerPageController::removeSelectedServers() {
         list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
     const bool inAll = all && current && all.get() == current.get();
     // The selection's actions say what Delete does: remove the entries (only from "All
-    // computers"), take them out of the group shown, or remove them from the cloud. Computers the
-    // actions do not know are judged by the group shown.
+    // computers"), take them out of the group shown, or remove them from the cloud. When they offer
+    // no removal (computers the actions' list does not know), the group shown decides.
     KSmartPtr<KMutableArray> identifiers = m_model->actionIdentifiers();
     auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
-    const bool known = identifiers && identifiers->count() > 0;
-    if (known ? offers("remove") : inAll) {
+    const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
+    if (offered ? offers("remove") : inAll) {
         if (!inAll)
             return;
         logAction(kModule, this, "remove.");
         controller->removeServers(selected.get());
-    } else if (known ? offers("removeFromGroup") : (current && current->group() == 0)) {
+    } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
         logMessage(kModule, this, 3, "remove from current group.");
         controller->removeFromGroup(selected.get());
     } else if (offers("removeFromCloud")) {

@@ -43,6 +43,9 @@ public:
     VLInfoPageScanner* scannerPage() const { return m_scannerPage; }
     VLInfoPageCloud* cloudPage() const { return m_cloudPage; }
     VLInfoPageQC* quickConnectPage() const { return m_qcPage; }
+    // Whether choosing the cloud makes the cloud page and its web engine (on by default; tests
+    // run where the engine cannot, such as under the thread checker, turn it off).
+    static void setCloudPageAllowed(bool allowed);
     // Reloads the cloud page, when it exists (only while it is shown when asked so).
     void reloadCloudPage(bool onlyIfShown);
 

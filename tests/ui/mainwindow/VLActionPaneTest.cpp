@@ -337,6 +337,10 @@ TEST_F(VLActionPaneWidget, ResizingGivesTheModelTheViewportsTextWidths) {
 // dispatcher's actions read.
 TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     registerMainWindowClasses();
+#ifdef __SANITIZE_THREAD__
+    // Chromium's threads inside the web engine are not instrumented for the thread checker.
+    VLServerPageController::setCloudPageAllowed(false);
+#endif
     TemporaryDirectory folder;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     ASSERT_NE(nullptr, list);

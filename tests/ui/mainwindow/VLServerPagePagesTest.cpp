@@ -56,6 +56,9 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     EXPECT_EQ(page->quickConnectPage(), page->currentPage());
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(nullptr, page->cloudPage()) << "the web engine waits for the cloud item";
+#ifdef __SANITIZE_THREAD__
+    return;  // no web engine under the thread checker
+#endif
     window->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__").get());
     ASSERT_NE(nullptr, page->cloudPage());
     EXPECT_EQ(page->cloudPage(), page->currentPage());
