@@ -229,6 +229,7 @@ void VLConnectionDispatcher::start() {
 
 void VLConnectionDispatcher::continueStart() {
     logMessage(kModule, this, 2, "start continued.");
+    markStartContinued();
     // The local HTTP interface starts only here, after the master password was given.
     if (!m_webAPISwitch)
         m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);

@@ -30,4 +30,14 @@ public:
     virtual void openMultiViewer(KArray* servers) = 0;
     // A multi-viewer whose window closed asks to be let go; ignored while terminating.
     virtual void removeMultiViewerController(KObject* controller) = 0;
+    // True while a master password guards the start and it has not continued in this run: the
+    // master-password requester is shown instead, and windows wait for the continued start.
+    virtual bool isActivationDeferred();
+
+protected:
+    // continueStart's first step: the start got past the master password.
+    void markStartContinued() { m_startContinued = true; }
+
+private:
+    bool m_startContinued = false;
 };

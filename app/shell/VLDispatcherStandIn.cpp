@@ -8,6 +8,7 @@ void VLDispatcherStandIn::start() { logMessage("Dispatcher", this, 2, "starting.
 
 void VLDispatcherStandIn::continueStart() {
     logMessage("Dispatcher", this, 2, "start continued.");
+    markStartContinued();
     // With no arguments to open, the start ends with the main window.
     if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
         window->activate();

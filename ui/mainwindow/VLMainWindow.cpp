@@ -1,9 +1,11 @@
 #include "mainwindow/VLMainWindow.h"
 
 #include "application/KAppSettings.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
@@ -14,6 +16,7 @@
 #include "mainwindow/VLTrayMenu.h"
 #include "mainwindow/VLWindowMenuItem.h"
 #include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLActionsController.h"
@@ -28,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,6 +92,8 @@ void VLMainWindow::setUp() {
     actionNamed(QStringLiteral("playRecording"))->setText(klocalizeQString("Play recording...", kComment));
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
+    cloudConnectionStateChanged();
+    updateActionMenu();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
     if (KArray* uids = kQueryClass<KArray>(last.get()))
         if (uids->count() > 0)
@@ -357,6 +363,12 @@ void VLMainWindow::buildLayout() {
     m_serverPage->widget()->setMinimumWidth(400);
     connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
+    connect(m_serverPage, &VLServerPageController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
+        KSmartPtr<KString> kept = uid;
+        selectScannerWithUID(kept.get());
+        if (focus)
+            m_serverPage->focusSearchField();
+    });
     m_splitter->addWidget(m_sidebar->widget());
     m_splitter->addWidget(m_serverPage->widget());
     m_splitter->updateGeometry();
@@ -372,6 +384,45 @@ void VLMainWindow::buildLayout() {
 }
 
 void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
+
+void VLMainWindow::cloudConnectionStateChanged() { updateAccountMenu(); }
+
+void VLMainWindow::updateAccountMenu() {
+    QAction* status = actionNamed(QStringLiteral("accountStatus"));
+    QAction* hub = actionNamed(QStringLiteral("openHub"));
+    QAction* logIn = actionNamed(QStringLiteral("logIn"));
+    QAction* logOut = actionNamed(QStringLiteral("logOut"));
+    if (!m_cloud || !status || !hub || !logIn || !logOut)
+        return;
+    KSmartPtr<VLNetScannerInet> cloud = m_serverList ? m_serverList->cloudScanner() : nullptr;
+    const int32_t state = cloud ? cloud->cloudState() : 0;
+    logMessage(kModule, this, 3, "account menu for cloud state %d.", state);
+    QString text;
+    bool showHub = false;
+    bool showLogIn = true;
+    bool showLogOut = false;
+    if (state == 0 || state == 1) {
+        text = klocalizeQString("Not logged in", kComment);
+    } else if (state == 3) {
+        KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
+        KSmartPtr<KString> email = connection ? connection->userEmail() : nullptr;
+        text = klocalizeQString("Logged in: %1", kComment).arg(textOf(email.get()));
+        showHub = true;
+        showLogIn = false;
+        showLogOut = true;
+    } else if (state == 13) {
+        text = klocalizeQString("Confirm Required", kComment);
+        showLogIn = false;
+        showLogOut = true;
+    } else {
+        KSmartPtr<KString> description = VLNetScannerInet::stateDescription(state);
+        text = description ? textOf(description.get()) : QStringLiteral("Unknown status (%1)").arg(state);
+    }
+    status->setText(text);
+    hub->setVisible(showHub);
+    logIn->setVisible(showLogIn);
+    logOut->setVisible(showLogOut);
+}
 
 // ---- Life cycle
 
@@ -499,6 +550,57 @@ void VLMainWindow::connectionStateChanged(KString* serverUID) {
         return;
     logMessage(kModule, this, 3, "connection state changed [%K].", serverUID);
     m_serverPage->updateServer(serverUID);
+    updateActionMenu();
+}
+
+void VLMainWindow::updateActionMenu() {
+    if (!m_actionsMenu || !m_serverPage)
+        return;
+    if (m_actionsMenu->isVisible())
+        m_actionsMenu->close();
+    const QList<QAction*> old = m_actionsMenu->actions();
+    for (int i = old.size() - 1; i >= 0; --i) {
+        m_actionsMenu->removeAction(old.at(i));
+        delete old.at(i);
+    }
+    KSmartPtr<KMutableDictionary> paneData = m_serverPage->actionPaneData();
+    KArray* actions =
+        paneData ? kQueryClass<KArray>(paneData->objectForKey(key("kVLActionDataActions").get()).get()) : nullptr;
+    if (!actions || actions->count() == 0) {
+        KSmartPtr<KString> message =
+            paneData ? paneData->stringForKey(key("kVLActionDataEmptyMessage").get()) : nullptr;
+        QAction* empty = new QAction(textOf(message.get()), m_actionsMenu);
+        empty->setEnabled(false);
+        m_actionsMenu->addAction(empty);
+        return;
+    }
+    for (uint64_t i = 0; i < actions->count(); ++i) {
+        auto* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
+        if (!action || !action->name())
+            continue;
+        const QString name = textOf(action->name());
+        if (name == QLatin1String("_flex"))
+            continue;
+        if (name == QLatin1String("_separator")) {
+            m_actionsMenu->addSeparator();
+            continue;
+        }
+        if (name == QLatin1String("edit") && action->info()->boolForKey(key("isMenuOnly").get()))
+            continue;
+        KSmartPtr<KString> title = VLServerAction::title(action);
+        QAction* item = new QAction(textOf(title.get()), m_actionsMenu);
+        item->setData(QVariant::fromValue<qulonglong>(i));
+        if (name == QLatin1String("edit"))
+            item->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
+        connect(item, &QAction::triggered, this, &VLMainWindow::actionMenuAction);
+        m_actionsMenu->addAction(item);
+    }
+}
+
+void VLMainWindow::actionMenuAction() {
+    auto* item = qobject_cast<QAction*>(sender());
+    if (item && m_serverPage)
+        m_serverPage->contextMenuActionSlot(static_cast<unsigned int>(item->data().toULongLong()));
 }
 
 void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
@@ -567,6 +669,7 @@ void VLMainWindow::moveServers(KArray* serverUIDs, KString* toCategoryUID) {
 }
 
 void VLMainWindow::serverListSelectionChangedSlot() {
+    updateActionMenu();
     if (m_restoringSelection)
         return;
     KSmartPtr<KMutableArray> selected = m_serverPage->selectedServerUIDs();
@@ -584,9 +687,12 @@ void VLMainWindow::selectServerWithUID(KString* serverUID) {
 
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
 
-void VLMainWindow::showCloudLoginPage() { selectScannerWithUID(key("__sidebar_item_uid_cloud__").get()); }
+void VLMainWindow::showCloudLoginPage() {
+    selectScannerWithUID(key("__sidebar_item_uid_cloud__").get());
+    m_serverPage->reloadCloudPage(false);
+}
 
-void VLMainWindow::cloudTokensReceived() {}
+void VLMainWindow::cloudTokensReceived() { m_serverPage->reloadCloudPage(true); }
 
 // ---- Slots
 
@@ -655,7 +761,10 @@ void VLMainWindow::serverListUpdatedStoredScannerList() {
     m_serverPage->setScannerUID(m_currentScannerUID.get());
 }
 
-void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) { m_serverPage->scannerViewUpdated(scannerUID); }
+void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) {
+    m_serverPage->scannerViewUpdated(scannerUID);
+    updateActionMenu();
+}
 
 void VLMainWindow::connectMenuIsAboutToShow() {
     if (KSmartPtr<VLTrayMenuController> tray = VLTrayMenuController::sharedController())

@@ -53,6 +53,8 @@ public:
     KSmartPtr<KArray> selectedServerUIDs();
     void showCloudLoginPage();
     void cloudTokensReceived();
+    // The cloud connection or login state changed: the Account menu follows it.
+    void cloudConnectionStateChanged();
 
     // The Window menu's list.
     bool addWindowMenuEntry(VLWindowMenuItem* item);
@@ -95,6 +97,9 @@ public Q_SLOTS:
     void bringAllToFrontSlot();
     void bringViewerToFrontSlot();
     void connectMenuIsAboutToShow();
+    // Rebuilds the Actions menu from the selection's actions; an item performs its action.
+    void updateActionMenu();
+    void actionMenuAction();
 
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
@@ -104,6 +109,7 @@ private:
     void createActions();
     void createMenus();
     void createWindowMenu();
+    void updateAccountMenu();
     void buildLayout();
     QAction* addAction(const char* name, const QString& text, int actionID);
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());

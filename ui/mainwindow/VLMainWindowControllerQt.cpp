@@ -1,5 +1,7 @@
 #include "mainwindow/VLMainWindowControllerQt.h"
 
+#include "shell/VLDispatcher.h"
+
 #include "KKeychain.h"
 #include "application/KAppSettings.h"
 #include "cloud/VLGSConnection.h"
@@ -14,16 +16,19 @@
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
+#include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLTrayMenu.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "settings_editor/VLSettingsEditorView.h"
+#include "shell/VLDispatcher.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
@@ -112,6 +117,8 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
 VLMainWindowControllerQt::~VLMainWindowControllerQt() {
     if (m_live)
         KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
+    if (m_live && m_cloudScanner)
+        VLInfoPageCloud::setServices(VLCloudPageServices());
     delete m_mainWindow.data();
 }
 
@@ -154,6 +161,20 @@ void VLMainWindowControllerQt::createMainWindow() {
         // The storage status may change on another thread: the window hears of it on the main one.
         m_serverList->cloudListObservers.add(
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
+        // So may the cloud's connection state.
+        m_cloudScanner = cloudScanner();
+        if (m_cloudScanner)
+            m_cloudScanner->connectionStateObservers.add(
+                kThreadSelector(this, &VLMainWindowControllerQt::cloudStateChanged, nullptr).get());
+    }
+    if (m_cloudScanner) {
+        // The cloud pages build their addresses and read the state through this controller
+        // until it is destroyed.
+        VLCloudPageServices services;
+        services.loginURL = [this] { return m_live ? cloudLoginURL() : nullptr; };
+        services.startPageURL = [this] { return m_live ? cloudStartPageURL() : nullptr; };
+        services.cloudState = [this] { return m_live && m_cloudScanner ? int(m_cloudScanner->cloudState()) : 12; };
+        VLInfoPageCloud::setServices(services);
     }
 }
 
@@ -161,6 +182,12 @@ void VLMainWindowControllerQt::activate() {
     logMessage(kModule, this, 3, "activating.");
     if (!m_live)
         return;
+    // Until the master password was entered the dispatcher shows its requester, no window.
+    if (KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher())
+        if (dispatcher->isActivationDeferred()) {
+            logMessage(kModule, this, 3, "activation deferred until the master password.");
+            return;
+        }
     if (!m_windowCreated)
         createMainWindow();
     if (m_mainWindow)
@@ -172,6 +199,11 @@ void VLMainWindowControllerQt::destroy() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
+    if (m_cloudScanner) {
+        m_cloudScanner->connectionStateObservers.remove(this);
+        VLInfoPageCloud::setServices(VLCloudPageServices());
+    }
+    m_cloudScanner = nullptr;
     if (m_serverListView) {
         m_serverListView->sectionsRebuiltObservers.remove(this);
         m_serverListView->sectionRefreshedObservers.remove(this);
@@ -200,6 +232,14 @@ void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerV
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
     if (m_live && m_mainWindow)
         m_mainWindow->serverListUpdatedStoredScannerList();
+}
+
+void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
+    if (!m_live)
+        return;
+    if (m_mainWindow)
+        m_mainWindow->cloudConnectionStateChanged();
+    VLInfoPageCloud::notifyCloudStateChanged();
 }
 
 void VLMainWindowControllerQt::appSettingsChanged(KNotification*) { applyAppSettings(); }
@@ -577,11 +617,16 @@ void VLMainWindowControllerQt::importLocalStorage() {
 
 // ---- Cloud sign-in
 
-KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
+KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::languageParameters() {
     KSmartPtr<KMutableDictionary> parameters = KMutableDictionary::dictionary();
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
     if (!language.isEmpty())
         parameters->setObjectForKey(kStringFromQString(language).get(), key("lang"));
+    return parameters;
+}
+
+KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
     // A new nonce for every sign-in page: only the page opened last can hand tokens back.
     QByteArray bytes(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
@@ -590,13 +635,40 @@ KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::webAuthParameters() {
     return parameters;
 }
 
+KSmartPtr<VLNetScannerInet> VLMainWindowControllerQt::cloudScanner() {
+    return m_serverList && globalPolicyAllowsCloud() ? m_serverList->cloudScanner() : nullptr;
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudLoginURL() {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = webAuthParameters();
+    return cloud->loginURL(parameters.get());
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudStartPageURL() {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
+    return cloud->startPageURL(parameters.get());
+}
+
+KSmartPtr<KString> VLMainWindowControllerQt::cloudControlsURL(KString* actionPath, KString* machineUID) {
+    KSmartPtr<VLNetScannerInet> cloud = cloudScanner();
+    if (!cloud)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> parameters = languageParameters();
+    return cloud->controlsURL(actionPath, machineUID, parameters.get());
+}
+
 void VLMainWindowControllerQt::cloudLogin() {
     if (!m_live)
         return;
-    webAuthParameters();
-    // This platform's cloud scanner builds no sign-in address.
-    askUser(localized("Cloud Login").get(), key("Server Error: Bad WebAuth URL").get(), localized("OK").get(), nullptr,
-            VLMessageBoxIconCritical);
+    if (!cloudLoginURL())
+        askUser(localized("Cloud Login").get(), key("Server Error: Bad WebAuth URL").get(), localized("OK").get(),
+                nullptr, VLMessageBoxIconCritical);
     if (m_mainWindow)
         m_mainWindow->showCloudLoginPage();
 }

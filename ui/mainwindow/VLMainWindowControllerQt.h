@@ -18,6 +18,7 @@ class VLCommonSettings;
 class VLMainWindow;
 class VLNetScanner;
 class VLNetScannerView;
+class VLNetScannerInet;
 class VLServerList;
 class VLServerListView;
 
@@ -74,6 +75,11 @@ public:
     // The sign-in page's parameters: the language and a new one-time nonce (the query parameter
     // "state", as the cloud page names it) that the tokens must bring back.
     KSmartPtr<KMutableDictionary> webAuthParameters();
+    // The cloud scanner's sign-in page (with webAuthParameters: a new nonce), start page and the
+    // page of an action on one machine (with the language only); null without a cloud scanner.
+    KSmartPtr<KString> cloudLoginURL();
+    KSmartPtr<KString> cloudStartPageURL();
+    KSmartPtr<KString> cloudControlsURL(KString* actionPath, KString* machineUID);
     // "gsauthTokens": tokens count only with the nonce this controller issued last.
     void authTokensReceived(KNotification* notification);
 
@@ -100,11 +106,18 @@ private:
     void sectionsRebuilt(VLServerListView* view);
     void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);
+    void cloudStateChanged(VLNetScannerInet* scanner);
+    // The cloud scanner under the cloud policy, else null.
+    KSmartPtr<VLNetScannerInet> cloudScanner();
+    // The language of the cloud's pages, without a nonce.
+    KSmartPtr<KMutableDictionary> languageParameters();
     void appSettingsChanged(KNotification* notification);
     // Whether any of the entries is connected now.
     bool anyConnected(KArray* entries);
 
     KSmartPtr<VLServerList> m_serverList;
+    // The cloud scanner whose state the window follows (the one observed, to leave it again).
+    KSmartPtr<VLNetScannerInet> m_cloudScanner;
     KSmartPtr<VLServerListView> m_serverListView;
     QPointer<VLMainWindow> m_mainWindow;
     bool m_windowCreated = false;

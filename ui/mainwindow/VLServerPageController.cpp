@@ -3,10 +3,19 @@
 #include "core/KLog.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/VLCommonSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfoConnection.h"
+#include "mainwindow/VLActionPaneController.h"
+#include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLInfoPageQC.h"
+#include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "serverlist/VLNetScannerInet.h"
+#include "serverlist/VLServerList.h"
+#include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
 
 #include <QEvent>
@@ -14,12 +23,21 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 
 const char* const kModule = "ServerViewCtrl";
+
+bool gCloudPageAllowed = true;
+
+// The sidebar's items that are pages, not scanners.
+bool isSpecialUID(KString* uid) {
+    return uid && (uid->isEqual(KSTR("__sidebar_item_uid_qc__")) || uid->isEqual(KSTR("__sidebar_item_uid_cloud__")));
+}
 
 }  // namespace
 
@@ -29,21 +47,43 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_baseWidget->setObjectName(QStringLiteral("serverPage"));
     QVBoxLayout* layout = new QVBoxLayout(m_baseWidget);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_search = new QLineEdit(m_baseWidget);
-    m_search->setObjectName(QStringLiteral("searchField"));
-    m_search->setPlaceholderText(klocalizeQString("Search", "[qt] Main Window - search field"));
-    m_search->setClearButtonEnabled(true);
-    layout->addWidget(m_search);
-    m_table = new VLServerListTableView(m_baseWidget);
+    layout->setSpacing(0);
+    m_actionPane = new VLActionPaneController(this);
+    m_splitter = new QSplitter(Qt::Horizontal, m_baseWidget);
+    m_splitter->setHandleWidth(1);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
+    m_cloudPolicy = globalPolicyAllowsCloud();
+    m_stack = new QStackedWidget(m_splitter);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setStyleSheet(QStringLiteral("QStackedWidget { border: none; background-color: white; }"));
+    m_table = new VLServerListTableView(m_stack);
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    layout->addWidget(m_table);
+    m_stack->addWidget(m_table);
+    if (m_cloudPolicy) {
+        m_qcPage = new VLInfoPageQC(m_stack, serverListView ? serverListView->serverList() : nullptr);
+        m_stack->addWidget(m_qcPage);
+    }
+    m_scannerPage = new VLInfoPageScanner(m_stack);
+    m_stack->addWidget(m_scannerPage);
+    m_splitter->addWidget(m_stack);
+    m_splitter->addWidget(m_actionPane->baseWidget());
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
     m_table->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, &VLServerPageController::searchTextChanged);
+    connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
+            &VLServerPageController::searchTextChanged);
+    connect(m_actionPane, &VLActionPaneController::actionRequested, this,
+            &VLServerPageController::contextMenuActionSlot);
+    connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
+    connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
     connect(m_table, &QAbstractItemView::doubleClicked, m_model, &VLServerListModel::cellDoubleClicked);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
             &VLServerPageController::performDefaultAction);
@@ -58,20 +98,130 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
 VLServerPageController::~VLServerPageController() {
     logMessage(kModule, this, 3, "dtor.");
     m_table->setModel(nullptr);
+    // The pane's widget sits in the splitter: the pane deletes it first.
+    delete m_actionPane;
     delete m_baseWidget;
 }
 
 void VLServerPageController::setScannerUID(KString* scannerUID) {
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
     KSmartPtr<VLNetScanner> scanner = list && scannerUID ? list->scannerWithUID(scannerUID) : nullptr;
+    const bool changed = !(scannerUID && m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()));
+    m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    if (changed && scanner && m_serverListView) {
+        // The filter shows the search string the list view keeps for this scanner.
+        KSmartPtr<VLNetScannerView> section = m_serverListView->scannerViewForScanner(scanner.get());
+        KSmartPtr<KString> search = section ? section->searchString() : nullptr;
+        m_searchGuard = true;
+        m_actionPane->setFilterText(search ? qStringFromKString(search.get()) : QString());
+        m_searchGuard = false;
+    }
+    updateCurrentPage();
+}
+
+KSmartPtr<KMutableDictionary> VLServerPageController::actionPaneData() const { return m_model->actionPaneData(); }
+
+QLineEdit* VLServerPageController::searchField() const { return m_actionPane->filterField(); }
+
+void VLServerPageController::actionsModelUpdated() {
+    KSmartPtr<KMutableDictionary> data = m_model->actionPaneData();
+    m_actionPane->setActionData(data.get());
+}
+
+void VLServerPageController::updateActionPaneVisibility() {
+    // The pages of the cloud and of Zezor Evizov have no computers to act on; a search that
+    // finds nothing keeps its filter field reachable.
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    const bool searching = search && search->length() > 0;
+    m_actionPane->baseWidget()->setVisible(!isSpecialUID(m_currentScannerUID.get()) &&
+                                           (m_stack->currentWidget() == m_table || searching));
+}
+
+void VLServerPageController::setCloudPageAllowed(bool allowed) { gCloudPageAllowed = allowed; }
+
+QWidget* VLServerPageController::currentPage() const { return m_stack->currentWidget(); }
+
+void VLServerPageController::reloadCloudPage(bool onlyIfShown) {
+    if (!m_cloudPage)
+        return;
+    if (onlyIfShown && !(m_currentScannerUID && m_currentScannerUID->isEqual(KSTR("__sidebar_item_uid_cloud__"))))
+        return;
+    m_cloudPage->refresh(true);
+}
+
+void VLServerPageController::updateCurrentPage() {
+    KString* uid = m_currentScannerUID.get();
+    if (!uid)
+        return;
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> scanner = list ? list->scannerWithUID(uid) : nullptr;
+    KSmartPtr<VLNetScannerView> section =
+        scanner && m_serverListView ? m_serverListView->scannerViewForScanner(scanner.get()) : nullptr;
+    KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    const bool special = m_cloudPolicy && isSpecialUID(uid);
+    if (!section || !servers || servers->count() == 0 || special) {
+        if (special && uid->isEqual(KSTR("__sidebar_item_uid_qc__")) && m_qcPage) {
+            m_stack->setCurrentWidget(m_qcPage);
+        } else if (special && !gCloudPageAllowed) {
+            m_actionPane->baseWidget()->hide();
+            return;
+        } else if (special) {
+            if (!m_cloudPage) {
+                // The web engine starts only when the cloud is first shown.
+                m_cloudPage = new VLInfoPageCloud(m_stack);
+                m_stack->addWidget(m_cloudPage);
+            }
+            KSmartPtr<VLNetScannerInet> cloud = list ? list->cloudScanner() : nullptr;
+            const int32_t state = cloud ? cloud->cloudState() : 12;
+            m_cloudPage->refresh(state == 0 || state == 1 || state == 13);
+            m_actionPane->baseWidget()->hide();
+            m_stack->setCurrentWidget(m_cloudPage);
+            return;
+        } else if (section && fillScannerPage(scanner.get(), servers.get())) {
+            m_stack->setCurrentWidget(m_scannerPage);
+        }
+    } else {
+        m_stack->setCurrentWidget(m_table);
+    }
+    updateActionPaneVisibility();
+}
+
+bool VLServerPageController::fillScannerPage(VLNetScanner* scanner, KArray* servers) {
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    const QString searchText = search ? qStringFromKString(search.get()) : QString();
+    QString key = QStringLiteral("kNetScannerFormMessage");
+    QString text;
+    if (!searchText.isEmpty()) {
+        text = klocalizeQString("We did not find computers matching '%1'.",
+                                "No computers found in scanner while searching")
+                   .arg(searchText);
+    } else if (servers && servers->count() > 0) {
+        return false;
+    } else if (scanner->group() == 0) {
+        VLServerList* list = m_serverListView->serverList();
+        KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+        if (all && all.get() == scanner) {
+            KSmartPtr<VLNetScannerInet> cloud = list->cloudScanner();
+            key = cloud && cloud->cloudState() == 3 ? QStringLiteral("kNetScannerFormStoredMainLoggedNoComputers")
+                                                    : QStringLiteral("kNetScannerFormStoredMainNoComputers");
+        } else {
+            text = klocalizeQString("There are no computers in this group yet.", "No computers in group");
+        }
+    } else {
+        text = klocalizeQString("No computers were found.", "Other scanners no computers");
+    }
+    m_scannerPage->setForm(key, text);
+    return true;
 }
 
 void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
-    if (current && scannerUID && current->isEqual(scannerUID))
+    if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        updateCurrentPage();
+    }
 }
 
 void VLServerPageController::updateServer(KString* serverUID) { m_model->updateServer(serverUID); }
@@ -98,8 +248,21 @@ void VLServerPageController::selectServers(KArray* serverUIDs) {
 void VLServerPageController::selectAll() { m_table->selectAll(); }
 
 void VLServerPageController::focusSearchField() {
-    m_search->setFocus(Qt::OtherFocusReason);
-    m_search->selectAll();
+    logAction(kModule, this, "focus search field.");
+    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
+    if (m_stack->currentWidget() == m_table || (search && search->length() > 0)) {
+        m_actionPane->focusFilterField();
+        searchField()->selectAll();
+        return;
+    }
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+    KSmartPtr<VLNetScannerView> section = all ? m_serverListView->scannerViewForScanner(all.get()) : nullptr;
+    KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    if (servers && servers->count() > 0 && !(m_currentScannerUID && all->uid()->isEqual(m_currentScannerUID.get()))) {
+        logMessage(kModule, this, 3, "auto-selecting all computers group.");
+        Q_EMIT scannerSelectionRequested(all->uid().get(), true);
+    }
 }
 
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
@@ -111,10 +274,16 @@ void VLServerPageController::setViewMode(int mode) {
 }
 
 void VLServerPageController::searchTextChanged(const QString& text) {
+    if (m_searchGuard)
+        return;
+    m_searchGuard = true;
     logAction(kModule, this, "search string changed.");
-    if (m_serverListView)
+    if (m_serverListView && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
-    m_model->updateModel();
+        m_model->updateModel();
+        updateCurrentPage();
+    }
+    m_searchGuard = false;
 }
 
 void VLServerPageController::tableSelectionChanged() {
@@ -149,13 +318,50 @@ void VLServerPageController::removeSelectedServers() {
     KSmartPtr<KMutableArray> selected = selectedServerUIDs();
     if (!selected || selected->count() == 0)
         return;
-    logAction(kModule, this, "remove.");
-    if (m_controller) {
-        m_controller->removeServers(selected.get());
+    KSmartPtr<VLMainWindowController> controller = m_controller;
+    if (!controller)
+        controller = VLMainWindowController::sharedController();
+    if (!controller)
         return;
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
+    KSmartPtr<VLNetScanner> current =
+        list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    const bool inAll = all && current && all.get() == current.get();
+    // The selection's actions say what Delete does: remove the entries (only from "All
+    // computers"), take them out of the group shown, or remove them from the cloud. When they offer
+    // no removal (computers the actions' list does not know), the group shown decides.
+    KSmartPtr<KMutableArray> identifiers = m_model->actionIdentifiers();
+    auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
+    const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
+    if (offered ? offers("remove") : inAll) {
+        if (!inAll)
+            return;
+        logAction(kModule, this, "remove.");
+        controller->removeServers(selected.get());
+    } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
+        logMessage(kModule, this, 3, "remove from current group.");
+        controller->removeFromGroup(selected.get());
+    } else if (offers("removeFromCloud")) {
+        logAction(kModule, this, "remove from cloud.");
+        controller->removeServers(selected.get());
     }
-    if (KSmartPtr<VLMainWindowController> shared = VLMainWindowController::sharedController())
-        shared->removeServers(selected.get());
+}
+
+void VLServerPageController::showStoredAction(const QString& uid) {
+    if (uid.isEmpty())
+        return;
+    KSmartPtr<KString> serverUID = kStringFromQString(uid);
+    logAction(kModule, this, "show matched stored for [%K].", serverUID.get());
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLCommonSettings> server = list ? list->serverWithUID(serverUID.get()) : nullptr;
+    KSmartPtr<VLServerInfoConnection> connection = server ? server->scannedServerInfoConnection() : nullptr;
+    KSmartPtr<KString> stored = connection ? connection->matchedServerUid() : nullptr;
+    if (!stored)
+        return;
+    KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
+    if (auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get()))
+        controller->revealServer(stored.get());
 }
 
 bool VLServerPageController::eventFilter(QObject* watched, QEvent* event) {

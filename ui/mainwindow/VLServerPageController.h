@@ -1,19 +1,28 @@
-// The server page, the right side of the main window: the search field over the computer list of
-// the selected group or scanner. A double click or Enter performs the selection's first action;
-// Delete asks to remove the selected computers. Main thread only.
+// The server page, the right side of the main window: the computer list of the selected group or
+// scanner beside the action pane (the filter field over the selection's actions). A double click
+// or Enter performs the selection's first action; Delete asks to remove the selected computers.
+// Main thread only.
 #pragma once
 
 #include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "core/KString.h"
 
 #include <QObject>
 
 class QLineEdit;
 class QModelIndex;
+class QSplitter;
+class QStackedWidget;
+class VLInfoPageCloud;
+class VLInfoPageQC;
+class VLInfoPageScanner;
 class QWidget;
+class VLActionPaneController;
 class VLServerListModel;
 class VLServerListTableView;
 class VLServerListView;
+class VLNetScanner;
 class VLMainWindowController;
 
 class VLServerPageController : public QObject {
@@ -26,13 +35,27 @@ public:
     QWidget* widget() const { return m_baseWidget; }
     VLServerListTableView* tableView() const { return m_table; }
     VLServerListModel* model() const { return m_model; }
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const;
+    VLActionPaneController* actionPane() const { return m_actionPane; }
+    // The page shown in place of the list: the list itself, the Zezor Evizov page, the cloud page
+    // (made the first time the cloud is chosen) or the page that explains an empty list.
+    QWidget* currentPage() const;
+    VLInfoPageScanner* scannerPage() const { return m_scannerPage; }
+    VLInfoPageCloud* cloudPage() const { return m_cloudPage; }
+    VLInfoPageQC* quickConnectPage() const { return m_qcPage; }
+    // Whether choosing the cloud makes the cloud page and its web engine (on by default; tests
+    // run where the engine cannot, such as under the thread checker, turn it off).
+    static void setCloudPageAllowed(bool allowed);
+    // Reloads the cloud page, when it exists (only while it is shown when asked so).
+    void reloadCloudPage(bool onlyIfShown);
 
     // Shows the computers of the scanner with that UID (none for the cloud and Zezor Evizov items).
     void setScannerUID(KString* scannerUID);
     void scannerViewUpdated(KString* scannerUID);
     void updateServer(KString* serverUID);
     KSmartPtr<KMutableArray> selectedServerUIDs() const;
+    // The selection's action-pane data (its actions, header and empty message).
+    KSmartPtr<KMutableDictionary> actionPaneData() const;
     void selectServers(KArray* serverUIDs);
     void selectAll();
     void focusSearchField();
@@ -43,11 +66,16 @@ public:
     // The selection's first action (a double click, Enter).
     void performDefaultAction();
     void removeSelectedServers();
+    // The star of a found computer: shows the stored entry it was matched to.
+    void showStoredAction(const QString& uid);
     // The controller that removes computers (not retained; the shared one when none is set).
     void setController(VLMainWindowController* controller) { m_controller = controller; }
 
 Q_SIGNALS:
     void selectionChangedSignal();
+    // The filter has nothing to filter on this page: the window is asked to show that scanner
+    // (All computers) and, when the flag is set, to focus the filter again.
+    void scannerSelectionRequested(KString* scannerUID, bool focusSearchField);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,10 +83,24 @@ protected:
 private:
     void searchTextChanged(const QString& text);
     void tableSelectionChanged();
+    void actionsModelUpdated();
+    void updateActionPaneVisibility();
+    void updateCurrentPage();
+    // The texts of an empty section: false when the list should show.
+    bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
 
     VLServerListView* m_serverListView;  // the controller's, outlives the page
     QWidget* m_baseWidget;
-    QLineEdit* m_search;
+    QSplitter* m_splitter;
+    QStackedWidget* m_stack;
+    VLInfoPageQC* m_qcPage = nullptr;
+    VLInfoPageCloud* m_cloudPage = nullptr;
+    VLInfoPageScanner* m_scannerPage;
+    bool m_cloudPolicy;
+    VLActionPaneController* m_actionPane;
+    // Set while the page writes the filter text itself.
+    bool m_searchGuard = false;
+    KSmartPtr<KString> m_currentScannerUID;
     VLServerListTableView* m_table;
     VLServerListModel* m_model;
     VLMainWindowController* m_controller = nullptr;

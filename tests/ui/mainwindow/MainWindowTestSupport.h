@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowRegistry.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerPageController.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
@@ -67,6 +68,10 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerMainWindowClasses();
+#ifdef __SANITIZE_THREAD__
+        // Chromium's threads inside the web engine are not instrumented for the thread checker.
+        VLServerPageController::setCloudPageAllowed(false);
+#endif
         ASSERT_TRUE(dir.valid());
         keychain = kNew<KKeychainMemory>();
         list = kNew<VLServerList>(keychain);

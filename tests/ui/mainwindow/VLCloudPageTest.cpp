@@ -8,19 +8,24 @@
 #include "KHTTPResponse.h"
 #include "KHTTPServerConnection.h"
 #include "KHTTPTLSContext.h"
+#include "MainWindowTestSupport.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KLogger.h"
 #include "core/KString.h"
+#include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerPageController.h"
 #include "mainwindow/VLWebEnginePage.h"
 #include "net/KIOLoop.h"
 #include "net/KServerSocket.h"
 #include "net/KSocketEndpoint.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -183,6 +188,10 @@ public:
             // The state the page was loaded with goes back with the tokens.
             script = "var s=new URLSearchParams(location.search).get('nonce');"
                      "location.href='velmora://gsauth#status=ok&access_token=AT&refresh_token=RT&nonce='+s;";
+        } else if (path == "/signin") {
+            // As the cloud answers a signed-in user: status 0 and both tokens.
+            script = "var s=new URLSearchParams(location.search).get('nonce');"
+                     "location.href='velmora://gsauth#status=0&access_token=AT2&refresh_token=RT2&nonce='+s;";
         } else if (path == "/hub") {
             script = "location.href='velmora://redirect?url='+encodeURIComponent(new URLSearchParams("
                      "location.search).get('to'));";
@@ -310,7 +319,9 @@ protected:
     void expectCleanLog(const QString& nonce) {
         const std::string text = log->text();
         EXPECT_EQ(std::string::npos, text.find("AT&")) << text;
-        EXPECT_EQ(std::string::npos, text.find("access_token")) << text;
+        // A token in a logged address; the cloud connection's own messages name the key, with
+        // the value redacted.
+        EXPECT_EQ(std::string::npos, text.find("access_token=")) << text;
         EXPECT_EQ(std::string::npos, text.find("SESSION-1")) << text;
         if (!nonce.isEmpty()) {
             EXPECT_EQ(std::string::npos, text.find(nonce.toStdString())) << text;
@@ -427,6 +438,68 @@ TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
     EXPECT_EQ("Server error: bad page URL.", page.messagePage()->title());
     QTest::qWait(200);
     EXPECT_FALSE(served(cloud.get(), "/login"));
+}
+
+// The main window's own sign-in: the cloud item shows the cloud page, which loads the sign-in
+// address the controller built with its nonce, and the controller takes the tokens the page
+// hands back to the cloud connection.
+K_CLASS_STATICS(ServedCloudScanner);
+class ServedCloudScanner : public KInherits<VLNetScannerInet, ServedCloudScanner_statics::typeNameVal> {
+public:
+    KSmartPtr<KString> hubURL(KString*) override { return nullptr; }
+    int32_t cloudState() override { return 0; }
+    KSmartPtr<KString> loginURL(KDictionary* parameters) override {
+        KSmartPtr<KString> nonce = parameters->stringForKey(KSTR(VLCloudPagePolicy::kNonceParameter));
+        return kstr(base + "/signin?nonce=" + QString::fromUtf8(nonce ? nonce->UTF8String() : ""));
+    }
+    QString base;
+};
+
+K_CLASS_STATICS(ServedCloudList);
+class ServedCloudList : public KInherits<VLServerList, ServedCloudList_statics::typeNameVal> {
+public:
+    using KInherits::KInherits;
+    KSmartPtr<VLNetScannerInet> cloudScanner() override { return scanner; }
+    KSmartPtr<ServedCloudScanner> scanner = kNew<ServedCloudScanner>();
+};
+
+TEST_F(CloudPageWebTest, TheMainWindowSignsInThroughTheCloudPage) {
+    if (!globalPolicyAllowsCloud())
+        GTEST_SKIP() << "the policy of this machine forbids the cloud";
+    registerMainWindowClasses();
+    KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
+    KSmartPtr<ServedCloudList> list = kNew<ServedCloudList>(keychain.get());
+    list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                KSTR("com.kestal.velmoralinux"), KSTR("vl-l"), KSTR("1.0"));
+    list->setGSURL(KSTR("http://127.0.0.1:9/"));
+    list->start();
+    list->scanner->base = cloud->base();
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    settings->removeObjectForKey(KSTR("lastScannerUID"));
+    KSmartPtr<TestMainWindowController> c = kNew<TestMainWindowController>(list.get());
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    window->selectScannerWithUID(KSTR("__sidebar_item_uid_cloud__"));
+    ASSERT_NE(nullptr, window->serverPage()->cloudPage());
+    ASSERT_TRUE(pumpUntil([&] { return !observer->received.isEmpty(); }, 30000))
+        << "face " << window->serverPage()->cloudPage()->currentFace();
+    EXPECT_TRUE(served(cloud.get(), "/signin?"));
+    EXPECT_EQ("", c->lastSignInFailure());
+    EXPECT_TRUE(c->alerts.empty());
+    KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
+    ASSERT_NE(nullptr, connection);
+    KSmartPtr<KString> access = connection->accessToken();
+    EXPECT_EQ("AT2", std::string(access ? access->UTF8String() : ""));
+    connection->setTokens(nullptr, nullptr);
+    // The cloud connection logs its register message with the token's key, never the tokens.
+    EXPECT_EQ(std::string::npos, log->text().find("AT2")) << log->text();
+    EXPECT_EQ(std::string::npos, log->text().find("RT2")) << log->text();
+
+    c->destroy();
+    c = nullptr;
+    list->stop();
+    settings->removeObjectForKey(KSTR("lastScannerUID"));
 }
 
 }  // namespace

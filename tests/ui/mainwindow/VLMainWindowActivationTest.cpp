@@ -1,0 +1,63 @@
+// A set master password holds the main window back: activation opens nothing until the start
+// continued past the password, and then opens the window once.
+#include "MainWindowTestSupport.h"
+#include "shell/VLDispatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dispatcher's start and nothing else: continueStart lets the start past the password.
+K_CLASS_STATICS(StartOnlyDispatcher);
+class StartOnlyDispatcher : public KInherits<VLDispatcher, StartOnlyDispatcher_statics::typeNameVal> {
+public:
+    void start() override {}
+    void continueStart() override { markStartContinued(); }
+    void terminate() override {}
+    void processArguments(KArray*) override {}
+    KSmartPtr<KObject> focusedViewer() override { return nullptr; }
+    void openMultiViewer(KArray*) override {}
+    void removeMultiViewerController(KObject*) override {}
+};
+
+class VLMainWindowActivation : public MainWindowFixture {
+protected:
+    void TearDown() override {
+        settings->removeObjectForKey(kstr("masterPassword").get());
+        MainWindowFixture::TearDown();
+    }
+};
+
+TEST_F(VLMainWindowActivation, TheDispatcherDefersUntilTheStartContinuedPastTheMasterPassword) {
+    KSmartPtr<StartOnlyDispatcher> dispatcher = kNew<StartOnlyDispatcher>();
+    settings->removeObjectForKey(kstr("masterPassword").get());
+    EXPECT_FALSE(dispatcher->isActivationDeferred()) << "no password, nothing to wait for";
+    settings->setObjectForKey(kstr("stored hash").get(), kstr("masterPassword").get());
+    EXPECT_TRUE(dispatcher->isActivationDeferred());
+    EXPECT_TRUE(dispatcher->isActivationDeferred()) << "asking again still waits";
+    dispatcher->continueStart();
+    EXPECT_FALSE(dispatcher->isActivationDeferred());
+}
+
+TEST_F(VLMainWindowActivation, NoWindowOpensWhileTheMasterPasswordIsPending) {
+    // The shared dispatcher of the tests never continued its start.
+    KSmartPtr<VLDispatcher> shared = VLDispatcher::sharedDispatcher();
+    ASSERT_NE(nullptr, shared);
+    settings->setObjectForKey(kstr("stored hash").get(), kstr("masterPassword").get());
+    ASSERT_TRUE(shared->isActivationDeferred());
+    TestMainWindowController* c = makeController();
+    c->activate();
+    c->activate();
+    EXPECT_EQ(nullptr, c->mainWindow()) << "neither created nor raised";
+
+    // Without the guard the same controller opens its window once, and raises it afterwards.
+    settings->removeObjectForKey(kstr("masterPassword").get());
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    c->activate();
+    EXPECT_EQ(window, c->mainWindow());
+}
+
+}  // namespace

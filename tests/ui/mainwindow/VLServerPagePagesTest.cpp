@@ -1,0 +1,145 @@
+// The server page shows the computer list, or in its place the page that explains an empty group
+// or a search without result, the Zezor Evizov page and the cloud page; the action pane stays only
+// where it has computers to act on or a filter to change.
+#include "MainWindowTestSupport.h"
+#include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfoConnection.h"
+#include "mainwindow/VLActionPaneController.h"
+#include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLInfoPageQC.h"
+#include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListModel.h"
+#include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerPageController.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VLServerPagePages = MainWindowFixture;
+
+TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
+    const std::string empty = addGroup("Empty");
+    save("Office", "10.0.0.5");
+    save("Lab", "10.0.0.6");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    VLServerPageController* page = window->serverPage();
+    QWidget* pane = page->actionPane()->baseWidget();
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    EXPECT_TRUE(pane->isVisible());
+
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    EXPECT_EQ("There are no computers in this group yet.", page->scannerPage()->title().toStdString());
+    EXPECT_FALSE(pane->isVisible()) << "nothing to act on";
+
+    // A search without result explains itself and keeps the filter reachable.
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    page->searchField()->setText(QStringLiteral("zzz"));
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    EXPECT_EQ("We did not find computers matching 'zzz'.", page->scannerPage()->title().toStdString());
+    EXPECT_TRUE(pane->isVisible());
+    page->searchField()->clear();
+    EXPECT_EQ(page->tableView(), page->currentPage());
+
+    if (!globalPolicyAllowsCloud())
+        return;
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+    EXPECT_EQ(page->quickConnectPage(), page->currentPage());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(nullptr, page->cloudPage()) << "the web engine waits for the cloud item";
+#ifdef __SANITIZE_THREAD__
+    return;  // no web engine under the thread checker
+#endif
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__").get());
+    ASSERT_NE(nullptr, page->cloudPage());
+    EXPECT_EQ(page->cloudPage(), page->currentPage());
+    EXPECT_FALSE(pane->isVisible());
+    // Without a cloud scanner there is no network to wait for.
+    EXPECT_EQ(VLInfoPageCloud::FaceMessage, page->cloudPage()->currentFace());
+    EXPECT_EQ("Waiting for network...", page->cloudPage()->messagePage()->title().toStdString());
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    EXPECT_TRUE(pane->isVisible());
+}
+
+TEST_F(VLServerPagePages, DeleteInAGroupTakesTheComputersOutOfItAndKeepsTheirEntries) {
+    const std::string group = addGroup("Lab");
+    const std::string office = stdText(save("Office", "10.0.0.5", {group})->serverUid().get());
+    save("Desk", "10.0.0.6", {group});
+    save("Elsewhere", "10.0.0.7");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(group.c_str()).get());
+    ASSERT_EQ(2, page->model()->rowCount());
+    page->selectServers(KArray::arrayWithObject(kstr(office.c_str()).get()).get());
+    ASSERT_EQ(1u, page->selectedServerUIDs()->count());
+    page->tableView()->setFocus();
+    QTest::keyClick(page->tableView(), Qt::Key_Delete);
+    EXPECT_TRUE(c->alerts.empty()) << "nothing is deleted, nothing to confirm";
+    EXPECT_EQ(3u, list->storedServers()->count());
+    KSmartPtr<VLCommonSettings> entry = list->storedServerWithUID(kstr(office.c_str()).get());
+    ASSERT_NE(nullptr, entry);
+    EXPECT_FALSE(entry->categories() && entry->categories()->containsObject(kstr(group.c_str()).get()));
+    EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 1; }));
+}
+
+TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
+    const std::string group = addGroup("Lab");
+    const std::string empty = addGroup("Empty");
+    const std::string office = stdText(save("Office", "10.0.0.5", {group})->serverUid().get());
+    KSmartPtr<VLCommonSettings> found = save("Found", "10.0.0.5");
+    KSmartPtr<VLServerInfoConnection> connection = kNew<VLServerInfoConnection>(kstr("connectionTypeVNC").get(), 5900);
+    connection->setMatchedServerUid(kstr(office.c_str()).get());
+    found->setScannedServerInfoConnection(connection.get());
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+
+    page->showStoredAction(QString());
+    page->showStoredAction(QStringLiteral("no such computer"));
+    EXPECT_EQ(empty, stdText(window->currentScannerUID())) << "nothing to show";
+    // The entry is not in the group shown: All computers shows it, selected.
+    page->showStoredAction(QString::fromStdString(stdText(found->serverUid().get())));
+    EXPECT_EQ(stdText(list->allServersScanner()->uid().get()), stdText(window->currentScannerUID()));
+    KSmartPtr<KMutableArray> selected = page->selectedServerUIDs();
+    ASSERT_EQ(1u, selected->count());
+    EXPECT_EQ(office, stdText(kQueryClass<KString>(selected->objectPointerAtIndex(0))));
+}
+
+TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
+    const std::string empty = addGroup("Empty");
+    save("Office", "10.0.0.5");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    // Keyboard focus needs the window manager's activation.
+    const bool active = pumpUntil([&] { return window->isActiveWindow(); });
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(kstr(empty.c_str()).get());
+    ASSERT_EQ(page->scannerPage(), page->currentPage());
+    window->focusOnSearchFieldSlot();
+    EXPECT_EQ(stdText(list->allServersScanner()->uid().get()), stdText(window->currentScannerUID()));
+    EXPECT_EQ(page->tableView(), page->currentPage());
+    if (active) {
+        EXPECT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
+    }
+}
+
+}  // namespace
