@@ -1,16 +1,28 @@
 #include "VLPFileClient.h"
 
+#include "VLPFileClientShare.h"
+
 #include "core/KArray.h"
 #include "core/KLog.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 const char kModule[] = "VLPFileClient";
 constexpr int32_t kDebug = 3;
 
 KSmartPtr<KString> standardized(KString* path) { return path ? path->stringByStandardizingPath() : nullptr; }
+
+std::string slashed(KString* path) {
+    std::string text = KString::UTF8String(path) ? KString::UTF8String(path) : "";
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    return text;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -101,6 +113,13 @@ public:
 K_CLASS_STATICS(VLPFileClientJobGetIcon);
 class VLPFileClientJobGetIcon
     : public VLPFileClientKindJob<VLPFileClientJobGetIcon_statics::typeNameVal, MVLPFileJobGetIcon> {
+public:
+    using VLPFileClientKindJob::VLPFileClientKindJob;
+};
+
+K_CLASS_STATICS(VLPFileClientJobShares);
+class VLPFileClientJobShares
+    : public VLPFileClientKindJob<VLPFileClientJobShares_statics::typeNameVal, MVLPFileJobShares> {
 public:
     using VLPFileClientKindJob::VLPFileClientKindJob;
 };
@@ -234,6 +253,12 @@ KSmartPtr<MVLPFileJobGetIcon> VLPFileClient::getIcon(KString* path) {
     return makeJob<VLPFileClientJobGetIcon>(this, id, message);
 }
 
+KSmartPtr<MVLPFileJobShares> VLPFileClient::shares() {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    int64_t id = takeJobId();
+    return makeJob<VLPFileClientJobShares>(this, id, new VLPFileMessageShares(id));
+}
+
 void VLPFileClient::cancel(MVLPFileJob* job) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
     if (auto* ours = kQueryClass<VLPFileClientJob>(static_cast<MObject*>(job)))
@@ -343,6 +368,8 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
         } else if (auto* icon = kQueryClass<MVLPFileJobGetIcon>(object)) {
             VLPFileJobPostCompletion(icon->completionSelectors, icon, result, 0, static_cast<KData*>(nullptr),
                                      status.errorText.get());
+        } else if (auto* shares = kQueryClass<MVLPFileJobShares>(object)) {
+            VLPFileJobPostCompletion(shares->completionSelectors, shares, result, static_cast<KArray*>(nullptr));
         } else if (auto* stats = kQueryClass<MVLPFileJobPathStats>(object)) {
             VLPFileJobPostCompletion(stats->completionSelectors, stats, result, static_cast<KString*>(nullptr),
                                      VLPFTStats());
@@ -484,6 +511,26 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         } else {
             VLPFileJobPostCompletion(kind->progressSelectors, kind, reply->stats);
         }
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSharesReply: {
+        auto* shares = kQueryClass<VLPFileClientJobShares>(object);
+        if (!shares)
+            break;
+        if (!shares->isCancelled()) {
+            auto* reply = static_cast<VLPFileMessageSharesReply*>(message.get());
+            auto list = kNew<KMutableArray>();
+            for (const auto& record : reply->shares) {
+                // The service names its folders natively; the file manager navigates with "/".
+                KSmartPtr<KString> path =
+                    record.path ? KString::stringWithUTF8String(slashed(record.path).c_str()) : nullptr;
+                list->addObject(
+                    kNew<VLPFileClientShare>(path, record.path, record.name, static_cast<uint32_t>(record.flags)));
+            }
+            VLPFileJobPostCompletion(shares->completionSelectors, static_cast<MVLPFileJobShares*>(shares), KResultOK,
+                                     static_cast<KArray*>(list.get()));
+        }
+        endJob(job);
         return KResultOK;
     }
     default:

@@ -11,6 +11,9 @@
 
 #include <vector>
 
+// Completion: the shares (VLPFileClientShare objects), or null.
+VLP_FILE_JOB_KIND(MVLPFileJobShares, KArray* /*shares*/);
+
 K_CLASS_STATICS(MVLPFileClient);
 class MVLPFileClient : public MVLPFileAsync {
     K_INTERFACE(MVLPFileClient, MVLPFileAsync)
@@ -26,6 +29,8 @@ public:
     virtual bool hasActiveJobs() = 0;
     virtual int64_t bytesSent() = 0;
     virtual int64_t bytesReceived() = 0;
+    // The remote computer's shared folders.
+    virtual KSmartPtr<MVLPFileJobShares> shares() = 0;
 
     // Performed with the client, in order, on the transport's thread.
     std::vector<KSmartPtr<StartSelector>> startSelectors;
@@ -62,6 +67,7 @@ public:
     bool hasActiveJobs() override;
     int64_t bytesSent() override;
     int64_t bytesReceived() override;
+    KSmartPtr<MVLPFileJobShares> shares() override;
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;

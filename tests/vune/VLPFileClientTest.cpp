@@ -1,6 +1,9 @@
 // The remote file client's jobs against replies written as the remote file service sends them:
 // matching by job id, the greeting, refused replies, cancellation and stop.
 #include "VLPFileClient.h"
+#include "VLPFileClientShare.h"
+
+#include "core/KArray.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
@@ -57,6 +60,13 @@ public:
     }
     void onProgress(MVLPFileJobPathStats*, VLPFTStats stats) { progress.push_back(stats); }
     void onStarted(MVLPFileClient*) { started++; }
+    void onShares(MVLPFileJobShares*, KResult result, KArray* list) {
+        shareResult = result;
+        sharesReceived = list;
+        calls.push_back({"shares", result, list ? int64_t(list->count()) : -1, ""});
+    }
+    KResult shareResult = 1;
+    KSmartPtr<KArray> sharesReceived;
 };
 
 KResult feed(VLPFileClient* client, const VLPFileMessage& message) {
@@ -204,6 +214,34 @@ TEST_F(VLPFileClientTest, StopEndsEveryJobWithoutACompletion) {
     EXPECT_EQ(feed(m_client, late), 0);
     drainMainThread();
     EXPECT_TRUE(m_receiver->calls.empty());
+}
+
+TEST_F(VLPFileClientTest, SharesArriveWithForwardSlashPathsAndTheirNativeForm) {
+    auto job = m_client->shares();
+    job->completionSelectors.push_back(kSelector(m_receiver.get(), &ClientReceiver::onShares));
+    job->start();
+    VLPFileMessageSharesReply reply(0);
+    VLPFileMessageSharesReply::Share share;
+    share.name = KSTR("Disk C");
+    share.path = KSTR("C:\\Users\\u");
+    share.flags = 3;
+    reply.shares.push_back(share);
+    reply.shares.push_back(VLPFileMessageSharesReply::Share());
+    EXPECT_EQ(feed(m_client, reply), 0);
+    ASSERT_TRUE(runUntil([&] { return !m_receiver->calls.empty(); }));
+    ASSERT_TRUE(m_receiver->sharesReceived);
+    ASSERT_EQ(m_receiver->sharesReceived->count(), 2u);
+    KSmartPtr<KObject> first = m_receiver->sharesReceived->objectAtIndex(0);
+    auto* disk = kQueryClass<VLPFileClientShare>(first);
+    ASSERT_NE(disk, nullptr);
+    EXPECT_STREQ(KString::UTF8String(disk->path), "C:/Users/u");
+    EXPECT_STREQ(KString::UTF8String(disk->nativePath), "C:\\Users\\u");
+    EXPECT_EQ(disk->flags, 3u);
+    EXPECT_STREQ(KString::UTF8String(disk->description()),
+                 "<FileClientShare: [C:/Users/u], [Disk C], flags 0x00000003>\n");
+    KSmartPtr<KObject> second = m_receiver->sharesReceived->objectAtIndex(1);
+    EXPECT_STREQ(KString::UTF8String(kQueryClass<VLPFileClientShare>(second)->description()),
+                 "<FileClientShare: [NULL], [NULL], flags 0x00000000>\n");
 }
 
 }  // namespace
