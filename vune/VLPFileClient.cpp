@@ -2,10 +2,22 @@
 
 #include "VLPFileClientShare.h"
 
+#include "VLPFTUtils.h"
+
 #include "core/KArray.h"
 #include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KResultPosix.h"
+#include "core/KThread.h"
+#include "system/KFileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -122,6 +134,60 @@ class VLPFileClientJobShares
     : public VLPFileClientKindJob<VLPFileClientJobShares_statics::typeNameVal, MVLPFileJobShares> {
 public:
     using VLPFileClientKindJob::VLPFileClientKindJob;
+};
+
+K_CLASS_STATICS(VLPFileClientSessionJob);
+// A receive session: the remote side streams items that are replayed beneath the local folder.
+class VLPFileClientSessionJob
+    : public VLPFileClientKindJob<VLPFileClientSessionJob_statics::typeNameVal, MVLPFileJobSession> {
+public:
+    using VLPFileClientKindJob::VLPFileClientKindJob;
+    ~VLPFileClientSessionJob() override { discardFile(); }
+
+    // The file being received goes: its temporary name is removed.
+    void discardFile() {
+        if (fileDescriptor >= 0)
+            ::close(fileDescriptor);
+        fileDescriptor = -1;
+        if (!temporaryPath.empty())
+            ::unlink(temporaryPath.c_str());
+        temporaryPath.clear();
+        finalPath.clear();
+        written = 0;
+        size = 0;
+    }
+
+    void addBytes(int64_t count) {
+        KLocker<KRecursiveMutex> lock(progressLock);
+        progress.bytesDone += count;
+        int64_t now = monotonicTimeMicroseconds();
+        if (speedSampleTime < 1) {
+            speedSampleTime = now;
+            speedSampleBytes = progress.bytesDone;
+        } else if (now - speedSampleTime > 1999999) {
+            double seconds = static_cast<double>(now - speedSampleTime) / 1e6;
+            progress.bytesPerSecond =
+                static_cast<uint64_t>(static_cast<double>(progress.bytesDone - speedSampleBytes) / seconds);
+            speedSampleBytes = progress.bytesDone;
+            speedSampleTime = now;
+        }
+    }
+
+    KSmartPtr<KArray> remotePaths;
+    std::string localFolder;
+    std::string currentDirectory;  // relative to the local folder, "" at the top
+    int32_t depth = 0;
+    int fileDescriptor = -1;
+    std::string temporaryPath;
+    std::string finalPath;
+    int64_t written = 0;
+    int64_t size = 0;
+    mode_t mode = 0600;
+    KSmartPtr<KDate> modificationDate;
+    KRecursiveMutex progressLock;
+    VLPFileSessionProgress progress;
+    int64_t speedSampleTime = 0;
+    int64_t speedSampleBytes = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -261,8 +327,19 @@ KSmartPtr<MVLPFileJobShares> VLPFileClient::shares() {
 
 void VLPFileClient::cancel(MVLPFileJob* job) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
-    if (auto* ours = kQueryClass<VLPFileClientJob>(static_cast<MObject*>(job)))
-        ours->markCancelled();
+    auto* ours = kQueryClass<VLPFileClientJob>(static_cast<MObject*>(job));
+    if (!ours || !ours->markCancelled())
+        return;
+    if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours))) {
+        if (!session->finalPath.empty())
+            logMessage(kModule, this, kDebug, "removing last job incomplete file");
+        session->discardFile();
+        logMessage(kModule, this, kDebug, "notifying server we want to cancel job %lld",
+                   static_cast<long long>(session->jobId()));
+        VLPFileMessageSessionCancel message(session->jobId());
+        std::vector<uint8_t> frame = message.frame();
+        sendMessageData(frame.data(), frame.size());
+    }
 }
 
 void VLPFileClient::startJob(VLPFileClientJob* job) {
@@ -309,6 +386,8 @@ void VLPFileClient::stop() {
         for (const auto& job : m_jobs) {
             if (job->markCancelled())
                 logMessage(kModule, this, kDebug, "NON CANCELLED JOB %p", static_cast<void*>(job.get()));
+            if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get())))
+                session->discardFile();
         }
         m_jobs.clear();
         channel = m_channel;
@@ -376,6 +455,8 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
         }
         // Open, read, write and directory jobs end without a completion.
     }
+    if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get())))
+        session->discardFile();
     endJob(job);
     return KResultOK;
 }
@@ -404,6 +485,8 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     }
     if (message->type() == VLPFileMessageTypeStatus)
         return handleStatus(*static_cast<VLPFileMessageStatus*>(message.get()));
+    if (message->type() >= VLPFileMessageTypeSessionFinish && message->type() <= VLPFileMessageTypeSessionLevelUp)
+        return handleSessionMessage(message.get());
 
     KSmartPtr<VLPFileClientJob> job = findJob(message->jobId);
     KObject* object = job.get();
@@ -539,4 +622,318 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     // A reply for no job, or for a job of another kind.
     endJob(job);
     return KResultFail;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receive sessions. Every name the remote side sends is checked to be one component, nothing is
+// ever created where something (a link included) already is, and a file gets its name only once
+// all its bytes arrived.
+
+namespace {
+
+mode_t processUmask() {
+    static const mode_t mask = [] {
+        FILE* status = std::fopen("/proc/self/status", "r");
+        mode_t value = 022;
+        if (status) {
+            char line[256];
+            while (std::fgets(line, sizeof(line), status)) {
+                unsigned int parsed = 0;
+                if (std::sscanf(line, "Umask: %o", &parsed) == 1) {
+                    value = static_cast<mode_t>(parsed);
+                    break;
+                }
+            }
+            std::fclose(status);
+        }
+        return value;
+    }();
+    return mask;
+}
+
+// The peer's permission bits as this user would create them: no set-id or sticky bits, the umask
+// applied.
+mode_t maskedMode(KDictionary* attributes, mode_t fallback) {
+    KSmartPtr<KNumber> number =
+        attributes ? attributes->objectOfClassForKey<KNumber>(KSTR(kKFilePosixPermissions)) : nullptr;
+    mode_t mode = number ? static_cast<mode_t>(number->longLongValue()) & 0777 : fallback;
+    return mode & ~processUmask() & 0777;
+}
+
+// Gives the finished file its name and the peer's (masked) mode and date. The name is taken with
+// link, which never replaces what may have appeared there meanwhile.
+KResult completeFile(VLPFileClientSessionJob* session) {
+    KResult result = KResultOK;
+    if (::fchmod(session->fileDescriptor, session->mode) != 0)
+        result = resultFromLastErrno();
+    if (result >= 0 && session->modificationDate) {
+        double seconds = session->modificationDate->timeIntervalSince1970();
+        struct timespec times[2];
+        times[0].tv_sec = 0;
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = static_cast<time_t>(seconds);
+        times[1].tv_nsec = static_cast<long>((seconds - static_cast<double>(times[1].tv_sec)) * 1e9);
+        if (times[1].tv_nsec < 0 || times[1].tv_nsec >= 1000000000)
+            times[1].tv_nsec = 0;
+        ::futimens(session->fileDescriptor, times);
+    }
+    if (::close(session->fileDescriptor) != 0 && result >= 0)
+        result = resultFromLastErrno();
+    session->fileDescriptor = -1;
+    if (result >= 0 && ::link(session->temporaryPath.c_str(), session->finalPath.c_str()) != 0)
+        result = errno == EEXIST ? KResultFileExists : resultFromLastErrno();
+    ::unlink(session->temporaryPath.c_str());
+    session->temporaryPath.clear();
+    session->finalPath.clear();
+    session->written = 0;
+    session->size = 0;
+    return result;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+KSmartPtr<MVLPFileJobSession> VLPFileClient::receiveSession(KArray* remotePaths, KString* localFolder) {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    int64_t id = takeJobId();
+    auto* message = new VLPFileMessageReceiveSessionStart(id);
+    auto paths = kNew<KMutableArray>();
+    for (uint64_t i = 0; remotePaths && i < remotePaths->count(); ++i) {
+        KSmartPtr<KObject> element = remotePaths->objectAtIndex(i);
+        if (KString* path = kQueryClass<KString>(element))
+            paths->addObject(standardized(path));
+    }
+    message->paths = paths;
+    auto job = makeJob<VLPFileClientSessionJob>(this, id, message);
+    job->remotePaths = paths;
+    KSmartPtr<KString> folder = standardized(localFolder);
+    job->localFolder = folder && KString::UTF8String(folder) ? KString::UTF8String(folder) : "";
+    logMessage(kModule, this, kDebug, "Start receive session -> %s", job->localFolder.c_str());
+    return job;
+}
+
+KResult VLPFileClient::sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) {
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<MObject*>(job));
+    if (!session)
+        return KResultNotFound;
+    KLocker<KRecursiveMutex> lock(session->progressLock);
+    progress = session->progress;
+    return KResultOK;
+}
+
+void VLPFileClient::sendStatus(int64_t jobId, KResult result) {
+    VLPFileMessageStatus status(jobId);
+    status.status = VLPFTUtils::wireStatusForResult(result);
+    std::vector<uint8_t> frame = status.frame();
+    sendMessageData(frame.data(), frame.size());
+}
+
+void VLPFileClient::failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session) {
+    sendStatus(jobId, result);
+    if (!session)
+        return;
+    session->discardFile();
+    if (session->markCancelled()) {
+        auto* kind = static_cast<MVLPFileJobWithResult*>(static_cast<MVLPFileJobSession*>(session));
+        VLPFileJobPostCompletion(kind->completionSelectors, kind, result, static_cast<KString*>(nullptr));
+    }
+}
+
+KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
+    const int64_t id = message->jobId;
+    KSmartPtr<VLPFileClientJob> job = findJob(id);
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get()));
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    switch (message->type()) {
+    case VLPFileMessageTypeSessionStatistics: {
+        auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
+        if (!session) {
+            logMessage(kModule, this, kDebug, "bad session from server");
+            failSession(id, KResultBadDescriptor, nullptr);
+        } else if (!session->isCancelled()) {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.filesTotal = stats->stats.files;
+            session->progress.foldersTotal = stats->stats.folders;
+            session->progress.symlinksTotal = stats->stats.symlinks;
+            session->progress.bytesTotal = stats->stats.bytes;
+            session->progress.totalsKnown = 1;
+        }
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSessionCreateItem: {
+        auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
+        if (!session) {
+            logMessage(kModule, this, kDebug, "bad session from server");
+            failSession(id, KResultNotFound, nullptr);
+            return KResultOK;
+        }
+        if (session->isCancelled())
+            return KResultOK;
+        if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
+            logMessage(kModule, this, kDebug, "bad file name, refused");
+            failSession(id, KResultInvalidArguments, session);
+            return KResultOK;
+        }
+        if (session->fileDescriptor >= 0) {
+            // The previous file ended short of its announced size.
+            failSession(id, KResultIncomplete, session);
+            return KResultOK;
+        }
+        const std::string name = KString::UTF8String(item->name);
+        const std::string relative = joinPath(session->currentDirectory, name);
+        const std::string folder = joinPath(session->localFolder, session->currentDirectory);
+        const std::string full = joinPath(folder, name);
+        {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.currentItem = KString::stringWithUTF8String(relative.c_str());
+        }
+        struct stat existing;
+        if (::lstat(full.c_str(), &existing) == 0) {
+            failSession(id, KResultFileExists, session);
+            return KResultOK;
+        }
+        KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
+        KResult result = KResultOK;
+        if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
+            VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
+            // The owner keeps the right to fill and empty the folder.
+            if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
+                result = resultFromLastErrno();
+            } else {
+                KLocker<KRecursiveMutex> lock(session->progressLock);
+                session->progress.foldersDone++;
+                session->depth++;
+                session->currentDirectory = relative;
+            }
+        } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
+            VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
+            const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
+            // A link's attributes would be applied to whatever it points to: it takes none.
+            if (!target || ::symlink(target, full.c_str()) != 0) {
+                result = target ? resultFromLastErrno() : KResultInvalidArguments;
+            } else {
+                KLocker<KRecursiveMutex> lock(session->progressLock);
+                session->progress.symlinksDone++;
+            }
+        } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
+            VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
+            std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
+            int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
+            if (descriptor < 0) {
+                result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
+            } else {
+                session->fileDescriptor = descriptor;
+                session->temporaryPath = pattern;
+                session->finalPath = full;
+                session->written = 0;
+                session->size = item->fileSize;
+                session->mode = maskedMode(item->attributes, 0644);
+                session->modificationDate =
+                    item->attributes
+                        ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
+                        : nullptr;
+                {
+                    KLocker<KRecursiveMutex> lock(session->progressLock);
+                    session->progress.filesDone++;
+                }
+                if (item->fileSize == 0)
+                    result = completeFile(session);
+            }
+        }
+        if (result < 0)
+            failSession(id, result, session);
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSessionFileData: {
+        auto* data = static_cast<VLPFileMessageSessionFileData*>(message);
+        if (!session) {
+            failSession(id, KResultNotFound, nullptr);
+            return KResultOK;
+        }
+        if (session->isCancelled())
+            return KResultOK;
+        m_bytesReceived += static_cast<int64_t>(data->dataLength);
+        if (session->fileDescriptor < 0) {
+            failSession(id, KResultFileNoSuchFile, session);
+            return KResultOK;
+        }
+        if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
+            logMessage(kModule, this, kDebug, "Mismated written file size, fail");
+            failSession(id, KResultIncomplete, session);
+            return KResultOK;
+        }
+        uint64_t done = 0;
+        while (done < data->dataLength) {
+            ssize_t n = ::write(session->fileDescriptor, data->data + done, data->dataLength - done);
+            if (n <= 0) {
+                failSession(id, n < 0 ? resultFromLastErrno() : KResultFail, session);
+                return KResultOK;
+            }
+            done += static_cast<uint64_t>(n);
+        }
+        session->written += static_cast<int64_t>(done);
+        session->addBytes(static_cast<int64_t>(done));
+        if (session->written == session->size) {
+            KResult result = completeFile(session);
+            if (result < 0)
+                failSession(id, result, session);
+        }
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSessionLevelUp: {
+        if (!session) {
+            failSession(id, KResultNotFound, nullptr);
+            return KResultOK;
+        }
+        if (session->isCancelled())
+            return KResultOK;
+        if (session->depth <= 0) {
+            failSession(id, KResultNoPermission, session);
+            return KResultOK;
+        }
+        session->depth--;
+        size_t slash = session->currentDirectory.rfind('/');
+        session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSessionFinish: {
+        if (!session) {
+            logMessage(kModule, this, kDebug, "Bad session for finish %lld", static_cast<long long>(id));
+            failSession(id, KResultNotFound, nullptr);
+            endJob(job);
+            return KResultOK;
+        }
+        logMessage(kModule, this, kDebug, "Session finish %lld", static_cast<long long>(id));
+        if (session->fileDescriptor >= 0) {
+            // The last file never got all its bytes: it is not left looking complete.
+            failSession(id, KResultIncomplete, session);
+        } else {
+            sendStatus(id, KResultOK);
+            if (session->markCancelled())
+                VLPFileJobPostCompletion(static_cast<MVLPFileJobWithResult*>(kind)->completionSelectors,
+                                         static_cast<MVLPFileJobWithResult*>(kind), KResultOK,
+                                         static_cast<KString*>(nullptr));
+        }
+        endJob(job);
+        return KResultOK;
+    }
+    case VLPFileMessageTypeSessionCancel: {
+        if (!session) {
+            logMessage(kModule, this, kDebug, "Bad session for cancel %lld", static_cast<long long>(id));
+            failSession(id, KResultNotFound, nullptr);
+            return KResultOK;
+        }
+        sendStatus(id, KResultCancelled);
+        session->discardFile();
+        endJob(job);
+        return KResultOK;
+    }
+    default:
+        return KResultFail;
+    }
 }

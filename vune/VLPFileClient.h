@@ -14,6 +14,32 @@
 // Completion: the shares (VLPFileClientShare objects), or null.
 VLP_FILE_JOB_KIND(MVLPFileJobShares, KArray* /*shares*/);
 
+K_CLASS_STATICS(MVLPFileJobSession);
+// A whole-tree transfer. The completion (of MVLPFileJobWithResult) comes once the session ended;
+// the item selectors get every item it begins: kind 0 folder, 1 file, 2 symbolic link, and the
+// path relative to the destination folder.
+class MVLPFileJobSession : public MVLPFileJobWithResult {
+    K_INTERFACE(MVLPFileJobSession, MVLPFileJobWithResult)
+public:
+    using ItemSelector = KSelectorMethod<MVLPFileJobSession*, int32_t /*kind*/, KString* /*relative path*/>;
+    std::vector<KSmartPtr<ItemSelector>> itemSelectors;
+};
+
+// What a session has moved, copied out by sessionProgress.
+struct VLPFileSessionProgress {
+    int64_t filesDone = 0;
+    int64_t foldersDone = 0;
+    int64_t symlinksDone = 0;
+    int64_t bytesDone = 0;
+    int64_t filesTotal = 0;
+    int64_t foldersTotal = 0;
+    int64_t symlinksTotal = 0;
+    int64_t bytesTotal = 0;
+    int32_t totalsKnown = 0;
+    KSmartPtr<KString> currentItem;
+    uint64_t bytesPerSecond = 0;
+};
+
 K_CLASS_STATICS(MVLPFileClient);
 class MVLPFileClient : public MVLPFileAsync {
     K_INTERFACE(MVLPFileClient, MVLPFileAsync)
@@ -31,12 +57,20 @@ public:
     virtual int64_t bytesReceived() = 0;
     // The remote computer's shared folders.
     virtual KSmartPtr<MVLPFileJobShares> shares() = 0;
+    // Downloads the remote items into the local folder. Every name the remote side sends must be
+    // one path component and nothing may exist under it yet; a file is written under a temporary
+    // name beside its own and takes its name only once complete, with permission bits no wider
+    // than the user's (never set-id); a failure or cancel removes the unfinished file.
+    virtual KSmartPtr<MVLPFileJobSession> receiveSession(KArray* remotePaths, KString* localFolder) = 0;
+    // 0, or -9 when the job is no session of this client.
+    virtual KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) = 0;
 
     // Performed with the client, in order, on the transport's thread.
     std::vector<KSmartPtr<StartSelector>> startSelectors;
 };
 
 class VLPFileClientJob;
+class VLPFileClientSessionJob;
 
 K_CLASS_STATICS(VLPFileClient);
 class VLPFileClient : public KInheritsImplementsN<VLPClientModule, VLPFileClient_statics::typeNameVal, MVLPFileClient> {
@@ -68,6 +102,8 @@ public:
     int64_t bytesSent() override;
     int64_t bytesReceived() override;
     KSmartPtr<MVLPFileJobShares> shares() override;
+    KSmartPtr<MVLPFileJobSession> receiveSession(KArray* remotePaths, KString* localFolder) override;
+    KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) override;
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
@@ -80,6 +116,9 @@ private:
     KSmartPtr<VLPFileClientJob> findJob(int64_t jobId);
     void endJob(VLPFileClientJob* job);
     KResult handleStatus(const VLPFileMessageStatus& status);
+    KResult handleSessionMessage(VLPFileMessage* message);
+    void failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session);
+    void sendStatus(int64_t jobId, KResult result);
 
     bool m_awaitingServerCaps = false;
     VLPFileMessageServerCaps m_serverCaps;
