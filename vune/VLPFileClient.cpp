@@ -4,7 +4,10 @@
 
 #include "VLPFTUtils.h"
 
+#include "MOutputStreamBufferInfo.h"
+
 #include "core/KArray.h"
+#include "core/KFileHandle.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KResultPosix.h"
@@ -24,6 +27,10 @@
 namespace {
 const char kModule[] = "VLPFileClient";
 constexpr int32_t kDebug = 3;
+// Bytes read and sent per data message of a send session.
+constexpr uint64_t kTransferChunkSize = 262144;
+// A send session pauses while this much waits in the channel's buffer.
+constexpr uint64_t kSendBufferLimit = 131072;
 
 KSmartPtr<KString> standardized(KString* path) { return path ? path->stringByStandardizingPath() : nullptr; }
 
@@ -173,6 +180,8 @@ public:
         }
     }
 
+    bool isSend = false;
+    KSmartPtr<KArray> localPaths;  // send: the items to upload
     KSmartPtr<KArray> remotePaths;
     std::string localFolder;
     std::string currentDirectory;  // relative to the local folder, "" at the top
@@ -192,7 +201,7 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 
-VLPFileClient::VLPFileClient() { logMessage(kModule, this, kDebug, "ctor."); }
+VLPFileClient::VLPFileClient() : m_transferBuffer(kTransferChunkSize) { logMessage(kModule, this, kDebug, "ctor."); }
 
 VLPFileClient::~VLPFileClient() { logMessage(kModule, this, kDebug, "dtor."); }
 
@@ -353,6 +362,17 @@ void VLPFileClient::startJob(VLPFileClientJob* job) {
     }
     // The module sends nothing before the channel opened; the job then waits for stop.
     sendMessageData(frame.data(), frame.size());
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
+    if (!session || !session->isSend)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    m_sendQueue.emplace_back(session);
+    if (!m_worker) {
+        m_worker = KThread::threadWithSelector(kBind(this, &VLPFileClient::runWorker), kModule, true);
+        if (m_worker)
+            m_worker->start();
+    }
+    m_wakeup.notify_all();
 }
 
 KSmartPtr<VLPFileClientJob> VLPFileClient::findJob(int64_t jobId) {
@@ -381,6 +401,7 @@ KResult VLPFileClient::start(VLPTransportSrc* source, VLPTransportDest* destinat
 
 void VLPFileClient::stop() {
     int64_t channel = -1;
+    KSmartPtr<KThread> worker;
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         for (const auto& job : m_jobs) {
@@ -390,8 +411,16 @@ void VLPFileClient::stop() {
                 session->discardFile();
         }
         m_jobs.clear();
+        m_sendQueue.clear();
         channel = m_channel;
+        worker = m_worker;
+        m_worker = nullptr;
+        if (worker)
+            worker->cancel();
+        m_wakeup.notify_all();
     }
+    if (worker)
+        worker->join();
     stopChannel(channel);
 }
 
@@ -936,4 +965,222 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     default:
         return KResultFail;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Send sessions.
+
+KSmartPtr<MVLPFileJobSession> VLPFileClient::sendSession(KArray* localPaths, KString* remoteFolder) {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    int64_t id = takeJobId();
+    auto* message = new VLPFileMessageSendSessionStart(id);
+    message->destinationFolder = remoteFolder;
+    auto job = makeJob<VLPFileClientSessionJob>(this, id, message);
+    job->isSend = true;
+    job->localPaths = localPaths;
+    return job;
+}
+
+void VLPFileClient::runWorker() {
+    std::unique_lock<std::recursive_mutex> lock(m_moduleMutex);
+    for (;;) {
+        if (KThread::isCurrentThreadCancelled())
+            return;
+        while (!m_sendQueue.empty()) {
+            KSmartPtr<VLPFileClientSessionJob> session = m_sendQueue.front();
+            m_sendQueue.pop_front();
+            runSendSession(session);
+            if (KThread::isCurrentThreadCancelled())
+                return;
+        }
+        m_wakeup.wait(lock);
+    }
+}
+
+// With the module lock held once; released around file input and waits.
+void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
+    VLPFTStats stats;
+    KSmartPtr<KString> lastPath;
+    m_moduleMutex.unlock();
+    KResult result =
+        VLPFTUtils::statsForPaths(session->localPaths, stats, lastPath, static_cast<MVLPFileCancellator*>(session));
+    m_moduleMutex.lock();
+    if (session->isCancelled())
+        return;
+    auto* kind = static_cast<MVLPFileJobWithResult*>(static_cast<MVLPFileJobSession*>(session));
+    if (result < 0) {
+        logMessage(kModule, this, kDebug, "stats accumulation failed");
+        if (session->markCancelled())
+            VLPFileJobPostCompletion(kind->completionSelectors, kind, result, lastPath.get());
+        return;
+    }
+    VLPFileMessageSessionStatistics statistics(session->jobId());
+    statistics.stats = stats;
+    std::vector<uint8_t> frame = statistics.frame();
+    sendMessageData(frame.data(), frame.size());
+    {
+        KLocker<KRecursiveMutex> progressLock(session->progressLock);
+        session->progress.filesTotal = stats.files;
+        session->progress.foldersTotal = stats.folders;
+        session->progress.symlinksTotal = stats.symlinks;
+        session->progress.bytesTotal = stats.bytes;
+        session->progress.totalsKnown = 1;
+    }
+    result = KResultOK;
+    for (uint64_t i = 0; session->localPaths && i < session->localPaths->count() && result >= 0; ++i) {
+        KSmartPtr<KObject> element = session->localPaths->objectAtIndex(i);
+        if (KString* path = kQueryClass<KString>(element))
+            result = sendItem(path, nullptr, session);
+    }
+    if (session->isCancelled())
+        result = KResultCancelled;
+    if (result < 0) {
+        logMessage(kModule, this, kDebug, "notifying server that send session %lld has error or cancelled by user %d",
+                   static_cast<long long>(session->jobId()), result);
+        sendStatus(session->jobId(), result);
+        if (session->markCancelled()) {
+            logMessage(kModule, this, kDebug, "error during send items %d", result);
+            KSmartPtr<KString> item;
+            {
+                KLocker<KRecursiveMutex> progressLock(session->progressLock);
+                item = session->progress.currentItem;
+            }
+            VLPFileJobPostCompletion(kind->completionSelectors, kind, result, item.get());
+        }
+        return;
+    }
+    logMessage(kModule, this, kDebug, "sending session finish %d", 0);
+    VLPFileMessageSessionFinish finishMessage(session->jobId());
+    frame = finishMessage.frame();
+    sendMessageData(frame.data(), frame.size());
+}
+
+KResult VLPFileClient::sendChunk(VLPFileClientSessionJob* session, const VLPFileMessage& message) {
+    std::vector<uint8_t> frame = message.frame();
+    for (;;) {
+        if (session->isCancelled() || KThread::isCurrentThreadCancelled())
+            return KResultCancelled;
+        auto* buffer = kQueryClass<MOutputStreamBufferInfo>(m_channelStream);
+        if (!buffer || buffer->bufferedLength() < kSendBufferLimit)
+            break;
+        KSmartPtr<KOutputStream> stream = m_channelStream;
+        m_moduleMutex.unlock();
+        KResult waited = buffer->waitForSpace(kSendBufferLimit, 10000);
+        m_moduleMutex.lock();
+        if (waited == KResultCancelled)
+            return KResultCancelled;
+    }
+    sendMessageData(frame.data(), frame.size());
+    return KResultOK;
+}
+
+KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSessionJob* session) {
+    KSmartPtr<KFileManager> manager = KFileManager::defaultManager();
+    KSmartPtr<KString> full = relative ? top->stringByAppendingPathComponent(relative) : KSmartPtr<KString>(top);
+    KSmartPtr<KString> topName = top->lastPathComponent();
+    KSmartPtr<KString> name = relative ? topName->stringByAppendingPathComponent(relative) : topName;
+    {
+        KLocker<KRecursiveMutex> progressLock(session->progressLock);
+        session->progress.currentItem = name;
+    }
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    bool isDirectory = false;
+    bool isLink = manager->isSymbolicLinkAtPath(full);
+    if (!isLink && !manager->fileExistsAtPath(full, &isDirectory))
+        return KResultFail;
+    VLPFileMessageSessionCreateItem item(session->jobId());
+    item.name = full->lastPathComponent();
+    item.attributes = manager->attributesOfItemAtPath(full);
+    if (KThread::isCurrentThreadCancelled() || session->isCancelled())
+        return KResultCancelled;
+    if (isLink) {
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, name.get());
+        KSmartPtr<KString> target;
+        KResult read = manager->destinationOfSymbolicLinkAtPath(full, target);
+        if (read < 0) {
+            logMessage(kModule, this, kDebug, "failed to obtain symlink dest");
+            return read;
+        }
+        item.kind = VLPFileMessageSessionCreateItem::KindSymbolicLink;
+        item.linkTarget = target;
+        std::vector<uint8_t> frame = item.frame();
+        sendMessageData(frame.data(), frame.size());
+        KLocker<KRecursiveMutex> progressLock(session->progressLock);
+        session->progress.symlinksDone++;
+        return KResultOK;
+    }
+    if (isDirectory) {
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, name.get());
+        item.kind = VLPFileMessageSessionCreateItem::KindFolder;
+        std::vector<uint8_t> frame = item.frame();
+        sendMessageData(frame.data(), frame.size());
+        {
+            KLocker<KRecursiveMutex> progressLock(session->progressLock);
+            session->progress.foldersDone++;
+        }
+        m_moduleMutex.unlock();
+        KSmartPtr<KMutableArray> names = manager->contentsOfDirectoryAtPath(full);
+        m_moduleMutex.lock();
+        if (session->isCancelled())
+            return KResultCancelled;
+        if (!names)
+            return KResultFail;
+        for (uint64_t i = 0; i < names->count(); ++i) {
+            KSmartPtr<KObject> object = names->objectAtIndex(i);
+            KString* child = kQueryClass<KString>(object);
+            if (!child)
+                break;
+            KSmartPtr<KString> childRelative =
+                relative ? relative->stringByAppendingPathComponent(child) : KSmartPtr<KString>(child);
+            KResult result = sendItem(top, childRelative, session);
+            if (result < 0)
+                return result;
+        }
+        VLPFileMessageSessionLevelUp up(session->jobId());
+        frame = up.frame();
+        sendMessageData(frame.data(), frame.size());
+        return KResultOK;
+    }
+    VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, name.get());
+    KSmartPtr<KFileHandle> file;
+    KResult opened = manager->openForReadingAtPath(full, file);
+    if (opened < 0 || !file) {
+        logMessage(kModule, this, kDebug, "Fail on create read handle, stopping");
+        return opened < 0 ? opened : KResultFail;
+    }
+    int64_t size = file->seekToEndOfFile();
+    if (size < 0 || file->seekToFileOffset(0) < 0)
+        return KResultFail;
+    item.kind = VLPFileMessageSessionCreateItem::KindFile;
+    item.fileSize = size;
+    std::vector<uint8_t> frame = item.frame();
+    sendMessageData(frame.data(), frame.size());
+    {
+        KLocker<KRecursiveMutex> progressLock(session->progressLock);
+        session->progress.filesDone++;
+    }
+    int64_t sent = 0;
+    while (sent < size) {
+        int64_t count = 0;
+        uint64_t want = std::min<uint64_t>(kTransferChunkSize, static_cast<uint64_t>(size - sent));
+        m_moduleMutex.unlock();
+        KResult read = file->readBytes(m_transferBuffer.data(), want, &count);
+        m_moduleMutex.lock();
+        if (session->isCancelled())
+            return KResultCancelled;
+        if (read < 0 || count <= 0) {
+            logMessage(kModule, this, kDebug, "Fail on read, stopping");
+            return read < 0 ? read : KResultEndOfStream;
+        }
+        VLPFileMessageSessionFileData data(session->jobId());
+        data.data = m_transferBuffer.data();
+        data.dataLength = static_cast<uint64_t>(count);
+        KResult queued = sendChunk(session, data);
+        if (queued < 0)
+            return queued;
+        m_bytesSent += count;
+        sent += count;
+        session->addBytes(count);
+    }
+    return KResultOK;
 }

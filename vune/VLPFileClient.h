@@ -9,6 +9,8 @@
 #include "VLPFileJob.h"
 #include "VLPFileMessage.h"
 
+#include <condition_variable>
+#include <deque>
 #include <vector>
 
 // Completion: the shares (VLPFileClientShare objects), or null.
@@ -62,6 +64,9 @@ public:
     // name beside its own and takes its name only once complete, with permission bits no wider
     // than the user's (never set-id); a failure or cancel removes the unfinished file.
     virtual KSmartPtr<MVLPFileJobSession> receiveSession(KArray* remotePaths, KString* localFolder) = 0;
+    // Uploads the local items (KString paths) into the remote folder, walked and streamed on the
+    // client's worker "VLPFileClient"; links are sent as links, never followed.
+    virtual KSmartPtr<MVLPFileJobSession> sendSession(KArray* localPaths, KString* remoteFolder) = 0;
     // 0, or -9 when the job is no session of this client.
     virtual KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) = 0;
 
@@ -69,6 +74,7 @@ public:
     std::vector<KSmartPtr<StartSelector>> startSelectors;
 };
 
+class KThread;
 class VLPFileClientJob;
 class VLPFileClientSessionJob;
 
@@ -103,6 +109,7 @@ public:
     int64_t bytesReceived() override;
     KSmartPtr<MVLPFileJobShares> shares() override;
     KSmartPtr<MVLPFileJobSession> receiveSession(KArray* remotePaths, KString* localFolder) override;
+    KSmartPtr<MVLPFileJobSession> sendSession(KArray* localPaths, KString* remoteFolder) override;
     KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) override;
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
@@ -119,6 +126,10 @@ private:
     KResult handleSessionMessage(VLPFileMessage* message);
     void failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session);
     void sendStatus(int64_t jobId, KResult result);
+    void runWorker();
+    void runSendSession(VLPFileClientSessionJob* session);
+    KResult sendItem(KString* top, KString* relative, VLPFileClientSessionJob* session);
+    KResult sendChunk(VLPFileClientSessionJob* session, const VLPFileMessage& message);
 
     bool m_awaitingServerCaps = false;
     VLPFileMessageServerCaps m_serverCaps;
@@ -126,4 +137,9 @@ private:
     std::vector<KSmartPtr<VLPFileClientJob>> m_jobs;
     int64_t m_bytesSent = 0;
     int64_t m_bytesReceived = 0;
+    // The send worker: queued send sessions, woken through the module mutex.
+    std::condition_variable_any m_wakeup;
+    std::deque<KSmartPtr<VLPFileClientSessionJob>> m_sendQueue;
+    KSmartPtr<KThread> m_worker;
+    std::vector<uint8_t> m_transferBuffer;
 };
