@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -89,7 +90,7 @@ public:
     std::vector<std::pair<std::string, KResult>> calls;
     std::vector<int64_t> values;
     KSmartPtr<KArray> entries;
-    int started = 0;
+    std::atomic<int> started{0};  // on the transport's thread
     void onStarted(MVLPFileClient*) { started++; }
     void onOpen(MVLPFileJobOpen*, KResult result, int32_t handle, int64_t) { add("open", result, handle); }
     void onRead(MVLPFileJobRead*, KResult result, uint64_t count) { add("read", result, int64_t(count)); }
@@ -175,7 +176,7 @@ protected:
                 client->channelDataReceived(1, buffer.data(), static_cast<uint64_t>(n));
             }
         });
-        const int before = m_receiver->started;
+        const int before = m_receiver->started.load();
         m_client->channelOpened(nullptr, 1, KResultOK);
         ASSERT_TRUE(runUntil([&] { return m_receiver->started > before; }));
     }
