@@ -291,6 +291,30 @@ class FileService:
         return []
 
 
+class ChannelServer:
+    """The service on one VUNE channel: feed it the channel's bytes as they arrive, send back what
+    it returns (each reply already carries its zv length)."""
+
+    def __init__(self, channel, root, fault="", log=None):
+        self.channel = channel
+        self.service = FileService(root, fault, log)
+        self.buf = b""
+
+    def feed(self, data):
+        self.buf += data
+        out = []
+        while True:
+            try:
+                n, pos = read_zv(self.buf, 0)
+            except IndexError:
+                break
+            if len(self.buf) < pos + n:
+                break
+            body, self.buf = self.buf[pos:pos + n], self.buf[pos + n:]
+            out.extend(zv(len(r)) + r for r in self.service.handle(body))
+        return out
+
+
 def serve_connection(conn, service):
     buf = b""
     while True:
