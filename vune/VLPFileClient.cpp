@@ -777,6 +777,11 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     const int64_t id = message->jobId;
     KSmartPtr<VLPFileClientJob> job = findJob(id);
     auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get()));
+    // Only the finish and the cancel concern a send session: the items streamed into this client
+    // belong to receive sessions alone.
+    if (session && session->isSend && message->type() != VLPFileMessageTypeSessionFinish &&
+        message->type() != VLPFileMessageTypeSessionCancel)
+        session = nullptr;
     auto* kind = static_cast<MVLPFileJobSession*>(session);
     switch (message->type()) {
     case VLPFileMessageTypeSessionStatistics: {

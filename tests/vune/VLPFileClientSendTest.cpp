@@ -195,4 +195,23 @@ TEST_F(VLPFileClientSendTest, AMissingItemEndsTheSessionWithAStatus) {
     sender->stop();
 }
 
+TEST_F(VLPFileClientSendTest, ItemsStreamedAtASendSessionAreRefused) {
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto send = sender->sendSession(kNew<KMutableArray>(), KSTR("/remote"));
+    send->start();
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(::chdir((m_root + "/dst").c_str()), 0);
+    VLPFileMessageSessionCreateItem item(0);
+    item.kind = VLPFileMessageSessionCreateItem::KindFolder;
+    item.name = KSTR("planted");
+    std::vector<uint8_t> frame = item.frame();
+    EXPECT_EQ(sender->handleMessage(frame.data(), frame.size()), 0);
+    EXPECT_NE(::access("planted", F_OK), 0);
+    ASSERT_EQ(::chdir(cwd), 0);
+    sender->stop();
+}
+
 }  // namespace
