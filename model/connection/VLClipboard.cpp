@@ -4,6 +4,7 @@
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "core/KURL.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <atomic>
 #include <cstring>
@@ -520,5 +521,19 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
             setTagsForType(type.get(), tags.get());
         }
     }
+    return KResultOK;
+}
+
+KResult VLClipboard::setFileContractProposal(KArray* proposal) {
+    m_fileContractProposal = proposal ? KMutableArray::arrayWithArray(proposal) : nullptr;
+    if (!proposal || proposal->count() == 0)
+        return KResultFail;
+    KSmartPtr<KData> serialized = KPropertyListWriter::dataWithPropertyList(proposal);
+    if (!serialized)
+        return KResultFail;
+    m_types->removeAllObjects();
+    m_data->removeAllObjects();
+    m_tags->removeAllObjects();
+    setDataForType(KSTR("com.kestal.file-contract-proposal"), serialized);
     return KResultOK;
 }

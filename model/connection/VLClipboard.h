@@ -97,6 +97,13 @@ public:
     // KResultInsufficientData.
     KResult fillWithAppleScrapData(KData* data);
 
+    // The local files a copy offers to the peer: KString paths of files and {"path", "is_dir"}
+    // dictionaries of folders. The clipboard then lists only "com.kestal.file-contract-proposal"
+    // with the list as a binary property list; -1 for an empty list (the copy is kept anyway).
+    // clear keeps the last proposal.
+    KResult setFileContractProposal(KArray* proposal);
+    KSmartPtr<KArray> fileContractProposal() { return m_fileContractProposal; }
+
 private:
     bool hasType(KString* type);
     KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
@@ -106,4 +113,5 @@ private:
     KSmartPtr<KMutableDictionary> m_tags;
     KSmartPtr<KMutableArray> m_fileURLs;
     KSmartPtr<KData> m_dragImageData;
+    KSmartPtr<KMutableArray> m_fileContractProposal;
 };

@@ -34,6 +34,8 @@ import plistlib
 import socket
 import struct
 import sys
+
+import vune_files  # the file service of the "FILE" channel
 import threading
 import time
 
@@ -264,6 +266,9 @@ class Session:
                         log(self.run, "ack bytes=%d" % received)
                     elif ptype == 0 and channel == 0:
                         self.messages += payload
+                    elif ptype == 0 and getattr(self, "files", None) and channel == self.files.channel:
+                        for reply in self.files.feed(payload):
+                            self.send_bytes(packet(0, channel, reply))
                     elif ptype == 0:
                         log(self.run, "channel-data channel=%d length=%d" % (channel, len(payload)))
                     f = self.next_frame_from(self.messages)
@@ -359,6 +364,8 @@ class Session:
                 name, _ = read_counted(body, pos)
                 log(self.run, "channel-open channel=%d name=%s" % (channel, name.decode("utf-8", "replace")))
                 self.send(51, zv(channel) + zv(0))
+                if name == b"FILE" and self.opts.file_root:
+                    self.files = vune_files.ChannelServer(channel, self.opts.file_root, self.opts.file_fault)
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
@@ -436,6 +443,8 @@ def main():
     p.add_argument("--sessions", default="")
     p.add_argument("--os", default="linux")
     p.add_argument("--fault", default="")
+    p.add_argument("--file-root", default="")  # serves the "FILE" channel over this folder
+    p.add_argument("--file-fault", default="")
     opts = p.parse_args()
     opts.password = read_secret(opts.password_file)
     opts.access_code = read_secret(opts.access_code_file)

@@ -1,0 +1,217 @@
+// Send sessions of the remote file client: the stream it writes for a local tree, replayed by a
+// receive session of a second client into another folder, must rebuild the tree byte for byte.
+#include "VLPFileClient.h"
+
+#include "core/KRunLoop.h"
+#include "core/KThread.h"
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+bool runUntil(const std::function<bool()>& done, double seconds = 60) {
+    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
+    while (!done()) {
+        if (monotonicTimeMicroseconds() > end)
+            return false;
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
+    }
+    return true;
+}
+
+K_CLASS_STATICS(MessageSink);
+// The channel as the remote side receives it: length-prefixed messages, kept whole.
+class MessageSink : public KInherits<KOutputStream, MessageSink_statics::typeNameVal> {
+public:
+    KResult write(const void* bytes, uint64_t length) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        VLPReader reader(bytes, length);
+        const uint8_t* body = nullptr;
+        uint64_t count = 0;
+        if (reader.readCounted(&body, &count) < 0)
+            return KResultFail;
+        m_messages.emplace_back(body, body + count);
+        return KResultOK;
+    }
+    std::vector<std::vector<uint8_t>> messages() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_messages;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::vector<uint8_t>> m_messages;
+};
+
+// A client whose channel is the sink, as if the service had confirmed it.
+class SinkFileClient : public VLPFileClient {
+public:
+    void useChannel(KOutputStream* stream) {
+        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        m_channelStream = stream;
+    }
+};
+
+K_CLASS_STATICS(SendReceiver);
+class SendReceiver : public KInherits<KObject, SendReceiver_statics::typeNameVal> {
+public:
+    std::vector<KResult> results;
+    void onResult(MVLPFileJobWithResult*, KResult result, KString*) { results.push_back(result); }
+};
+
+std::map<std::string, std::string> treeContents(const std::string& root) {
+    std::map<std::string, std::string> out;
+    static std::map<std::string, std::string>* current = nullptr;
+    static size_t prefix = 0;
+    current = &out;
+    prefix = root.size();
+    nftw(
+        root.c_str(),
+        [](const char* path, const struct stat* info, int flag, struct FTW*) {
+            std::string relative = std::string(path).substr(prefix);
+            if (flag == FTW_F) {
+                std::ifstream in(path, std::ios::binary);
+                (*current)[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+            } else if (flag == FTW_D) {
+                (*current)[relative + "/"] = "";
+            } else if (flag == FTW_SL) {
+                char target[256] = {};
+                ssize_t n = ::readlink(path, target, sizeof(target) - 1);
+                (*current)[relative + "@"] = std::string(target, n > 0 ? size_t(n) : 0);
+            }
+            (void)info;
+            return 0;
+        },
+        16, FTW_PHYS);
+    return out;
+}
+
+class VLPFileClientSendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/vlpsend-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        m_root = pattern;
+        ASSERT_EQ(::mkdir((m_root + "/src").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((m_root + "/dst").c_str(), 0700), 0);
+    }
+    void TearDown() override { nftw(m_root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+    void file(const std::string& name, const std::string& content) {
+        std::ofstream out(m_root + "/src/" + name, std::ios::binary);
+        out << content;
+    }
+    void folder(const std::string& name) { ASSERT_EQ(::mkdir((m_root + "/src/" + name).c_str(), 0755), 0); }
+
+    std::string m_root;
+};
+
+TEST_F(VLPFileClientSendTest, ATreeSentIsRebuiltByAReceiveSession) {
+    folder("top");
+    folder("top/empty dir");
+    folder("top/nested");
+    folder("top/nested/deeper ü");
+    std::mt19937 random(7);
+    std::string binary(3 * 262144 + 17, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random());
+    file("top/nested/deeper ü/big.bin", binary);
+    file("top/empty", "");
+    file("top/with space.txt", "text\n");
+    for (int i = 0; i < 40; ++i)
+        file("top/nested/f" + std::to_string(i), std::string(static_cast<size_t>(i), char('a' + i % 26)));
+    ASSERT_EQ(::symlink("with space.txt", (m_root + "/src/top/link").c_str()), 0);
+
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto receiver = kNew<SendReceiver>();
+    auto paths = kNew<KMutableArray>();
+    paths->addObject(KString::stringWithUTF8String((m_root + "/src/top").c_str()));
+    auto send = sender->sendSession(paths, KSTR("/remote/folder"));
+    send->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+    send->start();
+    // The session's last message is its finish.
+    ASSERT_TRUE(runUntil([&] {
+        auto messages = sink->messages();
+        return !messages.empty() && messages.back()[0] == VLPFileMessageTypeSessionFinish;
+    }));
+    std::vector<std::vector<uint8_t>> messages = sink->messages();
+    EXPECT_EQ(messages.front()[0], VLPFileMessageTypeSendSessionStart);
+    EXPECT_EQ(messages[1][0], VLPFileMessageTypeSessionStatistics);
+
+    auto target = kNew<VLPFileClient>();
+    auto replay =
+        target->receiveSession(kNew<KMutableArray>(), KString::stringWithUTF8String((m_root + "/dst").c_str()));
+    replay->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+    replay->start();
+    for (size_t i = 1; i < messages.size(); ++i)
+        ASSERT_EQ(target->handleMessage(messages[i].data(), messages[i].size()), 0) << i;
+    ASSERT_TRUE(runUntil([&] { return receiver->results.size() == 1; }));
+    EXPECT_EQ(receiver->results[0], 0);
+
+    std::map<std::string, std::string> sent = treeContents(m_root + "/src");
+    std::map<std::string, std::string> received = treeContents(m_root + "/dst");
+    sent.erase("/");
+    received.erase("/");
+    EXPECT_EQ(sent, received);
+
+    VLPFileSessionProgress progress;
+    ASSERT_EQ(sender->sessionProgress(send, progress), 0);
+    EXPECT_EQ(progress.filesDone, 43);
+    EXPECT_EQ(progress.foldersDone, 4);
+    EXPECT_EQ(progress.symlinksDone, 1);
+    EXPECT_EQ(progress.bytesDone, static_cast<int64_t>(binary.size() + 5 + 780));
+    EXPECT_EQ(progress.bytesTotal, progress.bytesDone);
+    sender->stop();
+    target->stop();
+}
+
+TEST_F(VLPFileClientSendTest, AMissingItemEndsTheSessionWithAStatus) {
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto receiver = kNew<SendReceiver>();
+    auto paths = kNew<KMutableArray>();
+    paths->addObject(KString::stringWithUTF8String((m_root + "/src/nothing").c_str()));
+    auto send = sender->sendSession(paths, KSTR("/remote"));
+    send->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+    send->start();
+    ASSERT_TRUE(runUntil([&] { return receiver->results.size() == 1; }));
+    EXPECT_EQ(receiver->results[0], KResultFail);
+    sender->stop();
+}
+
+TEST_F(VLPFileClientSendTest, ItemsStreamedAtASendSessionAreRefused) {
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto send = sender->sendSession(kNew<KMutableArray>(), KSTR("/remote"));
+    send->start();
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(::chdir((m_root + "/dst").c_str()), 0);
+    VLPFileMessageSessionCreateItem item(0);
+    item.kind = VLPFileMessageSessionCreateItem::KindFolder;
+    item.name = KSTR("planted");
+    std::vector<uint8_t> frame = item.frame();
+    EXPECT_EQ(sender->handleMessage(frame.data(), frame.size()), 0);
+    EXPECT_NE(::access("planted", F_OK), 0);
+    ASSERT_EQ(::chdir(cwd), 0);
+    sender->stop();
+}
+
+}  // namespace
