@@ -36,8 +36,11 @@ echo $! >>"$run/pids"
 # Wait for the three listeners.
 i=0
 while [ $i -lt 100 ]; do
-    n=$(inns ss -Hltn '( sport = :5900 or sport = :22 or sport = :3389 )' | wc -l)
-    [ "$n" -ge 3 ] && exit 0
+    up=0
+    for port in 5900 22 3389; do
+        [ -n "$(inns ss -Hltn "( sport = :$port )")" ] && up=$((up + 1))
+    done
+    [ "$up" -eq 3 ] && exit 0
     sleep 0.1
     i=$((i + 1))
 done
