@@ -36,8 +36,7 @@ void KNetScannerNetBIOS::start() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_thread || !m_socket)
         return;
-    m_thread =
-        KThread::threadWithSelector(kBind(this, &KNetScannerNetBIOS::scanThread), "KNetScannerNetBIOS", true);
+    m_thread = KThread::threadWithSelector(kBind(this, &KNetScannerNetBIOS::scanThread), "KNetScannerNetBIOS", true);
     if (m_thread)
         m_thread->start();
 }
@@ -159,7 +158,10 @@ void KNetScannerNetBIOS::scanThread() {
                     m_mutex.unlock();
                     reportFound(host);
                     m_mutex.lock();
-                    const float sample = float(receivedAt - baseSecond - double(status.transactionID / 1000));
+                    // Whole seconds of the send offset only, so a sample holds up to 1 s more than
+                    // the round trip itself.
+                    const uint32_t sentSecond = status.transactionID / 1000u;
+                    const float sample = float(receivedAt - baseSecond - sentSecond);
                     const float error = sample - smoothed;
                     smoothed += 0.125f * error;
                     variance += 0.25f * (std::fabs(error) - variance);

@@ -9,7 +9,6 @@
 #include "core/KThread.h"
 #include "net/KSocket.h"
 
-
 K_CLASS_STATICS(KNetScannerNetBIOS);
 
 class KNetScannerNetBIOS : public KInherits<KNetScannerIPRange, KNetScannerNetBIOS_statics::typeNameVal> {

@@ -4,8 +4,8 @@
 
 #include "KHTTPResponse.h"
 #include "KHTTPResponseParser.h"
-#include "core/KNumber.h"
 #include "KNetScannerService.h"
+#include "core/KNumber.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "KNetScannerServiceRFB.h"
 
-
 #include <cstdio>
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // The NetBIOS stage: the request's bytes, the answers' parse and what an answer gives its host
 // (a table of crafted answers), and a scan in a network namespace of the test's own where nmbd
 // answers and a scripted peer answers with a transaction id it was never sent.
-#include "KNetBIOSNodeStatus.h"
 #include "KNetScannerNetBIOS.h"
+#include "KNetBIOSNodeStatus.h"
 #include "NetScannerTestSupport.h"
 #include "NetworkNamespaces.h"
 #include "core/KString.h"
@@ -144,7 +144,8 @@ public:
                 uint8_t request[512];
                 sockaddr_in from{};
                 socklen_t length = sizeof from;
-                const ssize_t got = ::recvfrom(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
+                const ssize_t got =
+                    ::recvfrom(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
                 // Requests only: answers (its own included) are not answered.
                 if (got < 3 || (request[2] & 0x80) != 0)
                     continue;
@@ -181,13 +182,13 @@ TEST(KNetScannerNetBIOSTest, ScanTakesNmbdsAnswerAndNotAnAnswerToNoRequest) {
         SKIP_OR_FAIL_IN_CI() << "nmbd (samba) is not installed";
     const std::string prefix = namespaces.receiverAddress.substr(0, namespaces.receiverAddress.rfind('.') + 1);
     const std::string impostor = prefix + "3";
-    ASSERT_EQ(std::system(("ip -n " + namespaces.receiver + " addr add " + impostor + "/32 dev " +
-                           namespaces.receiverLink)
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("ip -n " + namespaces.receiver + " addr add " + impostor + "/32 dev " + namespaces.receiverLink).c_str()),
+        0);
     const std::string run = "/tmp/velmora-nmbd-" + std::to_string(::getpid());
-    const std::string peers = std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR")
-                                                                 : VELMORA_PEERS_DEFAULT;
+    const std::string peers =
+        std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : VELMORA_PEERS_DEFAULT;
     const int started = std::system(("timeout 30 sh " + peers + "/start-nmbd.sh " + namespaces.receiver + " " + run +
                                      " VELMORATEST " + namespaces.receiverLink + " >" + run + ".log 2>&1")
                                         .c_str());
@@ -200,9 +201,10 @@ TEST(KNetScannerNetBIOSTest, ScanTakesNmbdsAnswerAndNotAnAnswerToNoRequest) {
     WrongIDResponder responder(namespaces.receiver, impostor);
     ASSERT_TRUE(responder.ready());
 
-    KSmartPtr<KNetScannerServer> nmbd = KNetScannerServer::initWithString(
-        KString::stringWithUTF8String(namespaces.receiverAddress.c_str()));
-    KSmartPtr<KNetScannerServer> liar = KNetScannerServer::initWithString(KString::stringWithUTF8String(impostor.c_str()));
+    KSmartPtr<KNetScannerServer> nmbd =
+        KNetScannerServer::initWithString(KString::stringWithUTF8String(namespaces.receiverAddress.c_str()));
+    KSmartPtr<KNetScannerServer> liar =
+        KNetScannerServer::initWithString(KString::stringWithUTF8String(impostor.c_str()));
     KSmartPtr<KNetScannerServer> nobody =
         KNetScannerServer::initWithString(KString::stringWithUTF8String((prefix + "77").c_str()));
     KSmartPtr<KMutableArray> hosts = KMutableArray::array();

@@ -1,9 +1,9 @@
 // The subnet sweep: which hosts a target gives (a table, without stages, so nothing goes to the
 // network), and a whole /24 sweep with NetBIOS and port stages in a network namespace of the
 // test's own where one computer listens.
+#include "KNetScannerSubnet.h"
 #include "DiscoveryPeers.h"
 #include "KNetScannerServiceRFB.h"
-#include "KNetScannerSubnet.h"
 #include "NetworkNamespaces.h"
 #include "core/KString.h"
 
@@ -78,22 +78,18 @@ TEST(KNetScannerSubnetTest, TargetsGiveTheirHosts) {
         {"/31", KNetScannerSubnet::initWithNetmask(KSTR("10.0.0.4"), 31), 0, nullptr, nullptr},
         {"/32", KNetScannerSubnet::initWithNetmask(KSTR("10.0.0.4"), 32), 0, nullptr, nullptr},
         {"/0", KNetScannerSubnet::initWithNetmask(KSTR("10.0.0.4"), 0), 0, nullptr, nullptr},
-        {"/32 of 0.0.0.0 wraps", KNetScannerSubnet::initWithNetmask(KSTR("0.0.0.0"), 32), 2001, "0.0.0.1",
-         "0.0.7.209"},
-        {"range", KNetScannerSubnet::initWithRange(KSTR("10.1.1.250"), KSTR("10.1.2.3")), 10, "10.1.1.250",
-         "10.1.2.3"},
+        {"/32 of 0.0.0.0 wraps", KNetScannerSubnet::initWithNetmask(KSTR("0.0.0.0"), 32), 2001, "0.0.0.1", "0.0.7.209"},
+        {"range", KNetScannerSubnet::initWithRange(KSTR("10.1.1.250"), KSTR("10.1.2.3")), 10, "10.1.1.250", "10.1.2.3"},
         {"range backwards", KNetScannerSubnet::initWithRange(KSTR("10.1.2.3"), KSTR("10.1.1.250")), 0, nullptr,
          nullptr},
         {"range of 5000", KNetScannerSubnet::initWithRange(KSTR("10.2.0.0"), KSTR("10.2.19.135")), 2001, "10.2.0.0",
          "10.2.7.208"},
-        {"range at the top wraps", KNetScannerSubnet::initWithRange(KSTR("255.255.248.48"), KSTR("255.255.255.255")),
-         0, nullptr, nullptr},
+        {"range at the top wraps", KNetScannerSubnet::initWithRange(KSTR("255.255.248.48"), KSTR("255.255.255.255")), 0,
+         nullptr, nullptr},
         {"one address", KNetScannerSubnet::initWithAddress(KSTR("10.9.8.7")), 1, "10.9.8.7", "10.9.8.7"},
         // An IPv6 address is probed as itself, never as 0.0.0.0.
-        {"one IPv6 address", KNetScannerSubnet::initWithAddress(KSTR("fd00::2")), 1,
-         "fd00::0002", "fd00::0002"},
-        {"an IPv6 network is not swept", KNetScannerSubnet::initWithNetmask(KSTR("fd00::2"), 120), 0, nullptr,
-         nullptr},
+        {"one IPv6 address", KNetScannerSubnet::initWithAddress(KSTR("fd00::2")), 1, "fd00::0002", "fd00::0002"},
+        {"an IPv6 network is not swept", KNetScannerSubnet::initWithNetmask(KSTR("fd00::2"), 120), 0, nullptr, nullptr},
         {"no listed hosts", KNetScannerSubnet::initWithHosts(KMutableArray::array(), nullptr), 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -147,11 +143,11 @@ TEST(KNetScannerSubnetTest, SweepOfASlash24FindsExactlyTheComputerThatListens) {
     if (started != 0)
         SKIP_OR_FAIL_IN_CI() << "nmbd did not start, see " << run << ".log";
     // The addresses where no computer is give up after one neighbour solicitation, not three.
-    ASSERT_EQ(std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." +
-                           namespaces.senderLink + ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink +
-                           ".retrans_time_ms=200")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
+                     ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")
+                        .c_str()),
+        0);
 
     KSmartPtr<SweepWatcher> watcher = kNew<SweepWatcher>();
     bool finished = false;
