@@ -10,10 +10,10 @@ void KNetScanner::removeHandlersOfTarget(const KObject* target) {
     finishObservers.removeTarget(target);
 }
 
-void KNetScanner::reportStart() { startObservers.performAll(KSmartPtr<KNetScanner>(this)); }
+void KNetScanner::reportStart() { startObservers.performAll(static_cast<KNetScanner*>(this)); }
 
 void KNetScanner::reportServers(KArray* servers) {
-    serversObservers.performAll(KSmartPtr<KNetScanner>(this), KSmartPtr<KArray>(servers));
+    serversObservers.performAll(static_cast<KNetScanner*>(this), servers);
 }
 
-void KNetScanner::reportFinish() { finishObservers.performAll(KSmartPtr<KNetScanner>(this)); }
+void KNetScanner::reportFinish() { finishObservers.performAll(static_cast<KNetScanner*>(this)); }

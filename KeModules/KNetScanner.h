@@ -13,8 +13,8 @@
 
 class KNetScanner;
 
-typedef KSelectorMethod<KSmartPtr<KNetScanner>> KNetScannerSelector;
-typedef KSelectorMethod<KSmartPtr<KNetScanner>, KSmartPtr<KArray>> KNetScannerServersSelector;
+typedef KSelectorMethod<KNetScanner*> KNetScannerSelector;
+typedef KSelectorMethod<KNetScanner*, KArray*> KNetScannerServersSelector;
 
 // One handler list; it owns its handlers.
 template <class Selector>

@@ -86,29 +86,29 @@ void KNetScannerUnion::restart() {
     }
 }
 
-void KNetScannerUnion::scannerStarted(KSmartPtr<KNetScanner> member) {
+void KNetScannerUnion::scannerStarted(KNetScanner* member) {
     const bool wasRunning = !m_running.empty();
-    m_running.insert(member.get());
+    m_running.insert(member);
     if (!wasRunning)
         reportStart();
 }
 
-void KNetScannerUnion::scannerFinished(KSmartPtr<KNetScanner> member) {
+void KNetScannerUnion::scannerFinished(KNetScanner* member) {
     // A finish of a member that is not counted as running (a second finish, or one after stop)
     // changes nothing.
-    if (m_running.erase(member.get()) == 0)
+    if (m_running.erase(member) == 0)
         return;
     if (m_running.empty())
         reportFinish();
 }
 
-void KNetScannerUnion::scannerFoundServers(KSmartPtr<KNetScanner> member, KSmartPtr<KArray> servers) {
+void KNetScannerUnion::scannerFoundServers(KNetScanner* member, KArray* servers) {
     const uint64_t index = m_members->indexOfObject(member);
     if (index >= m_members->count()) {
-        logMessage(kModule, this, 3, "Scanner %K not found!!!", member.get());
+        logMessage(kModule, this, 3, "Scanner %K not found!!!", member);
         return;
     }
-    m_memberResults->replaceObjectAtIndexWithObject(index, servers ? static_cast<KObject*>(servers.get())
+    m_memberResults->replaceObjectAtIndexWithObject(index, servers ? static_cast<KObject*>(servers)
                                                                    : static_cast<KObject*>(KNull::null().get()));
     rebuildServers();
     reportServers(m_merged);

@@ -26,9 +26,9 @@ public:
     // The merged list last built.
     KSmartPtr<KMutableArray> mergedServers() { return m_merged; }
 
-    void scannerStarted(KSmartPtr<KNetScanner> member);
-    void scannerFoundServers(KSmartPtr<KNetScanner> member, KSmartPtr<KArray> servers);
-    void scannerFinished(KSmartPtr<KNetScanner> member);
+    void scannerStarted(KNetScanner* member);
+    void scannerFoundServers(KNetScanner* member, KArray* servers);
+    void scannerFinished(KNetScanner* member);
 
 private:
     void rebuildServers();

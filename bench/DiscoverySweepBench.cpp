@@ -54,11 +54,11 @@ K_CLASS_STATICS(BenchSweepWatcher);
 
 class BenchSweepWatcher : public KInherits<KObject, BenchSweepWatcher_statics::typeNameVal> {
 public:
-    void servers(KSmartPtr<KNetScanner>, KSmartPtr<KArray> list) {
+    void servers(KNetScanner*, KArray* list) {
         std::lock_guard<std::mutex> lock(m_mutex);
         found = list ? list->count() : 0;
     }
-    void finished(KSmartPtr<KNetScanner>) {
+    void finished(KNetScanner*) {
         std::lock_guard<std::mutex> lock(m_mutex);
         done = true;
         m_changed.notify_all();

@@ -20,16 +20,16 @@ K_CLASS_STATICS(SweepWatcher);
 // Handlers performed on the notifying thread, so the test needs no run loop.
 class SweepWatcher : public KInherits<KObject, SweepWatcher_statics::typeNameVal> {
 public:
-    void started(KSmartPtr<KNetScanner>) {
+    void started(KNetScanner*) {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++starts;
     }
-    void servers(KSmartPtr<KNetScanner>, KSmartPtr<KArray> list) {
+    void servers(KNetScanner*, KArray* list) {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++reports;
         last = list;
     }
-    void finished(KSmartPtr<KNetScanner>) {
+    void finished(KNetScanner*) {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++finishes;
         m_changed.notify_all();

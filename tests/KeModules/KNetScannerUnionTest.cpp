@@ -40,12 +40,12 @@ K_CLASS_STATICS(UnionWatcher);
 
 class UnionWatcher : public KInherits<KObject, UnionWatcher_statics::typeNameVal> {
 public:
-    void started(KSmartPtr<KNetScanner>) { ++starts; }
-    void servers(KSmartPtr<KNetScanner>, KSmartPtr<KArray> list) {
+    void started(KNetScanner*) { ++starts; }
+    void servers(KNetScanner*, KArray* list) {
         ++reports;
         last = list;
     }
-    void finished(KSmartPtr<KNetScanner>) { ++finishes; }
+    void finished(KNetScanner*) { ++finishes; }
     void watch(KNetScanner* scanner) {
         scanner->startObservers.add(kSelector(this, &UnionWatcher::started).get());
         scanner->serversObservers.add(kSelector(this, &UnionWatcher::servers).get());
@@ -179,8 +179,7 @@ TEST(KNetScannerUnionTest, RestartAndStrangers) {
     EXPECT_TRUE(browserOnly->isAvailable());
 
     // A report of a scanner that is not a member changes nothing.
-    browserOnly->scannerFoundServers(KSmartPtr<KNetScanner>(f.sweep.get()),
-                                     list({host("10.0.0.3", nullptr, {KNetScannerProtoSSH})}));
+    browserOnly->scannerFoundServers(f.sweep.get(), list({host("10.0.0.3", nullptr, {KNetScannerProtoSSH})}));
     EXPECT_EQ(watcher->reports, 1);
     EXPECT_EQ(browserOnly->mergedServers()->count(), 0u);
 }
