@@ -8,7 +8,9 @@ mkdir -p "$run"
 : >"$run/pids"
 inns() { ip netns exec "$ns" "$@"; }
 
-# VNC: no authentication, no X11 listener on TCP.
+# VNC: no authentication, no X11 listener on TCP; the first display from DISPLAY on that no other
+# X server holds (the lock files are shared by every namespace).
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
 ip netns exec "$ns" Xvnc ":$display" -rfbport 5900 -SecurityTypes None -nolisten tcp -geometry 320x240 \
     >"$run/xvnc.log" 2>&1 &
 echo $! >>"$run/pids"
