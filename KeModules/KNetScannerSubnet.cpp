@@ -230,7 +230,12 @@ void KNetScannerSubnet::advance() {
     switch (m_mode) {
     case ModeRange:
         if (m_first && m_last) {
-            buildHosts(hostOrder(m_first), hostOrder(m_last));
+            // A range with an IPv6 end cannot be counted out: it is not swept (its ends are no
+            // IPv4 numbers, and 0.0.0.0 would stand in for them).
+            if (m_first->family() == KSocketAddressFamilyIPv4 && m_last->family() == KSocketAddressFamilyIPv4)
+                buildHosts(hostOrder(m_first), hostOrder(m_last));
+            else
+                m_hosts = kNew<KArray>();
             runStages();
         } else if (m_settled >= 2) {
             finishSweep();

@@ -90,6 +90,8 @@ TEST(KNetScannerSubnetTest, TargetsGiveTheirHosts) {
         // An IPv6 address is probed as itself, never as 0.0.0.0.
         {"one IPv6 address", KNetScannerSubnet::initWithAddress(KSTR("fd00::2")), 1, "fd00::0002", "fd00::0002"},
         {"an IPv6 network is not swept", KNetScannerSubnet::initWithNetmask(KSTR("fd00::2"), 120), 0, nullptr, nullptr},
+        {"a range with an IPv6 end is not swept", KNetScannerSubnet::initWithRange(KSTR("fd00::1"), KSTR("10.0.0.5")),
+         0, nullptr, nullptr},
         {"no listed hosts", KNetScannerSubnet::initWithHosts(KMutableArray::array(), nullptr), 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
