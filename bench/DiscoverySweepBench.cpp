@@ -32,9 +32,11 @@ struct SweepNetwork {
     std::string prefix;  // "a.b.c."
 };
 
+// Made on first use and taken down at exit (peers stopped, namespaces removed).
 SweepNetwork& network() {
+    static SweepNetwork instance;
     static SweepNetwork* net = [] {
-        SweepNetwork* made = new SweepNetwork;
+        SweepNetwork* made = &instance;
         if (!made->namespaces.ready)
             return made;
         made->peers = std::make_unique<DiscoveryPeers>(made->namespaces);

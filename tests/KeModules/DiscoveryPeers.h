@@ -29,6 +29,7 @@ public:
         const std::string display = std::to_string(300 + ::getpid() % 300);
         const std::string command = "timeout 60 sh '" + script + "' " + namespaces.receiver + " '" + m_run + "' " +
                                     display + " >'" + m_run + ".log' 2>&1";
+        m_namespace = namespaces.receiver;
         m_started = true;
         if (std::system(command.c_str()) != 0) {
             skipReason = "the discovery peers did not start, see " + m_run + ".log";
@@ -37,8 +38,10 @@ public:
         ready = true;
     }
     ~DiscoveryPeers() {
+        // Everything running in the peer namespace is ours, xrdp's forked connection handlers too.
         if (m_started)
-            (void)!std::system(("[ -f '" + m_run + "/pids' ] && kill $(cat '" + m_run + "/pids') 2>/dev/null" +
+            (void)!std::system(("kill $(ip netns pids " + m_namespace + ") 2>/dev/null; [ -f '" + m_run +
+                                "/pids' ] && kill $(cat '" + m_run + "/pids') 2>/dev/null" +
                                 (ready ? "; rm -rf '" + m_run + "' '" + m_run + ".log'" : std::string()))
                                    .c_str());
     }
@@ -51,4 +54,5 @@ public:
 private:
     bool m_started = false;
     std::string m_run;
+    std::string m_namespace;
 };
