@@ -37,6 +37,10 @@ packages=(
   trayer  # a tray host under Xvfb for the tray icon's tests
   python3-cryptography  # the VUNE test server's AES (tests/peers/vune-peer.py)
   libunwind-dev  # the crash reporter's stack walk (libunwind and its ptrace accessors)
+  # Network discovery: nmbd (samba) answers NetBIOS node status in the peer namespace,
+  # python3-zeroconf announces mDNS services there, and avahi-core's header gives the layout of
+  # the configuration the Bonjour browser fills in.
+  samba python3-zeroconf libavahi-core-dev
 )
 
 missing=()

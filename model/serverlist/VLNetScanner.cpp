@@ -1,11 +1,22 @@
 #include "serverlist/VLNetScanner.h"
 
+#include "KNetScanner.h"
+#include "core/KDate.h"
 #include "entries/VLCommonSettings.h"
+#include "serverlist/VLFoundServers.h"
+#include "system/KTimer.h"
 
 VLNetScanner::VLNetScanner(VLServerList* serverList, KString* uid)
     : m_serverList(serverList), m_uid(uid ? KSmartPtr<KString>(uid) : VLCommonSettings::newIdentifier()) {}
 
-VLNetScanner::~VLNetScanner() = default;
+VLNetScanner::~VLNetScanner() {
+    if (m_frameworkScanner) {
+        m_frameworkScanner->stop();
+        m_frameworkScanner->removeHandlersOfTarget(this);
+    }
+    if (m_deliveryTimer)
+        m_deliveryTimer->invalidate();
+}
 
 bool VLNetScanner::isEqual(KObject* other) {
     VLNetScanner* scanner = kQueryClass<VLNetScanner>(other);
@@ -23,11 +34,97 @@ KSmartPtr<KString> VLNetScanner::description() {
 KSmartPtr<KObject> VLNetScanner::valueForKey(KString*) { return nullptr; }
 KResult VLNetScanner::setValueForKey(KObject*, KString*) { return KResultFail; }
 KSmartPtr<KArray> VLNetScanner::validate() { return nullptr; }
-void VLNetScanner::start() {}
-void VLNetScanner::stop() {}
+void VLNetScanner::createScanner() {}
+
+void VLNetScanner::setFrameworkScanner(KNetScanner* scanner) {
+    if (m_frameworkScanner == scanner)
+        return;
+    if (m_frameworkScanner) {
+        m_frameworkScanner->stop();
+        m_frameworkScanner->removeHandlersOfTarget(this);
+    }
+    m_frameworkScanner = scanner;
+    if (!scanner)
+        return;
+    scanner->startObservers.add(kThreadSelector(this, &VLNetScanner::scannerStarted, nullptr).get());
+    scanner->serversObservers.add(kThreadSelector(this, &VLNetScanner::scannerFoundServers, nullptr).get());
+    scanner->finishObservers.add(kThreadSelector(this, &VLNetScanner::scannerFinished, nullptr).get());
+}
+
+void VLNetScanner::start() {
+    if (m_frameworkScanner && m_frameworkScanner->isRunning())
+        return;
+    createScanner();
+    if (m_frameworkScanner)
+        m_frameworkScanner->start();
+}
+
+void VLNetScanner::stop() {
+    if (m_frameworkScanner)
+        m_frameworkScanner->stop();
+    m_pendingServers = nullptr;
+}
+
+void VLNetScanner::refresh() {
+    KSmartPtr<KString> type = scannerType();
+    if (type && type->isEqual(KSTR("kNetScannerTypeBonjour")))
+        return;
+    createScanner();
+    if (m_frameworkScanner) {
+        m_frameworkScanner->restart();
+        return;
+    }
+    KSmartPtr<VLNetScanner> keep(this);
+    startObservers.notifyAll(this);
+    serversObservers.notifyAll(this, kNew<KArray>().get());
+    finishObservers.notifyAll(this);
+}
+
+bool VLNetScanner::isScanning() { return m_frameworkScanner && m_frameworkScanner->isRunning(); }
+
+void VLNetScanner::scannerStarted(KNetScanner*) {
+    startObservers.notifyAll(this);
+    m_lastUpdateTime = KDate::timeIntervalSinceReferenceDate();
+}
+
+void VLNetScanner::scannerFoundServers(KNetScanner*, KArray* servers) {
+    if (serversObservers.count() == 0)
+        return;
+    KSmartPtr<KMutableArray> infos = VLFoundServers::serverInfosForHosts(servers);
+    const double now = KDate::timeIntervalSinceReferenceDate();
+    if (now - m_lastUpdateTime > 1.0) {
+        m_lastUpdateTime = now;
+        m_pendingServers = nullptr;
+        serversObservers.notifyAll(this, static_cast<KArray*>(infos.get()));
+        return;
+    }
+    if (m_deliveryTimer)
+        m_deliveryTimer->invalidate();
+    m_deliveryTimer = KTimer::scheduledTimer(kSelector(this, &VLNetScanner::timerFired).get(), false, nullptr, 1.0);
+    m_pendingServers = infos;
+}
+
+void VLNetScanner::timerFired(KTimer*) { deliverPendingServers(); }
+
+void VLNetScanner::deliverPendingServers() {
+    if (serversObservers.count() == 0 || !m_pendingServers)
+        return;
+    KSmartPtr<KArray> pending = m_pendingServers;
+    m_pendingServers = nullptr;
+    m_lastUpdateTime = KDate::timeIntervalSinceReferenceDate();
+    serversObservers.notifyAll(this, pending.get());
+}
+
+void VLNetScanner::scannerFinished(KNetScanner*) {
+    deliverPendingServers();
+    if (m_deliveryTimer)
+        m_deliveryTimer->invalidate();
+    finishObservers.notifyAll(this);
+}
 
 void VLNetScanner::invalidate() {
     stop();
+    setFrameworkScanner(nullptr);
     startObservers.removeAll();
     serversObservers.removeAll();
     finishObservers.removeAll();

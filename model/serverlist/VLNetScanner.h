@@ -4,11 +4,13 @@
 // the scan ends. Two scanners are equal when their UIDs are.
 #pragma once
 
+#include "KNetScanner.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
 #include "entries/KMulticastDelegate.h"
 #include "entries/VLSettingsModel.h"
+#include "system/KTimer.h"
 
 class VLServerList;
 
@@ -30,8 +32,15 @@ public:
     virtual int32_t group() = 0;
     // The dictionary VLNetScannerStored::scannerWithSettings turns back into an equal scanner.
     virtual KSmartPtr<KDictionary> scannerSettings() = 0;
+    // Builds a fresh framework scanner (createScanner) and starts it, unless one already runs.
     virtual void start();
+    // Stops the framework scanner; found computers not yet delivered are dropped.
     virtual void stop();
+    // Scans again (a Bonjour scanner browses continuously and does nothing); a scanner without a
+    // framework scanner reports a whole empty scan at once.
+    virtual void refresh();
+    // Whether the framework scanner runs.
+    virtual bool isScanning();
     // Stops discovery and drops every observer; the scanner reports nothing afterwards.
     virtual void invalidate();
     virtual KSmartPtr<KString> name();
@@ -49,10 +58,33 @@ public:
     KMulticastDelegate<VLNetScanner*, KArray*> serversObservers;
     KMulticastDelegate<VLNetScanner*> finishObservers;
 
+    // The framework scanner's reports, on the main thread. Found hosts are converted to server
+    // info records and delivered at most once a second: the first report after a quiet second at
+    // once, the newest of a burst one second after its last report.
+    void scannerStarted(KNetScanner* scanner);
+    void scannerFoundServers(KNetScanner* scanner, KArray* servers);
+    void scannerFinished(KNetScanner* scanner);
+    void deliverPendingServers();
+
 protected:
     // The server list owns its scanners: it is not retained. A null UID gets a fresh one.
     VLNetScanner(VLServerList* serverList, KString* uid);
 
+    // (Re)builds the framework scanner; the base builds none.
+    virtual void createScanner();
+    // Makes the scanner the framework scanner and registers the three reports on it (posted to
+    // the main thread); the previous one is stopped and left.
+    void setFrameworkScanner(KNetScanner* scanner);
+    KSmartPtr<KNetScanner> frameworkScanner() { return m_frameworkScanner; }
+
     VLServerList* const m_serverList;
     KSmartPtr<KString> m_uid;
+
+private:
+    void timerFired(KTimer* timer);
+
+    KSmartPtr<KNetScanner> m_frameworkScanner;
+    KSmartPtr<KTimer> m_deliveryTimer;
+    double m_lastUpdateTime = 0;
+    KSmartPtr<KArray> m_pendingServers;
 };

@@ -29,6 +29,8 @@
 #include "serverlist/VLServerStorageNames.h"
 #include "system/KLocalize.h"
 
+#include <string>
+
 namespace {
 
 const char kModule[] = "VLServerList";
@@ -649,6 +651,13 @@ void VLServerList::recordServerAddresses(KArray* servers) {
         KSmartPtr<KString> host = server ? server->host() : nullptr;
         KSmartPtr<KObject> address = server ? server->address() : nullptr;
         if (!host || !address)
+            continue;
+        // Only an mDNS name stands for the address it was found at: a DNS name keeps resolving
+        // through DNS.
+        std::string name = host->lowercaseString()->UTF8String();
+        if (!name.empty() && name.back() == '.')
+            name.pop_back();
+        if (name.size() < 6 || name.compare(name.size() - 6, 6, ".local") != 0)
             continue;
         KSmartPtr<KString> text = addressText(address);
         if (text && !KString::stringsEqual(text, host))

@@ -54,6 +54,7 @@ TEST(KWakeOnLANTest, PacketsReachTheDestination) {
     const Case cases[] = {
         {"no address: limited broadcast", "", true, 10},
         {"IPv4 address", namespaces.receiverAddress, true, 10},
+        {"the interface's broadcast", namespaces.broadcastAddress, true, 10},
         // The IPv4 socket cannot send to an IPv6 address: every send fails.
         {"IPv6 address", "fd00::2", false, 0},
     };

@@ -143,7 +143,9 @@ TEST_F(VLServerListMatchingTest, FoundAddressesGoToTheConnectionOptions) {
     KSmartPtr<VLServerInfo> same = foundAt("10.0.0.3", "10.0.0.3", "connectionTypeVNC", 5900);
     KSmartPtr<VLServerInfo> nameless = kNew<VLServerInfo>(str("x"), nullptr);
     nameless->setAddress(str("10.0.0.4"));
-    list->recordServerAddresses(arr({mac, same, nameless}));
+    // A DNS name is not tied to the address it was found at.
+    KSmartPtr<VLServerInfo> dns = foundAt("box.example.org", "10.0.0.5", "connectionTypeVNC", 5900);
+    list->recordServerAddresses(arr({mac, same, nameless, dns}));
     KSmartPtr<KMutableDictionary> options = list->connectionOptions();
     EXPECT_EQ("[\"192.168.1.7\"]", show(options->objectForKey(str("mac.local."))));
     EXPECT_EQ(1u, options->count());

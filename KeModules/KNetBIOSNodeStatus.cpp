@@ -1,0 +1,66 @@
+#include "KNetBIOSNodeStatus.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+}  // namespace
+
+void KNetBIOSEncodeName(const char* name, uint8_t suffix, uint8_t out[34]) {
+    char source[17] = {0};
+    if (std::strcmp(name, "*") == 0)
+        source[0] = '*';
+    else
+        std::snprintf(source, sizeof source, "%-15.15s%c", name, char(suffix));
+    out[0] = 0x20;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t byte = uint8_t(std::toupper(uint8_t(source[i])));
+        out[1 + 2 * i] = uint8_t('A' + (byte >> 4));
+        out[2 + 2 * i] = uint8_t('A' + (byte & 0x0f));
+    }
+    out[33] = 0;
+}
+
+void KNetBIOSNodeStatusRequest(uint16_t transactionID, uint8_t out[50]) {
+    std::memset(out, 0, 50);
+    out[0] = uint8_t(transactionID >> 8);
+    out[1] = uint8_t(transactionID);
+    out[3] = 0x10;
+    out[5] = 1;
+    KNetBIOSEncodeName("*", 0, out + 12);
+    out[47] = 0x21;
+    out[49] = 0x01;
+}
+
+KNetBIOSNodeStatus KNetBIOSNodeStatus::parse(const uint8_t* bytes, uint64_t length) {
+    KNetBIOSNodeStatus status;
+    if (length > 2) {
+        status.hasHeader = true;
+        status.transactionID = be16(bytes);
+    }
+    if (length > 4)
+        status.flags = be16(bytes + 2);
+    if (length > 57) {
+        const uint64_t count = bytes[56];
+        if (length > 57 + 18 * count) {
+            status.hasNames = true;
+            for (uint64_t i = 0; i < count; ++i) {
+                const uint8_t* entry = bytes + 57 + 18 * i;
+                KNetBIOSName name;
+                std::memcpy(name.name, entry, 15);
+                name.suffix = entry[15];
+                name.flags = be16(entry + 16);
+                status.names.push_back(name);
+            }
+            if (length > 63 + 18 * count) {
+                status.hasUnitID = true;
+                std::memcpy(status.unitID, bytes + 57 + 18 * count, 6);
+            }
+        }
+    }
+    return status;
+}

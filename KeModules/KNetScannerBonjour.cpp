@@ -1,0 +1,40 @@
+#include "KNetScannerBonjour.h"
+
+#include "KNetScannerBonjourAvahi.h"
+#include "core/KString.h"
+
+#include <string>
+
+KNetScannerBonjour::KNetScannerBonjour() {
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    types->addObject(KSTR("_rfb._tcp"));
+    types->addObject(KSTR("_ssh._tcp"));
+    m_serviceTypes = types;
+}
+
+KSmartPtr<KNetScannerBonjour> KNetScannerBonjour::create() { return kNew<KNetScannerBonjourAvahi>(); }
+
+void KNetScannerBonjour::setServiceTypes(KArray* types) { m_serviceTypes = types; }
+
+KSmartPtr<KString> KNetScannerBonjour::cloudHostSuffix() { return KSTR(".agent.velmora.net"); }
+
+int32_t KNetScannerBonjour::serviceKindForType(KString* type) {
+    if (!type)
+        return 255;
+    std::string text = type->UTF8String();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    struct Kind {
+        const char* type;
+        int32_t proto;
+    };
+    static const Kind kinds[] = {
+        {"_rfb._tcp", KNetScannerProtoRFB},           {"_ssh._tcp", KNetScannerProtoSSH},
+        {"_net-assistant._udp", KNetScannerProtoARD}, {"_velmoraagent._tcp", KNetScannerProtoVUNEAgent},
+        {"_vune._tcp", KNetScannerProtoVUNE},         {"_vune._udp", KNetScannerProtoVUNEUDP},
+    };
+    for (const Kind& kind : kinds)
+        if (text == kind.type)
+            return kind.proto;
+    return 255;
+}

@@ -1,0 +1,289 @@
+#include "KNetScannerServer.h"
+
+#include "KNetScannerServiceRFB.h"
+#include "core/KDate.h"
+#include "net/KSocketAddressResolver.h"
+
+typedef KLocker<KRecursiveMutex> Lock;
+
+KNetScannerServer::KNetScannerServer() : m_services(KMutableArray::array()) {}
+
+KSmartPtr<KNetScannerServer> KNetScannerServer::initWithString(KString* text) {
+    KSmartPtr<KNetScannerServer> server = kNew<KNetScannerServer>();
+    KSmartPtr<KSocketAddress> address = text ? KSocketAddress::addressWithString(text) : nullptr;
+    if (address)
+        server->m_addresses = KMutableArray::arrayWithObject(address);
+    else
+        server->m_name = text;
+    return server;
+}
+
+KSmartPtr<KNetScannerServer> KNetScannerServer::initWithAddress(KSocketAddress* address) {
+    KSmartPtr<KNetScannerServer> server = kNew<KNetScannerServer>();
+    server->m_addresses = KMutableArray::array();
+    if (address)
+        server->m_addresses->addObject(address);
+    return server;
+}
+
+KSmartPtr<KNetScannerServer> KNetScannerServer::initWithAddresses(KArray* addresses) {
+    KSmartPtr<KNetScannerServer> server = kNew<KNetScannerServer>();
+    server->setAddresses(addresses);
+    return server;
+}
+
+KSmartPtr<KString> KNetScannerServer::description() {
+    Lock lock(m_lock);
+    KSmartPtr<KMutableString> text = KMutableString::mutableString();
+    text->appendUTF8Format("KNetScannerServer ");
+    if (m_name)
+        text->appendUTF8Format("%K", m_name.get());
+    if (m_addresses)
+        text->appendUTF8Format("[a %K]", m_addresses.get());
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
+        text->appendUTF8Format(" SVC %K;", service ? service : nullptr);
+    }
+    return text;
+}
+
+KSmartPtr<KString> KNetScannerServer::name() {
+    Lock lock(m_lock);
+    return m_name;
+}
+
+void KNetScannerServer::setName(KString* name) {
+    Lock lock(m_lock);
+    m_name = name;
+}
+
+KSmartPtr<KString> KNetScannerServer::displayName() {
+    Lock lock(m_lock);
+    if (m_name)
+        return m_name;
+    if (m_addresses && m_addresses->count() > 0)
+        if (KSocketAddress* address = kQueryClass<KSocketAddress>(m_addresses->objectPointerAtIndex(0)))
+            return address->string();
+    return nullptr;
+}
+
+KSmartPtr<KArray> KNetScannerServer::addresses() {
+    Lock lock(m_lock);
+    if (!m_addresses)
+        return nullptr;
+    return KArray::arrayWithArray(m_addresses);
+}
+
+KSmartPtr<KSocketAddress> KNetScannerServer::firstAddress() {
+    Lock lock(m_lock);
+    if (!m_addresses || m_addresses->count() == 0)
+        return nullptr;
+    return m_addresses->objectOfClassAtIndex<KSocketAddress>(0);
+}
+
+void KNetScannerServer::setAddress(KSocketAddress* address) {
+    Lock lock(m_lock);
+    if (!m_addresses)
+        m_addresses = KMutableArray::array();
+    m_addresses->removeAllObjects();
+    if (address)
+        m_addresses->addObject(address);
+}
+
+void KNetScannerServer::setAddresses(KArray* addresses) {
+    Lock lock(m_lock);
+    m_addresses = addresses ? KMutableArray::arrayWithArray(addresses) : KMutableArray::array();
+}
+
+KSmartPtr<KArray> KNetScannerServer::services() {
+    Lock lock(m_lock);
+    return KArray::arrayWithArray(m_services);
+}
+
+uint64_t KNetScannerServer::serviceCount() {
+    Lock lock(m_lock);
+    return m_services->count();
+}
+
+void KNetScannerServer::addService(KNetScannerService* service) {
+    Lock lock(m_lock);
+    if (service)
+        m_services->addObject(service);
+}
+
+void KNetScannerServer::addServices(KArray* services) {
+    Lock lock(m_lock);
+    m_services->addObjectsFromArray(services);
+}
+
+bool KNetScannerServer::mergeService(KNetScannerService* service, bool force) {
+    if (!service)
+        return false;
+    Lock lock(m_lock);
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KNetScannerService* present = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
+        if (!present || present->proto != service->proto || present->port != service->port)
+            continue;
+        KNetScannerServiceRFB* rfb = kQueryClass<KNetScannerServiceRFB>(present);
+        if (!force && !(rfb && rfb->major == 0))
+            return false;
+        m_services->removeObjectAtIndex(i);
+        m_services->addObject(service);
+        return true;
+    }
+    m_services->addObject(service);
+    return true;
+}
+
+KSmartPtr<KNetScannerService> KNetScannerServer::serviceWithProto(int32_t proto) {
+    Lock lock(m_lock);
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KSmartPtr<KNetScannerService> service = m_services->objectOfClassAtIndex<KNetScannerService>(i);
+        if (service && service->proto == proto)
+            return service;
+    }
+    return nullptr;
+}
+
+KSmartPtr<KNetScannerService> KNetScannerServer::serviceWithProtoAndPort(int32_t proto, uint64_t port) {
+    Lock lock(m_lock);
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KSmartPtr<KNetScannerService> service = m_services->objectOfClassAtIndex<KNetScannerService>(i);
+        if (service && service->proto == proto && service->port == port)
+            return service;
+    }
+    return nullptr;
+}
+
+void KNetScannerServer::removeServiceWithProto(int32_t proto) {
+    Lock lock(m_lock);
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
+        if (service && service->proto == proto) {
+            m_services->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+void KNetScannerServer::removeService(KNetScannerService* service) {
+    Lock lock(m_lock);
+    if (service)
+        m_services->removeObject(service);
+}
+
+KSmartPtr<KString> KNetScannerServer::serviceName() {
+    Lock lock(m_lock);
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
+        if (service && service->serviceName)
+            return service->serviceName;
+    }
+    return nullptr;
+}
+
+bool KNetScannerServer::isAlive() {
+    Lock lock(m_lock);
+    return m_alive;
+}
+
+void KNetScannerServer::markAlive() {
+    Lock lock(m_lock);
+    m_alive = true;
+}
+
+bool KNetScannerServer::isReachable() {
+    Lock lock(m_lock);
+    return m_reachable;
+}
+
+void KNetScannerServer::setReachable(bool reachable) {
+    Lock lock(m_lock);
+    m_reachable = reachable;
+}
+
+bool KNetScannerServer::isResolvable() {
+    Lock lock(m_lock);
+    return m_resolvable;
+}
+
+void KNetScannerServer::setResolvable(bool resolvable) {
+    Lock lock(m_lock);
+    m_resolvable = resolvable;
+}
+
+bool KNetScannerServer::isNetBIOSAnswered() {
+    Lock lock(m_lock);
+    return m_netBIOSAnswered;
+}
+
+void KNetScannerServer::markNetBIOSAnswered() {
+    Lock lock(m_lock);
+    m_netBIOSAnswered = true;
+}
+
+KSmartPtr<KString> KNetScannerServer::netBIOSName() {
+    Lock lock(m_lock);
+    return m_netBIOSName;
+}
+
+void KNetScannerServer::setNetBIOSName(KString* name) {
+    Lock lock(m_lock);
+    m_netBIOSName = name;
+}
+
+KSmartPtr<KString> KNetScannerServer::netBIOSSecondName() {
+    Lock lock(m_lock);
+    return m_netBIOSSecondName;
+}
+
+void KNetScannerServer::setNetBIOSSecondName(KString* name) {
+    Lock lock(m_lock);
+    m_netBIOSSecondName = name;
+}
+
+KSmartPtr<KData> KNetScannerServer::macAddress() {
+    Lock lock(m_lock);
+    return m_mac;
+}
+
+void KNetScannerServer::setMACAddress(KData* mac) {
+    Lock lock(m_lock);
+    m_mac = mac;
+}
+
+uint32_t KNetScannerServer::sightingCount() {
+    Lock lock(m_lock);
+    return m_sightings;
+}
+
+double KNetScannerServer::lastSighting() {
+    Lock lock(m_lock);
+    return m_lastSighting;
+}
+
+void KNetScannerServer::addSighting() {
+    Lock lock(m_lock);
+    ++m_sightings;
+    m_lastSighting = KDate::timeIntervalSinceReferenceDate();
+}
+
+uint32_t KNetScannerServer::secondCount() {
+    Lock lock(m_lock);
+    return m_secondCount;
+}
+
+void KNetScannerServer::addSecondCount() {
+    Lock lock(m_lock);
+    ++m_secondCount;
+}
+
+KSmartPtr<KSocketAddressResolver> KNetScannerServer::resolver() {
+    Lock lock(m_lock);
+    return m_resolver;
+}
+
+void KNetScannerServer::setResolver(KSocketAddressResolver* resolver) {
+    Lock lock(m_lock);
+    m_resolver = resolver;
+}

@@ -1,0 +1,43 @@
+// Several scanners as one: the members start, stop and restart together, and the hosts they
+// found are merged into one list (records that share an address or a name become one). The
+// members' reports reach the union on the main thread; it starts no thread and has no lock.
+// It counts as running while any member that reported a start has not reported its finish.
+#pragma once
+
+#include "KNetScanner.h"
+
+#include <set>
+
+K_CLASS_STATICS(KNetScannerUnion);
+
+class KNetScannerUnion : public KInherits<KNetScanner, KNetScannerUnion_statics::typeNameVal> {
+public:
+    explicit KNetScannerUnion(KArray* scanners);
+    ~KNetScannerUnion() override;
+
+    static KSmartPtr<KNetScannerUnion> initWithScanners(KArray* scanners);
+
+    bool isAvailable() override;
+    void start() override;
+    bool isRunning() override;
+    void stop() override;
+    void restart() override;
+
+    // The merged list last built.
+    KSmartPtr<KMutableArray> mergedServers() { return m_merged; }
+
+    void scannerStarted(KNetScanner* member);
+    void scannerFoundServers(KNetScanner* member, KArray* servers);
+    void scannerFinished(KNetScanner* member);
+
+private:
+    void rebuildServers();
+    KNetScannerServer* findServer(KArray* result, KArray* addresses, KString* name);
+    static bool isBonjour(KObject* scanner);
+
+    KSmartPtr<KArray> m_members;
+    KSmartPtr<KMutableArray> m_memberResults;
+    KSmartPtr<KMutableArray> m_merged;
+    // The members that reported a start and not yet their finish.
+    std::set<KNetScanner*> m_running;
+};

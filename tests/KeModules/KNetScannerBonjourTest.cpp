@@ -1,0 +1,145 @@
+// Bonjour browsing with avahi-core inside the process: the service kinds and TXT attributes as
+// the browser reads them, and a browse run in a network namespace of the test's own where
+// python3-zeroconf announces a computer's VNC, SSH and VUNE services.
+#include "KAvahiNoMutableState.h"
+#include "KNetScannerBonjourAvahi.h"
+#include "NetworkNamespaces.h"
+#include "core/KRunLoop.h"
+#include "core/KString.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+K_CLASS_STATICS(BonjourWatcher);
+
+class BonjourWatcher : public KInherits<KObject, BonjourWatcher_statics::typeNameVal> {
+public:
+    void servers(KNetScanner*, KArray* list) {
+        ++deliveries;
+        last = list;
+    }
+    int deliveries = 0;
+    KSmartPtr<KArray> last;
+};
+
+// An avahi string list of the texts, freed with the object.
+struct TXT {
+    explicit TXT(const std::vector<std::string>& texts) {
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+            auto* entry = static_cast<AvahiStringList*>(std::calloc(1, sizeof(AvahiStringList) + it->size()));
+            entry->next = head;
+            entry->size = it->size();
+            std::memcpy(entry->text, it->data(), it->size());
+            head = entry;
+        }
+    }
+    ~TXT() {
+        while (head) {
+            AvahiStringList* next = head->next;
+            std::free(head);
+            head = next;
+        }
+    }
+    TXT(const TXT&) = delete;
+    TXT& operator=(const TXT&) = delete;
+    AvahiStringList* head = nullptr;
+};
+
+}  // namespace
+
+TEST(KNetScannerBonjourTest, ServiceKindsAndTXTAttributes) {
+    const std::pair<const char*, int32_t> kinds[] = {
+        {"_rfb._tcp", KNetScannerProtoRFB},
+        {"_rfb._tcp.", KNetScannerProtoRFB},
+        {"_rfb._tcp..", 255},
+        {"_ssh._tcp", KNetScannerProtoSSH},
+        {"_net-assistant._udp", KNetScannerProtoARD},
+        {"_velmoraagent._tcp", KNetScannerProtoVUNEAgent},
+        {"_vune._tcp", KNetScannerProtoVUNE},
+        {"_vune._udp", KNetScannerProtoVUNEUDP},
+        {"_http._tcp", 255},
+    };
+    for (const auto& kind : kinds)
+        EXPECT_EQ(KNetScannerBonjour::serviceKindForType(KString::stringWithUTF8String(kind.first)), kind.second)
+            << kind.first;
+
+    TXT txt({"uid = ABC ", "x", "=empty key", "ver=1", "ver=2", ""});
+    KSmartPtr<KMutableDictionary> attributes = KAvahiNoMutableState::attributesFromTXT(txt.head);
+    EXPECT_EQ(attributes->count(), 3u);
+    EXPECT_STREQ(attributes->stringForKey(KSTR("uid"))->UTF8String(), "ABC");
+    EXPECT_STREQ(attributes->stringForKey(KSTR("ver"))->UTF8String(), "2");
+    EXPECT_STREQ(attributes->stringForKey(KSTR(""))->UTF8String(), "empty key");
+}
+
+TEST(KNetScannerBonjourTest, FindsTheServicesAnnouncedInThePeerNamespace) {
+    NetworkNamespaces namespaces;
+    if (!namespaces.ready)
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
+    KSmartPtr<KNetScannerBonjourAvahi> scanner = kNew<KNetScannerBonjourAvahi>();
+    if (scanner->libraryStatus() != 0)
+        SKIP_OR_FAIL_IN_CI() << "avahi-core (libavahi-core-dev) is not installed";
+    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "python3-zeroconf is not installed";
+    ASSERT_EQ(
+        std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
+        0);
+    const char* peers = std::getenv("VELMORA_PEERS_DIR");
+    const std::string script = std::string(peers ? peers : VELMORA_PEERS_DEFAULT) + "/zeroconf-announce.py";
+    const std::string log = "/tmp/velmora-zeroconf-" + std::to_string(::getpid()) + ".log";
+    const std::string pidFile = log + ".pid";
+    ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + script + " " +
+                           namespaces.receiverAddress + " velmora-peer.local. >" + log + " 2>&1 & echo $! >" + pidFile)
+                              .c_str()),
+              0);
+    struct Stop {
+        std::string pidFile, log;
+        ~Stop() {
+            (void)!std::system(("kill $(cat " + pidFile + ") 2>/dev/null; rm -f " + pidFile + " " + log).c_str());
+        }
+    } stopPeer{pidFile, log};
+
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    for (const char* type : {"_rfb._tcp", "_ssh._tcp", "_vune._tcp"})
+        types->addObject(KString::stringWithUTF8String(type));
+    scanner->setServiceTypes(types);
+    KSmartPtr<BonjourWatcher> watcher = kNew<BonjourWatcher>();
+    scanner->serversObservers.add(kSelector(watcher.get(), &BonjourWatcher::servers).get());
+    // The stack's sockets and poll thread belong to the namespace of the thread that starts it.
+    ASSERT_TRUE(inNamespace(namespaces.sender, [&] { scanner->start(); }));
+    ASSERT_TRUE(scanner->isRunning());
+
+    auto complete = [&] {
+        if (!watcher->last || watcher->last->count() != 1)
+            return false;
+        KSmartPtr<KNetScannerServer> host = watcher->last->objectOfClassAtIndex<KNetScannerServer>(0);
+        return host->serviceCount() == 3;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!complete() && std::chrono::steady_clock::now() < end)
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    scanner->stop();
+    ASSERT_TRUE(complete()) << "deliveries: " << watcher->deliveries;
+    KSmartPtr<KNetScannerServer> host = watcher->last->objectOfClassAtIndex<KNetScannerServer>(0);
+    EXPECT_STREQ(host->name()->UTF8String(), "velmora-peer.local.");
+    ASSERT_TRUE(host->firstAddress());
+    EXPECT_STREQ(host->firstAddress()->string()->UTF8String(), namespaces.receiverAddress.c_str());
+    KSmartPtr<KNetScannerService> vnc = host->serviceWithProtoAndPort(KNetScannerProtoRFB, 5900);
+    ASSERT_TRUE(vnc);
+    EXPECT_TRUE(vnc->valid);
+    EXPECT_STREQ(vnc->serviceType->UTF8String(), "_rfb._tcp.");
+    EXPECT_STREQ(vnc->domain->UTF8String(), "local.");
+    EXPECT_STREQ(vnc->serviceName->UTF8String(), "Velmora Peer");
+    EXPECT_TRUE(host->serviceWithProtoAndPort(KNetScannerProtoSSH, 22));
+    KSmartPtr<KNetScannerService> vune = host->serviceWithProtoAndPort(KNetScannerProtoVUNE, 5999);
+    ASSERT_TRUE(vune);
+    ASSERT_TRUE(vune->txtRecord);
+    EXPECT_STREQ(vune->txtRecord->stringForKey(KSTR("ver"))->UTF8String(), "1");
+}
