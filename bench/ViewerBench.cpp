@@ -4,7 +4,8 @@
 // - Key to screen: a key pressed into the viewer's window (xdotool) travels to the server, where
 //   a small X client of this program fills a rectangle on every key press; the time until the
 //   viewer's window shows the new colour (read back with X grabs), beside the time until the
-//   server's own screen shows it, from the same key press.
+//   server's own screen shows it, from the same key press; the same for TigerVNC's viewer, run
+//   as the baseline.
 // - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
 //   viewer's CPU time (this process, less the thread that draws on the server) and its
 //   proportional memory (PSS) at the end, beside the server's own CPU time.
@@ -327,11 +328,15 @@ void closeSession(Stage& stage) {
     pump(500);
 }
 
+// With a window, the key is sent to it; with 0, it is typed through XTEST into whatever has the
+// keyboard.
 pid_t spawnXdotool(const std::string& display, unsigned long window) {
     std::string displayVariable = "DISPLAY=" + display;
     std::vector<char*> envp = {&displayVariable[0], nullptr};
     std::string tool = "xdotool", key = "key", option = "--window", target = std::to_string(window), letter = "a";
     std::vector<char*> argv = {&tool[0], &key[0], &option[0], &target[0], &letter[0], nullptr};
+    if (window == 0)
+        argv = {&tool[0], &key[0], &letter[0], nullptr};
     pid_t pid = -1;
     if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
@@ -402,6 +407,90 @@ void BM_KeyPressToScreen(benchmark::State& state) {
     XCloseDisplay(serverDisplay);
 }
 BENCHMARK(BM_KeyPressToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The baseline: TigerVNC's viewer (Debian's tigervnc-viewer), full screen on the same Xvfb against
+// the same server, so that the root window's pixel is the desktop's. It grabs the keyboard, and
+// the key reaches it through XTEST. Its own choice of encodings and its full-colour format.
+void BM_KeyPressToScreenTigerVNC(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    const std::string serverDisplayName = stage.server.values["TIGERVNC_NONE_DISPLAY"];
+    KeyClient client(serverDisplayName);
+    Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
+    Display* serverDisplay = XOpenDisplay(serverDisplayName.c_str());
+    std::string program = "xtigervncviewer", fullScreen = "-FullScreen", security = "-SecurityTypes", none = "None",
+                log = "-Log", quiet = "*:stderr:0", address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
+    std::vector<char*> argv = {&program[0], &fullScreen[0], &security[0], &none[0],
+                               &log[0],     &quiet[0],      &address[0],  nullptr};
+    pid_t viewer = -1;
+    if (!client.ready() || !viewerDisplay || !serverDisplay ||
+        posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        state.SkipWithError("xtigervncviewer (tigervnc-viewer) did not start");
+        if (viewerDisplay)
+            XCloseDisplay(viewerDisplay);
+        if (serverDisplay)
+            XCloseDisplay(serverDisplay);
+        return;
+    }
+    const bool shown = pumpUntil(
+        [&] { return pixelAt(viewerDisplay, 0, kProbeX, kProbeY) == long(KeyClient::colour(client.presses())); },
+        20000);
+    pump(1000);
+    const auto stopViewer = [&] {
+        ::kill(viewer, SIGTERM);
+        ::waitpid(viewer, nullptr, 0);
+        XCloseDisplay(viewerDisplay);
+        XCloseDisplay(serverDisplay);
+    };
+    if (!shown) {
+        stopViewer();
+        state.SkipWithError("TigerVNC's viewer showed no picture");
+        return;
+    }
+    double serverTotal = 0, viewerTotal = 0;
+    int64_t lost = 0;
+    for (auto _ : state) {
+        const long wanted = long(KeyClient::colour(client.presses() + 1));
+        const double sent = now();
+        const pid_t tool = spawnXdotool(stage.viewerDisplayName, 0);
+        double serverSeen = 0, viewerSeen = 0;
+        pumpUntil(
+            [&] {
+                if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
+                    serverSeen = now();
+                if (viewerSeen == 0 && pixelAt(viewerDisplay, 0, kProbeX, kProbeY) == wanted)
+                    viewerSeen = now();
+                return serverSeen != 0 && viewerSeen != 0;
+            },
+            5000);
+        if (tool > 0)
+            ::waitpid(tool, nullptr, 0);
+        if (serverSeen == 0 || viewerSeen == 0) {
+            ++lost;
+            state.SetIterationTime(5.0);
+            pumpUntil(
+                [&] {
+                    return pixelAt(viewerDisplay, 0, kProbeX, kProbeY) == long(KeyClient::colour(client.presses()));
+                },
+                5000);
+            continue;
+        }
+        state.SetIterationTime(viewerSeen - sent);
+        serverTotal += serverSeen - sent;
+        viewerTotal += viewerSeen - sent;
+        pump(50);
+    }
+    const double n = double(state.iterations() - lost > 0 ? state.iterations() - lost : 1);
+    state.counters["viewer_ms"] = viewerTotal / n * 1000;
+    state.counters["server_ms"] = serverTotal / n * 1000;
+    state.counters["viewer_minus_server_ms"] = (viewerTotal - serverTotal) / n * 1000;
+    state.counters["lost"] = double(lost);
+    stopViewer();
+}
+BENCHMARK(BM_KeyPressToScreenTigerVNC)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Kilobytes of proportional set size of this process.
 double pssKilobytes() {

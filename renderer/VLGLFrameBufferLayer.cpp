@@ -1,5 +1,6 @@
 #include "VLGLFrameBufferLayer.h"
 
+#include "VLGLLayerHolder.h"
 #include "VLGLTiledSprite.h"
 
 #include "scene/KGLRenderManager.h"
@@ -44,6 +45,10 @@ void VLGLFrameBufferLayer::invalidateRect(KIntRect rect) {
     }
     // Queued without the layer's lock: the render manager's lock is never taken under it here.
     sprite->addChangedRect(rect);
+    // Under the layer's lock, which the holder takes to let go of its layers when it goes.
+    KLocker<KRecursiveMutex> locker(lockObject());
+    if (VLGLLayerHolder* shown = holder())
+        shown->contentArrived();
 }
 
 void VLGLFrameBufferLayer::invalidateRectNonatomic(KIntRect rect) {

@@ -27,7 +27,25 @@ KNumber* numberOf(KObject* value) { return value ? kQueryClass<KNumber>(static_c
 
 VLGLLayerHolder::VLGLLayerHolder() : m_layers(KMutableArray::array()) {}
 
-VLGLLayerHolder::~VLGLLayerHolder() = default;
+// The layers may outlive the holder (the connection keeps them): none of them may still point
+// at it.
+VLGLLayerHolder::~VLGLLayerHolder() {
+    forEachLayer(m_layers, [this](VLGLLayer* layer) {
+        if (layer->holder() == this)
+            layer->setHolder(nullptr);
+    });
+}
+
+void VLGLLayerHolder::setContentArrivedHandler(ContentHandler handler) {
+    std::lock_guard<std::mutex> locker(m_contentHandlerMutex);
+    m_contentHandler = std::move(handler);
+}
+
+void VLGLLayerHolder::contentArrived() {
+    std::lock_guard<std::mutex> locker(m_contentHandlerMutex);
+    if (m_contentHandler)
+        m_contentHandler();
+}
 
 // The holder keeps the manager only; it takes none of its scales, which the scene objects'
 // setter would copy.

@@ -10,6 +10,7 @@
 #include "core/KIntRect.h"
 #include "scene/KGLSceneObject.h"
 
+#include <functional>
 #include <mutex>
 
 class KBitmap;
@@ -62,6 +63,13 @@ public:
     int64_t mainDisplayIndex();
     void updateMainDisplay(KArray* layers);
 
+    // Called, on the protocol's thread, when new content reached one of the layers: the one
+    // who draws the frames learns that a frame is due without waiting for its next tick. The
+    // handler is set on the main thread and must itself be safe to call from any thread.
+    using ContentHandler = std::function<void()>;
+    void setContentArrivedHandler(ContentHandler handler);
+    void contentArrived();
+
     // Render thread.
     bool anyLayerNeedsUpdate();
     void updateLayers(int32_t* flags);
@@ -79,6 +87,9 @@ private:
     // lock, so it has a lock of its own under which nothing else is taken, never the render
     // manager's (which the manager holds while it hands layers to the holder).
     std::mutex m_latestDesktopMutex;
+    // Taken alone, with nothing else under it but the handler's own call.
+    std::mutex m_contentHandlerMutex;
+    ContentHandler m_contentHandler;
     KIntRect m_latestDesktopRect{0, 0, 0, 0};
     bool m_hasLatestDesktopRect = false;
     bool m_shadowsVisible = true;

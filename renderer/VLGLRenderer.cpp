@@ -118,6 +118,11 @@ void VLGLRenderer::removeLayer(VLPLayer* layer) {
         m_holder->removeLayer(drawn);
 }
 
+void VLGLRenderer::setContentArrivedHandler(std::function<void()> handler) {
+    if (m_holder)
+        m_holder->setContentArrivedHandler(std::move(handler));
+}
+
 void VLGLRenderer::removeAllLayers() {
     if (m_holder)
         m_holder->removeAllLayers();
@@ -485,6 +490,8 @@ void VLGLRenderer::cleanup() {
     detachToolbar();
     m_toolbar = nullptr;
     cleanupPanels();
+    if (m_holder)
+        m_holder->setContentArrivedHandler(nullptr);
     m_holder = nullptr;
     m_cornerButton = nullptr;
     if (m_manager)

@@ -26,6 +26,7 @@ class KGLMouseEvent;
 class VLGLConnectionInfoPanel;
 class VLGLPanel;
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
     // True when the caller must present the frame.
     bool renderFrame();
     void setContinuousRendering(bool continuous) { m_continuous = continuous; }
+    // Called on the protocol's thread when new content reached one of the renderer's layers, so
+    // that the frame that shows it is drawn at once (null: none). The handler must be safe to
+    // call from any thread; it is dropped by cleanup.
+    void setContentArrivedHandler(std::function<void()> handler);
     void cleanup();
     // The view in points (y down from the top-left corner) and its pixels per point.
     void setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect);

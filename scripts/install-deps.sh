@@ -19,6 +19,7 @@ packages=(
   tightvncserver xfonts-base  # Xtightvnc does not start without the font "fixed"
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
+  tigervnc-viewer  # run only as the viewer bench's baseline
   xrdp xorgxrdp x11-apps util-linux
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server

@@ -37,8 +37,10 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -78,6 +80,40 @@ void removeWithTarget(std::vector<KSmartPtr<Handler>>& handlers, const KObject* 
 
 // ---- The window.
 
+// Brings a frame to a window from the protocol's thread as soon as new content has arrived: at
+// most one draw is queued at a time, and none once the window has let go of its renderer.
+class VLQtViewerFrameWake {
+public:
+    explicit VLQtViewerFrameWake(VLQtViewerWindow* window) : m_window(window) {}
+
+    // Any thread.
+    void post() {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        if (!m_window || m_queued.exchange(true))
+            return;
+        VLQtViewerWindow* window = m_window;
+        // Queued to the window: Qt drops the call if the window is gone before it runs.
+        QMetaObject::invokeMethod(
+            window,
+            [this, window] {
+                m_queued = false;
+                window->drawFrame();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Main thread, before the window goes.
+    void detach() {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_window = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    VLQtViewerWindow* m_window;
+    std::atomic<bool> m_queued{false};
+};
+
 VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, KIntSize size)
     : m_viewer(viewer), m_renderer(renderer) {
     setSurfaceType(QSurface::OpenGLSurface);
@@ -106,6 +142,8 @@ void VLQtViewerWindow::setUpContext() {
     m_renderer->setupWithContext(m_context);
     setFixedZoom(m_fixedZoom);
     applyGeometry();
+    m_wake = std::make_shared<VLQtViewerFrameWake>(this);
+    m_renderer->setContentArrivedHandler([wake = m_wake] { wake->post(); });
     m_timer->start();
     if (m_viewer)
         m_viewer->windowReady(this);
@@ -165,6 +203,9 @@ void VLQtViewerWindow::releaseRenderer() {
     m_viewer = nullptr;
     if (m_timer)
         m_timer->stop();
+    m_renderer->setContentArrivedHandler(nullptr);
+    if (m_wake)
+        m_wake->detach();
     if (m_context && m_context->makeCurrent())
         m_renderer->cleanup();
 }

@@ -22,6 +22,7 @@ class KGLOpenGLQtContext;
 class QCursor;
 class QTimer;
 class VLQtViewerFrame;
+class VLQtViewerFrameWake;
 class VLRemoteConnection;
 class VLGLRenderer;
 class VLGLRendererHolder;
@@ -68,7 +69,10 @@ private:
     VLQtViewer* m_viewer;
     KSmartPtr<VLGLRenderer> m_renderer;
     KSmartPtr<KGLOpenGLQtContext> m_context;
+    // Ticks for what changes on the renderer's own side (overlays, animations, layouts); new
+    // remote content wakes the window at once instead, through the wake.
     QTimer* m_timer = nullptr;
+    std::shared_ptr<VLQtViewerFrameWake> m_wake;
     bool m_rendererReleased = false;
     KIntRect m_desktop{0, 0, 0, 0};
     double m_fixedZoom = 0;

@@ -101,6 +101,20 @@ KResult RFBConnection::runLoop() {
                         return r;
                     m_requestOutstanding = false;
                     err = KResultOK;
+                    // The whole update is decoded: the next request goes out in the next pass,
+                    // at once, and the layer learns that what changed is there to be drawn.
+                    KSmartPtr<VLPLayer> layer = update ? m_framebufferLayer : nullptr;
+                    KSmartPtr<RFBFramebuffer> frameBuffer = m_framebuffer;
+                    if (layer && frameBuffer) {
+                        r = unlocked([&] {
+                            const KIntRect changed = frameBuffer->dirtyRect();
+                            if (changed.width > 0 && changed.height > 0)
+                                layer->invalidateRect(changed);
+                            return KResultOK;
+                        });
+                        if (r < 0)
+                            return r;
+                    }
                 } else if (r == KResultNoData) {
                     if ((!m_autoUpdatesOn || !m_firstFrameComplete) &&
                         nowSeconds() - m_lastUpdateRequestTime > kRequestRepeat)

@@ -247,6 +247,48 @@ void settle(VLGLRenderer* renderer, GLTestSurface& surface, int frames = 4) {
 
 // Through the input path (view event in, remote pointer position out) in every scale mode, at
 // the zoom steps of the viewer and fitted, at one and two pixels per point.
+// A protocol thread that tells the layer of new content wakes whoever draws, once per report,
+// and nobody once the handler is cleared or the layer has left the renderer.
+TEST(VLGLRendererWindow, NewContentReportedOnAnotherThreadCallsTheContentArrivedHandler) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(320, 240, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(300, 200);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 300, 200});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 300, 200});
+    window.renderer->addLayer(layer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+
+    std::atomic<int> calls{0};
+    window.renderer->setContentArrivedHandler([&calls] { ++calls; });
+    const auto reportFromAnotherThread = [&](int64_t x, int64_t y, uint32_t seed) {
+        std::thread protocol([&] {
+            fill(frameBuffer, x, y, 10, 10, seed);
+            layer->invalidateRect(KIntRect{x, y, 10, 10});
+        });
+        protocol.join();
+    };
+    reportFromAnotherThread(20, 30, 5);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+    reportFromAnotherThread(200, 150, 7);
+    EXPECT_EQ(calls.load(), 2);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 300, 200), "");
+
+    window.renderer->setContentArrivedHandler(nullptr);
+    reportFromAnotherThread(40, 40, 9);
+    EXPECT_EQ(calls.load(), 2);
+
+    window.renderer->setContentArrivedHandler([&calls] { ++calls; });
+    window.renderer->removeLayer(layer);
+    for (int i = 0; i < 3; ++i)
+        window.renderer->renderFrame();
+    reportFromAnotherThread(60, 60, 11);
+    EXPECT_EQ(calls.load(), 2);
+    window.renderer->setContentArrivedHandler(nullptr);
+}
+
 TEST(VLGLRendererWindow, ZoomAndScaleFactorsMapViewPositionsToTheRemotePixelUnderThem) {
     REQUIRE_DISPLAY();
     RendererTestWindow window(1920, 540, kRendererActualSize | kRendererNotObserving);
