@@ -7,7 +7,13 @@
 #include "core/KString.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "../KeFoundation/TestProcess.h"
+#include "../support/TestSkips.h"
 #include "AppTestEnvironment.h"
+#include "serverlist/VLServerList.h"
+#include "shell/VLDispatcher.h"
+#include "shell/VLWebAPISwitch.h"
+#include "shell/WDispatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -129,6 +138,48 @@ TEST_F(APIEditorFixture, AFailedWriteIsToldAndTheDialogStays) {
     answer.stop();
     EXPECT_EQ(seen, QStringLiteral("The HTTP API settings could not be stored."));
     EXPECT_NE(editor.result(), QDialog::Accepted);
+}
+
+// The editor's OK, then the interface it restarts, asked by curl: the credential typed in the
+// editor is the one the interface wants.
+TEST_F(APIEditorFixture, TheInterfaceServesWithTheCredentialGiven) {
+    if (run("command -v curl").empty())
+        SKIP_OR_FAIL_IN_CI() << "curl is missing";
+    {
+        VLAPISettingsEditor editor(nullptr, settings.get(), keychain.get());
+        editor.enableCheckBox()->setChecked(true);
+        editor.portEdit()->setText(QStringLiteral("0"));
+        editor.usernameEdit()->setText(QStringLiteral("api"));
+        editor.passwordEdit()->setText(QStringLiteral("typed-secret"));
+        ASSERT_TRUE(editor.okButton()->isEnabled());
+        editor.okButton()->click();
+        ASSERT_EQ(editor.result(), QDialog::Accepted);
+    }
+    KSmartPtr<VLWebAPISwitch> webAPISwitch = kNew<VLWebAPISwitch>(
+        VLDispatcher::sharedDispatcher().get(), VLServerList::sharedServerList().get(), settings.get(), keychain.get());
+    webAPISwitch->startWebAPI();
+    ASSERT_TRUE(webAPISwitch->webAPI());
+    WDispatcher* webAPI = webAPISwitch->webAPI();
+    ASSERT_TRUE(pumpUntil([webAPI] { return webAPI->listeningPort() > 0; }, 30000));
+    const std::string base = "http://127.0.0.1:" + std::to_string(webAPI->listeningPort()) + "/groups";
+    auto curl = [](const std::string& arguments) {
+        std::atomic<bool> done{false};
+        std::string out;
+        std::thread worker([&] {
+            out = run("curl -s -m 20 -o /dev/null -w '%{http_code}' " + arguments);
+            done = true;
+        });
+        pumpUntil([&] { return done.load(); }, 60000);
+        worker.join();
+        return out;
+    };
+    EXPECT_EQ(curl(base), "401");
+    EXPECT_EQ(curl("-u api:wrong " + base), "401");
+    // Past the authentication (the route itself may answer that its list is not running).
+    const std::string authorised = curl("-u api:typed-secret " + base);
+    EXPECT_NE(authorised, "401");
+    EXPECT_NE(authorised, "000") << "no answer";
+    webAPISwitch = nullptr;
 }
 
 }  // namespace
