@@ -14,9 +14,9 @@
 #include "shell/VLMainWindowControllerStandIn.h"
 #include "shell/VLMasterPasswordControllerStandIn.h"
 #include "shell/VLMasterPasswordGuard.h"
-#include "shell/VLSealedKeychain.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
+#include "shell/VLSealedKeychain.h"
 #include "shell/VLServerListStandIn.h"
 #include "shell/VLTheme.h"
 
