@@ -13,8 +13,10 @@
 #include "shell/VLFileTransferSupervisorStandIn.h"
 #include "shell/VLMainWindowControllerStandIn.h"
 #include "shell/VLMasterPasswordControllerStandIn.h"
+#include "shell/VLMasterPasswordGuard.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
+#include "shell/VLSealedKeychain.h"
 #include "shell/VLServerListStandIn.h"
 #include "shell/VLTheme.h"
 
@@ -48,6 +50,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLEventsHelperQt_statics::typeNameVal, VLEventsHelper_statics::typeNameVal, kCreateObject<VLEventsHelperQt>, 1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
+    // The master password and the keychain it seals.
+    {VLMasterPasswordGuard_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
+     kCreateObject<VLMasterPasswordGuard>, 0},
+    {VLSealedKeychain_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<VLSealedKeychain>, 1},
     // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
     {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
 };

@@ -24,6 +24,7 @@ packages=(
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server
   libzxcvbn-dev tzdata unicode-cldr-core
+  desktop-file-utils  # desktop-file-validate checks the autostart entry in the tests
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
   # The OpenGL back end and its tests: Mesa's EGL, GLES and GLX development files and drivers.
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils

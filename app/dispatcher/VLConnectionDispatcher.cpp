@@ -227,6 +227,11 @@ void VLConnectionDispatcher::start() {
     handleArgumentList(arguments);
 }
 
+void VLConnectionDispatcher::startWebAPI() {
+    if (m_webAPISwitch)
+        m_webAPISwitch->startWebAPI();
+}
+
 void VLConnectionDispatcher::continueStart() {
     logMessage(kModule, this, 2, "start continued.");
     markStartContinued();

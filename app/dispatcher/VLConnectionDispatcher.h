@@ -36,6 +36,7 @@ public:
     // ---- The shell's interface.
     void start() override;
     void continueStart() override;
+    void startWebAPI() override;
     void terminate() override;
     void processArguments(KArray* arguments) override;
     KSmartPtr<KObject> focusedViewer() override;

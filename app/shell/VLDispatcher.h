@@ -30,6 +30,10 @@ public:
     virtual void openMultiViewer(KArray* servers) = 0;
     // A multi-viewer whose window closed asks to be let go; ignored while terminating.
     virtual void removeMultiViewerController(KObject* controller) = 0;
+    // Restarts the local HTTP interface from the settings (after its editor's OK); nothing
+    // before the start was continued.
+    virtual void startWebAPI() {}
+
     // True while a master password guards the start and it has not continued in this run: the
     // master-password requester is shown instead, and windows wait for the continued start.
     virtual bool isActivationDeferred();

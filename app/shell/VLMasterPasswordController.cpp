@@ -7,3 +7,11 @@ KSmartPtr<VLMasterPasswordController> VLMasterPasswordController::sharedControll
         KClassFactory::shared()->sharedInstance(true, VLMasterPasswordController_statics::typeNameVal);
     return kQueryClass<VLMasterPasswordController>(object.get());
 }
+
+bool VLMasterPasswordController::checkPassword(KString* /*password*/) { return false; }
+
+KResult VLMasterPasswordController::setMasterPassword(KString* /*password*/) { return KResultNotImplemented; }
+
+void VLMasterPasswordController::resetCredentialsAndPassword() {}
+
+bool VLMasterPasswordController::isUnlocked() { return !isMasterPasswordSet(); }

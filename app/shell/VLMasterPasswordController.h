@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KResult.h"
+
+class KString;
 
 K_CLASS_STATICS(VLMasterPasswordController);
 
@@ -13,4 +16,15 @@ public:
 
     virtual bool isMasterPasswordSet() = 0;
     virtual void showRequester() = 0;
+
+    // The guard's operations; the stand-in keeps their defaults (nothing is set or opened).
+    // True for the right password; the first right entry also opens the keychain.
+    virtual bool checkPassword(KString* password);
+    // Sets, changes (non-empty) or removes (null or empty) the master password and writes the
+    // settings; a failed write is returned and changes nothing.
+    virtual KResult setMasterPassword(KString* password);
+    // Clears every stored secret and removes the master password.
+    virtual void resetCredentialsAndPassword();
+    // True when no master password is set, or the right one was entered at the start.
+    virtual bool isUnlocked();
 };
