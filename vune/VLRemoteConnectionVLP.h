@@ -14,12 +14,14 @@
 #include "VLPClientAsync.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
+#include "VLPVideoClient.h"
 
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
 #include "entries/VLPSettings.h"
 
+#include <atomic>
 #include <cstdint>
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -77,6 +79,9 @@ public:
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
 
     int32_t state();
+    // The main display's picture and the frames decoded into it so far.
+    KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
+    uint64_t framesShown() const { return m_framesShown; }
     bool isStopped();
     // The thread has ended.
     bool isFinished();
@@ -97,6 +102,9 @@ private:
     void failWith(KResult code, const char* text);
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
+    void openChannels();
+    // Stops and lets go of the channel modules; called without the mutex.
+    static void stopChannels(VLPVideoClient* video);
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
@@ -113,6 +121,10 @@ private:
     bool m_retryAuth;
     int32_t m_authAttempts;
     KSmartPtr<VLPClientAsyncImpl> m_client;
+    // The main display: its frame buffer (made once, never replaced) and its video channel.
+    KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
+    KSmartPtr<VLPVideoClient> m_mainVideo;
+    std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;
     KSmartPtr<VLPTransportDest> m_transportDestination;
     KSmartPtr<KObject> m_socketObject;
