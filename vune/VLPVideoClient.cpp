@@ -181,7 +181,7 @@ void VLPVideoClient::workerMain() {
             const uint64_t generation = m_resumeGeneration;
             const DisplayInfo info{int32_t(display->mainDisplayID), display->physicalRect, display->logicalRect,
                                    display->displays, display->hasCustom};
-            for (auto observer : displayInfoObservers)
+            for (const auto& observer : displayInfoObservers)
                 observer(this, info);
             waitForConnection(lock, generation);
         } else if (auto* error = kQueryClass<VLPVideoMessageError>(m)) {
@@ -189,7 +189,7 @@ void VLPVideoClient::workerMain() {
             logMessage(kModule, this, 3, "error from server %d (%s)", int(error->code), text ? text : "");
             reportError(KResult(error->code), text);
         } else if (auto* location = kQueryClass<VLPVideoMessageCursorLocation>(m)) {
-            for (auto observer : cursorLocationObservers)
+            for (const auto& observer : cursorLocationObservers)
                 observer(this, location->x, location->y);
         } else if (auto* image = kQueryClass<VLPVideoMessageNewCursorImage>(m)) {
             if (image->cacheIndex >= 0 && image->cacheIndex < kVLPCursorCacheSize) {
@@ -199,28 +199,28 @@ void VLPVideoClient::workerMain() {
                 m_cursorHotSpots[slot][1] = image->hotSpotY;
                 m_cursorScales[slot] = image->scale;
             }
-            for (auto observer : cursorImageObservers)
+            for (const auto& observer : cursorImageObservers)
                 observer(this, image->image.get(), image->hotSpotX, image->hotSpotY, image->scale);
         } else if (auto* cached = kQueryClass<VLPVideoMessageUseCachedCursor>(m)) {
             const int64_t slot = cached->cacheIndex;
             if (slot >= 0 && slot < kVLPCursorCacheSize)
-                for (auto observer : cursorImageObservers)
+                for (const auto& observer : cursorImageObservers)
                     observer(this, m_cursorImages[slot].get(), m_cursorHotSpots[slot][0], m_cursorHotSpots[slot][1],
                              m_cursorScales[slot]);
         } else if (auto* visibility = kQueryClass<VLPVideoMessageCursorVisibility>(m)) {
             logMessage(kModule, this, 3, "didUpdateCursorVisibility %d", int(visibility->visible));
-            for (auto observer : cursorVisibilityObservers)
+            for (const auto& observer : cursorVisibilityObservers)
                 observer(this, visibility->visible);
         } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
-            for (auto observer : beepObservers)
+            for (const auto& observer : beepObservers)
                 observer(this);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
             logMessage(kModule, this, 3, "got lock screen status: locked %d avail %d", int(status->isLocked()),
                        int(status->available));
-            for (auto observer : lockScreenStatusObservers)
+            for (const auto& observer : lockScreenStatusObservers)
                 observer(this, status->isLocked(), status->available);
         } else if (auto* change = kQueryClass<VLPVideoStateChange>(m)) {
-            for (auto observer : stateChangeObservers)
+            for (const auto& observer : stateChangeObservers)
                 observer(change->resizable);
         } else {
             logMessage(kModule, this, 3, "Unknown message");
@@ -239,7 +239,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
     KSmartPtr<KMediaType> type = message->mediaType;
     logMessage(kModule, this, 3, "media type %d", int(type->format()));
     const uint64_t generation = m_resumeGeneration;
-    for (auto observer : mediaTypeObservers)
+    for (const auto& observer : mediaTypeObservers)
         observer(this, type.get());
     waitForConnection(lock, generation);
     if (m_stopped)
@@ -311,7 +311,7 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
     ++m_framesDecoded;
     countFrame();
     const uint64_t generation = m_resumeGeneration;
-    for (auto observer : newFrameObservers)
+    for (const auto& observer : newFrameObservers)
         observer(this);
     if (m_firstFrameOfStream) {
         m_firstFrameOfStream = false;

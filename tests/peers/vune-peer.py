@@ -21,6 +21,10 @@ auth-request type=.., credentials type=.. user=.. result=ok|wrong, token result=
 encryption, client-info platform=.., session-list count=.., session-select id=.., start,
 pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error what=...
 
+--video-size WxH (68x44): the screen of the video channel ("VIDEO", tests/peers/vune_video.py:
+  server and display information, the KVS media type and a first frame that uses every tile
+  type; RUN/video-expected.rgb holds the picture it means).
+
 --fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
