@@ -274,7 +274,10 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
 void VLPVideoClient::attachDecoderLayer() {
     if (!m_decoder || !m_frameBuffer)
         return;
-    m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
+    if (m_givenLayer)
+        m_frameBufferLayer = m_givenLayer;
+    else
+        m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
     m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
 }
 
@@ -366,6 +369,12 @@ KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer) {
     ++m_resumeGeneration;
     m_resumeCondition.notify_all();
     return KResultOK;
+}
+
+void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
+    Lock lock(m_moduleMutex);
+    m_givenLayer = layer;
+    attachDecoderLayer();
 }
 
 void VLPVideoClient::resumeWorker() {

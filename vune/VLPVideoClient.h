@@ -61,6 +61,9 @@ public:
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
                        int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
     KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
+    // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
+    // module makes its own over the frame buffer.
+    void setFrameBufferLayer(KObject* layer);
     void resumeWorker();
     void stop();
 
@@ -97,6 +100,7 @@ private:
     bool m_serverInfoValid = false;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
     KSmartPtr<KObject> m_frameBufferLayer;
+    KSmartPtr<KObject> m_givenLayer;
     uint32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
     KSmartPtr<KMediaType> m_mediaType;

@@ -1,5 +1,8 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
@@ -594,13 +597,51 @@ void VLRemoteConnectionVLP::openChannels() {
     VLRemoteConnectionVLP* self = this;
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
+        self->onMainFrame();
         module->resumeWorker();
     });
     video->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
     });
+    if (!m_mainLayer)
+        if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
+            m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
+    if (m_mainLayer)
+        video->setFrameBufferLayer(m_mainLayer.get());
     m_mainVideo = video;
-    video->startWithTransport(m_transportSource.get(), m_transportDestination.get());
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    // The module's lock comes before this connection's (its worker reports frames here).
+    m_mutex.unlock();
+    video->startWithTransport(source.get(), destination.get());
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onMainFrame() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
+        return;
+    logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
+    m_firstFrameShown = true;
+    m_mainFrameBuffer->setComplete(true);
+    setState(stateValidating);
+    showMainLayer();
+    performSelectorsWithObject(framebufferObservers, this);
+}
+
+void VLRemoteConnectionVLP::showMainLayer() {
+    if (!m_renderer || !m_mainLayer || !m_firstFrameShown)
+        return;
+    const KIntSize size = m_mainFrameBuffer->size();
+    m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
+    m_renderer->removeLayer(m_mainLayer.get());
+    m_renderer->addLayer(m_mainLayer.get());
+}
+
+void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    VLRemoteConnection::setRenderer(renderer);
+    showMainLayer();
 }
 
 void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video) {
@@ -618,6 +659,9 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
             m_transportSource->resume();
         setState(stateWaitFirstFrame);
         m_condition->broadcast();
+    } else if (m_state == stateValidating) {
+        logMessage(kModule, this, 3, "continueWithInit after the first frame");
+        setState(statePlaying);
     }
     return KResultOK;
 }

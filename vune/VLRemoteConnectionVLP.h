@@ -17,6 +17,7 @@
 #include "VLPVideoClient.h"
 
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
 #include "entries/VLPSettings.h"
@@ -60,6 +61,7 @@ public:
     void pause() override;
     void resume() override;
     void applyLiveSettings(RFBServerSettings* settings) override;
+    void setRenderer(MVLPRenderer* renderer) override;
     KSmartPtr<RFBServerSettings> settings() override;
     KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
     KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
@@ -103,6 +105,9 @@ private:
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
+    // A frame of the main display arrived (on the video worker, whose lock comes first).
+    void onMainFrame();
+    void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video);
 
@@ -124,6 +129,8 @@ private:
     // The main display: its frame buffer (made once, never replaced) and its video channel.
     KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
     KSmartPtr<VLPVideoClient> m_mainVideo;
+    KSmartPtr<VLPLayer> m_mainLayer;
+    bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;
     KSmartPtr<VLPTransportDest> m_transportDestination;

@@ -191,12 +191,12 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     setText(entry.get(), "vlp.password", options.password.c_str());
     Session session;
     startSession(session, entry.get());
-    EXPECT_TRUE(
-        waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; }, 20))
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20))
         << peer.logText();
     EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
     const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
-    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8}));
+    // The peer's first frame moves the session on from waiting for it.
+    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8, 9}));
     EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
     EXPECT_TRUE(peer.waitForLine("start", 10));
     // The server's ping after the start is answered inside transport packets, and acknowledgements flow.
@@ -453,6 +453,10 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     EXPECT_TRUE(peer.waitForLine("video-client-info codecs=1", 10)) << peer.logText();
     EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
     EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
+    // The first frame waits for the viewer, which then lets the session play.
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
 
     // Every tile the peer paints without the DCT is exact; DCT tiles are close.
     const std::vector<uint8_t> expected = readFile(peer.runDirectory() + "/video-expected.rgb");
