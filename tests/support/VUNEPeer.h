@@ -30,6 +30,7 @@ public:
         std::string sessions;
         std::string os = "linux";
         std::string fault;
+        std::string videoSize;  // WxH of the video channel's screen; the script's default when empty
     };
 
     VUNEPeer() : ScriptPeer("the VUNE peer", "peer.err") {}
@@ -69,6 +70,10 @@ public:
         if (!options.fault.empty()) {
             words.push_back("--fault");
             words.push_back(options.fault);
+        }
+        if (!options.videoSize.empty()) {
+            words.push_back("--video-size");
+            words.push_back(options.videoSize);
         }
         return launch(words, timeout);
     }
