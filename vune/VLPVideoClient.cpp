@@ -51,6 +51,8 @@ VLPVideoClient::~VLPVideoClient() { stop(); }
 
 KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination) {
     Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultCancelled;
     logMessage(kModule, this, 3, "starting video client");
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;

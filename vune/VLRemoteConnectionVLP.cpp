@@ -600,30 +600,34 @@ void VLRemoteConnectionVLP::openChannels() {
         self->onMainFrame();
         module->resumeWorker();
     });
-    video->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
-    });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
             m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
-    if (m_mainLayer)
-        video->setFrameBufferLayer(m_mainLayer.get());
+    KSmartPtr<VLPLayer> layer = m_mainLayer;
     m_mainVideo = video;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-    // The module's lock comes before this connection's (its worker reports frames here).
+    // The module's lock comes before this connection's (its worker reports frames here): it is
+    // set up and started with the mutex let go. A cancel meanwhile stops it, and a stopped
+    // module starts nothing.
     m_mutex.unlock();
+    video->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
+    });
+    if (layer)
+        video->setFrameBufferLayer(layer.get());
     video->startWithTransport(source.get(), destination.get());
     m_mutex.lock();
 }
 
 void VLRemoteConnectionVLP::onMainFrame() {
+    // The frame buffer's lock is not taken under this connection's (viewers take it first).
+    m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
         return;
     logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
     m_firstFrameShown = true;
-    m_mainFrameBuffer->setComplete(true);
     setState(stateValidating);
     showMainLayer();
     performSelectorsWithObject(framebufferObservers, this);

@@ -473,7 +473,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
         }
     }
     KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
-    KLocker<KRecursiveMutex> lock(fb->mutex());
+    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
     ASSERT_EQ(68, fb->size().width);
     ASSERT_EQ(44, fb->size().height);
     int exactWrong = 0, exactCount = 0, dctCount = 0;
@@ -496,6 +496,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     ASSERT_GT(dctCount, 0);
     const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
     EXPECT_GT(psnr, 30.0);
+    lock.unlock();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
 }
