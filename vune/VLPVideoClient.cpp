@@ -386,6 +386,8 @@ void VLPVideoClient::resumeWorker() {
 }
 
 void VLPVideoClient::stop() {
+    if (m_stopCalled.exchange(true))
+        return;
     KSmartPtr<KThread> worker;
     {
         Lock lock(m_moduleMutex);

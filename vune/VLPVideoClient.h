@@ -26,6 +26,7 @@
 #include "core/KThread.h"
 #include "imaging/KBitmap.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,9 @@ private:
     const bool m_isAdditionalDisplay;
     KSmartPtr<VLPRecording> m_recording;
     bool m_stopped = false;
+    // Set by the first stop, read without the lock: the destructor of a stopped module (the
+    // transport may drop the last reference with its own lock held) takes no lock.
+    std::atomic<bool> m_stopCalled{false};
     VLPVideoMessageServerInfo m_serverInfo;
     bool m_serverInfoValid = false;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
