@@ -611,8 +611,11 @@ void VLRemoteConnectionVLP::openChannels() {
     // set up and started with the mutex let go. A cancel meanwhile stops it, and a stopped
     // module starts nothing.
     m_mutex.unlock();
-    video->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
+    // A failure of the video is the session's: its text is the error the viewer shows.
+    video->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        self->failWith(code, text);
     });
     if (layer)
         video->setFrameBufferLayer(layer.get());

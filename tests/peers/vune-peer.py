@@ -23,7 +23,8 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 
 --video-size WxH (68x44): the screen of the video channel ("VIDEO", tests/peers/vune_video.py:
   server and display information, the KVS media type and a first frame that uses every tile
-  type; RUN/video-expected.rgb holds the picture it means).
+  type; RUN/video-expected.rgb holds the picture it means). --video-format N (414) announces
+  another media format instead (300: raw YUV) and sends no frame.
 
 --fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
@@ -374,7 +375,8 @@ class Session:
                 self.send(51, zv(channel) + zv(0))
                 if name == b"VIDEO":
                     w, h = (int(v) for v in self.opts.video_size.split("x"))
-                    self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h)
+                    self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h,
+                                                                     self.opts.video_format)
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
@@ -453,6 +455,7 @@ def main():
     p.add_argument("--os", default="linux")
     p.add_argument("--fault", default="")
     p.add_argument("--video-size", default="68x44")
+    p.add_argument("--video-format", type=int, default=414)
     opts = p.parse_args()
     opts.password = read_secret(opts.password_file)
     opts.access_code = read_secret(opts.access_code_file)

@@ -345,12 +345,13 @@ def first_frame(width, height, q=2):
 
 
 class VideoChannel:
-    def __init__(self, session, channel, run, log, width, height):
+    def __init__(self, session, channel, run, log, width, height, media_format=414):
         self.session = session
         self.channel = channel
         self.run = run
         self.log = log
         self.width, self.height = width, height
+        self.media_format = media_format
         self.pending = b""
         self.frames = 0
 
@@ -392,8 +393,12 @@ class VideoChannel:
             self.log(self.run, "video-start display=%d width=%d height=%d" %
                      (display, size[0][0][1], size[1][0][1]))
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
-            media = rec_int(0, 2) + rec_int(1, 414) + rec_nested(2, attributes)
+            media = rec_int(0, 2) + rec_int(1, self.media_format) + rec_nested(2, attributes)
             self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+            if self.media_format != 414:
+                # Another stream (raw YUV, for one): the client must refuse it.
+                self.log(self.run, "video-media format=%d" % self.media_format)
+                return
             frame, pic = first_frame(self.width, self.height)
             with open(os.path.join(self.run, "video-expected.rgb.tmp"), "wb") as f:
                 f.write(b"".join(bytes(p) for p in pic.pixels))

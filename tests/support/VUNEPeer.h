@@ -30,7 +30,8 @@ public:
         std::string sessions;
         std::string os = "linux";
         std::string fault;
-        std::string videoSize;  // WxH of the video channel's screen; the script's default when empty
+        std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
+        std::string videoFormat;  // the media format the video channel announces; KVS when empty
     };
 
     VUNEPeer() : ScriptPeer("the VUNE peer", "peer.err") {}
@@ -74,6 +75,10 @@ public:
         if (!options.videoSize.empty()) {
             words.push_back("--video-size");
             words.push_back(options.videoSize);
+        }
+        if (!options.videoFormat.empty()) {
+            words.push_back("--video-format");
+            words.push_back(options.videoFormat);
         }
         return launch(words, timeout);
     }

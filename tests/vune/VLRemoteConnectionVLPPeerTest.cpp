@@ -501,4 +501,28 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     endSession(session);
 }
 
+// A server that streams raw YUV is refused: the session ends with an error whose text the viewer
+// shows, instead of a blank screen.
+TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
+    options.videoFormat = "300";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
+        << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-media format=300", 10)) << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{KResultNotImplemented}));
+    KSmartPtr<KObject> error = session.connection->lastError();
+    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+    EXPECT_EQ("The remote computer sent uncompressed video, which this viewer cannot show.", textOf(text));
+    EXPECT_EQ(0u, session.connection->framesShown());
+    endSession(session);
+}
+
 }  // namespace
