@@ -1,5 +1,8 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPRenderer.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
@@ -94,6 +97,8 @@ VLRemoteConnectionVLP::VLRemoteConnectionVLP()
       m_condition(kNew<KCondition>()) {
     // No observer exists yet, and firing one would take and drop the first reference.
     m_state = stateConnecting;
+    m_mainFrameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    m_mainFrameBuffer->setInternalFormat(KBitmapFormatRGBA32);
 }
 
 VLRemoteConnectionVLP::~VLRemoteConnectionVLP() {
@@ -148,6 +153,7 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLPTransportDest> destination;
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
+    KSmartPtr<VLPVideoClient> video;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
@@ -159,9 +165,12 @@ void VLRemoteConnectionVLP::cancel() {
         destination = m_transportDestination;
         connector = m_connector;
         thread = m_thread;
+        video = m_mainVideo;
+        m_mainVideo = nullptr;
         removeAllObservers();
         m_condition->broadcast();
     }
+    stopChannels(video.get());
     if (connector)
         connector->cancel();
     if (client)
@@ -200,11 +209,14 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
+    m_mainVideo = nullptr;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
+    stopChannels(video.get());
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -537,6 +549,8 @@ void VLRemoteConnectionVLP::onClientStarted() {
     const std::vector<int64_t> features = m_client->serverFeatures();
     m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
     m_sessionToken = m_client->authData();
+    if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
+        openChannels();
     // The session's channels and displays are opened here once they exist; until then the
     // session reports itself authenticated as soon as it has started.
     if (!m_preAuthNotified) {
@@ -549,6 +563,101 @@ void VLRemoteConnectionVLP::onClientStarted() {
     }
 }
 
+void VLRemoteConnectionVLP::openChannels() {
+    if (m_mainVideo || !m_transportSource || !m_transportDestination)
+        return;
+    logMessage(kModule, this, 3, "Starting video");
+    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, nullptr);
+    logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(video.get()));
+    // The module's observers run on its worker with its own mutex held: they touch only the
+    // frame buffer, which never changes, and the module itself.
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    video->displayInfoObservers.push_back(
+        [frameBuffer](VLPVideoClient* module, const VLPVideoClient::DisplayInfo& info) {
+            KIntRect physical = info.physicalRect;
+            KIntRect logical = info.logicalRect;
+            for (uint64_t i = 0; info.displays && i < info.displays->count(); ++i) {
+                VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(info.displays->objectAtIndex(i).get());
+                if (display && display->displayID() == info.mainDisplayID) {
+                    physical = display->physicalRect();
+                    logical = display->logicalRect();
+                }
+            }
+            logMessage(kModule, nullptr, 3, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
+                       int(physical.x), int(physical.y), int(physical.width), int(physical.height), int(logical.x),
+                       int(logical.y), int(logical.width), int(logical.height), int(info.hasCustom));
+            if (physical.width <= 0 || physical.height <= 0) {
+                logMessage(kModule, nullptr, 3, "bad display info, failing");
+                return;
+            }
+            module->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, physical.width, physical.height,
+                               KIntRect{0, 0, logical.width, logical.height}, 1);
+        });
+    video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+    VLRemoteConnectionVLP* self = this;
+    video->newFrameObservers.push_back([self](VLPVideoClient* module) {
+        ++self->m_framesShown;
+        self->onMainFrame();
+        module->resumeWorker();
+    });
+    if (!m_mainLayer)
+        if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
+            m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
+    KSmartPtr<VLPLayer> layer = m_mainLayer;
+    m_mainVideo = video;
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    // The module's lock comes before this connection's (its worker reports frames here): it is
+    // set up and started with the mutex let go. A cancel meanwhile stops it, and a stopped
+    // module starts nothing.
+    m_mutex.unlock();
+    // A failure of the video is the session's: its text is the error the viewer shows.
+    video->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        self->failWith(code, text);
+    });
+    if (layer)
+        video->setFrameBufferLayer(layer.get());
+    video->startWithTransport(source.get(), destination.get());
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onMainFrame() {
+    // The frame buffer's lock is not taken under this connection's (viewers take it first).
+    m_mainFrameBuffer->setComplete(true);
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
+        return;
+    logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
+    m_firstFrameShown = true;
+    setState(stateValidating);
+    showMainLayer();
+    performSelectorsWithObject(framebufferObservers, this);
+}
+
+void VLRemoteConnectionVLP::showMainLayer() {
+    if (!m_renderer || !m_mainLayer || !m_firstFrameShown)
+        return;
+    const KIntSize size = m_mainFrameBuffer->size();
+    m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
+    m_renderer->removeLayer(m_mainLayer.get());
+    m_renderer->addLayer(m_mainLayer.get());
+}
+
+void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    VLRemoteConnection::setRenderer(renderer);
+    showMainLayer();
+}
+
+void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video) {
+    if (video) {
+        logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
+        video->stop();
+    }
+}
+
 KResult VLRemoteConnectionVLP::continueWithInit() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_state == stateWaitAuth) {
@@ -557,6 +666,9 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
             m_transportSource->resume();
         setState(stateWaitFirstFrame);
         m_condition->broadcast();
+    } else if (m_state == stateValidating) {
+        logMessage(kModule, this, 3, "continueWithInit after the first frame");
+        setState(statePlaying);
     }
     return KResultOK;
 }

@@ -14,12 +14,15 @@
 #include "VLPClientAsync.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
+#include "VLPVideoClient.h"
 
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
 #include "entries/VLPSettings.h"
 
+#include <atomic>
 #include <cstdint>
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -58,6 +61,7 @@ public:
     void pause() override;
     void resume() override;
     void applyLiveSettings(RFBServerSettings* settings) override;
+    void setRenderer(MVLPRenderer* renderer) override;
     KSmartPtr<RFBServerSettings> settings() override;
     KResult sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) override;
     KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
@@ -77,6 +81,9 @@ public:
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
 
     int32_t state();
+    // The main display's picture and the frames decoded into it so far.
+    KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
+    uint64_t framesShown() const { return m_framesShown; }
     bool isStopped();
     // The thread has ended.
     bool isFinished();
@@ -97,6 +104,12 @@ private:
     void failWith(KResult code, const char* text);
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
+    void openChannels();
+    // A frame of the main display arrived (on the video worker, whose lock comes first).
+    void onMainFrame();
+    void showMainLayer();
+    // Stops and lets go of the channel modules; called without the mutex.
+    static void stopChannels(VLPVideoClient* video);
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
@@ -113,6 +126,12 @@ private:
     bool m_retryAuth;
     int32_t m_authAttempts;
     KSmartPtr<VLPClientAsyncImpl> m_client;
+    // The main display: its frame buffer (made once, never replaced) and its video channel.
+    KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
+    KSmartPtr<VLPVideoClient> m_mainVideo;
+    KSmartPtr<VLPLayer> m_mainLayer;
+    bool m_firstFrameShown = false;
+    std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;
     KSmartPtr<VLPTransportDest> m_transportDestination;
     KSmartPtr<KObject> m_socketObject;

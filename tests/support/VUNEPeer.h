@@ -30,6 +30,8 @@ public:
         std::string sessions;
         std::string os = "linux";
         std::string fault;
+        std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
+        std::string videoFormat;  // the media format the video channel announces; KVS when empty
     };
 
     VUNEPeer() : ScriptPeer("the VUNE peer", "peer.err") {}
@@ -69,6 +71,14 @@ public:
         if (!options.fault.empty()) {
             words.push_back("--fault");
             words.push_back(options.fault);
+        }
+        if (!options.videoSize.empty()) {
+            words.push_back("--video-size");
+            words.push_back(options.videoSize);
+        }
+        if (!options.videoFormat.empty()) {
+            words.push_back("--video-format");
+            words.push_back(options.videoFormat);
         }
         return launch(words, timeout);
     }

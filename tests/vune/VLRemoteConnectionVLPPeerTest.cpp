@@ -21,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -187,12 +191,12 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     setText(entry.get(), "vlp.password", options.password.c_str());
     Session session;
     startSession(session, entry.get());
-    EXPECT_TRUE(
-        waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; }, 20))
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20))
         << peer.logText();
     EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
     const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
-    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8}));
+    // The peer's first frame moves the session on from waiting for it.
+    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8, 9}));
     EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
     EXPECT_TRUE(peer.waitForLine("start", 10));
     // The server's ping after the start is answered inside transport packets, and acknowledgements flow.
@@ -413,6 +417,112 @@ TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
     const auto before = std::chrono::steady_clock::now();
     endSession(session);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        uint8_t buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
+        const std::vector<uint8_t> err = readFile(peer.runDirectory() + "/peer.err");
+        return std::string(err.begin(), err.end()) + programLog().text();
+    }();
+    EXPECT_TRUE(peer.waitForLine("video-hello version=3", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-client-info codecs=1", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
+    // The first frame waits for the viewer, which then lets the session play.
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+
+    // Every tile the peer paints without the DCT is exact; DCT tiles are close.
+    const std::vector<uint8_t> expected = readFile(peer.runDirectory() + "/video-expected.rgb");
+    ASSERT_EQ(68u * 44u * 3u, expected.size());
+    std::vector<bool> dct(9 * 6, false);
+    {
+        const std::vector<uint8_t> list = readFile(peer.runDirectory() + "/video-dct.txt");
+        const std::string text(list.begin(), list.end());
+        size_t at = 0;
+        int column, row, used;
+        while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
+            dct[size_t(row * 9 + column)] = true;
+            at += size_t(used);
+        }
+    }
+    KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
+    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+    ASSERT_EQ(68, fb->size().width);
+    ASSERT_EQ(44, fb->size().height);
+    int exactWrong = 0, exactCount = 0, dctCount = 0;
+    double dctError = 0;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 68; ++x) {
+            const uint8_t* got = fb->bitmap()->rowPointer(y) + 4 * x;
+            const uint8_t* want = expected.data() + 3 * (y * 68 + x);
+            if (dct[size_t((y / 8) * 9 + x / 8)]) {
+                for (int c = 0; c < 3; ++c)
+                    dctError += double(got[c] - want[c]) * double(got[c] - want[c]);
+                dctCount += 3;
+            } else {
+                ++exactCount;
+                if (std::memcmp(got, want, 3) != 0)
+                    ++exactWrong;
+            }
+        }
+    EXPECT_EQ(0, exactWrong) << "of " << exactCount << " exact pixels";
+    ASSERT_GT(dctCount, 0);
+    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
+    EXPECT_GT(psnr, 30.0);
+    lock.unlock();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
+// A server that streams raw YUV is refused: the session ends with an error whose text the viewer
+// shows, instead of a blank screen.
+TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
+    options.videoFormat = "300";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
+        << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-media format=300", 10)) << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{KResultNotImplemented}));
+    KSmartPtr<KObject> error = session.connection->lastError();
+    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+    EXPECT_EQ("The remote computer sent uncompressed video, which this viewer cannot show.", textOf(text));
+    EXPECT_EQ(0u, session.connection->framesShown());
+    endSession(session);
 }
 
 }  // namespace

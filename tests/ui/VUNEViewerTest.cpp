@@ -1,0 +1,213 @@
+// The program opened on a vune:// address of the tests' own VUNE server (tests/peers/vune-peer.py)
+// on this test's X display: its viewer window shows the server's KVS screen, every tile that is
+// not DCT-coded pixel for pixel and the DCT tiles within a bound on their error.
+#include "UITestEnvironment.h"
+
+#include "../support/TestSkips.h"
+#include "../support/VUNEPeer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Xlib's macros last.
+#include "ViewerScreens.h"
+
+extern char** environ;
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string shellOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// The visible windows of the test display titled with the server's address, of other processes.
+std::vector<unsigned long> viewerWindows() {
+    std::vector<unsigned long> windows;
+    std::istringstream found(shellOutput("DISPLAY='" + testDisplay() +
+                                         "' xdotool search --onlyvisible --name '^127\\.0\\.0\\.1' 2>/dev/null"));
+    for (unsigned long window = 0; found >> window;) {
+        const std::string pid = shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowpid " +
+                                            std::to_string(window) + " 2>/dev/null");
+        if (std::atol(pid.c_str()) != long(::getpid()))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// The program on one address, as a first instance in a home of its own.
+struct ProgramRun {
+    pid_t pid = -1;
+    std::string folder;
+
+    bool start(const std::string& address) {
+        char pattern[] = "/tmp/velmora-vuneviewer-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return false;
+        folder = pattern;
+        const std::string home = folder + "/home", runtime = folder + "/runtime";
+        if (::mkdir(home.c_str(), 0700) != 0 || ::mkdir(runtime.c_str(), 0700) != 0)
+            return false;
+        std::vector<std::string> variables = {"DISPLAY=" + testDisplay(), "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
+                                              "XDG_CONFIG_HOME=" + home + "/.config",
+                                              "XDG_DATA_HOME=" + home + "/.local/share"};
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            if (name != "DISPLAY" && name != "HOME" && name.rfind("XDG_", 0) != 0)
+                variables.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(&variable[0]);
+        envp.push_back(nullptr);
+        std::string program = std::string(QT_TESTCASE_BUILDDIR) + "/main/velmora";
+        std::string argument = address;
+        std::vector<char*> argv = {&program[0], &argument[0], nullptr};
+        const std::string log = folder + "/program.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0;
+    }
+
+    ~ProgramRun() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            const bool ended = pumpUntil(
+                [&] {
+                    int status = 0;
+                    return ::waitpid(pid, &status, WNOHANG) == pid;
+                },
+                15000);
+            if (!ended) {
+                ::kill(pid, SIGKILL);
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+            }
+        }
+        if (!folder.empty())
+            shellOutput("rm -rf '" + folder + "'");
+    }
+};
+
+// How the window shows the peer's picture: the rows where it sits (searched below the toolbar),
+// the non-DCT pixels that differ and the DCT tiles' peak signal-to-noise ratio.
+struct Comparison {
+    int top = -1;
+    int wrong = -1;
+    int exact = 0;
+    double psnr = 0;
+};
+
+Comparison compare(const ScreenGrab& grab, const std::string& picture, const std::vector<bool>& dct, int width,
+                   int height) {
+    Comparison best;
+    if (grab.empty() || grab.width < width || grab.height < height)
+        return best;
+    const auto expected = [&](int x, int y) {
+        const size_t i = 3 * (size_t(y) * size_t(width) + size_t(x));
+        return uint32_t(uint8_t(picture[i])) << 16 | uint32_t(uint8_t(picture[i + 1])) << 8 | uint8_t(picture[i + 2]);
+    };
+    const int tilesAcross = (width + 7) / 8;
+    for (int top = 0; top + height <= grab.height; ++top) {
+        int wrong = 0, exact = 0;
+        double error = 0;
+        int samples = 0;
+        for (int y = 0; y < height && wrong <= (best.wrong < 0 ? width * height : best.wrong); ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t shown = grab.at(x, top + y), want = expected(x, y);
+                if (dct[size_t((y / 8) * tilesAcross + x / 8)]) {
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const double d = ScreenGrab::channel(shown, shift) - ScreenGrab::channel(want, shift);
+                        error += d * d;
+                        ++samples;
+                    }
+                } else {
+                    ++exact;
+                    if (shown != want)
+                        ++wrong;
+                }
+            }
+        if (best.wrong < 0 || wrong < best.wrong) {
+            best.top = top;
+            best.wrong = wrong;
+            best.exact = exact;
+            best.psnr = samples ? 10 * std::log10(255.0 * 255.0 / std::max(error / samples, 1e-9)) : 99;
+        }
+    }
+    return best;
+}
+
+TEST(VUNEViewer, TheViewerShowsTheServersKVSScreen) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.videoSize = "320x200";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    ProgramRun program;
+    // The peer's test password, not a secret of anyone's.
+    ASSERT_TRUE(program.start("vune://127.0.0.1:" + std::to_string(peer.port()) + "?username=" + options.user +
+                              "&password=" + options.password));
+    ASSERT_TRUE(pumpUntil([&] { return peer.logText().find("video-ack") != std::string::npos; }, 60000))
+        << peer.logText() << readWhole(program.folder + "/program.log");
+    const std::string picture = readWhole(peer.runDirectory() + "/video-expected.rgb");
+    ASSERT_EQ(320u * 200u * 3u, picture.size());
+    std::vector<bool> dct(40 * 25, false);
+    {
+        std::istringstream list(readWhole(peer.runDirectory() + "/video-dct.txt"));
+        for (int column = 0, row = 0; list >> column >> row;)
+            dct[size_t(row * 40 + column)] = true;
+    }
+    Comparison seen;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            for (unsigned long window : viewerWindows()) {
+                seen = compare(grabWindow(testDisplay(), window), picture, dct, 320, 200);
+                if (seen.wrong == 0 && seen.psnr > 30)
+                    return true;
+            }
+            return false;
+        },
+        60000))
+        << "best placement row " << seen.top << ": " << seen.wrong << " of " << seen.exact
+        << " exact pixels differ, DCT tiles at " << seen.psnr << " dB\n"
+        << readWhole(program.folder + "/program.log");
+    std::printf("VUNE viewer: %d exact pixels equal, DCT tiles at %.1f dB\n", seen.exact, seen.psnr);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The video channel module fed the server's messages as the channel delivers them: the client
+// information answers the server's, display information starts the worker and waits for the
+// connection's start video, a KVS stream draws into the frame buffer and is acknowledged, the
+// pointer cache serves its slots, and a raw YUV stream is refused with an error to show.
+#include "VLPVideoClient.h"
+#include "VLPKVSTestEncoder.h"
+#include "VUNERegistry.h"
+
+#include "core/KMutableData.h"
+#include "imaging/KBitmap.h"
+#include "streams/KDataOutputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+K_CLASS_STATICS(TestVideoClient);
+
+namespace {
+
+// The module with its channel stream going into memory.
+class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics::typeNameVal> {
+public:
+    TestVideoClient() : KInherits(false, nullptr) {
+        written = KMutableData::mutableData();
+        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        m_channelStream = KDataOutputStream::initWithData(written.get());
+        m_channel = 1;
+    }
+    // The types of the messages sent so far, and the last message of a type.
+    std::vector<uint8_t> sentTypes(KSmartPtr<KObject>* last = nullptr, uint8_t lastOf = 0xFF) {
+        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        std::vector<uint8_t> types;
+        const uint8_t* p = static_cast<const uint8_t*>(written->bytes());
+        const uint64_t n = written->length();
+        uint64_t at = 0;
+        while (at < n) {
+            VLPReader reader(p + at, n - at);
+            int64_t size = 0;
+            if (reader.readVarint(&size) < 0 || reader.remaining() < uint64_t(size))
+                break;
+            uint8_t type = 0xFF;
+            KSmartPtr<KObject> message;
+            VLPVideoMessages::decode(reader.current(), uint64_t(size), &type, &message);
+            types.push_back(type);
+            if (last && type == lastOf)
+                *last = message;
+            at += reader.position + uint64_t(size);
+        }
+        return types;
+    }
+    KSmartPtr<KMutableData> written;
+};
+
+void deliver(VLPVideoClient* module, KObject* message) {
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, VLPVideoMessages::encode(message, &bytes));
+    VLPWriter w;
+    w.counted(bytes.data(), bytes.size());
+    module->channelDataReceived(1, w.bytes.data(), w.bytes.size());
+}
+
+// Events the worker reports, waited for with a generous bound.
+struct Events {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::vector<std::string> seen;
+    void add(const std::string& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(event);
+        condition.notify_all();
+    }
+    bool waitFor(const std::string& event) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return condition.wait_for(lock, std::chrono::seconds(30), [&] {
+            for (const std::string& s : seen)
+                if (s == event)
+                    return true;
+            return false;
+        });
+    }
+};
+
+KSmartPtr<VLPVideoMessageMediaType> mediaType(int32_t format, int32_t width, int32_t height) {
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(format);
+    type->setIntForKey(kKMediaTypeWidth, width);
+    type->setIntForKey(kKMediaTypeHeight, height);
+    KSmartPtr<VLPVideoMessageMediaType> message = kNew<VLPVideoMessageMediaType>();
+    message->mediaType = type;
+    return message;
+}
+
+KSmartPtr<VLPVideoMessageDisplayInfo> displayInfo() {
+    KSmartPtr<VLPVideoMessageDisplayInfo> info = kNew<VLPVideoMessageDisplayInfo>();
+    info->mainDisplayID = 7;
+    info->physicalRect = {0, 0, 32, 16};
+    info->logicalRect = {0, 0, 32, 16};
+    info->displays = KMutableArray::array();
+    return info;
+}
+
+TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
+    registerVUNEClasses();
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    Events events;
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        events.add("display " + std::to_string(info.mainDisplayID));
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType* type) {
+        events.add("media " + std::to_string(type->format()));
+        m->resumeWorker();
+    });
+    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+        events.add("frame");
+        m->resumeWorker();
+    });
+    std::vector<int64_t> hotSpots;
+    std::vector<KBitmap*> images;
+    module->cursorImageObservers.push_back([&](VLPVideoClient*, KBitmap* image, int64_t x, int64_t, double) {
+        images.push_back(image);
+        hotSpots.push_back(x);
+        events.add("cursor " + std::to_string(images.size()));
+    });
+    std::vector<std::string> errors;
+    module->addErrorSubscriber(
+        [&](VLPClientModule*, KResult, const char* text) { errors.push_back(text ? text : ""); });
+
+    KSmartPtr<VLPVideoMessageServerInfo> server = kNew<VLPVideoMessageServerInfo>();
+    server->codecs = {1, 2};
+    server->features = {1};
+    deliver(module.get(), server.get());
+    KSmartPtr<KObject> sent;
+    EXPECT_EQ((std::vector<uint8_t>{2}), module->sentTypes(&sent, 2));
+    VLPVideoMessageClientInfo* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+    ASSERT_NE(nullptr, client);
+    EXPECT_EQ((std::vector<int64_t>{1}), client->codecs);
+    EXPECT_EQ(32, client->cursorCacheSize);
+    EXPECT_EQ((std::vector<int64_t>{1, 2}), module->serverCodecs());
+
+    deliver(module.get(), displayInfo().get());
+    ASSERT_TRUE(events.waitFor("display 7"));
+    deliver(module.get(), mediaType(414, 32, 16).get());
+    ASSERT_TRUE(events.waitFor("media 414"));
+
+    VLPKVSTestEncoder e;
+    e.header(-1, false);
+    e.rect(0, 0, 32, 16);
+    for (uint32_t rgb : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
+        e.colour(rgb);
+    e.skip(4);
+    e.end();
+    KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+    frame->sample = KMediaSample::sampleWithBytes(mediaType(414, 32, 16)->mediaType.get(), e.bytes().data(),
+                                                  e.bytes().size(), kKMediaSampleTimestampValid, nullptr, 2.5);
+    frame->ackRequested = true;
+    deliver(module.get(), frame.get());
+    ASSERT_TRUE(events.waitFor("frame"));
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        uint32_t word;
+        std::memcpy(&word, frameBuffer->bitmap()->rowPointer(3) + 4 * 17, 4);
+        EXPECT_EQ(0xFFFF0000u, word);
+    }
+    EXPECT_EQ(1u, module->framesDecoded());
+    EXPECT_STREQ(" KVS", module->decoderName()->UTF8String());
+
+    // The pointer: slot 3 filled and used; slot 5 never filled.
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    KSmartPtr<VLPVideoMessageNewCursorImage> cursor = kNew<VLPVideoMessageNewCursorImage>();
+    cursor->image = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 2, 2, 8, false, pixels, true);
+    cursor->hotSpotX = 1;
+    cursor->cacheIndex = 3;
+    deliver(module.get(), cursor.get());
+    for (int64_t slot : {3, 5}) {
+        KSmartPtr<VLPVideoMessageUseCachedCursor> use = kNew<VLPVideoMessageUseCachedCursor>();
+        use->cacheIndex = slot;
+        deliver(module.get(), use.get());
+    }
+    ASSERT_TRUE(events.waitFor("cursor 3"));
+    EXPECT_EQ(images[0], images[1]);
+    EXPECT_EQ(nullptr, images[2]);
+    EXPECT_EQ((std::vector<int64_t>{1, 1, -1}), hotSpots);
+
+    // What went out: the client information, start video, the acknowledgement.
+    KSmartPtr<KObject> ackObject;
+    EXPECT_EQ((std::vector<uint8_t>{2, 4, 8}), module->sentTypes(&ackObject, 8));
+    VLPVideoMessageFrameAck* ack = kQueryClass<VLPVideoMessageFrameAck>(static_cast<MObject*>(ackObject.get()));
+    ASSERT_NE(nullptr, ack);
+    EXPECT_EQ(2.5, ack->timestamp);
+    EXPECT_GE(ack->processingTime, 0);
+    EXPECT_TRUE(errors.empty());
+    module->stop();
+    module->stop();
+}
+
+TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
+    registerVUNEClasses();
+    for (int32_t format : {300, 999}) {
+        SCOPED_TRACE(format);
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        Events events;
+        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+        module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
+            events.add(std::to_string(code) + " " + (text ? text : ""));
+        });
+        deliver(module.get(), displayInfo().get());
+        deliver(module.get(), mediaType(format, 32, 16).get());
+        const std::string expected =
+            format == 300 ? "-7 The remote computer sent uncompressed video, which this viewer cannot show."
+                          : "-7 The remote computer sent video in a format this viewer cannot show (999).";
+        EXPECT_TRUE(events.waitFor(expected)) << (events.seen.empty() ? "" : events.seen[0]);
+        module->stop();
+    }
+}
+
+TEST(VLPVideoClient, StopBeforeAnyDisplayInformationHasNoWorkerToJoin) {
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    EXPECT_TRUE(module->serverCodecs().empty());
+    module->stop();
+    // Messages after the stop are dropped.
+    deliver(module.get(), displayInfo().get());
+    EXPECT_TRUE(module->sentTypes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+#include "VLPVideoClient.h"
+
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/VLPLayer.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KSelector.h"
+
+#include <chrono>
+
+static const char* const kModule = "VLPVideoClient";
+
+namespace {
+
+int64_t monotonicMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
+
+}  // namespace
+
+K_CLASS_STATICS(VLPVideoFrameBufferLayer);
+
+// The layer the decoder draws through: the display's frame buffer and the frame it covers.
+class VLPVideoFrameBufferLayer
+    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, VLPVideoFrameBufferLayer_statics::typeNameVal> {
+public:
+    explicit VLPVideoFrameBufferLayer(RFBFramebuffer* frameBuffer) : m_frameBuffer(frameBuffer) {}
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_frameBuffer; }
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+
+private:
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording)
+    : m_isAdditionalDisplay(isAdditionalDisplay), m_recording(recording) {
+    for (int i = 0; i < kVLPCursorCacheSize; ++i) {
+        m_cursorHotSpots[i][0] = -1;
+        m_cursorHotSpots[i][1] = -1;
+        m_cursorScales[i] = 1.0;
+    }
+}
+
+VLPVideoClient::~VLPVideoClient() { stop(); }
+
+KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultCancelled;
+    logMessage(kModule, this, 3, "starting video client");
+    KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
+    int64_t channel = -1;
+    KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
+    if (r < 0)
+        return r;
+    if (m_recording)
+        return m_recording->openChannel(uint64_t(channel), name.get());
+    return KResultOK;
+}
+
+void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, 3, "video dest %p", static_cast<void*>(destination));
+    if (result < 0) {
+        logMessage(kModule, this, 3, "video open failed");
+        reportError(result, nullptr);
+        return;
+    }
+    VLPClientModule::channelOpened(destination, channel, result);
+    logMessage(kModule, this, 3, "video opened");
+    KSmartPtr<VLPVideoMessageClientHello> hello = kNew<VLPVideoMessageClientHello>();
+    hello->version = 3;
+    sendMessage(hello.get());
+}
+
+KResult VLPVideoClient::sendMessage(KObject* message) {
+    std::vector<uint8_t> bytes;
+    const KResult r = VLPVideoMessages::encode(message, &bytes);
+    if (r < 0)
+        return r;
+    sendMessageData(bytes.data(), bytes.size());
+    return KResultOK;
+}
+
+void VLPVideoClient::queue(KObject* message) {
+    m_incoming.push_back(Queued{message, monotonicMicroseconds()});
+    m_queueCondition.notify_all();
+}
+
+KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultOK;
+    uint8_t type = 0xFF;
+    KSmartPtr<KObject> message;
+    const int64_t arrival = monotonicMicroseconds();
+    const KResult r = VLPVideoMessages::decode(bytes, length, &type, &message);
+    if (type != 0xFF && m_recording && m_channel >= 0)
+        m_recording->writeChannelData(uint64_t(m_channel), bytes, length);
+    if (r == KResultNotImplemented || type == kVLPVideoFrameMarker || type == kVLPVideoClientHello ||
+        type == kVLPVideoClientInfo || type == kVLPVideoFrameAck || type == kVLPVideoLockScreen ||
+        type == kVLPVideoSetScreenSize || type == kVLPVideoSetDisplayMode) {
+        if (type != kVLPVideoFrameMarker)
+            logMessage(kModule, this, 3, "unknown message %d, ignoring", int(type));
+        return KResultOK;
+    }
+    if (r < 0) {
+        logMessage(kModule, this, 3, "message %d does not decode: %d", int(type), int(r));
+        return r;
+    }
+    switch (type) {
+    case kVLPVideoServerInfo: {
+        logMessage(kModule, this, 3, "VLPVideo_ServerInfo");
+        VLPVideoMessageServerInfo* info = kQueryClass<VLPVideoMessageServerInfo>(static_cast<MObject*>(message.get()));
+        m_serverInfo.serverValue = info->serverValue;
+        m_serverInfo.codecs = info->codecs;
+        m_serverInfo.features = info->features;
+        m_serverInfo.serverValues = info->serverValues;
+        m_serverInfoValid = true;
+        // Only KVS is decoded here: the stream offers no H.264 or HEVC.
+        KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
+        client->codecs = {kVLPCodecKVS};
+        if (m_isAdditionalDisplay)
+            client->options.push_back(4);
+        client->cursorCacheSize = kVLPCursorCacheSize;
+        logMessage(kModule, this, 3, "max h264 res %d:%d", 0, 0);
+        return sendMessage(client.get());
+    }
+    case kVLPVideoDisplayInfo:
+        logMessage(kModule, this, 3, "VLPVideo_DisplayInfo");
+        queue(message.get());
+        if (!m_worker && !m_workerEnded) {
+            m_worker = KThread::threadWithSelector(kBind(this, &VLPVideoClient::workerMain), "VLPVideoClient", true);
+            if (m_worker)
+                m_worker->start();
+        }
+        return KResultOK;
+    case kVLPVideoFrameData:
+        m_incoming.push_back(Queued{message, arrival});
+        m_queueCondition.notify_all();
+        return KResultOK;
+    case kVLPVideoBeep:
+        logMessage(kModule, this, 3, "beep");
+        queue(message.get());
+        return KResultOK;
+    case kVLPVideoStateChange:
+        logMessage(kModule, this, 3, "state change");
+        queue(message.get());
+        return KResultOK;
+    default:
+        queue(message.get());
+        return KResultOK;
+    }
+}
+
+void VLPVideoClient::waitForConnection(Lock& lock, uint64_t generation) {
+    m_resumeCondition.wait(lock, [&] { return m_stopped || m_resumeGeneration != generation; });
+}
+
+void VLPVideoClient::workerMain() {
+    Lock lock(m_moduleMutex);
+    KSmartPtr<VLPVideoClient> held(this);
+    while (!m_stopped) {
+        m_queueCondition.wait(lock, [&] { return m_stopped || !m_incoming.empty(); });
+        if (m_stopped)
+            break;
+        Queued item = m_incoming.front();
+        KObject* object = item.message.get();
+        MObject* m = static_cast<MObject*>(object);
+        KResult failure = KResultOK;
+        if (auto* frame = kQueryClass<VLPVideoMessageFrameData>(m)) {
+            failure = framePath(frame, item.arrival, lock);
+        } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
+            failure = mediaTypePath(media, lock);
+        } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
+            logMessage(kModule, this, 3, "di message");
+            const uint64_t generation = m_resumeGeneration;
+            const DisplayInfo info{int32_t(display->mainDisplayID), display->physicalRect, display->logicalRect,
+                                   display->displays, display->hasCustom};
+            for (const auto& observer : displayInfoObservers)
+                observer(this, info);
+            waitForConnection(lock, generation);
+        } else if (auto* error = kQueryClass<VLPVideoMessageError>(m)) {
+            const char* text = error->text ? error->text->UTF8String() : nullptr;
+            logMessage(kModule, this, 3, "error from server %d (%s)", int(error->code), text ? text : "");
+            reportError(KResult(error->code), text);
+        } else if (auto* location = kQueryClass<VLPVideoMessageCursorLocation>(m)) {
+            for (const auto& observer : cursorLocationObservers)
+                observer(this, location->x, location->y);
+        } else if (auto* image = kQueryClass<VLPVideoMessageNewCursorImage>(m)) {
+            if (image->cacheIndex >= 0 && image->cacheIndex < kVLPCursorCacheSize) {
+                const int64_t slot = image->cacheIndex;
+                m_cursorImages[slot] = image->image;
+                m_cursorHotSpots[slot][0] = image->hotSpotX;
+                m_cursorHotSpots[slot][1] = image->hotSpotY;
+                m_cursorScales[slot] = image->scale;
+            }
+            for (const auto& observer : cursorImageObservers)
+                observer(this, image->image.get(), image->hotSpotX, image->hotSpotY, image->scale);
+        } else if (auto* cached = kQueryClass<VLPVideoMessageUseCachedCursor>(m)) {
+            const int64_t slot = cached->cacheIndex;
+            if (slot >= 0 && slot < kVLPCursorCacheSize)
+                for (const auto& observer : cursorImageObservers)
+                    observer(this, m_cursorImages[slot].get(), m_cursorHotSpots[slot][0], m_cursorHotSpots[slot][1],
+                             m_cursorScales[slot]);
+        } else if (auto* visibility = kQueryClass<VLPVideoMessageCursorVisibility>(m)) {
+            logMessage(kModule, this, 3, "didUpdateCursorVisibility %d", int(visibility->visible));
+            for (const auto& observer : cursorVisibilityObservers)
+                observer(this, visibility->visible);
+        } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
+            for (const auto& observer : beepObservers)
+                observer(this);
+        } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
+            logMessage(kModule, this, 3, "got lock screen status: locked %d avail %d", int(status->isLocked()),
+                       int(status->available));
+            for (const auto& observer : lockScreenStatusObservers)
+                observer(this, status->isLocked(), status->available);
+        } else if (auto* change = kQueryClass<VLPVideoStateChange>(m)) {
+            for (const auto& observer : stateChangeObservers)
+                observer(change->resizable);
+        } else {
+            logMessage(kModule, this, 3, "Unknown message");
+        }
+        if (!m_incoming.empty())
+            m_incoming.pop_front();
+        if (failure < 0) {
+            logMessage(kModule, this, 3, "worker ends on %d", int(failure));
+            m_workerEnded = true;
+            break;
+        }
+    }
+}
+
+KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
+    KSmartPtr<KMediaType> type = message->mediaType;
+    logMessage(kModule, this, 3, "media type %d", int(type->format()));
+    const uint64_t generation = m_resumeGeneration;
+    for (const auto& observer : mediaTypeObservers)
+        observer(this, type.get());
+    waitForConnection(lock, generation);
+    if (m_stopped)
+        return KResultOK;
+    if (isRawYUV(type->format())) {
+        reportError(KResultNotImplemented,
+                    "The remote computer sent uncompressed video, which this viewer cannot show.");
+        return KResultNotImplemented;
+    }
+    KSmartPtr<VLPDecoder> chosen;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, VLPDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count && !chosen; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
+        VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
+        if (decoder && decoder->setInputType(type.get()) >= 0)
+            chosen = decoder;
+    }
+    if (!chosen) {
+        const KSmartPtr<KString> text = KString::stringWithUTF8Format(
+            "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
+        reportError(KResultNotImplemented, text->UTF8String());
+        return KResultNotImplemented;
+    }
+    m_mediaType = type;
+    m_decoder = chosen;
+    m_firstFrameOfStream = true;
+    attachDecoderLayer();
+    return KResultOK;
+}
+
+void VLPVideoClient::attachDecoderLayer() {
+    if (!m_decoder || !m_frameBuffer)
+        return;
+    if (m_givenLayer)
+        m_frameBufferLayer = m_givenLayer;
+    else
+        m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
+    m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
+}
+
+KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    if (!m_decoder || !message->sample) {
+        logMessage(kModule, this, 3, "frame without a stream, dropped");
+        return KResultOK;
+    }
+    const int64_t taken = monotonicMicroseconds();
+    KSmartPtr<VLPDecoder> decoder = m_decoder;
+    KSmartPtr<KMediaSample> sample = message->sample;
+    // The sample's own type may lack the picture size: the stream's type carries it.
+    if (m_mediaType)
+        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    lock.unlock();
+    KResult r = decoder->pushSample(sample.get());
+    lock.lock();
+    if (m_stopped)
+        return KResultOK;
+    const int64_t done = monotonicMicroseconds();
+    if (message->ackRequested) {
+        KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
+        ack->timestamp = sample->timestamp();
+        ack->receiveTime = double(arrival) / 1e6;
+        ack->processingTime = double(done - arrival) / 1e6;
+        sendMessage(ack.get());
+    }
+    (void)taken;
+    if (r < 0) {
+        logMessage(kModule, this, 3, "frame does not decode: %d", int(r));
+        reportError(r, "The video from the remote computer could not be decoded.");
+        return r;
+    }
+    ++m_framesDecoded;
+    countFrame();
+    const uint64_t generation = m_resumeGeneration;
+    for (const auto& observer : newFrameObservers)
+        observer(this);
+    if (m_firstFrameOfStream) {
+        m_firstFrameOfStream = false;
+        waitForConnection(lock, generation);
+    }
+    return KResultOK;
+}
+
+void VLPVideoClient::countFrame() {
+    ++m_framesCounted;
+    const int64_t now = monotonicMicroseconds();
+    if (m_rateUpdateTime == 0)
+        m_rateUpdateTime = now;
+    if (now - m_rateUpdateTime > 1000000) {
+        m_framesPerSecond = double(m_framesCounted) / (double(now - m_rateUpdateTime) / 1e6);
+        m_framesCounted = 0;
+        m_rateUpdateTime = now;
+    }
+}
+
+KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex,
+                                   int64_t physicalWidth, int64_t physicalHeight, const KIntRect& logicalRect,
+                                   int64_t qualityLevel) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, 3, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
+               int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
+    m_frameBuffer = frameBuffer;
+    m_displayID = displayID;
+    m_displayIndex = displayIndex;
+    attachDecoderLayer();
+    KSmartPtr<VLPVideoMessageStartVideo> start = kNew<VLPVideoMessageStartVideo>();
+    start->displayID = displayID;
+    start->logicalRect = logicalRect;
+    start->physicalSize = {physicalWidth, physicalHeight};
+    start->qualityLevel = qualityLevel;
+    start->codecs = {kVLPCodecKVS};
+    const KResult r = sendMessage(start.get());
+    if (m_recording && m_channel >= 0) {
+        std::vector<uint8_t> bytes;
+        if (VLPVideoMessages::encode(start.get(), &bytes) >= 0)
+            m_recording->writeChannelData(uint64_t(m_channel), bytes.data(), bytes.size());
+    }
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+    return r < 0 ? r : KResultOK;
+}
+
+KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer) {
+    Lock lock(m_moduleMutex);
+    m_frameBuffer = frameBuffer;
+    attachDecoderLayer();
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+    return KResultOK;
+}
+
+void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
+    Lock lock(m_moduleMutex);
+    m_givenLayer = layer;
+    attachDecoderLayer();
+}
+
+void VLPVideoClient::resumeWorker() {
+    Lock lock(m_moduleMutex);
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+}
+
+void VLPVideoClient::stop() {
+    if (m_stopCalled.exchange(true))
+        return;
+    KSmartPtr<KThread> worker;
+    {
+        Lock lock(m_moduleMutex);
+        if (m_stopped)
+            return;
+        logMessage(kModule, this, 3, "stop");
+        m_stopped = true;
+        if (m_recording && m_channel >= 0)
+            m_recording->closeChannel(uint64_t(m_channel));
+        if (m_destination && m_channel >= 0)
+            stopChannel(m_channel);
+        worker = m_worker;
+        m_worker = nullptr;
+        m_queueCondition.notify_all();
+        m_resumeCondition.notify_all();
+    }
+    if (worker && worker.get() != KThread::currentThreadObject()) {
+        worker->cancel();
+        worker->join();
+    }
+    logMessage(kModule, this, 3, "stopped");
+}
+
+KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {
+    Lock lock(m_moduleMutex);
+    KSmartPtr<VLPVideoSetScreenSize> message = kNew<VLPVideoSetScreenSize>();
+    message->width = width;
+    message->height = height;
+    return sendMessage(message.get());
+}
+
+KResult VLPVideoClient::setScreenLocked(bool locked, KString* text) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, 3, "Sending lock %d screen message", int(locked));
+    KSmartPtr<VLPVideoLockScreen> message = kNew<VLPVideoLockScreen>();
+    message->locked = locked;
+    message->message = text;
+    return sendMessage(message.get());
+}
+
+KResult VLPVideoClient::setDisplayMode(uint32_t displayID, uint32_t modeID) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, 3, "setDisplayMode %x", unsigned(modeID));
+    KSmartPtr<VLPVideoMessageSetDisplayMode> message = kNew<VLPVideoMessageSetDisplayMode>();
+    message->displayID = int32_t(displayID);
+    message->modeID = modeID;
+    return sendMessage(message.get());
+}
+
+std::vector<int64_t> VLPVideoClient::serverCodecs() {
+    Lock lock(m_moduleMutex);
+    return m_serverInfoValid ? m_serverInfo.codecs : std::vector<int64_t>();
+}
+
+std::vector<int64_t> VLPVideoClient::serverFeatures() {
+    Lock lock(m_moduleMutex);
+    return m_serverInfoValid ? m_serverInfo.features : std::vector<int64_t>();
+}
+
+KSmartPtr<KString> VLPVideoClient::decoderName() {
+    Lock lock(m_moduleMutex);
+    return m_decoder ? m_decoder->codecName() : nullptr;
+}
+
+double VLPVideoClient::framesPerSecond() {
+    Lock lock(m_moduleMutex);
+    return m_framesPerSecond;
+}
+
+uint64_t VLPVideoClient::framesDecoded() {
+    Lock lock(m_moduleMutex);
+    return m_framesDecoded;
+}

@@ -1,0 +1,130 @@
+// The video channel of one remote display ("VIDEO"): the hello and the client information
+// after the server's, the server's capabilities, and a worker thread ("VLPVideoClient", made
+// with the first display information) that takes the received messages in order: display
+// information, media types and frames, the pointer (with its cache of 32 shapes), screen lock,
+// state changes and beeps go to the observers; frames go to the stream's decoder, which draws
+// into the display's frame buffer, and are acknowledged when the server asks.
+//
+// After display information, a media type and the first frame of a stream the worker waits for
+// the connection (startVideo, setFrameBuffer, resumeWorker or stop). KVS (414) is decoded; the
+// client offers only KVS, and a stream of another format (raw YUV among them) is refused with
+// an error to the error observers, which the viewer shows, and ends the worker.
+//
+// Lock: the module mutex guards everything; the worker holds it except while it waits and while
+// the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
+// may call back into the module).
+#pragma once
+
+#include "VLPClientModule.h"
+#include "VLPKVSDecoder.h"
+#include "VLPRecording.h"
+#include "VLPVideoMessages.h"
+
+#include "connection/RFBFramebuffer.h"
+#include "core/KArray.h"
+#include "core/KIntRect.h"
+#include "core/KThread.h"
+#include "imaging/KBitmap.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+K_CLASS_STATICS(VLPVideoClient);
+
+class VLPVideoClient : public KInherits<VLPClientModule, VLPVideoClient_statics::typeNameVal> {
+public:
+    struct DisplayInfo {
+        int32_t mainDisplayID;
+        KIntRect physicalRect;
+        KIntRect logicalRect;
+        KSmartPtr<KMutableArray> displays;
+        bool hasCustom;
+    };
+
+    std::vector<std::function<void(VLPVideoClient*, const DisplayInfo&)>> displayInfoObservers;
+    std::vector<std::function<void(VLPVideoClient*, KMediaType*)>> mediaTypeObservers;
+    std::vector<std::function<void(VLPVideoClient*)>> newFrameObservers;
+    std::vector<std::function<void(VLPVideoClient*, double, double)>> cursorLocationObservers;
+    std::vector<std::function<void(VLPVideoClient*, KBitmap*, int64_t, int64_t, double)>> cursorImageObservers;
+    std::vector<std::function<void(VLPVideoClient*, bool)>> cursorVisibilityObservers;
+    std::vector<std::function<void(VLPVideoClient*, bool, bool)>> lockScreenStatusObservers;
+    std::vector<std::function<void(bool)>> stateChangeObservers;
+    std::vector<std::function<void(VLPVideoClient*)>> beepObservers;
+
+    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording);
+    ~VLPVideoClient() override;
+
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination);
+    KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
+                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
+    KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
+    // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
+    // module makes its own over the frame buffer.
+    void setFrameBufferLayer(KObject* layer);
+    void resumeWorker();
+    void stop();
+
+    KResult setScreenSize(int64_t width, int64_t height);
+    KResult setScreenLocked(bool locked, KString* message);
+    KResult setDisplayMode(uint32_t displayID, uint32_t modeID);
+
+    std::vector<int64_t> serverCodecs();
+    std::vector<int64_t> serverFeatures();
+    KSmartPtr<KString> decoderName();
+    double framesPerSecond();
+    uint64_t framesDecoded();
+
+    void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
+
+private:
+    typedef std::unique_lock<std::recursive_mutex> Lock;
+
+    KResult sendMessage(KObject* message);
+    void queue(KObject* message);
+    void workerMain();
+    // Until the connection answers after `generation` (its answers count up), or the stop.
+    void waitForConnection(Lock& lock, uint64_t generation);
+    KResult mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock);
+    KResult framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    void attachDecoderLayer();
+    void countFrame();
+
+    const bool m_isAdditionalDisplay;
+    KSmartPtr<VLPRecording> m_recording;
+    bool m_stopped = false;
+    // Set by the first stop, read without the lock: the destructor of a stopped module (the
+    // transport may drop the last reference with its own lock held) takes no lock.
+    std::atomic<bool> m_stopCalled{false};
+    VLPVideoMessageServerInfo m_serverInfo;
+    bool m_serverInfoValid = false;
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KSmartPtr<KObject> m_frameBufferLayer;
+    KSmartPtr<KObject> m_givenLayer;
+    uint32_t m_displayID = 0;
+    int64_t m_displayIndex = 0;
+    KSmartPtr<KMediaType> m_mediaType;
+    KSmartPtr<VLPDecoder> m_decoder;
+    bool m_firstFrameOfStream = false;
+    struct Queued {
+        KSmartPtr<KObject> message;
+        int64_t arrival;
+    };
+    std::deque<Queued> m_incoming;
+    KSmartPtr<KThread> m_worker;
+    bool m_workerEnded = false;
+    uint64_t m_resumeGeneration = 0;
+    std::condition_variable_any m_queueCondition;
+    std::condition_variable_any m_resumeCondition;
+    KSmartPtr<KBitmap> m_cursorImages[kVLPCursorCacheSize];
+    int64_t m_cursorHotSpots[kVLPCursorCacheSize][2];
+    double m_cursorScales[kVLPCursorCacheSize];
+    uint64_t m_framesCounted = 0;
+    int64_t m_rateUpdateTime = 0;
+    double m_framesPerSecond = 0;
+    uint64_t m_framesDecoded = 0;
+};
