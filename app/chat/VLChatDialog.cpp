@@ -1,12 +1,14 @@
 #include "chat/VLChatDialog.h"
 
 #include "core/KDate.h"
+#include "core/KEnumerator.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "crypto/KMD5.h"
 #include "system/KTimer.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -40,6 +42,30 @@ uint64_t codePointEnd(KString* text, uint64_t end) {
     return end;
 }
 
+// Messages are on different days when both have a date and their local calendar days differ.
+bool onDifferentDays(KDictionary* first, KDictionary* second) {
+    KDate* a = valueOf<KDate>(first, "ts");
+    KDate* b = valueOf<KDate>(second, "ts");
+    if (!a || !b)
+        return false;
+    const time_t ta = static_cast<time_t>(a->timeIntervalSince1970());
+    const time_t tb = static_cast<time_t>(b->timeIntervalSince1970());
+    tm da{};
+    tm db{};
+    localtime_r(&ta, &da);
+    localtime_r(&tb, &db);
+    return da.tm_year != db.tm_year || da.tm_mon != db.tm_mon || da.tm_mday != db.tm_mday;
+}
+
+// "from", followed by "[username]" when both exist; either alone; null without both.
+KSmartPtr<KString> senderKey(KDictionary* message) {
+    KString* from = valueOf<KString>(message, "from");
+    KString* name = valueOf<KString>(message, "username");
+    if (from && name)
+        return KString::stringWithUTF8Format("%s[%s]", KString::UTF8String(from), KString::UTF8String(name));
+    return from ? from : name;
+}
+
 }  // namespace
 
 VLChatDialog::VLChatDialog(MVLChat* chat, KString* chatUID)
@@ -49,6 +75,7 @@ VLChatDialog::VLChatDialog(MVLChat* chat, KString* chatUID)
       m_title(KSTR("")),
       m_subtitle(KSTR("")),
       m_items(KMutableArray::array()),
+      m_senderPositions(KMutableDictionary::dictionary()),
       m_messagesByUID(KMutableDictionary::dictionary()),
       m_outbox(KMutableArray::array()),
       m_outboxByTmpUID(KMutableDictionary::dictionary()),
@@ -235,10 +262,72 @@ KSmartPtr<KIndexSet> VLChatDialog::addMessage(KDictionary* message, bool outgoin
             }
         }
     }
-    m_items->insertObjectAtIndex(copy, at);
+    KSmartPtr<KIndexSet> inserted = at == 0 ? insertItemAtFront(copy) : insertItemAfterIndex(copy, at - 1);
+    updateSenderPositions(inserted, copy);
     if (uid)
         m_messagesByUID->setObjectForKey(copy, uid);
-    return KIndexSet::indexSetWithIndex(at);
+    return inserted;
+}
+
+KSmartPtr<KIndexSet> VLChatDialog::insertItemAtFront(KDictionary* message) {
+    KSmartPtr<KMutableIndexSet> inserted = KMutableIndexSet::indexSetWithIndex(0);
+    KDictionary* first = m_items->count() ? as<KDictionary>(m_items->objectPointerAtIndex(0)) : nullptr;
+    if (first && onDifferentDays(first, message)) {
+        m_items->insertObjectAtIndex(valueOf<KDate>(first, "ts"), 0);
+        inserted->addIndex(1);
+    }
+    m_items->insertObjectAtIndex(message, 0);
+    return inserted;
+}
+
+KSmartPtr<KIndexSet> VLChatDialog::insertItemAfterIndex(KDictionary* message, uint64_t position) {
+    uint64_t at = position + 1;
+    KSmartPtr<KMutableIndexSet> inserted = KMutableIndexSet::mutableIndexSet();
+    KDictionary* older = at < m_items->count() ? as<KDictionary>(m_items->objectPointerAtIndex(at)) : nullptr;
+    KDictionary* newer =
+        position < m_items->count() ? as<KDictionary>(m_items->objectPointerAtIndex(position)) : nullptr;
+    if (older && onDifferentDays(older, message))
+        m_items->insertObjectAtIndex(valueOf<KDate>(older, "ts"), at);
+    if (at >= m_items->count())
+        m_items->addObject(message);
+    else
+        m_items->insertObjectAtIndex(message, at);
+    uint64_t messageAt = at;
+    if (newer && onDifferentDays(newer, message)) {
+        m_items->insertObjectAtIndex(valueOf<KDate>(message, "ts"), at);
+        inserted->addIndex(at);
+        ++messageAt;
+    }
+    inserted->addIndex(messageAt);
+    if (older && onDifferentDays(older, message))
+        inserted->addIndex(messageAt + 1);
+    return inserted;
+}
+
+void VLChatDialog::updateSenderPositions(KIndexSet* inserted, KDictionary* message) {
+    if (!inserted || inserted->count() == 0)
+        return;
+    KSmartPtr<KEnumerator> sets = m_senderPositions->objectEnumerator();
+    while (KSmartPtr<KObject> set = sets->nextObject())
+        if (KMutableIndexSet* positions = as<KMutableIndexSet>(set.get()))
+            positions->shiftIndexesStartingAtIndex(inserted->firstIndex(), static_cast<int64_t>(inserted->count()));
+    KSmartPtr<KString> key = senderKey(message);
+    if (!key)
+        return;
+    const uint64_t position = m_items->indexOfObject(message);
+    KMutableIndexSet* positions = as<KMutableIndexSet>(m_senderPositions->objectForKey(key).get());
+    if (positions)
+        positions->addIndex(position);
+    else
+        m_senderPositions->setObjectForKey(KMutableIndexSet::indexSetWithIndex(position), key);
+}
+
+bool VLChatDialog::isLastOfSenderRun(uint64_t position) {
+    KDictionary* message =
+        position < m_items->count() ? as<KDictionary>(m_items->objectPointerAtIndex(position)) : nullptr;
+    KSmartPtr<KString> key = senderKey(message);
+    KIndexSet* positions = key ? as<KIndexSet>(m_senderPositions->objectForKey(key).get()) : nullptr;
+    return !positions || !positions->containsIndex(position + 1);
 }
 
 bool VLChatDialog::handleMessages(KArray* content) {

@@ -63,9 +63,11 @@ public:
     bool isAutoRead() const { return m_autoRead; }
     void setAutoRead(bool autoRead) { m_autoRead = autoRead; }
     uint64_t itemCount() { return m_items->count(); }
-    // A message dictionary; position 0 is the newest.
+    // A message dictionary or a day separator (a KDate); position 0 is the newest.
     KSmartPtr<KObject> itemAtIndex(uint64_t position) { return m_items->objectAtIndex(position); }
 
+    // False while the next item is a message of the same sender.
+    bool isLastOfSenderRun(uint64_t position);
     // From one "set-chats" element and the user entries of its participants (may be null).
     void updateFromChat(KDictionary* chatElement, KDictionary* participantUsers);
     // A query result element; true when this dialog consumed it.
@@ -95,6 +97,9 @@ public:
 
 private:
     KSmartPtr<KIndexSet> addMessage(KDictionary* message, bool outgoing, KNumber* tmpUID);
+    KSmartPtr<KIndexSet> insertItemAtFront(KDictionary* message);
+    KSmartPtr<KIndexSet> insertItemAfterIndex(KDictionary* message, uint64_t position);
+    void updateSenderPositions(KIndexSet* inserted, KDictionary* message);
     bool handleMessages(KArray* content);
     void handlePresence(KArray* content);
     void handleSent(KDictionary* element);
@@ -115,6 +120,8 @@ private:
     KSmartPtr<KString> m_subtitle;
     uint64_t m_unreadCount = 0;
     KSmartPtr<KMutableArray> m_items;
+    // Sender key -> positions of that sender's messages.
+    KSmartPtr<KMutableDictionary> m_senderPositions;
     KSmartPtr<KMutableDictionary> m_messagesByUID;
     KSmartPtr<KMutableArray> m_outbox;
     KSmartPtr<KMutableDictionary> m_outboxByTmpUID;

@@ -406,3 +406,54 @@ TEST_F(ChatModelTest, TitlesUnreadCountsAndUnknownChats) {
         dictionary({{"chatuid", KSTR("nope")}, {"tag", KSTR("message")}, {"content", array({incoming(1, "x")})}}));
     EXPECT_EQ(dialog->itemCount(), 0u);
 }
+
+// Day separators stand between neighbouring messages of different days and hold the older one's
+// date; sender runs end at a separator, another sender or the end.
+TEST_F(ChatModelTest, DaySeparatorsAndSenderRuns) {
+    const double day = 86400;
+    const double base = 1700000000;
+    auto at = [&](int64_t uid, double ts, const char* from) {
+        return dictionary({{"uid", number(uid)},
+                           {"from", KString::stringWithUTF8String(from)},
+                           {"body", KSTR("x")},
+                           {"status", number(2)},
+                           {"ts", KDate::dateWithTimeIntervalSince1970(ts)}});
+    };
+    auto kinds = [&] {
+        std::string out;
+        for (uint64_t i = 0; i < dialog->itemCount(); ++i) {
+            KObject* item = dialog->itemAtIndex(i).get();
+            KNumber* uid = valueOf<KNumber>(item, "uid");
+            out += uid ? std::to_string(uid->longLongValue()) + " " : std::string("| ");
+        }
+        return out;
+    };
+    receive({at(10, base, "peer")});
+    receive({at(20, base + 60, "peer")});
+    EXPECT_EQ(kinds(), "20 10 ");
+    // A new newest message on a new day: the message at 0 and a separator at 1.
+    recorder->insertions.clear();
+    receive({at(30, base + 2 * day, "peer")});
+    EXPECT_EQ(kinds(), "30 | 20 10 ");
+    EXPECT_EQ(recorder->insertions, std::vector<uint64_t>({2}));
+    KDate* separator = kQueryClass<KDate>(static_cast<MObject*>(dialog->itemAtIndex(1).get()));
+    ASSERT_TRUE(separator);
+    EXPECT_EQ(separator->timeIntervalSince1970(), base + 60);
+    // Between two on the same day: no separator.
+    receive({at(15, base + 30, "me")});
+    EXPECT_EQ(kinds(), "30 | 20 15 10 ");
+    EXPECT_TRUE(dialog->isLastOfSenderRun(0));
+    EXPECT_TRUE(dialog->isLastOfSenderRun(2));
+    EXPECT_TRUE(dialog->isLastOfSenderRun(3));
+    EXPECT_TRUE(dialog->isLastOfSenderRun(4));
+    receive({at(12, base + 20, "me")});
+    EXPECT_EQ(kinds(), "30 | 20 15 12 10 ");
+    EXPECT_FALSE(dialog->isLastOfSenderRun(3));
+    EXPECT_TRUE(dialog->isLastOfSenderRun(4));
+    // An older message on an earlier day: a separator with its neighbour's date goes before.
+    receive({at(5, base - 2 * day, "peer")});
+    EXPECT_EQ(kinds(), "30 | 20 15 12 10 | 5 ");
+    // Messages without a date never make separators.
+    receive({dictionary({{"uid", number(40)}, {"from", KSTR("peer")}, {"body", KSTR("x")}})});
+    EXPECT_EQ(kinds(), "40 30 | 20 15 12 10 | 5 ");
+}
