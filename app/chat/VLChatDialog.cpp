@@ -5,6 +5,8 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "crypto/KMD5.h"
+#include "system/KDateFormatter.h"
+#include "system/KLocalize.h"
 #include "system/KTimer.h"
 
 #include <cstdio>
@@ -169,12 +171,59 @@ void VLChatDialog::updateTitles() {
         return;
     if (m_group) {
         m_title = names->componentsJoinedByString(KSTR(", "));
-        m_subtitle = KString::stringWithUTF8Format("Members: %lu", static_cast<unsigned long>(names->count()));
+        m_subtitle = groupSubtitle();
     } else {
         m_title = as<KString>(names->objectPointerAtIndex(0));
         if (fromUser && firstUID && firstUID->length() != 0)
             m_subtitle = firstUID;
     }
+}
+
+namespace {
+
+bool reportsDisconnected(MVLChat* chat) {
+    MVLChatDelegate* delegate = chat ? chat->delegate() : nullptr;
+    return delegate && !delegate->isConnected();
+}
+
+}  // namespace
+
+KSmartPtr<KString> VLChatDialog::groupSubtitle() {
+    const unsigned long members = static_cast<unsigned long>(m_participants->count());
+    if (reportsDisconnected(m_chat))
+        return KString::stringWithFormat(klocalize("Members: %lu", "Chat - group dialog subtitle"), members);
+    unsigned long online = 0;
+    for (uint64_t i = 0; i < m_participants->count(); ++i)
+        if (!valueOf<KDate>(as<KDictionary>(m_participants->objectPointerAtIndex(i)), "lastseen"))
+            ++online;
+    return KString::stringWithFormat(klocalize("Members: %lu; online: %lu", "Chat - group dialog subtitle"), members,
+                                     online);
+}
+
+KSmartPtr<KString> VLChatDialog::singleSubtitle() {
+    const char* const comment = "Chat - single dialog subtitle";
+    KDictionary* peer = m_participants->count() ? as<KDictionary>(m_participants->objectPointerAtIndex(0)) : nullptr;
+    KSmartPtr<KObject> lastSeen = peer ? peer->objectForKey(KSTR("lastseen")) : nullptr;
+    if (lastSeen) {
+        if (KDate* date = as<KDate>(lastSeen.get())) {
+            KSmartPtr<KDateFormatter> formatter = KDateFormatter::dateFormatter();
+            KSmartPtr<KString> when = formatter ? formatter->stringFromDate(date) : nullptr;
+            if (when)
+                return KString::stringWithFormat(klocalize("Last seen %K", comment), when.get());
+        } else {
+            return klocalize("Never been online", comment);
+        }
+    }
+    return reportsDisconnected(m_chat) ? klocalize("Offline", comment) : klocalize("Online", comment);
+}
+
+bool VLChatDialog::isPeerOnline() {
+    if (reportsDisconnected(m_chat))
+        return false;
+    if (m_participants->count() != 1)
+        return true;
+    KDictionary* peer = as<KDictionary>(m_participants->objectPointerAtIndex(0));
+    return !peer || !peer->objectForKey(KSTR("lastseen"));
 }
 
 bool VLChatDialog::handleQueryResult(KDictionary* element) {

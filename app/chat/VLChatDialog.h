@@ -66,6 +66,11 @@ public:
     // A message dictionary or a day separator (a KDate); position 0 is the newest.
     KSmartPtr<KObject> itemAtIndex(uint64_t position) { return m_items->objectAtIndex(position); }
 
+    // "Members: n; online: m" while connected, "Members: n" otherwise.
+    KSmartPtr<KString> groupSubtitle();
+    // "Last seen <date>", "Never been online", "Offline" or "Online" for the first participant.
+    KSmartPtr<KString> singleSubtitle();
+    bool isPeerOnline();
     // False while the next item is a message of the same sender.
     bool isLastOfSenderRun(uint64_t position);
     // From one "set-chats" element and the user entries of its participants (may be null).

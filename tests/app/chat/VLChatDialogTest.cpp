@@ -457,3 +457,36 @@ TEST_F(ChatModelTest, DaySeparatorsAndSenderRuns) {
     receive({dictionary({{"uid", number(40)}, {"from", KSTR("peer")}, {"body", KSTR("x")}})});
     EXPECT_EQ(kinds(), "40 30 | 20 15 12 10 | 5 ");
 }
+
+TEST_F(ChatModelTest, GroupAndSingleSubtitlesFollowTheConnection) {
+    KSmartPtr<KDictionary> away =
+        dictionary({{"uid", KSTR("u3")}, {"lastseen", KDate::dateWithTimeIntervalSince1970(1700000000)}});
+    KSmartPtr<KDictionary> group = dictionary(
+        {{"chatuid", KSTR("g1")},
+         {"participants", array({away, dictionary({{"uid", KSTR("u1")}}), dictionary({{"uid", KSTR("u2")}})})}});
+    KSmartPtr<KDictionary> machine =
+        dictionary({{"chatuid", KSTR("m1")},
+                    {"participants",
+                     array({dictionary({{"uid", KSTR("u4")}, {"name", KSTR("Box")}, {"machineuid", KSTR("M-1")}})})}});
+    KSmartPtr<KDictionary> result =
+        dictionary({{"query", KSTR("set-chats")}, {"selfuid", KSTR("me")}, {"chats", array({group, machine})}});
+    delegate->deliver(dictionary({{"tag", KSTR("iq")}, {"content", array({result})}}));
+    VLChatDialog* g = chat->dialogWithChatUID(KSTR("g1"));
+    VLChatDialog* m = chat->dialogWithChatUID(KSTR("m1"));
+    ASSERT_TRUE(g && m);
+    EXPECT_TRUE(g->isGroup());
+    EXPECT_EQ(std::string(g->title()->UTF8String()), "u3, u1, u2");
+    EXPECT_EQ(std::string(g->groupSubtitle()->UTF8String()), "Members: 3; online: 2");
+    EXPECT_EQ(std::string(m->title()->UTF8String()), "Box (M-1)");
+    EXPECT_EQ(std::string(m->subtitle()->UTF8String()), "");
+    EXPECT_EQ(std::string(m->singleSubtitle()->UTF8String()), "Online");
+    EXPECT_TRUE(m->isPeerOnline());
+    // The dialog with an online first participant sorts before the one whose first is away.
+    EXPECT_EQ(chat->sortedDialogs()->objectPointerAtIndex(0), static_cast<KObject*>(m));
+    EXPECT_EQ(chat->dialogWithMachineUID(KSTR("M-1")), m);
+
+    delegate->connected = false;
+    EXPECT_EQ(std::string(g->groupSubtitle()->UTF8String()), "Members: 3");
+    EXPECT_EQ(std::string(m->singleSubtitle()->UTF8String()), "Offline");
+    EXPECT_FALSE(m->isPeerOnline());
+}
