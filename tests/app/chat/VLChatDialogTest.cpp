@@ -2,6 +2,7 @@
 // the pieces long texts are cut into, message order, states and acknowledgements, and pending
 // messages kept across going offline.
 #include "chat/VLChatDialog.h"
+#include "../../KeModules/CloudTestLoop.h"
 #include "chat/VLChat.h"
 #include "core/KArray.h"
 #include "core/KDate.h"
@@ -489,4 +490,31 @@ TEST_F(ChatModelTest, GroupAndSingleSubtitlesFollowTheConnection) {
     EXPECT_EQ(std::string(g->groupSubtitle()->UTF8String()), "Members: 3");
     EXPECT_EQ(std::string(m->singleSubtitle()->UTF8String()), "Offline");
     EXPECT_FALSE(m->isPeerOnline());
+}
+
+K_CLASS_STATICS(TypingRecorder);
+class TypingRecorder : public KInherits<KObject, TypingRecorder_statics::typeNameVal> {
+public:
+    void typing(VLChatDialog*, bool now) { states.push_back(now); }
+    std::vector<bool> states;
+};
+
+// A typing notice holds for five seconds, is restarted by the next one and ends with a message.
+TEST_F(ChatModelTest, TypingLastsFiveSecondsOrUntilAMessage) {
+    cloudtest::MainThread main;
+    KSmartPtr<TypingRecorder> typing = kNew<TypingRecorder>();
+    dialog->typingObservers.emplace_back(kSelector(typing.get(), &TypingRecorder::typing));
+    presence(dictionary({{"type", KSTR("typing")}}));
+    EXPECT_TRUE(dialog->isTyping());
+    main.advance(4);
+    presence(dictionary({{"type", KSTR("typing")}}));
+    main.advance(4);
+    EXPECT_TRUE(dialog->isTyping());
+    main.advance(1.5);
+    EXPECT_FALSE(dialog->isTyping());
+    presence(dictionary({{"type", KSTR("typing")}}));
+    receive({incoming(10, "peer")});
+    EXPECT_FALSE(dialog->isTyping());
+    main.advance(10);
+    EXPECT_EQ(typing->states, std::vector<bool>({true, true, false, true, false}));
 }
