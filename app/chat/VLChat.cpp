@@ -231,7 +231,7 @@ void VLChat::handleContent(KDictionary* packet) {
     if (KString* chatUID = valueOf<KString>(packet, "chatuid")) {
         KSmartPtr<VLChatDialog> dialog(dialogWithChatUID(chatUID));
         if (!dialog) {
-            logMessage(kModule, nullptr, 3, "no dialog with id: %s, dialogs: %d.", KString::UTF8String(chatUID),
+            logMessage(kModule, nullptr, 3, "no dialog with id: %K, dialogs: %d.", chatUID,
                        static_cast<int>(m_dialogsByChatUID->count()));
             return;
         }

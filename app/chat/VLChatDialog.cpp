@@ -14,6 +14,8 @@
 
 namespace {
 
+const char* const kModule = "ChatDialog";
+
 template <class T>
 T* as(KObject* object) {
     return object ? kQueryClass<T>(static_cast<MObject*>(object)) : nullptr;
@@ -412,12 +414,12 @@ bool VLChatDialog::handleMessages(KArray* content) {
     stopTyping();
     if (m_autoRead) {
         if (read->count() != 0) {
-            logObjectDescription("ChatDialog", nullptr, 3, read);
+            logMessage(kModule, nullptr, 3, "auto-read flag is set, marking as read: %K.", read.get());
             sendRead(read);
         }
     } else {
-        if (delivered->count() != 0)
-            sendDelivered(delivered);
+        logMessage(kModule, nullptr, 3, "marking as delivered: %K.", delivered.get());
+        sendDelivered(delivered);
         m_unreadReceived->addObjectsFromArray(read);
     }
     m_lastHistoryRequest = 0;
@@ -531,6 +533,7 @@ void VLChatDialog::markRead() {
     if (m_unreadReceived->count() == 0)
         return;
     KSmartPtr<KArray> uids = KArray::arrayWithArray(m_unreadReceived);
+    logMessage(kModule, nullptr, 3, "dialog activated, marking as read: %K.", uids.get());
     m_unreadReceived->removeAllObjects();
     sendRead(uids);
 }
