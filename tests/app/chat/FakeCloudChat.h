@@ -46,6 +46,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_dropNextMessageReply = true;
     }
+    // Pushes an answer of the update channel to `account` as it stands.
+    void pushRaw(const std::string& account, KDictionary* answer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pushes[account].push_back(answer);
+    }
     std::vector<Message> messages(const std::string& chat) {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_messages[chat];

@@ -129,3 +129,16 @@ TEST_F(ChatCloudTest, MessageWhoseSentIsLostArrivesOnceAfterTheReconnect) {
     EXPECT_EQ(count(b), 1u);
     EXPECT_EQ(b.body(0), "just before the drop");
 }
+
+// A "badges_update" push sets the unread counts it names.
+TEST_F(ChatCloudTest, BadgesUpdateSetsUnreadCounts) {
+    KSmartPtr<KMutableDictionary> counters = KMutableDictionary::dictionary();
+    counters->setObjectForKey(KNumber::numberWithInt(3), KSTR("chat-a-b"));
+    KSmartPtr<KMutableDictionary> answer = KMutableDictionary::dictionary();
+    answer->setObjectForKey(KNumber::numberWithInt(0), KSTR("status"));
+    answer->setObjectForKey(KSTR("badges_update"), KSTR("msgtype"));
+    answer->setObjectForKey(counters, KSTR("counters"));
+    cloud.pushRaw("a", answer);
+    ASSERT_TRUE(main.pumpUntil([&] { return a.dialog()->unreadCount() == 3; }, 20));
+    EXPECT_EQ(b.dialog()->unreadCount(), 0u);
+}
