@@ -342,6 +342,8 @@ void VLChat::applyChats(KDictionary* element) {
         }
     }
     sortDialogs(dialogs);
+    // Kept dialogs of chats the list no longer names go, like the other dropped dialogs.
+    m_keptDialogs = KMutableDictionary::dictionary();
     m_dialogsByChatUID = byChatUID;
     m_sortedDialogs = dialogs;
 }

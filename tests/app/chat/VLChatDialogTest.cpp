@@ -387,6 +387,17 @@ TEST_F(ChatModelTest, PendingMessagesSurviveGoingOffline) {
     EXPECT_EQ(statusAt(dialog, 0), VLChatMessageSent);
     EXPECT_FALSE(dialog->hasPendingMessages());
 
+    // A pending message of a chat the next list no longer names is not sent again.
+    dialog->sendMessage(KSTR("to a chat that goes away"));
+    delegate->setState(false, false);
+    delegate->setState(true, true);
+    delegate->deliver(dictionary(
+        {{"tag", KSTR("iq")},
+         {"content",
+          array({dictionary({{"query", KSTR("set-chats")}, {"selfuid", KSTR("me")}, {"chats", array({})}})})}}));
+    delegate->deliver(chatsPacket());
+    EXPECT_NE(chat->dialogWithChatUID(KSTR("c1")), dialog.get());
+
     // Offline and back again: nothing is left to resend.
     delegate->sent.clear();
     delegate->setState(false, false);
