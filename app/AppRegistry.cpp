@@ -2,6 +2,7 @@
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
 #include "RendererRegistry.h"
+#include "chat/VLChat.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
@@ -32,6 +33,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLDispatcherStandIn_statics::typeNameVal, VLDispatcher_statics::typeNameVal, kCreateObject<VLDispatcherStandIn>,
      1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
+    {VLChat_statics::typeNameVal, nullptr, kCreateObject<VLChat>, 1},
     {VLAppSettingsControllerStandIn_statics::typeNameVal, VLAppSettingsController_statics::typeNameVal,
      kCreateObject<VLAppSettingsControllerStandIn>, 1},
     {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,

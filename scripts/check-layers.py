@@ -58,6 +58,7 @@ FOLDERS = {
     "app/shell": "AppShell",
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",
+    "app/chat": "AppChat",
     "ui": "ui",
     "ui/mainwindow": "UIMainWindow",
     "ui/settings_editor": "UISettingsEditor",
@@ -72,7 +73,7 @@ INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "app", "vnc", "rdpcore/co
 # The protocol stacks: only the program's entry (main/) names them.
 PROTOCOLS = {"vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"}
 # Library -> the libraries whose headers it may not include, even where it links them.
-DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "ui", "UIMainWindow", "renderer")}
+DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "AppChat", "ui", "UIMainWindow", "renderer")}
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

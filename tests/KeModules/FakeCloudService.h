@@ -29,6 +29,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -153,6 +154,13 @@ public:
         m_once[path].push_back(reply);
     }
 
+    // Asked first for every request; true when it filled in the reply (called on the service's
+    // thread).
+    void setHandler(std::function<bool(const Request&, Reply*)> handler) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handler = std::move(handler);
+    }
+
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
@@ -264,7 +272,14 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_requests.push_back(kept);
             }
-            const Reply reply = replyFor(kept.path);
+            std::function<bool(const Request&, Reply*)> handler;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                handler = m_handler;
+            }
+            Reply reply;
+            if (!handler || !handler(kept, &reply))
+                reply = replyFor(kept.path);
             for (int waited = 0; waited < reply.delayMs && !m_stop; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!reply.drop) {
@@ -296,6 +311,7 @@ private:
     std::map<std::string, Reply> m_replies;
     std::map<std::string, std::deque<Reply>> m_once;
     std::vector<Request> m_requests;
+    std::function<bool(const Request&, Reply*)> m_handler;
 };
 
 }  // namespace fakecloud
