@@ -3,11 +3,15 @@
 // owner while its job is in flight.
 #include "VLFXBrowseDirTask.h"
 #include "VLFXCreateDirTask.h"
+#include "VLFXDeleteItemsTask.h"
 #include "VLFXGetIconTask.h"
 #include "VLFXRenameTask.h"
+#include "VLFXStatsTask.h"
 #include "VLPFileManagerAsync.h"
 
 #include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
 #include "system/KFileManager.h"
@@ -40,6 +44,19 @@ bool runUntil(const std::function<bool()>& done, double seconds = 30) {
 }
 
 KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8String(text.c_str()); }
+
+KSmartPtr<KArray> pathList(const std::vector<std::string>& paths) {
+    auto list = KMutableArray::array();
+    for (const auto& path : paths)
+        list->addObject(str(path));
+    return list;
+}
+
+int64_t number(KDictionary* dictionary, const char* key) {
+    KSmartPtr<KObject> value = dictionary ? dictionary->objectForKey(KSTR(key)) : nullptr;
+    auto* n = kQueryClass<KNumber>(value.get());
+    return n ? n->longLongValue() : -999;
+}
 
 K_CLASS_STATICS(OperationLog);
 class OperationLog : public KInherits<KObject, OperationLog_statics::typeNameVal> {
@@ -200,4 +217,88 @@ TEST_F(VLFXOperationTasksTest, CancelsAndADroppedTaskWithAJobInFlight) {
     run(last);
     EXPECT_EQ(last->result, 0);
     KRunLoop::mainRunLoop()->runForTimeInterval(0.3);
+}
+
+TEST_F(VLFXOperationTasksTest, DeleteGoesOnPastAFailedItem) {
+    ASSERT_EQ(::mkdir(path("tree").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("tree/inner").c_str(), 0700), 0);
+    touch("tree/inner/f");
+    touch("one");
+    auto task = kNew<VLFXDeleteItemsTask>(true, m_manager.get(), KSTR("/"),
+                                          pathList({path("one"), path("missing"), path("tree")}));
+    EXPECT_EQ(std::string(task->name()->UTF8String()), "Delete local (3 items)");
+    EXPECT_STREQ(task->progressString()->UTF8String(), "Running (3 remaining)");
+    EXPECT_FLOAT_EQ(task->progress(), 1.0F);
+    run(task);
+    EXPECT_NE(task->result, 0);
+    EXPECT_EQ(task->state(), VLFXTask::StateFail);
+    EXPECT_TRUE(task->isVisible);
+    EXPECT_EQ(::access(path("one").c_str(), F_OK), -1);
+    EXPECT_EQ(::access(path("tree").c_str(), F_OK), -1);
+    std::vector<std::string> events;
+    for (const auto& line : m_log->lines)
+        if (line.rfind("state ", 0) != 0)
+            events.push_back(line);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Deleting 3 items:", "Delete: " + path("one"), "Delete: " + path("missing"),
+                                        "Delete: " + path("tree"),
+                                        "Delete (" + path("missing") + "): error: " + resultDescription(task->result),
+                                        "Delete: done"}));
+    EXPECT_EQ(m_log->lines.back(), "state 1");
+
+    auto single = kNew<VLFXDeleteItemsTask>(true, m_manager.get(), KSTR("/"), pathList({path("gone-too")}));
+    EXPECT_STREQ(single->progressString()->UTF8String(), "Running");
+    EXPECT_EQ(std::string(single->name()->UTF8String()), "Delete local (gone-too)");
+}
+
+TEST_F(VLFXOperationTasksTest, StatsCountEachPathAndLeaveTheListWhenAllSucceeded) {
+    ASSERT_EQ(::mkdir(path("tree").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("tree/inner").c_str(), 0700), 0);
+    std::ofstream(path("tree/inner/f")) << "12345";
+    std::ofstream(path("tree/g")) << "abc";
+    ASSERT_EQ(::symlink("g", path("tree/link").c_str()), 0);
+    auto task = kNew<VLFXStatsTask>(true, m_manager.get(), KSTR("/"), pathList({path("tree")}));
+    run(task);
+    EXPECT_EQ(task->result, 0);
+    EXPECT_FALSE(task->isVisible);
+    KSmartPtr<KObject> object = task->stats->objectForKey(str(path("tree")));
+    auto* entry = kQueryClass<KDictionary>(object.get());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(number(entry, "status"), 0);
+    EXPECT_EQ(number(entry, "files"), 2);
+    EXPECT_EQ(number(entry, "folders"), 2);
+    EXPECT_EQ(number(entry, "symlinks"), 1);
+    EXPECT_EQ(number(entry, "bytes"), 8);
+    EXPECT_FALSE(entry->objectForKey(KSTR("isRunning")));
+    EXPECT_EQ(m_log->lines.front(), "Stats: " + path("tree"));
+    bool counted = false;
+    for (const auto& line : m_log->lines)
+        counted |= line == "Stats: " + path("tree") + ": files: 2, folders: 2; total bytes: 8.";
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(m_log->lines[m_log->lines.size() - 2], "Stats: done");
+
+    auto failing = kNew<VLFXStatsTask>(true, m_manager.get(), KSTR("/"), pathList({path("tree"), path("nope")}));
+    run(failing);
+    EXPECT_NE(failing->result, 0);
+    EXPECT_TRUE(failing->isVisible);
+    KSmartPtr<KObject> failed = failing->stats->objectForKey(str(path("nope")));
+    auto* failedEntry = kQueryClass<KDictionary>(failed.get());
+    ASSERT_TRUE(failedEntry);
+    EXPECT_EQ(number(failedEntry, "status"), failing->result);
+    EXPECT_FALSE(failedEntry->objectForKey(KSTR("files")));
+    EXPECT_EQ(m_log->lines.front(), "Stats: 2 items");
+
+    auto cancelled = kNew<VLFXStatsTask>(true, m_manager.get(), KSTR("/"), pathList({path("tree")}));
+    cancelled->addStateHandler(
+        kNew<KSpecificSelectorMethod<OperationLog, VLFXTask*>>(m_log.get(), &OperationLog::onState));
+    cancelled->addEventHandler(
+        kNew<KSpecificSelectorMethod<OperationLog, VLFXTask*, KString*>>(m_log.get(), &OperationLog::onEvent));
+    cancelled->start();
+    m_log->lines.clear();
+    cancelled->cancel(false);
+    EXPECT_EQ(cancelled->result, KResultCancelled);
+    EXPECT_FALSE(cancelled->isVisible);
+    EXPECT_EQ(m_log->lines, (std::vector<std::string>{"state 1", "Stats: canceled."}));
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.3);
+    EXPECT_EQ(m_log->lines.size(), 2U);
 }

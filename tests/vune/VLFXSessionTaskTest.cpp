@@ -2,6 +2,10 @@
 // through a send and a receive compared byte for byte, an interrupted receive and a cancel.
 #include "VLFXSessionTask.h"
 #include "ScriptPeer.h"
+#include "VLFXBrowseDirTask.h"
+#include "VLFXCreateDirTask.h"
+#include "VLFXDeleteItemsTask.h"
+#include "VLFXRenameTask.h"
 
 #include "core/KArray.h"
 #include "core/KRunLoop.h"
@@ -201,6 +205,15 @@ protected:
             kNew<KSpecificSelectorMethod<TaskLog, VLFXTask*, KString*>>(m_log.get(), &TaskLog::onEvent));
         m_task->start();
     }
+    // Runs an operation task on the remote side the way the controller does.
+    void runRemote(VLFXTask* task) {
+        m_log->lines.clear();
+        task->addStateHandler(kNew<KSpecificSelectorMethod<TaskLog, VLFXTask*>>(m_log.get(), &TaskLog::onState));
+        task->addEventHandler(
+            kNew<KSpecificSelectorMethod<TaskLog, VLFXTask*, KString*>>(m_log.get(), &TaskLog::onEvent));
+        task->start();
+        EXPECT_TRUE(runUntil([&] { return task->isFinished; }));
+    }
     bool waitFinished() {
         return runUntil([&] { return m_task->isFinished; });
     }
@@ -305,4 +318,38 @@ TEST_F(VLFXSessionTaskTest, ACancelEndsTheTaskBeforeItsEventAndNothingFollows) {
     KRunLoop::mainRunLoop()->runForTimeInterval(1.2);
     EXPECT_FALSE(m_task->isFinished);
     EXPECT_TRUE(m_log->lines.empty());
+}
+
+TEST_F(VLFXSessionTaskTest, OperationTasksWorkOnTheRemoteSide) {
+    connectTo();
+    KSmartPtr<KString> backslash = KSTR("\\");
+    auto create = kNew<VLFXCreateDirTask>(false, m_client.get(), backslash, KSTR("/made/deeper"));
+    runRemote(create);
+    EXPECT_EQ(create->result, 0);
+    EXPECT_EQ(m_log->lines.front(), "Create: \\made\\deeper");
+    EXPECT_EQ(std::string(create->name()->UTF8String()), "Create directory (deeper)");
+    writeLocal(m_remote + "/made/old.txt", "x");
+
+    auto rename = kNew<VLFXRenameTask>(false, m_client.get(), backslash, KSTR("/made/old.txt"), KSTR("/made/new.txt"));
+    runRemote(rename);
+    EXPECT_EQ(rename->result, 0);
+    EXPECT_EQ(::access((m_remote + "/made/new.txt").c_str(), F_OK), 0);
+
+    auto browse = kNew<VLFXBrowseDirTask>(false, m_client.get(), backslash, KSTR("/made"));
+    runRemote(browse);
+    EXPECT_EQ(browse->result, 0);
+    EXPECT_EQ(m_log->lines.front(), "Browse: \\made");
+    EXPECT_EQ(browse->entries->count(), 2U);
+
+    auto paths = kNew<KMutableArray>();
+    paths->addObject(KSTR("/made"));
+    auto remove = kNew<VLFXDeleteItemsTask>(false, m_client.get(), backslash, paths);
+    runRemote(remove);
+    EXPECT_EQ(remove->result, 0);
+    EXPECT_EQ(::access((m_remote + "/made").c_str(), F_OK), -1);
+
+    auto missing = kNew<VLFXBrowseDirTask>(false, m_client.get(), backslash, KSTR("/made"));
+    runRemote(missing);
+    EXPECT_NE(missing->result, 0);
+    EXPECT_TRUE(missing->isVisible);
 }
