@@ -481,8 +481,19 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
         } else if (auto* stats = kQueryClass<MVLPFileJobPathStats>(object)) {
             VLPFileJobPostCompletion(stats->completionSelectors, stats, result, static_cast<KString*>(nullptr),
                                      VLPFTStats());
+        } else if (auto* opening = kQueryClass<MVLPFileJobOpen>(object)) {
+            // A bare status ends the other kinds as well: a failure must reach the caller.
+            VLPFileJobPostCompletion(opening->completionSelectors, opening, result, int32_t(0), int64_t(0));
+        } else if (auto* reading = kQueryClass<MVLPFileJobRead>(object)) {
+            VLPFileJobPostCompletion(reading->completionSelectors, reading, result, uint64_t(0));
+        } else if (auto* writing = kQueryClass<MVLPFileJobWrite>(object)) {
+            VLPFileJobPostCompletion(writing->completionSelectors, writing, result, uint64_t(0));
+        } else if (auto* openingDir = kQueryClass<MVLPFileJobOpenDir>(object)) {
+            VLPFileJobPostCompletion(openingDir->completionSelectors, openingDir, result, int32_t(0));
+        } else if (auto* readingDir = kQueryClass<MVLPFileJobReadDir>(object)) {
+            VLPFileJobPostCompletion(readingDir->completionSelectors, readingDir, result,
+                                     static_cast<KArray*>(nullptr));
         }
-        // Open, read, write and directory jobs end without a completion.
     }
     if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get())))
         session->discardFile();

@@ -155,11 +155,14 @@ TEST_F(VLPFileClientTest, StatusEndsAJobWithItsResultAndText) {
     EXPECT_EQ(feed(m_client, denied), 0);
     VLPFileMessageStatus missing(1);
     missing.status = -9;
-    EXPECT_EQ(feed(m_client, missing), 0);  // an open job ends without a completion
+    EXPECT_EQ(feed(m_client, missing), 0);  // an open job ends with the status's result too
     drainMainThread();
-    ASSERT_EQ(m_receiver->calls.size(), 1u);
+    ASSERT_EQ(m_receiver->calls.size(), 2u);
     EXPECT_EQ(m_receiver->calls[0].result, KResultNoPermission);
     EXPECT_EQ(m_receiver->calls[0].text, "Permission denied");
+    EXPECT_EQ(m_receiver->calls[1].kind, "open");
+    EXPECT_EQ(m_receiver->calls[1].result, VLPFileMessage::resultForWireStatus(-9));
+    EXPECT_EQ(m_receiver->calls[1].value, 0);
     EXPECT_FALSE(m_client->hasActiveJobs());
 }
 
