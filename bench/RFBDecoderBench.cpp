@@ -8,7 +8,8 @@
 // Beside every decoder runs the work that bounds it, on the very same bytes: memcpy of the pixel
 // bytes for Raw, plain zlib inflating every compressed chunk of the frame (in stream order, into
 // a scratch area) for Zlib, ZRLE and Tight, and libjpeg-turbo decoding the same JPEG rectangles
-// for Tight JPEG. Counters: MPix/s of screen and MB/s of wire bytes.
+// for Tight JPEG. ZRLE also runs beside its floor: the same inflate, then the whole frame stored
+// once. Counters: MPix/s of screen and MB/s of wire bytes.
 #include "RFBRecordedScreens.h"
 
 namespace {
@@ -51,7 +52,9 @@ void baselineMemcpy(benchmark::State& state, int which) {
     rateCounters(state, rec.wire.size());
 }
 
-void baselineInflate(benchmark::State& state, Encoding encoding, int which) {
+// With a frame-sized target, every pixel of the frame is also stored once after the inflate: the
+// floor of a decoder that must write the whole screen, whatever its sub-encodings.
+void baselineInflateStoring(benchmark::State& state, Encoding encoding, int which, Bytes* frame) {
     const Recording& rec = recording(encoding, which);
     uint64_t largest = 0;
     for (const Chunk& c : rec.chunks)
@@ -83,9 +86,20 @@ void baselineInflate(benchmark::State& state, Encoding encoding, int which) {
             state.SkipWithError("inflate failed");
             break;
         }
+        if (frame)
+            std::memset(frame->data(), 0x5a, frame->size());
         benchmark::ClobberMemory();
     }
     rateCounters(state, rec.wire.size());
+}
+
+void baselineInflate(benchmark::State& state, Encoding encoding, int which) {
+    baselineInflateStoring(state, encoding, which, nullptr);
+}
+
+void baselineInflateAndStore(benchmark::State& state, Encoding encoding, int which) {
+    Bytes frame(size_t(4 * kWidth * kHeight), 1);
+    baselineInflateStoring(state, encoding, which, &frame);
 }
 
 struct JpegError {
@@ -142,6 +156,7 @@ void registerAll() {
         const std::string n = std::string("/") + kContentNames[c];
         benchmark::RegisterBenchmark(("BM_ZRLE" + n).c_str(), runDecoder<RFBDecoderZRLE>, zrle, c);
         benchmark::RegisterBenchmark(("BM_ZRLEBaselineInflate" + n).c_str(), baselineInflate, zrle, c);
+        benchmark::RegisterBenchmark(("BM_ZRLEFloorInflateAndStore" + n).c_str(), baselineInflateAndStore, zrle, c);
     }
     for (int c = 0; c < 4; ++c) {
         const std::string n = std::string("/") + kContentNames[c];

@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char kModule[] = "RFBDecoderZRLE";
@@ -37,9 +41,32 @@ uint32_t widen555(uint32_t v) {
 
 uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
 
+// A run of one pixel, four pixels a store: eight at a time, then four, and a last store that
+// ends on the run's last pixel, overlapping pixels already written with the same value, in place
+// of a pixel-by-pixel tail.
 void fillWords(uint32_t* d, uint32_t v, int64_t n) {
+#if defined(__SSE2__)
+    if (n < 4) {
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = v;
+        return;
+    }
+    const __m128i four = _mm_set1_epi32(int32_t(v));
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), four);
+    }
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+        i += 4;
+    }
+    if (i < n)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+#else
     for (int64_t i = 0; i < n; ++i)
         d[i] = v;
+#endif
 }
 
 // One row of a packed-palette tile: indices of Bits bits, most significant first, rows padded
@@ -115,25 +142,21 @@ public:
     TileWriter(const TileRows& rows, int64_t w, int64_t h)
         : m_rows(rows), m_w(w), m_h(h), m_column(0), m_row(0), m_pixels(rows(0)) {}
 
-    void one(uint32_t v) {
-        m_pixels[m_column] = v;
-        if (++m_column == m_w)
-            nextRow();
-    }
-
     void run(uint32_t v, int64_t n) {
         // Most runs of text and edges are a few pixels inside one row. Where the row has room,
         // eight pixels are stored whatever the run's length: the runs after it write over the
         // rest, and the store stays inside the tile.
-        if (n < 8 && n < m_w - m_column) {
-            uint32_t* d = m_pixels + m_column;
-            if (m_w - m_column >= 8) {
-                const uint32_t eight[8] = {v, v, v, v, v, v, v, v};
-                std::memcpy(d, eight, sizeof eight);
-            } else {
-                for (int64_t i = 0; i < n; ++i)
-                    d[i] = v;
+        const int64_t room = m_w - m_column;
+        if (room >= 8) {
+            const uint32_t eight[8] = {v, v, v, v, v, v, v, v};
+            std::memcpy(m_pixels + m_column, eight, sizeof eight);
+            if (n <= 8 && n < room) {
+                m_column += n;
+                return;
             }
+        } else if (n < room) {
+            for (int64_t i = 0; i < n; ++i)
+                m_pixels[m_column + i] = v;
             m_column += n;
             return;
         }
@@ -505,16 +528,16 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
     if (subencoding > 128) {
         // Palette runs, the bulk of text and window edges: while two bytes are left an index and
         // a one-byte length are read unchecked; longer lengths and the last bytes are checked.
+        // A single pixel and a run take one path, without a branch on which it is: text
+        // alternates between the two too irregularly to predict.
         while (filled < count && end - p >= 2) {
-            const uint8_t b = *p++;
+            const uint8_t b = p[0];
+            const uint8_t next = p[1];
             const uint32_t pixel = m_palette[b & 127];
-            if (!(b & 128)) {
-                writer.one(pixel);
-                ++filled;
-                continue;
-            }
-            uint64_t length = 1 + uint64_t(*p);
-            if (*p++ == 255) {
+            const uint64_t isRun = b >> 7;
+            p += 1 + isRun;
+            uint64_t length = 1 + (uint64_t(next) & (0 - isRun));
+            if (length == 256) {
                 for (;;) {
                     if (!need(1))
                         return KResultFBInvalidMessage;

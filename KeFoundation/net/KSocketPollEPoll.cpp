@@ -27,7 +27,10 @@ KSocketPollEPoll::KSocketPollEPoll() : m_epoll(-1), m_wake(-1), m_wakeRequested(
     m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wake >= 0) {
         struct epoll_event event = {};
-        event.events = EPOLLIN;
+        // Edge-triggered: every signal is an edge of its own, so the counter is never read back
+        // and a wake-up costs the waker one write and the loop nothing past its wait. The
+        // counter would take centuries of wake-ups to fill.
+        event.events = EPOLLIN | EPOLLET;
         event.data.ptr = nullptr;
         epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &event);
     }
@@ -44,7 +47,7 @@ bool KSocketPollEPoll::acceptsSource(KObject* object) {
 }
 
 KResult KSocketPollEPoll::control(int operation, MRunLoopSourceNative* source, uint32_t kinds) {
-    // A null data pointer is the wake-up pipe's mark.
+    // A null data pointer is the wake-up eventfd's mark.
     if (!source)
         return KResultInvalidArguments;
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -121,12 +124,8 @@ KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_
     uint32_t filled = 0;
     for (int i = 0; i < ready; i++) {
         const struct epoll_event& event = events[i];
-        if (!event.data.ptr) {
-            uint64_t signals;
-            ssize_t drained = read(m_wake, &signals, sizeof signals);
-            (void)drained;
+        if (!event.data.ptr)
             continue;
-        }
         uint32_t bits = 0;
         if (event.events & EPOLLIN)
             bits |= KRunLoopEventRead;
