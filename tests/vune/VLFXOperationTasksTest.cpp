@@ -1,6 +1,7 @@
 // The file manager's browse, create, rename and icon tasks against the local asynchronous file
 // manager on a temporary folder: their results, events and visibility, and a task dropped by its
 // owner while its job is in flight.
+#include "FileServiceTestSupport.h"
 #include "VLFXBrowseDirTask.h"
 #include "VLFXCreateDirTask.h"
 #include "VLFXDeleteItemsTask.h"
@@ -30,18 +31,6 @@
 #include <vector>
 
 namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
 
 KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8String(text.c_str()); }
 

@@ -1,6 +1,7 @@
 // The transfer task against the file service of the VUNE test peer: its events, state and texts
 // through a send and a receive compared byte for byte, an interrupted receive and a cancel.
 #include "VLFXSessionTask.h"
+#include "FileServiceTestSupport.h"
 #include "ScriptPeer.h"
 #include "VLFXBrowseDirTask.h"
 #include "VLFXCreateDirTask.h"
@@ -29,61 +30,6 @@
 #include <vector>
 
 namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-bool runUntil(const std::function<bool()>& done, double seconds = 60) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
-
-class FileServicePeer : public ScriptPeer {
-public:
-    FileServicePeer() : ScriptPeer("the VUNE file service", "vune-files.err") {}
-    bool start(const std::string& root, const std::string& fault) {
-        if (!beginStart("velmora-vune-files-", "vune_files.py"))
-            return false;
-        std::vector<std::string> arguments{script(), "--dir", runDirectory(), "--root", root};
-        if (!fault.empty()) {
-            arguments.push_back("--fault");
-            arguments.push_back(fault);
-        }
-        return launch(arguments, 30.0);
-    }
-};
-
-K_CLASS_STATICS(SocketStream);
-class SocketStream : public KInherits<KOutputStream, SocketStream_statics::typeNameVal> {
-public:
-    explicit SocketStream(int fd) : m_fd(fd) {}
-    KResult write(const void* bytes, uint64_t length) override {
-        const auto* p = static_cast<const uint8_t*>(bytes);
-        while (length) {
-            ssize_t n = ::send(m_fd, p, length, MSG_NOSIGNAL);
-            if (n <= 0)
-                return KResultFail;
-            p += n;
-            length -= static_cast<uint64_t>(n);
-        }
-        return KResultOK;
-    }
-
-private:
-    int m_fd;
-};
-
-class SocketFileClient : public VLPFileClient {
-public:
-    void useChannel(KOutputStream* stream) {
-        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
-        m_channelStream = stream;
-    }
-};
 
 K_CLASS_STATICS(StartWatcher);
 class StartWatcher : public KInherits<KObject, StartWatcher_statics::typeNameVal> {

@@ -1,5 +1,6 @@
 // The shares task on the remote file client, its replies fed as the remote service sends them.
 #include "VLFXSharesTask.h"
+#include "FileServiceTestSupport.h"
 #include "VLPFileClient.h"
 
 #include "core/KArray.h"
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
 
 KResult feed(VLPFileClient* client, const VLPFileMessage& message) {
     std::vector<uint8_t> frame = message.frame();

@@ -1,6 +1,7 @@
 // The send side of a file contract over a tree indexed by the clipboard file indexator: blocks in
 // any order, the end of a file, and the requests of a hostile peer that get no block.
 #include "VLFileContract.h"
+#include "FileServiceTestSupport.h"
 #include "VLPClipboardFileIndexator.h"
 
 #include "core/KNumber.h"
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 std::string text(KData* data) {
     return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : "(null)";

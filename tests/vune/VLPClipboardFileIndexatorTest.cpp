@@ -1,6 +1,7 @@
 // The clipboard file indexator over a temporary tree: the contract info it writes, the root it
 // cuts the paths by, and its thread's hand-over.
 #include "VLPClipboardFileIndexator.h"
+#include "FileServiceTestSupport.h"
 
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
@@ -22,8 +23,6 @@
 namespace {
 
 KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8String(text.c_str()); }
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 KSmartPtr<KDictionary> folderElement(const std::string& path) {
     auto element = kNew<KMutableDictionary>();
     element->setObjectForKey(str(path), KSTR("path"));

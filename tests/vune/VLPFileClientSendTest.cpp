@@ -1,5 +1,6 @@
 // Send sessions of the remote file client: the stream it writes for a local tree, replayed by a
 // receive session of a second client into another folder, must rebuild the tree byte for byte.
+#include "FileServiceTestSupport.h"
 #include "VLPFileClient.h"
 
 #include "core/KRunLoop.h"
@@ -20,18 +21,6 @@
 #include <vector>
 
 namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-bool runUntil(const std::function<bool()>& done, double seconds = 60) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
 
 K_CLASS_STATICS(MessageSink);
 // The channel as the remote side receives it: length-prefixed messages, kept whole.

@@ -1,6 +1,7 @@
 // Receive sessions of the remote file client against the stream a remote file service sends:
 // the tree replayed beneath the local folder, and hostile names, links, sizes and interruptions
 // that must leave nothing outside it and no half file under a final name.
+#include "FileServiceTestSupport.h"
 #include "VLPFileClient.h"
 
 #include "core/KNumber.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -41,16 +40,6 @@ std::set<std::string> namesIn(const std::string& folder) {
         ::closedir(dir);
     }
     return names;
-}
-
-bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
 }
 
 K_CLASS_STATICS(SessionReceiver);

@@ -1,6 +1,7 @@
 // The remote file client's jobs against replies written as the remote file service sends them:
 // matching by job id, the greeting, refused replies, cancellation and stop.
 #include "VLPFileClient.h"
+#include "FileServiceTestSupport.h"
 #include "VLPFileClientShare.h"
 
 #include "core/KArray.h"
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
 
 // Lets the posted completions of the moment arrive.
 void drainMainThread() {

@@ -1,6 +1,7 @@
 // The local asynchronous file manager against a temporary folder, completions received on the
 // main run loop as the file manager's tasks receive them.
 #include "VLPFileManagerAsync.h"
+#include "FileServiceTestSupport.h"
 #include "VLPFTUtils.h"
 
 #include "core/KArray.h"
@@ -25,8 +26,6 @@ namespace {
 
 KSmartPtr<KString> str(const std::string& text) { return KString::stringWithUTF8String(text.c_str()); }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
     out << content;
@@ -38,16 +37,6 @@ std::string readFile(const std::string& path) {
 }
 
 // Waits on the main run loop for a condition, bounded generously for loaded machines.
-bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    int64_t end = monotonicTimeMicroseconds() + static_cast<int64_t>(seconds * 1e6);
-    while (!done()) {
-        if (monotonicTimeMicroseconds() > end)
-            return false;
-        KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
-    }
-    return true;
-}
-
 struct Completion {
     explicit Completion(std::string kindName = "", KResult code = 0, int64_t first = 0, int64_t other = 0)
         : kind(std::move(kindName)), result(code), value(first), second(other) {}
