@@ -52,10 +52,11 @@ inline int peerPortBase() { return 20000 + int(::getpid() % 600) * 20; }
 // servers already listen. The lock file is not inherited by the servers (close-on-exec), so it
 // is free again when the holder lets go.
 //
-// The wait is bounded (kPeerStartLockSeconds, below ctest's 300 s): a holder that hangs makes the
-// start fail, with the reason, instead of the test waiting for ctest's timeout. Several full runs
-// at once on one machine (worktrees, CI) queue here for minutes: the lock is one for the machine.
-constexpr int kPeerStartLockSeconds = 240;
+// The wait is bounded (kPeerStartLockSeconds, below the tests' 600 s in tests/CMakeLists.txt): a
+// holder that hangs makes the start fail, with the reason, instead of the test waiting for ctest's
+// timeout. Several full runs at once on one machine (worktrees, CI) queue here for minutes: the
+// lock is one for the machine.
+constexpr int kPeerStartLockSeconds = 480;
 
 class PeerStartLock {
 public:

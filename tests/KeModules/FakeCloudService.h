@@ -126,9 +126,7 @@ public:
         m_thread = std::thread([this] { serve(); });
     }
     ~Service() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
+        stop();
         if (m_listener >= 0)
             ::close(m_listener);
         if (m_tls)
@@ -136,6 +134,13 @@ public:
     }
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
+
+    // Ends the service's thread: no handler is called after it returns.
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
 
     int port() const { return m_port; }
     std::string baseURL(const std::string& path = "/api/") const {

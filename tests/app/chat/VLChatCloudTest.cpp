@@ -50,6 +50,8 @@ struct Side {
 
 class ChatCloudTest : public ::testing::Test {
 protected:
+    // The service's thread ends before the chat module it calls is destroyed.
+    ~ChatCloudTest() override { service.stop(); }
     void SetUp() override {
         ASSERT_GT(service.port(), 0);
         a.connection->connectIfNeeded();
