@@ -126,7 +126,10 @@ VLSettingsEditorView::VLSettingsEditorView(VLCommonSettings* settings, bool isNe
     m_treeView->setIndentation(0);
     m_treeView->setStyleSheet(
         QStringLiteral("QTreeView { border:none; border-right: 1px solid #dadada; background-color: #f8f8f8; }"));
-    m_treeView->setStyle(new VLTreeViewStyle());
+    // A widget does not own the style it is given: the view keeps it as a child.
+    auto* treeStyle = new VLTreeViewStyle();
+    treeStyle->setParent(m_treeView);
+    m_treeView->setStyle(treeStyle);
     m_treeModel = new VLSettingsTreeModel(m_treeView);
     m_treeModel->setFontMetrics(fontMetrics());
     m_treeModel->setSettingsModel(m_settings);
