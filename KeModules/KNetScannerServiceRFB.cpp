@@ -1,5 +1,6 @@
 #include "KNetScannerServiceRFB.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +24,13 @@ bool KNetScannerServiceRFB::checkReply() {
     text[12] = 0;
     unsigned first = major, second = minor;
     // NOLINTNEXTLINE(cert-err34-c): the count of converted numbers is the check itself.
-    const int converted = std::sscanf(text, "RFB %3u.%3u\n", &first, &second);
+    int converted = std::sscanf(text, "RFB %3u.%3u\n", &first, &second);
+    // %u also takes a sign ("RFB 003.-08" would read as a huge minor): each number starts with a digit.
+    const char* dot = std::strchr(text + 4, '.');
+    if (converted >= 1 && !std::isdigit(static_cast<unsigned char>(text[4])))
+        converted = 0;
+    if (converted >= 2 && (!dot || !std::isdigit(static_cast<unsigned char>(dot[1]))))
+        converted = 1;
     if (converted >= 1)
         major = first;
     if (converted >= 2)

@@ -32,6 +32,7 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
         {"RFB with a three-digit minor", KNetScannerProtoRFB, "RFB 003.889\n", false, true, 3, 889},
         {"RFB that stops after 11 bytes", KNetScannerProtoRFB, "RFB 003.008", false, false},
         {"RFB without the dot", KNetScannerProtoRFB, "RFB 003 008\n", false, false, 3, 0},
+        {"RFB with a signed minor", KNetScannerProtoRFB, "RFB 003.-08\n", false, false, 3, 0},
         {"SSH banner", KNetScannerProtoSSH, "SSH-2.0-Test\r\n", false, true},
         {"SSH that is not SSH", KNetScannerProtoSSH, "HTTP/1.0 400\r\n", false, false},
         {"accepts and closes", KNetScannerProtoSSH, "", true, false},
