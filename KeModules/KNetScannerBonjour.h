@@ -22,7 +22,7 @@ public:
     // The service kind of a DNS-SD type (one trailing "." ignored); 255 for a type not handled.
     static int32_t serviceKindForType(KString* type);
 
-    // The host-name suffix of the product's cloud computers, for instances announced with "uid".
+    // The host-name suffix of the cloud service's computers, for instances announced with "uid".
     static KSmartPtr<KString> cloudHostSuffix();
 
 protected:

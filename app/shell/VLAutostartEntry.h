@@ -13,7 +13,7 @@ class KString;
 
 namespace VLAutostartEntry {
 
-// The file's whole text for the product's display name and the executable's absolute path.
+// The file's whole text for the program's display name and the executable's absolute path.
 std::string entryText(const std::string& productName, const std::string& executablePath);
 // One argument of an Exec= value: quoted (with '"', '`', '$' and '\' escaped) when it holds a
 // reserved character, '%' doubled, then escaped as a desktop-entry string value.

@@ -1,5 +1,5 @@
 // The sentences of result codes, VLKeyStrings::localizedErrorMessage. Codes are grouped by range,
-// largest first within a group. The product's names are part of the English texts, so that the
+// largest first within a group. The program's names are part of the English texts, so that the
 // translations carry them too.
 #include "forms/VLKeyStrings.h"
 

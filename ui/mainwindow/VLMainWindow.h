@@ -1,4 +1,4 @@
-// The program's main window, "<product> - Computer list": the menu bar and a splitter with the
+// The program's main window, "<program name> - Computer list": the menu bar and a splitter with the
 // sidebar on the left and the server page on the right. It keeps the view-level state of the
 // computer list (view mode, sort, columns, the sidebar panel) in line with the application
 // settings, and writes its geometry at shut-down. Made once by the main-window controller, on the
