@@ -5,6 +5,7 @@
 #include "KWakeOnLAN.h"
 #include "connection/VLConnectorGS.h"
 #include "connection/VLConnectorSSH.h"
+#include "connection/VLGatewayBypass.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KCondition.h"
@@ -44,43 +45,14 @@ bool connectionTypeIs(RFBServerSettings* settings, const char* type) {
     return value && value->isEqual(KSTR(type));
 }
 
-bool localIPv4(const uint8_t a[4]) {
-    return a[0] == 127 || a[0] == 10 || (a[0] == 172 && (a[1] & 0xF0) == 16) || (a[0] == 192 && a[1] == 168) ||
-           (a[0] == 169 && a[1] == 254);
-}
-
 // The RDP session goes to its server directly, not through the entry's own RD Gateway, when
-// the entry bypasses the gateway for local servers and its server is one. The rule is the RDP
-// core's: a loopback, private or link-local address, or a name without a dot or under ".local".
+// the entry bypasses the gateway for local servers and its server is one (the rule the RDP
+// core's transport follows too).
 bool bypassesGateway(RFBServerSettings* settings) {
     if (!settings->boolForKey(KSTR("rdp.tsgBypassLocal")))
         return false;
     KSmartPtr<KString> address = settings->address();
-    std::string host = address && address->UTF8String() ? address->UTF8String() : "";
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    if (host.empty())
-        return false;
-    uint8_t v4[4];
-    if (inet_pton(AF_INET, host.c_str(), v4) == 1)
-        return localIPv4(v4);
-    uint8_t v6[16];
-    if (inet_pton(AF_INET6, host.c_str(), v6) == 1) {
-        static const uint8_t loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        static const uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-        if (std::memcmp(v6, loopback, 16) == 0)
-            return true;
-        if (std::memcmp(v6, mapped, 12) == 0)
-            return localIPv4(v6 + 12);
-        return (v6[0] & 0xFE) == 0xFC || (v6[0] == 0xFE && (v6[1] & 0xC0) == 0x80);
-    }
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (host.back() == '.')
-        host.pop_back();
-    if (host == "localhost" || host.find('.') == std::string::npos)
-        return true;
-    const std::string suffix = ".local";
-    return host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return VLGatewayBypassesHost(address && address->UTF8String() ? address->UTF8String() : "");
 }
 
 // The first hop is the entry's own RD Gateway.
