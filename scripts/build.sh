@@ -5,6 +5,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$top/build}
 shift || true
+# The compiler cache sees paths relative to the checkout, so a clone in another folder (CI's fresh
+# clone, a second work tree) reuses what an earlier build compiled; it is sized for the four builds
+# of .ci/run.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
 # VELMORA_WERROR=ON (CI sets it) makes warnings of our own code errors.
 [ -n "${VELMORA_WERROR:-}" ] && set -- "$@" -DVELMORA_WERROR="$VELMORA_WERROR"
 if [ ! -f "$dir/build.ninja" ]; then

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TemporaryDirectory.h"
+#include "TestPaths.h"
 #include "TestProcess.h"
 #include "core/KData.h"
 #include "core/KMutableData.h"
@@ -42,7 +43,9 @@ inline std::string bytesOf(KData* data) {
     return std::string(static_cast<const char*>(data->bytes()), size_t(data->length()));
 }
 
-inline std::string pngFixture(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/png/" + name; }
+inline std::string pngFixture(const std::string& name) {
+    return std::string(testpaths::dataDirectory()) + "/png/" + name;
+}
 
 // ImageMagick's decode of a file as 8-bit RGBA (or RGB) bytes; empty on failure.
 inline std::string magickDecode(const std::string& path, const char* layout = "rgba") {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PeersEnv.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@
 #include <string>
 
 // The one place the tests find the peer scripts: VELMORA_PEERS_DIR when set, else tests/peers of
-// the source tree (VELMORA_PEERS_DEFAULT, set by tests/CMakeLists.txt).
+// the source tree (testpaths::peersDirectory()).
 inline std::string peersScriptDirectory() {
     const char* dir = std::getenv("VELMORA_PEERS_DIR");
-    return dir && *dir ? dir : VELMORA_PEERS_DEFAULT;
+    return dir && *dir ? dir : testpaths::peersDirectory();
 }
 
 // Why the peer script `name` (e.g. "start-ssh.sh") cannot be run; empty when it can.

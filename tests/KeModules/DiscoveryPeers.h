@@ -4,15 +4,12 @@
 #pragma once
 
 #include "NetworkNamespaces.h"
+#include "TestPaths.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-#ifndef VELMORA_PEERS_DEFAULT
-#define VELMORA_PEERS_DEFAULT "tests/peers"
-#endif
 
 class DiscoveryPeers {
 public:
@@ -24,7 +21,8 @@ public:
             }
         }
         const char* peers = std::getenv("VELMORA_PEERS_DIR");
-        const std::string script = std::string(peers ? peers : VELMORA_PEERS_DEFAULT) + "/start-discovery-peers.sh";
+        const std::string script =
+            std::string(peers ? peers : testpaths::peersDirectory()) + "/start-discovery-peers.sh";
         m_run = "/tmp/velmora-discovery-" + std::to_string(::getpid());
         const std::string display = std::to_string(300 + ::getpid() % 300);
         const std::string command = "timeout 60 sh '" + script + "' " + namespaces.receiver + " '" + m_run + "' " +

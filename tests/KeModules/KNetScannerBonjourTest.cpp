@@ -4,6 +4,7 @@
 #include "KAvahiNoMutableState.h"
 #include "KNetScannerBonjourAvahi.h"
 #include "NetworkNamespaces.h"
+#include "TestPaths.h"
 #include "core/KRunLoop.h"
 #include "core/KString.h"
 
@@ -92,7 +93,7 @@ TEST(KNetScannerBonjourTest, FindsTheServicesAnnouncedInThePeerNamespace) {
         std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
         0);
     const char* peers = std::getenv("VELMORA_PEERS_DIR");
-    const std::string script = std::string(peers ? peers : VELMORA_PEERS_DEFAULT) + "/zeroconf-announce.py";
+    const std::string script = std::string(peers ? peers : testpaths::peersDirectory()) + "/zeroconf-announce.py";
     const std::string log = "/tmp/velmora-zeroconf-" + std::to_string(::getpid()) + ".log";
     const std::string pidFile = log + ".pid";
     ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + script + " " +

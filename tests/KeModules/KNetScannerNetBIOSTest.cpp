@@ -5,6 +5,7 @@
 #include "KNetBIOSNodeStatus.h"
 #include "NetScannerTestSupport.h"
 #include "NetworkNamespaces.h"
+#include "TestPaths.h"
 #include "core/KString.h"
 
 #include <arpa/inet.h>
@@ -188,7 +189,7 @@ TEST(KNetScannerNetBIOSTest, ScanTakesNmbdsAnswerAndNotAnAnswerToNoRequest) {
         0);
     const std::string run = "/tmp/velmora-nmbd-" + std::to_string(::getpid());
     const std::string peers =
-        std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : VELMORA_PEERS_DEFAULT;
+        std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : testpaths::peersDirectory();
     const int started = std::system(("timeout 30 sh " + peers + "/start-nmbd.sh " + namespaces.receiver + " " + run +
                                      " VELMORATEST " + namespaces.receiverLink + " >" + run + ".log 2>&1")
                                         .c_str());

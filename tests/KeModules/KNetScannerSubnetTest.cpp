@@ -5,6 +5,7 @@
 #include "DiscoveryPeers.h"
 #include "KNetScannerServiceRFB.h"
 #include "NetworkNamespaces.h"
+#include "TestPaths.h"
 #include "core/KString.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(KNetScannerSubnetTest, SweepOfASlash24FindsExactlyTheComputerThatListens) {
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
     const std::string run = "/tmp/velmora-sweep-nmbd-" + std::to_string(::getpid());
     const std::string peerScripts =
-        std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : VELMORA_PEERS_DEFAULT;
+        std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : testpaths::peersDirectory();
     const int started = std::system(("timeout 30 sh " + peerScripts + "/start-nmbd.sh " + namespaces.receiver + " " +
                                      run + " VELMORAPEER " + namespaces.receiverLink + " >" + run + ".log 2>&1")
                                         .c_str());

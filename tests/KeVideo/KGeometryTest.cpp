@@ -1,4 +1,5 @@
 #include "video/KGeometry.h"
+#include "TestPaths.h"
 
 #include "TestSkips.h"
 
@@ -30,7 +31,7 @@ std::vector<std::string> askNumpy(const std::vector<std::string>& requests) {
     for (const std::string& r : requests)
         std::fprintf(f, "%s\n", r.c_str());
     std::fclose(f);
-    const std::string command = std::string(kPython) + " '" + VELMORA_TESTS_SOURCE +
+    const std::string command = std::string(kPython) + " '" + testpaths::sourceDirectory() +
                                 "/KeVideo/geometry_oracle.py' < '" + path + "' 2>/dev/null";
     std::vector<std::string> lines;
     if (FILE* pipe = popen(command.c_str(), "r")) {

@@ -3,6 +3,7 @@
 // the calls (tests/standins). Also the VA loader, the surface samples and the adapter contexts.
 #include "../KeFoundation/TestLogCapture.h"
 #include "PrivateDisplay.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
 #include <QOpenGLContext>
@@ -31,7 +32,7 @@ bool logged(const std::string& text) {
 }
 
 std::string standInCalls() {
-    void* library = dlopen(VELMORA_HW_STANDIN, RTLD_LAZY | RTLD_NOLOAD);
+    void* library = dlopen(testpaths::hardwareVideoStandin(), RTLD_LAZY | RTLD_NOLOAD);
     auto calls = library ? reinterpret_cast<const char* (*)()>(dlsym(library, "standInCalls")) : nullptr;
     auto reset = library ? reinterpret_cast<void (*)()>(dlsym(library, "standInReset")) : nullptr;
     std::string text = calls ? calls() : "<not loaded>";
@@ -44,9 +45,9 @@ std::string standInCalls() {
 
 KYamiPlaces standInPlaces(const char* device) {
     KYamiPlaces places;
-    places.yami = VELMORA_HW_STANDIN;
+    places.yami = testpaths::hardwareVideoStandin();
     for (std::string& va : places.va)
-        va = VELMORA_HW_STANDIN;
+        va = testpaths::hardwareVideoStandin();
     places.devices[0] = device;
     places.devices[1] = "/nonexistent/card0";
     return places;

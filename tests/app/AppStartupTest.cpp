@@ -2,6 +2,7 @@
 // start's command line to the first, and shuts down in order when its window is closed.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
+#include "TestPaths.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 
@@ -127,19 +128,20 @@ TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
     Display* display = XOpenDisplay(testDisplay().c_str());
     ASSERT_NE(display, nullptr);
 
-    ProgramRun first(VELMORA_EXECUTABLE, {"--klog:stderr=debug"}, environment(true), m_folder.path("first.log"));
+    ProgramRun first(testpaths::velmoraExecutable(), {"--klog:stderr=debug"}, environment(true),
+                     m_folder.path("first.log"));
     ASSERT_TRUE(first.waitForOutput("event loop running.", 30)) << first.output();
     const Window window = waitForWindow(display, kWindowTitle, 15);
     ASSERT_NE(window, 0u) << first.output();
 
     // A second start with an argument hands it over and ends at once.
-    ProgramRun second(VELMORA_EXECUTABLE, {"vnc://user:secret@example.invalid"}, environment(true),
+    ProgramRun second(testpaths::velmoraExecutable(), {"vnc://user:secret@example.invalid"}, environment(true),
                       m_folder.path("second.log"));
     EXPECT_EQ(second.wait(30), 0);
     EXPECT_NE(second.output().find("Velmora already running"), std::string::npos) << second.output();
     EXPECT_TRUE(first.waitForOutput("processing 1 argument(s).", 10)) << first.output();
     // A start without arguments brings the window forward.
-    ProgramRun third(VELMORA_EXECUTABLE, {}, environment(true), m_folder.path("third.log"));
+    ProgramRun third(testpaths::velmoraExecutable(), {}, environment(true), m_folder.path("third.log"));
     EXPECT_EQ(third.wait(30), 0);
 
     closeWindow(display, window);
@@ -179,7 +181,8 @@ TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
 TEST_F(AppStartupTest, KeepsTheKeychainKeyPrivateAndTheSameAcrossStarts) {
     std::string keys[2];
     for (std::string& key : keys) {
-        ProgramRun run(VELMORA_EXECUTABLE, {"--klog:stderr=debug"}, environment(true), m_folder.path("run.log"));
+        ProgramRun run(testpaths::velmoraExecutable(), {"--klog:stderr=debug"}, environment(true),
+                       m_folder.path("run.log"));
         ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
         Display* display = XOpenDisplay(testDisplay().c_str());
         ASSERT_NE(display, nullptr);
@@ -203,7 +206,7 @@ TEST_F(AppStartupTest, KeepsTheKeychainKeyPrivateAndTheSameAcrossStarts) {
 }
 
 TEST_F(AppStartupTest, WithoutADisplaySaysSoAndEnds) {
-    ProgramRun run(VELMORA_EXECUTABLE, {}, environment(false), m_folder.path("run.log"));
+    ProgramRun run(testpaths::velmoraExecutable(), {}, environment(false), m_folder.path("run.log"));
     EXPECT_EQ(run.wait(30), 0);
     EXPECT_NE(run.output().find("no display"), std::string::npos) << run.output();
     EXPECT_NE(run.output().find("Main thread terminated"), std::string::npos) << run.output();

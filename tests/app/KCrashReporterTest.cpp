@@ -3,6 +3,7 @@
 // HTTP listener on 127.0.0.1, and the crashed process ends with status 1. The reporter alone
 // ends with status 255, a fault in the reporter starts no second one, and the log tail leaves
 // without its secrets.
+#include "TestPaths.h"
 #include "shell/KCrashReporterLinux.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ pid_t startProbe(const std::vector<std::string>& arguments, const std::vector<st
         if (strncmp(*each, "VELMORA_CRASH_REPORT_HOST=", 26) != 0 && strncmp(*each, "LD_LIBRARY_PATH=", 16) != 0)
             environment.emplace_back(*each);
     environment.insert(environment.end(), extra.begin(), extra.end());
-    std::vector<std::string> all = {VELMORA_CRASHPROBE};
+    std::vector<std::string> all = {testpaths::crashprobeExecutable()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
     for (std::string& each : all)

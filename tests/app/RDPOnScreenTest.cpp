@@ -6,6 +6,7 @@
 // viewer follows within a second.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
+#include "TestPaths.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../support/TestSkips.h"
@@ -205,7 +206,7 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
                             "&rdpPassword=" + peer.value("PEER_PASSWORD") +
                             "&rdpDesktopWidth=" + std::to_string(kWidth) +
                             "&rdpDesktopHeight=" + std::to_string(kHeight) + "&bpp=" + std::to_string(depth);
-    ProgramRun program(VELMORA_EXECUTABLE, {"--klog:stderr=debug", url}, environment(xvfb.display()),
+    ProgramRun program(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(xvfb.display()),
                        m_folder.path("velmora.log"));
 
     // Until the picture shows: the certificate question is answered with the keyboard (the

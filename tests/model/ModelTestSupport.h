@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KKeychain.h"
+#include "TestPaths.h"
 #include "core/KData.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/VLSettingsModelValidateError.h"
@@ -182,7 +183,7 @@ inline std::string oracleText(KObject* object) {
     return "?";
 }
 
-inline std::string oracleDirectory() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation"; }
+inline std::string oracleDirectory() { return std::string(testpaths::sourceDirectory()) + "/KeFoundation"; }
 
 // Whether the bytes hold the text as UTF-8 or as UTF-16 big-endian, the form a binary list
 // gives text outside ASCII.

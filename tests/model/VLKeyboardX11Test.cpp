@@ -2,6 +2,7 @@
 // by xdotool, the keyboard code running in a real Qt window of the test tool keyboardprobe,
 // libxkbcommon as the oracle of the keysyms, and a second X client that must get the keys the
 // grab no longer takes.
+#include "TestPaths.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ std::vector<std::string> oracleKeysyms(const XvfbServer& server, const std::vect
     *raw = events;
     const std::string input = "/tmp/velmora-xkb-oracle-" + std::to_string(::getpid());
     std::ofstream(input) << events;
-    const std::string script = std::string(VELMORA_TEST_DATA) + "/../model/data/xkb_oracle.py";
+    const std::string script = std::string(testpaths::dataDirectory()) + "/../model/data/xkb_oracle.py";
     const std::string out = ::run("python3 " + script + " " + server.display() + " < " + input);
     std::remove(input.c_str());
     std::vector<std::string> expected;

@@ -1,6 +1,7 @@
 // The layout tables against the system's keyboard layout data: every row must type its character
 // on that layout, and every character the layout has must be reachable through the keymap.
 #include "ModelTestSupport.h"
+#include "TestPaths.h"
 
 #include "connection/VLKeymap.h"
 #include "core/KArray.h"
@@ -76,7 +77,7 @@ bool haveLayoutData() {
 
 // Runs the checker over a dump; answers its exit status (-1 when it did not run) and its output.
 int runChecker(const std::string& dump, std::string& output) {
-    const std::string script = std::string(VELMORA_TEST_DATA) + "/../model/data/keymap_layouts_check.py";
+    const std::string script = std::string(testpaths::dataDirectory()) + "/../model/data/keymap_layouts_check.py";
     char path[] = "/tmp/velmora-keymaps-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0)

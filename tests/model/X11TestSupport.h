@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../KeFoundation/TestProcess.h"
+#include "TestPaths.h"
 #include "XvfbServer.h"
 
 namespace x11test {
@@ -155,7 +156,7 @@ private:
 
 inline std::string probePath() {
     const char* path = std::getenv("VELMORA_KEYBOARDPROBE");
-    return path ? path : VELMORA_KEYBOARDPROBE_DEFAULT;
+    return path ? path : testpaths::keyboardprobeExecutable();
 }
 
 inline std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {

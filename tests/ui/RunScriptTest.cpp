@@ -3,6 +3,7 @@
 // display); the viewer's window shows that picture, and when the script is stopped the program
 // and the server end and the script's private folder is gone. Built program only: the script is
 // told not to install or build.
+#include "TestPaths.h"
 #include "UITestEnvironment.h"
 
 #include "../support/TestSkips.h"
@@ -147,7 +148,7 @@ struct ScriptRun {
         for (std::string& variable : variables)
             envp.push_back(&variable[0]);
         envp.push_back(nullptr);
-        std::string script = std::string(VELMORA_TESTS_SOURCE) + "/../scripts/run.sh";
+        std::string script = std::string(testpaths::sourceDirectory()) + "/../scripts/run.sh";
         std::string bash = "bash";
         std::vector<char*> argv = {&bash[0], &script[0], nullptr};
         posix_spawn_file_actions_t actions;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RFBServerSession.h"
+#include "TestPaths.h"
 
 #include "core/KData.h"
 #include "imaging/KImageDecoderPNG.h"
@@ -118,7 +119,7 @@ void expectPicture(const FrameComparison& result, const TableCase& c) {
 
 std::string vncsnapshotPath() {
     const char* path = std::getenv("VELMORA_VNCSNAPSHOT");
-    return path && *path ? path : VELMORA_VNCSNAPSHOT_DEFAULT;
+    return path && *path ? path : testpaths::vncsnapshotExecutable();
 }
 
 // A case through the vncsnapshot tool: its PNG of the first frame against the picture; the

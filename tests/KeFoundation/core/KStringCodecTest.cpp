@@ -1,5 +1,6 @@
 // The UTF-8, UTF-16 and UTF-32 codecs, checked against Python's codecs on one corpus
 // (tests/KeFoundation/unicode_oracle.py), and their failure reports.
+#include "TestPaths.h"
 #include "core/KData.h"
 #include "core/KDebug.h"
 #include "core/KString.h"
@@ -68,7 +69,9 @@ KSmartPtr<KString> fromUnits(const std::u16string& units) {
 // Runs the Python oracle once over a batch of queries.
 class Oracle {
 public:
-    static std::string scriptPath() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/unicode_oracle.py"; }
+    static std::string scriptPath() {
+        return std::string(testpaths::sourceDirectory()) + "/KeFoundation/unicode_oracle.py";
+    }
     static bool available() {
         static const bool found = std::system("python3 -c 'import codecs' >/dev/null 2>&1") == 0;
         return found;

@@ -5,6 +5,7 @@
 #include "../PlistCanonical.h"
 #include "../TemporaryDirectory.h"
 #include "../TestBytes.h"
+#include "TestPaths.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
@@ -226,7 +227,7 @@ private:
     std::vector<Shared> m_containers;
 };
 
-std::string scriptPath() { return std::string(VELMORA_TESTS_SOURCE) + "/KeFoundation/plist_oracle.py"; }
+std::string scriptPath() { return std::string(testpaths::sourceDirectory()) + "/KeFoundation/plist_oracle.py"; }
 
 bool haveCommand(const char* probe) { return std::system(probe) == 0; }
 
