@@ -255,8 +255,7 @@ TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel
           std::string("bind interface=tsg version=1.3 syntax=ndr"),
           std::string("tsg create-tunnel packet=0x5643 version=1.1 caps=0xa"),
           std::string("tsg authorize machine-name=present tunnel=ok"), std::string("tsg message-call proc=1"),
-          "channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) +
-              " protocol=3 resources=1",
+          "channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) + " protocol=3 resources=1",
           std::string("tsg receive-pipe channel=ok")}) {
         EXPECT_EQ(front.lines(line).size(), 1u) << line << "\n" << front.logText();
     }

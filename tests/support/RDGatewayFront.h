@@ -23,8 +23,8 @@ public:
     struct Options {
         std::string user = "gwtester";
         std::string password = "Gw-Pass-4Kd9-secret";
-        std::string auth = "both";  // the schemes offered: "basic", "ntlm" or "both"
-        bool outChunked = false;    // the OUT channel's body in chunks instead of after the seed
+        std::string auth = "both";       // the schemes offered: "basic", "ntlm" or "both"
+        bool outChunked = false;         // the OUT channel's body in chunks instead of after the seed
         std::string transport = "http";  // "http", "rpc" (RPC over HTTP alone) or "both"
         int inWindow = 16384;            // the IN channel's window under RPC over HTTP
     };

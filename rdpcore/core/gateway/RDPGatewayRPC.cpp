@@ -334,8 +334,9 @@ void RDPGatewayHTTP::closeRPC() {
     // The pending message request is given up, then the channel and the tunnel close; their
     // answers are not waited for.
     if (rpc.messageCall != 0)
-        sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpMakeTunnelCall,
-                                       rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallCancelAsyncMessageRequest)));
+        sendPacketLocked(
+            rpch::request(rpc.nextCallId++, rpch::kOpMakeTunnelCall,
+                          rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallCancelAsyncMessageRequest)));
     sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
     if (rpc.tunnelOpen)
         sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));

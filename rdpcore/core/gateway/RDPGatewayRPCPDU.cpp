@@ -46,7 +46,9 @@ void align4(Bytes* out) {
         out->push_back(0);
 }
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 Bytes header(uint8_t type, uint8_t flags, uint32_t callId) {
     Bytes out;
@@ -55,8 +57,8 @@ Bytes header(uint8_t type, uint8_t flags, uint32_t callId) {
     put8(&out, type);
     put8(&out, flags);
     putBytes(&out, reinterpret_cast<const uint8_t*>("\x10\0\0\0"), 4);  // little-endian, ASCII, IEEE
-    put16(&out, 0);                                                      // fragment length, set by finish
-    put16(&out, 0);                                                      // no authentication
+    put16(&out, 0);                                                     // fragment length, set by finish
+    put16(&out, 0);                                                     // no authentication
     put32(&out, callId);
     return out;
 }
@@ -283,8 +285,7 @@ Bytes bind(uint32_t callId) {
     return finish(out);
 }
 
-bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive,
-                  uint16_t* reason) {
+bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason) {
     *reason = 0;
     Header head;
     if (!parseHeader(data, length, &head))

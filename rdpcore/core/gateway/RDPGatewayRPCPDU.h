@@ -161,8 +161,7 @@ Bytes ping();
 Bytes bind(uint32_t callId);
 // The bind's answer: true with the negotiated fragment sizes when it accepts our context;
 // false when it is no acknowledgement, refuses or is malformed (`reason` gives the refusal).
-bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive,
-                  uint16_t* reason);
+bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason);
 // One request fragment: the whole stub, which the caller keeps within a fragment.
 Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub);
 
@@ -170,7 +169,7 @@ struct Response {
     uint32_t callId = 0;
     uint8_t flags = 0;
     bool fault = false;
-    uint32_t status = 0;             // of a fault
+    uint32_t status = 0;            // of a fault
     const uint8_t* stub = nullptr;  // into the caller's buffer
     size_t stubLength = 0;
 };
