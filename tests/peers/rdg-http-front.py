@@ -3,7 +3,7 @@
 
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
                     [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
-                    [--port-from N]
+                    [--refuse-authorization] [--port-from N]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -27,7 +27,8 @@ With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_
 exchange: RPC_OUT_DATA (with CONN/A1 as its body; answered with 200, CONN/A3 and, once the IN
 channel has come, CONN/C2 with --in-window as the IN channel's window) and RPC_IN_DATA (CONN/B1,
 then the client's PDUs), authenticated like the HTTP channels; the bind to the gateway
-interface; TsProxyCreateTunnel, TsProxyAuthorizeTunnel, TsProxyMakeTunnelCall (held until it is
+interface; TsProxyCreateTunnel, TsProxyAuthorizeTunnel (refused with E_PROXY_NAP_ACCESSDENIED under
+--refuse-authorization), TsProxyMakeTunnelCall (held until it is
 cancelled), TsProxyCreateChannel (to 127.0.0.1 or localhost only), TsProxySetupReceivePipe (the
 target's bytes as response fragments of that call), TsProxySendToServer, TsProxyCloseChannel
 and TsProxyCloseTunnel. Flow control both ways: it acknowledges the IN channel's PDUs once half
@@ -36,7 +37,7 @@ allow. --transport both takes either.
 
 More log lines of RPC over HTTP: conn-a1 version=.. window=.., conn-b1 version=.. keepalive=..,
 bind interface=.. version=.. syntax=.., tsg create-tunnel version=.. caps=.., tsg authorize
-machine-name=present|empty, tsg message-call proc=.., tsg receive-pipe, tsg send-bad, flow-ack
+machine-name=present|empty tunnel=ok|bad, tsg authorize-refused, tsg message-call proc=.., tsg receive-pipe, tsg send-bad, flow-ack
 from=client, ping, close-tunnel, out-window-wait.
 
 The NTLM server side comes from credssp-front.py beside this script.
@@ -72,6 +73,7 @@ PKT_KEEPALIVE = 0xD
 PKT_CLOSE_CHANNEL = 0x10
 PKT_CLOSE_CHANNEL_RESPONSE = 0x11
 E_PROXY_TS_CONNECTFAILED = 0x000059DD
+E_PROXY_NAP_ACCESSDENIED = 0x800759DB
 
 
 def packet(kind, body=b""):
@@ -431,6 +433,7 @@ class VirtualConnection:
         self.client_window = 0
         self.out_sent = 0
         self.out_acked = 0
+        self.out_broken = False
         self.target = None
         self.pipe_call = None
         self.message_call = None
@@ -495,7 +498,15 @@ class RPCOverHTTP:
                         raise OSError("the client's window stays shut")
                 vc.out_sent += len(pdu)
         with vc.out_lock:
-            vc.out.sendall(pdu)
+            if vc.out_broken:
+                return
+            try:
+                vc.out.sendall(pdu)
+            except OSError as error:
+                # The client may end the OUT channel before its last calls on the IN channel
+                # are read: those are still taken.
+                vc.out_broken = True
+                self.log("out-closed why=%s" % esc(error))
 
     def open_in(self):
         b1 = self.read_pdu()
@@ -584,8 +595,12 @@ class RPCOverHTTP:
             name, _ = ndr_string(stub, 52)
             self.log("tsg authorize machine-name=%s tunnel=%s" % ("present" if name else "empty",
                                                                   "ok" if ok else "bad"))
+            status = 0 if ok else 0x800759F8
+            if self.gateway.args.refuse_authorization:
+                status = E_PROXY_NAP_ACCESSDENIED
+                self.log("tsg authorize-refused")
             answer = struct.pack("<IIII", 0x20000, 0x5052, 0x5052, 0x20004) + b"\0" * 48
-            self.send(vc, response(call_id, answer + struct.pack("<I", 0 if ok else 0x800759F8)))
+            self.send(vc, response(call_id, answer + struct.pack("<I", status)))
         elif opnum == 3:
             proc = struct.unpack_from("<I", stub, 20)[0]
             self.log("tsg message-call proc=%d" % proc)
@@ -665,6 +680,7 @@ def main():
     parser.add_argument("--out-chunked", action="store_true")
     parser.add_argument("--transport", default="http", choices=("http", "rpc", "both"))
     parser.add_argument("--in-window", type=int, default=16384)
+    parser.add_argument("--refuse-authorization", action="store_true")
     parser.add_argument("--port-from", type=int, default=26200)
     args = parser.parse_args()
     with open(args.password_file, encoding="utf-8") as f:

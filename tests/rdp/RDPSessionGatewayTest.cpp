@@ -338,6 +338,22 @@ TEST(RDPSessionGateway, UnderRPCOverHTTPTheGatewaysCertificateIsCheckedAndItsRef
         EXPECT_EQ(front.lines("channel-refused").size(), 1u) << front.logText();
         endSession(session);
     }
+    {
+        // The gateway's policy refuses the tunnel: its code, and no channel is asked for.
+        RDGatewayFront front;
+        RDGatewayFront::Options refusing = options;
+        refusing.refuseAuthorization = true;
+        if (!front.start(refusing))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+        EXPECT_EQ(errorOf(session.rdp), "The RD gateway does not allow this connection (error 0x800759DB).");
+        EXPECT_EQ(front.lines("tsg authorize-refused").size(), 1u) << front.logText();
+        EXPECT_TRUE(front.lines("channel host").empty()) << front.logText();
+        endSession(session);
+    }
 }
 
 TEST(RDPSessionGateway, MissingGatewayCredentialsAreAskedForThroughTheirOwnRequest) {

@@ -23,10 +23,11 @@ public:
     struct Options {
         std::string user = "gwtester";
         std::string password = "Gw-Pass-4Kd9-secret";
-        std::string auth = "both";       // the schemes offered: "basic", "ntlm" or "both"
-        bool outChunked = false;         // the OUT channel's body in chunks instead of after the seed
-        std::string transport = "http";  // "http", "rpc" (RPC over HTTP alone) or "both"
-        int inWindow = 16384;            // the IN channel's window under RPC over HTTP
+        std::string auth = "both";         // the schemes offered: "basic", "ntlm" or "both"
+        bool outChunked = false;           // the OUT channel's body in chunks instead of after the seed
+        std::string transport = "http";    // "http", "rpc" (RPC over HTTP alone) or "both"
+        int inWindow = 16384;              // the IN channel's window under RPC over HTTP
+        bool refuseAuthorization = false;  // the tunnel's authorisation is refused (RPC over HTTP)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -57,6 +58,8 @@ public:
                                           std::to_string(peerPortBase() + 40)};
         if (options.outChunked)
             words.push_back("--out-chunked");
+        if (options.refuseAuthorization)
+            words.push_back("--refuse-authorization");
         return launch(words, timeout);
     }
 };
