@@ -2,7 +2,8 @@
 """rdg-http-front.py - a small RD Gateway (HTTP transport) in front of a real RDP server.
 
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
-                    [--domain NAME] [--out-chunked] [--port-from N]
+                    [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
+                    [--refuse-authorization] [--port-from N]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -20,6 +21,24 @@ ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong
 wrong-user, channel-bindings=ok|bad, mic=ok|bad, out-open, in-open, handshake version=..,
 tunnel caps=.., tunnel-auth client-name=.., channel host=.. port=.. protocol=.., channel-refused,
 keepalive, close, relay-end from-client=.. from-target=.., error what=..
+
+With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_DATA get 404
+(log: request method=.. no-http-transport), and it speaks RPC over HTTP instead, as a scripted
+exchange: RPC_OUT_DATA (with CONN/A1 as its body; answered with 200, CONN/A3 and, once the IN
+channel has come, CONN/C2 with --in-window as the IN channel's window) and RPC_IN_DATA (CONN/B1,
+then the client's PDUs), authenticated like the HTTP channels; the bind to the gateway
+interface; TsProxyCreateTunnel, TsProxyAuthorizeTunnel (refused with E_PROXY_NAP_ACCESSDENIED under
+--refuse-authorization), TsProxyMakeTunnelCall (held until it is
+cancelled), TsProxyCreateChannel (to 127.0.0.1 or localhost only), TsProxySetupReceivePipe (the
+target's bytes as response fragments of that call), TsProxySendToServer, TsProxyCloseChannel
+and TsProxyCloseTunnel. Flow control both ways: it acknowledges the IN channel's PDUs once half
+its window is used, and sends no more on the OUT channel than the client's acknowledgements
+allow. --transport both takes either.
+
+More log lines of RPC over HTTP: conn-a1 version=.. window=.., conn-b1 version=.. keepalive=..,
+bind interface=.. version=.. syntax=.., tsg create-tunnel version=.. caps=.., tsg authorize
+machine-name=present|empty tunnel=ok|bad, tsg authorize-refused, tsg message-call proc=.., tsg receive-pipe, tsg send-bad, flow-ack
+from=client, ping, close-tunnel, out-window-wait.
 
 The NTLM server side comes from credssp-front.py beside this script.
 """
@@ -54,6 +73,7 @@ PKT_KEEPALIVE = 0xD
 PKT_CLOSE_CHANNEL = 0x10
 PKT_CLOSE_CHANNEL_RESPONSE = 0x11
 E_PROXY_TS_CONNECTFAILED = 0x000059DD
+E_PROXY_NAP_ACCESSDENIED = 0x800759DB
 
 
 def packet(kind, body=b""):
@@ -124,7 +144,7 @@ class Gateway:
 
     @staticmethod
     def send_status(tls, status, extra=""):
-        reason = {401: "Unauthorized", 400: "Bad Request", 403: "Forbidden"}.get(status, "Error")
+        reason = {401: "Unauthorized", 400: "Bad Request", 403: "Forbidden", 404: "Not Found"}.get(status, "Error")
         tls.sendall(("HTTP/1.1 %d %s\r\n%sContent-Length: 0\r\n\r\n" % (status, reason, extra)).encode("latin-1"))
 
     def check_basic(self, token):
@@ -175,9 +195,14 @@ class Gateway:
             ntlm_state = None
             while True:
                 method, headers = self.read_head(reader)
-                if method not in ("RDG_OUT_DATA", "RDG_IN_DATA"):
+                if method not in ("RDG_OUT_DATA", "RDG_IN_DATA", "RPC_OUT_DATA", "RPC_IN_DATA"):
                     self.log("request method=%s" % esc(method))
                     self.send_status(tls, 400)
+                    return
+                rpc = method.startswith("RPC_")
+                if (rpc and self.args.transport == "http") or (not rpc and self.args.transport == "rpc"):
+                    self.log("request method=%s no-%s-transport" % (method, "rpc" if rpc else "http"))
+                    self.send_status(tls, 404)
                     return
                 authorization = headers.get("authorization", "")
                 scheme, _, token = authorization.partition(" ")
@@ -207,7 +232,18 @@ class Gateway:
                     self.send_status(tls, 401, self.challenge_headers())
                     continue
                 if result != "ok":
+                    if method == "RPC_OUT_DATA":
+                        # CONN/A1 came with the request: read before the answer, so that closing
+                        # does not reset the connection under it.
+                        reader.read(min(int(headers.get("content-length", "0") or 0), 76))
                     self.send_status(tls, 401, self.challenge_headers())
+                    return
+                if rpc:
+                    rpch = RPCOverHTTP(self, tls, reader)
+                    if method == "RPC_OUT_DATA":
+                        rpch.open_out()
+                    else:
+                        rpch.open_in()
                     return
                 session = self.session(headers.get("rdg-connection-id", ""))
                 if method == "RDG_OUT_DATA":
@@ -344,6 +380,297 @@ class Gateway:
             pass
 
 
+# -- RPC over HTTP
+RTS_NONE, RTS_PING, RTS_OTHER = 0x0, 0x1, 0x2
+CMD_SIZES = {0: 4, 1: 24, 2: 4, 3: 16, 4: 4, 5: 4, 6: 4, 7: 0, 9: 0, 10: 0, 12: 16, 13: 4, 14: 4}
+TSG_UUID = bytes.fromhex("dd65e244af7dcd4285603cdb6e7a2729")
+NDR_UUID = bytes.fromhex("045d888aeb1cc9119fe808002b104860")
+PT_REQUEST, PT_RESPONSE, PT_BIND, PT_BIND_ACK, PT_RTS = 0, 2, 11, 12, 20
+PFC_FIRST, PFC_LAST = 0x1, 0x2
+
+
+def rpc_pdu(ptype, flags, call_id, body):
+    return struct.pack("<BBBB4sHHI", 5, 0, ptype, flags, b"\x10\0\0\0", 16 + len(body), 0, call_id) + body
+
+
+def rts_pdu(flags, commands):
+    body = struct.pack("<HH", flags, len(commands)) + b"".join(struct.pack("<I", c) + v for c, v in commands)
+    return rpc_pdu(PT_RTS, PFC_FIRST | PFC_LAST, 0, body)
+
+
+def parse_rts(pdu):
+    flags, count = struct.unpack_from("<HH", pdu, 16)
+    at, commands = 20, []
+    for _ in range(count):
+        kind = struct.unpack_from("<I", pdu, at)[0]
+        size = CMD_SIZES[kind]
+        commands.append((kind, pdu[at + 4:at + 4 + size]))
+        at += 4 + size
+    return flags, commands
+
+
+def response(call_id, stub, flags=PFC_FIRST | PFC_LAST):
+    return rpc_pdu(PT_RESPONSE, flags, call_id, struct.pack("<IHBB", len(stub), 0, 0, 0) + stub)
+
+
+def ndr_string(stub, at):
+    """The NDR string at `at` (maximum, offset, actual count, UTF-16LE): its text and its end."""
+    _, _, actual = struct.unpack_from("<III", stub, at)
+    text = stub[at + 12:at + 12 + 2 * actual].decode("utf-16-le", "replace").rstrip("\0")
+    end = at + 12 + 2 * actual
+    return text, end + (-end % 4)
+
+
+class VirtualConnection:
+    """The two channels of one virtual connection cookie."""
+
+    def __init__(self):
+        self.out = None
+        self.out_lock = threading.Lock()
+        self.window = threading.Condition()
+        self.out_ready = threading.Event()
+        self.done = threading.Event()
+        self.client_window = 0
+        self.out_sent = 0
+        self.out_acked = 0
+        self.out_broken = False
+        self.target = None
+        self.pipe_call = None
+        self.message_call = None
+        self.tunnel = os.urandom(20)
+        self.channel = os.urandom(20)
+
+
+class RPCOverHTTP:
+    connections = {}
+    connections_lock = threading.Lock()
+
+    def __init__(self, gateway, tls, reader):
+        self.gateway = gateway
+        self.tls = tls
+        self.reader = reader
+        self.log = gateway.log
+
+    def read_pdu(self):
+        head = self.reader.read(16)
+        if len(head) < 16:
+            raise EOFError("client")
+        if head[0] != 5 or head[4] != 0x10:
+            raise ValueError("bad pdu header")
+        length = struct.unpack_from("<H", head, 8)[0]
+        body = b""
+        while len(body) < length - 16:
+            more = self.reader.read(length - 16 - len(body))
+            if not more:
+                raise EOFError("client")
+            body += more
+        return head + body
+
+    @classmethod
+    def connection(cls, cookie):
+        with cls.connections_lock:
+            return cls.connections.setdefault(cookie, VirtualConnection())
+
+    def open_out(self):
+        a1 = self.read_pdu()
+        flags, commands = parse_rts(a1)
+        version = struct.unpack("<I", commands[0][1])[0]
+        cookie = commands[1][1]
+        window = struct.unpack("<I", commands[3][1])[0]
+        self.log("conn-a1 version=%d window=%d" % (version, window))
+        vc = self.connection(cookie)
+        vc.client_window = window
+        self.tls.sendall(b"HTTP/1.1 200 Success\r\nContent-Type: application/rpc\r\n"
+                         b"Content-Length: 1073741824\r\n\r\n")
+        vc.out = self.tls
+        self.send(vc, rts_pdu(RTS_NONE, [(2, struct.pack("<I", 120000))]))  # CONN/A3
+        self.log("out-open")
+        vc.out_ready.set()
+        vc.done.wait(600)
+
+    def send(self, vc, pdu):
+        if pdu[2] != PT_RTS:
+            with vc.window:
+                if not vc.window.wait_for(lambda: vc.out_sent + len(pdu) - vc.out_acked <= vc.client_window, 0.01):
+                    self.log("out-window-wait")
+                    if not vc.window.wait_for(
+                            lambda: vc.out_sent + len(pdu) - vc.out_acked <= vc.client_window, 30):
+                        raise OSError("the client's window stays shut")
+                vc.out_sent += len(pdu)
+        with vc.out_lock:
+            if vc.out_broken:
+                return
+            try:
+                vc.out.sendall(pdu)
+            except OSError as error:
+                # The client may end the OUT channel before its last calls on the IN channel
+                # are read: those are still taken.
+                vc.out_broken = True
+                self.log("out-closed why=%s" % esc(error))
+
+    def open_in(self):
+        b1 = self.read_pdu()
+        _, commands = parse_rts(b1)
+        values = dict(commands)
+        cookie = commands[1][1]
+        self.log("conn-b1 version=%d keepalive=%d" % (struct.unpack("<I", commands[0][1])[0],
+                                                     struct.unpack("<I", values[5])[0]))
+        vc = self.connection(cookie)
+        if not vc.out_ready.wait(10):
+            self.log("error what=no%20OUT%20channel")
+            return
+        self.log("in-open")
+        window = self.gateway.args.in_window
+        self.send(vc, rts_pdu(RTS_NONE, [(6, struct.pack("<I", 1)), (0, struct.pack("<I", window)),
+                                         (2, struct.pack("<I", 120000))]))  # CONN/C2
+        total = {"client": 0, "target": 0, "received": 0, "acked": 0}
+        why = "closed"
+        try:
+            while True:
+                pdu = self.read_pdu()
+                if pdu[2] == PT_RTS:
+                    self.rts(vc, pdu)
+                    continue
+                total["received"] += len(pdu)
+                if total["received"] - total["acked"] > window // 2:
+                    total["acked"] = total["received"]
+                    self.send(vc, rts_pdu(RTS_OTHER, [(1, struct.pack("<II", total["received"], window) +
+                                                       os.urandom(16))]))
+                if not self.pdu(vc, pdu, total):
+                    why = "close"
+                    break
+        except (EOFError, OSError, ValueError, struct.error, KeyError) as error:
+            why = error
+        finally:
+            self.log("relay-end why=%s from-client=%d from-target=%d" % (esc(why), total["client"], total["target"]))
+            if vc.target:
+                try:
+                    vc.target.close()
+                except OSError:
+                    pass
+            vc.done.set()
+
+    def rts(self, vc, pdu):
+        flags, commands = parse_rts(pdu)
+        if flags & RTS_PING:
+            self.log("ping")
+            return
+        values = dict(commands)
+        if 1 in values:
+            received, available = struct.unpack_from("<II", values[1])
+            self.log("flow-ack from=client") if vc.out_acked == 0 else None
+            with vc.window:
+                vc.out_acked = max(vc.out_acked, received)
+                vc.client_window = available
+                vc.window.notify_all()
+
+    def pdu(self, vc, pdu, total):
+        ptype, call_id = pdu[2], struct.unpack_from("<I", pdu, 12)[0]
+        if ptype == PT_BIND:
+            syntax = pdu[28 + 4:28 + 4 + 20]
+            uuid = syntax[:16]
+            major, minor = struct.unpack_from("<HH", syntax, 16)
+            transfer = pdu[28 + 24:28 + 24 + 16]
+            self.log("bind interface=%s version=%d.%d syntax=%s" % (
+                "tsg" if uuid == TSG_UUID else "other", major, minor, "ndr" if transfer == NDR_UUID else "other"))
+            address = b"3388\0"
+            body = struct.pack("<HHIH", 0x0FF8, 0x0FF8, 0x12345, len(address)) + address
+            body += b"\0" * (-(16 + len(body)) % 4)
+            body += struct.pack("<BBHHH", 1, 0, 0, 0, 0) + NDR_UUID + struct.pack("<I", 2)
+            self.send(vc, rpc_pdu(PT_BIND_ACK, PFC_FIRST | PFC_LAST, call_id, body))
+            return True
+        if ptype != PT_REQUEST:
+            self.log("error what=pdu%%20type%%20%d" % ptype)
+            return True
+        opnum = struct.unpack_from("<H", pdu, 22)[0]
+        stub = pdu[24:]
+        if opnum == 1:
+            packet_id, _, _, _, _, _, count, major, minor = struct.unpack_from("<IIIHHIIHH", stub)
+            caps = struct.unpack_from("<I", stub, 44)[0] if count else 0
+            self.log("tsg create-tunnel packet=0x%x version=%d.%d caps=0x%x" % (packet_id, major, minor, caps))
+            answer = struct.pack("<IIII", 0x20000, 0x4350, 0x4350, 0x20004) + b"\0" * 24
+            self.send(vc, response(call_id, answer + vc.tunnel + struct.pack("<II", 7, 0)))
+        elif opnum == 2:
+            ok = stub[:20] == vc.tunnel
+            name, _ = ndr_string(stub, 52)
+            self.log("tsg authorize machine-name=%s tunnel=%s" % ("present" if name else "empty",
+                                                                  "ok" if ok else "bad"))
+            status = 0 if ok else 0x800759F8
+            if self.gateway.args.refuse_authorization:
+                status = E_PROXY_NAP_ACCESSDENIED
+                self.log("tsg authorize-refused")
+            answer = struct.pack("<IIII", 0x20000, 0x5052, 0x5052, 0x20004) + b"\0" * 48
+            self.send(vc, response(call_id, answer + struct.pack("<I", status)))
+        elif opnum == 3:
+            proc = struct.unpack_from("<I", stub, 20)[0]
+            self.log("tsg message-call proc=%d" % proc)
+            if proc == 1:
+                vc.message_call = call_id
+            else:
+                if vc.message_call is not None:
+                    self.send(vc, response(vc.message_call, struct.pack("<II", 0, 0x4C7)))  # cancelled
+                    vc.message_call = None
+                self.send(vc, response(call_id, struct.pack("<II", 0, 0)))
+        elif opnum == 4:
+            count = struct.unpack_from("<I", stub, 24)[0]
+            port_word = struct.unpack_from("<I", stub, 36)[0]
+            host, _ = ndr_string(stub, 48)
+            port, protocol = port_word & 0xFFFF, port_word >> 16
+            self.log("channel host=%s port=%d protocol=%d resources=%d" % (esc(host), port, protocol, count))
+            target = None
+            if host in ("127.0.0.1", "localhost") and stub[:20] == vc.tunnel:
+                try:
+                    target = socket.create_connection(("127.0.0.1", port), timeout=10)
+                except OSError:
+                    target = None
+            if target is None:
+                self.log("channel-refused")
+                self.send(vc, response(call_id, b"\0" * 20 + struct.pack("<II", 0, E_PROXY_TS_CONNECTFAILED)))
+                return True
+            target.settimeout(None)
+            vc.target = target
+            self.send(vc, response(call_id, vc.channel + struct.pack("<II", 1, 0)))
+        elif opnum == 8:
+            self.log("tsg receive-pipe channel=%s" % ("ok" if stub[:20] == vc.channel else "bad"))
+            vc.pipe_call = call_id
+            threading.Thread(target=self.from_target, args=(vc, total), daemon=True).start()
+        elif opnum == 9:
+            total_bytes, buffers, length = struct.unpack_from(">III", stub, 20)
+            if stub[:20] != vc.channel or buffers != 1 or total_bytes != length + 4 or len(stub) != 32 + length:
+                self.log("tsg send-bad")
+                self.send(vc, response(call_id, struct.pack("<I", 0x80070057)))
+                return True
+            total["client"] += length
+            vc.target.sendall(stub[32:])
+            self.send(vc, response(call_id, struct.pack("<I", 0)))
+        elif opnum == 6:
+            self.log("close")
+            self.send(vc, response(call_id, b"\0" * 20 + struct.pack("<I", 0)))
+            if vc.target:
+                vc.target.close()
+        elif opnum == 7:
+            self.log("close-tunnel")
+            self.send(vc, response(call_id, b"\0" * 20 + struct.pack("<I", 0)))
+            return False
+        else:
+            self.log("error what=opnum%%20%d" % opnum)
+        return True
+
+    def from_target(self, vc, total):
+        first = True
+        try:
+            while True:
+                data = vc.target.recv(4000)
+                if not data:
+                    break
+                total["target"] += len(data)
+                self.send(vc, response(vc.pipe_call, data, PFC_FIRST if first else 0))
+                first = False
+            self.send(vc, response(vc.pipe_call, struct.pack("<I", 0), PFC_LAST))
+        except OSError:
+            pass
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
@@ -351,6 +678,9 @@ def main():
     parser.add_argument("--password-file", required=True)
     parser.add_argument("--auth", default="both", choices=("basic", "ntlm", "both"))
     parser.add_argument("--out-chunked", action="store_true")
+    parser.add_argument("--transport", default="http", choices=("http", "rpc", "both"))
+    parser.add_argument("--in-window", type=int, default=16384)
+    parser.add_argument("--refuse-authorization", action="store_true")
     parser.add_argument("--port-from", type=int, default=26200)
     args = parser.parse_args()
     with open(args.password_file, encoding="utf-8") as f:

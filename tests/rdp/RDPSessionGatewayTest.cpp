@@ -4,7 +4,9 @@
 // close; asked-for gateway credentials come from their own request; wrong ones end with the
 // gateway's own error and no session; the gateway's certificate goes through the certificate
 // request like a server's, and refusing it sends no credentials; a local server bypasses the
-// gateway when the entry says so; and no gateway secret is in any log or output.
+// gateway when the entry says so; and no gateway secret is in any log or output. A gateway that
+// runs only RPC over HTTP is reached through it, with the same credentials, errors and
+// certificate check.
 #include "LogRecorder.h"
 #include "RDGatewayFront.h"
 #include "RDPGatewayPDU.h"
@@ -209,6 +211,151 @@ INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewaySchemes,
                                            SchemeCase{"basic", true, "XRDP_RDP_HIGH_PORT"}),
                          schemeCaseName);
 
+struct RPCCase {
+    const char* auth;
+    int inWindow;  // the IN channel's window the gateway gives
+};
+
+class RDPSessionGatewayRPC : public ::testing::TestWithParam<RPCCase> {};
+
+// A gateway without the HTTP transport: the session goes through RPC over HTTP, each step of
+// which the gateway checks, with flow control both ways, and its end closes the channel and
+// the tunnel.
+TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel) {
+    SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = GetParam().auth;
+    options.transport = "rpc";
+    options.inWindow = GetParam().inWindow;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText() << front.diagnostics() << "\n"
+        << log.text();
+    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
+    KSmartPtr<KDictionary> info = session.rdp->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionRDPTransportLayer")).get()), "RDG RPC");
+
+    const std::string scheme = options.auth;
+    EXPECT_EQ(front.lines("request method=RDG_OUT_DATA no-http-transport").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("auth scheme=" + scheme + " user=" + options.user + " result=ok").size(), 2u)
+        << front.logText();
+    if (scheme == "ntlm") {
+        EXPECT_EQ(front.lines("channel-bindings=ok").size(), 2u) << front.logText();
+    }
+    for (const std::string& line :
+         {std::string("conn-a1 version=1 window=65536"), std::string("conn-b1 version=1 keepalive=300000"),
+          std::string("bind interface=tsg version=1.3 syntax=ndr"),
+          std::string("tsg create-tunnel packet=0x5643 version=1.1 caps=0xa"),
+          std::string("tsg authorize machine-name=present tunnel=ok"), std::string("tsg message-call proc=1"),
+          "channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port("XRDP_TLS_PORT")) + " protocol=3 resources=1",
+          std::string("tsg receive-pipe channel=ok")}) {
+        EXPECT_EQ(front.lines(line).size(), 1u) << line << "\n" << front.logText();
+    }
+    EXPECT_TRUE(front.lines("tsg send-bad").empty()) << front.logText();
+    // The first screen is more than half our window: we acknowledged what came.
+    EXPECT_TRUE(front.waitForLine("flow-ack from=client", 20)) << front.logText();
+    const std::vector<std::string> names = session.certificates->list();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "gateway.velmora.test");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+
+    endSession(session);
+    EXPECT_TRUE(front.waitForLine("close-tunnel", 20)) << front.logText();
+    EXPECT_EQ(front.lines("tsg message-call proc=2").size(), 1u) << front.logText();
+    const std::vector<std::string> closes = front.lines("close");
+    EXPECT_EQ(std::count(closes.begin(), closes.end(), "close"), 1) << front.logText();
+    EXPECT_EQ(front.lines("relay-end why=close").size(), 1u) << front.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewayRPC,
+                         ::testing::Values(RPCCase{"ntlm", 65536}, RPCCase{"basic", 8192}),
+                         [](const ::testing::TestParamInfo<RPCCase>& param) {
+                             return std::string(param.param.auth) + "Window" + std::to_string(param.param.inWindow);
+                         });
+
+TEST(RDPSessionGateway, WrongGatewayCredentialsUnderRPCOverHTTPEndWithTheGatewaysOwnError) {
+    SKIP_WITHOUT_XRDP_PEER();
+    for (const char* auth : {"basic", "ntlm"}) {
+        RDGatewayFront front;
+        RDGatewayFront::Options options;
+        options.auth = auth;
+        options.transport = "rpc";
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password + "x"));
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed})) << auth;
+        EXPECT_EQ(errorOf(session.rdp), "The RD gateway did not accept the gateway credentials.") << auth;
+        EXPECT_TRUE(session.observer->authList().empty()) << auth;
+        EXPECT_EQ(
+            front.lines("auth scheme=" + std::string(auth) + " user=" + options.user + " result=wrong-password").size(),
+            1u)
+            << front.logText();
+        EXPECT_TRUE(front.lines("conn-a1").empty()) << front.logText();
+        EXPECT_TRUE(front.lines("channel").empty()) << front.logText();
+        endSession(session);
+    }
+}
+
+TEST(RDPSessionGateway, UnderRPCOverHTTPTheGatewaysCertificateIsCheckedAndItsRefusalsAreItsOwnErrors) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront::Options options;
+    options.transport = "rpc";
+    {
+        // Refused: nothing is asked of the gateway.
+        RDGatewayFront front;
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+        entry.refuseGatewayCertificate = true;
+        GatewaySession session = startThroughGateway(entry);
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 30)) << front.logText();
+        EXPECT_EQ(session.certificates->list(), (std::vector<std::string>{"gateway.velmora.test"}));
+        EXPECT_EQ(session.rdp->paintCount(), 0);
+        EXPECT_TRUE(front.lines("request").empty()) << front.logText();
+    }
+    {
+        // A server the gateway cannot reach: the channel's refusal with the gateway's code.
+        RDGatewayFront front;
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session =
+            startThroughGateway(gatewayEntry(front.port(), options.user, options.password), "192.0.2.7");
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+        EXPECT_EQ(errorOf(session.rdp), "The RD gateway could not reach 192.0.2.7 (error 0x000059DD).");
+        EXPECT_EQ(front.lines("channel-refused").size(), 1u) << front.logText();
+        endSession(session);
+    }
+    {
+        // The gateway's policy refuses the tunnel: its code, and no channel is asked for.
+        RDGatewayFront front;
+        RDGatewayFront::Options refusing = options;
+        refusing.refuseAuthorization = true;
+        if (!front.start(refusing))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+        EXPECT_EQ(errorOf(session.rdp), "The RD gateway does not allow this connection (error 0x800759DB).");
+        EXPECT_EQ(front.lines("tsg authorize-refused").size(), 1u) << front.logText();
+        EXPECT_TRUE(front.lines("channel host").empty()) << front.logText();
+        endSession(session);
+    }
+}
+
 TEST(RDPSessionGateway, MissingGatewayCredentialsAreAskedForThroughTheirOwnRequest) {
     SKIP_WITHOUT_XRDP_PEER();
     RDGatewayFront front;
@@ -318,9 +465,12 @@ TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
     const std::string basicPair = options.user + ":" + options.password;
     const std::string basicToken =
         rdg::base64(reinterpret_cast<const uint8_t*>(basicPair.data()), basicPair.size()).substr(0, 16);
-    for (const char* auth : {"basic", "ntlm"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"basic", "http"}, {"ntlm", "http"}, {"basic", "rpc"}, {"ntlm", "rpc"}};
+    for (const auto& [auth, transport] : cases) {
         RDGatewayFront front;
         options.auth = auth;
+        options.transport = transport;
         started = front.start(options);
         failure = front.failure();
         if (!started)

@@ -1,6 +1,6 @@
-// The tests' own RD Gateway (tests/peers/rdg-http-front.py): the gateway's HTTP transport over
-// TLS with Basic or NTLM for a user and password of the test's own, relaying the channel to the
-// server the client names (a real xrdp on 127.0.0.1). The helper starts it on 127.0.0.1 on a
+// The tests' own RD Gateway (tests/peers/rdg-http-front.py): the gateway's HTTP transport, or
+// RPC over HTTP, over TLS with Basic or NTLM for a user and password of the test's own, relaying
+// the channel to the server the client names (a real xrdp on 127.0.0.1). The helper starts it on 127.0.0.1 on a
 // free port, waits (bounded) until it listens, reads its log, and stops it.
 //
 //   RDGatewayFront gateway;
@@ -23,8 +23,11 @@ public:
     struct Options {
         std::string user = "gwtester";
         std::string password = "Gw-Pass-4Kd9-secret";
-        std::string auth = "both";  // the schemes offered: "basic", "ntlm" or "both"
-        bool outChunked = false;    // the OUT channel's body in chunks instead of after the seed
+        std::string auth = "both";         // the schemes offered: "basic", "ntlm" or "both"
+        bool outChunked = false;           // the OUT channel's body in chunks instead of after the seed
+        std::string transport = "http";    // "http", "rpc" (RPC over HTTP alone) or "both"
+        int inWindow = 16384;              // the IN channel's window under RPC over HTTP
+        bool refuseAuthorization = false;  // the tunnel's authorisation is refused (RPC over HTTP)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -47,10 +50,16 @@ public:
                                           passwordFile,
                                           "--auth",
                                           options.auth,
+                                          "--transport",
+                                          options.transport,
+                                          "--in-window",
+                                          std::to_string(options.inWindow),
                                           "--port-from",
                                           std::to_string(peerPortBase() + 40)};
         if (options.outChunked)
             words.push_back("--out-chunked");
+        if (options.refuseAuthorization)
+            words.push_back("--refuse-authorization");
         return launch(words, timeout);
     }
 };

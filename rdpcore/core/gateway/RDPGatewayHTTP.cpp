@@ -1,5 +1,7 @@
 #include "RDPGatewayHTTP.h"
 
+#include "RDPGatewayRPCPDU.h"
+
 #include "RDPNtlm.h"
 #include "RDPTransport.h"
 #include "rdpInstance.h"
@@ -120,6 +122,24 @@ struct RDPGatewayHTTP::Connection {
     std::mutex guard;
     bool cancelled = false;
 
+    // Drops the connection (a refused first request), keeping the object for the next one.
+    void reset() {
+        std::lock_guard<std::mutex> lock(guard);
+        for (KInputStream* stream : {input.get(), rawInput.get()})
+            if (stream)
+                stream->cancel();
+        for (KOutputStream* stream : {output.get(), rawOutput.get()})
+            if (stream)
+                stream->cancel();
+        connector = nullptr;
+        rawInput = nullptr;
+        rawOutput = nullptr;
+        tls = nullptr;
+        input = nullptr;
+        output = nullptr;
+        buffer.clear();
+    }
+
     void cancel() {
         std::lock_guard<std::mutex> lock(guard);
         cancelled = true;
@@ -175,6 +195,22 @@ std::string RDPGatewayHTTP::requestHead(const char* method, const std::string& a
         host = "[" + host + "]";
     if (m_gatewayPort != 443)
         host += ":" + std::to_string(m_gatewayPort);
+    if (m_rpc) {
+        // The gateway's RPC server listens behind its proxy on port 3388; the IN channel's
+        // length is its lifetime, the OUT channel's that of CONN/A1.
+        std::string head = std::string(method) + " /rpc/rpcproxy.dll?localhost:3388 HTTP/1.1\r\n";
+        head += "Host: " + host + "\r\n";
+        head += "Accept: application/rpc\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n";
+        head += "Connection: Keep-Alive\r\nUser-Agent: MSRPC\r\n";
+        head += "Pragma: ResourceTypeUuid=44e265dd-7daf-42cd-8560-3cdb6e7a2729, SessionId=" +
+                m_connectionId.substr(1, m_connectionId.size() - 2) + "\r\n";
+        if (!authorization.empty())
+            head += "Authorization: " + authorization + "\r\n";
+        const bool inChannel = std::string(method) == "RPC_IN_DATA";
+        const size_t length = !body ? 0 : inChannel ? size_t(rpch::kChannelLifetime) : rpch::kConnA1Length;
+        head += "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+        return head;
+    }
     std::string head = std::string(method) + " /remoteDesktopGateway/ HTTP/1.1\r\n";
     head += "Host: " + host + "\r\n";
     head += "Accept: */*\r\nCache-Control: no-cache\r\nPragma: no-cache\r\nConnection: Keep-Alive\r\n";
@@ -267,7 +303,9 @@ bool schemeIs(const std::string& value, const char* scheme, std::string* token) 
 
 KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method, const rdg::ResponseHead& challenge,
                                      double deadline) {
-    const bool inChannel = std::string(method) == "RDG_IN_DATA";
+    const bool inChannel = std::string(method) == "RDG_IN_DATA" || std::string(method) == "RPC_IN_DATA";
+    // The body that goes with the authenticated request of an OUT channel (RPC over HTTP).
+    const bool outBody = !inChannel && !m_outBody.empty();
     if (m_scheme.empty()) {
         for (const std::string& value : challenge.headerValues("www-authenticate"))
             if (schemeIs(value, "NTLM", nullptr))
@@ -288,7 +326,7 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
         std::string pair = (m_domain.empty() ? m_user : m_domain + "\\" + m_user) + ":" + m_password;
         std::string authorization = "Basic " + rdg::base64(reinterpret_cast<const uint8_t*>(pair.data()), pair.size());
         wipe(&pair);
-        std::string request = requestHead(method, authorization, inChannel);
+        std::string request = requestHead(method, authorization, inChannel || outBody);
         wipe(&authorization);
         if ((result = sendText(connection->output, &request)) != KResultOK)
             return fail(result, "The connection to the RD gateway broke.");
@@ -322,11 +360,13 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
             return fail(KResultRDPGatewayConnectFailed, "NTLM with the RD gateway failed: " + ntlm.error + ".");
         std::string authorization = "NTLM " + rdg::base64(token.data(), token.size());
         rdpntlm::wipe(&token);
-        request = requestHead(method, authorization, inChannel);
+        request = requestHead(method, authorization, inChannel || outBody);
         wipe(&authorization);
         if ((result = sendText(connection->output, &request)) != KResultOK)
             return fail(result, "The connection to the RD gateway broke.");
     }
+    if (outBody && (result = connection->output->write(m_outBody.data(), m_outBody.size())) != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
     // The IN channel's answer comes only when its body ends; the OUT channel answers now.
     if (inChannel)
         return KResultOK;
@@ -338,8 +378,8 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
     if (answer.status != 200)
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway answered with HTTP status " + std::to_string(answer.status) + ".");
-    m_chunked = answer.chunked();
-    m_seedLeft = !m_chunked && answer.contentLength() < 0 ? kSeedLength : 0;
+    m_chunked = !m_rpc && answer.chunked();
+    m_seedLeft = !m_rpc && !m_chunked && answer.contentLength() < 0 ? kSeedLength : 0;
     logMessage(kModule, this, 3, "RD gateway %s: OUT channel open (%s)", m_gatewayHost.c_str(), m_scheme.c_str());
     return KResultOK;
 }
@@ -410,11 +450,29 @@ KResult RDPGatewayHTTP::connectChannel(Connection* connection, const char* metho
         if (challenge.status == 200)
             return fail(KResultRDPGatewayConnectFailed,
                         "The RD gateway asks for no authentication, which is not supported.");
+        // A gateway without the HTTP transport does not know its request; it may run RPC over HTTP.
+        if (!m_rpc && (challenge.status == 400 || challenge.status == 404 || challenge.status == 405 ||
+                       challenge.status == 501)) {
+            m_transportRefused = true;
+            logMessage(kModule, this, 3, "RD gateway %s: no HTTP transport (HTTP status %d)", m_gatewayHost.c_str(),
+                       challenge.status);
+            return KResultRDPGatewayConnectFailed;
+        }
         if (challenge.status != 401)
             return fail(KResultRDPGatewayConnectFailed,
                         "The RD gateway answered with HTTP status " + std::to_string(challenge.status) + ".");
     }
     return authenticate(connection, method, challenge, deadline);
+}
+
+void RDPGatewayHTTP::waitForOut(double timeout) {
+    if (m_out->input)
+        m_out->input->waitForData(timeout);
+}
+
+void RDPGatewayHTTP::boundInWrites(double seconds) {
+    if (m_in->rawOutput)
+        m_in->rawOutput->setTimeout(seconds);
 }
 
 bool RDPGatewayHTTP::keepAliveDue() {
@@ -432,7 +490,7 @@ KResult RDPGatewayHTTP::sendPacketLocked(const rdg::Bytes& packet) {
         return KResultCancelled;
     if (!m_in || !m_in->output)
         return KResultRDPNotConnected;
-    const rdg::Bytes framed = rdg::chunk(packet.data(), packet.size());
+    const rdg::Bytes framed = m_rpc ? packet : rdg::chunk(packet.data(), packet.size());
     m_lastSend = now();
     return m_in->output->write(framed.data(), framed.size());
 }
@@ -483,6 +541,8 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
 }
 
 KResult RDPGatewayHTTP::takeBody(const uint8_t* data, size_t length) {
+    if (m_rpc)
+        return takeRPCBody(data, length);
     rdg::Bytes decoded;
     if (m_chunked) {
         if (!m_decoder.feed(data, length, &decoded))
@@ -579,6 +639,12 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (m_aborted)
         return fail(KResultCancelled, "");
     KResult result = connectChannel(m_out.get(), "RDG_OUT_DATA", deadline);
+    if (result != KResultOK && m_transportRefused && !m_aborted) {
+        m_out->reset();
+        result = openRPC(settings, deadline);
+        wipe(&m_password);
+        return result;
+    }
     if (result == KResultOK)
         result = connectChannel(m_in.get(), "RDG_IN_DATA", deadline);
     wipe(&m_password);
@@ -674,7 +740,7 @@ KResult RDPGatewayHTTP::waitForPayload(double timeout) {
         if (m_ended)
             return KResultEndOfStream;
         if (m_channelOpen && keepAliveDue())
-            sendPacket(rdg::keepAlive());
+            sendPacket(m_rpc ? rpch::ping() : rdg::keepAlive());
         const double left = deadline - now();
         if (left <= 0)
             return KResultNoData;
@@ -705,6 +771,8 @@ KResult RDPGatewayHTTP::readPayload(void* buffer, uint64_t capacity, uint64_t* l
 KResult RDPGatewayHTTP::writePayload(const uint8_t* data, size_t length) {
     if (m_ended)
         return KResultEndOfStream;
+    if (m_rpc)
+        return writeRPCPayload(data, length);
     for (size_t at = 0; at < length; at += kWritePiece) {
         const size_t piece = std::min(kWritePiece, length - at);
         if (const KResult sent = sendPacket(rdg::data(data + at, piece)); sent != KResultOK)
@@ -714,6 +782,10 @@ KResult RDPGatewayHTTP::writePayload(const uint8_t* data, size_t length) {
 }
 
 void RDPGatewayHTTP::close() {
+    if (m_rpc) {
+        closeRPC();
+        return;
+    }
     if (m_channelOpen.exchange(false) && !m_aborted && !m_ended) {
         // Closing may come from the owner's thread on the way to abort(): a gateway that no
         // longer reads holds it for a second at most, and a write under way is not waited for.

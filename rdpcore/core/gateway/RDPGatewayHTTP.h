@@ -4,12 +4,19 @@
 // tunnel's authorisation and the channel to the server; then the server's bytes travel in data
 // packets, with keep-alives while the session is idle and a close at the end.
 //
+// A gateway that does not run the HTTP transport (it refuses RDG_OUT_DATA as a request it does
+// not know) is tried again with its older one, RPC over HTTP (RDPGatewayRPC.cpp): the same two
+// authenticated HTTPS connections as RPC_OUT_DATA and RPC_IN_DATA, a virtual connection of RTS
+// PDUs over them, and the gateway interface's calls; the server's bytes then come as the answer
+// of a receive pipe and go as send calls.
+//
 // open() runs on the connection thread; the streams are read and written there too. abort()
 // may come from any thread.
 #pragma once
 
 #include "RDPGatewayLayer.h"
 #include "RDPGatewayPDU.h"
+#include "RDPGatewayRPCPDU.h"
 
 #include "core/KData.h"
 
@@ -33,7 +40,7 @@ public:
     void close() override;
     void abort() override;
     std::string errorText() override;
-    const char* transportName() override { return "RDG HTTP"; }
+    const char* transportName() override { return m_rpc ? "RDG RPC" : "RDG HTTP"; }
 
     // ---- For the two streams.
     // Moves what the OUT channel has into the payload buffer without waiting: KResultOK, or the
@@ -63,6 +70,21 @@ private:
     KResult takeBody(const uint8_t* data, size_t length);
     KResult handlePacket(const rdg::Bytes& packet);
     bool acceptCertificate(KSSLCertificate* certificate);
+
+    // ---- RPC over HTTP (RDPGatewayRPC.cpp).
+    KResult openRPC(const rdpSettings& settings, double deadline);
+    // Cuts OUT-channel bytes into PDUs and takes each.
+    KResult takeRPCBody(const uint8_t* data, size_t length);
+    KResult handleRPC(const rdg::Bytes& pdu);
+    // One call of the gateway interface: its request, then the stub of its whole answer.
+    KResult callRPC(uint16_t opnum, const rdg::Bytes& stub, double deadline, rdg::Bytes* answer);
+    // A request PDU on the IN channel, within the inbound proxy's window.
+    KResult sendRequest(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub, double deadline);
+    KResult writeRPCPayload(const uint8_t* data, size_t length);
+    void closeRPC();
+    // Waits up to `timeout` for OUT-channel bytes; bounds the IN channel's writes to `seconds`.
+    void waitForOut(double timeout);
+    void boundInWrites(double seconds);
 
     std::unique_ptr<Connection> m_out;
     std::unique_ptr<Connection> m_in;
@@ -94,4 +116,33 @@ private:
     std::atomic<bool> m_channelOpen{false};
     std::atomic<bool> m_ended{false};
     double m_lastSend = 0;  // under m_writeMutex
+
+    // RPC over HTTP: the mode, set before the channels open; what goes after the OUT channel's
+    // authenticated request (CONN/A1); a refusal of the HTTP transport's first request.
+    std::atomic<bool> m_rpc{false};
+    rdg::Bytes m_outBody;
+    bool m_transportRefused = false;
+    // The virtual connection and the gateway's calls, used on the connection thread.
+    struct RPCState {
+        rpch::Uuid connectionCookie{};
+        rpch::Uuid outCookie{};
+        rpch::Uuid inCookie{};
+        rpch::Uuid associationGroup{};
+        bool connected = false;  // CONN/C2 has come
+        uint32_t nextCallId = 1;
+        uint16_t maxTransmit = rpch::kMaxFragment;
+        rpch::ContextHandle tunnel{};
+        rpch::ContextHandle channel{};
+        bool tunnelOpen = false;
+        uint32_t pipeCall = 0;     // the receive pipe's call, once set up
+        uint32_t messageCall = 0;  // a pending request for the gateway's messages
+        // Flow control of the OUT channel (what we took) and of the IN channel (what the
+        // inbound proxy has taken, and the window it gives).
+        uint32_t outReceived = 0;
+        uint32_t outAcknowledged = 0;
+        uint64_t inSent = 0;
+        uint64_t inAcknowledged = 0;
+        uint32_t inWindow = 0;
+    };
+    RPCState m_rpcState;
 };

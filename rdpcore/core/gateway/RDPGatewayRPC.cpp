@@ -1,0 +1,344 @@
+// RPC over HTTP, the RD Gateway's older transport: the virtual connection over the two HTTPS
+// channels, the bind to the gateway interface, and its calls (tunnel, authorisation, messages,
+// channel, receive pipe, sends, closes).
+#include "RDPGatewayHTTP.h"
+
+#include "RDPTransport.h"
+#include "rdpSettings.h"
+
+#include "core/KLog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char kModule[] = "RDPGateway";
+// The largest answer of a set-up call we assemble.
+constexpr size_t kMaxAnswer = 0x100000;
+// How long a send waits for the inbound proxy to open its window again.
+constexpr double kWindowWait = 30.0;
+
+double now() { return rdpTransport::now(); }
+
+std::string hex32(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::string machineName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "velmora";
+    return name;
+}
+
+}  // namespace
+
+KResult RDPGatewayHTTP::takeRPCBody(const uint8_t* data, size_t length) {
+    m_packetBuffer.insert(m_packetBuffer.end(), data, data + length);
+    size_t at = 0;
+    KResult result = KResultOK;
+    for (;;) {
+        const size_t pdu = rpch::pduLength(m_packetBuffer.data() + at, m_packetBuffer.size() - at);
+        if (pdu == SIZE_MAX) {
+            result = KResultRDPProtocolError;
+            break;
+        }
+        if (pdu == 0 || m_packetBuffer.size() - at < pdu)
+            break;
+        const rdg::Bytes whole(m_packetBuffer.begin() + long(at), m_packetBuffer.begin() + long(at + pdu));
+        at += pdu;
+        if ((result = handleRPC(whole)) != KResultOK)
+            break;
+    }
+    m_packetBuffer.erase(m_packetBuffer.begin(), m_packetBuffer.begin() + long(at));
+    return result;
+}
+
+KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
+    RPCState& rpc = m_rpcState;
+    rpch::Header head;
+    if (!rpch::parseHeader(pdu.data(), pdu.size(), &head))
+        return KResultRDPProtocolError;
+    if (head.type == rpch::kTypeRTS) {
+        rpch::RTS rts;
+        if (!rpch::parseRTS(pdu.data(), pdu.size(), &rts))
+            return KResultRDPProtocolError;
+        if (rts.hasAck) {
+            // The inbound proxy took our bytes up to here and has this much room.
+            rpc.inAcknowledged = std::max<uint64_t>(rpc.inAcknowledged, rts.bytesReceived);
+            rpc.inWindow = rts.availableWindow;
+            return KResultOK;
+        }
+        if (rts.flags & rpch::kRTSPing)
+            return KResultOK;
+        if (!rpc.connected) {
+            m_controlPackets.push_back(pdu);
+            return KResultOK;
+        }
+        logMessage(kModule, this, 3, "RD gateway %s: RTS PDU (flags 0x%X) ignored", m_gatewayHost.c_str(),
+                   unsigned(rts.flags));
+        return KResultOK;
+    }
+
+    // What the OUT channel has brought, acknowledged once half our window is used.
+    rpc.outReceived += uint32_t(pdu.size());
+    if (rpc.outReceived - rpc.outAcknowledged > rpch::kReceiveWindow / 2) {
+        rpc.outAcknowledged = rpc.outReceived;
+        sendPacket(rpch::flowControlAck(rpc.outReceived, rpch::kReceiveWindow, rpc.outCookie));
+    }
+
+    if (head.type == rpch::kTypeResponse || head.type == rpch::kTypeFault) {
+        rpch::Response response;
+        if (!rpch::parseResponse(pdu.data(), pdu.size(), &response))
+            return KResultRDPProtocolError;
+        if (rpc.pipeCall != 0 && response.callId == rpc.pipeCall) {
+            if (response.fault || (response.flags & rpch::kFlagLast)) {
+                uint32_t status = response.status;
+                if (!response.fault)
+                    rpch::parseStatus(response.stub, response.stubLength, &status);
+                logMessage(kModule, this, 3, "RD gateway %s: the gateway ends the channel (%s)", m_gatewayHost.c_str(),
+                           hex32(status).c_str());
+                rpc.pipeCall = 0;
+                m_channelOpen = false;
+                m_ended = true;
+                return KResultOK;
+            }
+            m_payload.insert(m_payload.end(), response.stub, response.stub + response.stubLength);
+            return KResultOK;
+        }
+        if (rpc.messageCall != 0 && response.callId == rpc.messageCall) {
+            // The gateway has a message for the user (or gives up the request at the end).
+            rpc.messageCall = 0;
+            uint32_t status = response.status;
+            if (!response.fault)
+                rpch::parseStatus(response.stub, response.stubLength, &status);
+            logMessage(kModule, this, 3, "RD gateway %s: the gateway answers the message request (%s)",
+                       m_gatewayHost.c_str(), hex32(status).c_str());
+            return KResultOK;
+        }
+        if (m_channelOpen) {
+            // The answer of a send.
+            uint32_t status = response.status;
+            if (!response.fault)
+                rpch::parseStatus(response.stub, response.stubLength, &status);
+            if (response.fault || status != 0) {
+                logMessage(kModule, this, 2, "RD gateway %s: a send to the server failed (%s)", m_gatewayHost.c_str(),
+                           hex32(status).c_str());
+                m_channelOpen = false;
+                m_ended = true;
+            }
+            return KResultOK;
+        }
+    }
+    m_controlPackets.push_back(pdu);
+    return KResultOK;
+}
+
+KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub, double deadline) {
+    RPCState& rpc = m_rpcState;
+    const rdg::Bytes pdu = rpch::request(callId, opnum, stub);
+    if (pdu.size() > rpc.maxTransmit)
+        return KResultRDPProtocolError;
+    // Within the window the inbound proxy gives; its acknowledgements come on the OUT channel.
+    while (rpc.inSent + pdu.size() - rpc.inAcknowledged > rpc.inWindow) {
+        if (m_aborted)
+            return KResultCancelled;
+        if (const KResult pumped = pump(); pumped != KResultOK)
+            return pumped;
+        if (rpc.inSent + pdu.size() - rpc.inAcknowledged <= rpc.inWindow)
+            break;
+        if (m_ended)
+            return KResultEndOfStream;
+        const double left = deadline - now();
+        if (left <= 0)
+            return KResultTimeout;
+        waitForOut(std::min(left, 0.25));
+    }
+    rpc.inSent += pdu.size();
+    return sendPacket(pdu);
+}
+
+KResult RDPGatewayHTTP::callRPC(uint16_t opnum, const rdg::Bytes& stub, double deadline, rdg::Bytes* answer) {
+    RPCState& rpc = m_rpcState;
+    const uint32_t callId = rpc.nextCallId++;
+    if (const KResult sent = sendRequest(callId, opnum, stub, deadline); sent != KResultOK)
+        return fail(sent == KResultCancelled ? sent : KResultRDPGatewayConnectFailed,
+                    "The connection to the RD gateway broke.");
+    answer->clear();
+    for (;;) {
+        rdg::Bytes pdu;
+        const KResult read = readPacket(&pdu, deadline);
+        if (read != KResultOK)
+            return fail(read == KResultCancelled ? read : KResultRDPGatewayConnectFailed,
+                        read == KResultTimeout ? "The RD gateway did not answer in time."
+                                               : "The RD gateway ended the connection during the set-up.");
+        rpch::Response response;
+        if (!rpch::parseResponse(pdu.data(), pdu.size(), &response) || response.callId != callId)
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway sent an unexpected packet.");
+        if (response.fault)
+            return fail(KResultRDPGatewayConnectFailed,
+                        "The RD gateway refused a call (fault " + hex32(response.status) + ").");
+        if (answer->size() + response.stubLength > kMaxAnswer)
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway's answer is too long.");
+        answer->insert(answer->end(), response.stub, response.stub + response.stubLength);
+        if (response.flags & rpch::kFlagLast)
+            return KResultOK;
+    }
+}
+
+KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
+    RPCState& rpc = m_rpcState;
+    m_rpc = true;
+    m_scheme.clear();
+    rpc.connectionCookie = rpch::newUuid();
+    rpc.outCookie = rpch::newUuid();
+    rpc.inCookie = rpch::newUuid();
+    rpc.associationGroup = rpch::newUuid();
+    logMessage(kModule, this, 3, "RD gateway %s port %u: RPC over HTTP to %s port %u", m_gatewayHost.c_str(),
+               unsigned(m_gatewayPort), settings.serverHostname.c_str(), unsigned(settings.serverPort));
+
+    // The OUT channel's request carries CONN/A1; the IN channel begins with CONN/B1.
+    m_outBody = rpch::connA1(rpc.connectionCookie, rpc.outCookie, rpch::kReceiveWindow);
+    KResult result = connectChannel(m_out.get(), "RPC_OUT_DATA", deadline);
+    if (result == KResultOK)
+        result = connectChannel(m_in.get(), "RPC_IN_DATA", deadline);
+    if (result != KResultOK)
+        return result;
+    if ((result = sendPacket(rpch::connB1(rpc.connectionCookie, rpc.inCookie, rpc.associationGroup))) != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+
+    // CONN/A3, then CONN/C2 with the inbound proxy's window.
+    for (int step = 0; step < 2; ++step) {
+        rdg::Bytes pdu;
+        const KResult read = readPacket(&pdu, deadline);
+        if (read != KResultOK)
+            return fail(read == KResultCancelled ? read : KResultRDPGatewayConnectFailed,
+                        read == KResultTimeout ? "The RD gateway did not answer in time."
+                                               : "The RD gateway ended the connection during the set-up.");
+        rpch::RTS rts;
+        const bool expected = rpch::parseRTS(pdu.data(), pdu.size(), &rts) && rts.flags == rpch::kRTSNone &&
+                              (step == 0 ? rts.commandCount == 1 && rts.hasConnectionTimeout
+                                         : rts.commandCount == 3 && rts.hasVersion && rts.hasReceiveWindow);
+        if (!expected)
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway sent an unexpected packet.");
+        if (step == 1)
+            rpc.inWindow = rts.receiveWindow;
+    }
+    rpc.connected = true;
+
+    // The bind to the gateway interface.
+    const uint32_t bindCall = rpc.nextCallId++;
+    if ((result = sendPacket(rpch::bind(bindCall))) != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+    {
+        rdg::Bytes pdu;
+        const KResult read = readPacket(&pdu, deadline);
+        if (read != KResultOK)
+            return fail(read == KResultCancelled ? read : KResultRDPGatewayConnectFailed,
+                        read == KResultTimeout ? "The RD gateway did not answer in time."
+                                               : "The RD gateway ended the connection during the set-up.");
+        uint16_t maxTransmit = 0;
+        uint16_t maxReceive = 0;
+        uint16_t reason = 0;
+        if (!rpch::parseBindAck(pdu.data(), pdu.size(), &maxTransmit, &maxReceive, &reason))
+            return fail(KResultRDPGatewayConnectFailed,
+                        "The RD gateway refused the gateway interface (reason " + std::to_string(reason) + ").");
+        // We send what the gateway receives, and never more than we offered.
+        rpc.maxTransmit = std::min<uint16_t>(maxReceive, rpch::kMaxFragment);
+        if (rpc.maxTransmit < 512)
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway's fragments are too small.");
+    }
+
+    rdg::Bytes answer;
+    if ((result = callRPC(rpch::kOpCreateTunnel, rpch::createTunnelStub(), deadline, &answer)) != KResultOK)
+        return result;
+    rpch::CreateTunnelResult tunnel;
+    if (!rpch::parseCreateTunnel(answer.data(), answer.size(), &tunnel))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's tunnel answer is malformed.");
+    if (tunnel.status != 0)
+        return fail(KResultRDPGatewayConnectFailed,
+                    "The RD gateway refused the tunnel (error " + hex32(tunnel.status) + ").");
+    rpc.tunnel = tunnel.tunnel;
+    rpc.tunnelOpen = true;
+
+    if ((result = callRPC(rpch::kOpAuthorizeTunnel, rpch::authorizeTunnelStub(rpc.tunnel, machineName()), deadline,
+                          &answer)) != KResultOK)
+        return result;
+    rpch::AuthorizeTunnelResult authorization;
+    if (!rpch::parseAuthorizeTunnel(answer.data(), answer.size(), &authorization))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's authorization answer is malformed.");
+    if (authorization.status != 0)
+        return fail(KResultRDPGatewayConnectFailed,
+                    "The RD gateway does not allow this connection (error " + hex32(authorization.status) + ").");
+
+    // The gateway's messages come as the answer of a call left pending.
+    rpc.messageCall = rpc.nextCallId++;
+    if ((result = sendRequest(rpc.messageCall, rpch::kOpMakeTunnelCall,
+                              rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallAsyncMessageRequest), deadline)) !=
+        KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+
+    if ((result = callRPC(rpch::kOpCreateChannel,
+                          rpch::createChannelStub(rpc.tunnel, settings.serverHostname, uint16_t(settings.serverPort)),
+                          deadline, &answer)) != KResultOK)
+        return result;
+    rpch::CreateChannelResult channel;
+    if (!rpch::parseCreateChannel(answer.data(), answer.size(), &channel))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's channel answer is malformed.");
+    if (channel.status != 0)
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway could not reach " + settings.serverHostname +
+                                                        " (error " + hex32(channel.status) + ").");
+    rpc.channel = channel.channel;
+
+    // The server's bytes come as the answer of the receive pipe.
+    rpc.pipeCall = rpc.nextCallId++;
+    if ((result = sendRequest(rpc.pipeCall, rpch::kOpSetupReceivePipe, rpch::setupReceivePipeStub(rpc.channel),
+                              deadline)) != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+    m_channelOpen = true;
+    logMessage(kModule, this, 3, "RD gateway %s: channel %u to %s port %u open (RPC over HTTP)", m_gatewayHost.c_str(),
+               unsigned(channel.channelId), settings.serverHostname.c_str(), unsigned(settings.serverPort));
+    return KResultOK;
+}
+
+KResult RDPGatewayHTTP::writeRPCPayload(const uint8_t* data, size_t length) {
+    RPCState& rpc = m_rpcState;
+    // A send's request is one fragment.
+    const size_t piece = std::min<size_t>(rpch::kMaxSendPayload, size_t(rpc.maxTransmit) - 24 - 40);
+    for (size_t at = 0; at < length; at += piece) {
+        if (!m_channelOpen)
+            return KResultEndOfStream;
+        const size_t take = std::min(piece, length - at);
+        const KResult sent = sendRequest(rpc.nextCallId++, rpch::kOpSendToServer,
+                                         rpch::sendToServerStub(rpc.channel, data + at, take), now() + kWindowWait);
+        if (sent != KResultOK)
+            return sent;
+    }
+    return KResultOK;
+}
+
+void RDPGatewayHTTP::closeRPC() {
+    RPCState& rpc = m_rpcState;
+    if (m_aborted || m_ended || !m_channelOpen.exchange(false))
+        return;
+    // As in the HTTP transport: a gateway that no longer reads holds this for a second at most.
+    std::unique_lock<std::mutex> lock(m_writeMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    boundInWrites(1.0);
+    // The pending message request is given up, then the channel and the tunnel close; their
+    // answers are not waited for.
+    if (rpc.messageCall != 0)
+        sendPacketLocked(
+            rpch::request(rpc.nextCallId++, rpch::kOpMakeTunnelCall,
+                          rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallCancelAsyncMessageRequest)));
+    sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
+    if (rpc.tunnelOpen)
+        sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
+    logMessage(kModule, this, 3, "RD gateway %s: channel closed", m_gatewayHost.c_str());
+}

@@ -1,0 +1,215 @@
+// The PDUs of the RD Gateway's older transport, RPC over HTTP: the connection-oriented DCE/RPC
+// PDUs (bind, bind acknowledgement, request, response, fault), the RTS PDUs that set up and
+// steer the virtual connection over the two HTTP channels (its cookies, windows, flow-control
+// acknowledgements and pings), and the stubs of the gateway interface's calls in NDR. Every
+// number is little-endian, as our data representation label says. Pure code over byte buffers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rpch {
+
+using Bytes = std::vector<uint8_t>;
+// A UUID as it travels (the first three fields little-endian).
+using Uuid = std::array<uint8_t, 16>;
+// A context handle: its attributes and its UUID, 20 bytes as they travel.
+using ContextHandle = std::array<uint8_t, 20>;
+
+Uuid newUuid();
+// "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" in lower case.
+std::string uuidText(const Uuid& uuid);
+
+enum : uint8_t {
+    kTypeRequest = 0,
+    kTypeResponse = 2,
+    kTypeFault = 3,
+    kTypeBind = 11,
+    kTypeBindAck = 12,
+    kTypeBindNak = 13,
+    kTypeRTS = 20,
+};
+enum : uint8_t {
+    kFlagFirst = 0x01,
+    kFlagLast = 0x02,
+};
+
+// RTS flags and commands.
+enum : uint16_t {
+    kRTSNone = 0x00,
+    kRTSPing = 0x01,
+    kRTSOtherCommand = 0x02,
+    kRTSRecycleChannel = 0x04,
+    kRTSInChannel = 0x08,
+    kRTSOutChannel = 0x10,
+    kRTSEndOfFile = 0x20,
+    kRTSEcho = 0x40,
+};
+enum : uint32_t {
+    kCommandReceiveWindowSize = 0,
+    kCommandFlowControlAck = 1,
+    kCommandConnectionTimeout = 2,
+    kCommandCookie = 3,
+    kCommandChannelLifetime = 4,
+    kCommandClientKeepalive = 5,
+    kCommandVersion = 6,
+    kCommandEmpty = 7,
+    kCommandPadding = 8,
+    kCommandNegativeANCE = 9,
+    kCommandANCE = 10,
+    kCommandClientAddress = 11,
+    kCommandAssociationGroupId = 12,
+    kCommandDestination = 13,
+    kCommandPingTrafficSentNotify = 14,
+};
+// Where a forwarded RTS PDU goes.
+enum : uint32_t {
+    kDestinationClient = 0,
+    kDestinationInProxy = 1,
+    kDestinationServer = 2,
+    kDestinationOutProxy = 3,
+};
+
+// The gateway interface's operations.
+enum : uint16_t {
+    kOpCreateTunnel = 1,
+    kOpAuthorizeTunnel = 2,
+    kOpMakeTunnelCall = 3,
+    kOpCreateChannel = 4,
+    kOpCloseChannel = 6,
+    kOpCloseTunnel = 7,
+    kOpSetupReceivePipe = 8,
+    kOpSendToServer = 9,
+};
+// Packet ids of the gateway interface's packets.
+enum : uint32_t {
+    kPacketVersionCaps = 0x00005643,
+    kPacketQuarRequest = 0x00005152,
+    kPacketResponse = 0x00005052,
+    kPacketQuarEncResponse = 0x00004552,
+    kPacketCapsResponse = 0x00004350,
+    kPacketMessageRequest = 0x00004752,
+    kPacketMessage = 0x00004750,
+};
+enum : uint32_t {
+    kTunnelCallAsyncMessageRequest = 1,
+    kTunnelCallCancelAsyncMessageRequest = 2,
+};
+
+constexpr size_t kHeaderLength = 16;
+// The fragments we send and take at the most, offered in the bind.
+constexpr uint16_t kMaxFragment = 0x0FF8;
+// The window our OUT channel announces.
+constexpr uint32_t kReceiveWindow = 0x10000;
+// The IN channel's content length: its lifetime in bytes.
+constexpr uint32_t kChannelLifetime = 0x40000000;
+// The bytes of CONN/A1, the OUT channel's request body.
+constexpr size_t kConnA1Length = 76;
+// The most server bytes one TsProxySendToServer call carries, so that its request is one
+// fragment.
+constexpr size_t kMaxSendPayload = kMaxFragment - 24 - 40;
+
+// ---- Framing.
+// The length of the PDU at the start of the buffer: 0 while its header is incomplete,
+// SIZE_MAX when the header cannot begin one (not version 5.0, not little-endian, shorter than
+// its header).
+size_t pduLength(const uint8_t* data, size_t length);
+
+struct Header {
+    uint8_t type = 0;
+    uint8_t flags = 0;
+    uint16_t fragmentLength = 0;
+    uint16_t authLength = 0;
+    uint32_t callId = 0;
+};
+// One whole PDU (exactly `length` bytes, its fragment length); false when it is not one.
+bool parseHeader(const uint8_t* data, size_t length, Header* out);
+
+// ---- RTS.
+struct RTS {
+    uint16_t flags = 0;
+    uint16_t commandCount = 0;
+    bool hasVersion = false;
+    uint32_t version = 0;
+    bool hasReceiveWindow = false;
+    uint32_t receiveWindow = 0;
+    bool hasConnectionTimeout = false;
+    uint32_t connectionTimeout = 0;
+    bool hasAck = false;
+    uint32_t bytesReceived = 0;
+    uint32_t availableWindow = 0;
+    Uuid ackCookie{};
+    bool hasDestination = false;
+    uint32_t destination = 0;
+};
+// A whole RTS PDU; false when a command runs past it or is unknown.
+bool parseRTS(const uint8_t* data, size_t length, RTS* out);
+
+// The client's RTS PDUs: CONN/A1 on the OUT channel, CONN/B1 on the IN channel, the
+// flow-control acknowledgement of what came on the OUT channel (sent on the IN channel, for the
+// outbound proxy), and the ping that keeps an idle IN channel open.
+Bytes connA1(const Uuid& connection, const Uuid& outChannel, uint32_t receiveWindow);
+Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup);
+Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uuid& outChannel);
+Bytes ping();
+
+// ---- DCE/RPC.
+// The bind to the gateway interface (version 1.3) over NDR.
+Bytes bind(uint32_t callId);
+// The bind's answer: true with the negotiated fragment sizes when it accepts our context;
+// false when it is no acknowledgement, refuses or is malformed (`reason` gives the refusal).
+bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason);
+// One request fragment: the whole stub, which the caller keeps within a fragment.
+Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub);
+
+struct Response {
+    uint32_t callId = 0;
+    uint8_t flags = 0;
+    bool fault = false;
+    uint32_t status = 0;            // of a fault
+    const uint8_t* stub = nullptr;  // into the caller's buffer
+    size_t stubLength = 0;
+};
+// A whole response or fault PDU.
+bool parseResponse(const uint8_t* data, size_t length, Response* out);
+
+// ---- The gateway interface's stubs.
+Bytes createTunnelStub();
+struct CreateTunnelResult {
+    uint32_t packetId = 0;
+    ContextHandle tunnel{};
+    uint32_t tunnelId = 0;
+    uint32_t status = 0;
+};
+bool parseCreateTunnel(const uint8_t* stub, size_t length, CreateTunnelResult* out);
+
+// `machineName` as UTF-8; sent as UTF-16LE with its NUL.
+Bytes authorizeTunnelStub(const ContextHandle& tunnel, const std::string& machineName);
+struct AuthorizeTunnelResult {
+    uint32_t packetId = 0;
+    uint32_t status = 0;
+};
+bool parseAuthorizeTunnel(const uint8_t* stub, size_t length, AuthorizeTunnelResult* out);
+
+Bytes makeTunnelCallStub(const ContextHandle& tunnel, uint32_t procedure);
+
+Bytes createChannelStub(const ContextHandle& tunnel, const std::string& host, uint16_t port);
+struct CreateChannelResult {
+    ContextHandle channel{};
+    uint32_t channelId = 0;
+    uint32_t status = 0;
+};
+bool parseCreateChannel(const uint8_t* stub, size_t length, CreateChannelResult* out);
+
+Bytes setupReceivePipeStub(const ContextHandle& channel);
+// At most kMaxSendPayload bytes.
+Bytes sendToServerStub(const ContextHandle& channel, const uint8_t* data, size_t length);
+// TsProxyCloseChannel and TsProxyCloseTunnel take the handle they close.
+Bytes closeStub(const ContextHandle& handle);
+// The return value that ends every answer (the last four bytes of its stub).
+bool parseStatus(const uint8_t* stub, size_t length, uint32_t* status);
+
+}  // namespace rpch
