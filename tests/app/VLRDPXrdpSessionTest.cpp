@@ -2,14 +2,16 @@
 // 127.0.0.1): an entry with the peer's credentials and an rdp:// URL each reach the live state,
 // the self-signed certificate accepted in the init dialog; a key and a click sent through the
 // entry's session reach the remote X session (its xev log); closing the viewer ends each
-// session cleanly.
+// session cleanly. An entry filled in through the settings editor's fields connects the same way.
 #include "DispatcherTestSupport.h"
 
 #include "../support/TestSkips.h"
 #include "../support/XrdpPeer.h"
+#include "../ui/settings_editor/SettingsEditorDriver.h"
 #include "RDPConnection.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RDPSettings.h"
+#include "settings_editor/VLSettingsEditorSheet.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -143,4 +145,46 @@ TEST_F(RDPXrdpSessionTest, AnEntryAndAURLReachTheLiveStateTakeInputAndCloseClean
         record = nullptr;
         settle();
     }
+}
+
+// A new RDP entry typed into the editor's fields (address, port, the peer's user and password),
+// saved, then opened: it logs in with what was typed, asks no credential question, and the X
+// session takes its input.
+TEST_F(RDPXrdpSessionTest, AnEntryMadeInTheSettingsEditorConnects) {
+    SKIP_WITHOUT_XRDP_PEER();
+    const XrdpPeer& peer = xrdpPeer();
+    KSmartPtr<RFBServerSettings> entry =
+        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeRDP"), nullptr, nullptr, nullptr);
+    entry->generateServerUid();
+    {
+        VLSettingsEditorSheet sheet(entry, true, false, nullptr);
+        sheet.editorView()->reloadSections();
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, 10000));
+        settingseditor::type(&sheet, "name", QStringLiteral("xrdp from the editor"));
+        settingseditor::type(&sheet, "address", QStringLiteral("127.0.0.1"));
+        settingseditor::type(&sheet, "rdp.port", QString::number(peer.port("XRDP_TLS_PORT")));
+        settingseditor::selectSection(&sheet, QStringLiteral("Authentication"), pumpUntil);
+        settingseditor::type(&sheet, "rdp.username", QString::fromStdString(peer.value("PEER_USER")));
+        settingseditor::type(&sheet, "rdp.password", QString::fromStdString(peer.value("PEER_PASSWORD")));
+        ASSERT_TRUE(sheet.saveButton()->isEnabled());
+        QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+        ASSERT_EQ(QDialog::Accepted, sheet.result());
+    }
+    settle();
+    ASSERT_EQ(peer.port("XRDP_TLS_PORT"), entry->port());
+    m_dispatcher->openConnection(entry, 0);
+    KSmartPtr<VLConnection> record = onlyRecord();
+    ASSERT_TRUE(record);
+    int certificateQuestions = 0, credentialQuestions = 0;
+    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
+        << "state " << record->serverConnection()->state() << ", form " << record->initDialogController()->formName();
+    EXPECT_EQ(credentialQuestions, 0);
+    RDPConnection* rdp = kQueryClass<RDPConnection>(static_cast<KObject*>(record->serverConnection()->connection()));
+    ASSERT_NE(rdp, nullptr);
+    typeAndClick(rdp);
+    closeAndCheckEnded(record);
+    record = nullptr;
+    entry = nullptr;
+    settle();
 }

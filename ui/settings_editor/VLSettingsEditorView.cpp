@@ -472,6 +472,7 @@ void VLSettingsEditorView::addSectionHint(KDictionary* item, QWidget* header) {
                                                                           {"settings", "icon_settings_large"},
                                                                           {"startup", "icon_startup_large"},
                                                                           {"ssh", "icon_ssh_large"}};
+        vlLoadSettingsEditorPictures();
         auto* picture = new QLabel(header);
         picture->setFixedSize(32, 32);
         for (const auto& entry : kLargeIcons) {

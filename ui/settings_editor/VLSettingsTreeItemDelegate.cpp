@@ -9,6 +9,17 @@
 
 #include <cmath>
 
+// Outside any namespace, as Qt's resource macro requires.
+static void initialiseSettingsEditorResources() { Q_INIT_RESOURCE(settings_editor); }
+
+void vlLoadSettingsEditorPictures() {
+    static const bool loaded = [] {
+        initialiseSettingsEditorResources();
+        return true;
+    }();
+    (void)loaded;
+}
+
 namespace {
 
 const char kIconFolder[] = ":/images/new_design/server_settings/";
@@ -34,6 +45,7 @@ QString nodeText(const QModelIndex& index, const char* key) {
 }  // namespace
 
 VLSettingsTreeItemDelegate::VLSettingsTreeItemDelegate(QObject* parent) : QItemDelegate(parent) {
+    vlLoadSettingsEditorPictures();
     addSectionIcon(QStringLiteral("authentication"), QStringLiteral("icon_auth"));
     addSectionIcon(QStringLiteral("computer"), QStringLiteral("icon_computer"));
     addSectionIcon(QStringLiteral("rdg"), QStringLiteral("icon_gateway"));

@@ -6,6 +6,9 @@
 #include <QItemDelegate>
 #include <QMap>
 
+// Makes the editor's section pictures (":/images/new_design/server_settings/") available; once.
+void vlLoadSettingsEditorPictures();
+
 class VLSettingsTreeItemDelegate : public QItemDelegate {
 public:
     explicit VLSettingsTreeItemDelegate(QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "../../support/VNCSessionPeers.h"
 #include "../../vnc/VNCPeers.h"
 #include "../UITestEnvironment.h"
+#include "SettingsEditorDriver.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
 #include "dispatcher/VLConnection.h"
@@ -25,25 +26,12 @@
 
 #include <gtest/gtest.h>
 
+using settingseditor::control;
+using settingseditor::type;
+
 namespace {
 
 KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
-
-template <class Widget>
-Widget* control(VLSettingsEditorSheet* sheet, const char* key) {
-    for (Widget* widget : sheet->editorView()->findChildren<Widget*>())
-        if (widget->property("VLModelKey").toString() == QLatin1String(key) && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-void type(VLSettingsEditorSheet* sheet, const char* key, const QString& typed) {
-    QLineEdit* edit = control<QLineEdit>(sheet, key);
-    ASSERT_NE(nullptr, edit) << key;
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, typed);
-}
 
 bool viewerShown(VLConnectionDispatcher* dispatcher, KString* serverUID) {
     KSmartPtr<VLConnection> record = dispatcher->connectionForServerUid(serverUID);

@@ -5,6 +5,7 @@
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../UITestEnvironment.h"
+#include "SettingsEditorDriver.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "entries/SSHServerSettings.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -34,6 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+using settingseditor::control;
+using settingseditor::type;
 
 namespace {
 
@@ -72,43 +77,8 @@ protected:
         return sheet;
     }
 
-    // Clicks the section row of that title in the tree.
     static void selectSection(VLSettingsEditorSheet* sheet, const QString& title) {
-        VLTreeView* tree = sheet->editorView()->treeView();
-        QAbstractItemModel* model = tree->model();
-        std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
-            for (int row = 0; row < model->rowCount(parent); ++row) {
-                QModelIndex index = model->index(row, 0, parent);
-                if (index.data().toString() == title)
-                    return index;
-                QModelIndex below = find(index);
-                if (below.isValid())
-                    return below;
-            }
-            return QModelIndex();
-        };
-        QModelIndex index = find(QModelIndex());
-        ASSERT_TRUE(index.isValid()) << title.toStdString();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
-        ASSERT_TRUE(pumpUntil([&] { return tree->selectionModel()->isSelected(index); }, 5000)) << title.toStdString();
-    }
-
-    // The control of the key on the page shown now.
-    template <class Widget>
-    static Widget* control(VLSettingsEditorSheet* sheet, const char* key) {
-        for (Widget* widget : sheet->editorView()->findChildren<Widget*>())
-            if (widget->property("VLModelKey").toString() == QLatin1String(key) && widget->isVisible())
-                return widget;
-        return nullptr;
-    }
-
-    static void type(VLSettingsEditorSheet* sheet, const char* key, const QString& typed) {
-        QLineEdit* edit = control<QLineEdit>(sheet, key);
-        ASSERT_NE(nullptr, edit) << key;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, typed);
+        settingseditor::selectSection(sheet, title, pumpUntil);
     }
 
     static void choose(VLSettingsEditorSheet* sheet, const char* key, const QString& entry) {
@@ -468,6 +438,34 @@ TEST_F(VLSettingsEditorSheetTest, TheSectionListIsDrawnInItsColours) {
         EXPECT_EQ(QStringLiteral("#f4f4f4"), at(section));
         EXPECT_EQ(22, tree->visualRect(selected).height());
         EXPECT_EQ(20, tree->visualRect(group).height());
+        // The section icons, 12 pixels square from 8 pixels in: white on the selected row, grey on
+        // the others; the title starts only after them.
+        auto iconInk = [&](const QModelIndex& index, bool white) {
+            const QRect rect = tree->visualRect(index);
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = 8; x < 20; ++x) {
+                    const QColor c(picture.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+                    if (white ? c.lightness() > 0xe0 : c.lightness() < 0xc0)
+                        ++count;
+                }
+            return count;
+        };
+        EXPECT_GT(iconInk(selected, true), 6) << "the selected section's white icon";
+        EXPECT_GT(iconInk(section, false), 6) << "a section's grey icon";
+        // The page header's large picture of the selected section.
+        bool headerPicture = false;
+        for (QLabel* label : sheet->editorView()->findChildren<QLabel*>()) {
+            const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+            if (!label->isVisible() || label->size() != QSize(32, 32) || shown.isNull())
+                continue;
+            const QImage large = shown.toImage();
+            for (int y = 0; y < large.height() && !headerPicture; ++y)
+                for (int x = 0; x < large.width() && !headerPicture; ++x)
+                    headerPicture = QColor(large.pixel(x, y)).name() == QStringLiteral("#1d77bc") &&
+                                    qAlpha(large.pixel(x, y)) == 255;
+        }
+        EXPECT_TRUE(headerPicture) << "the page header shows the section's large picture";
         const QImage pane = tree->grab().toImage();
         EXPECT_EQ(QStringLiteral("#dadada"), QColor(pane.pixel(pane.width() - 1, pane.height() / 2)).name());
         // A click on the group row neither selects it nor changes the page.
