@@ -37,8 +37,8 @@ bool isEmpty(KArray* array) { return !array || array->count() == 0; }
 
 // Stores each item of the source whose UID the target lacks; the result of the first failed store
 // ends the loop. `stored` says whether anything was stored.
-template <class Item, class Lookup, class Store, class Name>
-KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, Name name, int64_t* counter,
+template <class Item, class Lookup, class Store, class Describe>
+KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, Describe name, int64_t* counter,
                   bool* stored) {
     for (uint64_t i = 0; items && i < items->count(); ++i) {
         Item* item = kQueryClass<Item>(items->objectPointerAtIndex(i));
