@@ -634,7 +634,7 @@ void VLMainWindowControllerQt::importLocalStorage() {
         settings->setBoolForKey(true, key("doNotShowStorageImportDialog").get());
         settings->synchronize();
     }
-    logMessage(kModule, this, 2,
+    logMessage(kModule, this, 3,
                "Imported %lld computers, %lld SSH gateways, %lld RD gateways, %lld common credentials, %lld groups, "
                "%lld cloud computer settings.",
                static_cast<long long>(stats.servers), static_cast<long long>(stats.sshServers),
