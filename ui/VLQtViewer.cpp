@@ -4,6 +4,7 @@
 #include "VLGLRendererHolder.h"
 #include "VLGLScrollRenderer.h"
 #include "VLQtViewerFrame.h"
+#include "VLQtViewerKeyboard.h"
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "connection/MVLScreenLocking.h"
@@ -248,12 +249,12 @@ void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
 // keeps no viewer to send to.
 void VLQtViewerWindow::keyPressEvent(QKeyEvent* event) {
     if (m_viewer && !m_rendererReleased)
-        m_viewer->sendKey(event->nativeVirtualKey(), true);
+        m_viewer->keyEvent(event, true);
 }
 
 void VLQtViewerWindow::keyReleaseEvent(QKeyEvent* event) {
     if (m_viewer && !m_rendererReleased)
-        m_viewer->sendKey(event->nativeVirtualKey(), false);
+        m_viewer->keyEvent(event, false);
 }
 
 bool VLQtViewerWindow::event(QEvent* event) {
@@ -271,7 +272,11 @@ bool VLQtViewerWindow::event(QEvent* event) {
 
 VLQtViewer::VLQtViewer() = default;
 
-VLQtViewer::~VLQtViewer() { releaseSession(); }
+VLQtViewer::~VLQtViewer() {
+    if (m_keyboard)
+        m_keyboard->detach();
+    releaseSession();
+}
 
 KIntSize VLQtViewer::storedContentSize(RFBServerSettings* settings) {
     const KIntSize fallback{1024, 768};
@@ -753,6 +758,12 @@ void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
         m_serverConnection->sendPointerEvent(uint8_t(m_buttonMask | wheel), x, y, false, false);
         m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
     }
+}
+
+void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {
+    if (!m_keyboard)
+        m_keyboard = kNew<VLQtViewerKeyboard>(this);
+    m_keyboard->keyEvent(event, pressed);
 }
 
 void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {

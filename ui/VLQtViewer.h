@@ -21,7 +21,9 @@ class KDictionary;
 class KGLOpenGLQtContext;
 class QCursor;
 class QTimer;
+class QKeyEvent;
 class VLQtViewerFrame;
+class VLQtViewerKeyboard;
 class VLQtViewerFrameWake;
 class VLRemoteConnection;
 class VLGLRenderer;
@@ -144,6 +146,8 @@ public:
     void sendPointer(int64_t x, int64_t y);
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
     void sendWheel(int64_t x, int64_t y, double delta);
+    // A key of a window, through the keyboard's state and mode; sendKey sends one keysym.
+    void keyEvent(QKeyEvent* event, bool pressed);
     void sendKey(uint32_t keysym, bool pressed);
     // The desktop a window shows got its size, or another one.
     void desktopChanged(VLQtViewerWindow* window);
@@ -196,6 +200,7 @@ private:
     uint8_t m_buttonMask = 0;
     // Keys the keyboard profile took as a shortcut: their releases are not sent either.
     std::vector<uint32_t> m_shortcutKeys;
+    KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
     double m_zoomScale = 1.0;

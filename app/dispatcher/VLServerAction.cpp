@@ -277,6 +277,24 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
         }
         return true;
     }
+    if (name == "hubReports" || name == "hubActions" || name == "hubLaunchApps") {
+        // The cloud computer: the one of the "machineUID" option, else the entry itself.
+        KString* machineUID = kQueryClass<KString>(action->info()->objectForKey(KSTR("machineUID")).get());
+        KSmartPtr<VLCloudSettings> cloud = machineUID && list ? list->storedServerWithMachineUID(machineUID) : nullptr;
+        if (!cloud)
+            cloud = kQueryClass<VLCloudSettings>(settings.get());
+        KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;
+        if (!agent) {
+            logMessage(kModule, nullptr, 1, "server action: %K: no cloud settings.", actionName);
+            return false;
+        }
+        const char* page = name == "hubReports"   ? "reports/overview"
+                           : name == "hubActions" ? "manage/actions"
+                                                  : "manage/launcher";
+        if (window)
+            window->startHubAction(agent, KSTR(page));
+        return true;
+    }
     if (name == "multiView") {
         if (!uids) {
             logMessage(kModule, nullptr, 1, "server action: %K: no server UIDs.", actionName);

@@ -312,6 +312,8 @@ void VLServerConnection::bindRDPCallbacks() {
 void VLServerConnection::bindClipboardCallbacks() {
     m_recordingControl = kQueryClass<MVLRecordingControl>(m_connection);
     m_playbackControl = kQueryClass<MVLPlaybackControl>(m_connection);
+    if (VLPlaybackEndedObserverList* ended = m_playbackControl ? m_playbackControl->playbackEndedObservers() : nullptr)
+        ended->addObserver(mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onPlaybackEnded));
     m_controlsObject = m_recordingControl || m_playbackControl ? KSmartPtr<KObject>(m_connection) : nullptr;
     m_clipboard = kQueryClass<MVLClipboardOperations>(m_connection);
     if (!m_clipboard)
@@ -429,11 +431,11 @@ KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
     return result;
 }
 
-void VLServerConnection::sendUnicodeString(KString* text) {
+KResult VLServerConnection::sendUnicodeString(KString* text) {
     if (!text || !isLive() || isObserving() || !m_hasFocus)
-        return;
+        return 0;
     logMessage(kModule, this, 3, "sending unicode string (len %d).", int(text->length()));
-    m_connection->sendString(text, 0, 0);
+    return m_connection->sendString(text, 0, 0);
 }
 
 namespace {
@@ -463,7 +465,8 @@ const struct {
 }  // namespace
 
 bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
-    if (!isLive() || isObserving() || !m_hasFocus)
+    // A shortcut's sequence is keys: it passes the gate the keys pass.
+    if (!isLive() || isObserving() || !m_hasFocus || m_isPlayback)
         return false;
     KSmartPtr<KArray> pressed = m_connection->pressedKeyModifiers();
     uint16_t mask = 0;
@@ -603,6 +606,21 @@ void VLServerConnection::onSSHTunnelEstablishing(VLConnectorSSH* source) {
         return;
     logMessage(kModule, this, 3, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
     m_state = kVLServerConnectionEstablishingSSH;
+}
+
+void VLServerConnection::onPlaybackEnded(VLRemoteConnection*) {
+    if (!m_connection)
+        return;
+    if (!m_viewer) {
+        logMessage(kModule, this, 3, "playback finished without viewer.");
+        if (m_delegate)
+            m_delegate->connectionError(this, KResultRecordingEmpty);
+        return;
+    }
+    if (!m_isPlayback)
+        return;
+    logMessage(kModule, this, 3, "end of recording.");
+    m_playbackEnded = true;
 }
 
 void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture) {

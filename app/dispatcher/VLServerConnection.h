@@ -87,7 +87,8 @@ public:
     // while not observed and focused (a repeat of the last one is dropped); scrolling while not
     // observed and focused.
     KResult sendXKeysym(uint16_t keysym, bool pressed);
-    void sendUnicodeString(KString* text);
+    // What the session answers; 0 when the gate keeps the text back.
+    KResult sendUnicodeString(KString* text);
     void sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force);
     // A key pressed with the modifiers held now that the keyboard profile maps to another
     // shortcut is sent as that shortcut's sequence instead; true when the key was taken so.
@@ -176,6 +177,7 @@ public:
     bool wasEstablished() const { return m_wasEstablished; }
     bool sessionActive() const { return m_sessionActive; }
     bool isPlayback() const { return m_isPlayback; }
+    bool playbackEnded() const { return m_playbackEnded; }
     bool hasFocus() const { return m_hasFocus; }
     int32_t options() const { return m_options; }
     int32_t keyboardMode() const { return m_keyboardMode; }
@@ -202,6 +204,8 @@ public:
     void onError(VLRemoteConnection* source, int32_t code);
     // A Mac server's logged-in user: the name and picture go into the connection information.
     void onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture);
+    // The played recording reached its end: without a viewer the recording was empty.
+    void onPlaybackEnded(VLRemoteConnection* source);
     void onAuthResult(VLRemoteConnection* source, int32_t code);
     void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
     void onFramebufferFetched(VLRemoteConnection* source);
@@ -294,6 +298,7 @@ private:
     bool m_sessionActive = false;
     bool m_wasEstablished = false;
     bool m_isPlayback = false;
+    bool m_playbackEnded = false;
     int32_t m_keyboardMode = 0;
     bool m_observeModeForced = false;
     KSmartPtr<KString> m_keyboardProfileName;

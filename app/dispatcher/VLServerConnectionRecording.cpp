@@ -227,6 +227,7 @@ void VLServerConnection::playRecording(KString* path) {
             m_delegate->connectionError(this, opened < 0 ? opened : KResultFail);
         return;
     }
+    m_playbackEnded = false;
     m_playbackControl->startPlayback(stream);
     m_recordingPath = path;
     KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);

@@ -13,4 +13,6 @@ void VLMainWindowController::connectionHistoryUpdated() {}
 void VLMainWindowController::editServer(VLCommonSettings*) {}
 void VLMainWindowController::removeServers(KArray*) {}
 void VLMainWindowController::removeFromGroup(KArray*) {}
+
+void VLMainWindowController::startHubAction(KString*, KString*) {}
 void VLMainWindowController::makeNewConnection(RFBServerSettings*) {}

@@ -39,6 +39,9 @@ public:
     // The entries of those UIDs leave the list, or only the selected group.
     virtual void removeServers(KArray* serverUIDs);
     virtual void removeFromGroup(KArray* serverUIDs);
+    // The cloud's page of an action ("reports/overview", "manage/actions", "manage/launcher") for
+    // the machine of that UID.
+    virtual void startHubAction(KString* machineUID, KString* action);
     // Opens one more connection to a computer found on the network beside its stored entry.
     virtual void makeNewConnection(RFBServerSettings* settings);
     // The connection history changed; this platform's window shows nothing of it.

@@ -67,6 +67,9 @@ public:
     void removeServers(KArray* uids) override { record("main.removeServers " + joined(uids)); }
     void removeFromGroup(KArray* uids) override { record("main.removeFromGroup " + joined(uids)); }
     void makeNewConnection(RFBServerSettings* entry) override { record("main.makeNewConnection " + uidOf(entry)); }
+    void startHubAction(KString* machineUID, KString* action) override {
+        record("main.startHubAction " + text(machineUID) + " " + text(action));
+    }
 
 private:
     static std::string uidOf(VLCommonSettings* entry) { return text(entry ? entry->serverUid().get() : nullptr); }

@@ -155,6 +155,7 @@ public:
         m_promises.removeAllObservers();
         m_receiving.removeAllObservers();
         m_received.removeAllObservers();
+        m_playbackEnded.removeAllObservers();
     }
     // Recording and playback; without playbackOffered the connection does not answer for it.
     KResult beginRecording(KOutputStream* stream) override {
@@ -165,6 +166,11 @@ public:
     KResult startPlayback(KInputStream* stream) override {
         record(std::string("startPlayback") + (stream ? "" : " null"));
         return 0;
+    }
+    VLPlaybackEndedObserverList* playbackEndedObservers() override { return &m_playbackEnded; }
+    // The played recording ends, on the connection's own thread.
+    void firePlaybackEnded() {
+        onOwnThread([&](FakeConnection* c) { c->m_playbackEnded.perform(c); });
     }
     KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override {
         record("setPlaybackSpeed " + std::to_string(numerator) + "/" + std::to_string(denominator));
@@ -303,6 +309,7 @@ private:
     VLClipboardObserverList m_promises{m_mutex};
     VLClipboardEventObserverList m_receiving{m_mutex};
     VLClipboardCodeObserverList m_received{m_mutex};
+    VLPlaybackEndedObserverList m_playbackEnded{m_mutex};
 
     std::mutex m_callsMutex;
     std::string lastErrorText;

@@ -1,9 +1,10 @@
 // Recording, playback and screenshots around the scripted connection: the extension rule, the
 // save dialog (a scripted panel answers it), the files written, the alerts for what cannot
-// start, the player connection and its speeds.
+// start, the player connection, its speeds, its input gate and the end of what it plays.
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "core/KArray.h"
 #include "core/KData.h"
 #include "widgets/KOpenSavePanel.h"
 
@@ -69,8 +70,12 @@ protected:
         DispatcherTestBase::TearDown();
         std::system(("rm -rf '" + m_folder + "'").c_str());
     }
-    void openLive(const char* name) {
-        m_record = m_dispatcher->openConnection(fakeEntry(name), 0);
+    // A live session of a new entry; of an Apple server when asked.
+    void openLive(const char* name, bool apple = false) {
+        KSmartPtr<RFBSettings> entry = fakeEntry(name);
+        if (apple)
+            entry->setServerType(KSTR("apple"));
+        m_record = m_dispatcher->openConnection(entry, 0);
         ASSERT_TRUE(m_record);
         m_server = m_record->serverConnection();
         FakeConnection* fake = fakeOf(m_server);
@@ -208,6 +213,70 @@ TEST_F(RecordingTest, PlaybackStartsFromTheFileAndItsSpeedStaysWithinTheTable) {
     cannot->playRecording(KString::stringWithUTF8String(file.c_str()));
     EXPECT_EQ(cannot->state(), kVLServerConnectionFailed);
     cannot->drop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordingTest, WhilePlayingNoKeyOrShortcutPassesAndTheEndIsNoted) {
+    openLive("Mac", true);
+    const std::string file = m_folder + "/played.vrec";
+    std::ofstream(file) << "recording";
+    // The live session turns into the player of the file; its viewer stays.
+    m_server->playRecording(KString::stringWithUTF8String(file.c_str()));
+    ASSERT_TRUE(m_server->isPlayback());
+    KSmartPtr<FakeConnection> fake = fakeOf(m_server);
+    ASSERT_TRUE(fake);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return m_server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(m_server->viewer());
+    m_server->setFocused(true);
+    // A Mac's profile maps Ctrl+C to Cmd+C.
+    m_server->setUpKeyboardProfile();
+    ASSERT_TRUE(m_server->keyboardProfileName());
+    EXPECT_STREQ(m_server->keyboardProfileName()->UTF8String(), "macSS");
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+
+    const size_t before = fake->calls().size();
+    EXPECT_EQ(m_server->sendXKeysym(0x61, true), 0);
+    EXPECT_EQ(m_server->sendXKeysym(0x61, false), 0);
+    EXPECT_FALSE(m_server->handleShortcutKey(0x63)) << "a shortcut is keys too";
+    for (size_t i = before; i < fake->calls().size(); ++i) {
+        const std::string& call = fake->calls()[i];
+        EXPECT_EQ(call.rfind("sendXKeysym", 0), std::string::npos) << call;
+        EXPECT_EQ(call.rfind("setPressedKeyModifiers", 0), std::string::npos) << call;
+    }
+
+    EXPECT_FALSE(m_server->playbackEnded());
+    fake->firePlaybackEnded();
+    EXPECT_TRUE(pumpUntil([&] { return m_server->playbackEnded(); }));
+    EXPECT_EQ(m_server->state(), kVLServerConnectionFramebufferFetched) << "the end leaves the state";
+}
+
+TEST_F(RecordingTest, APlayerThatEndsBeforeItsViewerFoundTheRecordingEmpty) {
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    const std::string file = m_folder + "/empty.vrec";
+    std::ofstream(file) << "";
+    KSmartPtr<VLServerConnection> player =
+        kNew<VLServerConnection>(m_dispatcher.get(), m_dispatcher.get(), fakeEntry("Empty"));
+    player->playRecording(KString::stringWithUTF8String(file.c_str()));
+    KSmartPtr<FakeConnection> fake = fakeOf(player);
+    ASSERT_TRUE(fake);
+    const int32_t state = player->state();
+    fake->firePlaybackEnded();
+    EXPECT_TRUE(pumpUntil([&] { return log->text().find("playback finished without viewer.") != std::string::npos; }));
+    EXPECT_NE(log->text().find("(-10144)"), std::string::npos) << "the owner hears the recording was empty";
+    EXPECT_FALSE(player->playbackEnded());
+    EXPECT_EQ(player->state(), state);
+    player->drop();
+    // After the drop a late end is nobody's.
+    fake->firePlaybackEnded();
+    settle();
+    KLogger::release();
 }
 
 }  // namespace

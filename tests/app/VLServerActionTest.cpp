@@ -11,6 +11,8 @@
 #include "dispatcher/VLMultiViewerController.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/RFBSettings.h"
+#include "entries/VLServerInfo.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 
 #include <algorithm>
@@ -219,6 +221,38 @@ TEST_F(ServerActionTest, EntryActionsReachTheMainWindow) {
             row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{};
         EXPECT_EQ(appCalls(), expected) << row.name;
         EXPECT_EQ(m_dispatcher->connections()->count(), 0u) << row.name;
+    }
+}
+
+TEST_F(ServerActionTest, HubActionsOpenTheirPageForTheCloudComputerOnly) {
+    KSmartPtr<VLServerInfo> info =
+        kNew<VLServerInfo>(KSTR("Office"), KSTR("M1")->stringByAppendingString(RFBServerSettings::cloudHostSuffix()));
+    info->addConnection(KSTR("connectionTypeVNC"), 5900);
+    KSmartPtr<VLCloudSettings> cloud = VLCloudSettings::cloudSettingsWithServerInfo(info, nullptr);
+    ASSERT_TRUE(cloud);
+    ASSERT_TRUE(cloud->agentMachineUID());
+    const std::string machine = cloud->agentMachineUID()->UTF8String();
+    addStoredServer(cloud);
+    const std::string uid = cloud->serverUid()->UTF8String();
+    struct Row {
+        const char* name;
+        const char* uid;
+        std::string call;  // empty: nothing is called and the action fails
+    };
+    const Row rows[] = {
+        {"hubReports", uid.c_str(), "main.startHubAction " + machine + " reports/overview"},
+        {"hubActions", uid.c_str(), "main.startHubAction " + machine + " manage/actions"},
+        {"hubLaunchApps", uid.c_str(), "main.startHubAction " + machine + " manage/launcher"},
+        {"hubReports", "A", ""},
+        {"hubActions", nullptr, ""},
+    };
+    for (const Row& row : rows) {
+        appCalls().clear();
+        const KResult result = perform(row.name, row.uid);
+        EXPECT_EQ(kFailed(result), row.call.empty()) << row.name;
+        const std::vector<std::string> expected =
+            row.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.call};
+        EXPECT_EQ(appCalls(), expected) << row.name;
     }
 }
 

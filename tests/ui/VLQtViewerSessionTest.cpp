@@ -948,6 +948,54 @@ TEST_P(VLQtViewerOnServer, TheKeyboardModeIsStoredForTheProfile) {
     EXPECT_EQ(mapper->modeForProfile(profile), 0);
 }
 
+// Smart sends a printable key as its text, pressed and let go at once; the raw modes send the key
+// itself, held on the server for as long as it is held here.
+TEST_P(VLQtViewerOnServer, EachKeyboardModeSendsWhatItNames) {
+    ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(keys.window, 0u);
+    activate();
+    const std::string area = std::to_string(session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 20 30 click 1").c_str()), 0);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            keys.pressed();
+            return std::find(keys.clicks.begin(), keys.clicks.end(), std::make_pair(20, 30)) != keys.clicks.end();
+        },
+        10000));
+    const KeyCode code = XKeysymToKeycode(keys.display, XK_a);
+    auto serverHolds = [&] {
+        char map[32] = {};
+        XQueryKeymap(keys.display, map);
+        return (map[code / 8] & (1 << (code % 8))) != 0;
+    };
+    struct Row {
+        int mode;
+        bool heldOnServer;
+    } rows[] = {{0, false}, {1, true}, {2, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        trigger("keyboardModeSet:" + std::to_string(row.mode));
+        ASSERT_TRUE(pumpUntil([&] { return server()->keyboardMode() == row.mode; }, 5000));
+        std::vector<unsigned long> seen;
+        EXPECT_EQ(std::system(xdotool("keydown a").c_str()), 0);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                for (unsigned long each : keys.pressed())
+                    seen.push_back(each);
+                return std::find(seen.begin(), seen.end(), XK_a) != seen.end();
+            },
+            10000))
+            << "the key never reached the server";
+        if (row.heldOnServer)
+            EXPECT_TRUE(serverHolds()) << "a raw key is let go only with the key";
+        else
+            EXPECT_TRUE(pumpUntil([&] { return !serverHolds(); }, 3000)) << "text is typed, not held";
+        EXPECT_EQ(std::system(xdotool("keyup a").c_str()), 0);
+        EXPECT_TRUE(pumpUntil([&] { return !serverHolds(); }, 5000));
+    }
+    trigger("keyboardModeSet:0");
+}
+
 TEST_P(VLQtViewerOnServer, ClosingTheWindowEndsTheSessionAndHandsOverItsSize) {
     KSmartPtr<KDictionary> state = m_viewer->windowState();
     ASSERT_TRUE(state);

@@ -46,8 +46,6 @@ void VLCloudPageWebViewWindow::bringToFront() {
     activateWindow();
 }
 
-QString VLCloudPageWebViewWindow::menuWindowTitle() const { return QMainWindow::windowTitle(); }
-
 void VLCloudPageWebViewWindow::iconChanged(const QIcon& icon) { setWindowIcon(icon); }
 
 void VLCloudPageWebViewWindow::closeEvent(QCloseEvent* event) {

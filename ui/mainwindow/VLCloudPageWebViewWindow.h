@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "mainwindow/VLWindowMenuItem.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -9,7 +10,7 @@
 class KString;
 class VLInfoPageCloud;
 
-class VLCloudPageWebViewWindow : public QMainWindow {
+class VLCloudPageWebViewWindow : public QMainWindow, public VLWindowMenuItem {
     Q_OBJECT
 
 public:
@@ -22,8 +23,8 @@ public:
     VLInfoPageCloud* page() const { return m_page; }
 
     // For the Window menu.
-    virtual void bringToFront();
-    virtual QString menuWindowTitle() const;
+    void bringToFront() override;
+    QString windowTitle() override { return QMainWindow::windowTitle(); }
 
 Q_SIGNALS:
     void urlReloadRequested();

@@ -9,6 +9,7 @@
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
+#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
@@ -93,6 +94,7 @@ void VLMainWindow::setUp() {
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
     cloudConnectionStateChanged();
+    cloudStatusChanged();
     updateActionMenu();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
     if (KArray* uids = kQueryClass<KArray>(last.get()))
@@ -361,6 +363,7 @@ void VLMainWindow::buildLayout() {
     m_serverPage = new VLServerPageController(m_serverListView.get(), this);
     m_serverPage->setController(m_controller);
     m_serverPage->widget()->setMinimumWidth(400);
+    connect(m_serverPage, &VLServerPageController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
     connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
     connect(m_serverPage, &VLServerPageController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
@@ -386,6 +389,11 @@ void VLMainWindow::buildLayout() {
 void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
 
 void VLMainWindow::cloudConnectionStateChanged() { updateAccountMenu(); }
+
+void VLMainWindow::cloudStatusChanged() {
+    if (QAction* import = actionNamed(QStringLiteral("importLegacyStorage")))
+        import->setEnabled(VLLocalStorageImport::needsLocalStorageImport(m_serverList.get()));
+}
 
 void VLMainWindow::updateAccountMenu() {
     QAction* status = actionNamed(QStringLiteral("accountStatus"));
@@ -802,6 +810,20 @@ void VLMainWindow::removeWindowMenuEntry(VLWindowMenuItem* item) {
     delete action;
     if (m_windowActions.isEmpty())
         m_windowListSeparator->setVisible(false);
+}
+
+void VLMainWindow::startHubAction(KString* machineUID, KString* action) {
+    m_serverPage->openHubPage(machineUID, action);
+}
+
+void VLMainWindow::actionWebViewCreatedSlot(VLCloudPageWebViewWindow* window) {
+    if (window && addWindowMenuEntry(window))
+        connect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLMainWindow::actionWebViewClosedSlot);
+}
+
+void VLMainWindow::actionWebViewClosedSlot() {
+    if (auto* window = qobject_cast<VLCloudPageWebViewWindow*>(sender()))
+        removeWindowMenuEntry(window);
 }
 
 void VLMainWindow::windowMenuAboutToShowSlot() {

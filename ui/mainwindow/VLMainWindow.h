@@ -25,6 +25,7 @@ class VLSidebarViewController;
 class VLSplitter;
 class VLNetScanner;
 class VLWindowMenuItem;
+class VLCloudPageWebViewWindow;
 
 class VLMainWindow : public QMainWindow {
     Q_OBJECT
@@ -55,10 +56,15 @@ public:
     void cloudTokensReceived();
     // The cloud connection or login state changed: the Account menu follows it.
     void cloudConnectionStateChanged();
+    // The storage changed: "Import legacy storage" is enabled while the local storage holds
+    // anything the account's storage could take.
+    void cloudStatusChanged();
 
     // The Window menu's list.
     bool addWindowMenuEntry(VLWindowMenuItem* item);
     void removeWindowMenuEntry(VLWindowMenuItem* item);
+    // The cloud's page of an action for one machine, in a hub window the Window menu lists.
+    void startHubAction(KString* machineUID, KString* action);
     int windowMenuEntryCount() const { return m_windowActions.size(); }
 
     // The menu item of that object name ("newVNC", "quit", "sortByName" ...), or null.
@@ -95,6 +101,8 @@ public Q_SLOTS:
     void serverListUpdatedScannerView(KString* scannerUID);
     void windowMenuAboutToShowSlot();
     void bringAllToFrontSlot();
+    void actionWebViewCreatedSlot(VLCloudPageWebViewWindow* window);
+    void actionWebViewClosedSlot();
     void bringViewerToFrontSlot();
     void connectMenuIsAboutToShow();
     // Rebuilds the Actions menu from the selection's actions; an item performs its action.

@@ -17,6 +17,7 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 #include "mainwindow/VLServerListView.h"
@@ -230,15 +231,20 @@ void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerV
 }
 
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
-    if (m_live && m_mainWindow)
-        m_mainWindow->serverListUpdatedStoredScannerList();
+    if (!m_live || !m_mainWindow)
+        return;
+    m_mainWindow->serverListUpdatedStoredScannerList();
+    m_mainWindow->cloudStatusChanged();
 }
 
 void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
     if (!m_live)
         return;
-    if (m_mainWindow)
+    if (m_mainWindow) {
         m_mainWindow->cloudConnectionStateChanged();
+        // A sign-in or sign-out switches the storage: the import may be due or not any more.
+        m_mainWindow->cloudStatusChanged();
+    }
     VLInfoPageCloud::notifyCloudStateChanged();
 }
 
@@ -252,6 +258,11 @@ void VLMainWindowControllerQt::applyAppSettings() {
 void VLMainWindowControllerQt::connectionStateChanged(KString* serverUID) {
     if (m_live && m_mainWindow)
         m_mainWindow->connectionStateChanged(serverUID);
+}
+
+void VLMainWindowControllerQt::startHubAction(KString* machineUID, KString* action) {
+    if (m_live && m_mainWindow)
+        m_mainWindow->startHubAction(machineUID, action);
 }
 
 void VLMainWindowControllerQt::focusSearchField() {
@@ -610,9 +621,31 @@ void VLMainWindowControllerQt::openRecording() {
 }
 
 void VLMainWindowControllerQt::importLocalStorage() {
-    logMessage(kModule, this, 2, "the local storage has nothing to import on this platform.");
-    askUser(productName().get(), localized("No new data was found.").get(), localized("OK").get(), nullptr,
-            VLMessageBoxIconNone);
+    VLStorageImportStats stats;
+    const KResult result = VLLocalStorageImport::importLocalStorage(m_serverList.get(), &stats);
+    if (result < 0) {
+        askUser(productName().get(),
+                kStringFromQString(QStringLiteral("Import failed with error: %1.").arg(result)).get(),
+                localized("OK").get(), nullptr, VLMessageBoxIconNone);
+        return;
+    }
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    if (settings) {
+        settings->setBoolForKey(true, key("doNotShowStorageImportDialog").get());
+        settings->synchronize();
+    }
+    logMessage(kModule, this, 3,
+               "Imported %lld computers, %lld SSH gateways, %lld RD gateways, %lld common credentials, %lld groups, "
+               "%lld cloud computer settings.",
+               static_cast<long long>(stats.servers), static_cast<long long>(stats.sshServers),
+               static_cast<long long>(stats.rdGateways), static_cast<long long>(stats.commonCredentials),
+               static_cast<long long>(stats.groups), static_cast<long long>(stats.subsettings));
+    askUser(productName().get(),
+            localized(stats.total() < 1 ? "No new data was found." : "Your data was successfully imported!").get(),
+            localized("OK").get(), nullptr, VLMessageBoxIconNone);
+    // The local storage may hold nothing more now.
+    if (m_live && m_mainWindow)
+        m_mainWindow->cloudStatusChanged();
 }
 
 // ---- Cloud sign-in

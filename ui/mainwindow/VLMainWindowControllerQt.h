@@ -46,6 +46,7 @@ public:
     void cloudLogin() override;
     void addGroup() override;
     void importConnectionFiles() override;
+    // Copies what the local storage holds into the signed-in account's storage and tells the user.
     void importLocalStorage() override;
     void newServer(KString* connectionType) override;
     void openRecording() override;
@@ -60,6 +61,7 @@ public:
     void removeServers(KArray* serverUIDs) override;
     void removeFromGroup(KArray* serverUIDs) override;
     void makeNewConnection(RFBServerSettings* settings) override;
+    void startHubAction(KString* machineUID, KString* action) override;
     void removeSelectedScanner();
 
     // Forwarding to the window; nothing once destroyed or before the window exists.

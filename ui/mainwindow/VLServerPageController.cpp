@@ -13,9 +13,11 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLLineEditWithClearButton.h"
+#include "shell/VLWebAPISwitch.h"
 #include "system/KLocalize.h"
 
 #include <QEvent>
@@ -97,6 +99,16 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
 
 VLServerPageController::~VLServerPageController() {
     logMessage(kModule, this, 3, "dtor.");
+    const auto windows = m_webViews;
+    m_webViews.clear();
+    for (const QPointer<VLCloudPageWebViewWindow>& window : windows) {
+        if (!window)
+            continue;
+        // Gone with the page: nobody hears of the close, the main window being on its way out too.
+        window->blockSignals(true);
+        window->close();
+        delete window.data();
+    }
     m_table->setModel(nullptr);
     // The pane's widget sits in the splitter: the pane deletes it first.
     delete m_actionPane;
@@ -377,4 +389,84 @@ bool VLServerPageController::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// ---- Hub pages
+
+namespace {
+
+const char kHubKeyProperty[] = "__uniqueid__";
+const QLatin1String kHubKeySeparator("||");
+
+}  // namespace
+
+KSmartPtr<KString> VLServerPageController::hubPageURL(KString* machineUID, KString* action) {
+    KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
+    auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get());
+    return controller ? controller->cloudControlsURL(action, machineUID) : nullptr;
+}
+
+VLCloudPageWebViewWindow* VLServerPageController::hubWindow(const QString& machineUID, const QString& action) const {
+    return m_webViews.value(machineUID + kHubKeySeparator + action).data();
+}
+
+void VLServerPageController::openHubPage(KString* machineUID, KString* action) {
+    logAction(kModule, this, "hub action [%K] for [%K].", action, machineUID);
+    if (!machineUID || !action || !m_cloudPolicy || !gCloudPageAllowed)
+        return;
+    const QString key = qStringFromKString(machineUID) + kHubKeySeparator + qStringFromKString(action);
+    if (VLCloudPageWebViewWindow* open = m_webViews.value(key).data()) {
+        open->bringToFront();
+        return;
+    }
+    m_webViews.remove(key);
+    KSmartPtr<KString> url = hubPageURL(machineUID, action);
+    auto* window = new VLCloudPageWebViewWindow(nullptr);
+    window->setProperty(kHubKeyProperty, key);
+    connect(window, &VLCloudPageWebViewWindow::urlReloadRequested, this,
+            &VLServerPageController::webViewRequestedUrlReload);
+    connect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerPageController::webViewClosed);
+    m_webViews.insert(key, window);
+
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    KSmartPtr<VLCloudSettings> stored = list ? list->storedServerWithMachineUID(machineUID) : nullptr;
+    KSmartPtr<KString> storedName = stored ? stored->name() : nullptr;
+    const QString name = storedName ? qStringFromKString(storedName.get()) : qStringFromKString(machineUID);
+    KSmartPtr<KString> pageTitle = VLWebAPISwitch::hubPageTitle(action);
+    const QString title =
+        QStringLiteral("%1 (%2)").arg(name, pageTitle ? qStringFromKString(pageTitle.get()) : QString());
+    window->setWindowTitle(title);
+    window->setWindowModal(false);
+    window->setPageTitle(kStringFromQString(title).get());
+    Q_EMIT webViewCreated(window);
+    window->loadURL(url.get());
+    window->show();
+}
+
+void VLServerPageController::webViewRequestedUrlReload() {
+    auto* window = qobject_cast<VLCloudPageWebViewWindow*>(sender());
+    if (!window)
+        return;
+    const QString key = window->property(kHubKeyProperty).toString();
+    const QStringList parts = key.split(kHubKeySeparator);
+    if (!key.isEmpty() && parts.size() == 2) {
+        KSmartPtr<KString> url = hubPageURL(kStringFromQString(parts[0]).get(), kStringFromQString(parts[1]).get());
+        window->loadURL(url.get());
+        return;
+    }
+    disconnect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerPageController::webViewClosed);
+    if (!key.isEmpty())
+        m_webViews.remove(key);
+    window->close();
+    window->deleteLater();
+}
+
+void VLServerPageController::webViewClosed() {
+    auto* window = qobject_cast<VLCloudPageWebViewWindow*>(sender());
+    if (!window)
+        return;
+    const QString key = window->property(kHubKeyProperty).toString();
+    if (!key.isEmpty())
+        m_webViews.remove(key);
+    window->deleteLater();
 }

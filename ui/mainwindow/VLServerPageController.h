@@ -7,8 +7,11 @@
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
+#include "mainwindow/VLCloudPageWebViewWindow.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class QLineEdit;
 class QModelIndex;
@@ -71,8 +74,16 @@ public:
     // The controller that removes computers (not retained; the shared one when none is set).
     void setController(VLMainWindowController* controller) { m_controller = controller; }
 
+    // The cloud's page of an action ("reports/overview", "manage/actions", "manage/launcher") for
+    // one machine, in a window of its own; a second request raises the window already open.
+    void openHubPage(KString* machineUID, KString* action);
+    // The open hub window of that machine and action, or null.
+    VLCloudPageWebViewWindow* hubWindow(const QString& machineUID, const QString& action) const;
+
 Q_SIGNALS:
     void selectionChangedSignal();
+    // A hub window was made, before it loads and shows.
+    void webViewCreated(VLCloudPageWebViewWindow* window);
     // The filter has nothing to filter on this page: the window is asked to show that scanner
     // (All computers) and, when the flag is set, to focus the filter again.
     void scannerSelectionRequested(KString* scannerUID, bool focusSearchField);
@@ -81,6 +92,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void webViewRequestedUrlReload();
+    void webViewClosed();
+    KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);
     void searchTextChanged(const QString& text);
     void tableSelectionChanged();
     void actionsModelUpdated();
@@ -104,4 +118,6 @@ private:
     VLServerListTableView* m_table;
     VLServerListModel* m_model;
     VLMainWindowController* m_controller = nullptr;
+    // The open hub windows by "machine UID||action"; each deletes itself when closed.
+    QHash<QString, QPointer<VLCloudPageWebViewWindow>> m_webViews;
 };

@@ -1,13 +1,18 @@
 // The main window's menus: every item in its menu with its command, the view items doing what
-// they name through the actions controller and the settings, and the Window menu's list.
+// they name through the actions controller and the settings, and the Window menu's list with the
+// cloud's hub windows.
 #include "MainWindowTestSupport.h"
 
 #include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLCloudPageWebViewWindow.h"
+#include "mainwindow/VLServerPageController.h"
 #include "mainwindow/VLWindowMenuItem.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLSplitter.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -190,6 +195,53 @@ TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
     EXPECT_EQ(2, second.fronts);
     window->removeWindowMenuEntry(&second);
     EXPECT_FALSE(separator->isVisible());
+}
+
+// A hub page opens once per machine and action, in a window the Window menu lists until it is
+// closed; the stored cloud computer names it.
+TEST_F(VLMainWindowMenus, AHubPageOpensOnceInAWindowTheWindowMenuLists) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
+    if (!globalPolicyAllowsCloud())
+        GTEST_SKIP() << "the policy of this machine forbids the cloud";
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    VLServerPageController* page = window->serverPage();
+    const int before = window->windowMenuEntryCount();
+
+    c->startHubAction(kstr("m-17").get(), kstr("reports/overview").get());
+    VLCloudPageWebViewWindow* hub = page->hubWindow(QStringLiteral("m-17"), QStringLiteral("reports/overview"));
+    ASSERT_NE(nullptr, hub);
+    EXPECT_EQ(QStringLiteral("m-17 (Overview)"), hub->windowTitle()) << "no stored computer: the machine's UID";
+    EXPECT_TRUE(pumpUntil([&] { return hub->isVisible(); }));
+    ASSERT_EQ(before + 1, window->windowMenuEntryCount());
+    EXPECT_EQ(QStringLiteral("m-17 (Overview)"), window->windowMenu()->actions().last()->text());
+
+    c->startHubAction(kstr("m-17").get(), kstr("reports/overview").get());
+    EXPECT_EQ(hub, page->hubWindow(QStringLiteral("m-17"), QStringLiteral("reports/overview")));
+    EXPECT_EQ(before + 1, window->windowMenuEntryCount()) << "a second request raises the open window";
+
+    c->startHubAction(kstr("m-17").get(), kstr("manage/actions").get());
+    VLCloudPageWebViewWindow* actions = page->hubWindow(QStringLiteral("m-17"), QStringLiteral("manage/actions"));
+    ASSERT_NE(nullptr, actions);
+    EXPECT_NE(hub, actions);
+    EXPECT_EQ(QStringLiteral("m-17 (Actions)"), actions->windowTitle());
+    EXPECT_EQ(before + 2, window->windowMenuEntryCount());
+
+    QPointer<VLCloudPageWebViewWindow> closed(hub);
+    hub->close();
+    EXPECT_EQ(nullptr, page->hubWindow(QStringLiteral("m-17"), QStringLiteral("reports/overview")));
+    EXPECT_EQ(before + 1, window->windowMenuEntryCount());
+    EXPECT_TRUE(pumpUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed.isNull();
+    })) << "a closed hub window is deleted";
+
+    // The window goes with the main window; so does its menu entry.
+    c->destroy();
+    controller = nullptr;
 }
 
 }  // namespace

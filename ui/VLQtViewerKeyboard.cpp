@@ -1,0 +1,74 @@
+#include "VLQtViewerKeyboard.h"
+
+#include "VLQtViewer.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "dispatcher/VLServerConnection.h"
+#include "keyboard/VLKeyMapper.h"
+
+#include <QKeyEvent>
+
+VLQtViewerKeyboard::VLQtViewerKeyboard(VLQtViewer* viewer) : m_viewer(viewer) { setKeyboardDispatcher(this); }
+
+VLQtViewerKeyboard::~VLQtViewerKeyboard() = default;
+
+void VLQtViewerKeyboard::keyEvent(QKeyEvent* event, bool pressed) {
+    const QByteArray text = event->text().toUtf8();
+    // Control characters are no text to type: such a key goes as its keysym.
+    const bool printable = !text.isEmpty() && !event->text().at(0).isNull() && event->text().at(0).isPrint();
+    key(event->nativeVirtualKey(), pressed, printable ? text.constData() : nullptr);
+}
+
+void VLQtViewerKeyboard::key(uint32_t keysym, bool pressed, const char* text) {
+    if (keysym == 0)
+        return;
+    m_keysym = keysym;
+    handleKey(keysym, pressed, text);
+    m_keysym = 0;
+}
+
+void VLQtViewerKeyboard::capsLockChanged(bool pressed) {
+    if (m_viewer)
+        m_viewer->sendKey(0xFFE5, pressed);
+}
+
+bool VLQtViewerKeyboard::isModifierLocalOnly(KString* modifierName) {
+    VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr;
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    if (!server || !mapper || !modifierName || !server->keyboardProfileName())
+        return false;
+    KSmartPtr<KMutableDictionary> modifiers = mapper->modifiersForProfile(server->keyboardProfileName());
+    KSmartPtr<KString> mapped = modifiers ? modifiers->stringForKey(modifierName) : nullptr;
+    return mapped && KString::stringsEqual(mapped.get(), KSTR("modifier_null"));
+}
+
+void VLQtViewerKeyboard::modifierChanged(KString* modifierName, bool pressed) {
+    if (VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr)
+        server->changeKeyModifierState(modifierName, pressed);
+}
+
+void VLQtViewerKeyboard::forwardKeysym(uint32_t keysym, uint32_t, uint32_t, bool pressed) {
+    if (m_viewer)
+        m_viewer->sendKey(keysym, pressed);
+}
+
+bool VLQtViewerKeyboard::isFocusedConnectionKeyboardRaw() {
+    VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr;
+    return server && server->keyboardMode() != 0;
+}
+
+void VLQtViewerKeyboard::forwardUnicodeString(KString* string) {
+    VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr;
+    if (!server)
+        return;
+    if (server->sendUnicodeString(string) != KResultNotImplemented || !m_keysym)
+        return;
+    // The session types no text: the key goes as itself.
+    m_viewer->sendKey(m_keysym, true);
+    m_viewer->sendKey(m_keysym, false);
+}
+
+void VLQtViewerKeyboard::releaseCapsLockOnAllConnections(bool pressed, bool active, bool passThrough) {
+    if (VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr)
+        server->changeCapsLockState(pressed, active, passThrough);
+}

@@ -1,0 +1,43 @@
+// The keyboard of one viewer: the keys its windows take pass the key state tracker, which sends
+// modifiers as modifier changes and every other key as its keysym or, in the smart keyboard mode
+// with no command modifier held, a printable key as its text. Everything goes to the viewer's
+// own session, through its input gate. Main thread only.
+#pragma once
+
+#include "core/KObject.h"
+#include "keyboard/MVLKeyboardDispatcher.h"
+#include "keyboard/VLKeyStateTracker.h"
+
+#include <cstdint>
+
+class QKeyEvent;
+class VLQtViewer;
+
+K_CLASS_STATICS(VLQtViewerKeyboard);
+
+class VLQtViewerKeyboard
+    : public KInheritsImplements1<KObject, MVLKeyboardDispatcher, VLQtViewerKeyboard_statics::typeNameVal>,
+      public VLKeyStateTracker {
+public:
+    explicit VLQtViewerKeyboard(VLQtViewer* viewer);
+    ~VLQtViewerKeyboard() override;
+
+    // The viewer goes: nothing is sent any more.
+    void detach() { m_viewer = nullptr; }
+    // On X a key event's native virtual key is its keysym; its text is what it types.
+    void keyEvent(QKeyEvent* event, bool pressed);
+    void key(uint32_t keysym, bool pressed, const char* text);
+
+    void capsLockChanged(bool pressed) override;
+    bool isModifierLocalOnly(KString* modifierName) override;
+    void modifierChanged(KString* modifierName, bool pressed) override;
+    void forwardKeysym(uint32_t keysym, uint32_t keyCode, uint32_t flags, bool pressed) override;
+    bool isFocusedConnectionKeyboardRaw() override;
+    void forwardUnicodeString(KString* string) override;
+    void releaseCapsLockOnAllConnections(bool pressed, bool active, bool passThrough) override;
+
+private:
+    VLQtViewer* m_viewer;
+    // The key being handled: a session that takes no text gets it as its keysym instead.
+    uint32_t m_keysym = 0;
+};
