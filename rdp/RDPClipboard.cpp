@@ -5,7 +5,10 @@
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KImageDecoderPNG.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -227,6 +230,56 @@ KSmartPtr<KData> RDPClipboard::bmpFromDIB(const uint8_t* dib, size_t length) {
     return KSmartPtr<KData>(bmp.get());
 }
 
+KSmartPtr<KData> RDPClipboard::dibFromPNG(KData* png) {
+    if (!png || png->length() == 0)
+        return nullptr;
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
+    if (!bitmap || kNew<KImageDecoderPNG>()->decodeData(png, bitmap.get()) != 0)
+        return nullptr;
+    const KIntSize size = bitmap->size();
+    const int64_t width = size.width;
+    const int64_t height = size.height;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const uint64_t rowBytes = uint64_t(width) * 4;
+    const uint64_t imageBytes = rowBytes * uint64_t(height);
+    if (imageBytes > 0xFFFFFFFFu - 40)
+        return nullptr;
+    std::string header;
+    header.reserve(40);
+    appendU32LE(header, 40);
+    appendU32LE(header, uint32_t(width));
+    appendU32LE(header, uint32_t(height));  // positive: bottom-up
+    appendU16LE(header, 1);
+    appendU16LE(header, 32);
+    appendU32LE(header, 0);  // BI_RGB
+    appendU32LE(header, uint32_t(imageBytes));
+    appendU32LE(header, 2835);  // 72 dpi
+    appendU32LE(header, 2835);
+    appendU32LE(header, 0);
+    appendU32LE(header, 0);
+    KSmartPtr<KMutableData> dib = KMutableData::dataWithCapacity(header.size() + imageBytes);
+    dib->appendBytes(header.data(), header.size());
+    std::string row(rowBytes, '\0');
+    for (int64_t line = height - 1; line >= 0; --line) {
+        const uint8_t* source = bitmap->rowPointer(bitmap->flipped() ? height - 1 - line : line);
+        for (int64_t x = 0; x < width; ++x) {
+            const uint8_t* p = source + 4 * x;
+            const unsigned alpha = p[3];
+            // The decoder premultiplies; a DIB keeps colour and alpha apart.
+            for (int c = 0; c < 3; ++c) {
+                unsigned value = p[c];
+                if (alpha != 0 && alpha != 255)
+                    value = std::min(255u, (value * 255 + alpha / 2) / alpha);
+                row[size_t(4 * x + c)] = char(value);
+            }
+            row[size_t(4 * x + 3)] = char(alpha);
+        }
+        dib->appendBytes(row.data(), row.size());
+    }
+    return KSmartPtr<KData>(dib.get());
+}
+
 int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event) {
     if (!m_formatChosen)
         return 0;
@@ -252,8 +305,10 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
             setString(stringOfUTF8(withoutCarriageReturns(utf8Of(text.get()))).get());
         return 0;
     }
-    case kCBFormatDIB: {
-        logMessage(kModule, this, 3, "processing DIB.");
+    case kCBFormatDIB:
+    case kCBFormatDIBV5: {
+        // A DIBV5 is a DIB whose header is the larger one: both become a BMP file.
+        logMessage(kModule, this, 3, m_chosenFormat == kCBFormatDIB ? "processing DIB." : "processing DIBV5.");
         if (size <= 39)
             return 0;
         if (KSmartPtr<KData> bmp = bmpFromDIB(data, size))
@@ -262,11 +317,6 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
             logMessage(kModule, this, 2, "DIB header does not fit its %d bytes", int(size));
         return 0;
     }
-    case kCBFormatDIBV5:
-        logMessage(kModule, this, 3, "processing DIBV5.");
-        if (size >= 160)
-            logMessage(kModule, this, 3, "here");
-        return 0;
     case kCBFormatRTF: {
         logMessage(kModule, this, 3, "processing RTF.");
         KSmartPtr<KString> text = KString::stringWithBytes(data, size, KStringEncodingUTF8);
@@ -281,10 +331,20 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
             logMessage(kModule, this, 2, "HTML without its header fields");
         return 0;
     }
-    case kCBFormatRaw:
+    // Image files arrive as they are.
     case kCBFormatPNG:
+        if (size > 0)
+            setPNGData(KData::dataWithBytes(data, size).get());
+        return 0;
     case kCBFormatJPEG:
+        if (size > 0)
+            setJPEGData(KData::dataWithBytes(data, size).get());
+        return 0;
     case kCBFormatGIF:
+        if (size > 0)
+            setGIFData(KData::dataWithBytes(data, size).get());
+        return 0;
+    case kCBFormatRaw:
         return 0;
     default:
         logMessage(kModule, this, 3, "unknown format %d", int(m_chosenFormat));
@@ -298,8 +358,9 @@ const uint32_t* RDPClipboard::formatIds(uint32_t* count) {
         m_announcedIds.push_back(kCBFormatPNG);
     if (hasJPEG())
         m_announcedIds.push_back(kCBFormatJPEG);
-    // A picture as a BMP file is sent as its DIB.
-    if (hasDIB() || bmpData())
+    // A picture as a BMP file is sent as its DIB, and so is a PNG: servers that take pictures only
+    // as DIB get one either way.
+    if (hasDIB() || bmpData() || hasPNG())
         m_announcedIds.push_back(kCBFormatDIB);
     if (hasDIBV5())
         m_announcedIds.push_back(kCBFormatDIBV5);
@@ -341,8 +402,11 @@ KSmartPtr<KData> RDPClipboard::dataForFormat(uint32_t format) {
     }
     case kCBFormatDIB: {
         KSmartPtr<KData> bmp = bmpData();
-        if (!bmp)
-            return dibData();
+        if (!bmp) {
+            if (KSmartPtr<KData> dib = dibData())
+                return dib;
+            return dibFromPNG(pngData().get());
+        }
         if (bmp->length() <= 14)
             return nullptr;
         return KData::dataWithBytes(static_cast<const uint8_t*>(bmp->bytes()) + 14, bmp->length() - 14);

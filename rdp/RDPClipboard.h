@@ -47,6 +47,9 @@ public:
     // header (its size, BI_BITFIELDS masks, the colour table). Null for a DIB too short for its
     // header or whose header does not fit its data.
     static KSmartPtr<KData> bmpFromDIB(const uint8_t* dib, size_t length);
+    // A PNG file as a DIB: a 40-byte info header, 32 bits a pixel (BGRA, alpha not premultiplied),
+    // bottom-up rows. Null for data that is not a PNG the image decoder can read.
+    static KSmartPtr<KData> dibFromPNG(KData* png);
 
 private:
     bool setPromiseForFormat(uint32_t format);

@@ -20,6 +20,9 @@ session steps (see tests/support/RDPScriptedServer.h for the others):
       each answer.
   {"step": "audin-record", "id": 6, "seconds": 2, "file": "audin.raw"}
       Reads for that long and writes the audio bytes of every MSG_SNDIN_DATA to RUN/file.
+  {"step": "audin-record", "id": 6, "until": "NAME", "then-bytes": N, "timeout": 60, "file": ...}
+      Reads until the file RUN/NAME exists and N more audio bytes have come, then writes them
+      as above; "audin-error what=recording-timed-out" when the timeout ends it first.
 
 Its log lines: "rdpsnd client-formats count=N version=V formats=TAG/CH/RATE/BITS,...",
 "rdpsnd quality-mode mode=Q", "rdpsnd training-confirm timestamp=T pack-size=P",
@@ -285,7 +288,19 @@ class SoundPeer:
 
     def step_audin_record(self, step):
         self.hook_dvc()
-        self.read_until(lambda: False, time.monotonic() + float(step.get("seconds", 2)))
+        until = step.get("until")
+        if until is None:
+            self.read_until(lambda: False, time.monotonic() + float(step.get("seconds", 2)))
+        else:
+            # Until the test has made RUN/until, then until then-bytes more audio bytes came.
+            deadline = time.monotonic() + float(step.get("timeout", 60))
+            marker = os.path.join(self.server.run_dir, until)
+            received = lambda: sum(len(d) for d in self.audin_data)
+            while not os.path.exists(marker) and time.monotonic() < deadline:
+                self.read_until(lambda: False, min(deadline, time.monotonic() + 0.05))
+            wanted = received() + int(step.get("then-bytes", 0))
+            if not os.path.exists(marker) or not self.read_until(lambda: received() >= wanted, deadline):
+                self.log("audin-error", what="recording-timed-out")
         data = b"".join(self.audin_data)
         with open(os.path.join(self.server.run_dir, step.get("file", "audin.raw")), "wb") as f:
             f.write(data)

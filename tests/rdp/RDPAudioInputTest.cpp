@@ -51,6 +51,15 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return writes.size();
     }
+    // The bytes of samples in the data messages written so far (kept).
+    size_t sampleBytes() {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t bytes = 0;
+        for (const Bytes& write : writes)
+            if (!write.empty() && write[0] == 0x06)
+                bytes += write.size() - 1;
+        return bytes;
+    }
 
     std::mutex mutex;
     std::vector<Bytes> writes;
@@ -354,7 +363,15 @@ TEST(AudioInputCapture, ATonePlayedIntoTheSourceArrivesAtItsFrequency) {
     ASSERT_EQ(pulse->command("pacat --device=vsink --format=s16le --rate=44100 --channels=2 --raw " +
                              pulse->path("audin-tone.raw")),
               0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The tone has been played when pacat returns; what the source still holds of it arrives with
+    // the next samples. Capture goes on until another half second of samples has arrived, however
+    // long a loaded machine takes to deliver it (bounded).
+    const size_t bytesAtEnd = dvc->sampleBytes();
+    const size_t halfSecond = 44100 / 2 * 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dvc->sampleBytes() < bytesAtEnd + halfSecond && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(dvc->sampleBytes(), bytesAtEnd + halfSecond) << "the capture stopped delivering samples";
     EXPECT_EQ(callback->OnClose(), 0);
 
     std::string pcm;

@@ -7,6 +7,7 @@
 #include "core/KString.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -85,7 +86,86 @@ uint32_t u32At(const std::string& bytes, size_t at) {
            uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
 }
 
+// A PNG file of the pixels (rows top-down, `channels` bytes a pixel: 1 grey, 3 RGB, 4 RGBA).
+std::string pngOf(int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = channels == 1 ? PNG_FORMAT_GRAY : channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        return std::string();
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, &out[0], &size, 0, pixels.data(), 0, nullptr))
+        return std::string();
+    out.resize(size);
+    return out;
+}
+
 }  // namespace
+
+TEST(RDPClipboard, ALocalPNGIsAnsweredAsA32BitBottomUpDIB) {
+    struct Case {
+        const char* what;
+        int width, height, channels;
+        std::vector<uint8_t> pixels;    // top-down, as the PNG holds them
+        std::vector<uint8_t> expected;  // the DIB's rows bottom-up, B G R A
+    };
+    const Case cases[] = {
+        {"rgb 3x2",
+         3,
+         2,
+         3,
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 30, 20, 10, 255, 60, 50, 40, 255, 90, 80, 70, 255}},
+        // Half-transparent colours come back whole, within the step the decoder's premultiplying
+        // loses (200 at alpha 128 comes back as 199); transparent pixels are 0.
+        {"rgba 2x1", 2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 0}, {50, 100, 199, 128, 0, 0, 0, 0}},
+        {"grey 1x2", 1, 2, 1, {0x11, 0xEE}, {0xEE, 0xEE, 0xEE, 255, 0x11, 0x11, 0x11, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = pngOf(c.width, c.height, c.channels, c.pixels);
+        ASSERT_FALSE(png.empty());
+        KSmartPtr<RDPClipboard> local = kNew<RDPClipboard>();
+        local->setPNGData(dataOf(png));
+        uint32_t count = 0;
+        const uint32_t* ids = local->formatIds(&count);
+        EXPECT_EQ(std::vector<uint32_t>(ids, ids + count), (std::vector<uint32_t>{0xD011, 8}));
+        EXPECT_EQ(bytesOf(local->dataForFormat(0xD011).get()), png);
+        const std::string out = bytesOf(local->dataForFormat(8).get());
+        ASSERT_EQ(out.size(), 40 + c.expected.size());
+        EXPECT_EQ(u32At(out, 0), 40u);
+        EXPECT_EQ(u32At(out, 4), uint32_t(c.width));
+        EXPECT_EQ(u32At(out, 8), uint32_t(c.height));
+        EXPECT_EQ(u32At(out, 12), 1u | 32u << 16);  // planes, bits a pixel
+        EXPECT_EQ(u32At(out, 16), 0u);              // BI_RGB
+        EXPECT_EQ(u32At(out, 20), uint32_t(c.expected.size()));
+        EXPECT_EQ(std::vector<uint8_t>(out.begin() + 40, out.end()), c.expected);
+        // The DIB makes a BMP file whose pixels start after the 40-byte header.
+        KSmartPtr<KData> bmp = RDPClipboard::bmpFromDIB(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(u32At(bytesOf(bmp.get()), 10), 54u);
+    }
+    // A DIB of its own goes out as it is; a PNG that does not decode gives no DIB (a failed
+    // response), and so does a PNG promise without data.
+    KSmartPtr<RDPClipboard> both = kNew<RDPClipboard>();
+    both->setPNGData(dataOf(pngOf(1, 1, 3, {1, 2, 3})));
+    both->setDIBData(dataOf("own-dib"));
+    EXPECT_EQ(bytesOf(both->dataForFormat(8).get()), "own-dib");
+    KSmartPtr<RDPClipboard> broken = kNew<RDPClipboard>();
+    std::string truncated = pngOf(4, 4, 3, std::vector<uint8_t>(48, 7));
+    truncated.resize(truncated.size() / 2);
+    broken->setPNGData(dataOf(truncated));
+    EXPECT_EQ(broken->dataForFormat(8).get(), nullptr);
+    broken->setPNGData(dataOf("not a png"));
+    EXPECT_EQ(broken->dataForFormat(8).get(), nullptr);
+    KSmartPtr<RDPClipboard> promise = kNew<RDPClipboard>();
+    promise->setPNGData(nullptr);
+    EXPECT_EQ(promise->dataForFormat(8).get(), nullptr);
+}
 
 TEST(RDPClipboard, TheRichestServerFormatIsChosen) {
     struct Case {
@@ -154,31 +234,56 @@ TEST(RDPClipboard, ADIBGetsAFileHeaderWhosePixelOffsetComesFromItsHeader) {
         {"header larger than the data", dib(40, 24, 0, 0, 8).replace(0, 1, "\x80"), 0},
         {"palette beyond the data", dib(40, 8, 0, 0x40000000, 4), 0},
     };
-    for (const Case& c : cases) {
-        KSmartPtr<RDPClipboard> clipboard = kNew<RDPClipboard>();
-        clipboard->setFormat(8);
-        Response response(c.dib);
-        EXPECT_EQ(clipboard->setFromDataResponse(response.event), 0) << c.what;
-        const std::string bmp = bytesOf(clipboard->bmpData().get());
-        if (c.offBits == 0) {
-            EXPECT_EQ(bmp, "(null)") << c.what;
-            continue;
+    // A DIBV5 response is read as a DIB: its header says which it is.
+    for (uint32_t format : {8u, 17u})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(format);
+            KSmartPtr<RDPClipboard> clipboard = kNew<RDPClipboard>();
+            clipboard->setFormat(format);
+            Response response(c.dib);
+            EXPECT_EQ(clipboard->setFromDataResponse(response.event), 0) << c.what;
+            const std::string bmp = bytesOf(clipboard->bmpData().get());
+            if (c.offBits == 0) {
+                EXPECT_EQ(bmp, "(null)") << c.what;
+                continue;
+            }
+            ASSERT_EQ(bmp.size(), c.dib.size() + 14) << c.what;
+            EXPECT_EQ(bmp.substr(0, 2), "BM") << c.what;
+            EXPECT_EQ(u32At(bmp, 2), c.dib.size() + 14) << c.what;
+            EXPECT_EQ(u32At(bmp, 6), 0u) << c.what;
+            EXPECT_EQ(u32At(bmp, 10), c.offBits) << c.what;
+            EXPECT_EQ(bmp.substr(14), c.dib) << c.what;
+            // And back: the DIB the server gets is the BMP without its file header.
+            EXPECT_EQ(bytesOf(clipboard->dataForFormat(8).get()), c.dib) << c.what;
         }
-        ASSERT_EQ(bmp.size(), c.dib.size() + 14) << c.what;
-        EXPECT_EQ(bmp.substr(0, 2), "BM") << c.what;
-        EXPECT_EQ(u32At(bmp, 2), c.dib.size() + 14) << c.what;
-        EXPECT_EQ(u32At(bmp, 6), 0u) << c.what;
-        EXPECT_EQ(u32At(bmp, 10), c.offBits) << c.what;
-        EXPECT_EQ(bmp.substr(14), c.dib) << c.what;
-        // And back: the DIB the server gets is the BMP without its file header.
-        EXPECT_EQ(bytesOf(clipboard->dataForFormat(8).get()), c.dib) << c.what;
-    }
     // 39 bytes or fewer are no DIB.
     KSmartPtr<RDPClipboard> clipboard = kNew<RDPClipboard>();
     clipboard->setFormat(8);
     Response shortResponse(std::string(39, '\x28'));
     EXPECT_EQ(clipboard->setFromDataResponse(shortResponse.event), 0);
     EXPECT_FALSE(clipboard->bmpData());
+}
+
+TEST(RDPClipboard, ServerImageFilesAreStoredAsTheyCame) {
+    Response file("\x89PNG-or-other-bytes");
+    KSmartPtr<RDPClipboard> png = kNew<RDPClipboard>();
+    png->setFormat(0xD011);
+    EXPECT_EQ(png->setFromDataResponse(file.event), 0);
+    EXPECT_EQ(bytesOf(png->pngData().get()), "\x89PNG-or-other-bytes");
+    KSmartPtr<RDPClipboard> jpeg = kNew<RDPClipboard>();
+    jpeg->setFormat(0xD012);
+    EXPECT_EQ(jpeg->setFromDataResponse(file.event), 0);
+    EXPECT_EQ(bytesOf(jpeg->jpegData().get()), "\x89PNG-or-other-bytes");
+    KSmartPtr<RDPClipboard> gif = kNew<RDPClipboard>();
+    gif->setFormat(0xD013);
+    EXPECT_EQ(gif->setFromDataResponse(file.event), 0);
+    EXPECT_EQ(bytesOf(gif->dataForType(VLClipboard::typeGIF()).get()), "\x89PNG-or-other-bytes");
+    // An empty response stores nothing.
+    Response empty("");
+    KSmartPtr<RDPClipboard> none = kNew<RDPClipboard>();
+    none->setFormat(0xD011);
+    EXPECT_EQ(none->setFromDataResponse(empty.event), 0);
+    EXPECT_FALSE(none->pngData());
 }
 
 TEST(RDPClipboard, HTMLFormatIsReadBetweenItsOffsets) {
@@ -222,7 +327,8 @@ TEST(RDPClipboard, LocalContentsAreAnnouncedAndAnsweredByFormat) {
     local->setPNGData(dataOf("png-bytes"));
     uint32_t count = 0;
     const uint32_t* ids = local->formatIds(&count);
-    EXPECT_EQ(std::vector<uint32_t>(ids, ids + count), (std::vector<uint32_t>{0xD011, 13}));
+    // A PNG is also offered as a DIB, for servers that take pictures only in that form.
+    EXPECT_EQ(std::vector<uint32_t>(ids, ids + count), (std::vector<uint32_t>{0xD011, 8, 13}));
     local->setHTMLData(dataOf("<b>x</b>"));
     local->setRTFString(utf8("{\\rtf1 x}\n"));
     local->setDIBData(dataOf("dib"));

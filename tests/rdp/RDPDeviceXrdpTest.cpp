@@ -77,11 +77,17 @@ bool fuseUsable(const XrdpPeer& peer) {
 
 }  // namespace
 
-// Disabled: xrdp's channel server announces the drive and mounts it ("Files" appears), and its
-// first create is answered at once, but then it sends no further request: the FUSE calls it reads
-// afterwards (lookup, opendir) are never turned into requests, and they wait. Sessions of other
-// tests run as the same user and share the one mount point. The path bounds are covered against
-// the drive device itself (RDPDeviceDiskTest).
+// Disabled: xrdp's channel server (Debian 12's 0.9.21) announces the drive and mounts it ("Files"
+// appears), sends its first Device Create Request and receives our Device Create Response, and
+// then does nothing more: it sends no further request (no query, no directory listing, no close)
+// and never answers the FUSE call that made the create, until that call is interrupted. Traced
+// on the channel server's socket from xrdp, the response it receives is DR_DEVICE_IOCOMPLETION
+// with its own DeviceId and CompletionId, IoStatus 0, the new FileId and Information 0 (21 bytes,
+// as MS-RDPEFS 2.2.1.5.1 has it), in one whole channel chunk. The same happens for a lookup
+// ("\sub", FILE_OPEN) and for a listing of the root, and stays so with Information FILE_OPENED,
+// with the devices announced only after the client id confirm, and with protocol minor 12 and no
+// asynchronous I/O in the capabilities. The path bounds are covered against the drive device
+// itself (RDPDeviceDiskTest) and the device channel against the scripted server.
 TEST(RDPDeviceXrdp, DISABLED_RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();

@@ -8,6 +8,8 @@
 #include "XrdpPeer.h"
 
 #include "core/KMutableData.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KImageEncoderPNG.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,16 @@ std::string testBMP(int bits, int width = 4, int height = 2) {
     return bmp + pixels;
 }
 
+// The picture of a 32-bit BMP file (bottom-up rows of B G R A, alpha 255) as a PNG file.
+std::string pngOfBMP(const std::string& bmp, int width, int height) {
+    KSmartPtr<KBitmap> bitmap =
+        KBitmap::bitmapWithPixels(KBitmapFormatBGRA32, width, height, int64_t(width) * 4, true, bmp.data() + 54, true);
+    KSmartPtr<KMutableData> png = KMutableData::mutableData();
+    if (!bitmap || kNew<KImageEncoderPNG>()->encodeBitmap(bitmap.get(), png.get()) != KResultOK)
+        return std::string();
+    return bytesOf(png.get());
+}
+
 // Ends its connection however the test ends, so that no session outlives it.
 struct ClipboardSession {
     KSmartPtr<VLRemoteConnection> connection;
@@ -299,6 +311,19 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
     };
     const std::string text = "Velmora \xC3\xA4 text\nsecond line";
     const std::string picture = testBMP(32, 64, 48);
+    auto isPictureOf = [](const std::string& bmp) {
+        return [bmp](const std::string& pasted) {
+            ASSERT_GE(pasted.size(), bmp.size() - 14);
+            EXPECT_EQ(pasted.substr(0, 2), "BM");
+            EXPECT_EQ(pasted.substr(14), bmp.substr(14, pasted.size() - 14));
+        };
+    };
+    // The desktop's clipboard gives pictures as PNG; the server takes them only as DIB, which is
+    // the BMP file's without its file header. (A picture of its own size, so that the paste
+    // cannot be the last case's.)
+    const std::string pngPicture = testBMP(32, 48, 32);
+    const std::string png = pngOfBMP(pngPicture, 48, 32);
+    ASSERT_FALSE(png.empty());
     const LocalCase localCases[] = {
         {"text", [&](VLClipboard* c) { c->setString(utf8(text).get()); }, "UTF8_STRING",
          [&](const std::string& pasted) { EXPECT_EQ(withoutCR(pasted), text); }},
@@ -311,25 +336,25 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
         // The server writes its own file header before the DIB it received (with a size field of
         // its own) and leaves the picture's last 14 bytes out; everything after the file header that
         // it passes on is ours.
-        {"picture", [&](VLClipboard* c) { c->setBMPData(dataOf(picture).get()); }, "image/bmp",
-         [&](const std::string& pasted) {
-             ASSERT_GE(pasted.size(), picture.size() - 14);
-             EXPECT_EQ(pasted.substr(0, 2), "BM");
-             EXPECT_EQ(pasted.substr(14), picture.substr(14, pasted.size() - 14));
-         }},
+        {"picture", [&](VLClipboard* c) { c->setBMPData(dataOf(picture).get()); }, "image/bmp", isPictureOf(picture)},
+        {"png picture", [&](VLClipboard* c) { c->setPNGData(dataOf(png).get()); }, "image/bmp",
+         isPictureOf(pngPicture)},
     };
+    std::string previous;
     for (const LocalCase& c : localCases) {
         KSmartPtr<VLClipboard> local = session.rdp->newSessionClipboard();
         c.fill(local.get());
         session.owner->setLocal(local.get());
         EXPECT_EQ(session.rdp->sendClipboardTypes(local.get()), KResultOK);
+        // Until the server has taken the new list, a paste may still give the last case's.
         std::string pasted;
         waitUntil(
             [&] {
                 pasted = remotePaste(remote, c.target);
-                return !pasted.empty();
+                return !pasted.empty() && pasted != previous;
             },
             15);
+        previous = pasted;
         SCOPED_TRACE(c.what);
         c.check(pasted);
     }

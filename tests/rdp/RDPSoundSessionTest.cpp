@@ -137,7 +137,8 @@ TEST(RDPAudioInputSession, TheMicrophonesToneReachesTheServer) {
                           {"step": "dvc-create", "id": 6, "name": "AUDIO_INPUT"},
                           {"step": "wait-for", "prefix": "dvc-create-response", "timeout": 20},
                           {"step": "audin-open", "id": 6, "formats": [[1, 2, 44100, 16], [1, 1, 11025, 8]]},
-                          {"step": "audin-record", "id": 6, "seconds": 3, "file": "audin.raw"},
+                          {"step": "audin-record", "id": 6, "until": "audin-played", "then-bytes": 88200,
+                           "timeout": 60, "file": "audin.raw"},
                           {"step": "dvc-close", "id": 6}, {"step": "wait", "seconds": 1}, {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
     Session session;
@@ -148,8 +149,11 @@ TEST(RDPAudioInputSession, TheMicrophonesToneReachesTheServer) {
     ASSERT_EQ(pulse->command("pacat --device=vsink --format=s16le --rate=44100 --channels=2 --raw " +
                              pulse->path("audin-tone.raw")),
               0);
+    // The tone has been played; the server records on until half a second of samples more has
+    // come (what the source still held of the tone), however long a loaded machine takes.
+    ASSERT_TRUE(writeFile(server.runDirectory() + "/audin-played", "", 0));
     std::string recorded;
-    ASSERT_TRUE(server.waitForLine("audin recorded", 20, &recorded)) << logOf(server);
+    ASSERT_TRUE(server.waitForLine("audin recorded", 70, &recorded)) << logOf(server);
     endSession(session);
 
     EXPECT_EQ(RDPScriptedServer::field(server.lines("audin version").at(0), "version"), "1");
