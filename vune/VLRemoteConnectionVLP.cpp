@@ -1,5 +1,7 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "KUDPSocketFactory.h"
+
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
@@ -268,19 +270,18 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
         logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(KResultNotImplemented));
         return KResultNotImplemented;
     }
+    // TCP only when the entry asks for it; KUDP otherwise (also when nothing is set).
     KSmartPtr<KString> protocol = m_settings->stringForKey(KSTR("vlp.protocol"));
-    if (!KString::stringsEqual(protocol, KSTR("vlp.protocol.tcp"))) {
-        // The KUDP transport is not part of this program yet.
-        logMessage(kModule, this, 3, "connector failed to connect with %d result", int(KResultNotImplemented));
-        return KResultNotImplemented;
-    }
+    KSmartPtr<KUDPSocketFactory> factory;
+    if (!KString::stringsEqual(protocol, KSTR("vlp.protocol.tcp")))
+        factory = kNew<KUDPSocketFactory>();
     KSmartPtr<VLRemoteConnector> connector =
         VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
     if (!connector)
         return KResultFail;
     m_connector = connector;
     m_mutex.unlock();
-    KResult r = connector->connectStreams(nullptr);
+    KResult r = connector->connectStreams(factory ? static_cast<KSocketFactory*>(factory.get()) : nullptr);
     m_mutex.lock();
     if (m_stopped)
         return KResultCancelled;

@@ -501,6 +501,43 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     endSession(session);
 }
 
+// An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
+// packets' own encryption, the channels and the first frame all travel in KUDP packets.
+TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
+    options.kudp = true;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_GT(peer.kudpPort(), 0) << peer.diagnostics();
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.kudpPort());
+    entry->setValueForKey(KSTR("vlp.protocol.udp"), KSTR("vlp.protocol"));
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30))
+        << peer.logText() << peer.diagnostics() << programLog().text();
+    EXPECT_TRUE(peer.waitForLine("kudp", 1)) << "the session did not come through KUDP: " << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
+    // Message 40 and everything after it only read when both sides switched to the packets' cipher.
+    EXPECT_TRUE(peer.waitForLine("client-info platform=linux", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("pong", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
+    // KUDP carries the channels itself: no transport packet writer, and the socket's rate.
+    KSmartPtr<VLPClientAsyncImpl> client = session.connection->client();
+    ASSERT_TRUE(client);
+    KSmartPtr<VLPTransportDest> destination = client->transportDestination();
+    ASSERT_TRUE(destination);
+    EXPECT_TRUE(destination->multichannelDest());
+    EXPECT_FALSE(destination->writer());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    expectNoSecretLogged();
+}
+
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer
 // shows, instead of a blank screen.
 TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
