@@ -736,18 +736,28 @@ KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
     return kQueryClass<RFBServerSettings>(m_settings->copy());
 }
 
-// Input travels on the input channel; until it has started every send answers KResultNotReady.
+// Input travels on the input channel. Before the session shows its first frame nothing is sent
+// (the result is 0); the module answers KResultNotReady until the server sent its capabilities.
+KSmartPtr<VLPInputClient> VLRemoteConnectionVLP::inputForSending() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_lastActivity = monotonicTimeMicroseconds();
+    if (m_state <= stateWaitFirstFrame)
+        return nullptr;
+    return m_input;
+}
+
 KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t keysym, bool down, uint16_t, uint16_t) {
-    KSmartPtr<VLPInputClient> input = inputClient();
-    if (!input || isObserveOnly())
-        return KResultNotReady;
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    logMessage(kModule, this, 3, "sending key event <REDACTED> is down %d", int(down));
     return input->sendKeyEvent(int32_t(keysym), down, VLPInputMessages::timestampNow());
 }
 
 KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) {
-    KSmartPtr<VLPInputClient> input = inputClient();
-    if (!input || isObserveOnly())
-        return KResultNotReady;
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
     // Clamped into the remote desktop (the frame buffer's lock is not taken under ours).
     const KIntSize size = m_mainFrameBuffer->size();
     if (size.width > 0)
@@ -768,22 +778,65 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
 }
 
 KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
-    KSmartPtr<VLPInputClient> input = inputClient();
-    if (!input || isObserveOnly())
-        return KResultNotReady;
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
     return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
                                  double(dy));
 }
 
 KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t) {
-    KSmartPtr<VLPInputClient> input = inputClient();
-    if (!input || isObserveOnly())
-        return KResultNotReady;
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
     return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
 }
 
-KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject*, bool down, int32_t) {
-    return sendKeyEvent(keysym, down, 0, 0);
+KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t deadKey) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    KString* text = object ? kQueryClass<KString>(object) : nullptr;
+    bool unicode = KString::stringsEqual(m_settings ? m_settings->stringForKey(KSTR("vlp.keyboardMode")) : nullptr,
+                                         KSTR("vlp.keyboardModeUnicode"));
+    if (modifierKeysDown()) {
+        unicode = false;
+    } else if (unicode && deadKey) {
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, skipping dead key.");
+        return KResultOK;
+    } else {
+        unicode = unicode && text;
+    }
+    bool pressed = false;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        pressed = std::find(m_pressedKeysyms.begin(), m_pressedKeysyms.end(), keysym) != m_pressedKeysyms.end();
+        if (down && !pressed)
+            m_pressedKeysyms.push_back(keysym);
+    }
+    if (unicode && text->length() > 0 && !isTextKeysymExcluded(keysym)) {
+        if (!down)
+            return KResultOK;
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, as unicode.");
+        return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
+    }
+    if (!down && !pressed) {
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED> - ignoring, not pressed.");
+        return KResultOK;
+    }
+    logMessage(kModule, this, 3,
+               down ? "sendXKeysym: <REDACTED> down, as keysym." : "sendXKeysym: <REDACTED> up, as keysym.");
+    return input->sendKeyEvent(keysym, down, VLPInputMessages::timestampNow());
+}
+
+KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (input && name && name->UTF8String()) {
+        const std::vector<std::string> known = input->serverCaps();
+        if (std::find(known.begin(), known.end(), std::string(name->UTF8String())) != known.end())
+            return input->sendShortcut(name);
+    }
+    return VLRemoteConnection::sendShortcut(name, layout);
 }
 
 KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {

@@ -68,6 +68,7 @@ public:
     KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
+    KResult sendShortcut(KString* name, KString* layout) override;
     KSmartPtr<KObject> lastError() override;
     bool isObserveOnly() override;
     bool supportsHorizontalScroll() override;
@@ -116,6 +117,9 @@ private:
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input);
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
+    // The input module when the session is past waiting for its first frame, else null; takes
+    // the input as activity.
+    KSmartPtr<VLPInputClient> inputForSending();
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
@@ -140,6 +144,8 @@ private:
     // The last pointer position sent, for the motion of the next one.
     int64_t m_lastPointerX = 0;
     int64_t m_lastPointerY = 0;
+    // Every keysym whose press was sent; a release of any other is not sent.
+    std::vector<uint16_t> m_pressedKeysyms;
     KSmartPtr<VLPLayer> m_mainLayer;
     bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};

@@ -550,9 +550,8 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     setText(entry.get(), "vlp.username", options.user.c_str());
     setText(entry.get(), "vlp.password", options.password.c_str());
     Session session;
-    EXPECT_EQ(kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(kNew<VLRemoteConnectionVLP>().get()))
-                  ->sendKeyEvent(0x61, true, 0, 0),
-              KResultNotReady);
+    // Before a session shows its first frame, input goes nowhere.
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendKeyEvent(0x61, true, 0, 0), KResultOK);
     startSession(session, entry.get());
     ASSERT_TRUE(
         waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
@@ -574,6 +573,9 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         {[&] { return c->sendKeyEvent(0x61, true, 0, 0); }, "input-key keysym=0x61 down=1"},
         {[&] { return c->sendKeyEvent(0x61, false, 0, 0); }, "input-key keysym=0x61 down=0"},
         {[&] { return c->sendXKeysym(0xffe1, nullptr, true, 0); }, "input-key keysym=0xffe1 down=1"},
+        // A release of a keysym that was never pressed is not sent: the next line is the text's.
+        {[&] { return c->sendXKeysym(0xffe3, nullptr, false, 0); }, nullptr},
+        {[&] { return c->sendXKeysym(0xffe1, nullptr, false, 0); }, "input-key keysym=0xffe1 down=0"},
         {[&] { return c->sendString(KString::stringWithUTF8String("h\xc3\xa9!"), 0, 0); }, "input-text text=68c3a921"},
         {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=10 dy=20"},
         {[&] { return c->sendPointerEvent(0, 15, 18, true); }, "input-mouse x=15 y=18 buttons=0 move=1 dx=5 dy=-2"},
@@ -581,7 +583,7 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         {[&] { return c->sendPointerEvent(4, 500, -7, false); }, "input-mouse x=67 y=0 buttons=4 move=0 dx=52 dy=-18"},
         {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=1.5 dy=-2 flag=1"},
         {[&] { return input->sendSetDisplay(1); }, "input-display id=1"},
-        {[&] { return input->sendShortcut(KSTR("lock-screen")); }, "input-shortcut name=lock-screen"},
+        {[&] { return c->sendShortcut(KSTR("lock-screen"), nullptr); }, "input-shortcut name=lock-screen"},
         {[&] {
              VLPTabletPoint point;
              point.x = 12;
@@ -600,10 +602,23 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
          },
          "input-pen-proximity entering=1 mask=153 kind=2"},
     };
+    size_t sent = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.line);
+        SCOPED_TRACE(row.line ? row.line : "(nothing)");
         EXPECT_EQ(row.send(), KResultOK);
+        if (!row.line)
+            continue;
         EXPECT_TRUE(peer.waitForLine(row.line, 10)) << peer.logText();
+        ++sent;
+    }
+    // Nothing else went out: one line per message, in order.
+    std::vector<std::string> inputs;
+    for (const std::string& line : peer.lines("input-"))
+        if (line != "input-caps")
+            inputs.push_back(line);
+    EXPECT_EQ(inputs.size(), sent);
+    if (inputs.size() > 3) {
+        EXPECT_EQ(inputs[3], "input-key keysym=0xffe1 down=0");
     }
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
