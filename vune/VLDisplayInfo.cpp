@@ -1,5 +1,6 @@
 #include "VLDisplayInfo.h"
 
+#include "core/KClassFactory.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -339,4 +340,50 @@ KSmartPtr<KString> VLDisplayConfig::description() {
     }
     text += ">";
     return KString::stringWithUTF8String(text.c_str());
+}
+
+// ---- VLDisplayManager.
+
+VLDisplayManager::VLDisplayManager() : m_pendingModes(KMutableDictionary::dictionary()) {}
+
+KSmartPtr<VLDisplayManager> VLDisplayManager::sharedManager() {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, VLDisplayManager_statics::typeNameVal, 0);
+    return kQueryClass<VLDisplayManager>(made.get());
+}
+
+KSmartPtr<VLDisplayConfig> VLDisplayManager::config() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_config;
+}
+
+void VLDisplayManager::setConfig(VLDisplayConfig* config) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_config = config;
+}
+
+void VLDisplayManager::setPendingMode(int32_t displayID, uint32_t modeID) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_pendingModes->setObjectForKey(KNumber::numberWithUnsignedInt(modeID), KNumber::numberWithInt(displayID));
+}
+
+KResult VLDisplayManager::setDisplayMode(int32_t, VLDisplayMode*) { return KResultNotImplemented; }
+
+KResult VLDisplayManager::applyPendingDisplayModes() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_pendingModes || !m_config)
+        return KResultOK;
+    KSmartPtr<KMutableArray> keys = m_pendingModes->allKeys();
+    for (uint64_t i = 0; keys && i < keys->count(); ++i) {
+        KNumber* display = kQueryClass<KNumber>(keys->objectPointerAtIndex(i));
+        if (!display)
+            continue;
+        // A value that is not a number names no mode.
+        KSmartPtr<KObject> value = m_pendingModes->objectForKey(display);
+        KNumber* mode = kQueryClass<KNumber>(value.get());
+        if (!mode)
+            continue;
+        if (KSmartPtr<VLDisplayMode> found = m_config->modeForDisplay(display->intValue(), mode->unsignedIntValue()))
+            setDisplayMode(display->intValue(), found.get());
+    }
+    return KResultOK;
 }

@@ -15,6 +15,7 @@
 #include "core/KIntSize.h"
 #include "core/KObject.h"
 #include "core/KPoint.h"
+#include "core/KRecursiveMutex.h"
 #include "core/KString.h"
 #include "serialization/MDataDecoder.h"
 #include "serialization/MDataEncoder.h"
@@ -103,4 +104,34 @@ public:
 
 private:
     KSmartPtr<KMutableArray> m_displays;
+};
+
+K_CLASS_STATICS(VLDisplayManager);
+
+// The display configuration of the computer the program runs on. The class factory provides it
+// by name ("VLDisplayManager"); this program registers no implementation of its own, so a
+// platform module that knows the local displays fills in the configuration and applies modes.
+class VLDisplayManager : public KInherits<KObject, VLDisplayManager_statics::typeNameVal> {
+public:
+    VLDisplayManager();
+
+    // A new instance from the class factory, or null when nothing provides one.
+    static KSmartPtr<VLDisplayManager> sharedManager();
+
+    // Under the mutex; null until set.
+    KSmartPtr<VLDisplayConfig> config();
+    void setConfig(VLDisplayConfig* config);
+    // The mode to apply to a display by the next applyPendingDisplayModes.
+    void setPendingMode(int32_t displayID, uint32_t modeID);
+    // Applies one mode to one local display, with the mutex held (so it may call config()).
+    // This class has no display to change: KResultNotImplemented.
+    virtual KResult setDisplayMode(int32_t displayID, VLDisplayMode* mode);
+    // Every pending mode that the configuration knows goes to setDisplayMode; the pending modes
+    // stay. Always 0.
+    KResult applyPendingDisplayModes();
+
+private:
+    KRecursiveMutex m_mutex;
+    KSmartPtr<VLDisplayConfig> m_config;
+    KSmartPtr<KMutableDictionary> m_pendingModes;
 };

@@ -1,5 +1,7 @@
 #include "VLPClientAsync.h"
 
+#include "KSocketKUDP.h"
+
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -408,6 +410,19 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
     if (length < 5) {
         logMessage(kModule, nullptr, 3, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
+        return;
+    }
+    if (KSmartPtr<MMultichannelDest> channels = m_destination->multichannelDest()) {
+        // A KUDP socket encrypts its packets itself; the streams stay as they are.
+        KSocketKUDP* socket = kQueryClass<KSocketKUDP>(static_cast<MObject*>(channels.get()));
+        KData* key = m_encryptionKey.get();
+        if (!socket || !key || key->length() < 16) {
+            failWithError(KResultVLPNoSessionKey, nullptr);
+            return;
+        }
+        socket->enableReadEncryption(key);
+        socket->enableWriteEncryption(key);
+        sendClientInfo();
         return;
     }
     KSmartPtr<KCryptInputStream> input = kNew<KCryptInputStream>(m_input.get());

@@ -1,6 +1,8 @@
 #include "VLPTransportDest.h"
 
 #include "core/KLog.h"
+#include "net/KSocket.h"
+#include "streams/MStreamSocketInfo.h"
 
 namespace {
 const char kModule[] = "VLPTransportDest";
@@ -17,6 +19,20 @@ void VLPTransportDest::setOutputStream(KOutputStream* output) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     logMessage(kModule, this, 3, "replacing output stream");
     m_output = output;
+    m_socketDest = nullptr;
+    m_socketRate = nullptr;
+    MStreamSocketInfo* info = output ? kQueryClass<MStreamSocketInfo>(static_cast<KObject*>(output)) : nullptr;
+    KSmartPtr<KSocket> socket = info ? info->socket() : nullptr;
+    if (socket) {
+        m_socketDest = kQueryClass<MMultichannelDest>(static_cast<KObject*>(socket.get()));
+        m_socketRate = kQueryClass<MNetworkRateInfo>(static_cast<KObject*>(socket.get()));
+    }
+    if (m_socketDest) {
+        // The socket carries channels: message frames are its channel 0, before and after the
+        // switch to transport packets.
+        m_messageOutput = m_socketDest->outputStreamForChannel(0);
+        return;
+    }
     // Frames are written straight to the stream, one write each; after the switch to transport
     // packets the writer's channel 0 is the message output and the writer follows the stream.
     if (!m_writer)
@@ -35,7 +51,7 @@ bool VLPTransportDest::usesVarintFraming() {
 
 void VLPTransportDest::startMultichannel() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_writer || !m_output)
+    if (m_writer || !m_output || m_socketDest)
         return;
     logMessage(kModule, this, 3, "socket does not support direct multichannel, let's create ours");
     // Direct writes are synchronous: everything written before is on the wire already.
@@ -51,7 +67,12 @@ void VLPTransportDest::startMultichannel() {
 
 bool VLPTransportDest::isMultichannel() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_writer != nullptr;
+    return m_writer != nullptr || m_socketDest != nullptr;
+}
+
+KSmartPtr<MMultichannelDest> VLPTransportDest::multichannelDest() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_socketDest;
 }
 
 KResult VLPTransportDest::writeMessage(uint32_t type, const uint8_t* body, uint64_t length) {
@@ -84,12 +105,23 @@ KSmartPtr<VLPMultichannelWriter> VLPTransportDest::writer() {
 
 KSmartPtr<KOutputStream> VLPTransportDest::outputStreamForChannel(uint64_t channel) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_socketDest)
+        return channel <= 0xFFFF ? m_socketDest->outputStreamForChannel(uint32_t(channel)) : nullptr;
     if (!m_writer)
         return nullptr;
     return m_writer->channelStream(channel);
 }
 
 bool VLPTransportDest::networkRateInfo(NetworkRateInfo* info) {
+    KSmartPtr<MNetworkRateInfo> socketRate;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        socketRate = m_socketRate;
+    }
+    if (socketRate) {
+        *info = socketRate->networkRateInfo();
+        return true;
+    }
     KSmartPtr<VLPMultichannelWriter> writer = this->writer();
     if (!writer)
         return false;

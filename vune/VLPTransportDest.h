@@ -1,7 +1,8 @@
 // What a VUNE session sends. Message frames go straight to the stream until the switch to
 // transport packets; from then on the destination's own multichannel writer carries them on
 // channel 0 and the modules' channels beside them. Control packets (acknowledgements) are queued
-// with the writer.
+// with the writer. A socket that carries channels itself (KUDP) needs no writer: frames go to its
+// channel 0 from the start, the modules' channels are its own, and it has no control packets.
 //
 // Lock: one mutex guards the fields; frame writes to the stream are serialised by a second one
 // so that frames of different threads never interleave, and neither is held by a caller's lock.
@@ -9,6 +10,9 @@
 
 #include "VLPMultichannelWriter.h"
 #include "VLPWire.h"
+
+#include "MMultichannelDest.h"
+#include "MNetworkRateInfo.h"
 
 #include "core/KOutputStream.h"
 #include "core/MCancellable.h"
@@ -42,6 +46,8 @@ public:
     KSmartPtr<KOutputStream> outputStream();
     // The writer once multichannel output has started, else null.
     KSmartPtr<VLPMultichannelWriter> writer();
+    // The socket's own multichannel destination (a KUDP socket's), found with the output stream.
+    KSmartPtr<MMultichannelDest> multichannelDest();
     // The stream of one channel; null before multichannel output has started.
     KSmartPtr<KOutputStream> outputStreamForChannel(uint64_t channel);
     bool networkRateInfo(NetworkRateInfo* info);
@@ -62,4 +68,6 @@ private:
     KSmartPtr<KOutputStream> m_output;
     KSmartPtr<KOutputStream> m_messageOutput;
     KSmartPtr<VLPMultichannelWriter> m_writer;
+    KSmartPtr<MMultichannelDest> m_socketDest;
+    KSmartPtr<MNetworkRateInfo> m_socketRate;
 };

@@ -4,8 +4,10 @@
 
 #include "core/KLog.h"
 #include "core/KThread.h"
+#include "net/KSocket.h"
 #include "serialization/KPropertyList.h"
 #include "streams/MStreamSeeking.h"
+#include "streams/MStreamSocketInfo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +46,10 @@ void VLPTransportSrc::setInputStream(KInputStream* input) {
     Lock lock(m_mutex);
     logMessage(kModule, this, 3, "replacing transport streams");
     m_input = input;
+    m_multichannelSource = nullptr;
+    MStreamSocketInfo* info = input ? kQueryClass<MStreamSocketInfo>(static_cast<KObject*>(input)) : nullptr;
+    if (KSmartPtr<KSocket> socket = info ? info->socket() : nullptr)
+        m_multichannelSource = kQueryClass<MMultichannelSource>(static_cast<KObject*>(socket.get()));
 }
 
 KSmartPtr<KInputStream> VLPTransportSrc::inputStream() {
@@ -328,6 +334,8 @@ KResult VLPTransportSrc::readTransportPackets(Lock& lock, double timeout) {
     KSmartPtr<KInputStream> input = m_input;
     if (!input)
         return KResultFail;
+    if (m_multichannelSource)
+        return readSocketChannels(lock, timeout);
     const double ack = timeUntilNextAck();
     if (ack >= 0 && ack < timeout)
         timeout = ack;
@@ -356,6 +364,40 @@ KResult VLPTransportSrc::readTransportPackets(Lock& lock, double timeout) {
         return KResultOK;
     r = appendAndParse(lock, buffer, n);
     return (r == KResultInsufficientData || r == KResultIncomplete) ? KResultOK : r;
+}
+
+KResult VLPTransportSrc::readSocketChannels(Lock& lock, double timeout) {
+    // The socket hands each channel's bytes in order; they act as channel-data packets.
+    KSmartPtr<KInputStream> input = m_input;
+    KSmartPtr<MMultichannelSource> source = m_multichannelSource;
+    lock.unlock();
+    KResult r = input->waitForData(timeout);
+    lock.lock();
+    if (stopped())
+        return KResultCancelled;
+    if (isWaitEnd(r))
+        return KResultOK;
+    if (r < 0)
+        return r;
+    uint8_t buffer[kReadChunk];
+    uint32_t channel = 0;
+    uint64_t n = 0;
+    lock.unlock();
+    r = source->readMessage(&channel, buffer, sizeof buffer, &n);
+    lock.lock();
+    if (stopped())
+        return KResultCancelled;
+    if (r == KResultNoData || isWaitEnd(r))
+        return KResultOK;
+    if (r < 0)
+        return r;
+    VLPPacket packet{};
+    packet.type = VLPC_ChannelData;
+    packet.channel = channel;
+    packet.payload = buffer;
+    packet.length = n;
+    r = handleTransportPacket(lock, packet);
+    return stopped() ? KResultCancelled : r;
 }
 
 KResult VLPTransportSrc::dispatchTransportPackets(const uint8_t* bytes, uint64_t length) {

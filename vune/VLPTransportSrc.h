@@ -14,6 +14,8 @@
 
 #include "VLPWire.h"
 
+#include "MMultichannelSource.h"
+
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KInputStream.h"
@@ -117,6 +119,7 @@ private:
 
     KResult readMessageFrame(Lock& lock, double timeout);
     KResult readTransportPackets(Lock& lock, double timeout);
+    KResult readSocketChannels(Lock& lock, double timeout);
     KResult appendAndParse(Lock& lock, const uint8_t* bytes, uint64_t length);
     KResult parsePending(Lock& lock);
     KResult handleTransportPacket(Lock& lock, const VLPPacket& packet);
@@ -135,6 +138,8 @@ private:
     bool m_varintFraming;
     bool m_transportPackets;
     KSmartPtr<KInputStream> m_input;
+    // The socket's own channel reader (a KUDP socket's), found with the input stream.
+    KSmartPtr<MMultichannelSource> m_multichannelSource;
     KSmartPtr<VLPTransportDest> m_destination;
     std::vector<uint8_t> m_pending;
     std::vector<uint8_t> m_messageBytes;

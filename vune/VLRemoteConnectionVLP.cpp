@@ -1,5 +1,7 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "KUDPSocketFactory.h"
+
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
@@ -154,6 +156,7 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
     KSmartPtr<VLPVideoClient> video;
+    KSmartPtr<VLPInputClient> input;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
@@ -167,10 +170,12 @@ void VLRemoteConnectionVLP::cancel() {
         thread = m_thread;
         video = m_mainVideo;
         m_mainVideo = nullptr;
+        input = m_input;
+        m_input = nullptr;
         removeAllObservers();
         m_condition->broadcast();
     }
-    stopChannels(video.get());
+    stopChannels(video.get(), input.get());
     if (connector)
         connector->cancel();
     if (client)
@@ -210,13 +215,16 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
     KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<VLPInputClient> input = m_input;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
     m_mainVideo = nullptr;
+    m_input = nullptr;
+    m_inputReady = false;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
-    stopChannels(video.get());
+    stopChannels(video.get(), input.get());
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -268,19 +276,18 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
         logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(KResultNotImplemented));
         return KResultNotImplemented;
     }
+    // TCP only when the entry asks for it; KUDP otherwise (also when nothing is set).
     KSmartPtr<KString> protocol = m_settings->stringForKey(KSTR("vlp.protocol"));
-    if (!KString::stringsEqual(protocol, KSTR("vlp.protocol.tcp"))) {
-        // The KUDP transport is not part of this program yet.
-        logMessage(kModule, this, 3, "connector failed to connect with %d result", int(KResultNotImplemented));
-        return KResultNotImplemented;
-    }
+    KSmartPtr<KUDPSocketFactory> factory;
+    if (!KString::stringsEqual(protocol, KSTR("vlp.protocol.tcp")))
+        factory = kNew<KUDPSocketFactory>();
     KSmartPtr<VLRemoteConnector> connector =
         VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
     if (!connector)
         return KResultFail;
     m_connector = connector;
     m_mutex.unlock();
-    KResult r = connector->connectStreams(nullptr);
+    KResult r = connector->connectStreams(factory ? static_cast<KSocketFactory*>(factory.get()) : nullptr);
     m_mutex.lock();
     if (m_stopped)
         return KResultCancelled;
@@ -621,6 +628,33 @@ void VLRemoteConnectionVLP::openChannels() {
         video->setFrameBufferLayer(layer.get());
     video->startWithTransport(source.get(), destination.get());
     m_mutex.lock();
+    openInput(source.get(), destination.get());
+}
+
+void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
+    if (m_input || m_stopped)
+        return;
+    logMessage(kModule, this, 3, "Starting input");
+    KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
+    // Both run on the transport's reader with the module's lock held: they only set a flag.
+    VLRemoteConnectionVLP* self = this;
+    input->startedObservers.push_back([self](VLPInputClient*) { self->m_inputReady = true; });
+    input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "input failed, continuing (%d, %s)", int(code), text ? text : "");
+        self->m_inputReady = true;
+    });
+    m_input = input;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    input->startWithTransport(heldSource.get(), heldDestination.get());
+    m_mutex.lock();
+}
+
+KSmartPtr<VLPInputClient> VLRemoteConnectionVLP::inputClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_input;
 }
 
 void VLRemoteConnectionVLP::onMainFrame() {
@@ -651,7 +685,9 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     showMainLayer();
 }
 
-void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video) {
+void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input) {
+    if (input)
+        input->stop();
     if (video) {
         logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
         video->stop();
@@ -700,12 +736,108 @@ KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
     return kQueryClass<RFBServerSettings>(m_settings->copy());
 }
 
-// Input travels on the input channel, which comes with the session's channels.
-KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t, bool, uint16_t, uint16_t) { return KResultNotImplemented; }
-KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t, int64_t, int64_t, bool) { return KResultNotImplemented; }
-KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t, int64_t, bool, float, float) { return KResultNotImplemented; }
-KResult VLRemoteConnectionVLP::sendString(KString*, int32_t, int32_t) { return KResultNotImplemented; }
-KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t, KObject*, bool, int32_t) { return KResultNotImplemented; }
+// Input travels on the input channel. Before the session shows its first frame nothing is sent
+// (the result is 0); the module answers KResultNotReady until the server sent its capabilities.
+KSmartPtr<VLPInputClient> VLRemoteConnectionVLP::inputForSending() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_lastActivity = monotonicTimeMicroseconds();
+    if (m_state <= stateWaitFirstFrame)
+        return nullptr;
+    return m_input;
+}
+
+KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t keysym, bool down, uint16_t, uint16_t) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    logMessage(kModule, this, 3, "sending key event <REDACTED> is down %d", int(down));
+    return input->sendKeyEvent(int32_t(keysym), down, VLPInputMessages::timestampNow());
+}
+
+KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    // Clamped into the remote desktop (the frame buffer's lock is not taken under ours).
+    const KIntSize size = m_mainFrameBuffer->size();
+    if (size.width > 0)
+        x = std::max<int64_t>(0, std::min<int64_t>(x, size.width - 1));
+    if (size.height > 0)
+        y = std::max<int64_t>(0, std::min<int64_t>(y, size.height - 1));
+    int64_t dx = 0;
+    int64_t dy = 0;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        dx = x - m_lastPointerX;
+        dy = y - m_lastPointerY;
+        m_lastPointerX = x;
+        m_lastPointerY = y;
+    }
+    return input->sendMouseEvent(buttons, move, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
+                                 double(dy));
+}
+
+KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
+                                 double(dy));
+}
+
+KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
+}
+
+KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t deadKey) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (!input)
+        return KResultOK;
+    KString* text = object ? kQueryClass<KString>(object) : nullptr;
+    bool unicode = KString::stringsEqual(m_settings ? m_settings->stringForKey(KSTR("vlp.keyboardMode")) : nullptr,
+                                         KSTR("vlp.keyboardModeUnicode"));
+    if (modifierKeysDown()) {
+        unicode = false;
+    } else if (unicode && deadKey) {
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, skipping dead key.");
+        return KResultOK;
+    } else {
+        unicode = unicode && text;
+    }
+    bool pressed = false;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        pressed = std::find(m_pressedKeysyms.begin(), m_pressedKeysyms.end(), keysym) != m_pressedKeysyms.end();
+        if (down && !pressed)
+            m_pressedKeysyms.push_back(keysym);
+    }
+    if (unicode && text->length() > 0 && !isTextKeysymExcluded(keysym)) {
+        if (!down)
+            return KResultOK;
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, as unicode.");
+        return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
+    }
+    if (!down && !pressed) {
+        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED> - ignoring, not pressed.");
+        return KResultOK;
+    }
+    logMessage(kModule, this, 3,
+               down ? "sendXKeysym: <REDACTED> down, as keysym." : "sendXKeysym: <REDACTED> up, as keysym.");
+    return input->sendKeyEvent(keysym, down, VLPInputMessages::timestampNow());
+}
+
+KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    if (input && name && name->UTF8String()) {
+        const std::vector<std::string> known = input->serverCaps();
+        if (std::find(known.begin(), known.end(), std::string(name->UTF8String())) != known.end())
+            return input->sendShortcut(name);
+    }
+    return VLRemoteConnection::sendShortcut(name, layout);
+}
 
 KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -719,4 +851,7 @@ bool VLRemoteConnectionVLP::isObserveOnly() {
 
 bool VLRemoteConnectionVLP::supportsHorizontalScroll() { return true; }
 bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
-bool VLRemoteConnectionVLP::canInjectInput() { return false; }
+bool VLRemoteConnectionVLP::canInjectInput() {
+    KSmartPtr<VLPInputClient> input = inputClient();
+    return input && input->serverCapsFlag();
+}

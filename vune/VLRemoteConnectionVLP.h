@@ -12,6 +12,7 @@
 #pragma once
 
 #include "VLPClientAsync.h"
+#include "VLPInputClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
@@ -67,6 +68,7 @@ public:
     KResult sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) override;
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
+    KResult sendShortcut(KString* name, KString* layout) override;
     KSmartPtr<KObject> lastError() override;
     bool isObserveOnly() override;
     bool supportsHorizontalScroll() override;
@@ -84,6 +86,10 @@ public:
     // The main display's picture and the frames decoded into it so far.
     KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
     uint64_t framesShown() const { return m_framesShown; }
+    // The input channel has started, or failed (the session then goes on without input).
+    bool isInputReady() const { return m_inputReady; }
+    // The session's input module, or null.
+    KSmartPtr<VLPInputClient> inputClient();
     bool isStopped();
     // The thread has ended.
     bool isFinished();
@@ -109,7 +115,11 @@ private:
     void onMainFrame();
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
-    static void stopChannels(VLPVideoClient* video);
+    static void stopChannels(VLPVideoClient* video, VLPInputClient* input);
+    void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
+    // The input module when the session is past waiting for its first frame, else null; takes
+    // the input as activity.
+    KSmartPtr<VLPInputClient> inputForSending();
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
@@ -129,6 +139,13 @@ private:
     // The main display: its frame buffer (made once, never replaced) and its video channel.
     KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
     KSmartPtr<VLPVideoClient> m_mainVideo;
+    KSmartPtr<VLPInputClient> m_input;
+    std::atomic<bool> m_inputReady{false};
+    // The last pointer position sent, for the motion of the next one.
+    int64_t m_lastPointerX = 0;
+    int64_t m_lastPointerY = 0;
+    // Every keysym whose press was sent; a release of any other is not sent.
+    std::vector<uint16_t> m_pressedKeysyms;
     KSmartPtr<VLPLayer> m_mainLayer;
     bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};

@@ -21,6 +21,8 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "entries/VLPClientAuthCredentials.h"
+#include "entries/VLPSettings.h"
 #include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsFromURL.h"
 #include "net/KProxyInfo.h"
@@ -872,12 +874,45 @@ void VLConnectionDispatcher::rdpLogonNotice(VLServerConnection* connection, int3
         record->initDialogController()->showLogonNotice(code);
 }
 
-void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArray*) {
+void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArray* types) {
     logMessage(kModule, this, 3, "connection {%p} requests VLP Auth.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record || !record->initDialogController())
+        return;
+    if (!VLPSettings::hasAvailableAuthType(types)) {
+        record->initDialogController()->showError(
+            localized("No available authentication types", "[VUNE] no avail auth, user is not allowed"), false);
+        return;
+    }
+    record->initDialogController()->requestVLPAuth(types);
 }
 
-void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray*) {
+void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray* sessions) {
     logMessage(kModule, this, 3, "connection {%p} requests VLP session select.", static_cast<void*>(connection));
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (record && record->initDialogController())
+        record->initDialogController()->requestVLPSessionSelect(sessions);
+}
+
+void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType,
+                                                        KString* username, KString* password, bool storeAuth) {
+    logMessage(kModule, this, 3, "init dialog: VLP Auth: data ready.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    controller->showAuthenticating();
+    KSmartPtr<VLPClientAuthCredentials> credentials =
+        kNew<VLPClientAuthCredentials>(authType, username, password, nullptr, storeAuth);
+    record->serverConnection()->answerVLPCredentials(credentials.get());
+}
+
+void VLConnectionDispatcher::initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID) {
+    logMessage(kModule, this, 3, "init dialog: VLP Auth: session selected.");
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    controller->showConnecting();
+    record->serverConnection()->answerVLPSession(sessionID);
 }
 
 void VLConnectionDispatcher::authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) {

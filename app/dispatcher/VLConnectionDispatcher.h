@@ -173,6 +173,10 @@ public:
                            bool storeAuth);
     void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,
                                   KString* domain, bool storeAuth);
+    // A VUNE session's authentication type with its credentials, and its remote session.
+    void initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType, KString* username,
+                                    KString* password, bool storeAuth);
+    void initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID);
     void initDialogCertificateRefused(VLInitDialogController* controller);
     // The SSH tunnel's password, or its private key's pass phrase.
     void initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password, bool storeAuth);

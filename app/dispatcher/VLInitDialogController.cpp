@@ -11,6 +11,8 @@
 #include "entries/RFBServerSettings.h"
 #include "system/KLocalize.h"
 
+#include <string>
+
 namespace {
 
 const char* kModule = "InitDlgCtrl";
@@ -102,6 +104,54 @@ void VLInitDialogController::requestRDPCertificateAcceptance(KString* host, KSSL
 
 void VLInitDialogController::requestSSHPassword(bool passphrase) { m_dialog->requestSSHPassword(passphrase); }
 
+void VLInitDialogController::requestVLPAuth(KArray* types) { m_dialog->requestVLPAuth(types); }
+
+void VLInitDialogController::requestVLPSessionSelect(KArray* sessions) {
+    KSmartPtr<KArray> list = sessionListForRequester(sessions);
+    m_dialog->requestVLPSessionSelect(list.get());
+}
+
+KSmartPtr<KArray> VLInitDialogController::sessionListForRequester(KArray* sessions) {
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    for (uint64_t i = 0; sessions && i < sessions->count(); ++i) {
+        KDictionary* session = kQueryClass<KDictionary>(sessions->objectPointerAtIndex(i));
+        if (!session)
+            continue;
+        KSmartPtr<KString> domain = session->stringForKey(KSTR("domain"));
+        KSmartPtr<KString> username = session->stringForKey(KSTR("username"));
+        KSmartPtr<KString> longUsername = session->stringForKey(KSTR("longUsername"));
+        KSmartPtr<KString> sessionID = session->stringForKey(KSTR("sessionID"));
+        const bool isConsole = boolValue(session, "isConsole");
+        const bool isRoot = boolValue(session, "isRoot");
+        const bool isNew = KString::stringsEqual(sessionID, KSTR("__newSession__"));
+        std::string name;
+        if (isNew) {
+            KSmartPtr<KString> text = klocalize("Create new session", nullptr);
+            name = text && text->UTF8String() ? text->UTF8String() : "";
+        } else {
+            const bool longName = longUsername && !KString::stringsEqual(longUsername, username);
+            if (longName)
+                name += std::string(longUsername->UTF8String()) + " (";
+            if (username) {
+                if (domain)
+                    name += std::string(domain->UTF8String()) + "\\";
+                name += username->UTF8String();
+            }
+            if (longName)
+                name += ")";
+        }
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        item->setObjectForKey(KString::stringWithUTF8String(name.c_str()), KSTR("name"));
+        if (sessionID)
+            item->setObjectForKey(sessionID, KSTR("sessionID"));
+        item->setObjectForKey(KNumber::numberWithBool(isConsole), KSTR("isConsole"));
+        item->setObjectForKey(KNumber::numberWithBool(isNew), KSTR("isNew"));
+        item->setObjectForKey(KNumber::numberWithBool(isRoot), KSTR("isRoot"));
+        list->addObject(item);
+    }
+    return list;
+}
+
 void VLInitDialogController::showLogonNotice(int32_t code) {
     if (m_dialog->formName() == std::string("progress"))
         m_dialog->showProgressLabel(QString::fromUtf8(resultDescription(code)));
@@ -150,6 +200,14 @@ void VLInitDialogController::dialogAction(KDictionary* answer) {
     case kVLInitDialogActionGatewayCredentials:
         m_dispatcher->initDialogRDPGatewayAuth(this, stringValue(answer, "username"), stringValue(answer, "password"),
                                                stringValue(answer, "domain"), boolValue(answer, "storeAuth"));
+        break;
+    case kVLInitDialogActionVUNECredentials:
+        m_dispatcher->initDialogVLPAuthDataReady(this, intValue(answer, "selectedAuthType"),
+                                                 stringValue(answer, "username"), stringValue(answer, "password"),
+                                                 boolValue(answer, "storeAuth"));
+        break;
+    case kVLInitDialogActionVUNESession:
+        m_dispatcher->initDialogVLPSessionSelected(this, stringValue(answer, "sessionID"));
         break;
     default:
         break;

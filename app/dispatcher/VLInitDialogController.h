@@ -64,6 +64,13 @@ public:
     // An RDP server's certificate that could not be verified, or that differs from the one
     // accepted before for the host.
     void requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed);
+    // The VUNE password requester for the offered authentication types.
+    void requestVLPAuth(KArray* types);
+    // The VUNE session requester for a server's sessions (dictionaries with "sessionID").
+    void requestVLPSessionSelect(KArray* sessions);
+    // What the VUNE session requester shows for a server's session list: "name", "sessionID",
+    // "isConsole", "isNew", "isRoot" of each dictionary of the list, in order.
+    static KSmartPtr<KArray> sessionListForRequester(KArray* sessions);
     // The SSH tunnel server's password, or the pass phrase of its private key.
     void requestSSHPassword(bool passphrase);
     // An RDP server's logon notice, shown while the dialog shows progress.

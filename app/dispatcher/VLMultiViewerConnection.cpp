@@ -3,6 +3,7 @@
 #include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/MVLRemoteConnectionRFB.h"
+#include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
@@ -17,6 +18,7 @@
 #include "dispatcher/MVLMultiViewerConnectionDelegate.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "entries/VLPClientAuthCredentials.h"
 #include "entries/VLPSettings.h"
 #include "imaging/KBitmap.h"
 #include "serverlist/VLServerList.h"
@@ -158,6 +160,12 @@ void VLMultiViewerConnection::registerObservers() {
         vnc->sessionSelectFailedObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*>(this, &VLMultiViewerConnection::sessionSelectFailed));
     }
+    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection)) {
+        vlp->authTypeRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpAuthTypeRequested));
+        vlp->sessionSelectRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpSessionSelectRequested));
+    }
     if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
         apple->userInfoObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(
             this, &VLMultiViewerConnection::appleUserInfoReceived));
@@ -270,17 +278,20 @@ void VLMultiViewerConnection::continueWithSSHPassword(KString* password, bool st
         ssh->setPassword(password, store);
 }
 
-// No VUNE connection exists in this program yet, so no tile asks these; the answers have
-// nowhere to go.
-void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* /*username*/, KString* /*password*/,
-                                                  bool /*store*/) {
+void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* username, KString* password, bool store) {
     logMessage(kModule, nullptr, 3, "{%p} continuing with VLP auth.", static_cast<void*>(this));
-    logMessage(kModule, nullptr, 1, "{%p} no VUNE session takes auth type %d.", static_cast<void*>(this), authType);
+    MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr;
+    if (!vlp)
+        return;
+    KSmartPtr<VLPClientAuthCredentials> credentials =
+        kNew<VLPClientAuthCredentials>(authType, username, password, nullptr, store);
+    vlp->setAuthCredentials(credentials.get());
 }
 
-void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* /*session*/) {
+void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* session) {
     logMessage(kModule, nullptr, 3, "{%p} continuing with VLP session select.", static_cast<void*>(this));
-    logMessage(kModule, nullptr, 1, "{%p} no VUNE session takes the session choice.", static_cast<void*>(this));
+    if (MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr)
+        vlp->selectSession(kQueryClass<KString>(session));
 }
 
 // ---- Events.
@@ -386,6 +397,18 @@ void VLMultiViewerConnection::sessionSelectRequested(VLRemoteConnection* source,
                int(wouldLogin));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestSessionSelect(this, userOnConsole, wouldAsk, wouldLogin);
+}
+
+void VLMultiViewerConnection::vlpAuthTypeRequested(VLRemoteConnection* source, KArray* types) {
+    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request VLP auth type.", static_cast<void*>(this));
+    if (isCurrent(source) && m_delegate)
+        m_delegate->connectionRequestVLPAuthType(this, types);
+}
+
+void VLMultiViewerConnection::vlpSessionSelectRequested(VLRemoteConnection* source, KArray* sessions) {
+    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request VLP session select.", static_cast<void*>(this));
+    if (isCurrent(source) && m_delegate)
+        m_delegate->connectionRequestVLPSessionSelect(this, sessions);
 }
 
 void VLMultiViewerConnection::sessionSelectFailed(VLRemoteConnection* source) {

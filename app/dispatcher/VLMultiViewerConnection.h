@@ -85,6 +85,8 @@ public:
     void sessionSelectWaiting(VLRemoteConnection* source);
     void sessionSelectRequested(VLRemoteConnection* source, KString* userOnConsole, bool wouldAsk, bool wouldLogin);
     void sessionSelectFailed(VLRemoteConnection* source);
+    void vlpAuthTypeRequested(VLRemoteConnection* source, KArray* types);
+    void vlpSessionSelectRequested(VLRemoteConnection* source, KArray* sessions);
     void appleUserInfoReceived(VLRemoteConnection* source, KString* userName, KBitmap* picture);
     void sshTunnelEstablishing(VLConnectorSSH* source);
     void sshKeyPassphraseRequested(VLConnectorSSH* source);

@@ -13,6 +13,7 @@
 #include "requesters/VLRDPPasswordRequester.h"
 #include "requesters/VLSSHPasswordRequester.h"
 #include "requesters/VLSessionSelectRequesters.h"
+#include "requesters/VLVLPPasswordRequester.h"
 #include "system/KLocalize.h"
 
 #include <QCoreApplication>
@@ -279,6 +280,82 @@ void VLQtInitDialog::requestSessionSelect(KString* consoleUser, KString* userLog
                      &VLQtInitDialog::sessionSelectVirtualAction);
     installContent(requester);
     m_sessionRequester = requester;
+}
+
+void VLQtInitDialog::requestVLPAuth(KArray* types) {
+    logMessage(kModule, this, 3, "requesting VLP auth type.");
+    prepareButtons();
+    m_form = "vunePassword";
+    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
+    m_actionButton->setEnabled(true);
+    m_actionButton->show();
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::vlpDataReadyAction);
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("Authentication", "[qt] Init Dialog - label");
+    KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
+    if (types)
+        input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
+    if (m_rememberedUsername)
+        input->setObjectForKey(m_rememberedUsername, KSTR("kRequesterOldUsername"));
+    const bool showSave = !(m_settings && m_settings->boolForKey(KSTR("settings.doNotSaveSettings")));
+    input->setObjectForKey(KNumber::numberWithBool(showSave), KSTR("kRequesterShowSaveCredentialsSwitch"));
+    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    VLVLPPasswordRequester* requester = new VLVLPPasswordRequester(input);
+    QObject::connect(requester, &VLPasswordRequesterForm::validateControls, this,
+                     &VLQtInitDialog::validateConnectButton);
+    installContent(requester);
+    m_vlpRequester = requester;
+    requester->validate();
+}
+
+void VLQtInitDialog::requestVLPSessionSelect(KArray* sessions) {
+    logMessage(kModule, this, 3, "requesting VLP session select.");
+    prepareButtons();
+    m_form = "vuneSessionSelect";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Cancel", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    m_closeMode = 2;
+    m_statusArea->hide();
+    setTitle("Select session", "[qt] Init Dialog - label");
+    VLVLPSessionSelectRequester* requester = new VLVLPSessionSelectRequester(sessions);
+    QObject::connect(requester, &VLVLPSessionSelectRequester::sessionSelected, this,
+                     &VLQtInitDialog::vlpSessionSelected);
+    installContent(requester);
+    m_vlpSessionRequester = requester;
+}
+
+void VLQtInitDialog::vlpDataReadyAction() {
+    logAction(kModule, this, "VLP auth data ready.");
+    if (!m_vlpRequester)
+        return;
+    m_vlpRequester->disableControls();
+    m_actionButton->setEnabled(false);
+    KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
+    reply->setObjectForKey(KNumber::numberWithInt(kVLInitDialogActionVUNECredentials), KSTR("action"));
+    reply->setObjectForKey(KNumber::numberWithInt(m_vlpRequester->selectedAuthType()), KSTR("selectedAuthType"));
+    reply->setObjectForKey(KNumber::numberWithBool(m_vlpRequester->storeAuth()), KSTR("storeAuth"));
+    if (KSmartPtr<KString> password = m_vlpRequester->password())
+        reply->setObjectForKey(password, KSTR("password"));
+    if (KSmartPtr<KString> username = m_vlpRequester->username()) {
+        reply->setObjectForKey(username, KSTR("username"));
+        m_rememberedUsername = username;
+    }
+    m_controller->dialogAction(reply);
+}
+
+void VLQtInitDialog::vlpSessionSelected(KString* sessionID) {
+    logAction(kModule, this, "VLP session selected.");
+    if (m_vlpSessionRequester)
+        m_vlpSessionRequester->disableButtons();
+    KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
+    reply->setObjectForKey(KNumber::numberWithInt(kVLInitDialogActionVUNESession), KSTR("action"));
+    if (sessionID)
+        reply->setObjectForKey(sessionID, KSTR("sessionID"));
+    m_controller->dialogAction(reply);
 }
 
 QString VLQtInitDialog::certificateHTML(KDictionary* fields, const QString& reason) {

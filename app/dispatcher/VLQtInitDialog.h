@@ -28,6 +28,8 @@ class VLPasswordRequester;
 class VLRDPPasswordRequester;
 class VLSSHPasswordRequester;
 class VLSessionSelectRequester;
+class VLVLPPasswordRequester;
+class VLVLPSessionSelectRequester;
 
 class VLQtInitDialog : public QObject {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     // The RDP requester for the server or its RD Gateway. The password the connection knows is
     // never put into the form: what the form can show is only what the user typed.
     void requestRDPAuth(KString* user, KString* password, KString* domain, bool gateway, bool save);
+    // The VUNE requester for the offered authentication types.
+    void requestVLPAuth(KArray* types);
+    // The VUNE session requester; `sessions` is the requester's list (sessionListForRequester).
+    void requestVLPSessionSelect(KArray* sessions);
     // The SSH requester: the tunnel server's password, or the pass phrase of its private key.
     void requestSSHPassword(bool passphrase);
     // An RDP server's certificate: unknown (cannot be verified) or changed since it was accepted.
@@ -82,6 +88,8 @@ public Q_SLOTS:
     void sessionSelectGuestAction();
     void sessionSelectVirtualAction();
     void sessionSelectRetryAction();
+    void vlpDataReadyAction();
+    void vlpSessionSelected(KString* sessionID);
 
 private:
     void prepareButtons();
@@ -104,6 +112,8 @@ private:
     QPointer<VLSessionSelectRequester> m_sessionRequester;
     QPointer<VLRDPPasswordRequester> m_rdpRequester;
     QPointer<VLSSHPasswordRequester> m_sshRequester;
+    QPointer<VLVLPPasswordRequester> m_vlpRequester;
+    QPointer<VLVLPSessionSelectRequester> m_vlpSessionRequester;
     // The user names last confirmed in the RDP requester, for the server and for its gateway.
     KSmartPtr<KString> m_rememberedUsername;
     KSmartPtr<KString> m_rememberedGatewayUsername;

@@ -9,6 +9,7 @@
 #include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
+#include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
@@ -296,6 +297,13 @@ void VLServerConnection::bindRDPCallbacks() {
         rdp->logonNoticeObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onRDPLogonNotice));
     }
+    m_vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection);
+    if (MVLRemoteConnectionVLP* vlp = m_vlp) {
+        vlp->authTypeRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onVLPAuthRequest));
+        vlp->sessionSelectRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onVLPSessionSelectRequest));
+    }
     // Only the size questions are bound; the answers ask the connection again.
     if (MVLDesktopSize* size = kQueryClass<MVLDesktopSize>(m_connection)) {
         size->autofitSizeRequestObservers().addObserver(
@@ -347,6 +355,7 @@ void VLServerConnection::drop() {
     m_rfb = nullptr;
     m_certificates = nullptr;
     m_rdp = nullptr;
+    m_vlp = nullptr;
     m_rdpCertificatePending = false;
     m_clipboard = nullptr;
     m_clipboardObject = nullptr;
@@ -577,6 +586,16 @@ void VLServerConnection::answerRDPCredentials(KString* username, KString* passwo
         m_rdp->setCredentials(username, password, domain, save);
 }
 
+void VLServerConnection::answerVLPCredentials(VLPClientAuthCredentials* credentials) {
+    if (m_vlp && credentials)
+        m_vlp->setAuthCredentials(credentials);
+}
+
+void VLServerConnection::answerVLPSession(KString* sessionID) {
+    if (m_vlp)
+        m_vlp->selectSession(sessionID);
+}
+
 void VLServerConnection::answerRDPGatewayCredentials(KString* username, KString* password, KString* domain) {
     if (m_rdp)
         m_rdp->setGatewayCredentials(username, password, domain);
@@ -801,6 +820,22 @@ void VLServerConnection::onRDPAuthRequest(VLRemoteConnection* source, KString* u
                redacted(password), redacted(domain));
     if (m_initDelegate)
         m_initDelegate->requestRDPAuth(this, user, password, domain);
+}
+
+void VLServerConnection::onVLPAuthRequest(VLRemoteConnection* source, KArray* types) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request VLP auth type.");
+    if (m_initDelegate)
+        m_initDelegate->requestVLPAuth(this, types);
+}
+
+void VLServerConnection::onVLPSessionSelectRequest(VLRemoteConnection* source, KArray* sessions) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: request VLP session select.");
+    if (m_initDelegate)
+        m_initDelegate->requestVLPSessionSelect(this, sessions);
 }
 
 void VLServerConnection::onRDPGatewayAuthRequest(VLRemoteConnection* source, KString* user, KString* password,

@@ -23,6 +23,8 @@ class MVLClipboardOperations;
 class MVLPlaybackControl;
 class MVLRecordingControl;
 class MVLRemoteConnectionRDP;
+class MVLRemoteConnectionVLP;
+class VLPClientAuthCredentials;
 class MVLRemoteConnectionRFB;
 class VLClipboard;
 class KNotification;
@@ -166,6 +168,10 @@ public:
     // The certificate decision goes to whichever interface asked last (VNC or RDP).
     void answerCertificate(bool accept);
     void answerRDPCredentials(KString* username, KString* password, KString* domain, bool save);
+    // A VUNE session's answers: how to authenticate, and which remote session to join (null:
+    // the server's default).
+    void answerVLPCredentials(VLPClientAuthCredentials* credentials);
+    void answerVLPSession(KString* sessionID);
     void answerRDPGatewayCredentials(KString* username, KString* password, KString* domain);
     // The SSH tunnel server's password or the pass phrase of its private key (null: none, which
     // ends the tunnel set-up); kept with the tunnel server entry only when save is set.
@@ -225,6 +231,8 @@ public:
     // accepted before, and the server's logon notices (a result code).
     void onRDPAuthRequest(VLRemoteConnection* source, KString* user, KString* password, KString* domain);
     void onRDPGatewayAuthRequest(VLRemoteConnection* source, KString* user, KString* password, KString* domain);
+    void onVLPAuthRequest(VLRemoteConnection* source, KArray* types);
+    void onVLPSessionSelectRequest(VLRemoteConnection* source, KArray* sessions);
     void onRDPCertificateRequest(VLRemoteConnection* source, KString* host, KSSLCertificate* certificate, bool changed);
     void onRDPLogonNotice(VLRemoteConnection* source, int32_t code);
     // Desktop size questions; the answers go back through the connection's MVLDesktopSize.
@@ -285,6 +293,7 @@ private:
     KSmartPtr<MVLRemoteConnectionRFB> m_rfb;
     KSmartPtr<MVLCertificateAcceptance> m_certificates;
     KSmartPtr<MVLRemoteConnectionRDP> m_rdp;
+    KSmartPtr<MVLRemoteConnectionVLP> m_vlp;
     // The last certificate question came from the RDP interface.
     bool m_rdpCertificatePending = false;
     KSmartPtr<KObject> m_connectionInfo;

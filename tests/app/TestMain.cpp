@@ -8,6 +8,7 @@
 #include "PrivateHome.h"
 #include "RDPRegistry.h"
 #include "VNCRegistry.h"
+#include "VUNERegistry.h"
 #include "XvfbServer.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     registerAppTestDoubles();
     registerVNCClasses();
     registerRDPClasses();
+    registerVUNEClasses();
     registerAppClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))

@@ -18,12 +18,14 @@ const char* vncsnapshotExecutable() { return VELMORA_VNCSNAPSHOT; }
 const char* keyboardprobeExecutable() { return VELMORA_KEYBOARDPROBE; }
 const char* crashprobeExecutable() { return VELMORA_CRASHPROBE; }
 const char* hardwareVideoStandin() { return VELMORA_HW_STANDIN; }
+const char* vunekudpbridgeExecutable() { return VELMORA_VUNEKUDPBRIDGE; }
 #else
 const char* velmoraExecutable() { return ""; }
 const char* vncsnapshotExecutable() { return ""; }
 const char* keyboardprobeExecutable() { return ""; }
 const char* crashprobeExecutable() { return ""; }
 const char* hardwareVideoStandin() { return ""; }
+const char* vunekudpbridgeExecutable() { return ""; }
 #endif
 
 }  // namespace testpaths

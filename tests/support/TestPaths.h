@@ -16,6 +16,7 @@ const char* vncsnapshotExecutable();
 const char* keyboardprobeExecutable();
 const char* crashprobeExecutable();
 const char* hardwareVideoStandin();
+const char* vunekudpbridgeExecutable();
 const char* asanSuppressions();
 const char* lsanSuppressions();
 

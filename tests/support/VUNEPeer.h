@@ -15,7 +15,9 @@
 #pragma once
 
 #include "ScriptPeer.h"
+#include "TestPaths.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,14 @@ public:
         std::string fault;
         std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
         std::string videoFormat;  // the media format the video channel announces; KVS when empty
+        bool kudp = false;        // also listen on KUDP (kudpPort()), through the tests' bridge
     };
+
+    // The KUDP port of a peer started with `kudp`, else 0.
+    int kudpPort() const {
+        const std::string text = PeerProcess::readWhole(runDirectory() + "/kudp-port");
+        return text.empty() ? 0 : std::atoi(text.c_str());
+    }
 
     VUNEPeer() : ScriptPeer("the VUNE peer", "peer.err") {}
 
@@ -79,6 +88,16 @@ public:
         if (!options.videoFormat.empty()) {
             words.push_back("--video-format");
             words.push_back(options.videoFormat);
+        }
+        if (options.kudp) {
+            // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.
+            const char* bridge = std::getenv("VELMORA_VUNEKUDPBRIDGE");
+            if (!bridge || !*bridge)
+                bridge = testpaths::vunekudpbridgeExecutable();
+            if (!*bridge)
+                return failWith("no KUDP bridge for the VUNE peer");
+            words.push_back("--kudp-bridge");
+            words.push_back(bridge);
         }
         return launch(words, timeout);
     }

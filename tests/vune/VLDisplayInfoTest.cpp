@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -129,3 +131,53 @@ TEST(VLDisplayInfo, DictionariesModesAndConfigurationsCompareAsTheyShould) {
 }
 
 }  // namespace
+
+namespace {
+
+K_CLASS_STATICS(RecordingDisplayManager);
+
+// A platform's manager as the tests see it: it records the modes it is asked to apply.
+class RecordingDisplayManager : public KInherits<VLDisplayManager, RecordingDisplayManager_statics::typeNameVal> {
+public:
+    KResult setDisplayMode(int32_t displayID, VLDisplayMode* m) override {
+        // The manager's lock is held and may be taken again.
+        seenConfig = config() != nullptr;
+        applied.emplace_back(displayID, m->modeID);
+        return KResultOK;
+    }
+    std::vector<std::pair<int32_t, uint32_t>> applied;
+    bool seenConfig = false;
+};
+
+}  // namespace
+
+TEST(VLDisplayManager, PendingModesThatTheConfigurationKnowsAreAppliedAndKept) {
+    // No implementation is registered by the program itself.
+    EXPECT_FALSE(VLDisplayManager::sharedManager());
+
+    KSmartPtr<RecordingDisplayManager> manager = kNew<RecordingDisplayManager>();
+    EXPECT_FALSE(manager->config());
+    manager->setPendingMode(1, 0x20);
+    EXPECT_EQ(manager->applyPendingDisplayModes(), KResultOK);  // no configuration yet
+    EXPECT_TRUE(manager->applied.empty());
+
+    KSmartPtr<VLDisplayConfig> config = kNew<VLDisplayConfig>();
+    config->addDisplay(display(1, 0x10, {0, 0, 1920, 1080}, {0, 0, 1920, 1080},
+                               {mode(0x10, 1920, 1080, 1.0), mode(0x20, 1280, 720, 1.0)}));
+    config->addDisplay(display(2, 0x30, {1920, 0, 800, 600}, {1920, 0, 800, 600}, {mode(0x30, 800, 600, 1.0)}));
+    manager->setConfig(config.get());
+    EXPECT_EQ(manager->config().get(), config.get());
+    manager->setPendingMode(2, 0x99);  // a mode display 2 does not have
+    manager->setPendingMode(7, 0x10);  // no such display
+    EXPECT_EQ(manager->applyPendingDisplayModes(), KResultOK);
+    EXPECT_EQ(manager->applied, (std::vector<std::pair<int32_t, uint32_t>>{{1, 0x20}}));
+    EXPECT_TRUE(manager->seenConfig);
+    // The pending modes stay; a later choice for a display replaces the earlier one.
+    manager->setPendingMode(1, 0x10);
+    manager->applied.clear();
+    manager->applyPendingDisplayModes();
+    EXPECT_EQ(manager->applied, (std::vector<std::pair<int32_t, uint32_t>>{{1, 0x10}}));
+    // The base class changes no display.
+    KSmartPtr<VLDisplayManager> plain = kNew<VLDisplayManager>();
+    EXPECT_EQ(plain->setDisplayMode(1, config->modeForDisplay(1, 0x10).get()), KResultNotImplemented);
+}

@@ -8,6 +8,7 @@
 #include "VUNEPeer.h"
 
 #include "VLPClientAsync.h"
+#include "VLPInputClient.h"
 #include "VLRemoteConnectionVLP.h"
 
 #include "connection/VLRemoteConnectionInitArgs.h"
@@ -499,6 +500,130 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     lock.unlock();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
+}
+
+// An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
+// packets' own encryption, the channels and the first frame all travel in KUDP packets.
+TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
+    options.kudp = true;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_GT(peer.kudpPort(), 0) << peer.diagnostics();
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.kudpPort());
+    entry->setValueForKey(KSTR("vlp.protocol.udp"), KSTR("vlp.protocol"));
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30))
+        << peer.logText() << peer.diagnostics() << programLog().text();
+    EXPECT_TRUE(peer.waitForLine("kudp", 1)) << "the session did not come through KUDP: " << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
+    // Message 40 and everything after it only read when both sides switched to the packets' cipher.
+    EXPECT_TRUE(peer.waitForLine("client-info platform=linux", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("pong", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
+    // KUDP carries the channels itself: no transport packet writer, and the socket's rate.
+    KSmartPtr<VLPClientAsyncImpl> client = session.connection->client();
+    ASSERT_TRUE(client);
+    KSmartPtr<VLPTransportDest> destination = client->transportDestination();
+    ASSERT_TRUE(destination);
+    EXPECT_TRUE(destination->multichannelDest());
+    EXPECT_FALSE(destination->writer());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    expectNoSecretLogged();
+}
+
+// What the viewer types and points arrives at the server as input messages, once the server has
+// sent its input capabilities; before that nothing is sent.
+TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    // Before a session shows its first frame, input goes nowhere.
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    startSession(session, entry.get());
+    ASSERT_TRUE(
+        waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+        << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("input-caps", 5)) << peer.logText();
+    EXPECT_TRUE(session.connection->canInjectInput());
+    KSmartPtr<VLPInputClient> input = session.connection->inputClient();
+    ASSERT_TRUE(input);
+    EXPECT_TRUE(input->supportsTabletPoint());
+    EXPECT_TRUE(input->supportsMessage14());
+    EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
+
+    VLRemoteConnectionVLP* c = session.connection.get();
+    struct Row {
+        std::function<KResult()> send;
+        const char* line;
+    };
+    const std::vector<Row> rows = {
+        {[&] { return c->sendKeyEvent(0x61, true, 0, 0); }, "input-key keysym=0x61 down=1"},
+        {[&] { return c->sendKeyEvent(0x61, false, 0, 0); }, "input-key keysym=0x61 down=0"},
+        {[&] { return c->sendXKeysym(0xffe1, nullptr, true, 0); }, "input-key keysym=0xffe1 down=1"},
+        // A release of a keysym that was never pressed is not sent: the next line is the text's.
+        {[&] { return c->sendXKeysym(0xffe3, nullptr, false, 0); }, nullptr},
+        {[&] { return c->sendXKeysym(0xffe1, nullptr, false, 0); }, "input-key keysym=0xffe1 down=0"},
+        {[&] { return c->sendString(KString::stringWithUTF8String("h\xc3\xa9!"), 0, 0); }, "input-text text=68c3a921"},
+        {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=10 dy=20"},
+        {[&] { return c->sendPointerEvent(0, 15, 18, true); }, "input-mouse x=15 y=18 buttons=0 move=1 dx=5 dy=-2"},
+        // Clamped into the 68x44 desktop.
+        {[&] { return c->sendPointerEvent(4, 500, -7, false); }, "input-mouse x=67 y=0 buttons=4 move=0 dx=52 dy=-18"},
+        {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=1.5 dy=-2 flag=1"},
+        {[&] { return input->sendSetDisplay(1); }, "input-display id=1"},
+        {[&] { return c->sendShortcut(KSTR("lock-screen"), nullptr); }, "input-shortcut name=lock-screen"},
+        {[&] {
+             VLPTabletPoint point;
+             point.x = 12;
+             point.y = 13;
+             point.primaryDown = true;
+             point.buttonMask = 1;
+             point.pressure = 0.5;
+             return input->sendTabletPoint(point);
+         },
+         "input-pen-point x=12 y=13 mask=189 kind=1 down=1 buttons=1 pressure=0.5"},
+        {[&] {
+             VLPTabletProximity proximity;
+             proximity.entering = true;
+             proximity.pointerKind = 2;
+             return input->sendTabletProximity(proximity);
+         },
+         "input-pen-proximity entering=1 mask=153 kind=2"},
+    };
+    size_t sent = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line ? row.line : "(nothing)");
+        EXPECT_EQ(row.send(), KResultOK);
+        if (!row.line)
+            continue;
+        EXPECT_TRUE(peer.waitForLine(row.line, 10)) << peer.logText();
+        ++sent;
+    }
+    // Nothing else went out: one line per message, in order.
+    std::vector<std::string> inputs;
+    for (const std::string& line : peer.lines("input-"))
+        if (line != "input-caps")
+            inputs.push_back(line);
+    EXPECT_EQ(inputs.size(), sent);
+    if (inputs.size() > 3) {
+        EXPECT_EQ(inputs[3], "input-key keysym=0xffe1 down=0");
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    // After the session every send is refused.
+    EXPECT_EQ(input->sendKeyEvent(0x62, true, 0), KResultNotReady);
 }
 
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer

@@ -1,0 +1,177 @@
+// A VUNE session through the dispatcher, against the tests' own VUNE server: the init dialog asks
+// for the authentication type and credentials among those the server offers, then for one of its
+// remote sessions, and the answers reach the connection; a server that offers nothing usable is
+// an error without a reconnect choice. The session list the requester shows is built from the
+// server's dictionaries.
+#include "DispatcherTestSupport.h"
+#include "TestSkips.h"
+#include "VUNEPeer.h"
+
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "dispatcher/VLQtInitDialog.h"
+#include "entries/VLPSettings.h"
+#include "requesters/VLSessionSelectRequesters.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const int kSessionWait = 60000;
+
+class DispatcherVUNETest : public DispatcherTestBase {
+protected:
+    bool waitForForm(VLConnection* record, const std::string& form) {
+        return pumpUntil(
+            [&] {
+                return record->initDialogController() && record->initDialogController()->formName() == form &&
+                       record->initDialogController()->qtDialog()->dialog()->isVisible();
+            },
+            kSessionWait);
+    }
+    static QDialog* dialogOf(VLConnection* record) { return record->initDialogController()->qtDialog()->dialog(); }
+    static void type(VLConnection* record, const char* field, const std::string& text) {
+        QLineEdit* found = dialogOf(record)->findChild<QLineEdit*>(QString::fromUtf8(field));
+        ASSERT_NE(found, nullptr) << field;
+        found->setText(QString::fromStdString(text));
+    }
+};
+
+KSmartPtr<KDictionary> sessionWith(std::initializer_list<std::pair<const char*, const char*>> texts, bool console,
+                                   bool root) {
+    KSmartPtr<KMutableDictionary> session = KMutableDictionary::dictionary();
+    for (const auto& text : texts)
+        session->setObjectForKey(KString::stringWithUTF8String(text.second), KString::stringWithUTF8String(text.first));
+    session->setObjectForKey(KNumber::numberWithBool(console), KSTR("isConsole"));
+    session->setObjectForKey(KNumber::numberWithBool(root), KSTR("isRoot"));
+    return session;
+}
+
+std::string textOf(KDictionary* item, const char* key) {
+    KString* text = kQueryClass<KString>(item->objectForKey(KString::stringWithUTF8String(key)));
+    return text && text->UTF8String() ? text->UTF8String() : "<none>";
+}
+
+bool flagOf(KDictionary* item, const char* key) {
+    KNumber* number = kQueryClass<KNumber>(item->objectForKey(KString::stringWithUTF8String(key)));
+    return number && number->boolValue();
+}
+
+}  // namespace
+
+TEST(VLInitDialogController, TheVUNESessionListNamesEachSessionByItsUser) {
+    struct Row {
+        KSmartPtr<KDictionary> session;
+        const char* name;
+        bool isNew;
+    };
+    const std::vector<Row> rows = {
+        {sessionWith({{"sessionID", "1"}, {"username", "ann"}, {"domain", "OFFICE"}, {"longUsername", "Ann Lee"}},
+                     false, false),
+         "Ann Lee (OFFICE\\ann)", false},
+        {sessionWith({{"sessionID", "2"}, {"username", "ann"}, {"domain", "OFFICE"}}, false, false), "OFFICE\\ann",
+         false},
+        {sessionWith({{"sessionID", "3"}, {"username", "bob"}, {"longUsername", "bob"}}, true, false), "bob", false},
+        {sessionWith({{"sessionID", "4"}}, true, true), "", false},
+        {sessionWith({{"sessionID", "__newSession__"}, {"username", "x"}}, false, false), "Create new session", true},
+    };
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    for (const Row& row : rows)
+        list->addObject(row.session);
+    list->addObject(KSTR("not a dictionary"));
+    KSmartPtr<KArray> shown = VLInitDialogController::sessionListForRequester(list);
+    ASSERT_EQ(shown->count(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        KDictionary* item = kQueryClass<KDictionary>(shown->objectPointerAtIndex(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(textOf(item, "name"), rows[i].name);
+        EXPECT_EQ(textOf(item, "sessionID"), textOf(rows[i].session, "sessionID"));
+        EXPECT_EQ(flagOf(item, "isNew"), rows[i].isNew);
+        EXPECT_EQ(flagOf(item, "isConsole"), flagOf(rows[i].session, "isConsole"));
+        EXPECT_EQ(flagOf(item, "isRoot"), flagOf(rows[i].session, "isRoot"));
+    }
+    EXPECT_EQ(VLInitDialogController::sessionListForRequester(nullptr)->count(), 0u);
+}
+
+TEST_F(DispatcherVUNETest, OfferedTypesThatCannotBeUsedAreAnErrorWithoutReconnect) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry("Vune"), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    types->addObject(KNumber::numberWithInt(4));
+    types->addObject(KNumber::numberWithInt(9));
+    m_dispatcher->requestVLPAuth(record->serverConnection(), types);
+    VLInitDialogController* controller = record->initDialogController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->formName(), "error");
+    bool shown = false;
+    for (QLabel* label : dialogOf(record)->findChildren<QLabel*>())
+        shown = shown || label->text().contains(QStringLiteral("No available authentication types"));
+    EXPECT_TRUE(shown);
+    QPushButton* action = dialogOf(record)->findChild<QPushButton*>(QStringLiteral("initDialogAction"));
+    EXPECT_TRUE(!action || !action->isVisible()) << "a reconnect choice is offered";
+
+    // With a usable type the requester is shown, without the session token type.
+    types->addObject(KNumber::numberWithInt(5));
+    m_dispatcher->requestVLPAuth(record->serverConnection(), types);
+    EXPECT_EQ(controller->formName(), "vunePassword");
+    EXPECT_TRUE(dialogOf(record)->findChild<QRadioButton*>(QStringLiteral("authType5")));
+    record = nullptr;
+}
+
+TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInitDialog) {
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.sessions = "console,s2";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
+    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    ASSERT_TRUE(entry);
+    entry->setPort(peer.port());
+    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitForForm(record, "vunePassword")) << record->initDialogController()->formName() << peer.logText();
+    // The server offers 6, 5 and 9; the user never sees the session token type.
+    EXPECT_FALSE(dialogOf(record)->findChild<QRadioButton*>(QStringLiteral("authType9")));
+    QRadioButton* logon = dialogOf(record)->findChild<QRadioButton*>(QStringLiteral("authType6"));
+    ASSERT_NE(logon, nullptr);
+    logon->setChecked(true);
+    type(record, "requesterUsername", options.user);
+    type(record, "requesterPassword", options.password);
+    QPushButton* connect = dialogOf(record)->findChild<QPushButton*>(QStringLiteral("initDialogAction"));
+    ASSERT_NE(connect, nullptr);
+    ASSERT_TRUE(connect->isEnabled());
+    connect->click();
+
+    ASSERT_TRUE(waitForForm(record, "vuneSessionSelect"))
+        << record->initDialogController()->formName() << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
+    auto* requester = qobject_cast<VLVLPSessionSelectRequester*>(record->initDialogController()->qtDialog()->content());
+    ASSERT_NE(requester, nullptr);
+    QPushButton* chosen = nullptr;
+    for (QPushButton* button : requester->buttons())
+        if (button->text() == QStringLiteral("user-s2"))
+            chosen = button;
+    ASSERT_NE(chosen, nullptr) << "no button for the second session";
+    chosen->click();
+    EXPECT_TRUE(peer.waitForLine("session-select id=s2", 20)) << peer.logText();
+    EXPECT_TRUE(pumpUntil([&] { return peer.waitForLine("start", 0); }, kSessionWait)) << peer.logText();
+
+    const std::string text = log->text();
+    EXPECT_NE(text.find("init dialog: VLP Auth: data ready."), std::string::npos);
+    EXPECT_EQ(text.find(options.password), std::string::npos) << "the password is in the program's log";
+    record = nullptr;
+    m_dispatcher->terminate();
+    settle();
+    KLogger::release();
+}

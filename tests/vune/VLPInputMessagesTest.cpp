@@ -1,0 +1,212 @@
+// The input channel's messages on the wire: the widths and kinds of the pointer message, the
+// server's capabilities with and without their optional fields, the optional fields of the
+// keyboard, wheel and pen messages, and records that lack a required field or carry a type
+// without a message.
+#include "VLPInputMessages.h"
+
+#include "core/KMutableData.h"
+#include "serialization/KBinaryEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> encoded(KObject* message) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(VLPInputMessages::encode(message, &bytes), KResultOK);
+    return bytes;
+}
+
+std::vector<uint8_t> record(const std::function<void(MDataEncoder*)>& fill) {
+    KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
+    fill(encoder.get());
+    KSmartPtr<KMutableData> buffer = encoder->buffer();
+    const uint8_t* p = static_cast<const uint8_t*>(buffer->bytes());
+    return std::vector<uint8_t>(p, p + buffer->length());
+}
+
+// (field, kind) of every key of a record, in order.
+std::vector<std::pair<int, int>> keysOf(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<int, int>> keys;
+    size_t pos = 0;
+    auto varint = [&]() {
+        uint64_t v = 0;
+        for (int shift = 0; pos < bytes.size(); shift += 7) {
+            const uint8_t b = bytes[pos++];
+            v |= uint64_t(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        return v;
+    };
+    while (pos < bytes.size()) {
+        const uint64_t raw = varint();
+        const int64_t key = int64_t(raw >> 1) ^ -int64_t(raw & 1);
+        const int field = int(key >> 3);
+        const int kind = int(key & 7);
+        keys.emplace_back(field, kind);
+        if (kind == 0)
+            varint();
+        else if (kind == 1)
+            pos += 4;
+        else if (kind == 2)
+            pos += 8;
+        else if (kind == 3 || kind == 4 || kind == 6)
+            pos += size_t(varint() >> 1);
+    }
+    return keys;
+}
+
+template <class T>
+KSmartPtr<T> decoded(const std::vector<uint8_t>& bytes, KResult* result = nullptr) {
+    uint8_t type = 0;
+    KSmartPtr<KObject> message;
+    const KResult r = VLPInputMessages::decode(bytes.data(), bytes.size(), &type, &message);
+    if (result)
+        *result = r;
+    return kQueryClass<T>(message.get());
+}
+
+}  // namespace
+
+TEST(VLPInputMessages, PointerKeysAndWheelUseTheirWidthsAndOptionalFields) {
+    KSmartPtr<VLPInputMessageMouse> mouse = kNew<VLPInputMessageMouse>();
+    mouse->x = 100.5;
+    mouse->y = 200.25;
+    mouse->buttons = 5;
+    mouse->timestamp = 1.0e9;
+    const std::vector<uint8_t> bytes = encoded(mouse.get());
+    EXPECT_EQ(keysOf(bytes),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {2, 1}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {7, 1}}));
+    KSmartPtr<VLPInputMessageMouse> back = decoded<VLPInputMessageMouse>(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, 100.5);
+    EXPECT_EQ(back->y, 200.25);
+    EXPECT_EQ(back->buttons, 5u);
+
+    KSmartPtr<VLPInputMessageKeyboard> key = kNew<VLPInputMessageKeyboard>();
+    key->keysym = 0xff0d;
+    key->down = true;
+    const std::vector<uint8_t> keyBytes = encoded(key.get());
+    EXPECT_EQ(keysOf(keyBytes), (std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {2, 0}, {4, 0}}));
+    KSmartPtr<VLPInputMessageKeyboard> keyBack = decoded<VLPInputMessageKeyboard>(keyBytes);
+    ASSERT_TRUE(keyBack);
+    EXPECT_EQ(keyBack->keysym, 0xff0d);
+    EXPECT_TRUE(keyBack->down);
+    EXPECT_FALSE(keyBack->keyText);
+
+    // A wheel without field 6 is not flagged; one without a position fails.
+    KSmartPtr<VLPInputMessageWheel> wheel = decoded<VLPInputMessageWheel>(record([](MDataEncoder* e) {
+        e->encodeUInt8(kVLPInputWheel, 0);
+        e->encodeDouble(1, 1);
+        e->encodeFloat(0.5f, 2);
+        e->encodeFloat(-1, 3);
+        e->encodeFloat(3, 4);
+        e->encodeDouble(4, 5);  // a double where a float is usual
+    }));
+    ASSERT_TRUE(wheel);
+    EXPECT_FALSE(wheel->wheelFlag);
+    EXPECT_EQ(wheel->deltaX, 0.5f);
+    EXPECT_EQ(wheel->y, 4.0);
+    KResult r = KResultOK;
+    EXPECT_FALSE(decoded<VLPInputMessageWheel>(record([](MDataEncoder* e) {
+                                                   e->encodeUInt8(kVLPInputWheel, 0);
+                                                   e->encodeDouble(1, 1);
+                                                   e->encodeFloat(0.5f, 2);
+                                               }),
+                                               &r));
+    EXPECT_LT(r, 0);
+}
+
+TEST(VLPInputMessages, TheServersCapabilitiesDefaultToInputAllowedAndNoTypes) {
+    struct Row {
+        const char* name;
+        std::function<void(MDataEncoder*)> fields;
+        bool allowed;
+        std::vector<int64_t> types;
+        std::vector<std::string> shortcuts;
+    };
+    const std::vector<Row> rows = {
+        {"flag only", [](MDataEncoder*) {}, true, {}, {}},
+        {"input refused", [](MDataEncoder* e) { e->encodeUInt8(0, 4); }, false, {}, {}},
+        {"types and shortcuts",
+         [](MDataEncoder* e) {
+             e->encodeString(KString::stringWithUTF8String("lock").get(), 2);
+             e->encodeString(KString::stringWithUTF8String("run").get(), 2);
+             e->encodeInt64(12, 3);
+             e->encodeInt64(14, 3);
+             e->encodeUInt8(1, 4);
+         },
+         true,
+         {12, 14},
+         {"lock", "run"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<VLPInputMessageServerCaps> caps = decoded<VLPInputMessageServerCaps>(record([&](MDataEncoder* e) {
+            e->encodeUInt8(kVLPInputServerCaps, 0);
+            e->encodeUInt8(1, 1);
+            row.fields(e);
+        }));
+        ASSERT_TRUE(caps);
+        EXPECT_EQ(caps->inputAllowed, row.allowed);
+        EXPECT_EQ(caps->supportedTypes, row.types);
+        EXPECT_EQ(caps->supportedShortcuts, row.shortcuts);
+    }
+    // Without the required flag the message fails.
+    KResult r = KResultOK;
+    EXPECT_FALSE(decoded<VLPInputMessageServerCaps>(record([](MDataEncoder* e) { e->encodeUInt8(1, 0); }), &r));
+    EXPECT_LT(r, 0);
+    // A type without a message.
+    uint8_t type = 0;
+    KSmartPtr<KObject> message;
+    const std::vector<uint8_t> six = record([](MDataEncoder* e) { e->encodeUInt8(6, 0); });
+    EXPECT_EQ(VLPInputMessages::decode(six.data(), six.size(), &type, &message), KResultNotImplemented);
+    EXPECT_EQ(type, 6);
+}
+
+TEST(VLPInputMessages, PenFieldsFollowTheMaskOnTheWayOutAndTheWireOnTheWayIn) {
+    KSmartPtr<VLPInputMessageTabletPoint> point = kNew<VLPInputMessageTabletPoint>();
+    point->point.presentMask = 0;
+    const std::vector<uint8_t> bare = encoded(point.get());
+    std::set<int> fields;
+    for (const auto& key : keysOf(bare))
+        fields.insert(key.first);
+    EXPECT_EQ(fields, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+
+    point->point.presentMask = 189;
+    point->point.tiltX = 0.25;
+    point->point.globalX = -3;
+    std::set<int> full;
+    for (const auto& key : keysOf(encoded(point.get())))
+        full.insert(key.first);
+    EXPECT_EQ(full, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15}));
+
+    // A tilt on the wire is read even when the mask does not announce it.
+    KSmartPtr<VLPInputMessageTabletPoint> back = decoded<VLPInputMessageTabletPoint>(record([](MDataEncoder* e) {
+        e->encodeUInt8(kVLPInputTabletPoint, 0);
+        e->encodeFloat(1, 1);
+        e->encodeFloat(2, 2);
+        e->encodeDouble(3, 3);
+        e->encodeUInt64(16, 4);
+        e->encodeUInt32(0, 5);
+        e->encodeUInt16(1, 6);
+        e->encodeUInt8(1, 7);
+        e->encodeUInt16(1, 8);
+        e->encodeDouble(0.5, 9);
+    }));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->point.tiltX, 0.5);
+    EXPECT_EQ(back->point.presentMask, 0u);
+
+    KSmartPtr<VLPInputMessageTabletProximity> proximity = kNew<VLPInputMessageTabletProximity>();
+    proximity->proximity.entering = true;
+    std::set<int> proximityFields;
+    for (const auto& key : keysOf(encoded(proximity.get())))
+        proximityFields.insert(key.first);
+    EXPECT_EQ(proximityFields, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
