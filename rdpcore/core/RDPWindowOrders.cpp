@@ -240,9 +240,14 @@ int32_t rdp_window_order_parse(rdpContext* context, rdpUpdate* update, const uin
     *consumed = 0;
     KByteReader head(data, length);
     const uint16_t orderSize = head.u16le();
-    // OrderSize counts the control byte, itself and the fields present.
-    if (!head.ok() || orderSize < 7 || size_t(orderSize) - 1 > length)
+    // OrderSize counts the control byte and itself.
+    if (!head.ok() || orderSize < 3 || size_t(orderSize) - 1 > length)
         return -1;
+    // An order too short for its fields present names nothing and is skipped by its size.
+    if (orderSize < 7) {
+        *consumed = size_t(orderSize) - 1;
+        return 0;
+    }
     KByteReader r(data + 2, size_t(orderSize) - 3);
     WindowOrderReader w(r);
     WINDOW_ORDER_INFO info = {};
