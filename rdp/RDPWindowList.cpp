@@ -55,9 +55,12 @@ KSmartPtr<KBitmap> RDPRailIcon::bitmap() const {
     const int64_t rowBytes = int64_t(info.width) * 4;
     if (int64_t(bitsColor.size()) < rowBytes * info.height)
         return nullptr;  // fewer colour bits than the icon's rows
-    // The colour bits are a bottom-up device-independent bitmap.
-    return KBitmap::bitmapWithPixels(KBitmapFormatBGRA32, info.width, info.height, rowBytes, true, bitsColor.data(),
-                                     true);
+    // The colour bits are a bottom-up device-independent bitmap; the picture runs top down.
+    std::vector<uint8_t> rows(size_t(rowBytes) * info.height);
+    for (uint32_t y = 0; y < info.height; ++y)
+        std::memcpy(rows.data() + size_t(y) * size_t(rowBytes),
+                    bitsColor.data() + size_t(info.height - 1 - y) * size_t(rowBytes), size_t(rowBytes));
+    return KBitmap::bitmapWithPixels(KBitmapFormatBGRA32, info.width, info.height, rowBytes, false, rows.data(), true);
 }
 
 rail_icon_cache::rail_icon_cache(uint32_t entries)

@@ -1,7 +1,7 @@
 // The "rail" channel against a captured channel manager: the handshake, the system parameters
 // and the execute request, the server PDUs that become events, and the window requests.
-#include "ChannelTestSupport.h"
 #include "RDPRailPlugin.h"
+#include "ChannelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,8 @@ TEST_F(RailPluginTest, ServerPDUsBecomeEventsAndShortOnesAreDropped) {
         {pdu(0x000D, le32(5)), kRailEventLangBarInfo},
         {pdu(0x000F, le32(7) + std::string(512, 'a')), kRailEventAppIdResponse},
         {pdu(0x000F, le32(7) + std::string(511, 'a')), 0},
-        {pdu(0x0080, le16(0) + le16(3) + le32(0xC0000001) + le16(0) + le16(4) + std::string("a\0b\0", 4)), kRailEventExecResult},
+        {pdu(0x0080, le16(0) + le16(3) + le32(0xC0000001) + le16(0) + le16(4) + std::string("a\0b\0", 4)),
+         kRailEventExecResult},
         {pdu(0x0080, le16(0) + le16(3) + le32(0xC0000001) + le16(0) + le16(40) + std::string("a\0b\0", 4)), 0},
         {pdu(0x0080, le16(0) + le16(3)), 0},
         {pdu(0x0042, le32(1)), 0},

@@ -1,8 +1,8 @@
 // The window information orders of RemoteApp sessions through the update parser: each kind
 // reaches its handler with its fields, and orders whose fields run past their size end the
 // update as malformed.
-#include "RDPUpdateParser.h"
 #include "RDPWindowOrders.h"
+#include "RDPUpdateParser.h"
 #include "RailOrderBytes.h"
 #include "rdpInstance.h"
 #include "rdpUpdate.h"
@@ -37,8 +37,9 @@ struct Recorder {
             events.push_back("update " + std::to_string(i->windowId));
             state = *s;
         });
-        w.WindowDelete.append(
-            [this](rdpContext*, const WINDOW_ORDER_INFO* i) { events.push_back("delete " + std::to_string(i->windowId)); });
+        w.WindowDelete.append([this](rdpContext*, const WINDOW_ORDER_INFO* i) {
+            events.push_back("delete " + std::to_string(i->windowId));
+        });
         w.WindowIcon.append([this](rdpContext*, const WINDOW_ORDER_INFO* i, const WINDOW_ICON_ORDER* o) {
             events.push_back("icon " + std::to_string(i->windowId) + (i->fieldFlags & 0x2000 ? " big" : " small"));
             icon = *o->iconInfo;
@@ -112,9 +113,9 @@ TEST(RDPWindowOrders, EveryKindReachesItsHandlerInOrder) {
     const Bytes pixels = railorder::iconInfo(3, 1, 2, 1, {0xFF0000FF, 0xFF00FF00});
     ASSERT_EQ(rec.parse({railorder::window(w), railorder::windowIcon(7, true, pixels),
                          railorder::windowCachedIcon(7, false, 3, 1), railorder::window(moved),
-                         railorder::notifyIcon(7, 2, true, "tip", pixels), railorder::notifyIcon(7, 2, false, "t", {}, 3, 1),
-                         railorder::notifyDelete(7, 2), railorder::desktop(7, {7, 9}), railorder::windowDelete(7),
-                         railorder::nonMonitoredDesktop()}),
+                         railorder::notifyIcon(7, 2, true, "tip", pixels),
+                         railorder::notifyIcon(7, 2, false, "t", {}, 3, 1), railorder::notifyDelete(7, 2),
+                         railorder::desktop(7, {7, 9}), railorder::windowDelete(7), railorder::nonMonitoredDesktop()}),
               0);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"create 7", "icon 7 big", "cached 7 1/3", "update 7",
                                                     "notify-create 7/2", "notify-update 2", "notify-delete 2",
@@ -161,8 +162,9 @@ TEST(RDPWindowOrders, WindowFieldsAndIconBitsArriveWhole) {
     EXPECT_EQ(rec.rects[1].bottom, 8u);
 
     Recorder icons;
-    ASSERT_EQ(icons.parse({railorder::windowIcon(1, false, railorder::iconInfo(0xFFFF, 0, 1, 2, {0x11223344, 0x55667788}))}),
-              0);
+    ASSERT_EQ(
+        icons.parse({railorder::windowIcon(1, false, railorder::iconInfo(0xFFFF, 0, 1, 2, {0x11223344, 0x55667788}))}),
+        0);
     EXPECT_EQ(icons.icon.width, 1u);
     EXPECT_EQ(icons.icon.height, 2u);
     EXPECT_EQ(icons.iconBits, (Bytes{0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}));
@@ -194,7 +196,10 @@ TEST(RDPWindowOrders, FieldsPastTheOrderSizeAreMalformed) {
     const struct {
         const char* what;
         Bytes order;
-    } cases[] = {{"title", longTitle}, {"icon bits", icon}, {"window rects", rects}, {"desktop ids", desk},
+    } cases[] = {{"title", longTitle},
+                 {"icon bits", icon},
+                 {"window rects", rects},
+                 {"desktop ids", desk},
                  {"order size", size}};
     for (const auto& c : cases) {
         Recorder rec;
