@@ -393,6 +393,21 @@ void RDPRailSession::setWakeup(std::function<void()> wake) {
 
 // ---- The owner's operations.
 
+void RDPRailSession::addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) {
+    rdpHandlerList<VLWindow*>* lists[] = {&windowCreatedObservers,      &windowFrameChangedObservers,
+                                          &windowStateChangedObservers, &windowTitleChangedObservers,
+                                          &windowIconChangedObservers,  &windowDestroyedObservers};
+    for (int32_t kind = windowCreated; kind <= windowDestroyed; ++kind)
+        lists[kind]->append([observer, kind](VLWindow* window) { observer(WindowEvent(kind), window); });
+}
+
+void RDPRailSession::addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) {
+    rdpHandlerList<VLNotifyIcon*>* lists[] = {&notifyIconAddedObservers, &notifyIconChangedObservers,
+                                              &notifyIconRemovedObservers};
+    for (int32_t kind = notifyIconAdded; kind <= notifyIconRemoved; ++kind)
+        lists[kind]->append([observer, kind](VLNotifyIcon* icon) { observer(NotifyIconEvent(kind), icon); });
+}
+
 uint32_t RDPRailSession::remoteId(VLWindow* window) { return uint32_t(window->windowID()); }
 
 void RDPRailSession::sendSystemCommand(VLWindow* window) {

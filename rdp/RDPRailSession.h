@@ -9,6 +9,7 @@
 #include "RDPWindowList.h"
 #include "rdpUpdate.h"
 
+#include "connection/MVLWindowOperations.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLWindow.h"
@@ -26,7 +27,9 @@ class RDPChanMan;
 
 K_CLASS_STATICS(RDPRailSession);
 
-class RDPRailSession : public KInherits<KObject, RDPRailSession_statics::typeNameVal>, public MrailDelegate {
+class RDPRailSession : public KInherits<KObject, RDPRailSession_statics::typeNameVal>,
+                       public MrailDelegate,
+                       public MVLWindowOperations {
 public:
     // Performed on the connection thread; appended by the owner before the session starts.
     rdpHandlerList<VLWindow*> windowCreatedObservers;
@@ -60,14 +63,14 @@ public:
     // anything else -1.
     static int32_t railExecResultCode(uint16_t execResult);
 
-    // ---- The owner's operations (any thread).
-    void sendSystemCommand(VLWindow* window);
-    // Asks the remote application to close the window (SC_CLOSE).
-    void closeWindow(VLWindow* window);
-    void activateWindow(VLWindow* window, bool enabled);
-    void clickNotifyIcon(VLNotifyIcon* icon, int32_t button);
-    // The local window's frame as the remote window's position and size.
-    void actualizeWindowPosition(VLWindow* window);
+    // ---- MVLWindowOperations: the owner's operations (any thread). Close is SC_CLOSE.
+    void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) override;
+    void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) override;
+    void sendSystemCommand(VLWindow* window) override;
+    void closeWindow(VLWindow* window) override;
+    void activateWindow(VLWindow* window, bool enabled) override;
+    void clickNotifyIcon(VLNotifyIcon* icon, int32_t button) override;
+    void actualizeWindowPosition(VLWindow* window) override;
     // Wakes the connection thread once an event is queued.
     void setWakeup(std::function<void()> wake);
     // The notify icons, under the lock.

@@ -150,13 +150,6 @@ void RDPWindow::applyState(uint32_t flags, const WINDOW_STATE_ORDER& s) {
         visibilityRects.assign(s.visibilityRects, s.visibilityRects + s.numVisibilityRects);
 }
 
-KSmartPtr<VLNotifyIcon> VLNotifyIcon::notifyIconWithIds(int32_t notifyIconId, int32_t windowId) {
-    KSmartPtr<VLNotifyIcon> icon = kNew<VLNotifyIcon>();
-    icon->notifyIconId = notifyIconId;
-    icon->windowId = windowId;
-    return icon;
-}
-
 // ---- The window list.
 
 void RDPWindowList::windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state) {

@@ -7,6 +7,7 @@
 #include "RDPWindowOrders.h"
 #include "rdpSettings.h"
 
+#include "connection/VLNotifyIcon.h"
 #include "connection/VLWindow.h"
 #include "core/KObject.h"
 #include "imaging/KBitmap.h"
@@ -91,18 +92,6 @@ public:
     uint32_t windowId = 0;
     int32_t mappedWidth = 0;
     int32_t mappedHeight = 0;
-};
-
-K_CLASS_STATICS(VLNotifyIcon);
-
-// A notification-area icon of a remote application.
-class VLNotifyIcon : public KInherits<KObject, VLNotifyIcon_statics::typeNameVal> {
-public:
-    static KSmartPtr<VLNotifyIcon> notifyIconWithIds(int32_t notifyIconId, int32_t windowId);
-    int32_t notifyIconId = 0;
-    int32_t windowId = 0;
-    KSmartPtr<KBitmap> icon;
-    std::string toolTip;  // UTF-8
 };
 
 // What the session does with the model's changes (the session controller implements it).
