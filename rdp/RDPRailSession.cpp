@@ -6,6 +6,7 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -110,8 +111,11 @@ void RDPRailSession::maximizeFit(RDPWindow* window) {
     if (!settings)
         return;
     if (settings->desktopWidth < window->windowWidth) {
-        if (window->windowOffsetX > 0)
-            window->windowOffsetX += int32_t(window->windowWidth - settings->desktopWidth);
+        // Shifted right by what is cut off, kept within the field's range.
+        if (window->windowOffsetX > 0) {
+            const int64_t x = int64_t(window->windowOffsetX) + int64_t(window->windowWidth - settings->desktopWidth);
+            window->windowOffsetX = int32_t(x > INT32_MAX ? INT32_MAX : x);
+        }
         window->windowWidth = settings->desktopWidth;
     }
     if (settings->desktopHeight < window->windowHeight)

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-struct rdpInstance;
+class rdpInstance;
 class RDPChanMan;
 
 K_CLASS_STATICS(RDPRailSession);

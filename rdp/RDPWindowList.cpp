@@ -273,7 +273,8 @@ std::shared_ptr<RDPRailIcon> rail_notify_icon(rail_context* context, const WINDO
 
 namespace {
 
-void attachIcon(rail_context* context, uint32_t windowId, uint32_t fieldFlags, std::shared_ptr<RDPRailIcon> icon) {
+void attachIcon(rail_context* context, uint32_t windowId, uint32_t fieldFlags,
+                const std::shared_ptr<RDPRailIcon>& icon) {
     KSmartPtr<RDPWindow> window = context->list->windowWithId(windowId);
     if (!window || !icon)
         return;

@@ -113,7 +113,7 @@ QSystemTrayIcon* VLQtRemoteAppWindows::trayIconWithId(int32_t notifyIconId) cons
     return found == m_trayIcons.end() ? nullptr : found->second;
 }
 
-void VLQtRemoteAppWindows::windowEvent(int32_t event, KSmartPtr<VLWindow> window) {
+void VLQtRemoteAppWindows::windowEvent(int32_t event, const KSmartPtr<VLWindow>& window) {
     const int32_t id = window->windowID();
     VLQtRemoteAppWindow* local = windowWithId(id);
     if (event == MVLWindowOperations::windowDestroyed) {
@@ -128,7 +128,7 @@ void VLQtRemoteAppWindows::windowEvent(int32_t event, KSmartPtr<VLWindow> window
     local->updateFromRemote();
 }
 
-void VLQtRemoteAppWindows::notifyIconEvent(int32_t event, KSmartPtr<VLNotifyIcon> icon) {
+void VLQtRemoteAppWindows::notifyIconEvent(int32_t event, const KSmartPtr<VLNotifyIcon>& icon) {
     const int32_t id = icon->notifyIconId;
     QSystemTrayIcon* tray = trayIconWithId(id);
     if (event == MVLWindowOperations::notifyIconRemoved) {

@@ -54,8 +54,8 @@ public:
     static QIcon iconOf(KBitmap* bitmap);
 
 private:
-    void windowEvent(int32_t event, KSmartPtr<VLWindow> window);
-    void notifyIconEvent(int32_t event, KSmartPtr<VLNotifyIcon> icon);
+    void windowEvent(int32_t event, const KSmartPtr<VLWindow>& window);
+    void notifyIconEvent(int32_t event, const KSmartPtr<VLNotifyIcon>& icon);
 
     MVLWindowOperations* m_operations;
     std::map<int32_t, QPointer<VLQtRemoteAppWindow>> m_windows;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,16 @@ TEST_F(RailWindowsTest, StylesShapeTheLocalWindow) {
     EXPECT_EQ(local(3)->windowKind(), 0);
     ASSERT_NE(local(4), nullptr);
     EXPECT_EQ(local(4)->windowKind(), 1);
+}
+
+// A maximized window far to the right and far too wide stays at the largest place the field holds.
+TEST_F(RailWindowsTest, TheMaximizedFitDoesNotOverflowThePlace) {
+    railorder::Window huge = newWindow(6, "huge", 0x7A7A7A7A, 0, 0x7A7A7A7A, 100);
+    huge.style = 0x01000000;
+    orders({railorder::window(huge)});
+    ASSERT_NE(local(6), nullptr);
+    EXPECT_EQ(local(6)->frame().x, INT32_MAX);
+    EXPECT_EQ(local(6)->frame().width, 1920);
 }
 
 TEST_F(RailWindowsTest, BigIconsOfThirtyTwoBitsBecomeTheWindowsPicture) {
