@@ -1155,6 +1155,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         });
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
+        if (m_gfxContext && m_rail->context())
+            m_gfxContext->setWindowList(m_rail->context()->list.get());
     }
     // The handlers run on this thread while the mutex is let go for the transport.
     bindUpdateCallbacks(instance);
