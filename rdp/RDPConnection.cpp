@@ -56,6 +56,7 @@ RDPConnection::RDPConnection()
       m_monitorLayoutRequestObservers(m_mutex),
       m_requestCondition(kNew<KCondition>()),
       m_pauseCondition(kNew<KCondition>()),
+      m_rail(kNew<RDPRailSession>()),
       m_eventQueue(KMutableArray::array()),
       m_state(stateIdle),
       m_cancelled(false),
@@ -717,6 +718,7 @@ void RDPConnection::releaseSession() {
         m_frameBitmap = nullptr;
     }
     detachGraphicsPipeline();
+    m_rail->detach();
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
@@ -894,6 +896,8 @@ KResult RDPConnection::runLoop() {
             result = processed;
             break;
         }
+        // The owner's RemoteApp requests and the answers to the channel's events.
+        m_rail->flushQueuedEvents(m_channels.get());
         m_mutex.unlock();
         const int32_t channels = checkChannels(instance.get());
         m_mutex.lock();
@@ -1035,6 +1039,8 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
     loadDynamicChannels(instance);
     loadClipboardPlugin(core);
+    if (core->remoteApplicationMode)
+        m_channels->loadPlugin(kNew<railPlugin>(core).get(), core);
     registerChannels(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
@@ -1141,6 +1147,17 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     // Without a renderer the session runs on and counts its paints, showing nothing.
     const bool shown = setUpDisplay(instance);
     attachGraphicsPipeline();
+    if (instance->settings()->remoteApplicationMode) {
+        KSmartPtr<KNumber> width = entrySettings() ? entrySettings()->numberForKey(KSTR("rdp.desktopWidth")) : nullptr;
+        m_rail->setWakeup([waker = m_waker] {
+            if (waker)
+                waker->signal();
+        });
+        m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
+                       width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
+        if (m_gfxContext && m_rail->context())
+            m_gfxContext->setWindowList(m_rail->context()->list.get());
+    }
     // The handlers run on this thread while the mutex is let go for the transport.
     bindUpdateCallbacks(instance);
     // The server's heartbeats (period, then the two missed-heartbeat counts) are only logged.
@@ -1313,6 +1330,8 @@ void RDPConnection::processChannelEvents() {
             printTsmfEvent(event);
         else if (event->eventClass == kChannelEventClassCliprdr)
             processCliprdrEvent(event);
+        else if (event->eventClass == kChannelEventClassRail)
+            m_rail->processRailEvent(event);
         channel_event_free(event);
     }
 }

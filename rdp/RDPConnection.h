@@ -22,6 +22,7 @@
 #include "RDPGFXPlugin.h"
 #include "RDPInputTranslator.h"
 #include "RDPPointer.h"
+#include "RDPRailSession.h"
 #include "RDPReconnectPolicy.h"
 #include "RDPSettingsMapping.h"
 #include "rdpGraphics.h"
@@ -193,6 +194,9 @@ public:
     bool isResizePending();
     // The display-control channel of the session is ready (its plugin calls this).
     void displayControlReady();
+    // The RemoteApp windows of the session: their observers and the owner's window operations.
+    // Lives as long as the connection.
+    RDPRailSession* remoteApp() { return m_rail.get(); }
     // The attempt's display-control plugin, null before the first pre-connect.
     KSmartPtr<RDPDispPlugin> displayControlPlugin();
 
@@ -331,6 +335,8 @@ private:
     // The graphics pipeline of this attempt, and the context that draws its surfaces.
     KSmartPtr<RDPGFXPlugin> m_gfxPlugin;
     KSmartPtr<RDPGFXClientContext> m_gfxContext;
+    // RemoteApp (when the entry asks for it): the "rail" channel's session side.
+    KSmartPtr<RDPRailSession> m_rail;
     KSmartPtr<KMutableArray> m_eventQueue;
     // The clipboard channel's state of the attempt: ready after the monitor-ready event; a server
     // request waiting for its answer; the local contents that answer server requests (or the

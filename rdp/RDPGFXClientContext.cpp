@@ -1,5 +1,7 @@
 #include "RDPGFXClientContext.h"
 
+#include "RDPWindowList.h"
+
 #include "RDPClearCodec.h"
 #include "RDPColor.h"
 #include "RDPGFXPlugin.h"
@@ -73,9 +75,34 @@ RDPGFXSurface::~RDPGFXSurface() {
 RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi)
     : m_plugin(plugin), m_gdi(gdi), m_clear(clear_context_new(0)) {}
 
-RDPGFXClientContext::~RDPGFXClientContext() { clear_context_free(m_clear); }
+RDPGFXClientContext::~RDPGFXClientContext() {
+    setWindowList(nullptr);
+    clear_context_free(m_clear);
+}
 
-void RDPGFXClientContext::detach() { m_gdi = nullptr; }
+void RDPGFXClientContext::detach() {
+    setWindowList(nullptr);
+    m_gdi = nullptr;
+}
+
+void RDPGFXClientContext::setWindowList(RDPWindowList* windows) {
+    if (m_self)
+        *m_self = nullptr;
+    m_self = nullptr;
+    m_windows = windows;
+    if (!windows)
+        return;
+    m_self = std::make_shared<RDPGFXClientContext*>(this);
+    std::weak_ptr<RDPGFXClientContext*> self = m_self;
+    // A window made after its surface was mapped: the surface goes out into it.
+    windows->addWindowMappedObserver([self](RDPWindowMapping* mapping) {
+        std::shared_ptr<RDPGFXClientContext*> held = self.lock();
+        if (!held || !*held)
+            return;
+        if (RDPGFXSurface* s = (*held)->surface(mapping->surfaceId))
+            (*held)->outputSurface(s);
+    });
+}
 
 uint32_t RDPGFXClientContext::surfaceFormat(const rdpGdi* gdi) {
     return gdi && gdi->clrconv && gdi->clrconv->invert ? FORMAT_XBGR32 : FORMAT_XRGB32;
@@ -125,6 +152,14 @@ void RDPGFXClientContext::outputSurface(RDPGFXSurface* s) {
     region16_intersect_rect(&s->invalid, &s->invalid, &bounds);
     if (region16_is_empty(&s->invalid))
         return;
+    // A surface of a remote application window goes into that window's own picture; local
+    // windows show the session's frame buffer and have none, so its changes wait in the surface.
+    if (m_windows) {
+        KSmartPtr<RDPWindowMapping> mapping;
+        m_windows->windowForSurface(s->surfaceId, &mapping);
+        if (mapping)
+            return;
+    }
     rdpGdi* gdi = m_gdi.get();
     rdpContext* context = gdi->context;
     const RECTANGLE_16 extents = *region16_extents(&s->invalid);
@@ -227,8 +262,15 @@ uint32_t RDPGFXClientContext::MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputP
     return 0;
 }
 
-uint32_t RDPGFXClientContext::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU*) {
-    // Sessions have no remote application windows.
+uint32_t RDPGFXClientContext::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU* pdu) {
+    if (!m_windows)
+        return 0;
+    m_windows->addMapping(pdu->surfaceId, uint32_t(pdu->windowId), int32_t(pdu->mappedWidth),
+                          int32_t(pdu->mappedHeight));
+    if (RDPGFXSurface* s = surface(pdu->surfaceId)) {
+        s->outputMapped = true;
+        outputSurface(s);
+    }
     return 0;
 }
 

@@ -17,10 +17,13 @@
 
 #include "core/KObject.h"
 
+#include <memory>
+
 #include <cstdint>
 #include <vector>
 
 class RDPGFXPlugin;
+class RDPWindowList;
 struct rdpGdi;
 struct CLEAR_CONTEXT;
 struct rdp_planar_context;
@@ -73,6 +76,9 @@ public:
 
     // Lets go of the renderer (its session ends): surfaces are still kept, nothing is output.
     void detach();
+    // RemoteApp: the session's remote windows, onto which MapSurfaceToWindow maps surfaces (not
+    // retained: set after connecting, cleared before the list goes). Null: no windows.
+    void setWindowList(RDPWindowList* windows);
 
     // The pixel format of new surfaces and cache entries.
     static uint32_t surfaceFormat(const rdpGdi* gdi);
@@ -111,4 +117,7 @@ private:
     RDPGFXPlugin* m_plugin;
     KSmartPtr<rdpGdi> m_gdi;  // until detach
     CLEAR_CONTEXT* m_clear;
+    RDPWindowList* m_windows = nullptr;
+    // What the window list's observer reaches; cleared when this context lets go of the list.
+    std::shared_ptr<RDPGFXClientContext*> m_self;
 };

@@ -198,6 +198,14 @@ void RDPSettingsMapping::applyCoreSettings(RDPSettings* settings, VLCommonCreden
         core->alternateShell = entryString(settings, "rdp.alternateShell");
     if (hasValue(settings, "rdp.shellWorkingDirectory"))
         core->shellWorkingDirectory = entryString(settings, "rdp.shellWorkingDirectory");
+    // RemoteApp: the program starts in its own working folder, which takes the shell's place.
+    core->remoteApplicationMode = settings->boolForKey(KSTR("rdp.remoteAppMode"));
+    if (core->remoteApplicationMode) {
+        core->remoteApplicationProgram = entryString(settings, "rdp.remoteAppProgram");
+        core->remoteApplicationCmdLine = entryString(settings, "rdp.remoteAppCmdLine");
+        if (hasValue(settings, "rdp.remoteAppWorkDir"))
+            core->shellWorkingDirectory = entryString(settings, "rdp.remoteAppWorkDir");
+    }
 
     core->disableWallpaper = !settings->boolForKey(KSTR("rdp.enableWallpaper"));
     core->disableFullWindowDrag = !settings->boolForKey(KSTR("rdp.enableFullWindowDrag"));

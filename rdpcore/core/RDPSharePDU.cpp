@@ -33,6 +33,8 @@ enum : uint16_t {
     kCapOffscreenCache = 0x0011,
     kCapBitmapCacheV2 = 0x0013,
     kCapVirtualChannel = 0x0014,
+    kCapRemotePrograms = 0x0017,
+    kCapWindowList = 0x0018,
     kCapMultifragment = 0x001A,
     kCapLargePointer = 0x001B,
     kCapSurfaceCommands = 0x001C,
@@ -290,6 +292,16 @@ std::vector<uint8_t> rdpConfirmActive(const rdpSettings& settings, const rdpServ
         });
         ++count;
     }
+    if (settings.remoteApplicationMode) {
+        // RemoteApp supported (TS_RAIL_LEVEL_SUPPORTED), and window list orders with icon caches.
+        capability(caps, kCapRemotePrograms, [&](wStream* c) { c->writeU32(0x00000001); });
+        capability(caps, kCapWindowList, [&](wStream* c) {
+            c->writeU32(0x00000001);
+            c->writeU8(uint8_t(settings.remoteAppNumIconCaches));
+            c->writeU16(uint16_t(settings.remoteAppNumIconCacheEntries));
+        });
+        count += 2;
+    }
     if (settings.frameAcknowledge && server.hasFrameAcknowledge) {
         capability(caps, kCapFrameAcknowledge, [&](wStream* c) { c->writeU32(2); });
         ++count;
@@ -321,6 +333,8 @@ std::vector<uint8_t> rdpClientInfo(const rdpSettings& settings, const uint8_t cl
         flags |= 0x80000;
     if (settings.audioCapture)
         flags |= 0x200000;
+    if (settings.remoteApplicationMode)
+        flags |= 0x8000;  // INFO_RAIL
     const std::vector<uint8_t> domain = rdpUTF16LE(settings.domain.substr(0, 255));
     const std::vector<uint8_t> user = rdpUTF16LE(settings.username.substr(0, 255));
     const std::vector<uint8_t> password =

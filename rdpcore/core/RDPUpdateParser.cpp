@@ -1,6 +1,7 @@
 #include "RDPUpdateParser.h"
 
 #include "RDPBulk.h"
+#include "RDPWindowOrders.h"
 
 #include "rdpInstance.h"
 #include "rdpOrders.h"
@@ -1575,11 +1576,11 @@ int32_t RDPUpdateParser::Impl::altsec(KByteReader& r, uint8_t flags) {
         return 0;
     }
     case kAltSecWindow: {
-        // Skipped by its size, which counts the control byte and the size field.
-        const uint16_t size = r.u16le();
-        if (!r.ok() || size < 3)
+        const uint8_t* rest = r.bytesAt(r.position(), r.remaining());
+        size_t consumed = 0;
+        if (!rest || rdp_window_order_parse(m_context, u, rest, size_t(r.remaining()), &consumed) != 0)
             return kMalformed;
-        r.skip(size - 3u);
+        r.skip(consumed);
         return r.ok() ? 0 : kMalformed;
     }
     case kAltSecCompDesk: {

@@ -98,6 +98,13 @@ struct rdpSettings {
     uint8_t orderSupport[32] = {};
     uint32_t brushSupportLevel = 0;
     std::vector<rdpMonitorDef> monitors;
+    // RemoteApp: the program to start instead of a desktop (its working directory is
+    // shellWorkingDirectory), with its command line; the window icon caches offered.
+    bool remoteApplicationMode = false;
+    std::string remoteApplicationProgram;
+    std::string remoteApplicationCmdLine;
+    uint32_t remoteAppNumIconCaches = 3;
+    uint32_t remoteAppNumIconCacheEntries = 12;
 
     // Client identity sent in the core data and client info.
     std::string clientHostname;

@@ -64,6 +64,12 @@ struct POINTER_NEW_UPDATE;
 struct POINTER_CACHED_UPDATE;
 struct POINTER_LARGE_UPDATE;
 struct SURFACE_FRAME_MARKER;
+struct WINDOW_ORDER_INFO;
+struct WINDOW_STATE_ORDER;
+struct WINDOW_ICON_ORDER;
+struct WINDOW_CACHED_ICON_ORDER;
+struct NOTIFY_ICON_STATE_ORDER;
+struct MONITORED_DESKTOP_ORDER;
 
 // A growable list of handlers called in order.
 template <class... Args>
@@ -133,6 +139,20 @@ struct rdpAltSecUpdate {
     rdpHandlerList<rdpContext*, const DRAW_GDIPLUS_CACHE_END_ORDER*> DrawGdiPlusCacheEnd;
 };
 
+// The window information orders of RemoteApp sessions (RDPWindowOrders.h).
+struct rdpWindowUpdate {
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const WINDOW_STATE_ORDER*> WindowCreate;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const WINDOW_STATE_ORDER*> WindowUpdate;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const WINDOW_ICON_ORDER*> WindowIcon;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const WINDOW_CACHED_ICON_ORDER*> WindowCachedIcon;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*> WindowDelete;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const NOTIFY_ICON_STATE_ORDER*> NotifyIconCreate;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const NOTIFY_ICON_STATE_ORDER*> NotifyIconUpdate;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*> NotifyIconDelete;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*, const MONITORED_DESKTOP_ORDER*> MonitoredDesktop;
+    rdpHandlerList<rdpContext*, const WINDOW_ORDER_INFO*> NonMonitoredDesktop;
+};
+
 // Plain function entries, filled by the pointer cache.
 struct rdpPointerUpdate {
     std::function<void(rdpContext*, const POINTER_POSITION_UPDATE*)> PointerPosition;
@@ -156,6 +176,7 @@ struct rdpUpdate {
     rdpSecondaryUpdate secondary;
     rdpAltSecUpdate altsec;
     rdpPointerUpdate pointer;
+    rdpWindowUpdate window;
     // The frame marker surface command (begin and end of a frame).
     rdpHandlerList<rdpContext*, const SURFACE_FRAME_MARKER*> SurfaceFrameMarker;
 };

@@ -6,6 +6,7 @@
 #include "RDPGFXPlugin.h"
 #include "RDPRemoteFX.h"
 #include "RDPRemoteFXEncoder.h"
+#include "RDPWindowList.h"
 #include "wStream.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,46 @@ TEST(RDPGFXClientContext, RemoteFXTilesAreDrawnClippedToTheMessagesRectangles) {
                 worst = std::max(worst, std::abs(int(shown >> (8 * c) & 0xFF) - int(want[c])));
         }
     EXPECT_LE(worst, 8) << "the largest difference of a channel";
+}
+
+}  // namespace
+
+namespace {
+
+// Surfaces mapped onto remote application windows stay out of the desktop's frame buffer: the
+// mapping is recorded in the window list, and the window, when it comes, has no picture of its
+// own, so the changes wait in the surface.
+TEST(RDPGFXClientContext, SurfacesOfRemoteWindowsStayOutOfTheDesktop) {
+    GfxFixture f;
+    rail_context rail(nullptr, nullptr);
+    f.context->setWindowList(rail.list.get());
+    f.reset();
+    f.create(1, 16, 16);
+    f.create(2, 16, 16);
+    f.map(2, 40, 0);
+    RDPGFXMapSurfaceToWindowPDU pdu{1, 0x100000009ull, 16, 16};
+    ASSERT_EQ(f.context->MapSurfaceToWindow(&pdu), 0u);
+    KSmartPtr<RDPWindowMapping> mapping;
+    EXPECT_FALSE(rail.list->windowForSurface(1, &mapping));
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->windowId, 9u);  // the low 32 bits
+    ASSERT_EQ(f.fill(1, {0, 0, 4, 4}, 0x000000FF), 0u);
+    ASSERT_EQ(f.fill(2, {0, 0, 4, 4}, 0x0000FF00), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 0), 0xFFu);
+    EXPECT_EQ(f.framePixel(0, 0), 0u);
+    EXPECT_EQ(f.framePixel(40, 0), 0xFF00u);  // the desktop's own surface still goes out
+
+    WINDOW_ORDER_INFO info{9, WINDOW_ORDER_TYPE_WINDOW | WINDOW_ORDER_STATE_NEW, 0};
+    WINDOW_STATE_ORDER state{};
+    rail.list->windowCreate(info, state);
+    EXPECT_TRUE(rail.list->windowForSurface(1, nullptr));
+    EXPECT_EQ(f.framePixel(0, 0), 0u);
+    // Once the context lets go of the list, the list's observer reaches nothing.
+    f.context->setWindowList(nullptr);
+    WINDOW_ORDER_INFO other{10, WINDOW_ORDER_TYPE_WINDOW | WINDOW_ORDER_STATE_NEW, 0};
+    rail.list->addMapping(2, 10, 16, 16);
+    rail.list->windowCreate(other, state);
+    EXPECT_EQ(f.framePixel(0, 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The remote application windows of a session (RDP RemoteApp) as the connection's owner sees
+// them: observers told when a local window (VLWindow) or a notification icon comes, changes or
+// goes, and the requests that move, activate, command and close the remote windows.
+//
+// Threads: observers are added before the session starts and are called on the connection's
+// thread; the requests may come from any thread and are queued for it.
+#pragma once
+
+#include "connection/VLNotifyIcon.h"
+#include "connection/VLWindow.h"
+
+#include <cstdint>
+#include <functional>
+
+class MVLWindowOperations {
+public:
+    enum WindowEvent : int32_t {
+        windowCreated = 0,
+        windowFrameChanged = 1,
+        windowStateChanged = 2,
+        windowTitleChanged = 3,
+        windowIconChanged = 4,
+        windowDestroyed = 5,
+    };
+    enum NotifyIconEvent : int32_t {
+        notifyIconAdded = 0,
+        notifyIconChanged = 1,
+        notifyIconRemoved = 2,
+    };
+
+    virtual ~MVLWindowOperations() = default;
+    virtual void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) = 0;
+    virtual void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) = 0;
+
+    // The window's show state as a minimize, maximize or restore command.
+    virtual void sendSystemCommand(VLWindow* window) = 0;
+    // Asks the remote application to close the window.
+    virtual void closeWindow(VLWindow* window) = 0;
+    virtual void activateWindow(VLWindow* window, bool enabled) = 0;
+    // Button 0 left, 1 right: a press and a release.
+    virtual void clickNotifyIcon(VLNotifyIcon* icon, int32_t button) = 0;
+    // The local window's frame (set it first) becomes the remote window's position and size.
+    virtual void actualizeWindowPosition(VLWindow* window) = 0;
+};

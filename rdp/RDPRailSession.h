@@ -1,0 +1,112 @@
+// The session side of RemoteApp: the local window of every remote window (VLWindow), the
+// notification icons, the answers to the "rail" channel's events, and the operations through
+// which the connection's owner moves, activates, commands and closes remote windows. The
+// window model and channel events run on the connection thread; the owner's operations come
+// from its own threads and only queue RemoteApp events, which the connection thread sends.
+#pragma once
+
+#include "RDPRailPlugin.h"
+#include "RDPWindowList.h"
+#include "rdpUpdate.h"
+
+#include "connection/MVLWindowOperations.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
+#include "connection/VLWindow.h"
+#include "core/KArray.h"
+#include "core/KRecursiveMutex.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class rdpInstance;
+class RDPChanMan;
+
+K_CLASS_STATICS(RDPRailSession);
+
+class RDPRailSession : public KInherits<KObject, RDPRailSession_statics::typeNameVal>,
+                       public MrailDelegate,
+                       public MVLWindowOperations {
+public:
+    // Performed on the connection thread; appended by the owner before the session starts.
+    rdpHandlerList<VLWindow*> windowCreatedObservers;
+    rdpHandlerList<VLWindow*> windowFrameChangedObservers;
+    rdpHandlerList<VLWindow*> windowStateChangedObservers;
+    rdpHandlerList<VLWindow*> windowTitleChangedObservers;
+    rdpHandlerList<VLWindow*> windowIconChangedObservers;
+    rdpHandlerList<VLNotifyIcon*> notifyIconAddedObservers;
+    rdpHandlerList<VLNotifyIcon*> notifyIconChangedObservers;
+    rdpHandlerList<VLNotifyIcon*> notifyIconRemovedObservers;
+    rdpHandlerList<KArray*, uint32_t> monitoredWindowsObservers;
+    rdpHandlerList<VLWindow*> windowDestroyedObservers;
+    rdpHandlerList<> endOfMonitoringObservers;
+
+    RDPRailSession();
+    ~RDPRailSession() override;
+
+    // ---- The connection thread.
+    // A new attempt: the model over the attempt's settings and update table, the desktop's
+    // frame buffer and layer that local windows show, the entry's desktop width setting.
+    void attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
+                int32_t desktopScalePercent, int64_t entryDesktopWidth);
+    // Session end: every window and icon goes.
+    void detach();
+    // An event the "rail" channel pushed.
+    void processRailEvent(ChannelEvent* event);
+    // Sends the events the owner queued (through `channels`).
+    void flushQueuedEvents(RDPChanMan* channels);
+    rail_context* context() { return m_context.get(); }
+    // The session code of an execute result: 3 -> -3100, 5 -> -3102, 6 -> -3104, 7 -> -3103,
+    // anything else -1.
+    static int32_t railExecResultCode(uint16_t execResult);
+
+    // ---- MVLWindowOperations: the owner's operations (any thread). Close is SC_CLOSE.
+    void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) override;
+    void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) override;
+    void sendSystemCommand(VLWindow* window) override;
+    void closeWindow(VLWindow* window) override;
+    void activateWindow(VLWindow* window, bool enabled) override;
+    void clickNotifyIcon(VLNotifyIcon* icon, int32_t button) override;
+    void actualizeWindowPosition(VLWindow* window) override;
+    // Wakes the connection thread once an event is queued.
+    void setWakeup(std::function<void()> wake);
+    // The notify icons, under the lock.
+    std::vector<KSmartPtr<VLNotifyIcon>> notifyIcons();
+
+    // ---- MrailDelegate.
+    void createWindow(RDPWindow* window) override;
+    void destroyWindow(RDPWindow* window) override;
+    void moveWindow(RDPWindow* window) override;
+    void showWindow(RDPWindow* window, uint32_t showState) override;
+    void renameWindow(RDPWindow* window) override;
+    void setWindowIcon(RDPWindow* window, const RDPRailIcon* icon) override;
+    void notifyIconCreate(uint32_t notifyIconId, uint32_t windowId, const RDPRailIcon* icon,
+                          const NOTIFY_ICON_STATE_ORDER* state) override;
+    void notifyIconUpdate(uint32_t notifyIconId, uint32_t windowId, const RDPRailIcon* icon,
+                          const NOTIFY_ICON_STATE_ORDER* state) override;
+    void notifyIconDelete(uint32_t notifyIconId, uint32_t windowId) override;
+    void monitoredDesktop(const uint32_t* windowIds, uint32_t count, uint32_t activeWindowId) override;
+    void endOfMonitoring() override;
+
+private:
+    void queueEvent(uint16_t type, const RailEventRecord& record);
+    void applyFrame(RDPWindow* window);
+    void maximizeFit(RDPWindow* window);
+    void languageBarRule(RDPWindow* window);
+    // The remote window of a local one (connection thread or under the lock).
+    uint32_t remoteId(VLWindow* window);
+
+    KRecursiveMutex m_mutex;  // the queue, the wake and the notify icons
+    std::deque<ChannelEvent*> m_queue;
+    std::function<void()> m_wake;
+    std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
+    std::unique_ptr<rail_context> m_context;
+    rdpInstance* m_instance = nullptr;
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KSmartPtr<VLPLayer> m_frameBufferLayer;
+    int32_t m_scalePercent = 100;
+    int64_t m_entryDesktopWidth = 0;
+};

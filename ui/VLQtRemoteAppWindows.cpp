@@ -1,0 +1,150 @@
+#include "VLQtRemoteAppWindows.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMetaObject>
+#include <QMoveEvent>
+#include <QPixmap>
+
+VLQtRemoteAppWindow::VLQtRemoteAppWindow(VLQtRemoteAppWindows* owner, VLWindow* window)
+    : QWidget(nullptr), m_owner(owner), m_window(window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (window->windowKind() == 1)
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    updateFromRemote();
+}
+
+void VLQtRemoteAppWindow::updateFromRemote() {
+    m_applying = true;
+    KSmartPtr<KString> title = m_window->title();
+    setWindowTitle(QString::fromUtf8(title && title->UTF8String() ? title->UTF8String() : ""));
+    KSmartPtr<KBitmap> icon = m_window->icon();
+    setWindowIcon(VLQtRemoteAppWindows::iconOf(icon.get()));
+    const KIntRect frame = m_window->frame();
+    // The remote frame holds the window's own title bar; ours stands in for it.
+    resize(int(frame.width), int(frame.height));
+    move(int(frame.x), int(frame.y));
+    const int32_t state = m_window->showState();
+    if (state == VLWindowShowStateHidden)
+        hide();
+    else if (state == VLWindowShowStateMinimized)
+        showMinimized();
+    else
+        show();
+    m_applying = false;
+}
+
+void VLQtRemoteAppWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_applying || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const KIntRect current = m_window->frame();
+    if (current.x == frame.x() && current.y == frame.y())
+        return;
+    m_window->setFrame(KIntRect{frame.x(), frame.y(), current.width, current.height});
+    m_owner->operations()->actualizeWindowPosition(m_window.get());
+}
+
+void VLQtRemoteAppWindow::closeEvent(QCloseEvent* event) {
+    // The remote application decides: its delete order takes the window away.
+    event->ignore();
+    m_owner->operations()->closeWindow(m_window.get());
+}
+
+VLQtRemoteAppWindows::VLQtRemoteAppWindows(MVLWindowOperations* operations, QObject* parent)
+    : QObject(parent), m_operations(operations), m_self(std::make_shared<QPointer<VLQtRemoteAppWindows>>(this)) {
+    std::weak_ptr<QPointer<VLQtRemoteAppWindows>> self = m_self;
+    operations->addWindowObserver([self](MVLWindowOperations::WindowEvent event, VLWindow* window) {
+        std::shared_ptr<QPointer<VLQtRemoteAppWindows>> held = self.lock();
+        if (!held || !*held)
+            return;
+        KSmartPtr<VLWindow> kept(window);
+        QMetaObject::invokeMethod(
+            held->data(),
+            [self, event, kept] {
+                std::shared_ptr<QPointer<VLQtRemoteAppWindows>> target = self.lock();
+                if (target && *target)
+                    (*target)->windowEvent(event, kept);
+            },
+            Qt::QueuedConnection);
+    });
+    operations->addNotifyIconObserver([self](MVLWindowOperations::NotifyIconEvent event, VLNotifyIcon* icon) {
+        std::shared_ptr<QPointer<VLQtRemoteAppWindows>> held = self.lock();
+        if (!held || !*held)
+            return;
+        KSmartPtr<VLNotifyIcon> kept(icon);
+        QMetaObject::invokeMethod(
+            held->data(),
+            [self, event, kept] {
+                std::shared_ptr<QPointer<VLQtRemoteAppWindows>> target = self.lock();
+                if (target && *target)
+                    (*target)->notifyIconEvent(event, kept);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+VLQtRemoteAppWindows::~VLQtRemoteAppWindows() {
+    m_self.reset();
+    for (auto& entry : m_windows)
+        delete entry.second.data();
+    for (auto& entry : m_trayIcons)
+        delete entry.second;
+}
+
+QIcon VLQtRemoteAppWindows::iconOf(KBitmap* bitmap) {
+    if (!bitmap || !bitmap->pixels() || bitmap->format() != KBitmapFormatBGRA32)
+        return QIcon();
+    const KIntSize size = bitmap->size();
+    // BGRA bytes are Qt's 32-bit ARGB words on this little-endian machine.
+    QImage image(static_cast<const uchar*>(bitmap->pixels()), int(size.width), int(size.height),
+                 int(bitmap->bytesPerRow()), QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+VLQtRemoteAppWindow* VLQtRemoteAppWindows::windowWithId(int32_t windowId) const {
+    auto found = m_windows.find(windowId);
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+QSystemTrayIcon* VLQtRemoteAppWindows::trayIconWithId(int32_t notifyIconId) const {
+    auto found = m_trayIcons.find(notifyIconId);
+    return found == m_trayIcons.end() ? nullptr : found->second;
+}
+
+void VLQtRemoteAppWindows::windowEvent(int32_t event, const KSmartPtr<VLWindow>& window) {
+    const int32_t id = window->windowID();
+    VLQtRemoteAppWindow* local = windowWithId(id);
+    if (event == MVLWindowOperations::windowDestroyed) {
+        m_windows.erase(id);
+        delete local;
+        return;
+    }
+    if (!local) {
+        m_windows[id] = new VLQtRemoteAppWindow(this, window.get());
+        return;
+    }
+    local->updateFromRemote();
+}
+
+void VLQtRemoteAppWindows::notifyIconEvent(int32_t event, const KSmartPtr<VLNotifyIcon>& icon) {
+    const int32_t id = icon->notifyIconId;
+    QSystemTrayIcon* tray = trayIconWithId(id);
+    if (event == MVLWindowOperations::notifyIconRemoved) {
+        m_trayIcons.erase(id);
+        delete tray;
+        return;
+    }
+    if (!tray) {
+        tray = new QSystemTrayIcon(this);
+        m_trayIcons[id] = tray;
+        MVLWindowOperations* operations = m_operations;
+        connect(tray, &QSystemTrayIcon::activated, this, [operations, icon](QSystemTrayIcon::ActivationReason reason) {
+            operations->clickNotifyIcon(icon.get(), reason == QSystemTrayIcon::Context ? 1 : 0);
+        });
+    }
+    tray->setIcon(iconOf(icon->icon.get()));
+    tray->setToolTip(QString::fromStdString(icon->toolTip));
+    tray->show();
+}

@@ -1,0 +1,65 @@
+// The local windows of a session's remote applications (RDP RemoteApp): one top-level Qt window
+// per remote window, with its title, icon, position and size, and a system-tray icon per
+// notification icon. Moving a window or closing it goes back to the session as its requests;
+// the session's delete order takes the window away. The session's observers run on its own
+// thread: what they report is carried to the Qt main thread, where the windows live.
+#pragma once
+
+#include "connection/MVLWindowOperations.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <map>
+
+class VLQtRemoteAppWindows;
+
+// One remote application window. Its picture comes from the session's renderer; this window
+// keeps the place, the frame and the title bar.
+class VLQtRemoteAppWindow : public QWidget {
+    Q_OBJECT
+public:
+    VLQtRemoteAppWindow(VLQtRemoteAppWindows* owner, VLWindow* window);
+    VLWindow* remoteWindow() const { return m_window.get(); }
+    // Title, icon, position and size as the remote window has them.
+    void updateFromRemote();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    VLQtRemoteAppWindows* m_owner;
+    KSmartPtr<VLWindow> m_window;
+    bool m_applying = false;  // a move that the session asked for is not sent back
+};
+
+class VLQtRemoteAppWindows : public QObject {
+    Q_OBJECT
+public:
+    // `operations` outlives this object (the session's); add before the session starts.
+    explicit VLQtRemoteAppWindows(MVLWindowOperations* operations, QObject* parent = nullptr);
+    ~VLQtRemoteAppWindows() override;
+
+    MVLWindowOperations* operations() const { return m_operations; }
+    // The window of a remote window id, or null (main thread).
+    VLQtRemoteAppWindow* windowWithId(int32_t windowId) const;
+    QSystemTrayIcon* trayIconWithId(int32_t notifyIconId) const;
+    size_t windowCount() const { return m_windows.size(); }
+
+    // A picture of the session as an icon; empty for none.
+    static QIcon iconOf(KBitmap* bitmap);
+
+private:
+    void windowEvent(int32_t event, const KSmartPtr<VLWindow>& window);
+    void notifyIconEvent(int32_t event, const KSmartPtr<VLNotifyIcon>& icon);
+
+    MVLWindowOperations* m_operations;
+    std::map<int32_t, QPointer<VLQtRemoteAppWindow>> m_windows;
+    std::map<int32_t, QSystemTrayIcon*> m_trayIcons;
+    // Observers may outlive this object in the session: they reach it through a guarded pointer.
+    std::shared_ptr<QPointer<VLQtRemoteAppWindows>> m_self;
+};
