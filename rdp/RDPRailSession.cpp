@@ -55,15 +55,15 @@ RDPRailSession::~RDPRailSession() {
 int32_t RDPRailSession::railExecResultCode(uint16_t execResult) {
     switch (execResult) {
     case 3:
-        return -3100;
+        return KResultRDPRemoteAppNotAllowed;
     case 5:
-        return -3102;
+        return KResultRDPRemoteAppFileNotFound;
     case 6:
-        return -3104;
+        return KResultRDPRemoteAppFailed;
     case 7:
-        return -3103;
+        return KResultRDPRemoteAppSessionLocked;
     default:
-        return -1;
+        return KResultFail;
     }
 }
 

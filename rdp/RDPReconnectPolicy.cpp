@@ -14,6 +14,10 @@ bool RDPReconnectPolicy::isFinal(KResult code) {
     case KResultRFBIdleLimit:
     case KResultRDPDisconnectedByOtherConnection:
     case KResultRDPAdminDisconnectOwnSession:
+    case KResultRDPRemoteAppNotAllowed:
+    case KResultRDPRemoteAppFileNotFound:
+    case KResultRDPRemoteAppSessionLocked:
+    case KResultRDPRemoteAppFailed:
     case KResultGSTargetOffline:
     case KResultGSCloudConnectFailed:
         return true;

@@ -202,6 +202,15 @@ const char* resultDescription(KResult code) {
     case KResultSSHPrivateKeyNotSet:
         return "SSH: private key not set";
 
+    case KResultRDPRemoteAppNotAllowed:
+        return "RAIL: application is not in the allowed list";
+    case KResultRDPRemoteAppFileNotFound:
+        return "RAIL: file not found";
+    case KResultRDPRemoteAppSessionLocked:
+        return "RAIL: the remote session is locked";
+    case KResultRDPRemoteAppFailed:
+        return "RAIL: the remote application could not be started";
+
     case KResultRDPTransportFailed:
         return "RDP: the connection to the server failed";
     case KResultRDPProtocolError:

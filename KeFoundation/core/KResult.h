@@ -135,27 +135,27 @@ typedef int32_t KResult;
     X(KResultSSHPrivateKeyNotSet, -2115)                                                                               \
                                                                                                                        \
     /* The RDP core's own failures. */                                                                                 \
-    X(KResultRDPTransportFailed, -3100)                                                                                \
-    X(KResultRDPProtocolError, -3101)                                                                                  \
-    X(KResultRDPNegotiationFailed, -3102)                                                                              \
-    X(KResultRDPTLSFailed, -3103)                                                                                      \
-    X(KResultRDPCertificateRejected, -3104)                                                                            \
-    X(KResultRDPMCSConnectFailed, -3105)                                                                               \
-    X(KResultRDPChannelJoinFailed, -3106)                                                                              \
-    X(KResultRDPLicensingFailed, -3107)                                                                                \
-    X(KResultRDPSecurityFailed, -3108)                                                                                 \
-    X(KResultRDPServerDisconnected, -3109)                                                                             \
-    X(KResultRDPConnectTimeout, -3110)                                                                                 \
-    X(KResultRDPAuthenticationCancelled, -3111)                                                                        \
-    X(KResultRDPNotConnected, -3112)                                                                                   \
-    X(KResultRDPUnsupportedSecurity, -3113)                                                                            \
-    X(KResultRDPServerError, -3114)                                                                                    \
-    X(KResultRDPUnsupportedRequest, -3115)                                                                             \
+    X(KResultRDPTransportFailed, -3300)                                                                                \
+    X(KResultRDPProtocolError, -3301)                                                                                  \
+    X(KResultRDPNegotiationFailed, -3302)                                                                              \
+    X(KResultRDPTLSFailed, -3303)                                                                                      \
+    X(KResultRDPCertificateRejected, -3304)                                                                            \
+    X(KResultRDPMCSConnectFailed, -3305)                                                                               \
+    X(KResultRDPChannelJoinFailed, -3306)                                                                              \
+    X(KResultRDPLicensingFailed, -3307)                                                                                \
+    X(KResultRDPSecurityFailed, -3308)                                                                                 \
+    X(KResultRDPServerDisconnected, -3309)                                                                             \
+    X(KResultRDPConnectTimeout, -3310)                                                                                 \
+    X(KResultRDPAuthenticationCancelled, -3311)                                                                        \
+    X(KResultRDPNotConnected, -3312)                                                                                   \
+    X(KResultRDPUnsupportedSecurity, -3313)                                                                            \
+    X(KResultRDPServerError, -3314)                                                                                    \
+    X(KResultRDPUnsupportedRequest, -3315)                                                                             \
                                                                                                                        \
     /* -3000 ... -3999 are the RDP client's, -4000 ... -4999 the VUNE client's (besides the */                         \
     /* cloud gateway's codes below); their codes come with those clients. */                                           \
                                                                                                                        \
-    /* The RDP session's codes (-3100 ... -3199 are the RDP core's). */                                                \
+    /* The RDP session's codes (-3300 ... -3399 are the RDP core's). */                                                \
     X(KResultRDPDisconnectedByOtherConnection, -3005)                                                                  \
     X(KResultRDPAdminDisconnectOwnSession, -3009)                                                                      \
     X(KResultRDPLoggedOutByUser, -3010)                                                                                \
@@ -173,6 +173,11 @@ typedef int32_t KResult;
     X(KResultRDPLogonReconnectOptions, -3024)                                                                          \
     X(KResultRDPLogonUnknown, -3025)                                                                                   \
     X(KResultRDPGatewayConnectFailed, -3030)                                                                           \
+    /* A remote application the server would not start. */                                                            \
+    X(KResultRDPRemoteAppNotAllowed, -3100)                                                                            \
+    X(KResultRDPRemoteAppFileNotFound, -3102)                                                                          \
+    X(KResultRDPRemoteAppSessionLocked, -3103)                                                                         \
+    X(KResultRDPRemoteAppFailed, -3104)                                                                                \
     /* The relayed connection to the RDP service of a cloud agent failed. */                                           \
     X(KResultRDPRelayStartFailed, -10148)                                                                              \
                                                                                                                        \

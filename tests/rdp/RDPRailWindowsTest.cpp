@@ -255,7 +255,7 @@ TEST_F(RailWindowsTest, ExecuteResultsEndTheSessionWithTheirCode) {
     const struct {
         uint16_t result;
         KResult code;
-    } cases[] = {{0, 0}, {3, -3100}, {5, -3102}};
+    } cases[] = {{0, 0}, {3, KResultRDPRemoteAppNotAllowed}, {5, KResultRDPRemoteAppFileNotFound}};
     for (const auto& c : cases) {
         ManagerFixture other;
         KSmartPtr<RDPRailSession> s = kNew<RDPRailSession>();
@@ -268,9 +268,9 @@ TEST_F(RailWindowsTest, ExecuteResultsEndTheSessionWithTheirCode) {
         EXPECT_EQ(other.instance->lastError(), c.code) << c.result;
         s->detach();
     }
-    EXPECT_EQ(RDPRailSession::railExecResultCode(6), -3104);
-    EXPECT_EQ(RDPRailSession::railExecResultCode(7), -3103);
-    EXPECT_EQ(RDPRailSession::railExecResultCode(1), -1);
+    EXPECT_EQ(RDPRailSession::railExecResultCode(6), KResultRDPRemoteAppFailed);
+    EXPECT_EQ(RDPRailSession::railExecResultCode(7), KResultRDPRemoteAppSessionLocked);
+    EXPECT_EQ(RDPRailSession::railExecResultCode(1), KResultFail);
 }
 
 TEST(RailIconCache, IdsAndEntriesOutsideTheCacheAreRefused) {

@@ -38,6 +38,12 @@ TEST(RDPReconnectPolicy, Decisions) {
         {"another connection took over", KResultRDPDisconnectedByOtherConnection, false, false, true, true, 0,
          RDPReconnectPolicy::decisionFinish},
         {"normal end", KResultOK, false, false, true, true, 0, RDPReconnectPolicy::decisionFinish},
+        {"remote application refused", KResultRDPRemoteAppNotAllowed, false, false, true, true, 0,
+         RDPReconnectPolicy::decisionFinish},
+        {"remote application missing", KResultRDPRemoteAppFileNotFound, false, false, true, true, 0,
+         RDPReconnectPolicy::decisionFinish},
+        {"a dropped transport reconnects", KResultRDPTransportFailed, false, false, true, true, 0,
+         RDPReconnectPolicy::decisionReconnect},
         {"cancelled result without a cookie", KResultCancelled, false, false, true, false, 0,
          RDPReconnectPolicy::decisionFinishSilently},
     };

@@ -177,5 +177,5 @@ TEST(RDPSessionRailScripted, AProgramTheServerRefusesEndsTheSession) {
     ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 30)) << logOf(server);
     const std::vector<int32_t> codes = session.observer->finishedList();
     ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.back(), -3100);
+    EXPECT_EQ(codes.back(), KResultRDPRemoteAppNotAllowed);
 }

@@ -122,14 +122,7 @@ void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
                                   std::to_string(viewer->windows().front()->winId()) + " q";
         std::vector<unsigned long> seen;
         EXPECT_EQ(std::system(typed.c_str()), 0);
-        EXPECT_TRUE(pumpUntil(
-            [&] {
-                for (unsigned long keysym : keys.pressed())
-                    seen.push_back(keysym);
-                return std::find(seen.begin(), seen.end(), XK_q) != seen.end();
-            },
-            10000))
-            << seen.size() << " keys seen";
+        EXPECT_TRUE(keys.waitForPress(XK_q, 10000, seen)) << seen.size() << " keys seen";
     }
 
     // A screenshot at natural size is a PNG.
@@ -321,14 +314,7 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
 
     std::vector<unsigned long> seen;
     EXPECT_EQ(std::system(xdotool("key q").c_str()), 0);
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            for (unsigned long keysym : keys.pressed())
-                seen.push_back(keysym);
-            return std::find(seen.begin(), seen.end(), XK_q) != seen.end();
-        },
-        10000))
-        << seen.size() << " keys seen";
+    EXPECT_TRUE(keys.waitForPress(XK_q, 10000, seen)) << seen.size() << " keys seen";
 
     // Observing, the pointer stays local; back in control it reaches the server again.
     trigger("observeMode");
@@ -361,13 +347,7 @@ TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer)
     std::vector<unsigned long> seen;
     auto typedArrives = [&](const char* key, unsigned long keysym, int milliseconds) {
         EXPECT_EQ(std::system(xdotool(std::string("key ") + key).c_str()), 0);
-        return pumpUntil(
-            [&] {
-                for (unsigned long each : keys.pressed())
-                    seen.push_back(each);
-                return std::find(seen.begin(), seen.end(), keysym) != seen.end();
-            },
-            milliseconds);
+        return keys.waitForPress(keysym, milliseconds, seen);
     };
     ASSERT_TRUE(typedArrives("a", XK_a, 10000)) << "a key never reached the server";
 
@@ -761,14 +741,7 @@ TEST_P(VLQtViewerOnServer, KeysReachTheSessionAfterEveryToolbarAction) {
         const std::string name = XKeysymToString(KeySym(step.keysym));
         EXPECT_EQ(std::system(xdotool("key " + name).c_str()), 0);
         std::vector<unsigned long> seen;
-        EXPECT_TRUE(pumpUntil(
-            [&] {
-                for (unsigned long keysym : keys.pressed())
-                    seen.push_back(keysym);
-                return std::find(seen.begin(), seen.end(), step.keysym) != seen.end();
-            },
-            5000))
-            << name << " never reached the server";
+        EXPECT_TRUE(keys.waitForPress(step.keysym, 5000, seen)) << name << " never reached the server";
     }
 }
 
@@ -978,14 +951,7 @@ TEST_P(VLQtViewerOnServer, EachKeyboardModeSendsWhatItNames) {
         ASSERT_TRUE(pumpUntil([&] { return server()->keyboardMode() == row.mode; }, 5000));
         std::vector<unsigned long> seen;
         EXPECT_EQ(std::system(xdotool("keydown a").c_str()), 0);
-        EXPECT_TRUE(pumpUntil(
-            [&] {
-                for (unsigned long each : keys.pressed())
-                    seen.push_back(each);
-                return std::find(seen.begin(), seen.end(), XK_a) != seen.end();
-            },
-            10000))
-            << "the key never reached the server";
+        EXPECT_TRUE(keys.waitForPress(XK_a, 10000, seen)) << "the key never reached the server";
         if (row.heldOnServer)
             EXPECT_TRUE(serverHolds()) << "a raw key is let go only with the key";
         else

@@ -126,6 +126,17 @@ struct ServerKeyWindow {
         }
         return keysyms;
     }
+    // Runs events until a press of the keysym has arrived, for at most `milliseconds`; every keysym
+    // pressed meanwhile is added to `seen`.
+    bool waitForPress(unsigned long keysym, int milliseconds, std::vector<unsigned long>& seen) {
+        return pumpUntil(
+            [&] {
+                for (unsigned long each : pressed())
+                    seen.push_back(each);
+                return std::find(seen.begin(), seen.end(), keysym) != seen.end();
+            },
+            milliseconds);
+    }
 };
 
 inline void settle() {
