@@ -52,7 +52,8 @@ KSmartPtr<KString> replacePlaceholder(KString* text, KString* value) {
 
 VLNetScannerLocal::VLNetScannerLocal(KDictionary* settings, VLServerList* serverList, KString* uid)
     : KInherits(serverList, uidFor(settings, uid)),
-      m_settings(KMutableDictionary::mutableDictionary()), m_foundServers(KMutableArray::array()) {
+      m_settings(KMutableDictionary::mutableDictionary()),
+      m_foundServers(KMutableArray::array()) {
     if (settings)
         m_settings->addEntriesFromDictionary(settings);
     if (isKind("kNetScannerTypeUnified")) {
@@ -77,7 +78,9 @@ bool VLNetScannerLocal::isInterfaceKind() {
 
 KSmartPtr<KString> VLNetScannerLocal::scannerType() { return m_settings->stringForKey(KSTR("kNetScannerType")); }
 
-KSmartPtr<KObject> VLNetScannerLocal::valueForKey(KString* key) { return key ? m_settings->objectForKey(key) : nullptr; }
+KSmartPtr<KObject> VLNetScannerLocal::valueForKey(KString* key) {
+    return key ? m_settings->objectForKey(key) : nullptr;
+}
 
 void VLNetScannerLocal::applyDefaults() {
     auto setDefault = [this](const char* key, KObject* value) {
@@ -198,8 +201,8 @@ KSmartPtr<KNetScannerBonjour> VLNetScannerLocal::makeBonjourScanner() {
 
 KSmartPtr<KNetScannerSubnet> VLNetScannerLocal::makeInterfaceSweep(bool localNetworkOptions, KDictionary* given) {
     updateInterfaceAvailability();
-    KSmartPtr<KDictionary> iface = given ? KSmartPtr<KDictionary>(given)
-                                         : interfaceWithName(m_settings->stringForKey(KSTR(kIface)));
+    KSmartPtr<KDictionary> iface =
+        given ? KSmartPtr<KDictionary>(given) : interfaceWithName(m_settings->stringForKey(KSTR(kIface)));
     if (!iface)
         return nullptr;
     KSocketAddress* address = kQueryClass<KSocketAddress>(iface->objectForKey(KSTR(KNetIfaceAddress)).get());
@@ -287,7 +290,8 @@ void VLNetScannerLocal::createScanner() {
         // Bits of another type than a number come only from outside the form: they sweep nothing.
         KNumber* bits = kQueryClass<KNumber>(m_settings->objectForKey(KSTR("kNetScannerSubnetMaskBits")).get());
         if (bits)
-            scanner = KNetScannerSubnet::initWithNetmask(stringForKey(KSTR("kNetScannerSubnetIPMask")), bits->intValue());
+            scanner =
+                KNetScannerSubnet::initWithNetmask(stringForKey(KSTR("kNetScannerSubnetIPMask")), bits->intValue());
     } else if (isKind("kNetScannerTypeNetworkAddress")) {
         scanner = KNetScannerSubnet::initWithAddress(stringForKey(KSTR("kNetScannerSubnetIP")));
     } else if (isKind("kNetScannerTypeUnified")) {
@@ -368,8 +372,8 @@ KSmartPtr<VLNetScannerForm> VLNetScannerLocal::emptyListForm(KString* searchText
     if (isKind("kNetScannerTypeBonjour"))
         message = klocalize("No bonjour computers have been found.", "Bonjour scanner no servers");
     else if (isInterfaceKind() && boolForKey(KSTR(kIfaceUnavailable)))
-        message = klocalize("The network interface is unavailable.",
-                            "Local net scanner no interface message in server list");
+        message =
+            klocalize("The network interface is unavailable.", "Local net scanner no interface message in server list");
     else if (searchText && searchText->length() != 0)
         message = replacePlaceholder(
             klocalize("We did not find computers matching '%1'.", "No computers found in scanner while searching"),
@@ -402,7 +406,8 @@ KSmartPtr<KArray> VLNetScannerLocal::servers() {
             continue;
         }
         for (uint64_t c = 0; c < count; ++c) {
-            VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(c));
+            VLServerInfoConnection* connection =
+                kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(c));
             if (KSmartPtr<RFBServerSettings> settings =
                     RFBServerSettings::settingsWithServerInfo(info, connection, count > 1, keychain))
                 built->addObject(settings);

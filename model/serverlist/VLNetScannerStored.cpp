@@ -97,7 +97,8 @@ KSmartPtr<VLNetScannerForm> VLNetScannerStored::emptyListForm(KString* searchTex
         return VLNetScannerForm::formWithType(loggedIn ? KSTR("kNetScannerFormStoredMainLoggedNoComputers")
                                                        : KSTR("kNetScannerFormStoredMainNoComputers"));
     }
-    return VLNetScannerForm::messageForm(klocalize("There are no computers in this group yet.", "No computers in group"));
+    return VLNetScannerForm::messageForm(
+        klocalize("There are no computers in this group yet.", "No computers in group"));
 }
 
 void VLNetScannerStored::createScanner() {

@@ -1,6 +1,7 @@
 // The network scanners and the stored groups as the server list and the settings editor see
 // them: the defaults and validation of each kind, what setting a value changes, the texts, the
 // forms, the computers listed from what was found, and which stored entries a group probes.
+#include "serverlist/VLNetScannerLocal.h"
 #include "KNetScannerServer.h"
 #include "KNetScannerService.h"
 #include "KNetScannerSubnet.h"
@@ -10,7 +11,6 @@
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
 #include "entries/VLSettingsModelValidateError.h"
-#include "serverlist/VLNetScannerLocal.h"
 #include "serverlist/VLNetScannerStored.h"
 
 #include <chrono>
@@ -43,7 +43,8 @@ KSmartPtr<VLNetScannerLocal> localScanner(const char* kind, VLServerList* list =
 std::vector<std::string> errorKeys(KArray* errors) {
     std::vector<std::string> keys;
     for (uint64_t i = 0; errors && i < errors->count(); ++i) {
-        VLSettingsModelValidateError* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
+        VLSettingsModelValidateError* error =
+            kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
         keys.push_back(text(error->key()) + ":" + text(error->message()));
     }
     return keys;
@@ -100,8 +101,8 @@ TEST(VLNetScannerLocalTest, EachKindGetsItsDefaultsAndValidation) {
     };
     const Case cases[] = {
         {"kNetScannerTypeNetworkNetmask",
-         {"kNetScannerSubnetIPMask", "kNetScannerSubnetMaskBits", "kNetScannerSubnetScanRFB", "kNetScannerSubnetRDPPort",
-          "kNetScannerSubnetSSHPort"},
+         {"kNetScannerSubnetIPMask", "kNetScannerSubnetMaskBits", "kNetScannerSubnetScanRFB",
+          "kNetScannerSubnetRDPPort", "kNetScannerSubnetSSHPort"},
          {"kNetScannerSubnetIP"},
          {"kNetScannerSubnetIPMask:kNetScannerErrorIPMask"}},
         {"kNetScannerTypeNetworkRange",
@@ -139,8 +140,10 @@ TEST(VLNetScannerLocalTest, MaskBitsOutsideEightToThirtyTwoAreReported) {
         KSmartPtr<KObject> bits;
         bool reported;
     };
-    const Case cases[] = {{KNumber::numberWithInt(7), true},   {KNumber::numberWithInt(8), false},
-                          {KNumber::numberWithInt(32), false}, {KNumber::numberWithInt(33), true},
+    const Case cases[] = {{KNumber::numberWithInt(7), true},
+                          {KNumber::numberWithInt(8), false},
+                          {KNumber::numberWithInt(32), false},
+                          {KNumber::numberWithInt(33), true},
                           {KSTR("24"), true}};
     for (const Case& c : cases) {
         KSmartPtr<VLNetScannerLocal> scanner = localScanner("kNetScannerTypeNetworkNetmask");
@@ -252,7 +255,13 @@ TEST(VLNetScannerLocalTest, TextsAndFormsOfEachKind) {
         return lines;
     };
     const Case cases[] = {
-        {"kNetScannerTypeBonjour", nullptr, nullptr, nullptr, nullptr, "Bonjour", "",
+        {"kNetScannerTypeBonjour",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         "Bonjour",
+         "",
          {"sectionHeader Scanner settings", "kNetScannerType"}},
         {"kNetScannerTypeNetworkRange", "kNetScannerSubnetIPStart", "10.9.0.1", "kNetScannerSubnetIPEnd",
          KSTR("10.9.0.20"), "Network Range", "10.9.0.1 - 10.9.0.20",
