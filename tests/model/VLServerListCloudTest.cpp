@@ -4,6 +4,7 @@
 #include "cloud/VLGSConnection.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "serverlist/VLNetScannerInet.h"
 
 #include <sys/stat.h>
 
@@ -29,12 +30,14 @@ TEST_F(VLServerListCloudTest, TheListUsesTheSharedCloudConnection) {
     ASSERT_FALSE(list->gsConnection().isNull());
     EXPECT_EQ(VLGSConnection::sharedConnection().get(), list->gsConnection().get());
     EXPECT_EQ("http://127.0.0.1:9/", text(list->gsURL()));
-    // Stopping lets go of the connection's observers.
+    // Stopping lets go of the connection's observers: the list's own and its cloud scanner's.
     const size_t states = list->gsConnection()->stateObservers.size();
     const size_t tokens = list->gsConnection()->tokenRefreshObservers.size();
     KSmartPtr<VLGSConnection> connection = list->gsConnection();
+    ASSERT_TRUE(list->cloudScanner());
     list->stop();
-    EXPECT_EQ(states - 1, connection->stateObservers.size());
+    EXPECT_TRUE(list->cloudScanner().isNull());
+    EXPECT_EQ(states - 2, connection->stateObservers.size());
     EXPECT_EQ(tokens - 1, connection->tokenRefreshObservers.size());
     EXPECT_TRUE(list->gsConnection().isNull());
     list = nullptr;
