@@ -3,6 +3,7 @@
 // namespace, must list that computer once, with what Bonjour and the sweep found merged.
 #include "../KeModules/DiscoveryPeers.h"
 #include "KNetScannerServer.h"
+#include "KNetScannerSubnet.h"
 #include "KNetScannerUnion.h"
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 K_CLASS_STATICS(NearbyWatcher);
 
@@ -146,4 +148,61 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
     local->setServersChanged(true);
     EXPECT_EQ(3u, local->servers()->count());
     nearby->invalidate();
+}
+
+// What the nearby scanner sweeps: every private IPv4 interface of the machine, and when there is
+// none, an empty sweep that finishes at once, beside the Bonjour browser. Built, never started.
+// The scanning namespace has two private interfaces: its link and an alias of it.
+TEST(VLNetScannerLocalPeerTest, NearbyComputersSweepOnlyPrivateNetworks) {
+    NetworkNamespaces namespaces;
+    if (!namespaces.ready)
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
+    // The namespace with nothing but loopback gets one interface with a public address of its own.
+    const std::string l = "ip -n " + namespaces.loopbackOnly + " ";
+    const std::string link = "vtp" + std::to_string(::getpid());
+    for (const std::string& command :
+         {l + "link add " + link + " type veth peer name " + link + "b", l + "addr add 203.0.113.5/24 dev " + link,
+          l + "link set " + link + " up", l + "link set " + link + "b up"})
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+    KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
+    KSmartPtr<KObject> savedUseLAN = app->objectForKey(KSTR("kNetScannerUnifiedUseLAN"));
+    app->setObjectForKey(nullptr, KSTR("kNetScannerUnifiedUseLAN"));
+    struct Case {
+        std::string space;
+        // Per sweep: the hosts of a list of hosts (the empty sweep), -1 for a network's sweep, whose
+        // hosts come with its run.
+        std::vector<int64_t> sweeps;
+    };
+    const Case cases[] = {{namespaces.loopbackOnly, {0}}, {namespaces.sender, {-1, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.space);
+        KSmartPtr<VLNetScanner> nearby = VLNetScanner::scannerWithType(KSTR("kNetScannerTypeUnified"), nullptr);
+        bool available = false;
+        ASSERT_TRUE(inNamespace(c.space, [&] { available = nearby->isAvailable(); }));
+        KNetScannerUnion* both = kQueryClass<KNetScannerUnion>(nearby->frameworkScanner().get());
+        ASSERT_TRUE(both);
+        KSmartPtr<KArray> members = both->members();
+        std::vector<int64_t> sizes;
+        bool bonjour = false;
+        for (uint64_t i = 0; members && i < members->count(); ++i) {
+            if (KNetScannerSubnet* sweep = kQueryClass<KNetScannerSubnet>(members->objectPointerAtIndex(i))) {
+                KSmartPtr<KArray> hosts = sweep->hosts();
+                sizes.push_back(hosts ? int64_t(hosts->count()) : -1);
+            } else {
+                bonjour = true;
+            }
+        }
+        EXPECT_TRUE(bonjour);
+        EXPECT_EQ(c.sweeps, sizes);
+        EXPECT_TRUE(available);
+    }
+    // Without the LAN switch only Bonjour is left.
+    KSmartPtr<VLNetScanner> bonjourOnly = VLNetScanner::scannerWithType(KSTR("kNetScannerTypeUnified"), nullptr);
+    bonjourOnly->setValueForKey(KNumber::numberWithBool(false), KSTR("kNetScannerUnifiedUseLAN"));
+    app->setObjectForKey(savedUseLAN, KSTR("kNetScannerUnifiedUseLAN"));
+    ASSERT_TRUE(inNamespace(namespaces.sender, [&] { bonjourOnly->isAvailable(); }));
+    KNetScannerUnion* only = kQueryClass<KNetScannerUnion>(bonjourOnly->frameworkScanner().get());
+    ASSERT_TRUE(only);
+    EXPECT_EQ(1u, only->members()->count());
 }
