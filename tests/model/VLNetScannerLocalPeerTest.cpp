@@ -5,6 +5,7 @@
 #include "KNetScannerServer.h"
 #include "KNetScannerSubnet.h"
 #include "KNetScannerUnion.h"
+#include "ServerListFixture.h"
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
@@ -13,6 +14,7 @@
 #include "entries/VLServerInfoConnection.h"
 #include "net/KSocketAddress.h"
 #include "serverlist/VLNetScannerLocal.h"
+#include "serverlist/VLNetScannerStored.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 K_CLASS_STATICS(NearbyWatcher);
+K_CLASS_STATICS(FinishWatcher);
 
 namespace {
 
@@ -44,7 +47,11 @@ public:
     KSmartPtr<KArray> lastHosts;
 };
 
-std::string text(KString* string) { return string ? string->UTF8String() : "(null)"; }
+class FinishWatcher : public KInherits<KObject, FinishWatcher_statics::typeNameVal> {
+public:
+    void finished(VLNetScanner*) { ++finishes; }
+    int finishes = 0;
+};
 
 bool hasConnection(VLServerInfo* info, const char* type, int32_t port) {
     return info->indexOfConnection(KString::stringWithUTF8String(type), port) != KNotFound;
@@ -205,4 +212,38 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersSweepOnlyPrivateNetworks) {
     KNetScannerUnion* only = kQueryClass<KNetScannerUnion>(bonjourOnly->frameworkScanner().get());
     ASSERT_TRUE(only);
     EXPECT_EQ(1u, only->members()->count());
+}
+
+// A stored group's check against the peer namespace: its VNC and RDP entries at the peer answer
+// on their own ports and are marked with what was found; an entry where nobody listens is not.
+class StoredGroupPeerTest : public ServerListFixture {};
+
+TEST_F(StoredGroupPeerTest, AGroupsCheckMarksTheEntriesThatAnswer) {
+    NetworkNamespaces namespaces;
+    if (!namespaces.ready)
+        SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
+    DiscoveryPeers peers(namespaces);
+    if (!peers.ready)
+        SKIP_OR_FAIL_IN_CI() << peers.skipReason;
+    KSmartPtr<VLNetScanner> group = VLNetScannerStored::create(KSTR("G-peer"), KSTR("Peer"), list);
+    list->addScanners(KMutableArray::arrayWithObject(group).get());
+    const char* peer = namespaces.receiverAddress.c_str();
+    KSmartPtr<RFBServerSettings> vnc = save("connectionTypeVNC", "vnc", peer, 5900, {"G-peer"});
+    KSmartPtr<RFBServerSettings> rdp = save("connectionTypeRDP", "rdp", peer, 3389, {"G-peer"});
+    KSmartPtr<RFBServerSettings> silent = save("connectionTypeVNC", "silent", peer, 5977, {"G-peer"});
+    KSmartPtr<FinishWatcher> watcher = kNew<FinishWatcher>();
+    group->finishObservers.add(watcher.get(), &FinishWatcher::finished);
+    ASSERT_TRUE(inNamespace(namespaces.sender, [&] { group->refresh(); }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (watcher->finishes == 0 && std::chrono::steady_clock::now() < end)
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    ASSERT_EQ(1, watcher->finishes);
+    auto marked = [&](RFBServerSettings* entry) {
+        KSmartPtr<VLCommonSettings> stored = list->storedServerWithUID(entry->serverUid());
+        return stored && stored->scannedServerInfo();
+    };
+    EXPECT_TRUE(marked(vnc));
+    EXPECT_TRUE(marked(rdp));
+    EXPECT_FALSE(marked(silent));
+    group->invalidate();
 }
