@@ -154,7 +154,10 @@ TEST_F(VLServerListCloudListTest, TheAccountsMachinesBecomeCloudComputersOfTheLi
     fakecloud::Reply idle = reply("timeout", none);
     idle.delayMs = 150;
     service.setReply("/api/machinelistupdate", idle);
-    service.queueReply("/api/machinelistupdate", reply("machinelistupdate", changes));
+    // The changes come a moment after the list, so that the list is seen first.
+    fakecloud::Reply changed = reply("machinelistupdate", changes);
+    changed.delayMs = 500;
+    service.queueReply("/api/machinelistupdate", changed);
 
     KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
     record->setObjectForKey(str("access-1"), str("gsAccessToken"));
