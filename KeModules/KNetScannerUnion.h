@@ -23,6 +23,8 @@ public:
     void stop() override;
     void restart() override;
 
+    // The member scanners, in their order.
+    KSmartPtr<KArray> members() { return m_members; }
     // The merged list last built.
     KSmartPtr<KMutableArray> mergedServers() { return m_merged; }
 

@@ -4,7 +4,66 @@
 #include "core/KDate.h"
 #include "entries/VLCommonSettings.h"
 #include "serverlist/VLFoundServers.h"
+#include "serverlist/VLNetScannerLocal.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "system/KLocalize.h"
 #include "system/KTimer.h"
+
+KSmartPtr<VLNetScannerForm> VLNetScannerForm::messageForm(KString* message) {
+    return kNew<VLNetScannerForm>(KSTR("kNetScannerFormMessage"), message);
+}
+
+KSmartPtr<VLNetScannerForm> VLNetScannerForm::formWithType(KString* type) {
+    return kNew<VLNetScannerForm>(type, nullptr);
+}
+
+KSmartPtr<VLNetScannerForm> VLNetScannerForm::formWithTypeAndMessage(KString* type, KString* message) {
+    return kNew<VLNetScannerForm>(type, message);
+}
+
+KSmartPtr<VLNetScanner> VLNetScanner::scannerWithSettings(KDictionary* settings, VLServerList* serverList) {
+    KSmartPtr<KString> kind = settings ? settings->stringForKey(KSTR("kNetScannerType")) : nullptr;
+    if (!kind)
+        return nullptr;
+    if (kind->isEqual(KSTR("kNetScannerTypeStored")))
+        return VLNetScannerStored::create(settings->stringForKey(KSTR("kNetScannerStoredCategoryUID")),
+                                          settings->stringForKey(KSTR("kNetScannerStoredCategoryName")), serverList);
+    return kNew<VLNetScannerLocal>(settings, serverList, nullptr);
+}
+
+KSmartPtr<VLNetScanner> VLNetScanner::scannerWithType(KString* kind, VLServerList* serverList) {
+    KSmartPtr<KMutableDictionary> settings = KMutableDictionary::mutableDictionary();
+    if (kind)
+        settings->setObjectForKey(kind, KSTR("kNetScannerType"));
+    return scannerWithSettings(settings, serverList);
+}
+
+KSmartPtr<KString> VLNetScanner::titleForScannerType(KString* kind) {
+    struct Title {
+        const char* kind;
+        const char* title;
+    };
+    static const Title titles[] = {
+        {"kNetScannerTypeStored", "Stored"},
+        {"kNetScannerTypeQC", "Zezor Evizov"},
+        {"kNetScannerTypeBonjour", "Bonjour"},
+        {"kNetScannerTypeLocalNetwork", "Local Network"},
+        {"kNetScannerTypeNetBIOS", "NetBIOS"},
+        {"kNetScannerTypeNetworkRange", "Network Range"},
+        {"kNetScannerTypeNetworkNetmask", "Network Netmask"},
+        {"kNetScannerTypeNetworkAddress", "Network Address"},
+        {"kNetScannerTypeUnified", "Nearby Computers"},
+    };
+    if (!kind)
+        return nullptr;
+    // The cloud's name is a brand: never translated.
+    if (kind->isEqual(KSTR("kNetScannerTypeInet")))
+        return KSTR("Torvane Cloud");
+    for (const Title& title : titles)
+        if (kind->isEqual(KSTR(title.kind)))
+            return klocalize(title.title, "Scanner type title");
+    return kind;
+}
 
 VLNetScanner::VLNetScanner(VLServerList* serverList, KString* uid)
     : m_serverList(serverList), m_uid(uid ? KSmartPtr<KString>(uid) : VLCommonSettings::newIdentifier()) {}
@@ -28,7 +87,22 @@ bool VLNetScanner::isEqual(KObject* other) {
 }
 
 KSmartPtr<KString> VLNetScanner::description() {
-    return KString::stringWithUTF8Format("VLNetScanner: %K UUID %K", scannerType().get(), m_uid.get());
+    KSmartPtr<KString> kind = scannerType();
+    if (kind && (kind->isEqual(KSTR("kNetScannerTypeLocalNetwork")) || kind->isEqual(KSTR("kNetScannerTypeNetBIOS"))))
+        return KString::stringWithUTF8Format("VLNetScanner: %K iface %K UID %K", kind.get(),
+                                             stringForKey(KSTR("kNetScannerSubnetIface")).get(), m_uid.get());
+    return KString::stringWithUTF8Format("VLNetScanner: %K UUID %K", kind.get(), m_uid.get());
+}
+
+KSmartPtr<KString> VLNetScanner::parametersDescription() { return KSTR(""); }
+KSmartPtr<KString> VLNetScanner::title() { return titleForScannerType(scannerType()); }
+KSmartPtr<KString> VLNetScanner::displayName() { return title(); }
+KSmartPtr<VLNetScannerForm> VLNetScanner::emptyListForm(KString*, uint64_t) { return nullptr; }
+
+void VLNetScanner::resetForNewScanner() {
+    m_lastUpdateTime = 0;
+    m_pendingServers = nullptr;
+    setFrameworkScanner(nullptr);
 }
 
 KSmartPtr<KObject> VLNetScanner::valueForKey(KString*) { return nullptr; }

@@ -14,11 +14,40 @@
 
 class VLServerList;
 
+K_CLASS_STATICS(VLNetScannerForm);
+
+// What the main window shows in place of a scanner's empty list: a message ("kNetScannerFormMessage")
+// or a named page of its own ("kNetScannerFormStoredMainNoComputers",
+// "kNetScannerFormStoredMainLoggedNoComputers"), which has no message.
+class VLNetScannerForm : public KInherits<KObject, VLNetScannerForm_statics::typeNameVal> {
+public:
+    VLNetScannerForm(KString* type, KString* message) : m_type(type), m_message(message) {}
+
+    static KSmartPtr<VLNetScannerForm> messageForm(KString* message);
+    static KSmartPtr<VLNetScannerForm> formWithType(KString* type);
+    static KSmartPtr<VLNetScannerForm> formWithTypeAndMessage(KString* type, KString* message);
+
+    KSmartPtr<KString> formType() { return m_type; }
+    KSmartPtr<KString> message() { return m_message; }
+
+private:
+    KSmartPtr<KString> m_type;
+    KSmartPtr<KString> m_message;
+};
+
 K_CLASS_STATICS(VLNetScanner);
 
 class VLNetScanner : public KInherits<VLSettingsModel, VLNetScanner_statics::typeNameVal> {
 public:
     ~VLNetScanner() override;
+
+    // The scanner a settings dictionary describes: a stored group for "kNetScannerTypeStored", a
+    // network scanner for every other kind; null without a kind.
+    static KSmartPtr<VLNetScanner> scannerWithSettings(KDictionary* settings, VLServerList* serverList);
+    // scannerWithSettings with only the kind.
+    static KSmartPtr<VLNetScanner> scannerWithType(KString* kind, VLServerList* serverList);
+    // The kind's title ("Nearby Computers" ...); an unknown kind is its own title.
+    static KSmartPtr<KString> titleForScannerType(KString* kind);
 
     bool isEqual(KObject* other) override;
     KSmartPtr<KString> description() override;
@@ -33,14 +62,27 @@ public:
     // The dictionary VLNetScannerStored::scannerWithSettings turns back into an equal scanner.
     virtual KSmartPtr<KDictionary> scannerSettings() = 0;
     // Builds a fresh framework scanner (createScanner) and starts it, unless one already runs.
+    // Whether the scanner can scan now.
+    virtual bool isAvailable() { return false; }
     virtual void start();
     // Stops the framework scanner; found computers not yet delivered are dropped.
     virtual void stop();
     // Scans again (a Bonjour scanner browses continuously and does nothing); a scanner without a
     // framework scanner reports a whole empty scan at once.
     virtual void refresh();
+    // One line of the scan's parameters; empty here.
+    virtual KSmartPtr<KString> parametersDescription();
+    // Whether a refresh control applies to the scanner.
+    virtual bool canRefresh() { return false; }
     // Whether the framework scanner runs.
     virtual bool isScanning();
+    virtual KSmartPtr<KString> title();
+    virtual KSmartPtr<KString> displayName();
+    // What to show when the list is empty (with that search text and that many computers shown);
+    // null for nothing.
+    virtual KSmartPtr<VLNetScannerForm> emptyListForm(KString* searchText, uint64_t shownCount);
+    // Whether the user may remove the scanner.
+    virtual bool isRemovable() { return true; }
     // Stops discovery and drops every observer; the scanner reports nothing afterwards.
     virtual void invalidate();
     virtual KSmartPtr<KString> name();
@@ -53,6 +95,8 @@ public:
 
     KSmartPtr<KString> uid() { return m_uid; }
     VLServerList* serverList() const { return m_serverList; }
+    // The framework scanner of the last build; null before one.
+    KSmartPtr<KNetScanner> frameworkScanner() { return m_frameworkScanner; }
 
     KMulticastDelegate<VLNetScanner*> startObservers;
     KMulticastDelegate<VLNetScanner*, KArray*> serversObservers;
@@ -75,7 +119,8 @@ protected:
     // Makes the scanner the framework scanner and registers the three reports on it (posted to
     // the main thread); the previous one is stopped and left.
     void setFrameworkScanner(KNetScanner* scanner);
-    KSmartPtr<KNetScanner> frameworkScanner() { return m_frameworkScanner; }
+    // The first step of every build: no pending delivery, no last update, no framework scanner.
+    void resetForNewScanner();
 
     VLServerList* const m_serverList;
     KSmartPtr<KString> m_uid;

@@ -136,7 +136,11 @@ void VLServerList::start() {
                                              m_names->sshKeysFolder(), m_names->deviceSettingsFolder());
     connectStorage(m_dataFolder, m_names);
     loadInitial();
-    // The nearby scanner and the cloud scanner come with network discovery.
+    if (m_gsConnection) {
+        m_cloudScanner = kNew<VLNetScannerInet>(this, m_gsConnection);
+        m_cloudScanner->machineListObservers.add(this, &VLServerList::cloudScannerListed);
+        m_cloudScanner->start();
+    }
     configureGSConnection();
 }
 
@@ -154,6 +158,8 @@ void VLServerList::stopScanners() {
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->stop();
     logMessage(kModule, this, 3, "stopped scanners.");
+    if (m_cloudScanner)
+        m_cloudScanner->stop();
 }
 
 void VLServerList::stop() {
@@ -164,6 +170,10 @@ void VLServerList::stop() {
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->invalidate();
     m_policy = nullptr;
+    if (m_cloudScanner) {
+        m_cloudScanner->machineListObservers.remove(this);
+        m_cloudScanner = nullptr;
+    }
     if (m_gsConnection) {
         // The token observer goes too: it is a plain selector, and the shared connection
         // outlives the list.
@@ -704,6 +714,10 @@ void VLServerList::scannerDidUpdateServers(VLNetScanner* scanner, KArray* server
 void VLServerList::scannerDidFinish(VLNetScanner* scanner) {
     scannerServersChangedObservers.notifyAll(this, scanner);
     scannerFinishedObservers.notifyAll(this, scanner);
+}
+
+void VLServerList::cloudScannerListed(VLNetScannerInet*, bool loaded, KArray* machines) {
+    cloudMachineListReceived(loaded, machines);
 }
 
 void VLServerList::cloudMachineListReceived(bool loaded, KArray* machines) {

@@ -136,6 +136,8 @@ public:
     void scannerDidFinish(VLNetScanner* scanner);
     // Cloud machine records (VLServerInfo); the flag says whether the list was loaded.
     void cloudMachineListReceived(bool loaded, KArray* machines);
+    // The cloud scanner's machine list relay.
+    void cloudScannerListed(VLNetScannerInet* scanner, bool loaded, KArray* machines);
 
     // ---- Lookups, names and connection strings.
 

@@ -1,9 +1,12 @@
 // The cloud sign-in record in the keychain and what it does to the storage at start.
+#include "../KeModules/CloudTestLoop.h"
+#include "../KeModules/FakeCloudService.h"
 #include "ServerListFixture.h"
 
 #include "cloud/VLGSConnection.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "serverlist/VLNetScannerInet.h"
 
 #include <sys/stat.h>
 
@@ -29,12 +32,14 @@ TEST_F(VLServerListCloudTest, TheListUsesTheSharedCloudConnection) {
     ASSERT_FALSE(list->gsConnection().isNull());
     EXPECT_EQ(VLGSConnection::sharedConnection().get(), list->gsConnection().get());
     EXPECT_EQ("http://127.0.0.1:9/", text(list->gsURL()));
-    // Stopping lets go of the connection's observers.
+    // Stopping lets go of the connection's observers: the list's own and its cloud scanner's.
     const size_t states = list->gsConnection()->stateObservers.size();
     const size_t tokens = list->gsConnection()->tokenRefreshObservers.size();
     KSmartPtr<VLGSConnection> connection = list->gsConnection();
+    ASSERT_TRUE(list->cloudScanner());
     list->stop();
-    EXPECT_EQ(states - 1, connection->stateObservers.size());
+    EXPECT_TRUE(list->cloudScanner().isNull());
+    EXPECT_EQ(states - 2, connection->stateObservers.size());
     EXPECT_EQ(tokens - 1, connection->tokenRefreshObservers.size());
     EXPECT_TRUE(list->gsConnection().isNull());
     list = nullptr;
@@ -106,6 +111,74 @@ TEST_F(VLServerListCloudTest, TheCloudIsTriedOnlyWithAServiceOfTheUsersAndASignI
     list->setGSURL(str("http://127.0.0.1:9/"));
     EXPECT_TRUE(connection->isStarted());
     connection->disconnect();
+}
+
+// Signed in to a cloud service of the test's own: the list's cloud scanner fetches the account's
+// machines, and the list keeps one cloud computer for each, following the long poll's changes.
+class VLServerListCloudListTest : public VLServerListCloudTest {
+protected:
+    cloudtest::MainThread main;
+    fakecloud::Service service;
+};
+
+TEST_F(VLServerListCloudListTest, TheAccountsMachinesBecomeCloudComputersOfTheList) {
+    ASSERT_GT(service.port(), 0);
+    KSmartPtr<KMutableDictionary> reg = fakecloud::registerReplyDictionary(1);
+    service.setReply("/api/register", fakecloud::plistReply(reg));
+    auto machine = [](const char* uid, const char* name, const char* update) {
+        KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+        record->setObjectForKey(str(uid), str("machineuid"));
+        record->setObjectForKey(str(name), str("name"));
+        record->setObjectForKey(KNumber::trueNumber(), str("is_online"));
+        KSmartPtr<KMutableDictionary> vnc = KMutableDictionary::mutableDictionary();
+        vnc->setObjectForKey(str("vnc"), str("name"));
+        vnc->setObjectForKey(KNumber::numberWithInt(5900), str("port"));
+        record->setObjectForKey(KMutableArray::arrayWithObject(vnc), str("services"));
+        if (update)
+            record->setObjectForKey(str(update), str("update"));
+        return record;
+    };
+    auto reply = [](const char* type, KArray* machines) {
+        KSmartPtr<KMutableDictionary> answer = KMutableDictionary::mutableDictionary();
+        answer->setObjectForKey(KNumber::numberWithInt(0), str("status"));
+        if (type)
+            answer->setObjectForKey(str(type), str("msgtype"));
+        answer->setObjectForKey(machines, str("machines"));
+        return fakecloud::plistReply(answer);
+    };
+    KSmartPtr<KMutableArray> listed = KMutableArray::arrayWithObject(machine("m-1", "Office", nullptr));
+    service.setReply("/api/machinelist", reply(nullptr, listed));
+    KSmartPtr<KMutableArray> changes = KMutableArray::arrayWithObject(machine("m-2", "Lab", "add"));
+    changes->addObject(machine("m-1", "Office", "remove"));
+    KSmartPtr<KMutableArray> none = KMutableArray::array();
+    fakecloud::Reply idle = reply("timeout", none);
+    idle.delayMs = 150;
+    service.setReply("/api/machinelistupdate", idle);
+    // The changes come a moment after the list, so that the list is seen first.
+    fakecloud::Reply changed = reply("machinelistupdate", changes);
+    changed.delayMs = 500;
+    service.queueReply("/api/machinelistupdate", changed);
+
+    KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+    record->setObjectForKey(str("access-1"), str("gsAccessToken"));
+    storeRecord(record);
+    list->setGSURL(str(service.baseURL().c_str()));
+    auto cloudNames = [&] {
+        std::string names;
+        KSmartPtr<KMutableArray> stored = list->storedServers();
+        for (uint64_t i = 0; stored && i < stored->count(); ++i)
+            if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(stored->objectPointerAtIndex(i)))
+                names += (names.empty() ? "" : " ") + text(cloud->stringForKey(str("name")));
+        return names;
+    };
+    ASSERT_TRUE(main.pumpUntil([&] { return cloudNames() == "Office"; })) << cloudNames();
+    EXPECT_TRUE(list->cloudListLoaded());
+    EXPECT_EQ(3, list->cloudScanner()->cloudState());
+    ASSERT_TRUE(main.pumpUntil([&] { return cloudNames() == "Lab"; })) << cloudNames();
+    list->stop();
+    list = nullptr;
+    service.stop();
+    open();
 }
 
 }  // namespace
