@@ -6,6 +6,7 @@
 #include "KNetScannerSubnet.h"
 #include "KNetScannerUnion.h"
 #include "ServerListFixture.h"
+#include "TestPaths.h"
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
@@ -72,7 +73,7 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
     if (!peers.ready)
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
     const char* peersDir = std::getenv("VELMORA_PEERS_DIR");
-    const std::string scripts = peersDir ? peersDir : VELMORA_PEERS_DEFAULT;
+    const std::string scripts = peersDir ? peersDir : testpaths::peersDirectory();
     const std::string run = "/tmp/velmora-nearby-" + std::to_string(::getpid());
     struct Stop {
         std::string run;
