@@ -4,6 +4,7 @@
 #include "VLGLBlinkNotifier.h"
 #include "VLGLConnectionInfoPanel.h"
 #include "VLGLCursor.h"
+#include "VLGLFrameBufferLayer.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLNotifier.h"
@@ -409,11 +410,40 @@ bool VLGLRenderer::renderFrame() {
         applyCursorImage();
         layoutAlertIfNeeded();
     }
-    if (m_holder->anyLayerNeedsUpdate())
+    // Whether anything but the layers' content asked for this frame: the frame's damage is then
+    // the whole view.
+    const bool othersAsked = m_continuous || m_manager->needsDisplay();
+    bool othersChanged = false;
+    bool layersChanged = false;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
+                if (layer->needsUpdate()) {
+                    layersChanged = true;
+                    othersChanged = othersChanged || !kQueryClass<VLGLFrameBufferLayer>(layer);
+                }
+    if (layersChanged)
         m_manager->setNeedsDisplay(true);
     const bool drawn = m_manager->renderFrame() != 0;
     if (drawn)
         ++m_framesDrawn;
+    // A frame that asks for another (an animation) changed more than the content.
+    m_frameDamageKnown = drawn && !othersAsked && !othersChanged && !m_manager->needsDisplay();
+    m_frameDamage = KIntRect{0, 0, 0, 0};
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
+                    KIntRect drawnRect{0, 0, 0, 0};
+                    if (!sprite->takeDrawnDamage(&drawnRect))
+                        m_frameDamageKnown = false;
+                    else if (drawnRect.width > 0 && drawnRect.height > 0)
+                        m_frameDamage = m_frameDamage.width > 0 && m_frameDamage.height > 0
+                                            ? KIntRect::unionRect(m_frameDamage, drawnRect)
+                                            : drawnRect;
+                }
+    if (!m_frameDamageKnown)
+        m_frameDamage = KIntRect{0, 0, 0, 0};
     if (m_continuous) {
         m_manager->setNeedsDisplay(true);
         return true;

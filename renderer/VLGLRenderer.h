@@ -79,6 +79,14 @@ public:
     void setupWithContext(KGLContext* context);
     // True when the caller must present the frame.
     bool renderFrame();
+    // What the last drawn frame changed in the view: true with the view's pixels (origin at the
+    // bottom left; empty when nothing visible changed) when only the screen's new content did and
+    // the rest of the picture stands as presented before; false when the whole view may have
+    // changed (layout, overlays, animations, rebuilt tiles), which the caller presents whole.
+    bool frameDamage(KIntRect* rect) const {
+        *rect = m_frameDamage;
+        return m_frameDamageKnown;
+    }
     void setContinuousRendering(bool continuous) { m_continuous = continuous; }
     // Called on the protocol's thread when new content reached one of the renderer's layers, so
     // that the frame that shows it is drawn at once (null: none). The handler must be safe to
@@ -346,6 +354,8 @@ private:
     KIntPoint m_pendingHotSpot{0, 0};
     bool m_cursorFollowsInput = true;
     bool m_continuous = false;
+    KIntRect m_frameDamage{0, 0, 0, 0};
+    bool m_frameDamageKnown = false;
     bool m_resetGLState = true;
     bool m_observeMode = true;
     int32_t m_scaleMode = VLGLScaleModeZoom;

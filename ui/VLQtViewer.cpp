@@ -190,6 +190,13 @@ bool VLQtViewerWindow::drawFrame() {
     }
     if (!drawn)
         return false;
+    KIntRect damage;
+    if (!m_presentWhole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
+        ++m_partialPresents;
+        m_context->presentRect(int32_t(damage.x), int32_t(damage.y), int32_t(damage.width), int32_t(damage.height));
+        return true;
+    }
+    m_presentWhole = false;
     m_context->swapBuffers();
     return true;
 }
@@ -211,11 +218,13 @@ void VLQtViewerWindow::releaseRenderer() {
 }
 
 void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
+    m_presentWhole = true;
     setUpContext();
     drawFrame();
 }
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
+    m_presentWhole = true;
     m_fixedZoomTries = 0;
     applyGeometry();
 }
