@@ -366,6 +366,23 @@ double percentile(std::vector<double> samples, double share) {
     return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
+// Polls on a thread of its own while this one runs its event loop undisturbed: the viewer of
+// this process draws as it would without a benchmark, like the other viewer in its own process.
+// The displays the poll reads are used by no other thread meanwhile.
+bool watchUntil(const std::function<bool()>& done, int milliseconds) {
+    QEventLoop loop;
+    std::atomic<bool> met{false};
+    std::thread watcher([&] {
+        const double until = now() + milliseconds / 1000.0;
+        while (!(met = done()) && now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    watcher.join();
+    return met;
+}
+
 // Presses a key for every iteration (into keyWindow, or through XTEST with 0) and times it until
 // the server's screen and the viewer's pixel (of shownWindow, or the root window with 0) show the
 // key client's next colour. Reports means, medians and 95th percentiles in milliseconds.
@@ -379,7 +396,7 @@ void measureKeyPresses(benchmark::State& state, KeyClient& client, const std::st
         const double sent = now();
         const pid_t tool = spawnXdotool(viewerDisplayName, keyWindow);
         double serverSeen = 0, viewerSeen = 0;
-        pumpUntil(
+        watchUntil(
             [&] {
                 if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
                     serverSeen = now();

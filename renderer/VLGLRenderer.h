@@ -83,6 +83,9 @@ public:
     // bottom left; empty when nothing visible changed) when only the screen's new content did and
     // the rest of the picture stands as presented before; false when the whole view may have
     // changed (layout, overlays, animations, rebuilt tiles), which the caller presents whole.
+    // Whether the back buffer still holds the last frame drawn (it was presented in part, not
+    // swapped): a frame of new content alone then redraws only where that content lands.
+    void setBackBufferKept(bool kept) { m_backBufferKept = kept; }
     bool frameDamage(KIntRect* rect) const {
         *rect = m_frameDamage;
         return m_frameDamageKnown;
@@ -325,6 +328,9 @@ private:
     void applyCursorImage();
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
+    // The screen layers' sprites' damage: predicted before a frame, and drawn in it.
+    bool predictDamage(KIntRect* rect);
+    bool takeDrawnDamage(KIntRect* rect);
     // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
     // the centre and top notifiers in the one drawn last.
     void setupNotifiers(KGLSceneObject* overlayParent, KGLSceneObject* topParent);
@@ -356,6 +362,7 @@ private:
     bool m_continuous = false;
     KIntRect m_frameDamage{0, 0, 0, 0};
     bool m_frameDamageKnown = false;
+    bool m_backBufferKept = false;
     bool m_resetGLState = true;
     bool m_observeMode = true;
     int32_t m_scaleMode = VLGLScaleModeZoom;

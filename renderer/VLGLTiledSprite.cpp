@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -169,38 +170,17 @@ KMatrix VLGLTiledSprite::tileMatrix(KGLRenderInfo* info, KIntSize area) {
     return mvp;
 }
 
-void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* info) {
-    if (!m_uploadedWhole && isEmpty(m_uploadedDamage))
-        return;
-    const KIntRect uploaded = m_uploadedDamage;
-    const bool whole = m_uploadedWhole;
-    m_uploadedDamage = KIntRect{0, 0, 0, 0};
-    m_uploadedWhole = false;
-    if (whole || state->currentFrameBuffer()) {
-        m_drawnWhole = true;
-        return;
-    }
-    KIntSize area;
-    {
-        KLocker<KRecursiveMutex> lock(grid().mutex());
-        area = m_areaSize;
-    }
-    int32_t viewport[4];
-    state->viewport(viewport);
-    if (area.width <= 0 || area.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0) {
-        m_drawnWhole = true;
-        return;
-    }
-    const KMatrix mvp = tileMatrix(info, area);
+// Tiled-area pixels (y from the top) to the viewport's pixels (y up) through an affine drawing
+// matrix, with a margin for filtering and rounding, cut to the viewport; false when the matrix
+// is not affine. An empty answer means nothing of it lands in the viewport.
+bool VLGLTiledSprite::mapToWindow(const KIntRect& rect, const KMatrix& mvp, const int32_t viewport[4], KIntSize area,
+                                  KIntRect* out) {
     const float* m = mvp.m;
-    // Only affine drawings map a rectangle to a box.
-    if (m[3] != 0 || m[7] != 0 || m[15] != 1) {
-        m_drawnWhole = true;
-        return;
-    }
-    // The corners, y up in the tiled area, to viewport pixels.
-    const double xs[2] = {double(uploaded.x), double(uploaded.x + uploaded.width)};
-    const double ys[2] = {double(area.height - uploaded.y - uploaded.height), double(area.height - uploaded.y)};
+    if (m[3] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    *out = KIntRect{0, 0, 0, 0};
+    const double xs[2] = {double(rect.x), double(rect.x + rect.width)};
+    const double ys[2] = {double(area.height - rect.y - rect.height), double(area.height - rect.y)};
     double left = 1e18, right = -1e18, bottom = 1e18, top = -1e18;
     for (double x : xs)
         for (double y : ys) {
@@ -213,18 +193,77 @@ void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* inf
         }
     // A scaled, filtered picture spreads a pixel over its neighbours: a margin of one picture
     // pixel at the drawn scale, and one more for rounding.
-    const double spreadX = std::abs(double(m[0])) * viewport[2] / 2 + std::abs(double(m[4])) * viewport[2] / 2;
-    const double spreadY = std::abs(double(m[5])) * viewport[3] / 2 + std::abs(double(m[1])) * viewport[3] / 2;
+    const double spreadX = (std::abs(double(m[0])) + std::abs(double(m[4]))) * viewport[2] / 2;
+    const double spreadY = (std::abs(double(m[5])) + std::abs(double(m[1]))) * viewport[3] / 2;
     const double marginX = grid().filteringMode != 0 ? std::ceil(spreadX) + 1 : 1;
     const double marginY = grid().filteringMode != 0 ? std::ceil(spreadY) + 1 : 1;
     const double clipLeft = std::max(std::floor(left - marginX), double(viewport[0]));
     const double clipBottom = std::max(std::floor(bottom - marginY), double(viewport[1]));
     const double clipRight = std::min(std::ceil(right + marginX), double(viewport[0] + viewport[2]));
     const double clipTop = std::min(std::ceil(top + marginY), double(viewport[1] + viewport[3]));
-    if (clipRight <= clipLeft || clipTop <= clipBottom)
+    if (clipRight > clipLeft && clipTop > clipBottom)
+        *out = KIntRect{int64_t(clipLeft), int64_t(clipBottom), int64_t(clipRight - clipLeft),
+                        int64_t(clipTop - clipBottom)};
+    return true;
+}
+
+void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* info) {
+    KIntSize area;
+    {
+        KLocker<KRecursiveMutex> lock(grid().mutex());
+        area = m_areaSize;
+    }
+    int32_t viewport[4];
+    state->viewport(viewport);
+    const bool intoWindow = !state->currentFrameBuffer();
+    const bool drawable = area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0;
+    const KMatrix mvp = drawable ? tileMatrix(info, area) : KMatrix();
+    // Drawn elsewhere than the last time: all of it changed in the window.
+    const bool moved = !m_lastDrawing.valid || !drawable || !intoWindow ||
+                       std::memcmp(m_lastDrawing.mvp.m, mvp.m, sizeof mvp.m) != 0 ||
+                       std::memcmp(m_lastDrawing.viewport, viewport, sizeof viewport) != 0 ||
+                       m_lastDrawing.area.width != area.width || m_lastDrawing.area.height != area.height;
+    m_lastDrawing.valid = drawable && intoWindow;
+    m_lastDrawing.mvp = mvp;
+    std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
+    m_lastDrawing.area = area;
+    const KIntRect uploaded = m_uploadedDamage;
+    const bool whole = m_uploadedWhole;
+    m_uploadedDamage = KIntRect{0, 0, 0, 0};
+    m_uploadedWhole = false;
+    if (moved || whole) {
+        m_drawnWhole = true;
         return;
-    m_drawnDamage = unite(m_drawnDamage, KIntRect{int64_t(clipLeft), int64_t(clipBottom), int64_t(clipRight - clipLeft),
-                                                  int64_t(clipTop - clipBottom)});
+    }
+    if (isEmpty(uploaded))
+        return;
+    KIntRect drawn;
+    if (!mapToWindow(uploaded, mvp, viewport, area, &drawn)) {
+        m_drawnWhole = true;
+        return;
+    }
+    m_drawnDamage = unite(m_drawnDamage, drawn);
+}
+
+bool VLGLTiledSprite::predictDamage(KIntRect* rect) {
+    *rect = KIntRect{0, 0, 0, 0};
+    if (!m_lastDrawing.valid || !m_frameBuffer)
+        return false;
+    KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
+    KBitmap* bitmap = m_frameBuffer->bitmap();
+    if (!m_frameBuffer->isComplete() || !bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
+        return false;
+    KIntRect changed = changedRectNonatomic();
+    if (m_consumesDirtyRect)
+        changed = unite(changed, m_frameBuffer->dirtyRect());
+    const KIntRect shown = shownRect(bitmap);
+    KIntRect cut = KIntRect::intersection(changed, shown);
+    if (isEmpty(cut))
+        return true;
+    cut.x -= shown.x;
+    cut.y -= shown.y;
+    return mapToWindow(unite(cut, m_uploadedDamage), m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area,
+                       rect);
 }
 
 bool VLGLTiledSprite::takeDrawnDamage(KIntRect* rect) {

@@ -75,6 +75,10 @@ public:
     // or uploaded whole, or drawn into another target or through a projection): the whole
     // window may have changed then. Render thread.
     bool takeDrawnDamage(KIntRect* rect);
+    // Before a frame: where the content that arrived would be drawn if the sprite were drawn as
+    // the last time (window pixels, origin at the bottom left; empty when it lands nowhere);
+    // false when the sprite cannot say. Render thread.
+    bool predictDamage(KIntRect* rect);
 
 private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
@@ -86,8 +90,10 @@ private:
     bool uploadChangedParts(KBitmap* bitmap, const KIntRect& changed);
     // The matrix the tiles are drawn with, from tiled-area pixels (y up) to clip space.
     KMatrix tileMatrix(KGLRenderInfo* info, KIntSize area);
-    // Carries the uploads not yet drawn into the drawn damage, in the viewport's pixels.
+    // Carries the uploads not yet drawn into the drawn damage, in the viewport's pixels, and
+    // keeps how the sprite was drawn.
     void noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* info);
+    bool mapToWindow(const KIntRect& rect, const KMatrix& mvp, const int32_t viewport[4], KIntSize area, KIntRect* out);
     // The requested part cut to the bitmap, or the whole bitmap.
     KIntRect shownRect(KBitmap* bitmap) const;
 
@@ -109,4 +115,11 @@ private:
     bool m_uploadedWhole = false;
     KIntRect m_drawnDamage{0, 0, 0, 0};
     bool m_drawnWhole = false;
+    // How the sprite was last drawn into the window.
+    struct Drawing {
+        bool valid = false;
+        KMatrix mvp;
+        int32_t viewport[4] = {0, 0, 0, 0};
+        KIntSize area{0, 0};
+    } m_lastDrawing;
 };

@@ -178,6 +178,7 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     if (!m_context->makeCurrent())
         return false;
+    m_renderer->setBackBufferKept(m_backBufferKept && !m_presentWhole);
     const bool drawn = m_renderer->renderFrame();
     keepFixedZoom();
     // The desktop's size arrives with the first picture and changes when the server's screen
@@ -194,9 +195,11 @@ bool VLQtViewerWindow::drawFrame() {
     if (!m_presentWhole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
         ++m_partialPresents;
         m_context->presentRect(int32_t(damage.x), int32_t(damage.y), int32_t(damage.width), int32_t(damage.height));
+        m_backBufferKept = true;
         return true;
     }
     m_presentWhole = false;
+    m_backBufferKept = false;
     m_context->swapBuffers();
     return true;
 }

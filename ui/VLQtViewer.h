@@ -85,6 +85,8 @@ private:
     // The window's pixels may not be what was last presented (first frame, exposed, resized):
     // the next frame is presented whole.
     bool m_presentWhole = true;
+    // The back buffer holds the last frame: it was presented in part, not swapped.
+    bool m_backBufferKept = false;
     uint64_t m_partialPresents = 0;
 };
 
