@@ -5,7 +5,8 @@
 //   a small X client of this program fills a rectangle on every key press; the time until the
 //   viewer's window shows the new colour (read back with X grabs), beside the time until the
 //   server's own screen shows it, from the same key press; the same for TigerVNC's viewer, run
-//   as the baseline.
+//   as the baseline. Both viewers ask for 32-bit pixels and ZRLE; means, medians and 95th
+//   percentiles are reported.
 // - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
 //   viewer's CPU time (this process, less the thread that draws on the server) and its
 //   proportional memory (PSS) at the end, beside the server's own CPU time.
