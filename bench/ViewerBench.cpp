@@ -5,7 +5,8 @@
 //   a small X client of this program fills a rectangle on every key press; the time until the
 //   viewer's window shows the new colour (read back with X grabs), beside the time until the
 //   server's own screen shows it, from the same key press; the same for TigerVNC's viewer, run
-//   as the baseline.
+//   as the baseline. Both viewers ask for 32-bit pixels and ZRLE; means, medians and 95th
+//   percentiles are reported.
 // - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
 //   viewer's CPU time (this process, less the thread that draws on the server) and its
 //   proportional memory (PSS) at the end, beside the server's own CPU time.
@@ -16,10 +17,13 @@
 #include "VNCRegistry.h"
 #include "XvfbServer.h"
 #include "core/KArray.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLServerConnection.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
@@ -39,8 +43,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -297,13 +303,22 @@ struct Stage {
 
 Stage* gStage = nullptr;
 
-// Opens a session the way a user's URL does, and waits for the viewer's window.
+// Opens a session with the pixel format and encoding both viewers are asked for (32 bits a
+// pixel, ZRLE first, then what the viewer adds), and waits for the viewer's window.
 bool openSession(Stage& stage) {
     stage.dispatcher = kNew<VLConnectionDispatcher>();
-    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
-    if (!stage.dispatcher->processURL(KString::stringWithUTF8String(url.c_str())))
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("bench"), KSTR("127.0.0.1"), nullptr);
+    entry->setPort(std::atoi(stage.server.values["TIGERVNC_NONE_PORT"].c_str()));
+    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(entry);
+    if (!vnc)
         return false;
-    KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(stage.dispatcher->connections()->objectAtIndex(0));
+    vnc->setPreferredBpp(KNumber::numberWithInt(32));
+    KSmartPtr<KMutableArray> pair = KMutableArray::array();
+    pair->addObject(KSTR("ZRLE"));
+    pair->addObject(KNumber::numberWithBool(true).get());
+    vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
+    KSmartPtr<VLConnection> record = stage.dispatcher->openConnection(entry, 0);
     if (!record)
         return false;
     if (!pumpUntil(
@@ -343,6 +358,89 @@ pid_t spawnXdotool(const std::string& display, unsigned long window) {
     return pid;
 }
 
+// The value below which that share of the sorted samples lies (nearest rank); 0 without any.
+double percentile(std::vector<double> samples, double share) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const size_t rank = size_t(std::ceil(share * double(samples.size())));
+    return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+// Polls on a thread of its own while this one runs its event loop undisturbed: the viewer of
+// this process draws as it would without a benchmark, like the other viewer in its own process.
+// The displays the poll reads are used by no other thread meanwhile.
+bool watchUntil(const std::function<bool()>& done, int milliseconds) {
+    QEventLoop loop;
+    std::atomic<bool> met{false};
+    std::thread watcher([&] {
+        const double until = now() + milliseconds / 1000.0;
+        while (!(met = done()) && now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    watcher.join();
+    return met;
+}
+
+// Presses a key for every iteration (into keyWindow, or through XTEST with 0) and times it until
+// the server's screen and the viewer's pixel (of shownWindow, or the root window with 0) show the
+// key client's next colour. Reports means, medians and 95th percentiles in milliseconds.
+void measureKeyPresses(benchmark::State& state, KeyClient& client, const std::string& viewerDisplayName,
+                       Display* viewerDisplay, Display* serverDisplay, unsigned long keyWindow,
+                       unsigned long shownWindow) {
+    std::vector<double> viewerTimes, serverTimes, differences;
+    int64_t lost = 0;
+    for (auto _ : state) {
+        const long wanted = long(KeyClient::colour(client.presses() + 1));
+        const double sent = now();
+        const pid_t tool = spawnXdotool(viewerDisplayName, keyWindow);
+        double serverSeen = 0, viewerSeen = 0;
+        watchUntil(
+            [&] {
+                if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
+                    serverSeen = now();
+                if (viewerSeen == 0 && pixelAt(viewerDisplay, shownWindow, kProbeX, kProbeY) == wanted)
+                    viewerSeen = now();
+                return serverSeen != 0 && viewerSeen != 0;
+            },
+            5000);
+        if (tool > 0)
+            ::waitpid(tool, nullptr, 0);
+        if (serverSeen == 0 || viewerSeen == 0) {
+            ++lost;
+            state.SetIterationTime(5.0);
+            pumpUntil(
+                [&] {
+                    return pixelAt(viewerDisplay, shownWindow, kProbeX, kProbeY) ==
+                           long(KeyClient::colour(client.presses()));
+                },
+                5000);
+            continue;
+        }
+        state.SetIterationTime(viewerSeen - sent);
+        viewerTimes.push_back((viewerSeen - sent) * 1000);
+        serverTimes.push_back((serverSeen - sent) * 1000);
+        differences.push_back((viewerSeen - serverSeen) * 1000);
+        pump(50);
+    }
+    const auto mean = [](const std::vector<double>& samples) {
+        double total = 0;
+        for (double sample : samples)
+            total += sample;
+        return samples.empty() ? 0 : total / double(samples.size());
+    };
+    state.counters["viewer_ms"] = mean(viewerTimes);
+    state.counters["viewer_p50_ms"] = percentile(viewerTimes, 0.5);
+    state.counters["viewer_p95_ms"] = percentile(viewerTimes, 0.95);
+    state.counters["server_ms"] = mean(serverTimes);
+    state.counters["server_p50_ms"] = percentile(serverTimes, 0.5);
+    state.counters["server_p95_ms"] = percentile(serverTimes, 0.95);
+    state.counters["viewer_minus_server_ms"] = mean(differences);
+    state.counters["lost"] = double(lost);
+}
+
 void BM_KeyPressToScreen(benchmark::State& state) {
     Stage& stage = *gStage;
     if (!stage.failure.empty()) {
@@ -363,45 +461,8 @@ void BM_KeyPressToScreen(benchmark::State& state) {
     const unsigned long windowId = window->winId();
     pumpUntil([&] { return pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) == long(KeyClient::colour(0)); }, 20000);
 
-    double serverTotal = 0, viewerTotal = 0;
-    int64_t lost = 0;
-    for (auto _ : state) {
-        const long wanted = long(KeyClient::colour(client.presses() + 1));
-        const double sent = now();
-        const pid_t tool = spawnXdotool(stage.viewerDisplayName, windowId);
-        double serverSeen = 0, viewerSeen = 0;
-        pumpUntil(
-            [&] {
-                if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
-                    serverSeen = now();
-                if (viewerSeen == 0 && pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) == wanted)
-                    viewerSeen = now();
-                return serverSeen != 0 && viewerSeen != 0;
-            },
-            5000);
-        if (tool > 0)
-            ::waitpid(tool, nullptr, 0);
-        if (serverSeen == 0 || viewerSeen == 0) {
-            ++lost;
-            state.SetIterationTime(5.0);
-            pumpUntil(
-                [&] {
-                    return pixelAt(viewerDisplay, windowId, kProbeX, kProbeY) ==
-                           long(KeyClient::colour(client.presses()));
-                },
-                5000);
-            continue;
-        }
-        state.SetIterationTime(viewerSeen - sent);
-        serverTotal += serverSeen - sent;
-        viewerTotal += viewerSeen - sent;
-        pump(50);
-    }
-    const double n = double(state.iterations() - lost > 0 ? state.iterations() - lost : 1);
-    state.counters["viewer_ms"] = viewerTotal / n * 1000;
-    state.counters["server_ms"] = serverTotal / n * 1000;
-    state.counters["viewer_minus_server_ms"] = (viewerTotal - serverTotal) / n * 1000;
-    state.counters["lost"] = double(lost);
+    measureKeyPresses(state, client, stage.viewerDisplayName, viewerDisplay, serverDisplay, windowId, windowId);
+    state.counters["partial_presents"] = double(window->partialPresents());
     closeSession(stage);
     XCloseDisplay(viewerDisplay);
     XCloseDisplay(serverDisplay);
@@ -410,7 +471,8 @@ BENCHMARK(BM_KeyPressToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // The baseline: TigerVNC's viewer (Debian's tigervnc-viewer), full screen on the same Xvfb against
 // the same server, so that the root window's pixel is the desktop's. It grabs the keyboard, and
-// the key reaches it through XTEST. Its own choice of encodings and its full-colour format.
+// the key reaches it through XTEST. Asked for what the viewer asks for: full colour (32 bits a
+// pixel) and ZRLE first, with its automatic choice off.
 void BM_KeyPressToScreenTigerVNC(benchmark::State& state) {
     Stage& stage = *gStage;
     if (!stage.failure.empty()) {
@@ -422,9 +484,11 @@ void BM_KeyPressToScreenTigerVNC(benchmark::State& state) {
     Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
     Display* serverDisplay = XOpenDisplay(serverDisplayName.c_str());
     std::string program = "xtigervncviewer", fullScreen = "-FullScreen", security = "-SecurityTypes", none = "None",
-                log = "-Log", quiet = "*:stderr:0", address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
-    std::vector<char*> argv = {&program[0], &fullScreen[0], &security[0], &none[0],
-                               &log[0],     &quiet[0],      &address[0],  nullptr};
+                log = "-Log", quiet = "*:stderr:0", autoSelect = "-AutoSelect=0", fullColour = "-FullColor=1",
+                encoding = "-PreferredEncoding", zrle = "ZRLE",
+                address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
+    std::vector<char*> argv = {&program[0],    &fullScreen[0], &security[0], &none[0], &log[0],     &quiet[0],
+                               &autoSelect[0], &fullColour[0], &encoding[0], &zrle[0], &address[0], nullptr};
     pid_t viewer = -1;
     if (!client.ready() || !viewerDisplay || !serverDisplay ||
         posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
@@ -450,44 +514,7 @@ void BM_KeyPressToScreenTigerVNC(benchmark::State& state) {
         state.SkipWithError("TigerVNC's viewer showed no picture");
         return;
     }
-    double serverTotal = 0, viewerTotal = 0;
-    int64_t lost = 0;
-    for (auto _ : state) {
-        const long wanted = long(KeyClient::colour(client.presses() + 1));
-        const double sent = now();
-        const pid_t tool = spawnXdotool(stage.viewerDisplayName, 0);
-        double serverSeen = 0, viewerSeen = 0;
-        pumpUntil(
-            [&] {
-                if (serverSeen == 0 && pixelAt(serverDisplay, 0, kProbeX, kProbeY) == wanted)
-                    serverSeen = now();
-                if (viewerSeen == 0 && pixelAt(viewerDisplay, 0, kProbeX, kProbeY) == wanted)
-                    viewerSeen = now();
-                return serverSeen != 0 && viewerSeen != 0;
-            },
-            5000);
-        if (tool > 0)
-            ::waitpid(tool, nullptr, 0);
-        if (serverSeen == 0 || viewerSeen == 0) {
-            ++lost;
-            state.SetIterationTime(5.0);
-            pumpUntil(
-                [&] {
-                    return pixelAt(viewerDisplay, 0, kProbeX, kProbeY) == long(KeyClient::colour(client.presses()));
-                },
-                5000);
-            continue;
-        }
-        state.SetIterationTime(viewerSeen - sent);
-        serverTotal += serverSeen - sent;
-        viewerTotal += viewerSeen - sent;
-        pump(50);
-    }
-    const double n = double(state.iterations() - lost > 0 ? state.iterations() - lost : 1);
-    state.counters["viewer_ms"] = viewerTotal / n * 1000;
-    state.counters["server_ms"] = serverTotal / n * 1000;
-    state.counters["viewer_minus_server_ms"] = (viewerTotal - serverTotal) / n * 1000;
-    state.counters["lost"] = double(lost);
+    measureKeyPresses(state, client, stage.viewerDisplayName, viewerDisplay, serverDisplay, 0, 0);
     stopViewer();
 }
 BENCHMARK(BM_KeyPressToScreenTigerVNC)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

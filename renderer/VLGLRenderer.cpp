@@ -4,6 +4,7 @@
 #include "VLGLBlinkNotifier.h"
 #include "VLGLConnectionInfoPanel.h"
 #include "VLGLCursor.h"
+#include "VLGLFrameBufferLayer.h"
 #include "VLGLLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLNotifier.h"
@@ -389,6 +390,43 @@ void VLGLRenderer::setScaleMode(int32_t mode) {
     m_manager->setNeedsDisplay(true);
 }
 
+namespace {
+
+bool isEmptyRect(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
+
+}  // namespace
+
+// Unites what each screen layer's sprite says; false when one cannot say.
+bool VLGLRenderer::predictDamage(KIntRect* rect) {
+    *rect = KIntRect{0, 0, 0, 0};
+    bool known = true;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
+                    KIntRect predicted{0, 0, 0, 0};
+                    known = sprite->predictDamage(&predicted) && known;
+                    if (!isEmptyRect(predicted))
+                        *rect = isEmptyRect(*rect) ? predicted : KIntRect::unionRect(*rect, predicted);
+                }
+    return known;
+}
+
+bool VLGLRenderer::takeDrawnDamage(KIntRect* rect) {
+    *rect = KIntRect{0, 0, 0, 0};
+    bool known = true;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
+                    KIntRect drawnRect{0, 0, 0, 0};
+                    known = sprite->takeDrawnDamage(&drawnRect) && known;
+                    if (!isEmptyRect(drawnRect))
+                        *rect = isEmptyRect(*rect) ? drawnRect : KIntRect::unionRect(*rect, drawnRect);
+                }
+    return known;
+}
+
 bool VLGLRenderer::renderFrame() {
     if (!m_manager || !m_scrollRenderer)
         return false;
@@ -409,11 +447,45 @@ bool VLGLRenderer::renderFrame() {
         applyCursorImage();
         layoutAlertIfNeeded();
     }
-    if (m_holder->anyLayerNeedsUpdate())
+    // Whether anything but the layers' content asked for this frame: the frame's damage is then
+    // the whole view.
+    const bool othersAsked = m_continuous || m_manager->needsDisplay();
+    bool othersChanged = false;
+    bool layersChanged = false;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
+                if (layer->needsUpdate()) {
+                    layersChanged = true;
+                    othersChanged = othersChanged || !kQueryClass<VLGLFrameBufferLayer>(layer);
+                }
+    if (layersChanged)
         m_manager->setNeedsDisplay(true);
-    const bool drawn = m_manager->renderFrame() != 0;
+    const bool contentOnly = layersChanged && !othersAsked && !othersChanged;
+    // Over a kept back buffer a frame of new content alone redraws only where it will land.
+    auto* gl = kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(state));
+    KIntRect clip{0, 0, 0, 0};
+    if (m_backBufferKept && contentOnly && gl && predictDamage(&clip) && clip.width > 0 && clip.height > 0)
+        gl->setFrameClip(int32_t(clip.x), int32_t(clip.y), int32_t(clip.width), int32_t(clip.height));
+    else
+        clip = KIntRect{0, 0, 0, 0};
+    bool drawn = m_manager->renderFrame() != 0;
+    if (gl)
+        gl->clearFrameClip();
+    // A frame that asks for another (an animation) changed more than the content.
+    m_frameDamageKnown = takeDrawnDamage(&m_frameDamage) && drawn && contentOnly && !m_manager->needsDisplay();
+    if (clip.width > 0 && drawn &&
+        (!m_frameDamageKnown || (!isEmptyRect(m_frameDamage) && KIntRect::unionRect(clip, m_frameDamage) != clip))) {
+        // More changed than the clip let through: the frame again, whole.
+        m_manager->setNeedsDisplay(true);
+        drawn = m_manager->renderFrame() != 0 || drawn;
+        takeDrawnDamage(&m_frameDamage);
+        m_frameDamageKnown = false;
+    }
     if (drawn)
         ++m_framesDrawn;
+    if (!m_frameDamageKnown)
+        m_frameDamage = KIntRect{0, 0, 0, 0};
     if (m_continuous) {
         m_manager->setNeedsDisplay(true);
         return true;

@@ -79,6 +79,17 @@ public:
     void setupWithContext(KGLContext* context);
     // True when the caller must present the frame.
     bool renderFrame();
+    // What the last drawn frame changed in the view: true with the view's pixels (origin at the
+    // bottom left; empty when nothing visible changed) when only the screen's new content did and
+    // the rest of the picture stands as presented before; false when the whole view may have
+    // changed (layout, overlays, animations, rebuilt tiles), which the caller presents whole.
+    // Whether the back buffer still holds the last frame drawn (it was presented in part, not
+    // swapped): a frame of new content alone then redraws only where that content lands.
+    void setBackBufferKept(bool kept) { m_backBufferKept = kept; }
+    bool frameDamage(KIntRect* rect) const {
+        *rect = m_frameDamage;
+        return m_frameDamageKnown;
+    }
     void setContinuousRendering(bool continuous) { m_continuous = continuous; }
     // Called on the protocol's thread when new content reached one of the renderer's layers, so
     // that the frame that shows it is drawn at once (null: none). The handler must be safe to
@@ -317,6 +328,9 @@ private:
     void applyCursorImage();
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
+    // The screen layers' sprites' damage: predicted before a frame, and drawn in it.
+    bool predictDamage(KIntRect* rect);
+    bool takeDrawnDamage(KIntRect* rect);
     // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
     // the centre and top notifiers in the one drawn last.
     void setupNotifiers(KGLSceneObject* overlayParent, KGLSceneObject* topParent);
@@ -346,6 +360,9 @@ private:
     KIntPoint m_pendingHotSpot{0, 0};
     bool m_cursorFollowsInput = true;
     bool m_continuous = false;
+    KIntRect m_frameDamage{0, 0, 0, 0};
+    bool m_frameDamageKnown = false;
+    bool m_backBufferKept = false;
     bool m_resetGLState = true;
     bool m_observeMode = true;
     int32_t m_scaleMode = VLGLScaleModeZoom;

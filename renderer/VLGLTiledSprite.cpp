@@ -6,16 +6,27 @@
 #include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLEffect.h"
+#include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLStateManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 bool isEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
+
+// The union where either may be empty.
+KIntRect unite(const KIntRect& a, const KIntRect& b) {
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return KIntRect::unionRect(a, b);
+}
 
 // A changed rectangle as either box a caller may queue.
 bool rectOfValue(KObject* value, KIntRect* rect) {
@@ -65,7 +76,7 @@ KSmartPtr<KObject> VLGLTiledSprite::valueForKey(int32_t key) {
     case VLGLTiledSpriteKeyFrameBuffer:
         return KSmartPtr<KObject>(m_frameBuffer.get());
     case VLGLTiledSpriteKeyChangedRect:
-        return KSmartPtr<KObject>(KGLNIntRectValue::valueWith(m_changedRect).get());
+        return KSmartPtr<KObject>(KGLNIntRectValue::valueWith(changedRectNonatomic()).get());
     default:
         return KGLUpdatableTiledSprite2::valueForKey(key);
     }
@@ -80,6 +91,8 @@ void VLGLTiledSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 void VLGLTiledSprite::render(KGLRenderInfo* info) {
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+    if (state && info && !info->picking)
+        noteDrawnDamage(state, info);
     // Only the opaque screen effect ignores the picture's alpha bytes.
     if (!state || !effectNonatomic() || effectNonatomic()->type() != VLGLEffectScreenOpaque ||
         alphaNonatomic() < 1.0f) {
@@ -107,17 +120,7 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     state->viewport(viewport);
     if (area.width <= 0 || area.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
         return false;
-    // The matrix the tiled sprite draws with.
-    const KRect& frame = frameNonatomic();
-    const KPoint origin = treeOriginNonatomic();
-    KMatrix tiles;
-    tiles.initWithScaleAndTranslation(
-        float(frame.width / double(area.width)), float(frame.height / double(area.height)), 1.0f,
-        float(frame.x + origin.x - m_viewportOrigin.x), float(frame.y + origin.y - m_viewportOrigin.y), 0.0f);
-    KMatrix viewProjection, model, mvp;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(model, m_worldMatrix, tiles);
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = tileMatrix(info, area);
     // Only a scale and a translation (the tiles lie at depth 0), one view pixel a picture pixel.
     const float* m = mvp.m;
     if (m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1)
@@ -153,6 +156,124 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     return true;
 }
 
+KMatrix VLGLTiledSprite::tileMatrix(KGLRenderInfo* info, KIntSize area) {
+    const KRect& frame = frameNonatomic();
+    const KPoint origin = treeOriginNonatomic();
+    KMatrix tiles;
+    tiles.initWithScaleAndTranslation(
+        float(frame.width / double(area.width)), float(frame.height / double(area.height)), 1.0f,
+        float(frame.x + origin.x - m_viewportOrigin.x), float(frame.y + origin.y - m_viewportOrigin.y), 0.0f);
+    KMatrix viewProjection, model, mvp;
+    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
+    KMatrix::multiply(model, m_worldMatrix, tiles);
+    KMatrix::multiply(mvp, viewProjection, model);
+    return mvp;
+}
+
+// Tiled-area pixels (y from the top) to the viewport's pixels (y up) through an affine drawing
+// matrix, with a margin for filtering and rounding, cut to the viewport; false when the matrix
+// is not affine. An empty answer means nothing of it lands in the viewport.
+bool VLGLTiledSprite::mapToWindow(const KIntRect& rect, const KMatrix& mvp, const int32_t viewport[4], KIntSize area,
+                                  KIntRect* out) {
+    const float* m = mvp.m;
+    if (m[3] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    *out = KIntRect{0, 0, 0, 0};
+    const double xs[2] = {double(rect.x), double(rect.x + rect.width)};
+    const double ys[2] = {double(area.height - rect.y - rect.height), double(area.height - rect.y)};
+    double left = 1e18, right = -1e18, bottom = 1e18, top = -1e18;
+    for (double x : xs)
+        for (double y : ys) {
+            const double px = (double(m[0]) * x + double(m[4]) * y + double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+            const double py = (double(m[1]) * x + double(m[5]) * y + double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+            left = std::min(left, px);
+            right = std::max(right, px);
+            bottom = std::min(bottom, py);
+            top = std::max(top, py);
+        }
+    // A scaled, filtered picture spreads a pixel over its neighbours: a margin of one picture
+    // pixel at the drawn scale, and one more for rounding.
+    const double spreadX = (std::abs(double(m[0])) + std::abs(double(m[4]))) * viewport[2] / 2;
+    const double spreadY = (std::abs(double(m[5])) + std::abs(double(m[1]))) * viewport[3] / 2;
+    const double marginX = grid().filteringMode != 0 ? std::ceil(spreadX) + 1 : 1;
+    const double marginY = grid().filteringMode != 0 ? std::ceil(spreadY) + 1 : 1;
+    const double clipLeft = std::max(std::floor(left - marginX), double(viewport[0]));
+    const double clipBottom = std::max(std::floor(bottom - marginY), double(viewport[1]));
+    const double clipRight = std::min(std::ceil(right + marginX), double(viewport[0] + viewport[2]));
+    const double clipTop = std::min(std::ceil(top + marginY), double(viewport[1] + viewport[3]));
+    if (clipRight > clipLeft && clipTop > clipBottom)
+        *out = KIntRect{int64_t(clipLeft), int64_t(clipBottom), int64_t(clipRight - clipLeft),
+                        int64_t(clipTop - clipBottom)};
+    return true;
+}
+
+void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* info) {
+    KIntSize area;
+    {
+        KLocker<KRecursiveMutex> lock(grid().mutex());
+        area = m_areaSize;
+    }
+    int32_t viewport[4];
+    state->viewport(viewport);
+    const bool intoWindow = !state->currentFrameBuffer();
+    const bool drawable = area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0;
+    const KMatrix mvp = drawable ? tileMatrix(info, area) : KMatrix();
+    // Drawn elsewhere than the last time: all of it changed in the window.
+    const bool moved = !m_lastDrawing.valid || !drawable || !intoWindow ||
+                       std::memcmp(m_lastDrawing.mvp.m, mvp.m, sizeof mvp.m) != 0 ||
+                       std::memcmp(m_lastDrawing.viewport, viewport, sizeof viewport) != 0 ||
+                       m_lastDrawing.area.width != area.width || m_lastDrawing.area.height != area.height;
+    m_lastDrawing.valid = drawable && intoWindow;
+    m_lastDrawing.mvp = mvp;
+    std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
+    m_lastDrawing.area = area;
+    const KIntRect uploaded = m_uploadedDamage;
+    const bool whole = m_uploadedWhole;
+    m_uploadedDamage = KIntRect{0, 0, 0, 0};
+    m_uploadedWhole = false;
+    if (moved || whole) {
+        m_drawnWhole = true;
+        return;
+    }
+    if (isEmpty(uploaded))
+        return;
+    KIntRect drawn;
+    if (!mapToWindow(uploaded, mvp, viewport, area, &drawn)) {
+        m_drawnWhole = true;
+        return;
+    }
+    m_drawnDamage = unite(m_drawnDamage, drawn);
+}
+
+bool VLGLTiledSprite::predictDamage(KIntRect* rect) {
+    *rect = KIntRect{0, 0, 0, 0};
+    if (!m_lastDrawing.valid || !m_frameBuffer)
+        return false;
+    KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
+    KBitmap* bitmap = m_frameBuffer->bitmap();
+    if (!m_frameBuffer->isComplete() || !bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
+        return false;
+    KIntRect changed = changedRectNonatomic();
+    if (m_consumesDirtyRect)
+        changed = unite(changed, m_frameBuffer->dirtyRect());
+    const KIntRect shown = shownRect(bitmap);
+    KIntRect cut = KIntRect::intersection(changed, shown);
+    if (isEmpty(cut))
+        return true;
+    cut.x -= shown.x;
+    cut.y -= shown.y;
+    return mapToWindow(unite(cut, m_uploadedDamage), m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area,
+                       rect);
+}
+
+bool VLGLTiledSprite::takeDrawnDamage(KIntRect* rect) {
+    const bool known = !m_drawnWhole;
+    *rect = m_drawnDamage;
+    m_drawnDamage = KIntRect{0, 0, 0, 0};
+    m_drawnWhole = false;
+    return known;
+}
+
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {
     if (KGLRenderManager* manager = renderManager())
         if (KSmartPtr<KObject> pending = manager->pendingObjectForKey(this, VLGLTiledSpriteKeyFrameBuffer))
@@ -172,7 +293,13 @@ void VLGLTiledSprite::setFrameBufferNonatomic(RFBFramebuffer* frameBuffer) {
 }
 
 void VLGLTiledSprite::addChangedRect(const KIntRect& rect) {
-    setTransactional(KGLNIntRectValue::valueWith(rect), VLGLTiledSpriteKeyChangedRect);
+    std::lock_guard<std::mutex> lock(m_arrivedLock);
+    m_arrivedRect = unite(m_arrivedRect, rect);
+}
+
+KIntRect VLGLTiledSprite::changedRectNonatomic() const {
+    std::lock_guard<std::mutex> lock(m_arrivedLock);
+    return unite(m_changedRect, m_arrivedRect);
 }
 
 void VLGLTiledSprite::addChangedRectNonatomic(const KIntRect& rect) {
@@ -199,6 +326,11 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     KBitmap* bitmap = m_frameBuffer->bitmap();
     if (!bitmap)
         return false;
+    {
+        std::lock_guard<std::mutex> lock(m_arrivedLock);
+        addChangedRectNonatomic(m_arrivedRect);
+        m_arrivedRect = KIntRect{0, 0, 0, 0};
+    }
     // What changed since the last upload, taken and emptied in one step under the frame buffer's
     // lock, so that a rectangle added meanwhile waits for the next frame instead of being lost.
     KIntRect dirty{0, 0, 0, 0};
@@ -235,6 +367,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         m_changedRect = KIntRect{0, 0, 0, 0};
         grid().gridCount = 1;
         addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
+        m_uploadedWhole = true;
         if (isEmpty(shown)) {
             rebuildTiles();
             return false;
@@ -245,6 +378,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     if (flags && (*flags & kVLGLLayoutReuploadAll)) {
         if (isEmpty(shown))
             return false;
+        m_uploadedWhole = true;
         addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
         updateTiles();
         return true;
@@ -262,6 +396,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     // Into the tiled area's pixels.
     cut.x -= shown.x;
     cut.y -= shown.y;
+    m_uploadedDamage = unite(m_uploadedDamage, cut);
     if (uploadChangedParts(bitmap, cut))
         return true;
     addDirtyRectNonatomic(cut);

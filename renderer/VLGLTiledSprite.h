@@ -10,6 +10,7 @@
 
 #include "controls/KGLTiledSprite2.h"
 
+#include <mutex>
 #include <vector>
 
 K_CLASS_STATICS(VLGLTiledSprite);
@@ -41,10 +42,12 @@ public:
     KSmartPtr<RFBFramebuffer> frameBuffer();
     void setFrameBuffer(RFBFramebuffer* frameBuffer);
     void setFrameBufferNonatomic(RFBFramebuffer* frameBuffer);
-    // Queued from any thread; united into the changed rectangle at the next commit.
+    // From any thread: kept aside under a lock of its own and united into the changed rectangle
+    // at the next update. No transaction: new content alone leaves the rest of the scene as it
+    // stands, so that the frame that shows it knows what changed.
     void addChangedRect(const KIntRect& rect);
     void addChangedRectNonatomic(const KIntRect& rect);
-    KIntRect changedRectNonatomic() const { return m_changedRect; }
+    KIntRect changedRectNonatomic() const;
 
     // The part of the frame buffer shown, as the layer asks for it; empty shows the whole
     // bitmap. The tiles follow at the next update (a different part rebuilds them).
@@ -66,6 +69,16 @@ public:
     const std::vector<int64_t>& lastUploadedTiles() {
         return m_partsUploadedLast ? m_lastUploaded : grid().lastUploadedTiles();
     }
+    // What the uploads drawn since the last call changed in the window: the window's pixels
+    // (origin at the bottom left) that the drawing of the uploaded parts covered, united; empty
+    // when nothing uploaded was drawn. False when the sprite cannot say (the tiles were rebuilt
+    // or uploaded whole, or drawn into another target or through a projection): the whole
+    // window may have changed then. Render thread.
+    bool takeDrawnDamage(KIntRect* rect);
+    // Before a frame: where the content that arrived would be drawn if the sprite were drawn as
+    // the last time (window pixels, origin at the bottom left; empty when it lands nowhere);
+    // false when the sprite cannot say. Render thread.
+    bool predictDamage(KIntRect* rect);
 
 private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
@@ -75,12 +88,20 @@ private:
     // only its changed part, straight from the bitmap's rows; false where a tile cannot take a
     // part (another back end, a bottom-up bitmap): whole tiles are uploaded then.
     bool uploadChangedParts(KBitmap* bitmap, const KIntRect& changed);
+    // The matrix the tiles are drawn with, from tiled-area pixels (y up) to clip space.
+    KMatrix tileMatrix(KGLRenderInfo* info, KIntSize area);
+    // Carries the uploads not yet drawn into the drawn damage, in the viewport's pixels, and
+    // keeps how the sprite was drawn.
+    void noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* info);
+    bool mapToWindow(const KIntRect& rect, const KMatrix& mvp, const int32_t viewport[4], KIntSize area, KIntRect* out);
     // The requested part cut to the bitmap, or the whole bitmap.
     KIntRect shownRect(KBitmap* bitmap) const;
 
     float m_lastContentScale = 0;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
     KIntRect m_changedRect{0, 0, 0, 0};
+    mutable std::mutex m_arrivedLock;
+    KIntRect m_arrivedRect{0, 0, 0, 0};
     KIntRect m_requestedSource{0, 0, 0, 0};
     bool m_consumesDirtyRect = true;
     // The effect of one-to-one drawing, from the render manager's shared ones.
@@ -88,4 +109,17 @@ private:
     uint64_t m_partUploads = 0;
     bool m_partsUploadedLast = false;
     std::vector<int64_t> m_lastUploaded;
+    // Uploaded and not yet drawn (tiled-area pixels, y from the top), and drawn and not yet
+    // taken (window pixels, y up); the flags stand for "all of it".
+    KIntRect m_uploadedDamage{0, 0, 0, 0};
+    bool m_uploadedWhole = false;
+    KIntRect m_drawnDamage{0, 0, 0, 0};
+    bool m_drawnWhole = false;
+    // How the sprite was last drawn into the window.
+    struct Drawing {
+        bool valid = false;
+        KMatrix mvp;
+        int32_t viewport[4] = {0, 0, 0, 0};
+        KIntSize area{0, 0};
+    } m_lastDrawing;
 };

@@ -179,6 +179,7 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     if (!m_context->makeCurrent())
         return false;
+    m_renderer->setBackBufferKept(m_backBufferKept && !m_presentWhole);
     const bool drawn = m_renderer->renderFrame();
     keepFixedZoom();
     // The desktop's size arrives with the first picture and changes when the server's screen
@@ -191,6 +192,15 @@ bool VLQtViewerWindow::drawFrame() {
     }
     if (!drawn)
         return false;
+    KIntRect damage;
+    if (!m_presentWhole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
+        ++m_partialPresents;
+        m_context->presentRect(int32_t(damage.x), int32_t(damage.y), int32_t(damage.width), int32_t(damage.height));
+        m_backBufferKept = true;
+        return true;
+    }
+    m_presentWhole = false;
+    m_backBufferKept = false;
     m_context->swapBuffers();
     return true;
 }
@@ -212,11 +222,13 @@ void VLQtViewerWindow::releaseRenderer() {
 }
 
 void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
+    m_presentWhole = true;
     setUpContext();
     drawFrame();
 }
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
+    m_presentWhole = true;
     m_fixedZoomTries = 0;
     applyGeometry();
 }

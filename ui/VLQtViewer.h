@@ -41,8 +41,11 @@ public:
     ~VLQtViewerWindow() override;
 
     VLGLRenderer* renderer() const { return m_renderer; }
-    // Draws a frame when the renderer has one; true when one was presented.
+    // Draws a frame when the renderer has one; true when one was presented. A frame in which
+    // only the screen's content changed presents only what changed.
     bool drawFrame();
+    // Frames presented in part since the window was made (for tests and the benchmark).
+    uint64_t partialPresents() const { return m_partialPresents; }
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
@@ -81,6 +84,12 @@ private:
     // How often the zoom was put back since it was set or the view changed: a scale the renderer
     // refuses is not asked for in every frame.
     int m_fixedZoomTries = 0;
+    // The window's pixels may not be what was last presented (first frame, exposed, resized):
+    // the next frame is presented whole.
+    bool m_presentWhole = true;
+    // The back buffer holds the last frame: it was presented in part, not swapped.
+    bool m_backBufferKept = false;
+    uint64_t m_partialPresents = 0;
 };
 
 K_CLASS_STATICS(VLQtViewer);

@@ -24,6 +24,18 @@ public:
     virtual void releaseContext() {}
     // 0 when the back buffer was presented; negative when the context or its surface is gone.
     virtual int32_t swapBuffers() { return KResultFail; }
+    // Presents only that part of the back buffer (window pixels, origin at the bottom left) and
+    // keeps the back buffer as it is; where the context cannot, the whole back buffer is swapped.
+    // For a caller that redraws the whole back buffer every frame and knows what changed.
+    virtual int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+        (void)x;
+        (void)y;
+        (void)width;
+        (void)height;
+        return swapBuffers();
+    }
+    // Whether presentRect presents the part alone.
+    virtual bool presentsPartially() { return false; }
     virtual bool makeCurrent() { return false; }
     virtual void doneCurrent() {}
     virtual bool isValid() { return false; }

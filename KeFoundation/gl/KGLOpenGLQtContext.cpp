@@ -11,9 +11,26 @@
 
 #include <cstdio>
 
+// Xlib's macros last.
+#include <GL/glx.h>
+
 namespace {
 
 bool verbose() { return debugLevel() > 2; }
+
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+
+// glXCopySubBufferMESA where the current context is a GLX one whose display offers it.
+CopySubBuffer currentCopySubBuffer() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display || !glXGetCurrentContext() || !glXGetCurrentDrawable())
+        return nullptr;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (!extensions || !KGLLinuxContext::listHasWord(extensions, "GLX_MESA_copy_sub_buffer"))
+        return nullptr;
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+}
 
 }  // namespace
 
@@ -73,6 +90,10 @@ int32_t KGLOpenGLQtContext::createContext() {
     m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
     m_bindFramebuffer =
         reinterpret_cast<void (*)(unsigned, unsigned)>(m_qtContext->getProcAddress("glBindFramebuffer"));
+    // A window drawn through the default frame buffer object only: Qt's own object would not be
+    // what the window shows.
+    if (m_qtContext->defaultFramebufferObject() == 0)
+        m_copySubBuffer = currentCopySubBuffer();
     return m_bindFramebuffer ? KResultOK : KResultFail;
 }
 
@@ -80,6 +101,7 @@ void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
+    m_copySubBuffer = nullptr;
     m_hasFramebufferTexture2D = false;
     m_hasCreateShader = false;
 }
@@ -110,5 +132,22 @@ int32_t KGLOpenGLQtContext::swapBuffers() {
         glFlush();
         m_qtContext->swapBuffers(m_window);
     }
+    return 0;
+}
+
+int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!m_copySubBuffer || !m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
+        return swapBuffers();
+    if (!m_window->isExposed())
+        return 0;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable)
+        return swapBuffers();
+    if (width <= 0 || height <= 0)
+        return 0;
+    // The copy flushes the context first; the X request leaves at once.
+    m_copySubBuffer(display, drawable, x, y, width, height);
+    XFlush(display);
     return 0;
 }

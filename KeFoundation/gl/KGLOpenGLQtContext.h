@@ -19,6 +19,9 @@ public:
 
     void releaseContext() override;
     int32_t swapBuffers() override;
+    // On GLX with GLX_MESA_copy_sub_buffer: the part is copied to the window.
+    int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool presentsPartially() override { return isValid() && m_copySubBuffer != nullptr; }
     bool makeCurrent() override;
     void doneCurrent() override;
     bool isValid() override;
@@ -36,4 +39,7 @@ private:
     int64_t m_nativeHandle;
     std::shared_ptr<QOpenGLContext> m_qtContext;
     void (*m_bindFramebuffer)(unsigned target, unsigned name) = nullptr;
+    // glXCopySubBufferMESA (display, drawable, x, y, width, height), when the GLX of the window's
+    // context offers it.
+    void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "core/KDebug.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -134,6 +135,8 @@ void KGLOpenGLStateManager::resetState() {
     m_cullFace = false;
     m_polygonOffset = false;
     m_scissorTest = false;
+    m_sceneScissorTest = false;
+    m_drawsIntoWindow = true;
     m_stencilTest = false;
     m_frontFaceCounterClockwise = true;
     m_featureCache[0] = 0;
@@ -153,11 +156,17 @@ void KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
         m_defaultRenderBuffer = render;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer ? frameBuffer->frameBufferName() : 0);
+    m_drawsIntoWindow = !frameBuffer;
+    if (m_frameClipped)
+        applyScissor();
 }
 
 void KGLOpenGLStateManager::bindDefaultFrameBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_defaultFrameBuffer < 0 ? 0 : m_defaultFrameBuffer));
     glBindRenderbuffer(GL_RENDERBUFFER, GLuint(m_defaultRenderBuffer < 0 ? 0 : m_defaultRenderBuffer));
+    m_drawsIntoWindow = true;
+    if (m_frameClipped)
+        applyScissor();
 }
 
 void KGLOpenGLStateManager::bindVertexArrayIfNeeded() {
@@ -205,7 +214,48 @@ void KGLOpenGLStateManager::setDepthTestEnabled(bool enabled) { setCapability(GL
 void KGLOpenGLStateManager::setCullFaceEnabled(bool enabled) { setCapability(GL_CULL_FACE, enabled, &m_cullFace); }
 
 void KGLOpenGLStateManager::setScissorTestEnabled(bool enabled) {
-    setCapability(GL_SCISSOR_TEST, enabled, &m_scissorTest);
+    m_sceneScissorTest = enabled;
+    if (m_frameClipped)
+        applyScissor();
+    else
+        setCapability(GL_SCISSOR_TEST, enabled, &m_scissorTest);
+}
+
+void KGLOpenGLStateManager::setFrameClip(int32_t x, int32_t y, int32_t width, int32_t height) {
+    m_frameClipped = true;
+    m_frameClip[0] = x;
+    m_frameClip[1] = y;
+    m_frameClip[2] = std::max(width, 0);
+    m_frameClip[3] = std::max(height, 0);
+    applyScissor();
+}
+
+void KGLOpenGLStateManager::clearFrameClip() {
+    if (!m_frameClipped)
+        return;
+    m_frameClipped = false;
+    setCapability(GL_SCISSOR_TEST, m_sceneScissorTest, &m_scissorTest);
+    glScissor(GLint(m_sceneScissor.x), GLint(m_sceneScissor.y), GLsizei(m_sceneScissor.width),
+              GLsizei(m_sceneScissor.height));
+}
+
+void KGLOpenGLStateManager::applyScissor() {
+    const bool clip = m_frameClipped && m_drawsIntoWindow;
+    setCapability(GL_SCISSOR_TEST, m_sceneScissorTest || clip, &m_scissorTest);
+    if (!clip) {
+        glScissor(GLint(m_sceneScissor.x), GLint(m_sceneScissor.y), GLsizei(m_sceneScissor.width),
+                  GLsizei(m_sceneScissor.height));
+        return;
+    }
+    double left = m_frameClip[0], bottom = m_frameClip[1], right = double(m_frameClip[0]) + m_frameClip[2],
+           top = double(m_frameClip[1]) + m_frameClip[3];
+    if (m_sceneScissorTest) {
+        left = std::max(left, m_sceneScissor.x);
+        bottom = std::max(bottom, m_sceneScissor.y);
+        right = std::min(right, m_sceneScissor.x + m_sceneScissor.width);
+        top = std::min(top, m_sceneScissor.y + m_sceneScissor.height);
+    }
+    glScissor(GLint(left), GLint(bottom), GLsizei(std::max(right - left, 0.0)), GLsizei(std::max(top - bottom, 0.0)));
 }
 
 void KGLOpenGLStateManager::setStencilTestEnabled(bool enabled) {
@@ -329,7 +379,11 @@ void KGLOpenGLStateManager::setPolygonOffsetEnabled(bool enabled) {
 }
 
 void KGLOpenGLStateManager::setScissorRect(const KRect& rect) {
-    glScissor(GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height));
+    m_sceneScissor = rect;
+    if (m_frameClipped)
+        applyScissor();
+    else
+        glScissor(GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height));
 }
 
 uint32_t KGLOpenGLStateManager::stencilFuncCode(int32_t code) {

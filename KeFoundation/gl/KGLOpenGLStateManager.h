@@ -83,6 +83,13 @@ public:
                          int32_t destinationAlpha) override;
     void setPolygonOffsetEnabled(bool enabled);
     void setScissorRect(const KRect& rect) override;
+    // Clips whatever is drawn into the window's frame buffer to the rectangle (window pixels,
+    // origin at the bottom left), within the scissor rectangles the scene sets itself, until
+    // cleared: a frame that redraws only what changed over a kept back buffer. Drawing into frame
+    // buffer objects is not clipped.
+    void setFrameClip(int32_t x, int32_t y, int32_t width, int32_t height);
+    void clearFrameClip();
+    bool hasFrameClip() const { return m_frameClipped; }
     void setStencilFunc(int32_t code, int32_t reference, uint32_t mask);
     void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass);
     void setStencilMask(uint32_t mask);
@@ -112,6 +119,8 @@ public:
 private:
     bool isATI();
     void setCapability(uint32_t capability, bool enabled, bool* cached);
+    // The scissor test and rectangle the scene asked for, within the frame's clip where it holds.
+    void applyScissor();
 
     int32_t m_defaultFrameBuffer = -1;
     int32_t m_defaultRenderBuffer = -1;
@@ -124,6 +133,12 @@ private:
     bool m_cullFace = false;
     bool m_polygonOffset = false;
     bool m_scissorTest = false;
+    // What the scene asked for, and the frame's clip.
+    bool m_sceneScissorTest = false;
+    KRect m_sceneScissor{0, 0, 0, 0};
+    bool m_frameClipped = false;
+    int32_t m_frameClip[4] = {0, 0, 0, 0};
+    bool m_drawsIntoWindow = true;
     bool m_stencilTest = false;
     bool m_frontFaceCounterClockwise = true;
     int8_t m_featureCache[1] = {0};

@@ -180,3 +180,71 @@ TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
     frameBuffer = nullptr;
     EXPECT_EQ(m_manager->frameBufferCount(), 0u);
 }
+
+// The frame clip confines clears and draws into the window to its rectangle, within the scene's
+// own scissor rectangle (and with the scene's scissor test off), leaves frame buffer objects
+// unclipped, and once cleared gives back exactly what the scene asked for.
+TEST_F(KGLOpenGLStateCache, TheFrameClipConfinesWindowDrawingWithinTheScenesScissor) {
+    const auto pixelAt = [&](int x, int y) {
+        uint32_t pixel = 0;
+        m_manager->readPixels(x, y, 1, 1, &pixel);
+        return pixel;
+    };
+    m_manager->setScissorTestEnabled(false);
+    m_manager->setClearColor(0, 0, 1, 1);
+    m_manager->clear(KGLClearColor);
+
+    // The scene's scissor off: the clip alone.
+    m_manager->setFrameClip(2, 3, 4, 5);
+    EXPECT_TRUE(m_manager->hasFrameClip());
+    m_manager->setClearColor(1, 0, 0, 1);
+    m_manager->clear(KGLClearColor);
+    EXPECT_EQ(pixelAt(2, 3), rgba(255, 0, 0));
+    EXPECT_EQ(pixelAt(5, 7), rgba(255, 0, 0));
+    EXPECT_EQ(pixelAt(6, 3), rgba(0, 0, 255));
+    EXPECT_EQ(pixelAt(2, 8), rgba(0, 0, 255));
+    EXPECT_EQ(pixelAt(1, 3), rgba(0, 0, 255));
+
+    // The scene's scissor on: the common part only.
+    m_manager->setScissorTestEnabled(true);
+    m_manager->setScissorRect(KRect{4, 0, 16, 16});
+    m_manager->setClearColor(0, 1, 0, 1);
+    m_manager->clear(KGLClearColor);
+    EXPECT_EQ(pixelAt(4, 3), rgba(0, 255, 0));
+    EXPECT_EQ(pixelAt(3, 3), rgba(255, 0, 0));
+    EXPECT_EQ(pixelAt(8, 3), rgba(0, 0, 255));
+
+    // Into a frame buffer object the scene's scissor alone holds; back in the window the clip.
+    KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
+    KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->allocateWithSize(KIntSize{16, 16}), 0);
+    KSmartPtr<KGLFrameBuffer> frameBuffer = KGLFrameBuffer::frameBufferWithOptions(m_manager, false, false);
+    KGLOpenGLFrameBuffer* glFrameBuffer = kQueryClass<KGLOpenGLFrameBuffer>(frameBuffer);
+    ASSERT_NE(glFrameBuffer, nullptr);
+    ASSERT_EQ(frameBuffer->attachTexture(texture), 0);
+    m_manager->bindFrameBufferObject(glFrameBuffer);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 4);
+    EXPECT_EQ(box[2], 16);
+    m_manager->setScissorTestEnabled(false);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    m_manager->bindDefaultFrameBuffer();
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 2);
+    EXPECT_EQ(box[1], 3);
+    EXPECT_EQ(box[2], 4);
+    EXPECT_EQ(box[3], 5);
+
+    // Cleared: what the scene asked for, exactly.
+    m_manager->clearFrameClip();
+    EXPECT_FALSE(m_manager->hasFrameClip());
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    m_manager->setClearColor(1, 1, 1, 1);
+    m_manager->clear(KGLClearColor);
+    EXPECT_EQ(pixelAt(0, 0), rgba(255, 255, 255));
+    EXPECT_EQ(pixelAt(15, 15), rgba(255, 255, 255));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "UITestEnvironment.h"
@@ -325,6 +326,92 @@ TEST_P(VLQtViewerOnServer, FollowsTheServerAndTakesPointerButtonsAndKeys) {
     EXPECT_FALSE(server()->observeMode());
     EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 310 210").c_str()), 0);
     EXPECT_TRUE(serverPointerReaches(310, 210));
+}
+
+// Small changes anywhere on the server's screen (corners, edges, the middle, one over another)
+// are presented as parts of the window, and after each the window equals the server's screen
+// pixel for pixel; at a zoom that scales the picture the same holds for what the zoom shows.
+TEST_P(VLQtViewerOnServer, SmallChangesArePresentedInPartAndTheWindowStillShowsTheServer) {
+    Display* display = XOpenDisplay(m_serverDisplay.c_str());
+    ASSERT_NE(display, nullptr);
+    int serverWidth = 0, serverHeight = 0;
+    ASSERT_FALSE(grab(m_serverDisplay, 0, &serverWidth, &serverHeight).empty());
+    struct Change {
+        int x, y, width, height;
+        unsigned long colour;
+    };
+    const Change changes[] = {
+        {0, 0, 40, 30, 0xCC2200},
+        {serverWidth - 50, serverHeight - 20, 50, 20, 0x00AA44},
+        {serverWidth / 2 - 7, serverHeight / 2 - 3, 13, 7, 0x2244FF},
+        {0, serverHeight - 1, serverWidth, 1, 0xFFEE00},
+        {serverWidth / 2, serverHeight / 2, 30, 30, 0x884400},
+        {10, serverHeight / 3, 1, 1, 0x12AB34},
+    };
+    std::vector<Window> windows;
+    const auto playChanges = [&](const char* when) {
+        for (const Change& change : changes) {
+            const uint64_t before = session()->partialPresents();
+            const Window window =
+                XCreateSimpleWindow(display, DefaultRootWindow(display), change.x, change.y, unsigned(change.width),
+                                    unsigned(change.height), 0, 0, change.colour);
+            XSetWindowAttributes attributes;
+            attributes.override_redirect = True;
+            XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+            XMapRaised(display, window);
+            XSync(display, False);
+            windows.push_back(window);
+            EXPECT_TRUE(sessionAreaShowsServer())
+                << when << ", after a change at " << change.x << "," << change.y << ": " << m_difference;
+            EXPECT_GT(session()->partialPresents(), before) << when << ", at " << change.x << "," << change.y;
+        }
+        for (Window window : windows)
+            XDestroyWindow(display, window);
+        windows.clear();
+        XSync(display, False);
+        EXPECT_TRUE(sessionAreaShowsServer()) << when << ", after the changes went: " << m_difference;
+    };
+    playChanges("at 100%");
+
+    // At 150% the picture is scaled and filtered: a change moves only the view pixels around
+    // where the scale puts it, and what the parts built up is what a frame presented whole shows.
+    trigger("scaleSet:150");
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - 1.5) < 1e-6; }, 5000));
+    // The view settles where the new scale puts it.
+    pumpUntil([] { return false; }, 2500);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> before = grabSessionArea(session(), &width, &height);
+    ASSERT_FALSE(before.empty());
+    const uint64_t partials = session()->partialPresents();
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, 16, 8, 0, 0, 0xFF00FF);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    const KRect placed = session()->renderer()->desktopRectInView();
+    const int left = int(placed.x + 20 * 1.5), top = int(placed.y + 20 * 1.5);
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(left + 12, top + 6) == 0xFF00FF; }, 10000));
+    pumpUntil([] { return false; }, 300);
+    const std::vector<uint32_t> after = grabSessionArea(session(), &width, &height);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changedOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool near = x >= left - 4 && x < left + 24 + 4 && y >= top - 4 && y < top + 12 + 4;
+            const size_t at = size_t(y) * size_t(width) + size_t(x);
+            changedOutside += !near && after[at] != before[at];
+        }
+    EXPECT_EQ(changedOutside, 0u);
+    EXPECT_GT(session()->partialPresents(), partials);
+    // A resize presents the next frame whole.
+    QResizeEvent resize(session()->size(), session()->size());
+    QCoreApplication::sendEvent(session(), &resize);
+    pumpUntil([] { return false; }, 300);
+    const std::vector<uint32_t> whole = grabSessionArea(session(), &width, &height);
+    EXPECT_EQ(comparePictures(after, width, height, whole, width, height), "");
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
 }
 
 // Typed keys reach the server only while the session is controlled and has the focus: observing
