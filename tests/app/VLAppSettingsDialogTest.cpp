@@ -301,12 +301,12 @@ TEST_F(PreferencesFixture, TheAutostartSwitchActsAtOnceAndAFailureIsTold) {
         startup->setChecked(false);
         EXPECT_NE(::access(autostartFile().c_str(), F_OK), 0);
     }
-    // The autostart folder cannot take the file: the user is told and the switch goes back.
-    ASSERT_EQ(::chmod(folder.path("home/.config/autostart").c_str(), 0500), 0);
-    if (::access(folder.path("home/.config/autostart").c_str(), W_OK) == 0) {
-        ::chmod(folder.path("home/.config/autostart").c_str(), 0700);
-        GTEST_SKIP() << "the folder stays writable for this user (root)";
-    }
+    // A home whose autostart "folder" is a file cannot take the entry: the user is told and
+    // the switch goes back.
+    ::mkdir(folder.path("blocked").c_str(), 0700);
+    ::mkdir(folder.path("blocked/.config").c_str(), 0700);
+    ASSERT_TRUE(folder.write("blocked/.config/autostart", "not a folder"));
+    VLAppSettingsDialog::setAutostartHomeForTesting(folder.kpath("blocked").get());
     {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         bool told = false;
@@ -315,7 +315,6 @@ TEST_F(PreferencesFixture, TheAutostartSwitchActsAtOnceAndAFailureIsTold) {
         EXPECT_TRUE(told);
         EXPECT_FALSE(widget<QCheckBox>(dialog, "startupCheckBox")->isChecked());
     }
-    ::chmod(folder.path("home/.config/autostart").c_str(), 0700);
 }
 
 TEST_F(PreferencesFixture, ResetAnsweredNoChangesNothing) {
