@@ -17,6 +17,7 @@
 #include "shell/VLMasterPasswordController.h"
 #include "shell/VLMasterPasswordEditor.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLProxyEditor.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
@@ -477,8 +478,14 @@ void VLAppSettingsDialog::buildNetworkPane() {
     m_proxySummaryLabel = new QLabel(page);
     m_proxySummaryLabel->setObjectName(QStringLiteral("proxySummaryLabel"));
     m_controls[QStringLiteral("proxySummaryLabel")] = m_proxySummaryLabel;
-    QVBoxLayout* proxy = column(QMargins());
+    QPushButton* proxyButton = createPushButton(klocalizeQString("Configure", "[qt] App Settings Dialog - button"), page);
+    proxyButton->setObjectName(QStringLiteral("proxyConfigureButton"));
+    proxyButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_controls[QStringLiteral("proxyConfigureButton")] = proxyButton;
+    connect(proxyButton, &QPushButton::clicked, this, &VLAppSettingsDialog::editProxyAction);
+    QVBoxLayout* proxy = new QVBoxLayout;
     proxy->addWidget(m_proxySummaryLabel);
+    proxy->addWidget(proxyButton);
     QLabel* proxyLabel = rowLabel("P.Proxy", page);
     proxyLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     form->addRow(proxyLabel, proxy);
@@ -693,6 +700,13 @@ void VLAppSettingsDialog::startupCheckboxToggled(bool checked) {
                       QMessageBox::Ok, this);
     alert.setObjectName(QStringLiteral("autostartFailedBox"));
     alert.exec();
+}
+
+void VLAppSettingsDialog::editProxyAction() {
+    auto* editor = new VLProxyEditor(this, m_settings.get());
+    if (editor->exec() == QDialog::Accepted)
+        updateProxySummary();
+    editor->deleteLater();
 }
 
 void VLAppSettingsDialog::changeGSAction() {

@@ -73,6 +73,7 @@ public Q_SLOTS:
     void resetPasswordsAction();
     void checkBoxToggled(bool checked);
     void startupCheckboxToggled(bool checked);
+    void editProxyAction();
     void changeGSAction();
     void changeAPIAction();
     void apiLinkActivated(const QString& link);
