@@ -189,8 +189,8 @@ void VLAppSettingsDialog::buildLabelTitles() {
         {"P.InputMode", "Input mode:", kLabelB},
         {"P.Connections", "Connections:", kLabelA},
         {"P.Synchronization", "Store computers:", kLabelB},
-        {"P.Autoclose", "Close when idle:",
-         "[qt] App Settings Dialog - label; close viewer after a period of inactivity"},
+        {"P.Autoclose",
+         "Close when idle:", "[qt] App Settings Dialog - label; close viewer after a period of inactivity"},
         {"P.Background", "Viewer background color:", kLabelB},
         {"P.H264", "H.264:", nullptr},
         {"P.Autoreconnect", "Reconnect automatically:", kLabelB},
@@ -290,9 +290,9 @@ void VLAppSettingsDialog::buildGeneralPane() {
     QCheckBox* startup =
         addCheckBox("startupCheckBox", withProduct(klocalizeQString("Start %K at system startup", kSwitch)), page,
                     VLAutostartEntry::isEnabled(autostartHome().get()));
-    QCheckBox* serverList = addCheckBox("serverListAtStartCheckBox",
-                                        klocalizeQString("Show computer list at startup", kSwitch), page,
-                                        boolSetting("isShowingServerListAtStart"));
+    QCheckBox* serverList =
+        addCheckBox("serverListAtStartCheckBox", klocalizeQString("Show computer list at startup", kSwitch), page,
+                    boolSetting("isShowingServerListAtStart"));
     QLabel* apiLabel = rowLabel("P.API", page);
     m_apiSummaryLabel = new QLabel(page);
     m_apiSummaryLabel->setObjectName(QStringLiteral("apiSummaryLabel"));
@@ -302,23 +302,23 @@ void VLAppSettingsDialog::buildGeneralPane() {
     apiButton->setObjectName(QStringLiteral("apiConfigureButton"));
     apiButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_controls[QStringLiteral("apiConfigureButton")] = apiButton;
-    QCheckBox* verbose =
-        addCheckBox("verboseLogsCheckBox", klocalizeQString("Write verbose logs", kSwitch), page, boolSetting("verboseLogs"));
-    QPushButton* logsButton = createPushButton(klocalizeQString("Open logs folder", "[Qt] App Settings - button"), page);
+    QCheckBox* verbose = addCheckBox("verboseLogsCheckBox", klocalizeQString("Write verbose logs", kSwitch), page,
+                                     boolSetting("verboseLogs"));
+    QPushButton* logsButton =
+        createPushButton(klocalizeQString("Open logs folder", "[Qt] App Settings - button"), page);
     logsButton->setObjectName(QStringLiteral("logsFolderButton"));
     logsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_controls[QStringLiteral("logsFolderButton")] = logsButton;
     connect(logsButton, &QPushButton::clicked, this, &VLAppSettingsDialog::openLogsFolderAction);
-    QCheckBox* chat = addCheckBox("chatWindowCheckBox",
-                                  klocalizeQString("Show chat window when new message arrives", kSwitch), page,
-                                  boolSetting("isAutoShowingChatWindow"));
+    QCheckBox* chat =
+        addCheckBox("chatWindowCheckBox", klocalizeQString("Show chat window when new message arrives", kSwitch), page,
+                    boolSetting("isAutoShowingChatWindow"));
     QCheckBox* autoUpdate =
         addCheckBox("autoUpdateCheckBox", klocalizeQString("Install updates automatically", kSwitch), page, false);
     autoUpdate->setEnabled(false);
     KSmartPtr<KString> channel = KAppSettings::stringForKey(m_settings.get(), key("appcastChannel").get());
-    QCheckBox* beta =
-        addCheckBox("betaUpdatesCheckBox", klocalizeQString("Offer beta updates", kSwitch), page,
-                    channel && qStringFromKString(channel.get()) == QStringLiteral("testing"));
+    QCheckBox* beta = addCheckBox("betaUpdatesCheckBox", klocalizeQString("Offer beta updates", kSwitch), page,
+                                  channel && qStringFromKString(channel.get()) == QStringLiteral("testing"));
     connect(tray, &QCheckBox::toggled, this, &VLAppSettingsDialog::checkBoxToggled);
     connect(serverList, &QCheckBox::toggled, this, &VLAppSettingsDialog::checkBoxToggled);
     connect(startup, &QCheckBox::toggled, this, &VLAppSettingsDialog::startupCheckboxToggled);
@@ -374,10 +374,10 @@ void VLAppSettingsDialog::buildSecurityPane() {
     form->addRow(rowLabel("P.Stored.Passwords", page), reset);
 
     if (savingCredentialsAllowed()) {
-        QCheckBox* save = addCheckBox(
-            "saveCredentialsCheckBox",
-            klocalizeQString("Offer to save credentials by default", "[qt] App Settings Dialog - checkbox"), page,
-            boolSetting("kVLSettingsKeySaveCredentialsByDefault"));
+        QCheckBox* save =
+            addCheckBox("saveCredentialsCheckBox",
+                        klocalizeQString("Offer to save credentials by default", "[qt] App Settings Dialog - checkbox"),
+                        page, boolSetting("kVLSettingsKeySaveCredentialsByDefault"));
         form->addRow(rowLabel("P.Connections", page), save);
     }
 }
@@ -395,10 +395,10 @@ void VLAppSettingsDialog::buildViewerPane() {
     QWidget* page = addPane(klocalizeQString("Viewer", kLabelA), true);
     QFormLayout* form = formOf(page);
     addSpacerRow(form);
-    form->addRow(addCheckBox("confirmViewerCloseCheckBox",
-                             klocalizeQString("Ask for confirmation when closing a viewer",
-                                              "[qt] App Settings Dialog - checkbox"),
-                             page, boolSetting("shouldConfirmViewerClose")));
+    form->addRow(addCheckBox(
+        "confirmViewerCloseCheckBox",
+        klocalizeQString("Ask for confirmation when closing a viewer", "[qt] App Settings Dialog - checkbox"), page,
+        boolSetting("shouldConfirmViewerClose")));
 
     auto item = [](const char* text) { return klocalizeQString(text, kComboItem); };
     auto selectData = [](QComboBox* combo, const QVariant& value) { combo->setCurrentIndex(combo->findData(value)); };
@@ -408,8 +408,8 @@ void VLAppSettingsDialog::buildViewerPane() {
     selectData(connection, KAppSettings::intForKey(m_settings.get(), key("kVLSettingsKeyDefaultConnectionMode").get()));
     form->addRow(rowLabel("P.Connection.Mode", page), connection);
 
-    QComboBox* control =
-        addCombo("controlModeCombo", page, {{item("Share control with user"), true}, {item("Take complete control"), false}});
+    QComboBox* control = addCombo("controlModeCombo", page,
+                                  {{item("Share control with user"), true}, {item("Take complete control"), false}});
     control->setCurrentIndex(boolSetting("assistMode") ? 0 : 1);
     QLabel* controlLabel = rowLabel("P.Control.Mode", page);
     controlLabel->setObjectName(QStringLiteral("controlModeLabel"));
@@ -436,9 +436,9 @@ void VLAppSettingsDialog::buildViewerPane() {
                  addCheckBox("clipboardSyncCheckBox", klocalizeQString("Automatically synchronize clipboard", kSwitch),
                              page, boolSetting("isDefaultSyncClipboard")));
 
-    QComboBox* focus = addCombo("keyboardFocusCombo", page,
-                                {{item("When the window is focused"), 0},
-                                 {item("When the mouse is over the focused window"), 1}});
+    QComboBox* focus =
+        addCombo("keyboardFocusCombo", page,
+                 {{item("When the window is focused"), 0}, {item("When the mouse is over the focused window"), 1}});
     selectData(focus, boolSetting("isViewerAutofocusEnabled") ? 1 : 0);
     form->addRow(rowLabel("P.Keyboard", page), focus);
 
@@ -456,18 +456,22 @@ void VLAppSettingsDialog::buildViewerPane() {
     QComboBox* autoclose = addCombo(
         "autocloseCombo", page,
         {{klocalizeQString("Never", "[qt] App Settings - combobox item; close when idle [never]"), qint64(0)},
-         {klocalizeQString("For 1 minute", "[qt] App Settings - combobox item; close when idle [for 1 min]"), qint64(1)},
-         {klocalizeQString("For 3 minutes", "[qt] App Settings - combobox item; close when idle [for 3 min]"), qint64(3)},
-         {klocalizeQString("For 5 minutes", "[qt] App Settings - combobox item; close when idle [for 5 min]"), qint64(5)},
+         {klocalizeQString("For 1 minute", "[qt] App Settings - combobox item; close when idle [for 1 min]"),
+          qint64(1)},
+         {klocalizeQString("For 3 minutes", "[qt] App Settings - combobox item; close when idle [for 3 min]"),
+          qint64(3)},
+         {klocalizeQString("For 5 minutes", "[qt] App Settings - combobox item; close when idle [for 5 min]"),
+          qint64(5)},
          {klocalizeQString("For 15 minutes", "[qt] App Settings - combobox item; close when idle [for 15 min]"),
           qint64(15)},
          {klocalizeQString("For 30 minutes", "[qt] App Settings - combobox item; close when idle [for 30 min]"),
           qint64(30)},
-         {klocalizeQString("For 1 hour", "[qt] App Settings - combobox item; close when idle [for 1 hour]"), qint64(60)},
+         {klocalizeQString("For 1 hour", "[qt] App Settings - combobox item; close when idle [for 1 hour]"),
+          qint64(60)},
          {klocalizeQString("For 2 hours", "[qt] App Settings - combobox item; close when idle [for 2 hours]"),
           qint64(120)}});
-    const int index = autoclose->findData(
-        qint64(KAppSettings::int64ForKey(m_settings.get(), key("viewerAutocloseTimeout").get())));
+    const int index =
+        autoclose->findData(qint64(KAppSettings::int64ForKey(m_settings.get(), key("viewerAutocloseTimeout").get())));
     autoclose->setCurrentIndex(index >= 0 ? index : autoclose->findData(qint64(30)));
     form->addRow(rowLabel("P.Autoclose", page), autoclose);
 }
@@ -478,7 +482,8 @@ void VLAppSettingsDialog::buildNetworkPane() {
     m_proxySummaryLabel = new QLabel(page);
     m_proxySummaryLabel->setObjectName(QStringLiteral("proxySummaryLabel"));
     m_controls[QStringLiteral("proxySummaryLabel")] = m_proxySummaryLabel;
-    QPushButton* proxyButton = createPushButton(klocalizeQString("Configure", "[qt] App Settings Dialog - button"), page);
+    QPushButton* proxyButton =
+        createPushButton(klocalizeQString("Configure", "[qt] App Settings Dialog - button"), page);
     proxyButton->setObjectName(QStringLiteral("proxyConfigureButton"));
     proxyButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_controls[QStringLiteral("proxyConfigureButton")] = proxyButton;
@@ -511,8 +516,8 @@ void VLAppSettingsDialog::buildNetworkPane() {
         addSpacerRow(form);
         const char* note = "[qt] App Settings Dialog - checkbox";
         QVBoxLayout* p2p = column(QMargins());
-        p2p->addWidget(addCheckBox("p2pUDPCheckBox", klocalizeQString("Enable UDP", note), page,
-                                   boolSetting("isP2PUDPEnabled")));
+        p2p->addWidget(
+            addCheckBox("p2pUDPCheckBox", klocalizeQString("Enable UDP", note), page, boolSetting("isP2PUDPEnabled")));
         p2p->addWidget(addCheckBox("p2pLocalTCPCheckBox", klocalizeQString("Enable local TCP", note), page,
                                    boolSetting("isP2PLocalTCPEnabled")));
         QLabel* p2pLabel = rowLabel("P.P2P", page);
@@ -526,10 +531,12 @@ void VLAppSettingsDialog::buildNetworkPane() {
 void VLAppSettingsDialog::updateProxySummary() {
     switch (KAppSettings::intForKey(m_settings.get(), key("proxyType").get())) {
     case 2:
-        m_proxySummaryLabel->setText(klocalizeQString("Custom SOCKS", "[qt] App Settings Dialog - label; custom proxy"));
+        m_proxySummaryLabel->setText(
+            klocalizeQString("Custom SOCKS", "[qt] App Settings Dialog - label; custom proxy"));
         break;
     case 3:
-        m_proxySummaryLabel->setText(klocalizeQString("Custom HTTPS", "[qt] App Settings Dialog - label; custom proxy"));
+        m_proxySummaryLabel->setText(
+            klocalizeQString("Custom HTTPS", "[qt] App Settings Dialog - label; custom proxy"));
         break;
     default:
         m_proxySummaryLabel->setText(
@@ -580,7 +587,9 @@ void VLAppSettingsDialog::okAction() {
     KAppSettings* settings = m_settings.get();
     auto checked = [this](const char* name) { return static_cast<QCheckBox*>(control(name))->isChecked(); };
     auto itemData = [this](const char* name) { return static_cast<QComboBox*>(control(name))->currentData(); };
-    auto setBool = [settings](const char* name, bool value) { KAppSettings::setBoolForKey(settings, value, key(name).get()); };
+    auto setBool = [settings](const char* name, bool value) {
+        KAppSettings::setBoolForKey(settings, value, key(name).get());
+    };
 
     setBool("isShowingIconInMenubar", checked("trayIconCheckBox"));
     setBool("isShowingServerListAtStart", checked("serverListAtStartCheckBox"));
@@ -603,7 +612,8 @@ void VLAppSettingsDialog::okAction() {
     setBool("viewer.blackBackground", itemData("backgroundCombo").toBool());
     setBool("enableAutoreconnect", checked("autoreconnectCheckBox"));
     setBool("disableHWDecoders", checked("hwDecodersCheckBox"));
-    KAppSettings::setInt64ForKey(settings, itemData("autocloseCombo").toLongLong(), key("viewerAutocloseTimeout").get());
+    KAppSettings::setInt64ForKey(settings, itemData("autocloseCombo").toLongLong(),
+                                 key("viewerAutocloseTimeout").get());
     setBool("isAutoShowingChatWindow", checked("chatWindowCheckBox"));
 
     const char* channel = checked("betaUpdatesCheckBox") ? "testing" : "standard";

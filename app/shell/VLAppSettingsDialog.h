@@ -85,8 +85,7 @@ private:
     void buildViewerPane();
     void buildNetworkPane();
     void updateMasterPasswordRow();
-    QComboBox* addCombo(const char* name, QWidget* parent,
-                        std::initializer_list<std::pair<QString, QVariant>> items);
+    QComboBox* addCombo(const char* name, QWidget* parent, std::initializer_list<std::pair<QString, QVariant>> items);
     QCheckBox* addCheckBox(const char* name, const QString& text, QWidget* parent, bool checked);
     QFormLayout* formOf(QWidget* page) const;
     bool boolSetting(const char* key) const;

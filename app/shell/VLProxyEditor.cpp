@@ -42,9 +42,10 @@ QString stringSetting(KAppSettings* settings, const char* name) {
 }
 
 KResult storePassword(KKeychain* keychain, KString* password) {
+    const bool empty = !password || password->length() == 0;
     if (!keychain)
-        return KResultNotReady;
-    if (!password || password->length() == 0) {
+        return empty ? KResultOK : KResultNotReady;
+    if (empty) {
         const KResult removed = keychain->deleteGenericPasswordForService(key(kPasswordKey).get());
         return removed == KResultNotFound ? KResultOK : removed;
     }
@@ -67,7 +68,8 @@ KSmartPtr<KString> VLProxyEditor::storedPassword(KAppSettings* settings, KKeycha
     }
     KSmartPtr<KData> data = chain ? chain->genericPasswordForService(key(kPasswordKey).get()) : nullptr;
     if (data && data->length() > 0)
-        return KString::stringWithUTF8String(std::string(static_cast<const char*>(data->bytes()), data->length()).c_str());
+        return KString::stringWithUTF8String(
+            std::string(static_cast<const char*>(data->bytes()), data->length()).c_str());
     return legacy;
 }
 
@@ -91,7 +93,8 @@ KSmartPtr<KProxySettings> VLProxyEditor::storedProxySettings(KAppSettings* setti
 }
 
 VLProxyEditor::VLProxyEditor(QWidget* parent, KAppSettings* settings, KKeychain* keychain)
-    : QDialog(parent), m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
+    : QDialog(parent),
+      m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
       m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
     logMessage(kModule, this, 3, "ctor.");
     setModal(true);

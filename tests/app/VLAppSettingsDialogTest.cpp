@@ -13,17 +13,22 @@
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "AppTestEnvironment.h"
+#include "KProxySettings.h"
 #include "shell/VLAppSettingsControllerStandIn.h"
+#include "shell/VLProxyEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -58,9 +63,8 @@ struct PreferencesFixture : ::testing::Test {
         settings->loadFromFile(folder.kpath("appsettings.plist").get());
         ::mkdir(folder.path("home").c_str(), 0700);
         VLAppSettingsDialog::setAutostartHomeForTesting(folder.kpath("home").get());
-        KNotificationCenter::defaultCenter()->addObserver(
-            kSelector(counter.get(), &PreferencesChangeCounter::changed),
-            KString::constantString("VLAppSettingsChanged"), nullptr);
+        KNotificationCenter::defaultCenter()->addObserver(kSelector(counter.get(), &PreferencesChangeCounter::changed),
+                                                          KString::constantString("VLAppSettingsChanged"), nullptr);
     }
     void TearDown() override {
         KNotificationCenter::defaultCenter()->removeObserver(counter.get(), nullptr, nullptr);
@@ -74,7 +78,8 @@ struct PreferencesFixture : ::testing::Test {
     }
 };
 
-template <typename T> T* widget(VLAppSettingsDialog& dialog, const char* name) {
+template <typename T>
+T* widget(VLAppSettingsDialog& dialog, const char* name) {
     auto* found = qobject_cast<T*>(dialog.control(name));
     EXPECT_TRUE(found) << name;
     return found;
@@ -288,9 +293,9 @@ TEST_F(PreferencesFixture, TheAutostartSwitchActsAtOnceAndAFailureIsTold) {
         struct stat info {};
         EXPECT_EQ(::stat(folder.path("home/.config/autostart").c_str(), &info), 0) << "the folder is made on opening";
         startup->setChecked(true);
-        EXPECT_FALSE(folder.read("home/.config/autostart/" + std::string(basename(program_invocation_name)) +
-                                 ".desktop")
-                         .empty());
+        EXPECT_FALSE(
+            folder.read("home/.config/autostart/" + std::string(basename(program_invocation_name)) + ".desktop")
+                .empty());
         dialog.cancelButton()->click();
     }
     EXPECT_EQ(::access(autostartFile().c_str(), F_OK), 0) << "Cancel keeps the entry";
@@ -334,8 +339,9 @@ TEST_F(PreferencesFixture, SummariesOfTheProxyAndTheHTTPInterface) {
         int type;
         bool present;
         const char* text;
-    } proxies[] = {{0, true, "Use system settings"}, {1, true, "Use system settings"}, {2, true, "Custom SOCKS"},
-                   {3, true, "Custom HTTPS"},        {7, true, "Use system settings"}, {0, false, "Use system settings"}};
+    } proxies[] = {{0, true, "Use system settings"}, {1, true, "Use system settings"},
+                   {2, true, "Custom SOCKS"},        {3, true, "Custom HTTPS"},
+                   {7, true, "Use system settings"}, {0, false, "Use system settings"}};
     for (const auto& entry : proxies) {
         if (entry.present)
             KAppSettings::setIntForKey(settings.get(), entry.type, key("proxyType").get());
@@ -379,6 +385,47 @@ TEST_F(PreferencesFixture, SummariesOfTheProxyAndTheHTTPInterface) {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         EXPECT_EQ(widget<QLabel>(dialog, "apiSummaryLabel")->text(), QStringLiteral("Error"));
     }
+}
+
+// Fills the proxy editor that comes up next and closes it with OK or Cancel.
+void answerProxyEditor(bool accept, bool* seen) {
+    QTimer::singleShot(0, [accept, seen] {
+        pumpUntil([] { return qobject_cast<VLProxyEditor*>(QApplication::activeModalWidget()) != nullptr; }, 3000);
+        auto* editor = qobject_cast<VLProxyEditor*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        *seen = true;
+        editor->socksProxyRadio()->setChecked(true);
+        QTest::keyClicks(editor->hostEdit(), QStringLiteral("socks.example"));
+        QTest::keyClicks(editor->portEdit(), QStringLiteral("1080"));
+        if (accept)
+            editor->okButton()->click();
+        else
+            editor->reject();
+    });
+}
+
+TEST_F(PreferencesFixture, TheNetworkTabOpensTheProxyEditorAndShowsItsChoice) {
+    KAppSettings::setIntForKey(settings.get(), 1, key("proxyType").get());
+    VLAppSettingsDialog dialog(nullptr, settings.get());
+    dialog.show();
+    auto* summary = widget<QLabel>(dialog, "proxySummaryLabel");
+    EXPECT_EQ(summary->text(), QStringLiteral("Use system settings"));
+    bool seen = false;
+    answerProxyEditor(false, &seen);
+    widget<QPushButton>(dialog, "proxyConfigureButton")->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(summary->text(), QStringLiteral("Use system settings")) << "a cancelled editor changes nothing";
+    EXPECT_EQ(KAppSettings::intForKey(settings.get(), key("proxyType").get()), 1);
+    seen = false;
+    answerProxyEditor(true, &seen);
+    widget<QPushButton>(dialog, "proxyConfigureButton")->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(summary->text(), QStringLiteral("Custom SOCKS"));
+    // The editor stored at once; the preferences' Cancel does not undo it.
+    dialog.cancelButton()->click();
+    EXPECT_EQ(KAppSettings::intForKey(settings.get(), key("proxyType").get()), 2);
+    KProxySettings::setCurrent(nullptr);
 }
 
 TEST_F(PreferencesFixture, ThePreferencesCommandOpensOneWindow) {
