@@ -8,6 +8,7 @@
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
+#include "entries/VLGlobalPolicy.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -385,6 +386,33 @@ TEST_F(PreferencesFixture, SummariesOfTheProxyAndTheHTTPInterface) {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         EXPECT_EQ(widget<QLabel>(dialog, "apiSummaryLabel")->text(), QStringLiteral("Error"));
     }
+}
+
+TEST_F(PreferencesFixture, APolicyWithoutCloudOrSavedCredentialsLeavesTheirRowsOut) {
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    ASSERT_TRUE(policy);
+    const bool cloud = policy->cloudEnabled();
+    const bool save = policy->saveCredentialsEnabled();
+    policy->setCloudEnabled(false);
+    policy->setSaveCredentialsEnabled(false);
+    storeStartingValues(*this);
+    setBool("isP2PUDPEnabled", true);
+    setBool("isP2PLocalTCPEnabled", true);
+    setBool("kVLSettingsKeySaveCredentialsByDefault", true);
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        EXPECT_FALSE(dialog.control("gatewaySummaryLabel"));
+        EXPECT_FALSE(dialog.control("gatewayConfigureButton"));
+        EXPECT_FALSE(dialog.control("p2pUDPCheckBox"));
+        EXPECT_FALSE(dialog.control("saveCredentialsCheckBox"));
+        EXPECT_TRUE(dialog.control("proxySummaryLabel"));
+        dialog.okButton()->click();
+    }
+    policy->setCloudEnabled(cloud);
+    policy->setSaveCredentialsEnabled(save);
+    EXPECT_FALSE(getBool("isP2PUDPEnabled"));
+    EXPECT_FALSE(getBool("isP2PLocalTCPEnabled"));
+    EXPECT_TRUE(getBool("kVLSettingsKeySaveCredentialsByDefault")) << "left as it was";
 }
 
 // Fills the proxy editor that comes up next and closes it with OK or Cancel.
