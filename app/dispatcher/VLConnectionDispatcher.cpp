@@ -32,6 +32,7 @@
 #include "shell/VLEventsHelper.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLProxyEditor.h"
 #include "shell/VLViewerWithActions.h"
 #include "shell/VLWebAPISwitch.h"
 #include "system/KCommandLine.h"
@@ -163,7 +164,7 @@ void VLConnectionDispatcher::setUpProxy() {
         custom->addProxyInfo(
             kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
                              int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
-                             app->stringForKey(KSTR("proxyPassword"))));
+                             VLProxyEditor::storedPassword(app.get()).get()));
         proxy = custom;
     }
     KProxySettings::setCurrent(proxy);

@@ -4,11 +4,10 @@
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KString.h"
+#include "shell/VLAppSettingsDialog.h"
 #include "system/KNotificationCenter.h"
 
-void VLAppSettingsControllerStandIn::showPreferences() {
-    logMessage("AppSettings", this, 2, "the preferences are not available yet.");
-}
+void VLAppSettingsControllerStandIn::showPreferences() { VLAppSettingsDialog::showSharedDialog(); }
 
 void VLAppSettingsControllerStandIn::showAdvancedPreferences() {
     logMessage("AppSettings", this, 2, "the advanced preferences are not available yet.");

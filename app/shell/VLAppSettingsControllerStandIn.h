@@ -1,5 +1,5 @@
-// Until the preferences exist: the setters store, write the settings file and post
-// "VLAppSettingsChanged" as the real controller does; the dialogs are not there yet.
+// The setters store, write the settings file and post "VLAppSettingsChanged"; the preferences
+// dialog opens (or is raised); the advanced settings dialog is not there yet.
 #pragma once
 
 #include "shell/VLAppSettingsController.h"

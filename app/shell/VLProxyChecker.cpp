@@ -1,0 +1,95 @@
+#include "shell/VLProxyChecker.h"
+
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "core/KURL.h"
+#include "net/KHostEndpoint.h"
+#include "net/KProxyInfo.h"
+#include "net/KSocketConnector.h"
+#include "serverlist/VLServerList.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char kModule[] = "ProxyChecker";
+
+std::mutex g_targetMutex;
+KSmartPtr<KString> g_targetHost;
+int64_t g_targetPort = 443;
+
+KSmartPtr<KHostEndpoint> checkTarget() {
+    std::lock_guard<std::mutex> lock(g_targetMutex);
+    if (g_targetHost)
+        return KHostEndpoint::endpointWithHost(g_targetHost.get(), g_targetPort);
+    KSmartPtr<KString> text = VLServerList::defaultGSURL();
+    KSmartPtr<KURL> url = text ? KURL::URLWithString(text.get()) : nullptr;
+    KSmartPtr<KString> host = url ? url->host() : nullptr;
+    return host ? KHostEndpoint::endpointWithHost(host.get(), 443) : nullptr;
+}
+
+}  // namespace
+
+VLProxyChecker::VLProxyChecker(MVLProxyCheckerDelegate* delegate) : m_delegate(delegate) {
+    logMessage(kModule, this, 3, "ctor {%p}.", static_cast<void*>(this));
+}
+
+VLProxyChecker::~VLProxyChecker() { logMessage(kModule, this, 3, "dtor."); }
+
+void VLProxyChecker::setCheckTarget(KString* host, int64_t port) {
+    std::lock_guard<std::mutex> lock(g_targetMutex);
+    g_targetHost = host;
+    g_targetPort = host ? port : 443;
+}
+
+void VLProxyChecker::check(KProxyInfo* proxy) {
+    if (m_running || !proxy)
+        return;
+    logMessage(kModule, this, 2, "check.");
+    m_running = true;
+    m_cancelled = false;
+    if (m_delegate)
+        m_delegate->proxyCheckStarted();
+    m_connector = kNew<KSocketConnector>();
+    m_connector->setProxy(proxy);
+    KSmartPtr<KHostEndpoint> target = checkTarget();
+    KSmartPtr<VLProxyChecker> self(this);
+    KSmartPtr<KSocketConnector> connector = m_connector;
+    std::thread([self, connector, target] {
+        const KResult result = target ? connector->connectSynchronously(target.get(), nullptr, 10.0) : KResultFail;
+        if (self->m_cancelled)
+            return;
+        logMessage(kModule, self.get(), 2, "check is done.");
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application, [self, result] { self->finished(result); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void VLProxyChecker::finished(KResult result) {
+    if (m_cancelled)
+        return;
+    m_running = false;
+    m_connector = nullptr;
+    if (m_delegate)
+        m_delegate->proxyCheckFinished(result);
+}
+
+void VLProxyChecker::cancel() {
+    if (!m_running)
+        return;
+    logMessage(kModule, this, 2, "cancel.");
+    m_cancelled = true;
+    m_running = false;
+    m_delegate = nullptr;
+    if (m_connector)
+        m_connector->cancel();
+    m_connector = nullptr;
+}
