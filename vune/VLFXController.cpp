@@ -322,17 +322,18 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     logMessage(kModule, this, 3, "%s task state changed: %K, isFinished %d, state %d.", sideName(pane), task,
                task->isFinished ? 1 : 0, state);
     if (!task->isFinished) {
-        if (auto* stats = kQueryClass<VLFXStatsTask>(task))
+        if (auto* stats = kQueryClass<VLFXStatsTask>(static_cast<KObject*>(task)))
             applyStats(pane, stats->stats);
         if (m_window)
             m_window->reloadTasks();
         return;
     }
-    bool paneTask = kQueryClass<VLFXSharesTask>(task) || kQueryClass<VLFXBrowseDirTask>(task);
+    bool paneTask = kQueryClass<VLFXSharesTask>(static_cast<KObject*>(task)) ||
+                    kQueryClass<VLFXBrowseDirTask>(static_cast<KObject*>(task));
     bool remove = !task->isVisible;
     if (paneTask)
         pane.busy = false;
-    if (auto* shares = kQueryClass<VLFXSharesTask>(task)) {
+    if (auto* shares = kQueryClass<VLFXSharesTask>(static_cast<KObject*>(task))) {
         if (state == VLFXTask::StateSuccess) {
             pane.shares = shares->shares ? shares->shares : KMutableArray::array();
             showShares(pane);
@@ -342,27 +343,27 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
                 m_window->showErrorAndClose(
                     klocalize("Failed to get the shares list.", "[Desktop] FT - error message"));
         }
-    } else if (auto* browse = kQueryClass<VLFXBrowseDirTask>(task)) {
+    } else if (auto* browse = kQueryClass<VLFXBrowseDirTask>(static_cast<KObject*>(task))) {
         if (state == VLFXTask::StateSuccess)
             showListing(pane, browse->path, browse->entries);
         remove = true;
-    } else if (auto* create = kQueryClass<VLFXCreateDirTask>(task)) {
+    } else if (auto* create = kQueryClass<VLFXCreateDirTask>(static_cast<KObject*>(task))) {
         pane.pendingSelection = create->path;
         updateDir(pane);
-    } else if (kQueryClass<VLFXDeleteItemsTask>(task)) {
+    } else if (kQueryClass<VLFXDeleteItemsTask>(static_cast<KObject*>(task))) {
         updateDir(pane);
-    } else if (auto* rename = kQueryClass<VLFXRenameTask>(task)) {
+    } else if (auto* rename = kQueryClass<VLFXRenameTask>(static_cast<KObject*>(task))) {
         if (state == VLFXTask::StateSuccess) {
             pane.pendingSelection = rename->newPath;
             updateDir(pane);
         }
-    } else if (auto* stats = kQueryClass<VLFXStatsTask>(task)) {
+    } else if (auto* stats = kQueryClass<VLFXStatsTask>(static_cast<KObject*>(task))) {
         applyStats(pane, stats->stats);
         if (pane.statsTask.get() == stats)
             pane.statsTask = nullptr;
-    } else if (auto* icon = kQueryClass<VLFXGetIconTask>(task)) {
+    } else if (auto* icon = kQueryClass<VLFXGetIconTask>(static_cast<KObject*>(task))) {
         applyIcon(pane, icon);
-    } else if (auto* session = kQueryClass<VLFXSessionTask>(task)) {
+    } else if (auto* session = kQueryClass<VLFXSessionTask>(static_cast<KObject*>(task))) {
         if (session->isLocal) {
             if (m_remote.path)
                 updateDir(m_remote);

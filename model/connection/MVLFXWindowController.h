@@ -12,6 +12,22 @@ class KData;
 class KIndexSet;
 class KString;
 
+K_CLASS_STATICS(MVLFXTaskItem);
+
+// One task of the file manager as its task list shows it.
+class MVLFXTaskItem : public MObject {
+    K_INTERFACE(MVLFXTaskItem, MObject)
+public:
+    // 0 success, 1 fail, 2 running, 3 preparing, 4 copying.
+    virtual int32_t state() = 0;
+    // Null for a task that is never listed.
+    virtual KSmartPtr<KString> name() = 0;
+    virtual KSmartPtr<KString> progressString() = 0;
+    virtual bool taskIsFinished() = 0;
+    // Not quiet: the task ends as cancelled and says so.
+    virtual void cancel(bool quiet) = 0;
+};
+
 K_CLASS_STATICS(MVLFXWindowController);
 
 class MVLFXWindowController : public MObject {
