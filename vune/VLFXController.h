@@ -16,6 +16,7 @@
 #include "VLPFileClientShare.h"
 #include "VLPFileManagerAsync.h"
 
+#include "connection/MVLFXController.h"
 #include "connection/MVLFXWindowController.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
@@ -32,7 +33,7 @@ class RFBServerSettings;
 class VLFXGetIconTask;
 
 K_CLASS_STATICS(VLFXController);
-class VLFXController : public KInherits<KObject, VLFXController_statics::typeNameVal> {
+class VLFXController : public KInheritsImplements1<KObject, MVLFXController, VLFXController_statics::typeNameVal> {
 public:
     // The window controller may be null (nothing is shown); the client and the settings are
     // retained. Shows the local shares and asks the remote side for its own.
@@ -44,47 +45,47 @@ public:
     // folder. Once, before the owner drops the controller.
     void cleanup();
     // The user closed the window: the owner's closed handlers run with the controller.
-    void windowClosedByUser();
+    void windowClosedByUser() override;
     std::vector<KSmartPtr<KSelectorMethod<VLFXController*>>> closedHandlers;
-    KSmartPtr<KString> serverName();
+    KSmartPtr<KString> serverName() override;
 
     // ---- Tasks.
     void addLocalTask(VLFXTask* task);
     void addRemoteTask(VLFXTask* task);
     // The listed tasks, newest first.
-    KSmartPtr<KMutableArray> visibleTasks();
-    void clearFinishedTasks();
+    KSmartPtr<KMutableArray> visibleTasks() override;
+    void clearFinishedTasks() override;
     // False while a plain transfer moves data.
-    bool canCloseQuietly();
+    bool canCloseQuietly() override;
     KSmartPtr<KMutableArray> tasks() { return m_tasks; }
 
     // ---- Event log: {"timestamp", "text", "logLine"} dictionaries, oldest first.
-    KSmartPtr<KMutableArray> events() { return m_events; }
-    KSmartPtr<KString> eventLogText();
+    KSmartPtr<KMutableArray> events() override { return m_events; }
+    KSmartPtr<KString> eventLogText() override;
     void eventTimerFired(KTimer* timer);
 
     // ---- Pane state.
-    bool isLocalAtDirLevel() { return m_local.path != nullptr; }
-    bool isRemoteAtDirLevel() { return m_remote.path != nullptr; }
-    bool canGoBackLocal() { return m_local.history->count() > 0; }
-    bool canGoBackRemote() { return m_remote.history->count() > 0; }
+    bool isLocalAtDirLevel() override { return m_local.path != nullptr; }
+    bool isRemoteAtDirLevel() override { return m_remote.path != nullptr; }
+    bool canGoBackLocal() override { return m_local.history->count() > 0; }
+    bool canGoBackRemote() override { return m_remote.history->count() > 0; }
     bool isLocalIdle() { return !m_local.busy; }
     bool isRemoteIdle() { return !m_remote.busy; }
-    bool localDirActionsEnabled() { return isLocalAtDirLevel() && isLocalIdle(); }
-    bool remoteDirActionsEnabled() { return isRemoteAtDirLevel() && isRemoteIdle(); }
-    bool localSelectionActionsEnabled();
-    bool remoteSelectionActionsEnabled();
-    bool localOpenEnabled() { return m_local.selection->count() > 0 && isLocalIdle(); }
-    bool remoteOpenEnabled() { return m_remote.selection->count() > 0 && isRemoteIdle(); }
-    bool localUpEnabled() { return !m_local.shares || isLocalAtDirLevel(); }
-    bool localSendEnabled();
-    bool remoteSendEnabled();
-    bool canDropOnRemoteRow(int64_t row);
+    bool localDirActionsEnabled() override { return isLocalAtDirLevel() && isLocalIdle(); }
+    bool remoteDirActionsEnabled() override { return isRemoteAtDirLevel() && isRemoteIdle(); }
+    bool localSelectionActionsEnabled() override;
+    bool remoteSelectionActionsEnabled() override;
+    bool localOpenEnabled() override { return m_local.selection->count() > 0 && isLocalIdle(); }
+    bool remoteOpenEnabled() override { return m_remote.selection->count() > 0 && isRemoteIdle(); }
+    bool localUpEnabled() override { return !m_local.shares || isLocalAtDirLevel(); }
+    bool localSendEnabled() override;
+    bool remoteSendEnabled() override;
+    bool canDropOnRemoteRow(int64_t row) override;
 
-    void setLocalSelection(KIndexSet* rows);
-    void setRemoteSelection(KIndexSet* rows);
-    KSmartPtr<KMutableArray> localEntries() { return m_local.entries; }
-    KSmartPtr<KMutableArray> remoteEntries() { return m_remote.entries; }
+    void setLocalSelection(KIndexSet* rows) override;
+    void setRemoteSelection(KIndexSet* rows) override;
+    KSmartPtr<KMutableArray> localEntries() override { return m_local.entries; }
+    KSmartPtr<KMutableArray> remoteEntries() override { return m_remote.entries; }
     KSmartPtr<KString> localPath() { return m_local.path; }
     KSmartPtr<KString> remotePath() { return m_remote.path; }
     KSmartPtr<KArray> localShares() { return m_local.shares; }
@@ -95,22 +96,23 @@ public:
     bool remoteSortAscending() { return m_remote.sortAscending; }
     KSmartPtr<KString> remoteSeparator() { return m_remote.separator; }
     KSmartPtr<KString> tempFolder() { return m_tempFolder; }
+    uint64_t sessionIdentifier() override { return reinterpret_cast<uintptr_t>(m_remoteFileClient.get()); }
 
     // ---- Navigation.
-    void localHome();
-    void remoteHome();
-    void localBack();
-    void remoteBack();
-    void localUp();
-    void remoteUp();
-    void localReload();
-    void remoteReload();
-    void toggleShowHiddenFiles();
+    void localHome() override;
+    void remoteHome() override;
+    void localBack() override;
+    void remoteBack() override;
+    void localUp() override;
+    void remoteUp() override;
+    void localReload() override;
+    void remoteReload() override;
+    void toggleShowHiddenFiles() override;
     bool showHiddenFiles() { return m_showHiddenFiles; }
-    KSmartPtr<KMutableArray> localPathSelectorItems();
-    KSmartPtr<KMutableArray> remotePathSelectorItems();
-    void selectLocalPathItem(uint64_t index);
-    void selectRemotePathItem(uint64_t index);
+    KSmartPtr<KMutableArray> localPathSelectorItems() override;
+    KSmartPtr<KMutableArray> remotePathSelectorItems() override;
+    void selectLocalPathItem(uint64_t index) override;
+    void selectRemotePathItem(uint64_t index) override;
     // Null: the shares level.
     void navigateLocal(KString* path, bool pushHistory);
     void navigateRemote(KString* path, bool pushHistory);
@@ -120,25 +122,25 @@ public:
     void updateRemoteShares();
 
     // ---- Ordering: "name", "size", "cDate", "mDate".
-    void setLocalSort(KString* key, bool ascending);
-    void setRemoteSort(KString* key, bool ascending);
+    void setLocalSort(KString* key, bool ascending) override;
+    void setRemoteSort(KString* key, bool ascending) override;
 
     // ---- Operations. Rows are KNumber row indexes; a negative target row means none.
-    void localSend(KArray* rows, int64_t targetRow);
-    void remoteSend(KArray* rows, int64_t targetRow);
-    void sendDroppedPaths(KArray* paths, int64_t targetRow);
-    void localCreateDir(KString* name);
-    void remoteCreateDir(KString* name);
-    void localRename(uint64_t row, KString* name);
-    void remoteRename(uint64_t row, KString* name);
-    void localDelete(KArray* rows);
-    void remoteDelete(KArray* rows);
-    void localOpen(KArray* rows);
-    void remoteOpen(KArray* rows);
+    void localSend(KArray* rows, int64_t targetRow) override;
+    void remoteSend(KArray* rows, int64_t targetRow) override;
+    void sendDroppedPaths(KArray* paths, int64_t targetRow) override;
+    void localCreateDir(KString* name) override;
+    void remoteCreateDir(KString* name) override;
+    void localRename(uint64_t row, KString* name) override;
+    void remoteRename(uint64_t row, KString* name) override;
+    void localDelete(KArray* rows) override;
+    void remoteDelete(KArray* rows) override;
+    void localOpen(KArray* rows) override;
+    void remoteOpen(KArray* rows) override;
     void localQuickLook(KArray* rows);
     void remoteQuickLook(KArray* rows);
     void localReveal(uint64_t row);
-    void requestIcon(uint64_t row, bool isLocal);
+    void requestIcon(uint64_t row, bool isLocal) override;
     // The warning before a remote open or quick look of more than 1 MiB of files; else null.
     KSmartPtr<KString> largeTransferText();
 
