@@ -43,7 +43,7 @@ bool splitPlainNames(const std::string& path, std::vector<std::string>* names) {
     return path.empty() || path.back() != '/';
 }
 
-void post(KSmartPtr<KSelector> selector) { performSelectorOnRunLoop(selector, nullptr, false); }
+void post(const KSmartPtr<KSelector>& selector) { performSelectorOnRunLoop(selector, nullptr, false); }
 
 int64_t nowMilliseconds() { return monotonicTimeMicroseconds() / 1000; }
 }  // namespace

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 const char* const kVLFXDragMimeType = "application/vlfxdata";
 
 namespace {
@@ -250,7 +252,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto add = [&](QMenu* menu, const char* text, const QKeySequence& keys, std::function<void()> handler) {
         QAction* action = menu->addAction(klocalizeQString(text, itemComment));
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, std::move(handler));
         return action;
     };
     add(file, "New folder", QKeySequence("Ctrl+Shift+N"),
@@ -301,7 +303,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
-    auto button = [&](const char* name, const char* tooltip, int row, int column, std::function<void()> slot) {
+    auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
         auto* b = new QPushButton(klocalizeQString(tooltip, tip), pane);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(klocalizeQString(tooltip, tip));
@@ -362,7 +364,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         // Asked while painting: the request goes after it.
         QTimer::singleShot(0, this, [this, isLocal, row] { m_controller->requestIcon(row, isLocal); });
     });
-    connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, QString name) {
+    connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
         isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
     });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
@@ -377,7 +379,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         KSmartPtr<KArray> rows = KArray::arrayWithObject(KNumber::numberWithLongLong(index.row()));
         isLocal ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
     });
-    connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, QSet<int> rows) {
+    connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
         auto list = KMutableArray::array();
         QList<int> sorted = rows.values();
         std::sort(sorted.begin(), sorted.end());
@@ -386,7 +388,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         // Rows of the other pane: onto the remote table they are sent, onto the local received.
         isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
     });
-    connect(table, &VLFXTableView::urlsDropped, this, [this](int row, QList<QUrl> urls) {
+    connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
         auto paths = KMutableArray::array();
         for (const QUrl& url : urls)
             if (url.isLocalFile())
@@ -593,7 +595,7 @@ void VLFXWindowController::attach(MVLFXController* controller) {
     m_window->updateTasks();
 }
 
-void VLFXWindowController::post(std::function<void(VLFXWindow*)> call) {
+void VLFXWindowController::post(const std::function<void(VLFXWindow*)>& call) {
     KSmartPtr<VLFXWindowController> self(this);
     QTimer::singleShot(0, qApp, [self, call] {
         std::lock_guard<std::recursive_mutex> lock(self->m_mutex);

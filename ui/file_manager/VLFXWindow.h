@@ -139,7 +139,7 @@ public:
 
 private:
     void openFiles(KArray* paths);
-    void post(std::function<void(VLFXWindow*)> call);
+    void post(const std::function<void(VLFXWindow*)>& call);
 
     std::recursive_mutex m_mutex;
     QPointer<VLFXWindow> m_window;
