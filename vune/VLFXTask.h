@@ -6,6 +6,8 @@
 #pragma once
 #include "VLPFileJob.h"
 
+#include "connection/MVLFXWindowController.h"
+
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KSelector.h"
@@ -33,7 +35,7 @@ KSmartPtr<VLFXTaskHandler<T, Args...>> vlfxHandler(T* task, void (T::*method)(Ar
 }
 
 K_CLASS_STATICS(VLFXTask);
-class VLFXTask : public KInherits<KObject, VLFXTask_statics::typeNameVal> {
+class VLFXTask : public KInheritsImplements1<KObject, MVLFXTaskItem, VLFXTask_statics::typeNameVal> {
 public:
     enum State : int32_t {
         StateSuccess = 0,
@@ -51,12 +53,13 @@ public:
     virtual void start() = 0;
     // Stops the jobs in flight. A quiet cancel reports nothing and leaves the task unfinished;
     // otherwise the task ends with -3.
-    virtual void cancel(bool quiet);
-    virtual int32_t state();
-    virtual KSmartPtr<KString> name() = 0;
+    void cancel(bool quiet) override;
+    int32_t state() override;
+    KSmartPtr<KString> name() override = 0;
     // -1 when the task has no determinate progress.
     virtual float progress();
-    virtual KSmartPtr<KString> progressString();
+    KSmartPtr<KString> progressString() override;
+    bool taskIsFinished() override { return isFinished; }
 
     void addEventHandler(KSelectorMethod<VLFXTask*, KString*>* handler);
     void addStateHandler(KSelectorMethod<VLFXTask*>* handler);

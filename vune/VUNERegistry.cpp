@@ -1,6 +1,7 @@
 #include "VUNERegistry.h"
 
 #include "ConnectivityRegistry.h"
+#include "VLFileContractLinux.h"
 #include "VLPKVSDecoder.h"
 #include "VLRemoteConnectionVLP.h"
 #include "connection/ModelConnectionRegistry.h"
@@ -13,5 +14,9 @@ void registerVUNEClasses() {
         {VLRemoteConnectionVLP_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal,
          kCreateObject<VLRemoteConnectionVLP>, 1},
         {VLPKVSDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<VLPKVSDecoder>, 1},
+        {VLFileContractLinux_statics::typeNameVal, VLFileContract_statics::typeNameVal,
+         kCreateObject<VLFileContractLinux>, 1},
+        {VLFileContractRunnerLinux_statics::typeNameVal, VLFileContractRunner_statics::typeNameVal,
+         kCreateObject<VLFileContractRunnerLinux>, 1},
     });
 }

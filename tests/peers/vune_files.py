@@ -13,6 +13,8 @@ beneath FOLDER ("/" and "\\" both separate). Faults of a hostile service:
   evil-names       a receive session offers "..", "/abs", "a/b" and "sub\\..\\..\\x" as names
   evil-link        a receive session offers a link to / named "hop" and then a file "hop"
   short-file       a receive session announces more bytes for a file than it sends, then finishes
+  no-shares        the shares request fails
+The one share offered is the whole folder, "Test folder" at "/".
 """
 import argparse
 import os
@@ -163,7 +165,7 @@ class FileService:
             for name in take:
                 st = os.lstat(os.path.join(folder, name))
                 kind = 1 if stat.S_ISDIR(st.st_mode) else 3 if stat.S_ISLNK(st.st_mode) else 2
-                entry = zv(1 | 64) + bytes([kind]) + string(name) + zv(st.st_size) + i32(int(st.st_mtime))
+                entry = zv(1 | 64 | (2 if name.startswith(".") else 0)) + bytes([kind]) + string(name) + zv(st.st_size) + i32(int(st.st_mtime))
                 body += zv(len(entry)) + entry
             return [message(33, job, body)]
         if mtype in (34,):
@@ -209,6 +211,29 @@ class FileService:
             return []
         if mtype in (65, 66, 67, 68, 62):
             return self.receive(mtype, job, data, pos)
+        if mtype == 43:
+            path, _ = read_string(data, pos)
+            full = self.local(path)
+            files = folders = links = size = 0
+            for top, dirs, names in os.walk(full):
+                folders += 1
+                for n in dirs + names:
+                    st = os.lstat(os.path.join(top, n))
+                    if stat.S_ISLNK(st.st_mode):
+                        links += 1
+                    elif not stat.S_ISDIR(st.st_mode):
+                        files += 1
+                        size += st.st_size
+            if not os.path.isdir(full):
+                os.lstat(full)
+                files, size = 1, os.lstat(full).st_size
+            body = zv(size) + zv(files) + zv(0) + zv(folders) + zv(links)
+            return [message(44, job, body + zv(0)), message(44, job, body + zv(1))]
+        if mtype == 50:
+            if self.fault == "no-shares":
+                return [status(job, -4, "no shares")]
+            record = string("Test folder") + string("/") + i32(3) + string("")
+            return [message(51, job, zv(1) + zv(len(record)) + record)]
         if mtype == 3:
             return []
         return [status(job, -7)]

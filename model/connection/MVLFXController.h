@@ -1,0 +1,80 @@
+// The file manager of a VUNE session as its window sees it: the panes' state and entries, the
+// event log and task list, and every operation of the window's buttons, menus and drops. Rows
+// are row indexes of a pane's entries; a list of rows is a KArray of KNumber. Main thread only.
+#pragma once
+
+#include "core/KObject.h"
+
+#include <cstdint>
+
+class KArray;
+class KIndexSet;
+class KMutableArray;
+class KString;
+
+K_CLASS_STATICS(MVLFXController);
+
+class MVLFXController : public MObject {
+    K_INTERFACE(MVLFXController, MObject)
+public:
+    virtual KSmartPtr<KString> serverName() = 0;
+    // The connection the file manager belongs to: drags between windows of different sessions
+    // are refused by it.
+    virtual uint64_t sessionIdentifier() = 0;
+    virtual void windowClosedByUser() = 0;
+    virtual bool canCloseQuietly() = 0;
+
+    virtual bool isLocalAtDirLevel() = 0;
+    virtual bool isRemoteAtDirLevel() = 0;
+    virtual bool canGoBackLocal() = 0;
+    virtual bool canGoBackRemote() = 0;
+    virtual bool localDirActionsEnabled() = 0;
+    virtual bool remoteDirActionsEnabled() = 0;
+    virtual bool localSelectionActionsEnabled() = 0;
+    virtual bool remoteSelectionActionsEnabled() = 0;
+    virtual bool localOpenEnabled() = 0;
+    virtual bool remoteOpenEnabled() = 0;
+    virtual bool localUpEnabled() = 0;
+    virtual bool localSendEnabled() = 0;
+    virtual bool remoteSendEnabled() = 0;
+    virtual bool canDropOnRemoteRow(int64_t row) = 0;
+
+    virtual void setLocalSelection(KIndexSet* rows) = 0;
+    virtual void setRemoteSelection(KIndexSet* rows) = 0;
+    virtual KSmartPtr<KMutableArray> localEntries() = 0;
+    virtual KSmartPtr<KMutableArray> remoteEntries() = 0;
+    virtual KSmartPtr<KMutableArray> events() = 0;
+    virtual KSmartPtr<KMutableArray> visibleTasks() = 0;
+    virtual KSmartPtr<KString> eventLogText() = 0;
+    virtual void clearFinishedTasks() = 0;
+    virtual KSmartPtr<KMutableArray> localPathSelectorItems() = 0;
+    virtual KSmartPtr<KMutableArray> remotePathSelectorItems() = 0;
+
+    virtual void localHome() = 0;
+    virtual void remoteHome() = 0;
+    virtual void localBack() = 0;
+    virtual void remoteBack() = 0;
+    virtual void localUp() = 0;
+    virtual void remoteUp() = 0;
+    virtual void localReload() = 0;
+    virtual void remoteReload() = 0;
+    virtual void toggleShowHiddenFiles() = 0;
+    virtual void selectLocalPathItem(uint64_t index) = 0;
+    virtual void selectRemotePathItem(uint64_t index) = 0;
+    // "name", "size", "cDate", "mDate".
+    virtual void setLocalSort(KString* key, bool ascending) = 0;
+    virtual void setRemoteSort(KString* key, bool ascending) = 0;
+
+    virtual void localSend(KArray* rows, int64_t targetRow) = 0;
+    virtual void remoteSend(KArray* rows, int64_t targetRow) = 0;
+    virtual void sendDroppedPaths(KArray* paths, int64_t targetRow) = 0;
+    virtual void localCreateDir(KString* name) = 0;
+    virtual void remoteCreateDir(KString* name) = 0;
+    virtual void localRename(uint64_t row, KString* name) = 0;
+    virtual void remoteRename(uint64_t row, KString* name) = 0;
+    virtual void localDelete(KArray* rows) = 0;
+    virtual void remoteDelete(KArray* rows) = 0;
+    virtual void localOpen(KArray* rows) = 0;
+    virtual void remoteOpen(KArray* rows) = 0;
+    virtual void requestIcon(uint64_t row, bool isLocal) = 0;
+};

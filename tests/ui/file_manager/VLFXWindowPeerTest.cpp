@@ -1,0 +1,252 @@
+// The file manager window on the test display (openbox where it runs) against the file service of
+// the VUNE test peer: both panes, navigation by double click, sorting by a header click, and
+// copying, renaming, creating and deleting through buttons, keys and drops; a drop of another
+// session's window is refused. Local files open through xdg-open, a recording stand-in here.
+#include "file_manager/VLFXWindow.h"
+
+#include "../../vune/FileServiceTestSupport.h"
+#include "../UITestEnvironment.h"
+#include "VLFXController.h"
+
+#include "core/KNumber.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+K_CLASS_STATICS(WindowTestStart);
+class WindowTestStart : public KInherits<KObject, WindowTestStart_statics::typeNameVal> {
+public:
+    std::atomic<int> started{0};
+    void onStarted(MVLPFileClient*) { started++; }
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class VLFXWindowPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/vlfxwindow-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        m_root = pattern;
+        for (const char* folder : {"/remote", "/local", "/bin"})
+            ASSERT_EQ(::mkdir((m_root + folder).c_str(), 0700), 0);
+        // The desktop's opener: records what it is asked to open.
+        std::ofstream(m_root + "/bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << m_root << "/opened\n";
+        ::chmod((m_root + "/bin/xdg-open").c_str(), 0755);
+        m_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+        ::setenv("PATH", (m_root + "/bin:" + m_path).c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_controller)
+            m_controller->cleanup();
+        m_controller = nullptr;
+        m_windows = nullptr;
+        if (m_fd >= 0)
+            ::shutdown(m_fd, SHUT_RDWR);
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_client)
+            m_client->stop();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_client = nullptr;
+        m_peer.stop();
+        ::setenv("PATH", m_path.c_str(), 1);
+        nftw(m_root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        pumpUntil([] { return false; }, 50);
+    }
+    void open() {
+        ASSERT_TRUE(m_peer.start(m_root + "/remote", "")) << m_peer.failure();
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(m_peer.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        m_client = kNew<SocketFileClient>();
+        m_client->useChannel(kNew<SocketStream>(m_fd));
+        auto watcher = kNew<WindowTestStart>();
+        m_client->startSelectors.push_back(kSelector(watcher.get(), &WindowTestStart::onStarted));
+        KSmartPtr<SocketFileClient> client = m_client;
+        int fd = m_fd;
+        m_reader = std::thread([client, fd] {
+            std::vector<uint8_t> buffer(1 << 20);
+            for (;;) {
+                ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+                if (n <= 0)
+                    return;
+                client->channelDataReceived(1, buffer.data(), static_cast<uint64_t>(n));
+            }
+        });
+        m_client->channelOpened(nullptr, 1, KResultOK);
+        ASSERT_TRUE(pumpUntil([&] { return watcher->started > 0; }, 10000));
+        m_windows = kNew<VLFXWindowController>();
+        m_controller = kNew<VLFXController>(m_client.get(), nullptr, m_windows.get());
+        m_windows->attach(m_controller.get());
+        m_controller->showWindow();
+        m_window = m_windows->window();
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(pumpUntil([&] { return m_window->isVisible() && m_window->model(false)->rowCount() == 1; }));
+        // The menus' keys reach the active window.
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window);
+        pumpUntil([&] { return QApplication::activeWindow() == m_window; });
+    }
+    int rowNamed(bool isLocal, const std::string& name) {
+        VLFXModel* model = m_window->model(isLocal);
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->data(model->index(row, 1), Qt::DisplayRole).toString().toStdString() == name)
+                return row;
+        return -1;
+    }
+    bool waitForRow(bool isLocal, const std::string& name, bool present = true) {
+        return pumpUntil([&] { return (rowNamed(isLocal, name) >= 0) == present; }, 10000);
+    }
+    // Waits until the panes are idle and their listings are shown, then selects the row.
+    void select(bool isLocal, int row) {
+        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+        pumpUntil([] { return false; }, 150);
+        VLFXTableView* table = m_window->table(isLocal);
+        table->setFocus();
+        table->selectionModel()->select(m_window->model(isLocal)->index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        pumpUntil([] { return false; }, 30);
+    }
+    void doubleClick(bool isLocal, int row) {
+        VLFXTableView* table = m_window->table(isLocal);
+        QPoint point = table->visualRect(m_window->model(isLocal)->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    FileServicePeer m_peer;
+    std::string m_root, m_path;
+    KSmartPtr<SocketFileClient> m_client;
+    KSmartPtr<VLFXWindowController> m_windows;
+    KSmartPtr<VLFXController> m_controller;
+    VLFXWindow* m_window = nullptr;
+    std::thread m_reader;
+    int m_fd = -1;
+};
+
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
+    std::ofstream(m_root + "/remote/small.txt") << "s";
+    std::ofstream(m_root + "/remote/big.bin") << std::string(5000, 'b');
+    ::mkdir((m_root + "/remote/folder").c_str(), 0755);
+    std::ofstream(m_root + "/local/up.txt") << "from the local side";
+    open();
+    EXPECT_TRUE(m_window->windowTitle().startsWith("File Transfer"));
+
+    // Into the remote share by double click; the local pane into the test's folder.
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "small.txt"));
+    EXPECT_EQ(rowNamed(false, "folder"), 0) << "folders first";
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "up.txt"));
+    EXPECT_TRUE(m_window->button(false, "back")->isEnabled());
+
+    // A click on the size header sorts by size: the small file before the big one.
+    QHeaderView* header = m_window->table(false)->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    ASSERT_TRUE(pumpUntil([&] { return KString::stringsEqual(m_controller->remoteSortKey(), KSTR("size")); }));
+    pumpUntil([&] { return rowNamed(false, "small.txt") < rowNamed(false, "big.bin"); });
+    bool ascending = m_controller->remoteSortAscending();
+    EXPECT_EQ(rowNamed(false, "small.txt") < rowNamed(false, "big.bin"), ascending);
+
+    // Send with the button.
+    select(true, rowNamed(true, "up.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+    m_window->button(true, "send")->click();
+    ASSERT_TRUE(waitForRow(false, "up.txt"));
+    EXPECT_EQ(contents(m_root + "/remote/up.txt"), "from the local side");
+
+    // A new folder with its key, a rename with F2, a delete with the Delete key.
+    m_window->table(false)->setFocus();
+    QTest::keyClick(m_window->table(false), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitForRow(false, "New Folder"));
+    EXPECT_TRUE(exists(m_root + "/remote/New Folder"));
+    select(false, rowNamed(false, "small.txt"));
+    QTest::keyClick(m_window->table(false), Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (editor = m_window->table(false)->findChild<QLineEdit*>()) != nullptr; }));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "renamed.txt");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitForRow(false, "renamed.txt"));
+    EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
+    select(false, rowNamed(false, "renamed.txt"));
+    QTest::keyClick(m_window->table(false), Qt::Key_Delete);
+    ASSERT_TRUE(waitForRow(false, "renamed.txt", false));
+    EXPECT_FALSE(exists(m_root + "/remote/renamed.txt"));
+
+    // Drops onto the local table: the remote rows of this session are received; a drag of
+    // another session's window is refused.
+    auto dropOn = [&](bool isLocal, const QByteArray& payload) {
+        QMimeData mime;
+        mime.setData(kVLFXDragMimeType, payload);
+        VLFXTableView* table = m_window->table(isLocal);
+        QPoint point(10, table->viewport()->height() - 5);
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &enter);
+        bool accepted = enter.isAccepted();
+        QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &drop);
+        return accepted && drop.isAccepted();
+    };
+    QByteArray row = QByteArray::number(rowNamed(false, "big.bin"));
+    QByteArray session = QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier()));
+    EXPECT_FALSE(dropOn(true, session + "1;r;" + row)) << "another session's rows are refused";
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(exists(m_root + "/local/big.bin"));
+    EXPECT_FALSE(dropOn(true, session + ";l;0")) << "rows of the same pane are refused";
+    EXPECT_TRUE(dropOn(true, session + ";r;" + row));
+    ASSERT_TRUE(waitForRow(true, "big.bin"));
+    EXPECT_EQ(contents(m_root + "/local/big.bin"), std::string(5000, 'b'));
+
+    // Opening a local file goes to the desktop's opener.
+    doubleClick(true, rowNamed(true, "up.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
+    EXPECT_NE(contents(m_root + "/opened").find(m_root + "/local/up.txt"), std::string::npos);
+
+    // The task list holds the transfers, the event log what happened; the finished transfer's
+    // state icon is drawn green.
+    ASSERT_TRUE(pumpUntil([&] { return m_window->tasksModel()->rowCount() >= 2; }));
+    EXPECT_GT(m_window->eventsModel()->rowCount(), 3);
+    EXPECT_EQ(m_window->tasksModel()->data(m_window->tasksModel()->index(0, 1), Qt::DisplayRole).toString().isEmpty(),
+              false);
+    QPixmap state =
+        m_window->tasksModel()->data(m_window->tasksModel()->index(0, 0), Qt::DecorationRole).value<QPixmap>();
+    QImage picture = state.toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 5 + 1)), QColor(46, 160, 67));
+}

@@ -1,0 +1,693 @@
+#include "file_manager/VLFXWindow.h"
+
+#include "core/KIndexSet.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "shell/VLPlatformHelper.h"
+#include "system/KLocalize.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+const char* const kVLFXDragMimeType = "application/vlfxdata";
+
+namespace {
+const char* const kModule = "FXWindow";
+
+QString qtText(KString* text) {
+    const char* bytes = KString::UTF8String(text);
+    return bytes ? QString::fromUtf8(bytes) : QString();
+}
+
+KSmartPtr<KString> kText(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
+
+// The drag data: the session, the pane it comes from and its rows.
+QByteArray dragData(uint64_t session, bool isRemote, const QList<int>& rows) {
+    QByteArray data = QByteArray::number(static_cast<qulonglong>(session)) + ";" + (isRemote ? "r" : "l");
+    for (int row : rows)
+        data += ";" + QByteArray::number(row);
+    return data;
+}
+
+bool parseDrag(const QByteArray& data, uint64_t* session, bool* isRemote, QSet<int>* rows) {
+    QList<QByteArray> parts = data.split(';');
+    if (parts.size() < 2)
+        return false;
+    bool ok = false;
+    *session = parts[0].toULongLong(&ok);
+    if (!ok || (parts[1] != "r" && parts[1] != "l"))
+        return false;
+    *isRemote = parts[1] == "r";
+    for (int i = 2; i < parts.size(); ++i) {
+        int row = parts[i].toInt(&ok);
+        if (!ok || row < 0)
+            return false;
+        rows->insert(row);
+    }
+    return true;
+}
+}  // namespace
+
+// ---- The file table.
+
+VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
+    : QTableView(parent), m_isRemote(isRemote), m_controller(controller) {
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+}
+
+void VLFXTableView::startDrag(Qt::DropActions) {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(kVLFXDragMimeType, dragData(m_controller->sessionIdentifier(), m_isRemote, rows));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+bool VLFXTableView::accepts(const QMimeData* mime) const {
+    if (mime->hasFormat(kVLFXDragMimeType)) {
+        uint64_t session = 0;
+        bool fromRemote = false;
+        QSet<int> rows;
+        if (!parseDrag(mime->data(kVLFXDragMimeType), &session, &fromRemote, &rows))
+            return false;
+        // A drag of another session's window names rows and paths of that session only.
+        return session == m_controller->sessionIdentifier() && fromRemote != m_isRemote;
+    }
+    return m_isRemote && mime->hasUrls();
+}
+
+void VLFXTableView::setDropRow(int row) {
+    if (auto* files = qobject_cast<VLFXModel*>(model()))
+        files->setDropTargetRow(row);
+}
+
+void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    int row = indexAt(event->pos()).row();
+    setDropRow(row);
+    if (m_isRemote && !m_controller->canDropOnRemoteRow(row) && !m_controller->canDropOnRemoteRow(-1)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
+    setDropRow(-1);
+    QTableView::dragLeaveEvent(event);
+}
+
+void VLFXTableView::dropEvent(QDropEvent* event) {
+    setDropRow(-1);
+    if (!accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    int row = indexAt(event->pos()).row();
+    auto* files = qobject_cast<VLFXModel*>(model());
+    KSmartPtr<KDictionary> target = files ? files->entryAtRow(row) : nullptr;
+    if (!target || !target->boolForKey(KSTR("isDir")))
+        row = -1;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->mimeData()->hasFormat(kVLFXDragMimeType)) {
+        uint64_t session = 0;
+        bool fromRemote = false;
+        QSet<int> rows;
+        parseDrag(event->mimeData()->data(kVLFXDragMimeType), &session, &fromRemote, &rows);
+        Q_EMIT dataDropped(row, rows);
+    } else {
+        Q_EMIT urlsDropped(row, event->mimeData()->urls());
+    }
+}
+
+// ---- The window.
+
+VLFXWindow::VLFXWindow(MVLFXController* controller)
+    : m_controller(controller), m_controllerObject(controller ? controller->object() : nullptr) {
+    logMessage(kModule, this, 3, "ctor.");
+    QString name = qtText(controller->serverName());
+    const char* titleComment = "[qt] File Transfer - window title";
+    setWindowTitle(name.isEmpty() ? klocalizeQString("File Transfer", titleComment)
+                                  : klocalizeQString("File Transfer - %1", titleComment).arg(name));
+    auto* central = new QWidget(this);
+    auto* vertical = new QVBoxLayout(central);
+    auto* panes = new QHBoxLayout();
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->addWidget(buildPane(true, central));
+    panes->addSpacing(10);
+    panes->addWidget(buildPane(false, central));
+    vertical->addLayout(panes, 1);
+    vertical->addSpacing(10);
+
+    auto* tabs = new QTabWidget(central);
+    tabs->setFocusPolicy(Qt::NoFocus);
+    const char* buttonComment = "[qt] File Manager - button";
+    auto* taskTab = new QWidget(tabs);
+    auto* taskLayout = new QVBoxLayout(taskTab);
+    m_taskTable = new VLFXTaskTableView(taskTab);
+    m_taskTable->setFocusPolicy(Qt::NoFocus);
+    m_taskTable->setMouseTracking(true);
+    m_taskTable->setFixedHeight(150);
+    m_taskTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_taskTable->setShowGrid(false);
+    m_taskTable->setTextElideMode(Qt::ElideMiddle);
+    m_taskTable->verticalHeader()->hide();
+    m_taskTable->verticalHeader()->setDefaultSectionSize(20);
+    m_taskTable->horizontalHeader()->hide();
+    m_taskTable->setItemDelegate(new VLFXTasksDelegate(m_taskTable));
+    m_tasksModel = new VLFXTasksModel(m_taskTable);
+    m_taskTable->setModel(m_tasksModel);
+    m_taskTable->horizontalHeader()->setStretchLastSection(false);
+    connect(m_taskTable, &VLFXTaskTableView::leftButtonPressed, this, [this](QPoint p) {
+        if (!m_taskTable->indexAt(p).isValid())
+            m_tasksModel->pressCancel(QModelIndex());
+    });
+    connect(m_taskTable, &VLFXTaskTableView::leftButtonReleased, this, [this](QPoint p) {
+        if (!m_taskTable->indexAt(p).isValid())
+            m_tasksModel->releaseCancel(QModelIndex());
+    });
+    connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, [this] { m_tasksModel->clearHover(); });
+    taskLayout->addWidget(m_taskTable);
+    auto* taskButtons = new QHBoxLayout();
+    auto* clearFinished = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
+    clearFinished->setObjectName("clearFinishedButton");
+    clearFinished->setFocusPolicy(Qt::NoFocus);
+    connect(clearFinished, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
+    taskButtons->addWidget(clearFinished);
+    taskButtons->addStretch();
+    taskLayout->addLayout(taskButtons);
+    tabs->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
+
+    auto* eventTab = new QWidget(tabs);
+    auto* eventLayout = new QVBoxLayout(eventTab);
+    m_eventsTable = new QTableView(eventTab);
+    m_eventsTable->setObjectName("eventsTable");
+    m_eventsTable->setFocusPolicy(Qt::NoFocus);
+    m_eventsTable->setFixedHeight(150);
+    m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_eventsTable->setShowGrid(false);
+    m_eventsTable->setTextElideMode(Qt::ElideMiddle);
+    m_eventsTable->verticalHeader()->hide();
+    m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
+    m_eventsTable->horizontalHeader()->hide();
+    m_eventsTable->horizontalHeader()->setStretchLastSection(true);
+    m_eventsModel = new VLFXEventsModel(m_eventsTable);
+    m_eventsTable->setModel(m_eventsModel);
+    eventLayout->addWidget(m_eventsTable);
+    auto* eventButtons = new QHBoxLayout();
+    auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
+    copy->setFocusPolicy(Qt::NoFocus);
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(qtText(m_controller->eventLogText())); });
+    eventButtons->addWidget(copy);
+    eventButtons->addStretch();
+    eventLayout->addLayout(eventButtons);
+    tabs->addTab(eventTab, klocalizeQString("Events", "[qt] File Transfer - tab label"));
+    vertical->addWidget(tabs);
+
+    const char* itemComment = "[qt] File Manager - menu item";
+    auto* bar = new QMenuBar(central);
+    QMenu* file = bar->addMenu(klocalizeQString("File", itemComment));
+    auto add = [&](QMenu* menu, const char* text, const QKeySequence& keys, std::function<void()> handler) {
+        QAction* action = menu->addAction(klocalizeQString(text, itemComment));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(handler));
+        return action;
+    };
+    add(file, "New folder", QKeySequence("Ctrl+Shift+N"),
+        [this] { createFolder(focusIsLocal(), klocalizeQString("New Folder", "[qt] File Manager - default name")); });
+    add(file, "Close window", QKeySequence("Ctrl+W"), [this] { close(); });
+    QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
+    add(actions, "Open", QKeySequence("Ctrl+O"), [this] {
+        bool local = focusIsLocal();
+        KSmartPtr<KArray> rows = selectedRows(local);
+        local ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+    });
+    add(actions, "Rename", QKeySequence(Qt::Key_F2), [this] { renameSelection(focusIsLocal()); });
+    add(actions, "Delete", QKeySequence(Qt::Key_Delete), [this] { deleteSelection(focusIsLocal()); });
+    add(actions, "Send selected", QKeySequence("Ctrl+Return"), [this] { sendSelection(focusIsLocal()); });
+    QMenu* go = bar->addMenu(klocalizeQString("Go", itemComment));
+    add(go, "Back", QKeySequence("Ctrl+["),
+        [this] { focusIsLocal() ? m_controller->localBack() : m_controller->remoteBack(); });
+    add(go, "Enclosing folder", QKeySequence("Ctrl+Up"),
+        [this] { focusIsLocal() ? m_controller->localUp() : m_controller->remoteUp(); });
+    add(go, "Home", QKeySequence("Ctrl+Shift+H"),
+        [this] { focusIsLocal() ? m_controller->localHome() : m_controller->remoteHome(); });
+    add(go, "Reload", QKeySequence("Ctrl+R"),
+        [this] { focusIsLocal() ? m_controller->localReload() : m_controller->remoteReload(); });
+    QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
+    QAction* hidden =
+        add(view, "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] { m_controller->toggleShowHiddenFiles(); });
+    hidden->setCheckable(true);
+    vertical->setMenuBar(bar);
+    setCentralWidget(central);
+
+    m_localTable->sortByColumn(1, Qt::AscendingOrder);
+    m_remoteTable->sortByColumn(1, Qt::AscendingOrder);
+    setTabOrder(m_localTable, m_remoteTable);
+    m_localTable->setFocus(Qt::OtherFocusReason);
+    resize(900, 600);
+}
+
+VLFXWindow::~VLFXWindow() { logMessage(kModule, this, 3, "dtor."); }
+
+QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
+    auto* pane = new QWidget(parent);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(isLocal ? klocalizeQString("Local computer", "[qt] File Manager - pane title")
+                                     : qtText(m_controller->serverName()),
+                             pane);
+    layout->addWidget(title);
+    auto* grid = new QGridLayout();
+    grid->setSpacing(10);
+    const char* tip = "[qt] File Manager - tooltip";
+    auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
+        auto* b = new QPushButton(klocalizeQString(tooltip, tip), pane);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(klocalizeQString(tooltip, tip));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, slot] {
+            if (!m_inHandler)
+                slot();
+        });
+        grid->addWidget(b, row, column);
+    };
+    MVLFXController* c = m_controller;
+    button("home", "Home", 0, 0, [c, isLocal] { isLocal ? c->localHome() : c->remoteHome(); });
+    button("back", "Back", 0, 1, [c, isLocal] { isLocal ? c->localBack() : c->remoteBack(); });
+    button("up", "Directory up", 0, 2, [c, isLocal] { isLocal ? c->localUp() : c->remoteUp(); });
+    auto* selector = new QComboBox(pane);
+    selector->setFocusPolicy(Qt::NoFocus);
+    selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this, isLocal](int index) {
+        if (index < 0)
+            return;
+        isLocal ? m_controller->selectLocalPathItem(static_cast<uint64_t>(index))
+                : m_controller->selectRemotePathItem(static_cast<uint64_t>(index));
+    });
+    grid->addWidget(selector, 0, 3);
+    button("refresh", isLocal ? "Reload" : "Update", 0, 4,
+           [c, isLocal] { isLocal ? c->localReload() : c->remoteReload(); });
+    button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
+    button("folder", "Create Folder", 1, isLocal ? 1 : 4, [this, isLocal] {
+        createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
+    });
+    button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
+    layout->addLayout(grid);
+
+    auto* table = new VLFXTableView(!isLocal, m_controller, pane);
+    table->setObjectName(isLocal ? "localTable" : "remoteTable");
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->horizontalHeader()->setMinimumSectionSize(20);
+    table->horizontalHeader()->setHighlightSections(false);
+    auto* files = new VLFXModel(!isLocal, table);
+    table->setModel(files);
+    table->setSortingEnabled(true);
+    table->setColumnWidth(0, 24);
+    table->setColumnWidth(1, 200);
+    table->installEventFilter(this);
+    layout->addWidget(table);
+    (isLocal ? m_localPath : m_remotePath) = selector;
+    (isLocal ? m_localTable : m_remoteTable) = table;
+    (isLocal ? m_localModel : m_remoteModel) = files;
+
+    connect(files, &VLFXModel::sortRequested, this,
+            [this, isLocal](int column, bool ascending) { sortRequested(isLocal, column, ascending); });
+    connect(files, &VLFXModel::iconRequested, this, [this, isLocal](quint64 row) {
+        // Asked while painting: the request goes after it.
+        QTimer::singleShot(0, this, [this, isLocal, row] { m_controller->requestIcon(row, isLocal); });
+    });
+    connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
+        isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
+    });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
+        if (m_inHandler)
+            return;
+        auto rows = kNew<KMutableIndexSet>();
+        for (const QModelIndex& index : this->table(isLocal)->selectionModel()->selectedRows())
+            rows->addIndex(static_cast<uint64_t>(index.row()));
+        isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
+    });
+    connect(table, &QAbstractItemView::doubleClicked, this, [this, isLocal](const QModelIndex& index) {
+        KSmartPtr<KArray> rows = KArray::arrayWithObject(KNumber::numberWithLongLong(index.row()));
+        isLocal ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+    });
+    connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
+        auto list = KMutableArray::array();
+        QList<int> sorted = rows.values();
+        std::sort(sorted.begin(), sorted.end());
+        for (int r : sorted)
+            list->addObject(KNumber::numberWithLongLong(r));
+        // Rows of the other pane: onto the remote table they are sent, onto the local received.
+        isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
+    });
+    connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
+        auto paths = KMutableArray::array();
+        for (const QUrl& url : urls)
+            if (url.isLocalFile())
+                paths->addObject(kText(url.toLocalFile()));
+        if (paths->count() > 0)
+            m_controller->sendDroppedPaths(paths, row);
+    });
+    return pane;
+}
+
+void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
+    const char* key = column == 2   ? "size"
+                      : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
+                                    : "name";
+    isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
+}
+
+bool VLFXWindow::focusIsLocal() const { return !m_remoteTable->hasFocus(); }
+
+QPushButton* VLFXWindow::button(bool isLocal, const char* name) const {
+    return table(isLocal)->parentWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
+    QList<int> rows;
+    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    auto list = KMutableArray::array();
+    for (int row : rows)
+        list->addObject(KNumber::numberWithLongLong(row));
+    return list;
+}
+
+void VLFXWindow::createFolder(bool isLocal, const QString& name) {
+    if (!(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+        return;
+    isLocal ? m_controller->localCreateDir(kText(name)) : m_controller->remoteCreateDir(kText(name));
+}
+
+void VLFXWindow::deleteSelection(bool isLocal) {
+    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+        return;
+    KSmartPtr<KArray> rows = selectedRows(isLocal);
+    isLocal ? m_controller->localDelete(rows) : m_controller->remoteDelete(rows);
+}
+
+void VLFXWindow::renameSelection(bool isLocal) {
+    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+        return;
+    QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
+    if (rows.size() != 1)
+        return;
+    model(isLocal)->setEditable(true);
+    table(isLocal)->edit(rows.front());
+}
+
+void VLFXWindow::sendSelection(bool isLocal) {
+    if (!(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
+        return;
+    KSmartPtr<KArray> rows = selectedRows(isLocal);
+    isLocal ? m_controller->localSend(rows, -1) : m_controller->remoteSend(rows, -1);
+}
+
+bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool isLocal = watched == m_localTable;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (table(isLocal)->isPersistentEditorOpen(table(isLocal)->currentIndex()) ||
+                QApplication::focusWidget() != watched)
+                return false;
+            KSmartPtr<KArray> rows = selectedRows(isLocal);
+            isLocal ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace) {
+            isLocal ? m_controller->localUp() : m_controller->remoteUp();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
+    m_inHandler = true;
+    VLFXModel* files = model(isLocal);
+    files->setEditable(false);
+    files->setEntries(isLocal ? m_controller->localEntries() : m_controller->remoteEntries());
+    QItemSelection rows;
+    for (uint64_t i = 0; selection && i < selection->rangeCount(); ++i)
+        for (uint64_t row = selection->ranges()[i].location; row < selection->ranges()[i].end(); ++row)
+            rows.select(files->index(static_cast<int>(row), 0), files->index(static_cast<int>(row), 3));
+    table(isLocal)->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    QComboBox* selector = pathSelector(isLocal);
+    selector->clear();
+    KSmartPtr<KMutableArray> items =
+        isLocal ? m_controller->localPathSelectorItems() : m_controller->remotePathSelectorItems();
+    for (uint64_t i = 0; items && i < items->count(); ++i)
+        selector->addItem(qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
+    selector->setCurrentIndex(selector->count() - 1);
+    m_inHandler = false;
+    auto set = kNew<KMutableIndexSet>();
+    if (selection)
+        set->addIndexes(selection);
+    isLocal ? m_controller->setLocalSelection(set) : m_controller->setRemoteSelection(set);
+    refreshControls();
+}
+
+void VLFXWindow::rowChanged(bool isLocal, uint64_t row) { model(isLocal)->rowChanged(row); }
+
+void VLFXWindow::updateEvents() {
+    QScrollBar* bar = m_eventsTable->verticalScrollBar();
+    bool atEnd = bar->value() == bar->maximum();
+    m_eventsModel->setEvents(m_controller->events());
+    if (atEnd)
+        m_eventsTable->scrollToBottom();
+}
+
+void VLFXWindow::updateTasks() {
+    m_tasksModel->setTasks(m_controller->visibleTasks());
+    m_taskTable->setColumnWidth(0, 30);
+    m_taskTable->setColumnWidth(1, 300);
+    m_taskTable->setColumnWidth(3, 30);
+    m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+}
+
+void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLocal)->addIcon(png, cacheID); }
+
+void VLFXWindow::openPaths(KArray* paths) {
+    for (uint64_t i = 0; paths && i < paths->count(); ++i) {
+        auto* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
+        if (path)
+            QProcess::startDetached("xdg-open", {qtText(path)});
+    }
+}
+
+void VLFXWindow::showTransferError(KString* text) {
+    QMessageBox::critical(this, klocalizeQString("File transfer error", "[qt] File Manager - error title"),
+                          qtText(text));
+    m_confirmsClose = false;
+    close();
+}
+
+void VLFXWindow::refreshControls() {
+    MVLFXController* c = m_controller;
+    struct Rule {
+        bool isLocal;
+        const char* name;
+        bool enabled;
+    };
+    const Rule rules[] = {
+        {true, "back", c->canGoBackLocal()},
+        {true, "up", c->localUpEnabled()},
+        {true, "trash", c->localSelectionActionsEnabled()},
+        {true, "folder", c->localDirActionsEnabled()},
+        {true, "send", c->localSendEnabled()},
+        {false, "back", c->canGoBackRemote()},
+        {false, "up", c->isRemoteAtDirLevel()},
+        {false, "trash", c->remoteSelectionActionsEnabled()},
+        {false, "folder", c->remoteDirActionsEnabled()},
+        {false, "receive", c->remoteSendEnabled()},
+    };
+    for (const auto& rule : rules)
+        if (QPushButton* b = button(rule.isLocal, rule.name))
+            b->setEnabled(rule.enabled);
+}
+
+void VLFXWindow::closeEvent(QCloseEvent* event) {
+    if (m_confirmsClose && m_controller && !m_controller->canCloseQuietly()) {
+        QMessageBox::StandardButton answer =
+            QMessageBox::question(this, windowTitle(),
+                                  klocalizeQString("A file transfer is in progress. Close the window and stop it?",
+                                                   "[qt] File Manager - close question"));
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    if (m_confirmsClose && m_controller) {
+        m_confirmsClose = false;
+        m_controller->windowClosedByUser();
+    }
+}
+
+// ---- The window controller.
+
+VLFXWindowController::VLFXWindowController() { logMessage("FXWindowController", this, 3, "ctor."); }
+
+VLFXWindowController::~VLFXWindowController() {
+    logMessage("FXWindowController", this, 3, "dtor.");
+    closeWindow();
+}
+
+void VLFXWindowController::attach(MVLFXController* controller) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window || !controller)
+        return;
+    m_window = new VLFXWindow(controller);
+    m_window->updateListing(true, nullptr);
+    m_window->updateListing(false, nullptr);
+    m_window->updateEvents();
+    m_window->updateTasks();
+}
+
+void VLFXWindowController::post(const std::function<void(VLFXWindow*)>& call) {
+    KSmartPtr<VLFXWindowController> self(this);
+    QTimer::singleShot(0, qApp, [self, call] {
+        std::lock_guard<std::recursive_mutex> lock(self->m_mutex);
+        if (self->m_window)
+            call(self->m_window);
+    });
+}
+
+void VLFXWindowController::showWindow() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->show();
+}
+
+void VLFXWindowController::closeWindow() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_window)
+        return;
+    VLFXWindow* window = m_window;
+    m_window = nullptr;
+    window->setConfirmsClose(false);
+    window->close();
+    window->deleteLater();
+}
+
+void VLFXWindowController::updateWindowState() {
+    post([](VLFXWindow* window) { window->refreshControls(); });
+}
+
+void VLFXWindowController::reloadLocalList(KIndexSet* rows) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_localSelection = rows;
+    }
+    KSmartPtr<VLFXWindowController> self(this);
+    post([self](VLFXWindow* window) { window->updateListing(true, self->m_localSelection); });
+}
+
+void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_remoteSelection = rows;
+    }
+    KSmartPtr<VLFXWindowController> self(this);
+    post([self](VLFXWindow* window) { window->updateListing(false, self->m_remoteSelection); });
+}
+
+void VLFXWindowController::localRowChanged(uint64_t row) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->rowChanged(true, row);
+}
+
+void VLFXWindowController::remoteRowChanged(uint64_t row) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->rowChanged(false, row);
+}
+
+void VLFXWindowController::reloadEvents() {
+    post([](VLFXWindow* window) { window->updateEvents(); });
+}
+
+void VLFXWindowController::reloadTasks() {
+    post([](VLFXWindow* window) { window->updateTasks(); });
+}
+
+void VLFXWindowController::setIcon(KData* image, int64_t cacheID, bool isLocal) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->setIcon(image, cacheID, isLocal);
+}
+
+void VLFXWindowController::openFiles(KArray* paths) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->openPaths(paths);
+}
+
+void VLFXWindowController::revealLocalPath(KString* path) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_window)
+        return;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (helper)
+        helper->revealInFileManager(path, nullptr);
+}
+
+void VLFXWindowController::showErrorAndClose(KString* text) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_window)
+        m_window->showTransferError(text);
+}
+
+KSmartPtr<KArray> VLFXWindowController::localDrives() { return KMutableArray::array(); }

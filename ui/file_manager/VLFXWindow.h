@@ -1,0 +1,148 @@
+// The file manager window of one VUNE session and the window controller that owns it: two panes
+// (local left, remote right) with a path selector, tool buttons and a file table each, the task
+// list and the event log below, and a menu bar. The window keeps no file-system state: it shows
+// what the file manager hands over and turns the user's actions into its operations.
+#pragma once
+
+#include "connection/MVLFXController.h"
+#include "connection/MVLFXWindowController.h"
+#include "file_manager/VLFXEventsModel.h"
+#include "file_manager/VLFXModel.h"
+#include "file_manager/VLFXTasksModel.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QUrl>
+
+#include <mutex>
+
+// Drag data between the two file tables of the windows of one session.
+extern const char* const kVLFXDragMimeType;
+
+class VLFXTableView : public QTableView {
+    Q_OBJECT
+public:
+    VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent);
+
+Q_SIGNALS:
+    // Rows of the other pane of the same session dropped on `row` (-1: the folder itself).
+    void dataDropped(int row, QSet<int> rows);
+    void urlsDropped(int row, QList<QUrl> urls);
+
+protected:
+    void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Whether the drag may land here: from the other pane of this session, or files from
+    // outside onto the remote pane. Drags of another session are refused.
+    bool accepts(const QMimeData* mime) const;
+    void setDropRow(int row);
+
+    bool m_isRemote;
+    MVLFXController* m_controller;
+};
+
+class VLFXWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit VLFXWindow(MVLFXController* controller);
+    ~VLFXWindow() override;
+
+    void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
+    void updateListing(bool isLocal, KIndexSet* selection);
+    void rowChanged(bool isLocal, uint64_t row);
+    void updateEvents();
+    void updateTasks();
+    void setIcon(KData* png, int64_t cacheID, bool isLocal);
+    void openPaths(KArray* paths);
+    void showTransferError(KString* text);
+    void refreshControls();
+
+    VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTable : m_remoteTable; }
+    VLFXModel* model(bool isLocal) const { return isLocal ? m_localModel : m_remoteModel; }
+    QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPath : m_remotePath; }
+    QPushButton* button(bool isLocal, const char* name) const;
+    VLFXTasksModel* tasksModel() const { return m_tasksModel; }
+    VLFXEventsModel* eventsModel() const { return m_eventsModel; }
+    // The selected rows of a pane, as the file manager takes them.
+    KSmartPtr<KArray> selectedRows(bool isLocal) const;
+    // Actions of the menus and keys, for either pane (the focused table's for the menus).
+    void createFolder(bool isLocal, const QString& name);
+    void deleteSelection(bool isLocal);
+    void renameSelection(bool isLocal);
+    void sendSelection(bool isLocal);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildPane(bool isLocal, QWidget* parent);
+    void sortRequested(bool isLocal, int column, bool ascending);
+    bool focusIsLocal() const;
+
+    MVLFXController* m_controller;
+    KSmartPtr<KObject> m_controllerObject;
+    bool m_confirmsClose = true;
+    bool m_inHandler = false;
+    QComboBox* m_localPath = nullptr;
+    QComboBox* m_remotePath = nullptr;
+    VLFXTableView* m_localTable = nullptr;
+    VLFXTableView* m_remoteTable = nullptr;
+    VLFXModel* m_localModel = nullptr;
+    VLFXModel* m_remoteModel = nullptr;
+    VLFXTaskTableView* m_taskTable = nullptr;
+    VLFXTasksModel* m_tasksModel = nullptr;
+    QTableView* m_eventsTable = nullptr;
+    VLFXEventsModel* m_eventsModel = nullptr;
+};
+
+K_CLASS_STATICS(VLFXWindowController);
+// Owns the window of one file manager; requests that change what the window shows are posted to
+// the main thread, and once the window is closed every request is dropped.
+class VLFXWindowController
+    : public KInheritsImplements1<KObject, MVLFXWindowController, VLFXWindowController_statics::typeNameVal> {
+public:
+    VLFXWindowController();
+    ~VLFXWindowController() override;
+
+    // Builds the window for the file manager (not retained: it owns this controller) and shows
+    // what the file manager already holds.
+    void attach(MVLFXController* controller);
+    VLFXWindow* window() const { return m_window; }
+
+    void showWindow() override;
+    void closeWindow() override;
+    void updateWindowState() override;
+    void reloadLocalList(KIndexSet* rows) override;
+    void reloadRemoteList(KIndexSet* rows) override;
+    void localRowChanged(uint64_t row) override;
+    void remoteRowChanged(uint64_t row) override;
+    void reloadEvents() override;
+    void reloadTasks() override;
+    void setIcon(KData* image, int64_t cacheID, bool isLocal) override;
+    void quickLookLocalFiles(KArray* paths) override { openFiles(paths); }
+    void quickLookRemoteFiles(KArray* paths) override { openFiles(paths); }
+    void openLocalFiles(KArray* paths) override { openFiles(paths); }
+    void openRemoteFiles(KArray* paths) override { openFiles(paths); }
+    void revealLocalPath(KString* path) override;
+    void showErrorAndClose(KString* text) override;
+    KSmartPtr<KArray> localDrives() override;
+
+private:
+    void openFiles(KArray* paths);
+    void post(const std::function<void(VLFXWindow*)>& call);
+
+    std::recursive_mutex m_mutex;
+    QPointer<VLFXWindow> m_window;
+    KSmartPtr<KIndexSet> m_localSelection;
+    KSmartPtr<KIndexSet> m_remoteSelection;
+};
