@@ -29,9 +29,10 @@ VLDialogListModel::~VLDialogListModel() {
     m_bridge = nullptr;
 }
 
-int VLDialogListModel::rowCount(const QModelIndex&) const { return m_rows.size(); }
+// A flat table: the rows have no children of their own.
+int VLDialogListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
 
-int VLDialogListModel::columnCount(const QModelIndex&) const { return 1; }
+int VLDialogListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
 QVariant VLDialogListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
