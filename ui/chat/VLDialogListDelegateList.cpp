@@ -127,7 +127,9 @@ void VLDialogListDelegateList::paint(QPainter* painter, const QStyleOptionViewIt
     if (row.value(QStringLiteral("isTyping")).toBool()) {
         painter->save();
         const QSize size(qRound(11 * dpr), qRound(11 * dpr));
-        painter->drawPixmap(QPointF(textX + nameW + 12, baseline - nameH / 2 - 2),
+        // Half the name's height, truncated.
+        const int typingY = baseline - nameH / 2 - 2;
+        painter->drawPixmap(QPointF(textX + nameW + 12, typingY),
                             pixmapAt(iconForId(TypingIcon, false), size, dpr));
         painter->restore();
     }
