@@ -129,8 +129,7 @@ void VLDialogListDelegateList::paint(QPainter* painter, const QStyleOptionViewIt
         const QSize size(qRound(11 * dpr), qRound(11 * dpr));
         // Half the name's height, truncated.
         const int typingY = baseline - nameH / 2 - 2;
-        painter->drawPixmap(QPointF(textX + nameW + 12, typingY),
-                            pixmapAt(iconForId(TypingIcon, false), size, dpr));
+        painter->drawPixmap(QPointF(textX + nameW + 12, typingY), pixmapAt(iconForId(TypingIcon, false), size, dpr));
         painter->restore();
     }
 

@@ -73,3 +73,43 @@ for scale, suffix in ((1, ""), (2, "_2x")):
     for name, w, hgt, color, inside in pictures(scale):
         png(OUT + name + suffix + ".png", w, hgt, shape(color, inside))
         png(OUT + name + "_white" + suffix + ".png", w, hgt, shape(WHITE, inside))
+
+# The error mark (a red disc with a white bar) and the twelve frames of the sending spinner (a
+# ring of twelve spokes, the bright one moving one step per frame).
+ERROR = (0xe2, 0x45, 0x38)
+
+
+def error_mark(s):
+    ring = disc(6 * s, 6 * s, 5.5 * s)
+    bar = lambda x, y: abs(x - 6 * s) <= 0.9 * s and 2.8 * s <= y <= 9.2 * s and not (6.9 * s < y < 8.1 * s)
+    def pixel(x, y):
+        a = coverage(ring, x, y)
+        if coverage(bar, x, y) > 0.5:
+            return (255, 255, 255, int(round(a * 255)))
+        return (ERROR[0], ERROR[1], ERROR[2], int(round(a * 255)))
+    return pixel
+
+
+def spinner(s, frame):
+    def pixel(x, y):
+        cx, cy = 7 * s, 7 * s
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        if r < 3 * s or r > 6.5 * s:
+            return (0, 0, 0, 0)
+        angle = (math.degrees(math.atan2(dx, -dy)) + 360) % 360
+        spoke = int((angle + 15) // 30) % 12
+        off = abs(angle - spoke * 30)
+        off = min(off, 360 - off)
+        if off > 9:
+            return (0, 0, 0, 0)
+        age = (frame - spoke) % 12
+        alpha = int(255 * (1 - age / 12.0))
+        return (0x8e, 0x94, 0x98, alpha)
+    return pixel
+
+
+for scale, suffix in ((1, ""), (2, "_2x")):
+    png(OUT + "icon_error" + suffix + ".png", 12 * scale, 12 * scale, error_mark(scale))
+    for frame in range(12):
+        png(OUT + "spinner/chat_spinner%d%s.png" % (frame + 1, suffix), 14 * scale, 14 * scale, spinner(scale, frame))
