@@ -193,7 +193,8 @@ void VLHistoryListDelegateList::paintMessage(QPainter* painter, const QStyleOpti
         const int w = static_cast<int>(pixmap.width() / dpr);
         const int h = static_cast<int>(pixmap.height() / dpr);
         const int x = timeRight - timeMetrics.horizontalAdvance(QStringLiteral("99:99")) - 30 + std::abs(14 - w) / 2;
-        painter->drawPixmap(QPointF(x, timeY - (timeH - 4 + h) / 2), pixmap);
+        const int iconY = timeY - (timeH - 4 + h) / 2;
+        painter->drawPixmap(QPointF(x, iconY), pixmap);
     }
 }
 
@@ -219,7 +220,9 @@ void VLHistoryListDelegateList::paintDate(QPainter* painter, const QStyleOptionV
     const int h = metrics.height();
     const int boxX = r.left() + (r.width() - w) / 2;
     const int boxY = r.top() + 2 + (r.height() - 4 - h) / 2;
-    const qreal lineY = r.top() + 2 + (r.height() - 4) / 2 + 0.5;
+    // Half the inner height, truncated, then the middle of that pixel row.
+    const int lineRow = r.top() + 2 + (r.height() - 4) / 2;
+    const qreal lineY = lineRow + 0.5;
     painter->setPen(QColor(QStringLiteral("#e2e2e2")));
     painter->drawLine(QPointF(r.left(), lineY), QPointF(boxX, lineY));
     painter->drawLine(QPointF(boxX + w, lineY), QPointF(r.right(), lineY));
