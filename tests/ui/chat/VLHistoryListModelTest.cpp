@@ -182,13 +182,17 @@ TEST_F(HistoryListModelTest, SentMessageSpinsThenKeepsItsRowUnderItsFinalId) {
     ASSERT_FALSE(tmpuid.isEmpty());
     EXPECT_TRUE(mine.value("messageUid").toString().isEmpty());
 
-    // Frames 0..11 and round again; a rebuild keeps the frame.
+    // Frames 0..11 and round again (the model's own timer may have stepped it while the events
+    // ran); a rebuild keeps the frame.
+    const int start = row(1).value("spinnerState").toInt();
+    ASSERT_GE(start, 0);
+    ASSERT_LT(start, 12);
     for (int step = 1; step <= 13; ++step) {
         model->spinnerTimerFired();
-        EXPECT_EQ(row(1).value("spinnerState").toInt(), step % 12) << step;
+        EXPECT_EQ(row(1).value("spinnerState").toInt(), (start + step) % 12) << step;
     }
     model->setViewportWidth(480);
-    EXPECT_EQ(row(1).value("spinnerState").toInt(), 1);
+    EXPECT_EQ(row(1).value("spinnerState").toInt(), (start + 13) % 12);
 
     // The "sent" acknowledgement gives the message its id: same row, same header.
     KSmartPtr<KMutableArray> uids = KMutableArray::array();
