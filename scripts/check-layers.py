@@ -63,6 +63,7 @@ FOLDERS = {
     "ui/mainwindow": "UIMainWindow",
     "ui/settings_editor": "UISettingsEditor",
     "ui/file_manager": "UIFileManager",
+    "ui/chat": "UIChat",
     "main": "velmora",
 }
 
@@ -74,7 +75,7 @@ INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "app", "vnc", "rdpcore/co
 # The protocol stacks: only the program's entry (main/) names them.
 PROTOCOLS = {"vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"}
 # Library -> the libraries whose headers it may not include, even where it links them.
-DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "AppChat", "ui", "UIMainWindow", "UIFileManager", "renderer")}
+DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "AppChat", "ui", "UIMainWindow", "UIFileManager", "UIChat", "renderer")}
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 

@@ -228,6 +228,22 @@ bool VLChatDialog::isPeerOnline() {
     return !peer || !peer->objectForKey(KSTR("lastseen"));
 }
 
+KSmartPtr<KString> VLChatDialog::nameForParticipantUID(KString* uid) {
+    if (!uid)
+        return nullptr;
+    for (uint64_t i = 0; i < m_participants->count(); ++i) {
+        KDictionary* participant = as<KDictionary>(m_participants->objectPointerAtIndex(i));
+        KString* participantUID = valueOf<KString>(participant, "uid");
+        if (!participantUID || !participantUID->isEqual(uid))
+            continue;
+        KDictionary* user = as<KDictionary>(m_participantUsers ? m_participantUsers->objectForKey(uid).get() : nullptr);
+        if (KString* userName = valueOf<KString>(user, "name"); userName && userName->length() != 0)
+            return userName;
+        return valueOf<KString>(participant, "name");
+    }
+    return nullptr;
+}
+
 bool VLChatDialog::handleQueryResult(KDictionary* element) {
     KString* query = valueOf<KString>(element, "query");
     if (!query)

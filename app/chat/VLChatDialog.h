@@ -71,6 +71,9 @@ public:
     // "Last seen <date>", "Never been online", "Offline" or "Online" for the first participant.
     KSmartPtr<KString> singleSubtitle();
     bool isPeerOnline();
+    // The name the user directory gives a participant, else the participant's own "name"; null
+    // for an uid that is no participant or has no name.
+    KSmartPtr<KString> nameForParticipantUID(KString* uid);
     // False while the next item is a message of the same sender.
     bool isLastOfSenderRun(uint64_t position);
     // From one "set-chats" element and the user entries of its participants (may be null).
