@@ -383,6 +383,26 @@ bool Sealing::unseal(const uint8_t* data, size_t length, Bytes* out) {
     return true;
 }
 
+bool Sealing::sealPart(uint8_t* message, size_t length, size_t offset, size_t count, uint8_t out[16]) {
+    if (!m_ready || offset > length || count > length - offset)
+        return false;
+    // The key stream encrypts the part first, then the checksum, which is over the plain bytes.
+    Bytes plain(message, message + length);
+    m_send.process(message + offset, count);
+    const bool ok = signature(m_keys.sendSign, &m_send, m_sendSeq++, plain.data(), plain.size(), out);
+    wipe(&plain);
+    return ok;
+}
+
+bool Sealing::unsealPart(uint8_t* message, size_t length, size_t offset, size_t count, const uint8_t given[16]) {
+    if (!m_ready || offset > length || count > length - offset)
+        return false;
+    m_receive.process(message + offset, count);
+    uint8_t expected[16];
+    return signature(m_keys.receiveSign, &m_receive, m_receiveSeq++, message, length, expected) &&
+           CRYPTO_memcmp(expected, given, 16) == 0;
+}
+
 bool Sealing::sign(const uint8_t* data, size_t length, uint8_t out[16]) {
     return m_ready && signature(m_keys.sendSign, &m_send, m_sendSeq++, data, length, out);
 }

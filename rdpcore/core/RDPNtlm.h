@@ -115,6 +115,11 @@ public:
     // GSS_GetMIC and GSS_VerifyMIC: a signature alone.
     bool sign(const uint8_t* data, size_t length, uint8_t signature[16]);
     bool verify(const uint8_t* data, size_t length, const uint8_t signature[16]);
+    // A message of which only a part travels encrypted (an RPC PDU: its header and trailer in
+    // the clear, its stub sealed): the signature covers the whole plain message, the bytes
+    // [offset, offset + count) are encrypted, or decrypted and checked, in place.
+    bool sealPart(uint8_t* message, size_t length, size_t offset, size_t count, uint8_t signature[16]);
+    bool unsealPart(uint8_t* message, size_t length, size_t offset, size_t count, const uint8_t signature[16]);
     // The same for the SPNEGO mechListMIC: the sequence number advances, but the RC4 state is
     // left as it was, so that the first message after it starts from the same key state.
     bool signKeepingKeyState(const uint8_t* data, size_t length, uint8_t signature[16]);

@@ -3,7 +3,7 @@
 
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
                     [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
-                    [--refuse-authorization] [--port-from N]
+                    [--refuse-authorization] [--rpc-password-file FILE] [--port-from N]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -35,10 +35,20 @@ and TsProxyCloseTunnel. Flow control both ways: it acknowledges the IN channel's
 its window is used, and sends no more on the OUT channel than the client's acknowledgements
 allow. --transport both takes either.
 
+Inside RPC over HTTP the calls are authenticated as well: the bind must carry NTLM's NEGOTIATE
+message at the privacy level (auth type 10, level 6), its acknowledgement carries the CHALLENGE,
+and the rpc_auth_3 PDU the AUTHENTICATE message, checked for the same user and password (or the
+one in --rpc-password-file), without channel bindings. From then on every request must come
+sealed and signed, and every response goes so; a call before a good AUTHENTICATE gets a fault
+with status 5 (access denied), and a call whose verifier does not check gets that fault and ends
+the connection.
+
 More log lines of RPC over HTTP: conn-a1 version=.. window=.., conn-b1 version=.. keepalive=..,
 bind interface=.. version=.. syntax=.., tsg create-tunnel version=.. caps=.., tsg authorize
 machine-name=present|empty tunnel=ok|bad, tsg authorize-refused, tsg message-call proc=.., tsg receive-pipe, tsg send-bad, flow-ack
-from=client, ping, close-tunnel, out-window-wait.
+from=client, ping, close-tunnel, out-window-wait, rpc-auth bind=none, rpc-auth bind type=.. level=..,
+rpc-auth auth3=out-of-order, rpc-auth scheme=ntlm user=.. result=ok|wrong-password|.., rpc-auth
+call=refused|bad-verifier, rpc-auth sealed-calls=.. (when the IN channel ends).
 
 The NTLM server side comes from credssp-front.py beside this script.
 """
@@ -160,17 +170,22 @@ class Gateway:
         return "ok", name
 
     def check_ntlm(self, state, auth):
+        result, user, _ = self.verify_ntlm(state, auth, self.password, True)
+        return result, user
+
+    def verify_ntlm(self, state, auth, password, bindings):
+        """The AUTHENTICATE message checked: its result, user and session key (None unless ok)."""
         negotiate, challenge, server_challenge = state
         user = ntlm.field(auth, 36).decode("utf-16-le", "replace")
         domain = ntlm.field(auth, 28).decode("utf-16-le", "replace")
         nt = ntlm.field(auth, 20)
         flags = struct.unpack_from("<I", auth, 60)[0]
-        key = ntlm.hmac_md5(ntlm.md4(ntlm.utf16(self.password)), ntlm.utf16(user.upper()), ntlm.utf16(domain))
+        key = ntlm.hmac_md5(ntlm.md4(ntlm.utf16(password)), ntlm.utf16(user.upper()), ntlm.utf16(domain))
         proof = ntlm.hmac_md5(key, server_challenge, nt[16:])
         if user.lower() != self.args.user.lower():
-            return "wrong-user", user
+            return "wrong-user", user, None
         if len(nt) < 48 or not hmac.compare_digest(proof, nt[:16]):
-            return "wrong-password", user
+            return "wrong-password", user, None
         base_key = ntlm.hmac_md5(key, nt[:16])
         session_key = ntlm.RC4(base_key).process(ntlm.field(auth, 52)) if flags & ntlm.F_KEY_EXCH else base_key
         zeroed = auth[:72] + b"\0" * 16 + auth[88:]
@@ -178,13 +193,15 @@ class Gateway:
         pairs = ntlm.parse_av_pairs(nt[16 + 28:])
         mic_ok = hmac.compare_digest(mic, auth[72:88])
         self.log("mic=%s" % ("ok" if mic_ok else "bad"))
-        app = b"tls-server-end-point:" + hashlib.sha256(self.cert_der).digest()
-        bindings = hashlib.md5(b"\0" * 16 + struct.pack("<I", len(app)) + app).digest()
-        bindings_ok = hmac.compare_digest(pairs.get(10, b""), bindings)
-        self.log("channel-bindings=%s" % ("ok" if bindings_ok else "bad"))
+        bindings_ok = True
+        if bindings:
+            app = b"tls-server-end-point:" + hashlib.sha256(self.cert_der).digest()
+            expected = hashlib.md5(b"\0" * 16 + struct.pack("<I", len(app)) + app).digest()
+            bindings_ok = hmac.compare_digest(pairs.get(10, b""), expected)
+            self.log("channel-bindings=%s" % ("ok" if bindings_ok else "bad"))
         if not mic_ok or not bindings_ok:
-            return "bad-binding", user
-        return "ok", user
+            return "bad-binding", user, None
+        return "ok", user, session_key
 
     def serve(self, client, number):
         self.log("connect n=%d" % number)
@@ -385,7 +402,9 @@ RTS_NONE, RTS_PING, RTS_OTHER = 0x0, 0x1, 0x2
 CMD_SIZES = {0: 4, 1: 24, 2: 4, 3: 16, 4: 4, 5: 4, 6: 4, 7: 0, 9: 0, 10: 0, 12: 16, 13: 4, 14: 4}
 TSG_UUID = bytes.fromhex("dd65e244af7dcd4285603cdb6e7a2729")
 NDR_UUID = bytes.fromhex("045d888aeb1cc9119fe808002b104860")
-PT_REQUEST, PT_RESPONSE, PT_BIND, PT_BIND_ACK, PT_RTS = 0, 2, 11, 12, 20
+PT_REQUEST, PT_RESPONSE, PT_FAULT, PT_BIND, PT_BIND_ACK, PT_AUTH3, PT_RTS = 0, 2, 3, 11, 12, 16, 20
+AUTH_NTLM, AUTH_PRIVACY = 10, 6
+STATUS_ACCESS_DENIED = 5
 PFC_FIRST, PFC_LAST = 0x1, 0x2
 
 
@@ -411,6 +430,54 @@ def parse_rts(pdu):
 
 def response(call_id, stub, flags=PFC_FIRST | PFC_LAST):
     return rpc_pdu(PT_RESPONSE, flags, call_id, struct.pack("<IHBB", len(stub), 0, 0, 0) + stub)
+
+
+def fault(call_id, status):
+    return rpc_pdu(PT_FAULT, PFC_FIRST | PFC_LAST, call_id, struct.pack("<IHBBII", 0, 0, 0, 0, status, 0))
+
+
+def verifier(pdu):
+    """The sec_trailer's fields and the token of an authenticated PDU, or None."""
+    auth_length = struct.unpack_from("<H", pdu, 10)[0]
+    if auth_length == 0 or len(pdu) < 16 + 8 + auth_length:
+        return None
+    at = len(pdu) - auth_length - 8
+    auth_type, level, pad, _, context = struct.unpack_from("<BBBBI", pdu, at)
+    return auth_type, level, pad, context, at, pdu[at + 8:]
+
+
+def with_verifier(pdu, pad, token):
+    """The PDU with a sec_trailer and token after it, its lengths set."""
+    body = pdu[16:] + struct.pack("<BBBBI", AUTH_NTLM, AUTH_PRIVACY, pad, 0, 0) + token
+    return pdu[:8] + struct.pack("<HH", 16 + len(body), len(token)) + pdu[12:16] + body
+
+
+def seal_pdu(sealing, pdu):
+    """A response sealed: its stub padded to 16 bytes and encrypted, the whole PDU signed."""
+    stub_length = len(pdu) - 24
+    pad = -stub_length % 16
+    plain = with_verifier(pdu + b"\0" * pad, pad, b"\0" * 16)[:-16]
+    sealed = sealing.send_rc4.process(plain[24:24 + stub_length + pad])
+    signature = ntlm.Sealing._signature(sealing.send_sign, sealing.send_rc4, sealing.send_seq, plain)
+    sealing.send_seq += 1
+    return plain[:24] + sealed + plain[24 + stub_length + pad:] + signature
+
+
+def unseal_pdu(sealing, pdu):
+    """A sealed request made plain (without padding and verifier), or None when it does not check."""
+    found = verifier(pdu)
+    if found is None or len(found[5]) != 16:
+        return None
+    auth_type, level, pad, _, at, signature = found
+    if auth_type != AUTH_NTLM or level != AUTH_PRIVACY or at - 24 < pad:
+        return None
+    plain = pdu[:24] + sealing.recv_rc4.process(pdu[24:at]) + pdu[at:-16]
+    expected = ntlm.Sealing._signature(sealing.recv_sign, sealing.recv_rc4, sealing.recv_seq, plain)
+    sealing.recv_seq += 1
+    if not hmac.compare_digest(expected, signature):
+        return None
+    out = plain[:at - pad]
+    return out[:8] + struct.pack("<HH", len(out), 0) + out[12:]
 
 
 def ndr_string(stub, at):
@@ -439,6 +506,9 @@ class VirtualConnection:
         self.message_call = None
         self.tunnel = os.urandom(20)
         self.channel = os.urandom(20)
+        # The bind's NTLM: the NEGOTIATE and CHALLENGE messages, then the sealing of the calls.
+        self.ntlm_state = None
+        self.sealing = None
 
 
 class RPCOverHTTP:
@@ -489,17 +559,22 @@ class RPCOverHTTP:
         vc.done.wait(600)
 
     def send(self, vc, pdu):
+        # Responses go sealed once the bind is authenticated, in the order they go out.
+        seal = pdu[2] == PT_RESPONSE and vc.sealing is not None
+        length = len(pdu) + (-(len(pdu) - 24) % 16 + 24 if seal else 0)
         if pdu[2] != PT_RTS:
             with vc.window:
-                if not vc.window.wait_for(lambda: vc.out_sent + len(pdu) - vc.out_acked <= vc.client_window, 0.01):
+                if not vc.window.wait_for(lambda: vc.out_sent + length - vc.out_acked <= vc.client_window, 0.01):
                     self.log("out-window-wait")
                     if not vc.window.wait_for(
-                            lambda: vc.out_sent + len(pdu) - vc.out_acked <= vc.client_window, 30):
+                            lambda: vc.out_sent + length - vc.out_acked <= vc.client_window, 30):
                         raise OSError("the client's window stays shut")
-                vc.out_sent += len(pdu)
+                vc.out_sent += length
         with vc.out_lock:
             if vc.out_broken:
                 return
+            if seal:
+                pdu = seal_pdu(vc.sealing, pdu)
             try:
                 vc.out.sendall(pdu)
             except OSError as error:
@@ -542,6 +617,7 @@ class RPCOverHTTP:
         except (EOFError, OSError, ValueError, struct.error, KeyError) as error:
             why = error
         finally:
+            self.log("rpc-auth sealed-calls=%d" % total.get("sealed", 0))
             self.log("relay-end why=%s from-client=%d from-target=%d" % (esc(why), total["client"], total["target"]))
             if vc.target:
                 try:
@@ -577,11 +653,48 @@ class RPCOverHTTP:
             body = struct.pack("<HHIH", 0x0FF8, 0x0FF8, 0x12345, len(address)) + address
             body += b"\0" * (-(16 + len(body)) % 4)
             body += struct.pack("<BBHHH", 1, 0, 0, 0, 0) + NDR_UUID + struct.pack("<I", 2)
-            self.send(vc, rpc_pdu(PT_BIND_ACK, PFC_FIRST | PFC_LAST, call_id, body))
+            ack = rpc_pdu(PT_BIND_ACK, PFC_FIRST | PFC_LAST, call_id, body)
+            # The gateway wants NTLM at the privacy level: the NEGOTIATE message comes with the
+            # bind and the CHALLENGE goes with its acknowledgement.
+            found = verifier(pdu)
+            if found is None or found[5][:12] != b"NTLMSSP\0\x01\0\0\0":
+                self.log("rpc-auth bind=none")
+            else:
+                self.log("rpc-auth bind type=%d level=%d" % (found[0], found[1]))
+                if found[0] == AUTH_NTLM and found[1] == AUTH_PRIVACY:
+                    server_challenge = os.urandom(8)
+                    challenge = ntlm.challenge_message(server_challenge)
+                    vc.ntlm_state = (found[5], challenge, server_challenge)
+                    ack = with_verifier(ack, 0, challenge)
+            self.send(vc, ack)
+            return True
+        if ptype == PT_AUTH3:
+            found = verifier(pdu)
+            if vc.ntlm_state is None or found is None or found[5][:12] != b"NTLMSSP\0\x03\0\0\0":
+                self.log("rpc-auth auth3=out-of-order")
+                return True
+            result, user, session_key = self.gateway.verify_ntlm(vc.ntlm_state, found[5], self.gateway.rpc_password,
+                                                                 False)
+            vc.ntlm_state = None
+            self.log("rpc-auth scheme=ntlm user=%s result=%s" % (esc(user), result))
+            if result == "ok":
+                vc.sealing = ntlm.Sealing(session_key, True)
             return True
         if ptype != PT_REQUEST:
             self.log("error what=pdu%%20type%%20%d" % ptype)
             return True
+        # Calls come sealed and signed; without the bind's authentication they are refused.
+        if vc.sealing is None:
+            self.log("rpc-auth call=refused")
+            self.send(vc, fault(call_id, STATUS_ACCESS_DENIED))
+            return True
+        plain = unseal_pdu(vc.sealing, pdu)
+        if plain is None:
+            self.log("rpc-auth call=bad-verifier")
+            self.send(vc, fault(call_id, STATUS_ACCESS_DENIED))
+            raise ValueError("a call's verifier does not check")
+        total["sealed"] = total.get("sealed", 0) + 1
+        pdu = plain
         opnum = struct.unpack_from("<H", pdu, 22)[0]
         stub = pdu[24:]
         if opnum == 1:
@@ -681,11 +794,16 @@ def main():
     parser.add_argument("--transport", default="http", choices=("http", "rpc", "both"))
     parser.add_argument("--in-window", type=int, default=16384)
     parser.add_argument("--refuse-authorization", action="store_true")
+    parser.add_argument("--rpc-password-file")
     parser.add_argument("--port-from", type=int, default=26200)
     args = parser.parse_args()
     with open(args.password_file, encoding="utf-8") as f:
         password = f.read().rstrip("\n")
     gateway = Gateway(args, password)
+    gateway.rpc_password = password
+    if args.rpc_password_file:
+        with open(args.rpc_password_file, encoding="utf-8") as f:
+            gateway.rpc_password = f.read().rstrip("\n")
     front_support.serve_forever(args.dir, args.port_from, gateway.serve)
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@
 // request like a server's, and refusing it sends no credentials; a local server bypasses the
 // gateway when the entry says so; and no gateway secret is in any log or output. A gateway that
 // runs only RPC over HTTP is reached through it, with the same credentials, errors and
-// certificate check.
+// certificate check, its calls authenticated, sealed and signed with NTLM of their own.
 #include "LogRecorder.h"
 #include "RDGatewayFront.h"
 #include "RDPGatewayPDU.h"
@@ -260,6 +260,12 @@ TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel
         EXPECT_EQ(front.lines(line).size(), 1u) << line << "\n" << front.logText();
     }
     EXPECT_TRUE(front.lines("tsg send-bad").empty()) << front.logText();
+    // Inside RPC the bind authenticated with NTLM at the privacy level, without the TLS
+    // channel's bindings, and every call went sealed and signed.
+    EXPECT_EQ(front.lines("rpc-auth bind type=10 level=6").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("rpc-auth scheme=ntlm user=" + options.user + " result=ok").size(), 1u) << front.logText();
+    EXPECT_TRUE(front.lines("rpc-auth call=").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("rpc-auth auth3=").empty()) << front.logText();
     // The first screen is more than half our window: we acknowledged what came.
     EXPECT_TRUE(front.waitForLine("flow-ack from=client", 20)) << front.logText();
     const std::vector<std::string> names = session.certificates->list();
@@ -273,6 +279,10 @@ TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel
     const std::vector<std::string> closes = front.lines("close");
     EXPECT_EQ(std::count(closes.begin(), closes.end(), "close"), 1) << front.logText();
     EXPECT_EQ(front.lines("relay-end why=close").size(), 1u) << front.logText();
+    // The set-up's six calls, the sends and the three closing ones, all unsealed by the gateway.
+    const std::vector<std::string> sealed = front.lines("rpc-auth sealed-calls=");
+    ASSERT_EQ(sealed.size(), 1u) << front.logText();
+    EXPECT_GT(std::stoi(sealed.front().substr(std::string("rpc-auth sealed-calls=").size())), 9) << front.logText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewayRPC,
@@ -304,6 +314,32 @@ TEST(RDPSessionGateway, WrongGatewayCredentialsUnderRPCOverHTTPEndWithTheGateway
         EXPECT_TRUE(front.lines("channel").empty()) << front.logText();
         endSession(session);
     }
+}
+
+// The HTTP channels let the user in, but the calls' own NTLM does not: the gateway refuses the
+// first call as access denied, which is the gateway's error for wrong credentials.
+TEST(RDPSessionGateway, UnderRPCOverHTTPCredentialsTheCallsAuthenticationRefusesEndWithTheGatewaysOwnError) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "ntlm";
+    options.transport = "rpc";
+    options.rpcPassword = options.password + "-other";
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+    EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+    EXPECT_EQ(errorOf(session.rdp), "The RD gateway did not accept the gateway credentials.");
+    EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u) << front.logText();
+    EXPECT_EQ(front.lines("rpc-auth bind type=10 level=6").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("rpc-auth scheme=ntlm user=" + options.user + " result=wrong-password").size(), 1u)
+        << front.logText();
+    EXPECT_EQ(front.lines("rpc-auth call=refused").size(), 1u) << front.logText();
+    EXPECT_TRUE(front.lines("tsg create-tunnel").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("channel host=").empty()) << front.logText();
+    endSession(session);
 }
 
 TEST(RDPSessionGateway, UnderRPCOverHTTPTheGatewaysCertificateIsCheckedAndItsRefusalsAreItsOwnErrors) {

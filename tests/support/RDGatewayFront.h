@@ -28,6 +28,7 @@ public:
         std::string transport = "http";    // "http", "rpc" (RPC over HTTP alone) or "both"
         int inWindow = 16384;              // the IN channel's window under RPC over HTTP
         bool refuseAuthorization = false;  // the tunnel's authorisation is refused (RPC over HTTP)
+        std::string rpcPassword;           // another password for the calls' own NTLM (RPC over HTTP)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -60,6 +61,13 @@ public:
             words.push_back("--out-chunked");
         if (options.refuseAuthorization)
             words.push_back("--refuse-authorization");
+        if (!options.rpcPassword.empty()) {
+            const std::string rpcPasswordFile = runDirectory() + "/rpc-password";
+            if (!PeerProcess::writeSecret(rpcPasswordFile, options.rpcPassword))
+                return failWith("cannot write the password file of the RD gateway front");
+            words.push_back("--rpc-password-file");
+            words.push_back(rpcPasswordFile);
+        }
         return launch(words, timeout);
     }
 };

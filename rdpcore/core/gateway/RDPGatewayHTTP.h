@@ -17,6 +17,7 @@
 #include "RDPGatewayLayer.h"
 #include "RDPGatewayPDU.h"
 #include "RDPGatewayRPCPDU.h"
+#include "RDPNtlm.h"
 
 #include "core/KData.h"
 
@@ -76,6 +77,10 @@ private:
     // Cuts OUT-channel bytes into PDUs and takes each.
     KResult takeRPCBody(const uint8_t* data, size_t length);
     KResult handleRPC(const rdg::Bytes& pdu);
+    KResult bindRPC(double deadline);
+    // A request as it goes on the wire (sealed once the bind is authenticated); empty when
+    // sealing fails. Under m_writeMutex.
+    rdg::Bytes requestLocked(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub);
     // One call of the gateway interface: its request, then the stub of its whole answer.
     KResult callRPC(uint16_t opnum, const rdg::Bytes& stub, double deadline, rdg::Bytes* answer);
     // A request PDU on the IN channel, within the inbound proxy's window.
@@ -143,6 +148,9 @@ private:
         uint64_t inSent = 0;
         uint64_t inAcknowledged = 0;
         uint32_t inWindow = 0;
+        // The NTLM context of the bind; once it is set, requests go sealed (under
+        // m_writeMutex) and responses are unsealed.
+        std::unique_ptr<rdpntlm::Client> auth;
     };
     RPCState m_rpcState;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -93,8 +94,19 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
     }
 
     if (head.type == rpch::kTypeResponse || head.type == rpch::kTypeFault) {
+        // Once the bind is authenticated, every answer comes sealed and signed.
+        rdg::Bytes plain;
+        if (rpc.auth) {
+            if (!rpch::unsealResponse(pdu.data(), pdu.size(), &rpc.auth->sealing(), &plain)) {
+                m_ended = true;
+                m_channelOpen = false;
+                return fail(KResultRDPGatewayConnectFailed, "The RD gateway's answer failed its signature check.");
+            }
+        } else {
+            plain = pdu;
+        }
         rpch::Response response;
-        if (!rpch::parseResponse(pdu.data(), pdu.size(), &response))
+        if (!rpch::parseResponse(plain.data(), plain.size(), &response))
             return KResultRDPProtocolError;
         if (rpc.pipeCall != 0 && response.callId == rpc.pipeCall) {
             if (response.fault || (response.flags & rpch::kFlagLast)) {
@@ -134,23 +146,34 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             }
             return KResultOK;
         }
+        m_controlPackets.push_back(std::move(plain));
+        return KResultOK;
     }
     m_controlPackets.push_back(pdu);
     return KResultOK;
 }
 
+rdg::Bytes RDPGatewayHTTP::requestLocked(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub) {
+    RPCState& rpc = m_rpcState;
+    return rpch::request(callId, opnum, stub, rpc.auth ? &rpc.auth->sealing() : nullptr);
+}
+
 KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub, double deadline) {
     RPCState& rpc = m_rpcState;
-    const rdg::Bytes pdu = rpch::request(callId, opnum, stub);
-    if (pdu.size() > rpc.maxTransmit)
+    // The request's length; the sealed one is built when it goes, so that the order of the
+    // sealing keys' stream is the order on the wire.
+    size_t length = 24 + stub.size();
+    if (rpc.auth)
+        length += (16 - stub.size() % 16) % 16 + rpch::kSecTrailerLength + rpch::kVerifierLength;
+    if (length > rpc.maxTransmit)
         return KResultRDPProtocolError;
     // Within the window the inbound proxy gives; its acknowledgements come on the OUT channel.
-    while (rpc.inSent + pdu.size() - rpc.inAcknowledged > rpc.inWindow) {
+    while (rpc.inSent + length - rpc.inAcknowledged > rpc.inWindow) {
         if (m_aborted)
             return KResultCancelled;
         if (const KResult pumped = pump(); pumped != KResultOK)
             return pumped;
-        if (rpc.inSent + pdu.size() - rpc.inAcknowledged <= rpc.inWindow)
+        if (rpc.inSent + length - rpc.inAcknowledged <= rpc.inWindow)
             break;
         if (m_ended)
             return KResultEndOfStream;
@@ -159,8 +182,12 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
             return KResultTimeout;
         waitForOut(std::min(left, 0.25));
     }
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    const rdg::Bytes pdu = requestLocked(callId, opnum, stub);
+    if (pdu.empty())
+        return KResultRDPProtocolError;
     rpc.inSent += pdu.size();
-    return sendPacket(pdu);
+    return sendPacketLocked(pdu);
 }
 
 KResult RDPGatewayHTTP::callRPC(uint16_t opnum, const rdg::Bytes& stub, double deadline, rdg::Bytes* answer) {
@@ -180,6 +207,9 @@ KResult RDPGatewayHTTP::callRPC(uint16_t opnum, const rdg::Bytes& stub, double d
         rpch::Response response;
         if (!rpch::parseResponse(pdu.data(), pdu.size(), &response) || response.callId != callId)
             return fail(KResultRDPGatewayConnectFailed, "The RD gateway sent an unexpected packet.");
+        // A gateway that did not take the bind's authentication refuses the first call.
+        if (response.fault && response.status == rpch::kStatusAccessDenied)
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway did not accept the gateway credentials.");
         if (response.fault)
             return fail(KResultRDPGatewayConnectFailed,
                         "The RD gateway refused a call (fault " + hex32(response.status) + ").");
@@ -189,6 +219,50 @@ KResult RDPGatewayHTTP::callRPC(uint16_t opnum, const rdg::Bytes& stub, double d
         if (response.flags & rpch::kFlagLast)
             return KResultOK;
     }
+}
+
+KResult RDPGatewayHTTP::bindRPC(double deadline) {
+    RPCState& rpc = m_rpcState;
+    // The bind to the gateway interface with NTLM's NEGOTIATE, the bind acknowledgement with
+    // its CHALLENGE, and the third leg with the AUTHENTICATE message, which has no answer.
+    auto ntlm = std::make_unique<rdpntlm::Client>(m_user, m_domain, m_password);
+    rdg::Bytes token;
+    if (!ntlm->negotiate(&token))
+        return fail(KResultRDPGatewayConnectFailed, "NTLM with the RD gateway failed: " + ntlm->error + ".");
+    const uint32_t bindCall = rpc.nextCallId++;
+    KResult result = sendPacket(rpch::bind(bindCall, token));
+    if (result != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+    rdg::Bytes pdu;
+    const KResult read = readPacket(&pdu, deadline);
+    if (read != KResultOK)
+        return fail(read == KResultCancelled ? read : KResultRDPGatewayConnectFailed,
+                    read == KResultTimeout ? "The RD gateway did not answer in time."
+                                           : "The RD gateway ended the connection during the set-up.");
+    uint16_t maxTransmit = 0;
+    uint16_t maxReceive = 0;
+    uint16_t reason = 0;
+    rdg::Bytes challenge;
+    if (!rpch::parseBindAck(pdu.data(), pdu.size(), &maxTransmit, &maxReceive, &reason, &challenge))
+        return fail(KResultRDPGatewayConnectFailed,
+                    "The RD gateway refused the gateway interface (reason " + std::to_string(reason) + ").");
+    // We send what the gateway receives, and never more than we offered.
+    rpc.maxTransmit = std::min<uint16_t>(maxReceive, rpch::kMaxFragment);
+    if (rpc.maxTransmit < 512)
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's fragments are too small.");
+    if (challenge.empty())
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway did not send an NTLM challenge.");
+    if (!ntlm->authenticate(challenge.data(), challenge.size(), &token))
+        return fail(KResultRDPGatewayConnectFailed, "NTLM with the RD gateway failed: " + ntlm->error + ".");
+    if (!(ntlm->negotiatedFlags() & rdpntlm::kNegotiateSeal) || !(ntlm->negotiatedFlags() & rdpntlm::kNegotiateSign))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway does not seal its calls.");
+    result = sendPacket(rpch::auth3(bindCall, token));
+    rdpntlm::wipe(&token);
+    if (result != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    rpc.auth = std::move(ntlm);
+    return KResultOK;
 }
 
 KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
@@ -231,28 +305,8 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
     }
     rpc.connected = true;
 
-    // The bind to the gateway interface.
-    const uint32_t bindCall = rpc.nextCallId++;
-    if ((result = sendPacket(rpch::bind(bindCall))) != KResultOK)
-        return fail(result, "The connection to the RD gateway broke.");
-    {
-        rdg::Bytes pdu;
-        const KResult read = readPacket(&pdu, deadline);
-        if (read != KResultOK)
-            return fail(read == KResultCancelled ? read : KResultRDPGatewayConnectFailed,
-                        read == KResultTimeout ? "The RD gateway did not answer in time."
-                                               : "The RD gateway ended the connection during the set-up.");
-        uint16_t maxTransmit = 0;
-        uint16_t maxReceive = 0;
-        uint16_t reason = 0;
-        if (!rpch::parseBindAck(pdu.data(), pdu.size(), &maxTransmit, &maxReceive, &reason))
-            return fail(KResultRDPGatewayConnectFailed,
-                        "The RD gateway refused the gateway interface (reason " + std::to_string(reason) + ").");
-        // We send what the gateway receives, and never more than we offered.
-        rpc.maxTransmit = std::min<uint16_t>(maxReceive, rpch::kMaxFragment);
-        if (rpc.maxTransmit < 512)
-            return fail(KResultRDPGatewayConnectFailed, "The RD gateway's fragments are too small.");
-    }
+    if ((result = bindRPC(deadline)) != KResultOK)
+        return result;
 
     rdg::Bytes answer;
     if ((result = callRPC(rpch::kOpCreateTunnel, rpch::createTunnelStub(), deadline, &answer)) != KResultOK)
@@ -309,7 +363,8 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
 KResult RDPGatewayHTTP::writeRPCPayload(const uint8_t* data, size_t length) {
     RPCState& rpc = m_rpcState;
     // A send's request is one fragment.
-    const size_t piece = std::min<size_t>(rpch::kMaxSendPayload, size_t(rpc.maxTransmit) - 24 - 40);
+    const size_t piece =
+        std::min<size_t>(rpch::kMaxSendPayload, size_t(rpc.maxTransmit) - 24 - 40 - rpch::kAuthOverhead);
     for (size_t at = 0; at < length; at += piece) {
         if (!m_channelOpen)
             return KResultEndOfStream;
@@ -335,10 +390,10 @@ void RDPGatewayHTTP::closeRPC() {
     // answers are not waited for.
     if (rpc.messageCall != 0)
         sendPacketLocked(
-            rpch::request(rpc.nextCallId++, rpch::kOpMakeTunnelCall,
+            requestLocked(rpc.nextCallId++, rpch::kOpMakeTunnelCall,
                           rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallCancelAsyncMessageRequest)));
-    sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
+    sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
     if (rpc.tunnelOpen)
-        sendPacketLocked(rpch::request(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
+        sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
     logMessage(kModule, this, 3, "RD gateway %s: channel closed", m_gatewayHost.c_str());
 }

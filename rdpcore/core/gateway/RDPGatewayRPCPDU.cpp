@@ -1,6 +1,7 @@
 #include "RDPGatewayRPCPDU.h"
 
 #include "RDPConnectionPDU.h"
+#include "RDPNtlm.h"
 
 #include <openssl/rand.h>
 
@@ -266,7 +267,23 @@ Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uui
 
 Bytes ping() { return finish(rts(kRTSPing, 0)); }
 
-Bytes bind(uint32_t callId) {
+// The NTLM verifier's context: one, the same in every PDU.
+constexpr uint32_t kAuthContextId = 0;
+
+// The trailer and token of an authenticated PDU, the trailer `padding` bytes after the body.
+Bytes withVerifier(Bytes out, uint8_t padding, const Bytes& token) {
+    put8(&out, kAuthTypeNTLM);
+    put8(&out, kAuthLevelPrivacy);
+    put8(&out, padding);
+    put8(&out, 0);
+    put32(&out, kAuthContextId);
+    putBytes(&out, token.data(), token.size());
+    out[10] = uint8_t(token.size());
+    out[11] = uint8_t(token.size() >> 8);
+    return finish(out);
+}
+
+Bytes bind(uint32_t callId, const Bytes& authToken) {
     Bytes out = header(kTypeBind, kFlagFirst | kFlagLast, callId);
     put16(&out, kMaxFragment);
     put16(&out, kMaxFragment);
@@ -282,15 +299,28 @@ Bytes bind(uint32_t callId) {
     put16(&out, kInterfaceMinor);
     putBytes(&out, kNDR.data(), kNDR.size());
     put32(&out, 2);
-    return finish(out);
+    if (authToken.empty())
+        return finish(out);
+    return withVerifier(std::move(out), 0, authToken);
 }
 
-bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason) {
+Bytes auth3(uint32_t callId, const Bytes& authToken) {
+    Bytes out = header(kTypeAuth3, kFlagFirst | kFlagLast, callId);
+    put32(&out, 0);  // pad
+    return withVerifier(std::move(out), 0, authToken);
+}
+
+bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason,
+                  Bytes* authToken) {
     *reason = 0;
+    if (authToken)
+        authToken->clear();
     Header head;
     if (!parseHeader(data, length, &head))
         return false;
-    const size_t end = length - head.authLength - (head.authLength ? 8 : 0);
+    if (head.authLength && length < kHeaderLength + kSecTrailerLength + head.authLength)
+        return false;
+    const size_t end = length - head.authLength - (head.authLength ? kSecTrailerLength : 0);
     if (head.type == kTypeBindNak) {
         if (end >= 18)
             *reason = get16(data + 16);
@@ -315,16 +345,62 @@ bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uin
         return false;
     const uint16_t result = get16(data + at);
     *reason = get16(data + at + 2);
+    if (authToken && head.authLength && data[end] == kAuthTypeNTLM)
+        authToken->assign(data + end + kSecTrailerLength, data + length);
     return result == 0;
 }
 
-Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub) {
+Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub, rdpntlm::Sealing* sealing) {
     Bytes out = header(kTypeRequest, kFlagFirst | kFlagLast, callId);
     put32(&out, uint32_t(stub.size()));  // allocation hint
     put16(&out, 0);                      // presentation context
     put16(&out, opnum);
     putBytes(&out, stub.data(), stub.size());
-    return finish(out);
+    if (!sealing)
+        return finish(out);
+    // The trailer starts 16-byte aligned within the body; the padding travels sealed.
+    const uint8_t padding = uint8_t((16 - stub.size() % 16) % 16);
+    out.insert(out.end(), padding, 0);
+    const size_t sealed = stub.size() + padding;
+    out = withVerifier(std::move(out), padding, Bytes(kVerifierLength, 0));
+    const size_t signedLength = out.size() - kVerifierLength;
+    if (!sealing->sealPart(out.data(), signedLength, 24, sealed, out.data() + signedLength))
+        return Bytes();
+    return out;
+}
+
+bool unsealResponse(const uint8_t* data, size_t length, rdpntlm::Sealing* sealing, Bytes* out) {
+    out->clear();
+    Header head;
+    if (!parseHeader(data, length, &head) || (head.type != kTypeResponse && head.type != kTypeFault) || length < 24)
+        return false;
+    if (head.authLength == 0) {
+        if (head.type != kTypeFault)
+            return false;
+        out->assign(data, data + length);
+        return true;
+    }
+    // The verifier: an NTLM signature after the trailer, at the end of the PDU.
+    if (head.authLength != kVerifierLength || length < 24 + kSecTrailerLength + kVerifierLength)
+        return false;
+    const size_t trailer = length - kVerifierLength - kSecTrailerLength;
+    const uint8_t padding = data[trailer + 2];
+    if (data[trailer] != kAuthTypeNTLM || data[trailer + 1] != kAuthLevelPrivacy || trailer - 24 < padding)
+        return false;
+    out->assign(data, data + length);
+    const size_t signedLength = length - kVerifierLength;
+    if (!sealing->unsealPart(out->data(), signedLength, 24, trailer - 24, data + signedLength)) {
+        rdpntlm::wipe(out);
+        out->clear();
+        return false;
+    }
+    // The plain PDU: its stub without the padding, no trailer.
+    out->resize(trailer - padding);
+    (*out)[8] = uint8_t(out->size());
+    (*out)[9] = uint8_t(out->size() >> 8);
+    (*out)[10] = 0;
+    (*out)[11] = 0;
+    return true;
 }
 
 bool parseResponse(const uint8_t* data, size_t length, Response* out) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace rdpntlm {
+class Sealing;
+}
+
 namespace rpch {
 
 using Bytes = std::vector<uint8_t>;
@@ -30,8 +34,21 @@ enum : uint8_t {
     kTypeBind = 11,
     kTypeBindAck = 12,
     kTypeBindNak = 13,
+    kTypeAuth3 = 16,
     kTypeRTS = 20,
 };
+// The authentication of the calls: NTLM, every stub sealed and every PDU signed.
+enum : uint8_t {
+    kAuthTypeNTLM = 10,
+    kAuthLevelPrivacy = 6,
+};
+// The length of an NTLM verifier (its signature) and of the trailer before it.
+constexpr size_t kVerifierLength = 16;
+constexpr size_t kSecTrailerLength = 8;
+// What authentication adds to a request at the most: the stub's padding, trailer and verifier.
+constexpr size_t kAuthOverhead = 15 + kSecTrailerLength + kVerifierLength;
+// The status of a fault for a caller the gateway does not let in.
+constexpr uint32_t kStatusAccessDenied = 5;
 enum : uint8_t {
     kFlagFirst = 0x01,
     kFlagLast = 0x02,
@@ -108,9 +125,9 @@ constexpr uint32_t kReceiveWindow = 0x10000;
 constexpr uint32_t kChannelLifetime = 0x40000000;
 // The bytes of CONN/A1, the OUT channel's request body.
 constexpr size_t kConnA1Length = 76;
-// The most server bytes one TsProxySendToServer call carries, so that its request is one
-// fragment.
-constexpr size_t kMaxSendPayload = kMaxFragment - 24 - 40;
+// The most server bytes one TsProxySendToServer call carries, so that its request, sealed, is
+// one fragment.
+constexpr size_t kMaxSendPayload = kMaxFragment - 24 - 40 - kAuthOverhead;
 
 // ---- Framing.
 // The length of the PDU at the start of the buffer: 0 while its header is incomplete,
@@ -157,13 +174,26 @@ Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uui
 Bytes ping();
 
 // ---- DCE/RPC.
-// The bind to the gateway interface (version 1.3) over NDR.
-Bytes bind(uint32_t callId);
+// The bind to the gateway interface (version 1.3) over NDR; with a token (the NTLM NEGOTIATE
+// message) it asks for NTLM at the privacy level.
+Bytes bind(uint32_t callId, const Bytes& authToken = Bytes());
 // The bind's answer: true with the negotiated fragment sizes when it accepts our context;
 // false when it is no acknowledgement, refuses or is malformed (`reason` gives the refusal).
-bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason);
-// One request fragment: the whole stub, which the caller keeps within a fragment.
-Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub);
+// `authToken`, when given, gets the token of its NTLM verifier (the CHALLENGE message; empty
+// when it has none).
+bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uint16_t* maxReceive, uint16_t* reason,
+                  Bytes* authToken = nullptr);
+// The third leg of the bind's authentication: the NTLM AUTHENTICATE message.
+Bytes auth3(uint32_t callId, const Bytes& authToken);
+// One request fragment: the whole stub, which the caller keeps within a fragment. With
+// `sealing` the stub goes sealed, padded to 16 bytes, and the PDU signed (its verifier adds
+// at most kAuthOverhead bytes); empty when sealing fails.
+Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub, rdpntlm::Sealing* sealing = nullptr);
+// A sealed response or fault made plain: its verifier checked, its stub decrypted, and the
+// PDU rewritten without padding and verifier, as one without authentication. False when it
+// is no response or fault, carries no NTLM verifier at the privacy level, or its signature
+// does not hold (a fault without a verifier is taken as it stands).
+bool unsealResponse(const uint8_t* data, size_t length, rdpntlm::Sealing* sealing, Bytes* out);
 
 struct Response {
     uint32_t callId = 0;

@@ -2,9 +2,11 @@
 // the framing of the OUT channel, the bind and its answers, requests, responses and faults, and
 // the gateway interface's stubs with the answers we read.
 #include "RDPGatewayRPCPDU.h"
+#include "RDPNtlm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -372,4 +374,204 @@ TEST(RDPGatewayRPCPDU, CookiesAreRandomVersion4UUIDs) {
     EXPECT_EQ(a[7] >> 4, 4);
     EXPECT_EQ(a[8] & 0xC0, 0x80);
     EXPECT_EQ(rpch::uuidText(kCookieA), "04030201-0605-0807-090a-0b0c0d0e0f10");
+}
+
+namespace {
+
+// The two ends of one NTLM context: our client's sealing and the gateway's.
+struct SealedPair {
+    rdpntlm::Sealing client;
+    rdpntlm::Sealing gateway;
+    SealedPair() {
+        uint8_t key[16];
+        for (int i = 0; i < 16; ++i)
+            key[i] = uint8_t(0x30 + i);
+        EXPECT_TRUE(client.init(key, true, true));
+        EXPECT_TRUE(gateway.init(key, false, true));
+    }
+};
+
+// A response as the gateway seals it: the stub padded to 16 bytes, the trailer (NTLM, privacy,
+// the padding), the signature over all of it, the stub and padding encrypted.
+Bytes sealedResponse(rdpntlm::Sealing* gateway, uint8_t type, uint32_t callId, const Bytes& stub) {
+    const uint8_t padding = uint8_t((16 - stub.size() % 16) % 16);
+    Bytes body = responseBody(stub);
+    body.insert(body.end(), padding, 0xEE);
+    body.insert(body.end(), {rpch::kAuthTypeNTLM, rpch::kAuthLevelPrivacy, padding, 0, 0, 0, 0, 0});
+    Bytes out = pdu(type, 3, callId, body);
+    out.insert(out.end(), 16, 0);
+    out[8] = uint8_t(out.size());
+    out[9] = uint8_t(out.size() >> 8);
+    out[10] = 16;
+    const size_t signedLength = out.size() - 16;
+    EXPECT_TRUE(gateway->sealPart(out.data(), signedLength, 24, stub.size() + padding, out.data() + signedLength));
+    return out;
+}
+
+}  // namespace
+
+TEST(RDPGatewayRPCPDU, TheBindCarriesNTLMAtThePrivacyLevelAndTheAnswersTokenIsRead) {
+    const Bytes negotiate = {'N', 'T', 'L', 'M', 'S', 'S', 'P', 0, 1, 0, 0, 0, 0xAB};
+    const Bytes plain = rpch::bind(3);
+    const Bytes bind = rpch::bind(3, negotiate);
+    ASSERT_EQ(bind.size(), plain.size() + 8 + negotiate.size());
+    EXPECT_EQ(get16(bind, 8), bind.size());
+    EXPECT_EQ(get16(bind, 10), negotiate.size());
+    EXPECT_EQ(plain.size() % 4, 0u);
+    EXPECT_TRUE(std::equal(plain.begin() + 12, plain.end(), bind.begin() + 12));
+    EXPECT_EQ(bind[plain.size()], rpch::kAuthTypeNTLM);
+    EXPECT_EQ(bind[plain.size() + 1], rpch::kAuthLevelPrivacy);
+    EXPECT_EQ(get32(bind, plain.size() + 4), 0u);  // the context id
+    EXPECT_EQ(Bytes(bind.end() - long(negotiate.size()), bind.end()), negotiate);
+
+    const Bytes authenticate = {'N', 'T', 'L', 'M', 'S', 'S', 'P', 0, 3, 0, 0, 0, 1, 2, 3};
+    const Bytes third = rpch::auth3(3, authenticate);
+    EXPECT_EQ(third[2], rpch::kTypeAuth3);
+    EXPECT_EQ(get16(third, 8), third.size());
+    EXPECT_EQ(get16(third, 10), authenticate.size());
+    EXPECT_EQ(third[20], rpch::kAuthTypeNTLM);
+    EXPECT_EQ(third[21], rpch::kAuthLevelPrivacy);
+    EXPECT_EQ(Bytes(third.begin() + 28, third.end()), authenticate);
+
+    // A bind acknowledgement with the CHALLENGE in its verifier, and one without.
+    Bytes body;
+    put16(&body, 0x0FF8);
+    put16(&body, 0x0FF8);
+    put32(&body, 0x12345);
+    put16(&body, 5);
+    body.insert(body.end(), {'3', '3', '8', '8', 0});
+    body.push_back(0);  // to 4 bytes
+    body.insert(body.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+    body.insert(body.end(), 20, 0);
+    Bytes bare = pdu(rpch::kTypeBindAck, 3, 3, body);
+    const Bytes challenge = {'N', 'T', 'L', 'M', 'S', 'S', 'P', 0, 2, 0, 0, 0, 9, 9};
+    body.insert(body.end(), {rpch::kAuthTypeNTLM, rpch::kAuthLevelPrivacy, 0, 0, 0, 0, 0, 0});
+    body.insert(body.end(), challenge.begin(), challenge.end());
+    Bytes ack = pdu(rpch::kTypeBindAck, 3, 3, body);
+    ack[10] = uint8_t(challenge.size());
+    uint16_t transmit = 0;
+    uint16_t receive = 0;
+    uint16_t reason = 0;
+    Bytes token;
+    ASSERT_TRUE(rpch::parseBindAck(ack.data(), ack.size(), &transmit, &receive, &reason, &token));
+    EXPECT_EQ(token, challenge);
+    ASSERT_TRUE(rpch::parseBindAck(bare.data(), bare.size(), &transmit, &receive, &reason, &token));
+    EXPECT_TRUE(token.empty());
+    // An auth length that leaves no room for its trailer.
+    Bytes tooLong = ack;
+    tooLong[10] = uint8_t(ack.size() - 16 - 4);
+    EXPECT_FALSE(rpch::parseBindAck(tooLong.data(), tooLong.size(), &transmit, &receive, &reason, &token));
+}
+
+TEST(RDPGatewayRPCPDU, SealedRequestsAreSignedWholeAndEncryptedOnlyInTheirStub) {
+    for (size_t stubLength : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(33)}) {
+        SealedPair pair;
+        Bytes stub(stubLength);
+        for (size_t i = 0; i < stubLength; ++i)
+            stub[i] = uint8_t(i * 7 + 1);
+        const Bytes req = rpch::request(11, rpch::kOpSendToServer, stub, &pair.client);
+        const size_t padding = (16 - stubLength % 16) % 16;
+        ASSERT_EQ(req.size(), 24 + stubLength + padding + 8 + 16) << stubLength;
+        EXPECT_LE(req.size() - 24 - stubLength, rpch::kAuthOverhead);
+        EXPECT_EQ(get16(req, 8), req.size());
+        EXPECT_EQ(get16(req, 10), 16u);
+        EXPECT_EQ(get32(req, 16), stubLength);  // the allocation hint: the plain stub
+        EXPECT_EQ(get16(req, 22), rpch::kOpSendToServer);
+        const size_t trailer = 24 + stubLength + padding;
+        EXPECT_EQ((trailer - 24) % 16, 0u);
+        EXPECT_EQ(req[trailer], rpch::kAuthTypeNTLM);
+        EXPECT_EQ(req[trailer + 1], rpch::kAuthLevelPrivacy);
+        EXPECT_EQ(req[trailer + 2], padding);
+        if (stubLength > 4) {
+            EXPECT_NE(Bytes(req.begin() + 24, req.begin() + 24 + long(stubLength)), stub) << "the stub went plain";
+        }
+        // The gateway's side decrypts and checks it.
+        Bytes copy = req;
+        ASSERT_TRUE(
+            pair.gateway.unsealPart(copy.data(), copy.size() - 16, 24, trailer - 24, req.data() + req.size() - 16))
+            << stubLength;
+        EXPECT_EQ(Bytes(copy.begin() + 24, copy.begin() + 24 + long(stubLength)), stub);
+    }
+}
+
+// What a response's verifier must hold for it to be taken: a response of the gateway's that was
+// changed anywhere, that comes twice, without its verifier or with another one is refused.
+TEST(RDPGatewayRPCPDU, ASealedResponseIsTakenOnlyWithAVerifierThatHolds) {
+    const Bytes stub = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0};
+    {
+        SealedPair pair;
+        const Bytes sealed = sealedResponse(&pair.gateway, rpch::kTypeResponse, 21, stub);
+        Bytes plain;
+        ASSERT_TRUE(rpch::unsealResponse(sealed.data(), sealed.size(), &pair.client, &plain));
+        EXPECT_EQ(get16(plain, 8), plain.size());
+        EXPECT_EQ(get16(plain, 10), 0u);
+        rpch::Response response;
+        ASSERT_TRUE(rpch::parseResponse(plain.data(), plain.size(), &response));
+        EXPECT_EQ(response.callId, 21u);
+        EXPECT_EQ(Bytes(response.stub, response.stub + response.stubLength), stub);
+        // The same PDU again: its sequence number is spent.
+        EXPECT_FALSE(rpch::unsealResponse(sealed.data(), sealed.size(), &pair.client, &plain));
+        EXPECT_TRUE(plain.empty());
+    }
+    struct Case {
+        const char* what;
+        void (*change)(Bytes*);
+    };
+    const Case cases[] = {
+        {"a flipped signature byte", [](Bytes* p) { (*p)[p->size() - 5] ^= 1; }},
+        {"a flipped sequence number", [](Bytes* p) { (*p)[p->size() - 4] ^= 1; }},
+        {"a flipped stub byte", [](Bytes* p) { (*p)[26] ^= 0x40; }},
+        {"another call id", [](Bytes* p) { (*p)[12] ^= 1; }},
+        {"another auth type", [](Bytes* p) { (*p)[p->size() - 24] = 9; }},
+        {"a lower auth level", [](Bytes* p) { (*p)[p->size() - 23] = 5; }},
+        {"padding longer than the stub", [](Bytes* p) { (*p)[p->size() - 22] = 200; }},
+        {"no verifier at all",
+         [](Bytes* p) {
+             p->resize(p->size() - 24);
+             (*p)[8] = uint8_t(p->size());
+             (*p)[10] = 0;
+         }},
+        {"a short verifier",
+         [](Bytes* p) {
+             p->resize(p->size() - 8);
+             (*p)[8] = uint8_t(p->size());
+             (*p)[10] = 8;
+         }},
+        {"an auth length past the PDU", [](Bytes* p) { (*p)[10] = 0xFF; }},
+    };
+    for (const Case& c : cases) {
+        SealedPair pair;
+        Bytes sealed = sealedResponse(&pair.gateway, rpch::kTypeResponse, 21, stub);
+        c.change(&sealed);
+        Bytes plain;
+        EXPECT_FALSE(rpch::unsealResponse(sealed.data(), sealed.size(), &pair.client, &plain)) << c.what;
+        EXPECT_TRUE(plain.empty()) << c.what;
+    }
+    // Keys of another context.
+    {
+        SealedPair pair;
+        SealedPair other;
+        const Bytes sealed = sealedResponse(&other.client, rpch::kTypeResponse, 21, stub);
+        Bytes plain;
+        EXPECT_FALSE(rpch::unsealResponse(sealed.data(), sealed.size(), &pair.client, &plain));
+    }
+    // A fault comes without a verifier when the gateway refuses the caller: it is taken as it
+    // is; a sealed one is unsealed like a response. Anything else is no answer.
+    {
+        SealedPair pair;
+        Bytes faultBody = responseBody({});
+        put32(&faultBody, rpch::kStatusAccessDenied);
+        const Bytes bare = pdu(rpch::kTypeFault, 3, 4, faultBody);
+        Bytes plain;
+        ASSERT_TRUE(rpch::unsealResponse(bare.data(), bare.size(), &pair.client, &plain));
+        EXPECT_EQ(plain, bare);
+        const Bytes sealedFault = sealedResponse(&pair.gateway, rpch::kTypeFault, 5, {5, 0, 0, 0, 0, 0, 0, 0});
+        ASSERT_TRUE(rpch::unsealResponse(sealedFault.data(), sealedFault.size(), &pair.client, &plain));
+        rpch::Response response;
+        ASSERT_TRUE(rpch::parseResponse(plain.data(), plain.size(), &response));
+        EXPECT_TRUE(response.fault);
+        EXPECT_EQ(response.status, rpch::kStatusAccessDenied);
+        const Bytes rts = rpch::ping();
+        EXPECT_FALSE(rpch::unsealResponse(rts.data(), rts.size(), &pair.client, &plain));
+    }
 }
