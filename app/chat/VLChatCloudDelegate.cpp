@@ -1,138 +1,60 @@
 #include "chat/VLChatCloudDelegate.h"
 
 #include "cloud/VLGSConnection.h"
-#include "cloud/VLGSMessage.h"
-#include "core/KArray.h"
-#include "core/KEnumerator.h"
+#include "serverlist/VLNetScannerInet.h"
 
 #include <vector>
 
-namespace {
+VLChatCloudDelegate::VLChatCloudDelegate(VLNetScannerInet* scanner) : m_scanner(scanner) { observe(); }
 
-template <class T>
-T* valueOf(KDictionary* dictionary, const char* key) {
-    KSmartPtr<KObject> value = dictionary ? dictionary->objectForKey(KString::constantString(key)) : nullptr;
-    return value ? kQueryClass<T>(static_cast<MObject*>(value.get())) : nullptr;
-}
-
-}  // namespace
-
-VLChatCloudDelegate::VLChatCloudDelegate(VLGSConnection* connection) : m_connection(connection) {
-    if (m_connection)
-        m_connection->addStateObserver(kSelector(this, &VLChatCloudDelegate::connectionStateChanged));
+VLChatCloudDelegate::VLChatCloudDelegate(VLGSConnection* connection) {
+    if (!connection)
+        return;
+    m_scanner = kNew<VLNetScannerInet>(nullptr, connection);
+    m_ownsScanner = true;
+    observe();
+    m_scanner->start();
 }
 
 VLChatCloudDelegate::~VLChatCloudDelegate() {
-    if (m_connection)
-        m_connection->removeStateObserversWithTarget(this);
-    for (const auto& message : m_queue)
-        message->cancel();
-    if (m_poll)
-        m_poll->cancel();
+    if (!m_scanner)
+        return;
+    m_scanner->connectionStateObservers.remove(this);
+    m_scanner->chatObservers.remove(this);
+    if (m_ownsScanner)
+        m_scanner->stop();
 }
 
-bool VLChatCloudDelegate::isConnected() { return m_connection && m_connection->isConnected(); }
+void VLChatCloudDelegate::observe() {
+    if (!m_scanner)
+        return;
+    m_scanner->connectionStateObservers.add(this, &VLChatCloudDelegate::scannerStateChanged);
+    m_scanner->chatObservers.add(this, &VLChatCloudDelegate::scannerChat);
+}
 
-bool VLChatCloudDelegate::isLoggedIn() { return isConnected() && m_connection->loginState() == VLGSLoginStateLoggedIn; }
+bool VLChatCloudDelegate::isConnected() { return m_scanner && m_scanner->isConnected(); }
+
+bool VLChatCloudDelegate::isLoggedIn() { return m_scanner && m_scanner->isLoggedIn(); }
 
 int32_t VLChatCloudDelegate::sendChatAction(KDictionary* packet) {
-    if (!packet || !m_connection)
+    if (!packet || !m_scanner)
         return -1;
-    KSmartPtr<KMutableDictionary> body = KMutableDictionary::dictionary();
-    KSmartPtr<KEnumerator> keys = packet->keyEnumerator();
-    while (KSmartPtr<KObject> key = keys->nextObject())
-        body->setObjectForKey(packet->objectForKey(key), key);
-    body->setObjectForKey(KSTR("send"), KSTR("action"));
-    KSmartPtr<VLGSMessage> message = m_connection->createMessage(KSTR("chat"), body, false);
-    message->replyObservers.emplace_back(kSelector(this, &VLChatCloudDelegate::replied));
-    message->failureObservers.emplace_back(kSelector(this, &VLChatCloudDelegate::failed));
-    m_queue.push_back(message);
-    if (!m_inFlight)
-        sendNext();
-    return 0;
+    return m_scanner->sendChatAction(packet);
 }
 
-void VLChatCloudDelegate::sendNext() {
-    m_inFlight = !m_queue.empty();
-    if (m_inFlight)
-        m_queue.front()->send();
-}
-
-void VLChatCloudDelegate::replied(VLGSMessage* message, KDictionary* reply) {
-    KSmartPtr<VLChatCloudDelegate> keep(this);
-    if (!m_queue.empty() && m_queue.front().get() == message)
-        m_queue.pop_front();
-    sendNext();
-    deliver(reply);
-}
-
-void VLChatCloudDelegate::failed(VLGSMessage* message, KResult) {
-    // A failed request delivers nothing; what it carried of pending messages goes again after
-    // the next login.
-    if (!m_queue.empty() && m_queue.front().get() == message)
-        m_queue.pop_front();
-    sendNext();
-}
-
-void VLChatCloudDelegate::deliver(KDictionary* packet) {
+void VLChatCloudDelegate::scannerChat(VLNetScannerInet*, KDictionary* packet) {
+    // A failed chat request comes without an answer and delivers nothing; its pending messages go
+    // again after the next login.
     if (!packet)
         return;
-    KSmartPtr<KDictionary> keep(packet);
+    KSmartPtr<VLChatCloudDelegate> keep(this);
+    KSmartPtr<KDictionary> held(packet);
     for (auto& observer : std::vector<KSmartPtr<VLChatContentObserver>>(contentObservers))
         observer->perform(packet);
 }
 
-KSmartPtr<KDictionary> VLChatCloudDelegate::unreadCountsPacket(KDictionary* answer) {
-    KDictionary* counters = valueOf<KDictionary>(answer, "counters");
-    if (!counters)
-        return nullptr;
-    KSmartPtr<KMutableDictionary> element = KMutableDictionary::dictionary();
-    element->setObjectForKey(KSTR("set-unread-counts"), KSTR("query"));
-    element->setObjectForKey(counters, KSTR("counts"));
-    KSmartPtr<KMutableDictionary> packet = KMutableDictionary::dictionary();
-    packet->setObjectForKey(KSTR("iq"), KSTR("tag"));
-    packet->setObjectForKey(KArray::arrayWithObject(element), KSTR("content"));
-    return packet;
-}
-
-void VLChatCloudDelegate::connectionStateChanged(VLGSConnection*) {
+void VLChatCloudDelegate::scannerStateChanged(VLNetScannerInet*) {
     KSmartPtr<VLChatCloudDelegate> keep(this);
-    if (isLoggedIn())
-        startPolling();
-    else if (m_poll) {
-        m_poll->cancel();
-        m_poll = nullptr;
-    }
-    if (!isConnected()) {
-        // Requests of a connection that went away will not be answered.
-        for (const auto& message : m_queue)
-            message->cancel();
-        m_queue.clear();
-        m_inFlight = false;
-    }
     for (auto& observer : std::vector<KSmartPtr<VLChatStateObserver>>(stateObservers))
         observer->perform();
 }
-
-void VLChatCloudDelegate::startPolling() {
-    if (m_poll || !m_connection)
-        return;
-    m_poll = m_connection->createMessage(KSTR("machinelistupdate"), KMutableDictionary::dictionary(), true);
-    m_poll->replyObservers.emplace_back(kSelector(this, &VLChatCloudDelegate::polled));
-    m_poll->failureObservers.emplace_back(kSelector(this, &VLChatCloudDelegate::pollFailed));
-    m_poll->send();
-}
-
-void VLChatCloudDelegate::polled(VLGSMessage*, KDictionary* reply) {
-    KSmartPtr<VLChatCloudDelegate> keep(this);
-    m_poll = nullptr;
-    KString* type = valueOf<KString>(reply, "msgtype");
-    if (type && type->isEqual(KSTR("chat")))
-        deliver(reply);
-    else if (type && type->isEqual(KSTR("badges_update")))
-        deliver(unreadCountsPacket(reply));
-    if (isLoggedIn())
-        startPolling();
-}
-
-void VLChatCloudDelegate::pollFailed(VLGSMessage*, KResult) { m_poll = nullptr; }

@@ -55,6 +55,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_messages[chat];
     }
+    // The bodies of `account`'s long-poll requests so far, in order.
+    std::vector<KSmartPtr<KDictionary>> polls(const std::string& account) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_polls[account];
+    }
     // Adds a message as if sent earlier from `account`.
     void addOldMessage(const std::string& account, const std::string& other, const std::string& body, double ts) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -113,7 +118,15 @@ private:
         const std::string account = request.path.substr(1, slash - 1);
         const std::string method = request.path.substr(slash + 1);
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (method == "machinelist") {
+            KSmartPtr<KMutableDictionary> list = ok();
+            list->setObjectForKey(KMutableArray::array(), KSTR("machines"));
+            *reply = plistReply(list);
+            return true;
+        }
         if (method == "machinelistupdate") {
+            KSmartPtr<KDictionary> body = request.params();
+            m_polls[account].push_back(body ? body : KSmartPtr<KDictionary>(KMutableDictionary::dictionary().get()));
             auto& queue = m_pushes[account];
             if (queue.empty()) {
                 KSmartPtr<KMutableDictionary> none = ok();
@@ -241,6 +254,7 @@ private:
     bool m_dropNextMessageReply = false;
     std::map<std::string, std::vector<Message>> m_messages;
     std::map<std::string, std::deque<KSmartPtr<KDictionary>>> m_pushes;
+    std::map<std::string, std::vector<KSmartPtr<KDictionary>>> m_polls;
 };
 
 }  // namespace fakecloud

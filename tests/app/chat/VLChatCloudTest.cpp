@@ -1,13 +1,15 @@
 // Two accounts chatting through the tests' cloud service over real cloud connections: the chat
 // list, messages both ways in order, delivered and read states, typing, history pages, a message
 // whose "sent" is lost with the connection arriving once after the reconnect, and text outside
-// the basic plane surviving whole.
+// the basic plane surviving whole; and the chat riding on a running cloud machine-list scanner,
+// the session keeping one long poll.
 #include "../../KeModules/CloudTestLoop.h"
 #include "FakeCloudChat.h"
 #include "chat/VLChat.h"
 #include "chat/VLChatCloudDelegate.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KURL.h"
+#include "serverlist/VLNetScannerInet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +18,27 @@
 namespace {
 
 struct Side {
-    Side(fakecloud::Service& service, const std::string& account) {
+    // On a chat delegate of its own, or, with `onScanner`, on a cloud scanner started as the server
+    // list starts its own.
+    Side(fakecloud::Service& service, const std::string& account, bool onScanner = false) {
         const std::string base = service.baseURL("/" + account + "/");
         connection->setupWithURL(KURL::URLWithString(KString::stringWithStdString(base, KStringEncodingUTF8)),
                                  KSTR("com.test.chat"), KSTR("Velmora"), KSTR("1.0"), 0, nullptr,
                                  KString::stringWithUTF8String(("dev-" + account).c_str()), KSTR("sw"));
-        delegate = kNew<VLChatCloudDelegate>(connection);
+        if (onScanner) {
+            scanner = kNew<VLNetScannerInet>(nullptr, connection);
+            scanner->start();
+            delegate = kNew<VLChatCloudDelegate>(scanner.get());
+        } else {
+            delegate = kNew<VLChatCloudDelegate>(connection);
+        }
         chat->setDelegate(delegate);
     }
     ~Side() {
         chat->setDelegate(nullptr);
+        delegate = nullptr;
+        if (scanner)
+            scanner->stop();
         connection->disconnect();
     }
     VLChatDialog* dialog() { return chat->dialogWithChatUID(KSTR("chat-a-b")); }
@@ -45,6 +58,7 @@ struct Side {
 
     KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
     KSmartPtr<VLChat> chat = kNew<VLChat>();
+    KSmartPtr<VLNetScannerInet> scanner;
     KSmartPtr<VLChatCloudDelegate> delegate;
 };
 
@@ -65,6 +79,18 @@ protected:
     fakecloud::Chat cloud{service, {"a", "b"}};
     Side a{service, "a"};
     Side b{service, "b"};
+};
+
+// Both accounts' cloud scanners run their machine-list long poll; the chat rides on them.
+class ChatOnCloudScannerTest : public ::testing::Test {
+protected:
+    ~ChatOnCloudScannerTest() override { service.stop(); }
+
+    cloudtest::MainThread main;
+    fakecloud::Service service;
+    fakecloud::Chat cloud{service, {"a", "b"}};
+    Side a{service, "a", true};
+    Side b{service, "b", true};
 };
 
 }  // namespace
@@ -143,4 +169,58 @@ TEST_F(ChatCloudTest, BadgesUpdateSetsUnreadCounts) {
     cloud.pushRaw("a", answer);
     ASSERT_TRUE(main.pumpUntil([&] { return a.dialog()->unreadCount() == 3; }, 20));
     EXPECT_EQ(b.dialog()->unreadCount(), 0u);
+}
+
+// With the cloud scanner running, every long poll of the session is the scanner's own update
+// request, and chat messages and their states still pass both ways through it.
+TEST_F(ChatOnCloudScannerTest, OneLongPollCarriesTheChatBothWays) {
+    ASSERT_GT(service.port(), 0);
+    a.connection->connectIfNeeded();
+    b.connection->connectIfNeeded();
+    ASSERT_TRUE(main.pumpUntil([&] { return a.dialog() && b.dialog(); }, 20));
+    ASSERT_TRUE(main.pumpUntil([&] { return a.scanner->machines() && b.scanner->machines(); }, 20));
+
+    for (int i = 0; i < 4; ++i) {
+        a.dialog()->sendMessage(KString::stringWithUTF8String(("from a " + std::to_string(i)).c_str()));
+        b.dialog()->sendMessage(KString::stringWithUTF8String(("from b " + std::to_string(i)).c_str()));
+    }
+    ASSERT_TRUE(main.pumpUntil([&] { return a.dialog()->itemCount() == 8 && b.dialog()->itemCount() == 8; }, 20));
+    // Every message was sent once and its receiver's "delivered" came back through the sender's poll.
+    ASSERT_TRUE(main.pumpUntil(
+        [&] {
+            for (uint64_t i = 0; i < 8; ++i)
+                if (a.status(i) == VLChatMessagePending || b.status(i) == VLChatMessagePending)
+                    return false;
+            for (const fakecloud::Chat::Message& message : cloud.messages("chat-a-b"))
+                if (message.status < VLChatMessageDelivered)
+                    return false;
+            return true;
+        },
+        20));
+    EXPECT_EQ(cloud.messages("chat-a-b").size(), 8u);
+    int ownDelivered = 0;
+    for (Side* side : {&a, &b})
+        for (uint64_t i = 0; i < 8; ++i)
+            ownDelivered += side->status(i) == VLChatMessageDelivered ? 1 : 0;
+    EXPECT_GE(ownDelivered, 8);
+
+    // A badge push on the same channel still reaches the chat.
+    KSmartPtr<KMutableDictionary> counters = KMutableDictionary::dictionary();
+    counters->setObjectForKey(KNumber::numberWithInt(5), KSTR("chat-a-b"));
+    KSmartPtr<KMutableDictionary> answer = KMutableDictionary::dictionary();
+    answer->setObjectForKey(KNumber::numberWithInt(0), KSTR("status"));
+    answer->setObjectForKey(KSTR("badges_update"), KSTR("msgtype"));
+    answer->setObjectForKey(counters, KSTR("counters"));
+    cloud.pushRaw("b", answer);
+    ASSERT_TRUE(main.pumpUntil([&] { return b.dialog()->unreadCount() == 5; }, 20));
+
+    for (const char* account : {"a", "b"}) {
+        std::vector<KSmartPtr<KDictionary>> polls = cloud.polls(account);
+        ASSERT_FALSE(polls.empty()) << account;
+        for (const KSmartPtr<KDictionary>& body : polls) {
+            KSmartPtr<KNumber> version = body->numberForKey(KSTR("v"));
+            EXPECT_TRUE(version && version->longLongValue() == 2 && body->numberForKey(KSTR("ts")))
+                << account << ": a long poll that is not the scanner's";
+        }
+    }
 }
