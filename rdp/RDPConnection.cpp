@@ -88,6 +88,12 @@ RDPConnection::RDPConnection()
     logMessage(kModule, this, 3, "RDPConnection");
 }
 
+void* RDPConnection::queryClass(const char* name) {
+    if (name == MVLWindowOperations::staticTypeName)
+        return static_cast<MVLWindowOperations*>(m_rail.get());
+    return KInheritsImplementsN::queryClass(name);
+}
+
 RDPConnection::~RDPConnection() {
     cancel();
     KLocker<KRecursiveMutex> lock(m_mutex);

@@ -197,6 +197,8 @@ public:
     // The RemoteApp windows of the session: their observers and the owner's window operations.
     // Lives as long as the connection.
     RDPRailSession* remoteApp() { return m_rail.get(); }
+    // Also answers MVLWindowOperations, with the RemoteApp windows' session side.
+    void* queryClass(const char* name) override;
     // The attempt's display-control plugin, null before the first pre-connect.
     KSmartPtr<RDPDispPlugin> displayControlPlugin();
 

@@ -173,6 +173,10 @@ void RDPRailSession::createWindow(RDPWindow* window) {
     // An icon that came before the window had a size.
     if (window->bigIcon)
         local->setIcon(window->bigIcon->bitmap().get());
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_localWindows[window->windowId] = local;
+    }
     windowCreatedObservers.call(local.get());
     languageBarRule(window);
 }
@@ -238,6 +242,10 @@ void RDPRailSession::destroyWindow(RDPWindow* window) {
                "Destroy window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_localWindows.erase(window->windowId);
+    }
     windowDestroyedObservers.call(local);
 }
 
@@ -281,6 +289,14 @@ void RDPRailSession::notifyIconDelete(uint32_t notifyIconId, uint32_t) {
         m_notifyIcons.erase(found);
     }
     notifyIconRemovedObservers.call(notify.get());
+}
+
+std::vector<KSmartPtr<VLWindow>> RDPRailSession::localWindows() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    std::vector<KSmartPtr<VLWindow>> windows;
+    for (const auto& entry : m_localWindows)
+        windows.push_back(entry.second);
+    return windows;
 }
 
 std::vector<KSmartPtr<VLNotifyIcon>> RDPRailSession::notifyIcons() {

@@ -73,8 +73,9 @@ public:
     void actualizeWindowPosition(VLWindow* window) override;
     // Wakes the connection thread once an event is queued.
     void setWakeup(std::function<void()> wake);
-    // The notify icons, under the lock.
-    std::vector<KSmartPtr<VLNotifyIcon>> notifyIcons();
+    // The local windows and the notify icons there are, under the lock.
+    std::vector<KSmartPtr<VLWindow>> localWindows() override;
+    std::vector<KSmartPtr<VLNotifyIcon>> notifyIcons() override;
 
     // ---- MrailDelegate.
     void createWindow(RDPWindow* window) override;
@@ -103,6 +104,7 @@ private:
     std::deque<ChannelEvent*> m_queue;
     std::function<void()> m_wake;
     std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
+    std::map<uint32_t, KSmartPtr<VLWindow>> m_localWindows;
     std::unique_ptr<rail_context> m_context;
     rdpInstance* m_instance = nullptr;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;

@@ -83,6 +83,11 @@ VLQtRemoteAppWindows::VLQtRemoteAppWindows(MVLWindowOperations* operations, QObj
             },
             Qt::QueuedConnection);
     });
+    // What the session showed before: what the observers report from now on only updates it.
+    for (const KSmartPtr<VLWindow>& window : operations->localWindows())
+        windowEvent(MVLWindowOperations::windowCreated, window);
+    for (const KSmartPtr<VLNotifyIcon>& icon : operations->notifyIcons())
+        notifyIconEvent(MVLWindowOperations::notifyIconAdded, icon);
 }
 
 VLQtRemoteAppWindows::~VLQtRemoteAppWindows() {
@@ -91,6 +96,21 @@ VLQtRemoteAppWindows::~VLQtRemoteAppWindows() {
         delete entry.second.data();
     for (auto& entry : m_trayIcons)
         delete entry.second;
+}
+
+void VLQtRemoteAppWindows::raiseWindows() {
+    bool first = true;
+    for (auto& entry : m_windows) {
+        VLQtRemoteAppWindow* window = entry.second.data();
+        if (!window)
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        if (first)
+            window->activateWindow();
+        first = false;
+    }
 }
 
 QIcon VLQtRemoteAppWindows::iconOf(KBitmap* bitmap) {

@@ -40,7 +40,8 @@ private:
 class VLQtRemoteAppWindows : public QObject {
     Q_OBJECT
 public:
-    // `operations` outlives this object (the session's); add before the session starts.
+    // `operations` outlives this object (the session's); the windows and icons the session
+    // already has are shown at once.
     explicit VLQtRemoteAppWindows(MVLWindowOperations* operations, QObject* parent = nullptr);
     ~VLQtRemoteAppWindows() override;
 
@@ -49,6 +50,8 @@ public:
     VLQtRemoteAppWindow* windowWithId(int32_t windowId) const;
     QSystemTrayIcon* trayIconWithId(int32_t notifyIconId) const;
     size_t windowCount() const { return m_windows.size(); }
+    // Every window shown and raised, the first one active.
+    void raiseWindows();
 
     // A picture of the session as an icon; empty for none.
     static QIcon iconOf(KBitmap* bitmap);

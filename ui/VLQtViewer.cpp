@@ -3,11 +3,13 @@
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
 #include "VLGLScrollRenderer.h"
+#include "VLQtRemoteAppWindows.h"
 #include "VLQtViewerFrame.h"
 #include "VLQtViewerKeyboard.h"
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "connection/MVLScreenLocking.h"
+#include "connection/MVLWindowOperations.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
@@ -327,6 +329,13 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     m_connectionInfo = remote ? kNew<VLRemoteConnectionInfo>(remote) : nullptr;
     if (m_connectionInfo)
         m_connectionInfo->touch();
+    // A RemoteApp entry: the remote application's windows are the session's windows.
+    RFBServerSettings* settings = connection->settings();
+    MVLWindowOperations* operations =
+        remote ? kQueryClass<MVLWindowOperations>(static_cast<KObject*>(remote)) : nullptr;
+    m_remoteApp.reset();
+    if (operations && settings && settings->boolForKey(KSTR("rdp.remoteAppMode")))
+        m_remoteApp = std::make_unique<VLQtRemoteAppWindows>(operations);
     // The renderers made before the viewer: one window each.
     if (m_holder->prepare() != 0)
         return;
@@ -368,7 +377,9 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (m_remoteCursor)
         window->setCursor(*m_remoteCursor);
     frame->refreshActions();
-    frame->show();
+    // The desktop of a RemoteApp session stays hidden: its windows show what the user works with.
+    if (!m_remoteApp)
+        frame->show();
     applyZoom(m_zoomScale);
 }
 
@@ -668,6 +679,7 @@ void VLQtViewer::releaseSession() {
     if (m_overlays)
         m_overlays->stop();
     m_connectionInfoShown = false;
+    m_remoteApp.reset();
     KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
     for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
         if (VLGLRenderer* renderer = kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i))) {
@@ -681,6 +693,10 @@ void VLQtViewer::releaseSession() {
 }
 
 void VLQtViewer::bringToFront() {
+    if (m_remoteApp) {
+        m_remoteApp->raiseWindows();
+        return;
+    }
     for (VLQtViewerFrame* frame : m_frames) {
         if (frame->isMinimized())
             frame->showNormal();

@@ -27,6 +27,7 @@ class VLQtViewerKeyboard;
 class VLQtViewerFrameWake;
 class VLRemoteConnection;
 class VLGLRenderer;
+class VLQtRemoteAppWindows;
 class VLGLRendererHolder;
 class VLQtViewer;
 class VLQtViewerOverlays;
@@ -169,6 +170,8 @@ public:
     void screenLockChanged(bool locked);
     // Whether the connection card is shown ("connectionInfoShow" until "connectionInfoHide").
     bool isConnectionInfoShown() const { return m_connectionInfoShown; }
+    // The remote application windows of a RemoteApp session, or null.
+    VLQtRemoteAppWindows* remoteAppWindows() const { return m_remoteApp.get(); }
     // What the card tells, one line each: the connection's name, its address and its details.
     KSmartPtr<KString> connectionInfoText();
     // The card's button: the card's text goes to the local clipboard.
@@ -206,6 +209,8 @@ private:
     // The texts of the connection card.
     KSmartPtr<VLRemoteConnectionInfo> m_connectionInfo;
     bool m_connectionInfoShown = false;
+    // A RemoteApp session shows its remote application's windows in place of the desktop.
+    std::unique_ptr<VLQtRemoteAppWindows> m_remoteApp;
     uint8_t m_buttonMask = 0;
     // Keys the keyboard profile took as a shortcut: their releases are not sent either.
     std::vector<uint32_t> m_shortcutKeys;

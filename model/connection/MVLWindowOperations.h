@@ -8,12 +8,20 @@
 
 #include "connection/VLNotifyIcon.h"
 #include "connection/VLWindow.h"
+#include "core/KObject.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+K_CLASS_STATICS(MVLWindowOperations);
+
+// Not an MObject: the connection that has RemoteApp windows answers queryClass with the object
+// that implements it.
 class MVLWindowOperations {
 public:
+    static constexpr const char* staticTypeName = MVLWindowOperations_statics::typeNameVal;
+
     enum WindowEvent : int32_t {
         windowCreated = 0,
         windowFrameChanged = 1,
@@ -31,6 +39,10 @@ public:
     virtual ~MVLWindowOperations() = default;
     virtual void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) = 0;
     virtual void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) = 0;
+    // The local windows and notify icons there are now (any thread): an owner that comes once
+    // the session runs adds its observers first, then takes these.
+    virtual std::vector<KSmartPtr<VLWindow>> localWindows() = 0;
+    virtual std::vector<KSmartPtr<VLNotifyIcon>> notifyIcons() = 0;
 
     // The window's show state as a minimize, maximize or restore command.
     virtual void sendSystemCommand(VLWindow* window) = 0;
