@@ -2,6 +2,7 @@
 
 #include "core/KClassFactory.h"
 #include "net/KIOLoop.h"
+#include "net/KProxyClients.h"
 #include "net/KSocketPollEPoll.h"
 #include "serialization/KeSerializationRegistry.h"
 #include "streams/KeStreamsRegistry.h"
@@ -14,6 +15,8 @@ namespace {
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {KSocketPollEPoll_statics::typeNameVal, KSocketPoll_statics::typeNameVal, kCreateObject<KSocketPollEPoll>, 1},
     {KIOLoop_statics::typeNameVal, KRunLoop_statics::typeNameVal, kCreateObject<KIOLoop>, 1},
+    {KHTTPProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal, kCreateObject<KHTTPProxyClient>, 1},
+    {KSOCKSProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal, kCreateObject<KSOCKSProxyClient>, 1},
 };
 
 }  // namespace
