@@ -173,7 +173,7 @@ typedef int32_t KResult;
     X(KResultRDPLogonReconnectOptions, -3024)                                                                          \
     X(KResultRDPLogonUnknown, -3025)                                                                                   \
     X(KResultRDPGatewayConnectFailed, -3030)                                                                           \
-    /* A remote application the server would not start. */                                                            \
+    /* A remote application the server would not start. */                                                             \
     X(KResultRDPRemoteAppNotAllowed, -3100)                                                                            \
     X(KResultRDPRemoteAppFileNotFound, -3102)                                                                          \
     X(KResultRDPRemoteAppSessionLocked, -3103)                                                                         \
