@@ -231,18 +231,26 @@ void VLQtInitDialog::showDeclined() {
     installContent(label);
 }
 
-void VLQtInitDialog::requestSecurityType(KArray* types) {
+// The frame of a question: its form, the action button with its text and slot, Cancel, and the
+// title.
+void VLQtInitDialog::askQuestion(const char* form, const char* actionText, void (VLQtInitDialog::*action)(),
+                                 const char* title, const char* titleComment) {
     prepareButtons();
-    m_form = "vncPassword";
-    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
-    m_actionButton->setEnabled(true);
+    m_form = form;
+    m_actionButton->setText(klocalizeQString(actionText, "[qt] Init Dialog - button"));
     m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::securityDataReadyAction);
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, action);
     m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
     QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
     m_closeMode = 2;
     m_statusArea->hide();
-    setTitle("Authentication", "[qt] Init Dialog - label");
+    setTitle(title, titleComment);
+}
+
+void VLQtInitDialog::requestSecurityType(KArray* types) {
+    askQuestion("vncPassword", "Connect", &VLQtInitDialog::securityDataReadyAction, "Authentication",
+                "[qt] Init Dialog - label");
+    m_actionButton->setEnabled(true);
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     if (m_settings)
         input->setObjectForKey(m_settings, KSTR("kRequesterServerSettings"));
@@ -284,17 +292,9 @@ void VLQtInitDialog::requestSessionSelect(KString* consoleUser, KString* userLog
 
 void VLQtInitDialog::requestVLPAuth(KArray* types) {
     logMessage(kModule, this, 3, "requesting VLP auth type.");
-    prepareButtons();
-    m_form = "vunePassword";
-    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
+    askQuestion("vunePassword", "Connect", &VLQtInitDialog::vlpDataReadyAction, "Authentication",
+                "[qt] Init Dialog - label");
     m_actionButton->setEnabled(true);
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::vlpDataReadyAction);
-    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
-    m_closeMode = 2;
-    m_statusArea->hide();
-    setTitle("Authentication", "[qt] Init Dialog - label");
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     if (types)
         input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
@@ -379,17 +379,9 @@ QString VLQtInitDialog::certificateHTML(KDictionary* fields, const QString& reas
 }
 
 void VLQtInitDialog::requestCertificateAcceptance(KDictionary* fields, const QString& reason) {
-    prepareButtons();
-    m_form = "certificate";
-    m_actionButton->setText(klocalizeQString("Accept", "[qt] Init Dialog - button"));
+    askQuestion("certificate", "Accept", &VLQtInitDialog::certificateAcceptedAction, "Certificate",
+                "[qt] Init Dialog - windows title");
     m_actionButton->setEnabled(true);
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::certificateAcceptedAction);
-    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
-    m_closeMode = 2;
-    m_statusArea->hide();
-    setTitle("Certificate", "[qt] Init Dialog - windows title");
     QLabel* block = new QLabel();
     block->setObjectName(QStringLiteral("initDialogCertificate"));
     block->setTextFormat(Qt::RichText);
@@ -400,16 +392,8 @@ void VLQtInitDialog::requestCertificateAcceptance(KDictionary* fields, const QSt
 
 void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bool gateway, bool save) {
     logMessage(kModule, this, 3, gateway ? "requesting RDP gateway auth." : "requesting RDP auth.");
-    prepareButtons();
-    m_form = gateway ? "rdpGatewayPassword" : "rdpPassword";
-    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::rdpAuthDataReadyAction);
-    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
-    m_closeMode = 2;
-    m_statusArea->hide();
-    setTitle(gateway ? "RDP Gateway Authentication" : "RDP Authentication", "[qt] Init Dialog - label");
+    askQuestion(gateway ? "rdpGatewayPassword" : "rdpPassword", "Connect", &VLQtInitDialog::rdpAuthDataReadyAction,
+                gateway ? "RDP Gateway Authentication" : "RDP Authentication", "[qt] Init Dialog - label");
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     KString* remembered = gateway ? m_rememberedGatewayUsername.get() : m_rememberedUsername.get();
     if (KString* username = remembered ? remembered : user)
@@ -428,18 +412,9 @@ void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bo
 
 void VLQtInitDialog::requestSSHPassword(bool passphrase) {
     logMessage(kModule, this, 3, passphrase ? "requesting SSH key passphrase." : "requesting SSH password.");
-    prepareButtons();
-    m_form = passphrase ? "sshPassphrase" : "sshPassword";
-    m_actionButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this,
-                     passphrase ? &VLQtInitDialog::sshKeyPassphraseReadyAction
-                                : &VLQtInitDialog::sshPasswordReadyAction);
-    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
-    m_closeMode = 2;
-    m_statusArea->hide();
-    setTitle("SSH authentication", "[qt] Init Dialog - label");
+    askQuestion(passphrase ? "sshPassphrase" : "sshPassword", "Connect",
+                passphrase ? &VLQtInitDialog::sshKeyPassphraseReadyAction : &VLQtInitDialog::sshPasswordReadyAction,
+                "SSH authentication", "[qt] Init Dialog - label");
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     input->setObjectForKey(KNumber::numberWithBool(passphrase), KSTR("kRequesterSHHIsKeyPassphrase"));
     input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
@@ -476,17 +451,9 @@ QString VLQtInitDialog::rdpCertificateHTML(KSSLCertificate* certificate) {
 
 void VLQtInitDialog::requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed) {
     logMessage(kModule, this, 3, "requesting RDP certificate acceptance, changed %d.", int(changed));
-    prepareButtons();
-    m_form = changed ? "rdpCertificateChanged" : "rdpCertificate";
-    m_actionButton->setText(klocalizeQString("Accept", "[qt] Init Dialog - button"));
+    askQuestion(changed ? "rdpCertificateChanged" : "rdpCertificate", "Accept",
+                &VLQtInitDialog::rdpCertificateAcceptedAction, "RDP Certificate", "[qt] Init Dialog - windows title");
     m_actionButton->setEnabled(true);
-    m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::rdpCertificateAcceptedAction);
-    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
-    m_closeMode = 2;
-    m_statusArea->hide();
-    setTitle("RDP Certificate", "[qt] Init Dialog - windows title");
     QWidget* content = new QWidget();
     QVBoxLayout* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

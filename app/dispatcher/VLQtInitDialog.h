@@ -95,6 +95,8 @@ private:
     void prepareButtons();
     void installContent(QWidget* widget);
     void setTitle(const char* text, const char* comment);
+    void askQuestion(const char* form, const char* actionText, void (VLQtInitDialog::*action)(), const char* title,
+                     const char* titleComment);
     void answer(int32_t action);
     // The SSH requester's secret and save switch, with the action number.
     void sshAnswer(int32_t action);
