@@ -9,14 +9,18 @@
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
 
+#include <arpa/inet.h>
 #include <ftw.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,3 +81,30 @@ public:
 };
 
 }  // namespace
+
+// A TCP connection on loopback to the file peer's port for `client`: the client writes to it, and
+// a reader thread hands what arrives to the client as the data of channel 1. The socket, or -1
+// when it does not connect; the caller then opens the channel.
+inline int connectToFilePeer(int port, const KSmartPtr<SocketFileClient>& client, std::thread* reader) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    client->useChannel(kNew<SocketStream>(fd));
+    *reader = std::thread([client, fd] {
+        std::vector<uint8_t> buffer(1 << 20);
+        for (;;) {
+            ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0)
+                return;
+            client->channelDataReceived(1, buffer.data(), static_cast<uint64_t>(n));
+        }
+    });
+    return fd;
+}

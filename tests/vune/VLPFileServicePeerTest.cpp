@@ -102,26 +102,10 @@ protected:
     // Starts the service and brings the client to the ready state.
     void connectTo(const std::string& fault = "") {
         ASSERT_TRUE(m_peer.start(m_remote, fault)) << m_peer.failure();
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(m_peer.port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
         m_client = kNew<SocketFileClient>();
-        m_client->useChannel(kNew<SocketStream>(m_fd));
         m_client->startSelectors.push_back(kSelector(m_receiver.get(), &PeerReceiver::onStarted));
-        KSmartPtr<SocketFileClient> client = m_client;
-        int fd = m_fd;
-        m_reader = std::thread([client, fd] {
-            std::vector<uint8_t> buffer(1 << 20);
-            for (;;) {
-                ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
-                if (n <= 0)
-                    return;
-                client->channelDataReceived(1, buffer.data(), static_cast<uint64_t>(n));
-            }
-        });
+        m_fd = connectToFilePeer(m_peer.port(), m_client, &m_reader);
+        ASSERT_GE(m_fd, 0) << "no connection to the file peer";
         const int before = m_receiver->started.load();
         m_client->channelOpened(nullptr, 1, KResultOK);
         ASSERT_TRUE(runUntil([&] { return m_receiver->started > before; }));
