@@ -160,6 +160,8 @@ void VLQtViewerWindow::applyGeometry() {
 }
 
 void VLQtViewerWindow::setFixedZoom(double scale) {
+    // A new scale moves every pixel of the view: it is drawn and presented whole.
+    presentWholeAfterChange();
     m_fixedZoom = scale > 0 ? scale : 0;
     m_fixedZoomTries = 0;
     if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
@@ -176,12 +178,18 @@ void VLQtViewerWindow::keepFixedZoom() {
     m_renderer->setZoomScale(m_fixedZoom);
 }
 
+void VLQtViewerWindow::presentWholeAfterChange() {
+    m_presentWhole = true;
+    m_presentWholeUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+}
+
 bool VLQtViewerWindow::drawFrame() {
     if (!m_context || m_rendererReleased || !isExposed())
         return false;
     if (!m_context->makeCurrent())
         return false;
-    m_renderer->setBackBufferKept(m_backBufferKept && !m_presentWhole);
+    const bool whole = m_presentWhole || std::chrono::steady_clock::now() < m_presentWholeUntil;
+    m_renderer->setBackBufferKept(m_backBufferKept && !whole);
     const bool drawn = m_renderer->renderFrame();
     keepFixedZoom();
     // The desktop's size arrives with the first picture and changes when the server's screen
@@ -195,7 +203,7 @@ bool VLQtViewerWindow::drawFrame() {
     if (!drawn)
         return false;
     KIntRect damage;
-    if (!m_presentWhole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
+    if (!whole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
         ++m_partialPresents;
         m_context->presentRect(int32_t(damage.x), int32_t(damage.y), int32_t(damage.width), int32_t(damage.height));
         m_backBufferKept = true;
@@ -224,13 +232,13 @@ void VLQtViewerWindow::releaseRenderer() {
 }
 
 void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
-    m_presentWhole = true;
+    presentWholeAfterChange();
     setUpContext();
     drawFrame();
 }
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
-    m_presentWhole = true;
+    presentWholeAfterChange();
     m_fixedZoomTries = 0;
     applyGeometry();
 }

@@ -5,6 +5,8 @@
 // connection, and it keeps that connection until it is closed.
 #pragma once
 
+#include <chrono>
+
 #include "connection/MVLPWindowedRenderer.h"
 #include "shell/VLViewerWithActions.h"
 
@@ -85,9 +87,12 @@ private:
     // How often the zoom was put back since it was set or the view changed: a scale the renderer
     // refuses is not asked for in every frame.
     int m_fixedZoomTries = 0;
-    // The window's pixels may not be what was last presented (first frame, exposed, resized):
-    // the next frame is presented whole.
+    // The window's pixels may not be what was last presented (first frame, exposed, resized,
+    // zoomed): the next frame is presented whole, and so is every frame for a quarter of a second
+    // after the change, while the window's buffers may still follow the new size.
+    void presentWholeAfterChange();
     bool m_presentWhole = true;
+    std::chrono::steady_clock::time_point m_presentWholeUntil;
     // The back buffer holds the last frame: it was presented in part, not swapped.
     bool m_backBufferKept = false;
     uint64_t m_partialPresents = 0;

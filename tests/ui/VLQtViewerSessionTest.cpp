@@ -350,6 +350,9 @@ TEST_P(VLQtViewerOnServer, SmallChangesArePresentedInPartAndTheWindowStillShowsT
     };
     std::vector<Window> windows;
     const auto playChanges = [&](const char* when) {
+        // Right after the window was shown, resized or zoomed the viewer presents whole for a
+        // moment; the changes come once that has passed.
+        pumpUntil([] { return false; }, 400);
         for (const Change& change : changes) {
             const uint64_t before = session()->partialPresents();
             const Window window =
