@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
     gDisplay = server->display();
     setenv("DISPLAY", gDisplay.c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
+    // No session bus here: without an address, D-Bus would start one by forking a helper from this
+    // threaded process (a tray icon asks for the bus), and under the address checker that child can
+    // wait forever on an allocator lock another thread held at the fork. An address that cannot be
+    // reached fails at once, and Qt falls back to the X11 tray.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests-no-session-bus", 0);
     static int qtArgc = 3;
     static char name[] = "appTests", platform[] = "-platform", xcb[] = "xcb";
     static char* qtArgv[] = {name, platform, xcb, nullptr};

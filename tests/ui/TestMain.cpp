@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", gDisplay.c_str(), 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // No session bus here: without an address, D-Bus would start one by forking a helper from this
+    // threaded process (a tray icon asks for the bus), and under the address checker that child can
+    // wait forever on an allocator lock another thread held at the fork. An address that cannot be
+    // reached fails at once, and Qt falls back to the X11 tray.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests-no-session-bus", 0);
     unsetenv("QT_QPA_PLATFORM");
     static int qtArgc = 3;
     static char name[] = "uiTests", platform[] = "-platform", xcb[] = "xcb";
