@@ -8,6 +8,7 @@
 #include "net/KSocketEndpoint.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLProductName.h"
 #include "shell/VLWebAPISwitch.h"
 #include "system/KLocalize.h"
 
@@ -31,12 +32,6 @@ const char kPasswordKey[] = "webapi.authPassword";
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
-QString productName() {
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
-    return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
-}
-
 int64_t portOf(const QString& text) {
     bool ok = false;
     const qlonglong port = text.toLongLong(&ok);
@@ -50,7 +45,7 @@ VLAPISettingsEditor::VLAPISettingsEditor(QWidget* parent, KAppSettings* settings
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::sharedInstance()),
       m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
     setWindowTitle(klocalizeQString("%K HTTP API", "[qt] API Settings Editor - title")
-                       .replace(QStringLiteral("%K"), productName()));
+                       .replace(QStringLiteral("%K"), vlProductName()));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setMinimumSize(400, 100);

@@ -17,6 +17,7 @@
 #include "shell/VLMasterPasswordController.h"
 #include "shell/VLMasterPasswordEditor.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLProductName.h"
 #include "shell/VLProxyEditor.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
@@ -60,20 +61,14 @@ std::function<bool()>& webAPIRunningQuery() {
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
-QString productName() {
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
-    return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
-}
-
 QString cloudName() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> name = helper ? helper->cloudServiceName() : nullptr;
     return name ? qStringFromKString(name.get()) : QString();
 }
 
-// The text with %K replaced by the product's name.
-QString withProduct(QString text) { return text.replace(QStringLiteral("%K"), productName()); }
+// The text with %K replaced by the program's name.
+QString withProduct(QString text) { return text.replace(QStringLiteral("%K"), vlProductName()); }
 
 void addSpacerRow(QFormLayout* form) {
     form->addItem(new QSpacerItem(1, 3, QSizePolicy::Minimum, QSizePolicy::Minimum));
@@ -693,7 +688,7 @@ void VLAppSettingsDialog::startupCheckboxToggled(bool checked) {
     KString* home = autostartHome().get();
     if (VLAutostartEntry::isEnabled(home) == checked)
         return;
-    KSmartPtr<KString> product = kStringFromQString(productName());
+    KSmartPtr<KString> product = kStringFromQString(vlProductName());
     const KResult result = VLAutostartEntry::setEnabled(checked, product.get(), home);
     if (result == KResultOK)
         return;

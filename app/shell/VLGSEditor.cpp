@@ -10,6 +10,8 @@
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
+#include "shell/VLProductName.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,12 +31,6 @@ const char kModule[] = "GSEditor";
 VLGSEditor::CheckFactory& checkFactory() {
     static VLGSEditor::CheckFactory factory;
     return factory;
-}
-
-QString productName() {
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
-    return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
 }
 
 QString defaultURL() {
@@ -99,7 +95,7 @@ void VLGSEditor::setCheckFactory(CheckFactory factory) { checkFactory() = std::m
 
 VLGSEditor::VLGSEditor(QWidget* parent) : QDialog(parent) {
     setModal(true);
-    setWindowTitle(klocalizeQString("%1 gateway", "[qt] Gateway Editor - title; Velmora Gateway").arg(productName()));
+    setWindowTitle(klocalizeQString("%1 gateway", "[qt] Gateway Editor - title; Velmora Gateway").arg(vlProductName()));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setMinimumSize(400, 100);
     buildForm();
@@ -270,7 +266,7 @@ void VLGSEditor::connectivityCheckFinished(uint64_t serial, int32_t state) {
     default:
         text = klocalizeQString("%1 gateway error. Verify that you entered the correct %1 gateway URL.", context);
     }
-    m_resultLabel->setText(text.replace(QStringLiteral("%1"), productName()));
+    m_resultLabel->setText(text.replace(QStringLiteral("%1"), vlProductName()));
     m_isChecking = false;
     updateButtons();
 }

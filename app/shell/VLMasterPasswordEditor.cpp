@@ -7,6 +7,8 @@
 #include "system/KLocalize.h"
 #include "system/KPasswordStrength.h"
 
+#include "shell/VLProductName.h"
+
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,12 +24,6 @@ namespace {
 
 const char kModule[] = "MasterPwdEditor";
 
-QString productName() {
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
-    return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
-}
-
 QLineEdit* passwordField() {
     auto* field = new QLineEdit();
     field->setEchoMode(QLineEdit::Password);
@@ -42,7 +38,7 @@ VLMasterPasswordEditor::VLMasterPasswordEditor(QWidget* parent, VLMasterPassword
                               : VLMasterPasswordController::sharedController()) {
     logMessage(kModule, this, 3, "ctor.");
     setWindowTitle(
-        klocalizeQString("%1 master password", "[Qt] Master Password Editor - dialog title").arg(productName()));
+        klocalizeQString("%1 master password", "[Qt] Master Password Editor - dialog title").arg(vlProductName()));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     setMinimumWidth(400);

@@ -7,6 +7,8 @@
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
+#include "shell/VLProductName.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,14 +21,8 @@ namespace {
 
 const char kModule[] = "MasterPwdRequester";
 
-QString productName() {
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
-    return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
-}
-
 QString windowTitle() {
-    return klocalizeQString("%1 Master Password", "[Qt] Master Password - title").arg(productName());
+    return klocalizeQString("%1 Master Password", "[Qt] Master Password - title").arg(vlProductName());
 }
 
 }  // namespace
@@ -43,7 +39,7 @@ VLMasterPasswordRequester::VLMasterPasswordRequester(QWidget* parent, VLMasterPa
 
     auto* label = new QLabel(
         klocalizeQString("%1 is password-protected. Enter the master password:", "[Qt] Master Password - message")
-            .arg(productName()));
+            .arg(vlProductName()));
     m_passwordEdit = new QLineEdit();
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_enterButton = new QPushButton(klocalizeQString("Enter", "[Qt] Master Password - button"));

@@ -18,7 +18,7 @@
 
 namespace {
 
-// The main window: the product name and "Computer list".
+// The main window: the program's name and "Computer list".
 const char kWindowTitle[] = "Torvane Vantor Quellink - Computer list";
 
 // The top-level window with that title on the display, or 0.
