@@ -1,5 +1,6 @@
 #include "dispatcher/VLServerAction.h"
 
+#include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -7,6 +8,9 @@
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "entries/RFBSettings.h"
+#include "entries/VLGlobalPolicy.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLMainWindowController.h"
@@ -97,6 +101,105 @@ bool isMacVUNE(VLCommonSettings* settings) {
     return os && std::strcmp(os->UTF8String(), "macosx") == 0;
 }
 
+// What the cloud account lets its user do, read once per offer; every permission holds while no
+// cloud connection exists.
+struct CloudPermissions {
+    bool editGroups = true;
+    bool editMachines = true;
+    bool viewReports = true;
+    bool remoteControl = true;
+    bool systemActions = true;
+    bool chat = true;
+};
+
+CloudPermissions permissionsOf(VLGSConnection* cloud) {
+    CloudPermissions permissions;
+    if (!cloud)
+        return permissions;
+    permissions.editGroups = cloud->canEditGroups();
+    permissions.editMachines = cloud->canEditMachines();
+    permissions.viewReports = cloud->canViewReports();
+    permissions.remoteControl = cloud->canRemoteControl();
+    permissions.systemActions = cloud->canUseSystemActions();
+    permissions.chat = cloud->canChat();
+    return permissions;
+}
+
+KSmartPtr<KMutableDictionary> machineOptions(KString* machineUID) {
+    KSmartPtr<KMutableDictionary> options = KMutableDictionary::dictionary();
+    if (machineUID)
+        options->setObjectForKey(machineUID, KSTR("machineUID"));
+    return options;
+}
+
+// A cloud computer's actions: its sessions through each connection the cloud lists (VUNE, then
+// VNC, then RDP), then chat, file transfer, the hub pages and the entry's own actions, each as
+// far as the account and the computer allow it.
+void appendCloudActions(KMutableArray* actions, VLCloudSettings* cloud, const CloudPermissions& permissions, bool live,
+                        bool stored, bool scanned, bool inAllComputers) {
+    KSmartPtr<VLServerInfo> info = cloud->scannedServerInfo();
+    KSmartPtr<KString> machine = cloud->agentMachineUID();
+    KSmartPtr<KMutableArray> ordered = KMutableArray::array();
+    KSmartPtr<KMutableArray> all = cloud->connectionSettingsList();
+    for (Kind kind : {Kind::VUNE, Kind::VNC, Kind::RDP})
+        for (uint64_t i = 0; all && i < all->count(); ++i) {
+            VLCommonSettings* each = kQueryClass<VLCommonSettings>(all->objectAtIndex(i));
+            if (each && kindOf(each) == kind)
+                ordered->addObject(each);
+        }
+    KSmartPtr<KString> vuneUID;
+    for (uint64_t i = 0; i < ordered->count(); ++i) {
+        VLCommonSettings* each = kQueryClass<VLCommonSettings>(ordered->objectAtIndex(i));
+        KSmartPtr<KString> uid = each->serverUid();
+        const Kind kind = kindOf(each);
+        if (kind == Kind::VUNE) {
+            vuneUID = uid;
+            if (info && info->vlpService() && permissions.remoteControl) {
+                VLServerAction::appendAction(actions, "control", uid, nullptr);
+                if (isMacVUNE(each))
+                    VLServerAction::appendAction(actions, "curtain", uid, nullptr);
+                VLServerAction::appendAction(actions, "observe", uid, nullptr);
+            }
+            continue;
+        }
+        if (!permissions.remoteControl)
+            continue;
+        KSmartPtr<KMutableDictionary> protocol = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> name = protocolNameOf(each))
+            protocol->setObjectForKey(name, KSTR("protocolName"));
+        VLServerAction::appendAction(actions, "control", uid, protocol);
+        if (kind == Kind::VNC) {
+            if (isAppleVNC(each))
+                VLServerAction::appendAction(actions, "curtain", uid, protocol);
+            VLServerAction::appendAction(actions, "observe", uid, protocol);
+        }
+    }
+    if (permissions.chat && info && globalPolicyAllowsCloud() && info->isChatSupported())
+        VLServerAction::appendAction(actions, "chat", nullptr, machineOptions(machine));
+    if (vuneUID && info && info->vlpFileService() && permissions.remoteControl)
+        VLServerAction::appendAction(actions, "fileTransfer", vuneUID, nullptr);
+    if (permissions.viewReports && info && info->allowSystemReporting())
+        VLServerAction::appendAction(actions, "hubReports", nullptr, machineOptions(machine));
+    if (permissions.systemActions && info && info->allowSystemActions())
+        VLServerAction::appendAction(actions, "hubActions", nullptr, machineOptions(machine));
+    if (!live && !scanned && permissions.editMachines)
+        VLServerAction::appendAction(actions, "edit", nullptr, machineOptions(machine));
+    VLServerAction::appendAction(actions, "_flex", nullptr, nullptr);
+    VLServerAction::appendAction(actions, "_separator", nullptr, menuOnly());
+    if (stored && permissions.editMachines && !live) {
+        KSmartPtr<KMutableDictionary> options = machineOptions(machine);
+        options->addEntriesFromDictionary(menuOnly());
+        VLServerAction::appendAction(actions, "edit", nullptr, options);
+    }
+    if (permissions.editGroups && stored) {
+        KSmartPtr<KMutableArray> own = KMutableArray::array();
+        if (KSmartPtr<KString> uid = cloud->serverUid())
+            own->addObject(uid);
+        VLServerAction::appendAction(actions, inAllComputers ? "removeFromCloud" : "removeFromGroup", nullptr,
+                                     menuOnlyFor(own));
+    }
+}
+
 }  // namespace
 
 VLServerAction::VLServerAction(KString* name, KDictionary* options)
@@ -130,13 +233,14 @@ KSmartPtr<VLConnectionDispatcher> dispatcherOr(VLConnectionDispatcher* given) {
 }
 
 KSmartPtr<KArray> VLServerAction::actionsForServers(KArray* serverUIDs, bool inAllComputers,
-                                                    VLConnectionDispatcher* given) {
+                                                    VLConnectionDispatcher* given, VLGSConnection* cloud) {
     KSmartPtr<KMutableArray> actions = KMutableArray::array();
     if (!serverUIDs || serverUIDs->count() == 0)
         return actions;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     if (!list)
         return actions;
+    const CloudPermissions permissions = permissionsOf(cloud ? cloud : VLGSConnection::sharedConnection().get());
 
     if (serverUIDs->count() > 1) {
         KSmartPtr<KMutableDictionary> all = KMutableDictionary::dictionary();
@@ -144,7 +248,8 @@ KSmartPtr<KArray> VLServerAction::actionsForServers(KArray* serverUIDs, bool inA
         appendAction(actions, "multiView", nullptr, all);
         for (uint64_t i = 0; i < serverUIDs->count(); ++i) {
             KString* uid = kQueryClass<KString>(serverUIDs->objectAtIndex(i));
-            if (!uid || !list->storedServerWithUID(uid))
+            KSmartPtr<VLCommonSettings> stored = uid ? list->storedServerWithUID(uid) : nullptr;
+            if (!stored || (kQueryClass<VLCloudSettings>(stored.get()) && !permissions.editGroups))
                 return actions;
         }
         appendAction(actions, inAllComputers ? "remove" : "removeFromGroup", nullptr, menuOnlyFor(serverUIDs));
@@ -164,9 +269,10 @@ KSmartPtr<KArray> VLServerAction::actionsForServers(KArray* serverUIDs, bool inA
             scanned = settings;
             settings = match;
         }
-    // Cloud computers are offered nothing until the cloud account exists.
-    if (kQueryClass<VLCloudSettings>(settings.get()))
+    if (VLCloudSettings* computer = kQueryClass<VLCloudSettings>(settings.get())) {
+        appendCloudActions(actions, computer, permissions, live, stored, scanned != nullptr, inAllComputers);
         return actions;
+    }
 
     KSmartPtr<KString> entryUID = settings->serverUid();
     KSmartPtr<KMutableDictionary> protocol = KMutableDictionary::dictionary();
@@ -221,7 +327,16 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
     logMessage(kModule, nullptr, 2, "action: performing action: %K.", description.get());
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KString* uid = kQueryClass<KString>(action->info()->objectForKey(KSTR("serverUID")).get());
-    KSmartPtr<VLCommonSettings> settings = uid && list ? list->serverWithUID(uid) : nullptr;
+    // The entry: one connection of a stored cloud computer when the UID names one, else the
+    // entry of that UID. The cloud computer: the one of the "machineUID" option, else the one
+    // whose connection the UID named.
+    KSmartPtr<VLCloudSettings> cloud;
+    KSmartPtr<VLCommonSettings> settings = uid && list ? list->findCloudSettingsForAddress(uid, &cloud) : nullptr;
+    if (!settings)
+        settings = uid && list ? list->serverWithUID(uid) : nullptr;
+    KString* machineUID = kQueryClass<KString>(action->info()->objectForKey(KSTR("machineUID")).get());
+    if (machineUID && list)
+        cloud = list->storedServerWithMachineUID(machineUID);
     KArray* uids = kQueryClass<KArray>(action->info()->objectForKey(KSTR("serverUIDs")).get());
     KSmartPtr<VLConnectionDispatcher> dispatcher = dispatcherOr(given);
     KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController();
@@ -230,6 +345,11 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
 
     if (name == "observe" || name == "control" || name == "curtain") {
         RFBServerSettings* server = kQueryClass<RFBServerSettings>(settings.get());
+        if (!server && name == "control" && machineUID && dispatcher) {
+            logMessage(kModule, nullptr, 2, "action: control (QC): %K", machineUID);
+            dispatcher->quickConnect(machineUID, false);
+            return true;
+        }
         if (!server || !dispatcher) {
             logMessage(kModule, nullptr, 1, "server action: %K: no settings.", actionName);
             return false;
@@ -260,9 +380,46 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
         return true;
     }
     if (name == "edit") {
-        if (settings && window)
-            window->editServer(settings);
-        return settings != nullptr;
+        VLCommonSettings* target = cloud ? static_cast<VLCommonSettings*>(cloud.get()) : settings.get();
+        if (target && window)
+            window->editServer(target);
+        return target != nullptr;
+    }
+    if (name == "chat") {
+        KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;
+        if (!agent) {
+            logMessage(kModule, nullptr, 1, "server action: %K: no cloud settings.", actionName);
+            return false;
+        }
+        if (window)
+            window->startChatWithServer(agent);
+        return true;
+    }
+    if (name == "fileTransfer") {
+        if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(settings.get())) {
+            if (!dispatcher)
+                return false;
+            dispatcher->startFileTransferConnection(server);
+            return true;
+        }
+        if (machineUID && dispatcher) {
+            logMessage(kModule, nullptr, 2, "action: file transfer (QC): %K", machineUID);
+            dispatcher->quickConnect(machineUID, true);
+            return true;
+        }
+        if (cloud) {
+            KSmartPtr<VLServerInfoConnection> vune =
+                kNew<VLServerInfoConnection>(KSTR("connectionTypeVLP"), static_cast<int64_t>(0));
+            KSmartPtr<RFBServerSettings> server = cloud->settingsForConnection(vune);
+            if (!server || !dispatcher) {
+                logMessage(kModule, nullptr, 1, "server action: %K: failed to build rfb settings for ft.", actionName);
+                return false;
+            }
+            dispatcher->startFileTransferConnection(server);
+            return true;
+        }
+        logMessage(kModule, nullptr, 1, "server action: %K: no rfb settings.", actionName);
+        return false;
     }
     if (name == "remove" || name == "removeFromCloud" || name == "removeFromGroup") {
         if (!uids) {
@@ -278,9 +435,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
         return true;
     }
     if (name == "hubReports" || name == "hubActions" || name == "hubLaunchApps") {
-        // The cloud computer: the one of the "machineUID" option, else the entry itself.
-        KString* machineUID = kQueryClass<KString>(action->info()->objectForKey(KSTR("machineUID")).get());
-        KSmartPtr<VLCloudSettings> cloud = machineUID && list ? list->storedServerWithMachineUID(machineUID) : nullptr;
+        // The cloud computer, else the entry itself when it is one.
         if (!cloud)
             cloud = kQueryClass<VLCloudSettings>(settings.get());
         KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;

@@ -13,6 +13,7 @@ class KMutableDictionary;
 class KString;
 class VLCommonSettings;
 class VLConnectionDispatcher;
+class VLGSConnection;
 
 K_CLASS_STATICS(VLServerAction);
 
@@ -30,9 +31,11 @@ public:
     static void appendAction(KMutableArray* array, const char* name, KString* serverUID, KDictionary* extra);
     // The actions offered for the selection, in order; never null. inAllComputers chooses
     // between removing entries and removing them from the group. The dispatcher asked about live
-    // connections (null: the shared one).
+    // connections (null: the shared one); the cloud connection whose permissions limit what cloud
+    // computers offer (null: the shared one).
     static KSmartPtr<KArray> actionsForServers(KArray* serverUIDs, bool inAllComputers,
-                                               VLConnectionDispatcher* dispatcher = nullptr);
+                                               VLConnectionDispatcher* dispatcher = nullptr,
+                                               VLGSConnection* cloud = nullptr);
     // The translated text shown for the action.
     static KSmartPtr<KString> title(VLServerAction* action);
     // Carries the action out through the dispatcher (null: the shared one); false when its

@@ -15,4 +15,5 @@ void VLMainWindowController::removeServers(KArray*) {}
 void VLMainWindowController::removeFromGroup(KArray*) {}
 
 void VLMainWindowController::startHubAction(KString*, KString*) {}
+void VLMainWindowController::startChatWithServer(KString*) {}
 void VLMainWindowController::makeNewConnection(RFBServerSettings*) {}

@@ -42,6 +42,8 @@ public:
     // The cloud's page of an action ("reports/overview", "manage/actions", "manage/launcher") for
     // the machine of that UID.
     virtual void startHubAction(KString* machineUID, KString* action);
+    // Opens the chat with the cloud computer of that machine UID.
+    virtual void startChatWithServer(KString* machineUID);
     // Opens one more connection to a computer found on the network beside its stored entry.
     virtual void makeNewConnection(RFBServerSettings* settings);
     // The connection history changed; this platform's window shows nothing of it.

@@ -149,7 +149,7 @@ public:
     // The first stored entry of a screen type whose name equals it without regard to case.
     virtual KSmartPtr<RFBServerSettings> storedServerWithName(KString* name);
     // The stored cloud computer of that machine identifier, or null.
-    KSmartPtr<VLCloudSettings> storedServerWithMachineUID(KString* machineUID);
+    virtual KSmartPtr<VLCloudSettings> storedServerWithMachineUID(KString* machineUID);
     // The stored entry a computer found on the network stands for (its matched connection), or null.
     virtual KSmartPtr<VLCommonSettings> storedServerMatching(VLCommonSettings* found);
     KSmartPtr<KString> uniqueServerName(KString* name, KString* uid);

@@ -8,6 +8,7 @@
 #include "core/KString.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
 #include "shell/MVLServerActions.h"
@@ -70,6 +71,7 @@ public:
     void startHubAction(KString* machineUID, KString* action) override {
         record("main.startHubAction " + text(machineUID) + " " + text(action));
     }
+    void startChatWithServer(KString* machineUID) override { record("main.startChatWithServer " + text(machineUID)); }
 
 private:
     static std::string uidOf(VLCommonSettings* entry) { return text(entry ? entry->serverUid().get() : nullptr); }
@@ -205,6 +207,15 @@ public:
             if (hasUID(found.first, uid))
                 return found.first;
         return VLServerList::serverWithUID(uid);
+    }
+    KSmartPtr<VLCloudSettings> storedServerWithMachineUID(KString* machineUID) override {
+        for (const KSmartPtr<VLCommonSettings>& entry : serverEntries().stored) {
+            VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry.get());
+            KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;
+            if (agent && machineUID && agent->isEqual(machineUID))
+                return cloud;
+        }
+        return VLServerList::storedServerWithMachineUID(machineUID);
     }
     KSmartPtr<VLCommonSettings> cloudSettingsForAddress(KString* address) override {
         for (const auto& cloud : serverEntries().cloudAddresses)

@@ -3,11 +3,16 @@
 // dispatcher (sessions open on the scripted connection) and the recording main window.
 #include "DispatcherTestSupport.h"
 
+#include "../KeModules/CloudTestLoop.h"
+#include "../KeModules/FakeCloudService.h"
+
 #include "AppTestDoubles.h"
 #include "MultiViewerTestSupport.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "core/KURL.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/RFBSettings.h"
@@ -254,6 +259,154 @@ TEST_F(ServerActionTest, HubActionsOpenTheirPageForTheCloudComputerOnly) {
             row.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.call};
         EXPECT_EQ(appCalls(), expected) << row.name;
     }
+}
+
+namespace {
+
+// A cloud computer "Office" with a VUNE and a VNC service; the flags say what its description
+// offers beyond them.
+struct CloudComputer {
+    bool vuneControl = true;
+    bool vuneFiles = true;
+    bool chat = true;
+    bool reports = true;
+    bool systemActions = true;
+};
+
+KSmartPtr<VLCloudSettings> cloudComputer(const CloudComputer& offer) {
+    KSmartPtr<VLServerInfo> info =
+        kNew<VLServerInfo>(KSTR("Office"), KSTR("M1")->stringByAppendingString(RFBServerSettings::cloudHostSuffix()));
+    info->addConnection(KSTR("connectionTypeVNC"), 5900);
+    info->addVLPConnection(5950, true);
+    info->setVlpService(offer.vuneControl);
+    info->setVlpFileService(offer.vuneFiles);
+    KSmartPtr<KMutableArray> capabilities = KMutableArray::array();
+    if (offer.chat)
+        capabilities->addObject(KSTR("chat"));
+    info->setChatSupported(capabilities);
+    KSmartPtr<KMutableDictionary> permissions = KMutableDictionary::dictionary();
+    permissions->setObjectForKey(KNumber::numberWithBool(offer.reports), KSTR("allow_system_reporting"));
+    permissions->setObjectForKey(KNumber::numberWithBool(offer.systemActions), KSTR("allow_system_actions"));
+    info->setSystemPermissions(permissions);
+    return VLCloudSettings::cloudSettingsWithServerInfo(info, nullptr);
+}
+
+// The UID of the computer's connection of that type.
+std::string connectionUID(VLCloudSettings* cloud, const char* type) {
+    KSmartPtr<KMutableArray> all = cloud->connectionSettingsList();
+    for (uint64_t i = 0; all && i < all->count(); ++i) {
+        RFBServerSettings* each = kQueryClass<RFBServerSettings>(all->objectAtIndex(i));
+        KSmartPtr<KString> kind = each ? each->stringForKey(KSTR("connectionType")) : nullptr;
+        if (kind && std::string(kind->UTF8String()) == type)
+            return each->serverUid()->UTF8String();
+    }
+    return "";
+}
+
+// A cloud connection signed in to the fake service with just these user permissions, then
+// disconnected: it keeps what the sign-in said.
+KSmartPtr<VLGSConnection> connectionWithPermissions(std::initializer_list<const char*> granted) {
+    cloudtest::MainThread main;
+    fakecloud::Service service;
+    KSmartPtr<KMutableDictionary> reply = fakecloud::registerReplyDictionary(1);
+    KSmartPtr<KMutableArray> permissions = KMutableArray::array();
+    for (const char* each : granted)
+        permissions->addObject(KString::stringWithUTF8String(each));
+    reply->setObjectForKey(permissions, KSTR("user_permissions"));
+    service.setReply("/api/register", fakecloud::plistReply(reply));
+    KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
+    const std::string base = service.baseURL();
+    if (connection->setupWithURL(KURL::URLWithString(KString::stringWithUTF8String(base.c_str())), KSTR("com.test.app"),
+                                 KSTR("Velmora"), KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")) != 0)
+        return nullptr;
+    connection->connectIfNeeded();
+    const bool connected = main.pumpUntil([&] { return connection->isConnected(); });
+    connection->disconnect();
+    main.pump(0.05);
+    service.stop();
+    return connected ? connection : nullptr;
+}
+
+}  // namespace
+
+TEST_F(ServerActionTest, ACloudComputerOffersWhatItsServicesAndTheAccountAllow) {
+    KSmartPtr<VLCloudSettings> office = cloudComputer({});
+    ASSERT_TRUE(office);
+    addStoredServer(office);
+    const std::string vune = connectionUID(office, "connectionTypeVLP");
+    const std::string vnc = connectionUID(office, "connectionTypeVNC");
+    ASSERT_FALSE(vune.empty());
+    ASSERT_FALSE(vnc.empty());
+    KSmartPtr<KArray> selection = uids({office->serverUid()->UTF8String()});
+    // No permission list: everything the computer offers.
+    KSmartPtr<VLGSConnection> open = kNew<VLGSConnection>();
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(selection, true, m_dispatcher, open)),
+              "control@" + vune + " 'Control' | observe@" + vune + " 'Observe' | control@" + vnc +
+                  " 'Control (VNC)' | observe@" + vnc + " 'Observe (VNC)' | chat | fileTransfer@" + vune +
+                  " | hubReports | hubActions | edit | _flex | _separator* | edit* | removeFromCloud*");
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(selection, false, m_dispatcher, open)).substr(0, 8),
+              "control@");
+    EXPECT_NE(
+        describe(VLServerAction::actionsForServers(selection, false, m_dispatcher, open)).find("removeFromGroup*"),
+        std::string::npos);
+
+    // The account grants reports and chat only: no sessions, no edits, no removal.
+    KSmartPtr<VLGSConnection> limited = connectionWithPermissions({"reports", "chat"});
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(selection, true, m_dispatcher, limited)),
+              "chat | hubReports | _flex | _separator*");
+    // Several computers with a cloud one among them, without the groups permission: multi view only.
+    KSmartPtr<KArray> several = uids({"A", office->serverUid()->UTF8String()});
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(several, true, m_dispatcher, limited)), "multiView");
+    EXPECT_EQ(describe(VLServerAction::actionsForServers(several, true, m_dispatcher, open)), "multiView | remove*");
+}
+
+TEST_F(ServerActionTest, ACloudComputersDescriptionLimitsItsActions) {
+    KSmartPtr<VLGSConnection> open = kNew<VLGSConnection>();
+    struct Row {
+        CloudComputer offer;
+        std::string expected;  // with V for the VNC connection's UID
+    };
+    const Row rows[] = {
+        {{false, true, true, true, true},
+         "control@V 'Control (VNC)' | observe@V 'Observe (VNC)' | chat | fileTransfer@U | hubReports | hubActions"},
+        {{true, false, false, false, false},
+         "control@U 'Control' | observe@U 'Observe' | control@V 'Control (VNC)' | "
+         "observe@V 'Observe (VNC)'"},
+    };
+    for (const Row& row : rows) {
+        KSmartPtr<VLCloudSettings> office = cloudComputer(row.offer);
+        ASSERT_TRUE(office);
+        addStoredServer(office);
+        std::string expected = row.expected + " | edit | _flex | _separator* | edit* | removeFromCloud*";
+        for (auto [mark, type] : {std::pair<const char*, const char*>{"@U", "connectionTypeVLP"},
+                                  std::pair<const char*, const char*>{"@V", "connectionTypeVNC"}})
+            for (size_t at; (at = expected.find(mark)) != std::string::npos;)
+                expected.replace(at, 2, "@" + connectionUID(office, type));
+        EXPECT_EQ(describe(VLServerAction::actionsForServers(uids({office->serverUid()->UTF8String()}), true,
+                                                             m_dispatcher, open)),
+                  expected);
+        clearServerEntries();
+    }
+}
+
+TEST_F(ServerActionTest, ACloudComputersActionsReachItThroughItsMachine) {
+    KSmartPtr<VLCloudSettings> office = cloudComputer({});
+    ASSERT_TRUE(office);
+    addStoredServer(office);
+    const std::string machine = office->agentMachineUID()->UTF8String();
+    KSmartPtr<KMutableDictionary> options = KMutableDictionary::dictionary();
+    options->setObjectForKey(office->agentMachineUID(), KSTR("machineUID"));
+    appCalls().clear();
+    EXPECT_FALSE(kFailed(m_dispatcher->performServerAction(KSTR("chat"), options)));
+    EXPECT_FALSE(kFailed(m_dispatcher->performServerAction(KSTR("edit"), options)));
+    EXPECT_EQ(appCalls(),
+              (std::vector<std::string>{"main.startChatWithServer " + machine,
+                                        std::string("main.editServer ") + office->serverUid()->UTF8String()}));
+    // Without a cloud computer behind it, chat has nothing to open.
+    appCalls().clear();
+    EXPECT_TRUE(kFailed(perform("chat", "A")));
+    EXPECT_TRUE(appCalls().empty());
 }
 
 TEST_F(ServerActionTest, MultiViewOpensTheMultiViewerOnTheSelectedEntriesThatExist) {
