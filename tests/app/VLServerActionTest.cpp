@@ -403,6 +403,15 @@ TEST_F(ServerActionTest, ACloudComputersActionsReachItThroughItsMachine) {
     EXPECT_EQ(appCalls(),
               (std::vector<std::string>{"main.startChatWithServer " + machine,
                                         std::string("main.editServer ") + office->serverUid()->UTF8String()}));
+    // File transfer opens a connection for files only, to the entry the action names.
+    KSmartPtr<RFBServerSettings> vune = entry("connectionTypeVLP", "V");
+    addStoredServer(vune);
+    EXPECT_FALSE(kFailed(perform("fileTransfer", "V")));
+    ASSERT_EQ(m_dispatcher->connections()->count(), 1u);
+    VLConnection* record = kQueryClass<VLConnection>(m_dispatcher->connections()->objectAtIndex(0));
+    ASSERT_TRUE(record);
+    EXPECT_NE(record->flags() & kVLConnectionFlagFileTransferOnly, 0u);
+    EXPECT_TRUE(kFailed(perform("fileTransfer", "gone")));
     // Without a cloud computer behind it, chat has nothing to open.
     appCalls().clear();
     EXPECT_TRUE(kFailed(perform("chat", "A")));
