@@ -185,8 +185,14 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
             closeConnection(connection);
             return;
         }
-        if (connection->m_state == KHTTPServerConnection::Lingering)
+        // The socket is level-triggered: a short read took all there was, and more wakes the
+        // loop again, so asking once more would only cost a call that finds nothing.
+        const bool drained = length < sizeof buffer;
+        if (connection->m_state == KHTTPServerConnection::Lingering) {
+            if (drained)
+                break;
             continue;
+        }
         if (connection->m_state != KHTTPServerConnection::Reading && connection->m_input.size() + length > cap) {
             closeConnection(connection);
             return;
@@ -199,7 +205,7 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
         } else {
             connection->m_input.append(buffer, length);
         }
-        if (connection->m_state == KHTTPServerConnection::Reading && connection->m_input.size() > cap)
+        if (drained || (connection->m_state == KHTTPServerConnection::Reading && connection->m_input.size() > cap))
             break;
     }
     processInput(connection);

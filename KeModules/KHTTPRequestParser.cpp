@@ -3,6 +3,8 @@
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 
+#include <string_view>
+
 namespace {
 
 const uint64_t kMaxRequestLine = 8192;
@@ -35,7 +37,7 @@ bool isTokenChar(unsigned char c) {
     }
 }
 
-bool isToken(const std::string& text) {
+bool isToken(std::string_view text) {
     if (text.empty())
         return false;
     for (char c : text)
@@ -51,7 +53,7 @@ bool isTargetChar(unsigned char c) { return c > 0x20 && c < 0x7f; }
 // a control character, so a value cannot carry a line end of its own into a response.
 bool isFieldValueChar(unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7f); }
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
     size_t start = 0;
     size_t end = text.size();
     while (start < end && (text[start] == ' ' || text[start] == '\t'))
@@ -92,15 +94,17 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     if (headerEnd + 4 - start > m_limits.maxHeaderBytes)
         return fail(431, "Request header too large");
 
-    // Request line: method SP target SP HTTP/1.x
-    const std::string line = buffer.substr(start, lineEnd - start);
+    // Request line: method SP target SP HTTP/1.x. The lines are read in place; only what the
+    // request keeps is copied.
+    const std::string_view whole(buffer);
+    const std::string_view line = whole.substr(start, lineEnd - start);
     const size_t firstSpace = line.find(' ');
     const size_t lastSpace = line.rfind(' ');
     if (firstSpace == std::string::npos || lastSpace == firstSpace)
         return fail(400, "Malformed request line");
-    const std::string method = line.substr(0, firstSpace);
-    const std::string target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
-    const std::string version = line.substr(lastSpace + 1);
+    const std::string_view method = line.substr(0, firstSpace);
+    const std::string_view target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
+    const std::string_view version = line.substr(lastSpace + 1);
     if (!isToken(method))
         return fail(400, "Malformed method");
     if (target.empty() || target[0] != '/')
@@ -119,7 +123,7 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     size_t position = lineEnd + 2;
     while (position < headerEnd + 2) {
         const size_t end = buffer.find("\r\n", position);
-        const std::string fieldLine = buffer.substr(position, end - position);
+        const std::string_view fieldLine = whole.substr(position, end - position);
         position = end + 2;
         if (++fieldCount > m_limits.maxHeaderFields)
             return fail(431, "Too many header fields");
@@ -130,14 +134,14 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         const size_t colon = fieldLine.find(':');
         if (colon == std::string::npos)
             return fail(400, "Malformed header field");
-        const std::string name = fieldLine.substr(0, colon);
+        const std::string_view name = fieldLine.substr(0, colon);
         if (!isToken(name))
             return fail(400, "Malformed header field");
-        const std::string value = trimmed(fieldLine.substr(colon + 1));
+        const std::string_view value = trimmed(fieldLine.substr(colon + 1));
         for (char c : value)
             if (!isFieldValueChar(static_cast<unsigned char>(c)))
                 return fail(400, "Malformed header field");
-        header->add(name, value);
+        header->add(std::string(name), std::string(value));
     }
     if (minorVersion >= 1 && header->countOf("Host") != 1)
         return fail(400, "Missing or repeated Host");
@@ -161,7 +165,8 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     if (buffer.size() - bodyStart < bodyLength)
         return NeedMore;
 
-    *request = kNew<KHTTPRequest>(method, target, minorVersion, header, buffer.substr(bodyStart, bodyLength));
+    *request = kNew<KHTTPRequest>(std::string(method), std::string(target), minorVersion, header,
+                                  buffer.substr(bodyStart, bodyLength));
     *consumed = bodyStart + bodyLength;
     return Complete;
 }

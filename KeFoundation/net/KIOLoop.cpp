@@ -277,6 +277,8 @@ KIOLoop::~KIOLoop() {
                 removeWakeSelector(m_pollSources.head->source);
             recycleEntry(m_pollSources, m_pollSources.head, graveyard);
         }
+        for (auto& index : m_nativeIndex)
+            index.clear();
         while (m_nativeSources.head)
             recycleEntry(m_nativeSources, m_nativeSources.head, graveyard);
         while (m_resolveRequests.head)
@@ -571,10 +573,9 @@ void KIOLoop::cancelPerformSelectorsWithTarget(const KObject* target) {
 // Sources
 
 KIOLoop::NativeEntry* KIOLoop::findNative(MRunLoopSourceNative* source, uint32_t kind) {
-    for (NativeEntry* entry = m_nativeSources.head; entry; entry = entry->next)
-        if (entry->source.get() == source && entry->kind == kind)
-            return entry;
-    return nullptr;
+    const auto& index = m_nativeIndex[kind == KRunLoopSourceWrite ? 1 : 0];
+    const auto found = index.find(source);
+    return found == index.end() ? nullptr : found->second;
 }
 
 KIOLoop::PollEntry* KIOLoop::findPoll(MRunLoopSourcePoll* source, uint32_t kind) {
@@ -614,6 +615,7 @@ KResult KIOLoop::addSource(KObject* source, KRunLoopSourceHandler* handler, uint
         entry->handler = handler;
         entry->kind = stored;
         entry->tag = tag;
+        m_nativeIndex[stored == KRunLoopSourceWrite ? 1 : 0][native] = entry;
         return KResultOK;
     }
     if (MRunLoopSourcePoll* poll = kQueryClass<MRunLoopSourcePoll>(source)) {
@@ -655,6 +657,7 @@ KResult KIOLoop::removeSource(KObject* source, uint32_t kind) {
             NativeEntry* remaining = findNative(native, other);
             result = remaining ? m_poll->updateSource(native, remaining->kind) : m_poll->removeSource(native);
         }
+        m_nativeIndex[stored == KRunLoopSourceWrite ? 1 : 0].erase(native);
         recycleEntry(m_nativeSources, entry, graveyard);
         if (kFailed(result))
             logMessage(kModule, this, 3, "deleteEvent failed!");

@@ -11,6 +11,7 @@
 #include "core/KRunLoop.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class KMutableArray;
 class KSocketAddressResolver;
@@ -94,6 +95,9 @@ private:
     bool m_stopped;
     KSmartPtr<KSocketPoll> m_poll;
     List<NativeEntry> m_nativeSources;
+    // The entries of m_nativeSources by source, one map for reading and one for writing: a loop
+    // with hundreds of sockets finds the entry of every event without walking the list.
+    std::unordered_map<const MRunLoopSourceNative*, NativeEntry*> m_nativeIndex[2];
     List<PollEntry> m_pollSources;
     List<TimerEntry> m_timers;
     int64_t m_nextTimerId;
