@@ -34,6 +34,13 @@ fi
 # or a window slow to answer. Every other test runs once. The tests that needed their second run
 # are named at the end (their first failure stays in the log), with the reason of every skip.
 # CI=true makes a test that cannot start its server, or misses a tool of install-deps.sh, fail.
+# A new build folder gets the run times of an earlier full run (tests/test-costs.txt, written by
+# scripts/update-test-costs.sh), so that ctest starts the longest tests first.
+costs="$dir/Testing/Temporary/CTestCostData.txt"
+if [ ! -s "$costs" ] && [ -s "$top/tests/test-costs.txt" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp "$top/tests/test-costs.txt" "$costs"
+fi
 export VELMORA_SKIP_LOG="$dir/skipped-tests.log"
 rm -f "$VELMORA_SKIP_LOG"
 common=(--test-dir "$dir" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300)
