@@ -42,6 +42,8 @@ bool sameString(KString* first, KString* second) { return first && second && KSt
 
 KString* stringOf(KObject* object) { return kQueryClass<KString>(object); }
 
+bool sameOrBothNull(KString* first, KString* second) { return first ? sameString(first, second) : !second; }
+
 bool isSubsetting(VLCommonSettings* settings) {
     return settings && !kQueryClass<VLCloudSettings>(settings) && settings->boolForKey(KSTR("settings.isSubsetting"));
 }
@@ -138,6 +140,7 @@ void VLServerList::start() {
     loadInitial();
     if (m_gsConnection) {
         m_cloudScanner = kNew<VLNetScannerInet>(this, m_gsConnection);
+        m_cloudScanner->groupsObservers.add(this, &VLServerList::cloudScannerGrouped);
         m_cloudScanner->machineListObservers.add(this, &VLServerList::cloudScannerListed);
         m_cloudScanner->start();
     }
@@ -412,7 +415,12 @@ void VLServerList::saveGroups() {
     }
     if (m_storage)
         m_storage->writeCategories(categories);
-    // The cloud user groups follow once the cloud machine-list scanner exists.
+    if (!m_cloudScanner)
+        return;
+    if (m_gsConnection && m_gsConnection->canEditGroups())
+        m_cloudScanner->updateUserGroups(cloudGroupRecords());
+    else
+        logMessage(kModule, this, 3, "no permission to edit groups");
 }
 
 KSmartPtr<VLNetScanner> VLServerList::groupScannerWithUID(KString* uid) {
@@ -500,7 +508,12 @@ void VLServerList::setServerGroups(KArray* groupUIDs, KString* serverUID, bool n
         return;
     VLCommonSettings* entry = kQueryClass<VLCommonSettings>(m_storedServers->objectPointerAtIndex(index));
     if (kQueryClass<VLCloudSettings>(entry)) {
-        logMessage(kModule, this, 3, "no update groups permission, ignoring group update");
+        // The cloud keeps a computer's groups; the new ones arrive with the next machine list.
+        if (m_cloudScanner && m_gsConnection && m_gsConnection->canEditGroups())
+            m_cloudScanner->updateMachine(entry->agentMachineUID(), nullptr,
+                                          groupUIDs ? groupUIDs : KMutableArray::array().get(), nullptr);
+        else
+            logMessage(kModule, this, 3, "no update groups permission, ignoring group update");
         return;
     }
     RFBServerSettings* stored = kQueryClass<RFBServerSettings>(entry);
@@ -533,6 +546,57 @@ KSmartPtr<KMutableArray> VLServerList::cloudGroupRecords() {
         records->addObject(record);
     }
     return records;
+}
+
+void VLServerList::cloudScannerGrouped(VLNetScannerInet*, KArray* groups, int64_t remoteTimeStamp) {
+    cloudGroupsReceived(groups, remoteTimeStamp);
+}
+
+void VLServerList::cloudGroupsReceived(KArray* groups, int64_t remoteTimeStamp) {
+    const bool mayEdit = m_gsConnection && m_gsConnection->canEditGroups();
+    if (remoteTimeStamp == 0) {
+        logMessage(kModule, this, 3, "groups were not synced to cloud, doing initial sync");
+        if (mayEdit && m_cloudScanner)
+            m_cloudScanner->updateUserGroups(cloudGroupRecords());
+        return;
+    }
+    KSmartPtr<KNumber> stored = m_storage ? m_storage->lastGroupUpdate() : nullptr;
+    const uint64_t storedStamp = stored ? static_cast<uint64_t>(stored->longLongValue()) : 0;
+    logMessage(kModule, this, 3, "last stored group ts %lld, remote ts %lld", static_cast<long long>(storedStamp),
+               static_cast<long long>(remoteTimeStamp));
+    if (stored && storedStamp >= static_cast<uint64_t>(remoteTimeStamp)) {
+        if (!mayEdit) {
+            logMessage(kModule, this, 3, "no update groups permission");
+            return;
+        }
+        KSmartPtr<KMutableArray> local = cloudGroupRecords();
+        if (!local->isEqual(groups)) {
+            logMessage(kModule, this, 3, "local new groups, syncing to cloud");
+            if (m_cloudScanner)
+                m_cloudScanner->updateUserGroups(local);
+        }
+        return;
+    }
+    logMessage(kModule, this, 3, "cloud has new groups %K, syncing to local", groups);
+    KSmartPtr<KMutableArray> categories = KMutableArray::array();
+    for (uint64_t i = 0; groups && i < groups->count(); ++i) {
+        KDictionary* group = kQueryClass<KDictionary>(groups->objectPointerAtIndex(i));
+        if (!group)
+            continue;
+        KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+        if (KSmartPtr<KString> uid = group->stringForKey(KSTR("uid")))
+            record->setObjectForKey(uid, KSTR("kNetScannerStoredCategoryUID"));
+        if (KSmartPtr<KString> name = group->stringForKey(KSTR("name")))
+            record->setObjectForKey(name, KSTR("kNetScannerStoredCategoryName"));
+        record->setObjectForKey(KSTR("kNetScannerTypeStored"), KSTR("kNetScannerType"));
+        categories->addObject(record);
+    }
+    if (m_storage)
+        m_storage->writeCategories(categories);
+    loadGroups();
+    if (m_storage)
+        m_storage->setLastGroupUpdate(remoteTimeStamp);
+    scannersChangedObservers.notifyAll(this);
 }
 
 // ---- Matching found computers with stored entries.
@@ -972,10 +1036,32 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
         KSmartPtr<VLCloudSettings> stored(kQueryClass<VLCloudSettings>(storedServerWithUID(cloud->serverUid()).get()));
         if (!stored)
             return changed;
-        // Names, groups and machine info go to the cloud service through the cloud machine-list
-        // scanner; without one nothing is sent and the cloud list stays as it is.
+        // Names, groups and machine info go to the cloud service, as far as the account allows;
+        // the stored computer changes when the cloud's machine list comes back with them.
+        KSmartPtr<KString> name;
+        if (!sameOrBothNull(stored->name(), cloud->name())) {
+            if (m_gsConnection && m_gsConnection->canEditMachines())
+                name = cloud->name();
+            else
+                logMessage(kModule, this, 3, "ignoring machine edit, we don't have permission");
+        }
+        KSmartPtr<KArray> groups;
+        KSmartPtr<KArray> storedGroups = stored->categories();
+        KSmartPtr<KArray> newGroups = cloud->categories();
+        if (!(storedGroups ? storedGroups->isEqual(newGroups) : !newGroups)) {
+            if (m_gsConnection && m_gsConnection->canEditGroups())
+                groups = newGroups ? newGroups : KMutableArray::array();
+            else
+                logMessage(kModule, this, 3, "ignoring group edit, we don't have permission");
+        }
         if (!cloud->storeThumbnail() && m_storage)
             m_storage->removeThumbnails(stored->serverUid());
+        KSmartPtr<KMutableDictionary> info = machineInfoForSettings(cloud);
+        KSmartPtr<KMutableDictionary> storedInfo = machineInfoForSettings(stored);
+        if (info && info->isEqual(storedInfo))
+            info = nullptr;
+        if ((name || groups || info) && m_cloudScanner)
+            m_cloudScanner->updateMachine(stored->agentMachineUID(), name, groups, info);
         KSmartPtr<KMutableArray> connections = cloud->connections();
         for (uint64_t i = 0; connections && i < connections->count(); ++i) {
             VLServerInfoConnection* connection =
@@ -1045,8 +1131,9 @@ void VLServerList::removeServers(KArray* uids, bool removeSharedFiles) {
             m_storage->removeServer(kQueryClass<RFBServerSettings>(entry), removeSharedFiles);
         m_storedServers->removeObjectAtIndex(i);
     }
-    // Removing the machines from the account is the cloud machine-list scanner's; their
-    // sub-settings files go here.
+    // The cloud list drops the machines once the account has; their sub-settings files go now.
+    if (machines->count() && m_cloudScanner)
+        m_cloudScanner->removeMachines(machines);
     for (uint64_t i = 0; i < machines->count(); ++i)
         removeSubsettingsFilesOfMachine(machines->stringAtIndex(i));
     refreshHistory(true);

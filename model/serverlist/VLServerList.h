@@ -138,6 +138,11 @@ public:
     void cloudMachineListReceived(bool loaded, KArray* machines);
     // The cloud scanner's machine list relay.
     void cloudScannerListed(VLNetScannerInet* scanner, bool loaded, KArray* machines);
+    // The account's user groups ({"uid", "name"} records) with the cloud's time stamp of them:
+    // the newer side's groups win, local ones go up when this client may edit groups.
+    void cloudGroupsReceived(KArray* groups, int64_t remoteTimeStamp);
+    // The cloud scanner's groups relay.
+    void cloudScannerGrouped(VLNetScannerInet* scanner, KArray* groups, int64_t remoteTimeStamp);
 
     // ---- Lookups, names and connection strings.
 

@@ -6,7 +6,9 @@
 #include "cloud/VLGSConnection.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
+#include "serverlist/VLNetScannerStored.h"
 
 #include <sys/stat.h>
 
@@ -175,6 +177,87 @@ TEST_F(VLServerListCloudListTest, TheAccountsMachinesBecomeCloudComputersOfTheLi
     EXPECT_TRUE(list->cloudListLoaded());
     EXPECT_EQ(3, list->cloudScanner()->cloudState());
     ASSERT_TRUE(main.pumpUntil([&] { return cloudNames() == "Lab"; })) << cloudNames();
+    list->stop();
+    list = nullptr;
+    service.stop();
+    open();
+}
+
+// The account's user groups and its machines' groups, both ways: the cloud's groups replace the
+// local ones when they are newer, and a local change of groups, of a computer's groups or a removal
+// goes to the cloud as its request, leaving the stored computer to the next machine list.
+TEST_F(VLServerListCloudListTest, GroupsAndRemovalsGoToTheCloudAndItsNewerGroupsWin) {
+    ASSERT_GT(service.port(), 0);
+    service.setReply("/api/register", fakecloud::plistReply(fakecloud::registerReplyDictionary(1)));
+    auto ok = [] {
+        KSmartPtr<KMutableDictionary> answer = KMutableDictionary::mutableDictionary();
+        answer->setObjectForKey(KNumber::numberWithInt(0), str("status"));
+        return answer;
+    };
+    KSmartPtr<KMutableDictionary> office = KMutableDictionary::mutableDictionary();
+    office->setObjectForKey(str("m-1"), str("machineuid"));
+    office->setObjectForKey(str("Office"), str("name"));
+    office->setObjectForKey(KNumber::trueNumber(), str("is_online"));
+    office->setObjectForKey(KMutableArray::arrayWithObject(str("G-1")), str("groups"));
+    KSmartPtr<KMutableDictionary> vnc = KMutableDictionary::mutableDictionary();
+    vnc->setObjectForKey(str("vnc"), str("name"));
+    vnc->setObjectForKey(KNumber::numberWithInt(5900), str("port"));
+    office->setObjectForKey(KMutableArray::arrayWithObject(vnc), str("services"));
+    KSmartPtr<KMutableDictionary> work = KMutableDictionary::mutableDictionary();
+    work->setObjectForKey(str("G-1"), str("uid"));
+    work->setObjectForKey(str("Work"), str("name"));
+    KSmartPtr<KMutableDictionary> listed = ok();
+    listed->setObjectForKey(KMutableArray::arrayWithObject(office), str("machines"));
+    listed->setObjectForKey(KMutableArray::arrayWithObject(work), str("groups"));
+    listed->setObjectForKey(KNumber::numberWithLongLong(41), str("lastGroupsUpdate"));
+    service.setReply("/api/machinelist", fakecloud::plistReply(listed));
+    KSmartPtr<KMutableDictionary> timeout = ok();
+    timeout->setObjectForKey(str("timeout"), str("msgtype"));
+    fakecloud::Reply idle = fakecloud::plistReply(timeout);
+    idle.delayMs = 150;
+    service.setReply("/api/machinelistupdate", idle);
+    for (const char* path : {"/api/removemachine", "/api//updateusergroup", "/api//updatemachine"})
+        service.setReply(path, fakecloud::plistReply(ok()));
+
+    KSmartPtr<KMutableDictionary> record = KMutableDictionary::mutableDictionary();
+    record->setObjectForKey(str("access-1"), str("gsAccessToken"));
+    storeRecord(record);
+    list->setGSURL(str(service.baseURL().c_str()));
+    // The cloud's groups are newer than none: they become the list's groups.
+    ASSERT_TRUE(main.pumpUntil([&] { return text(list->groupNameWithUID(str("G-1"))) == "Work"; }));
+    ASSERT_TRUE(main.pumpUntil([&] { return list->storedServerWithMachineUID(str("m-1")) != nullptr; }));
+    KSmartPtr<VLCloudSettings> computer = list->storedServerWithMachineUID(str("m-1"));
+    EXPECT_TRUE(list->storedServersInGroup(str("G-1"))->containsObject(computer.get()));
+    EXPECT_TRUE(service.requestsTo("/api//updateusergroup").empty());
+
+    // A group made here goes up with the account's groups.
+    list->addScanners(KMutableArray::arrayWithObject(VLNetScannerStored::create(str("G-2"), str("Lab"), list)));
+    ASSERT_TRUE(main.pumpUntil([&] { return !service.requestsTo("/api//updateusergroup").empty(); }));
+    const std::string groupsBody = service.requestsTo("/api//updateusergroup").back().body;
+    EXPECT_NE(groupsBody.find("Work"), std::string::npos);
+    EXPECT_NE(groupsBody.find("Lab"), std::string::npos);
+
+    // The computer's groups and its removal are the cloud's to change; locally nothing moves.
+    list->setServerGroups(KMutableArray::arrayWithObject(str("G-2")), computer->serverUid(), true);
+    ASSERT_TRUE(main.pumpUntil([&] { return !service.requestsTo("/api//updatemachine").empty(); }));
+    const std::string machineBody = service.requestsTo("/api//updatemachine").back().body;
+    EXPECT_NE(machineBody.find("m-1"), std::string::npos);
+    EXPECT_NE(machineBody.find("G-2"), std::string::npos);
+    EXPECT_TRUE(list->storedServersInGroup(str("G-1"))->containsObject(computer.get()));
+    // A new name saved here is sent, not stored.
+    KSmartPtr<VLCloudSettings> renamed = kQueryClass<VLCloudSettings>(computer->copy().get());
+    ASSERT_TRUE(renamed);
+    renamed->setName(str("Front desk"));
+    list->saveServerSettings(renamed);
+    ASSERT_TRUE(main.pumpUntil([&] {
+        const auto sent = service.requestsTo("/api//updatemachine");
+        return sent.size() >= 2 && sent.back().body.find("Front desk") != std::string::npos;
+    }));
+    EXPECT_EQ(text(list->storedServerWithMachineUID(str("m-1"))->name()), "Office");
+    list->removeServersWithUIDs(KMutableArray::arrayWithObject(computer->serverUid()));
+    ASSERT_TRUE(main.pumpUntil([&] { return !service.requestsTo("/api/removemachine").empty(); }));
+    EXPECT_NE(service.requestsTo("/api/removemachine").back().body.find("m-1"), std::string::npos);
+    EXPECT_TRUE(list->storedServerWithMachineUID(str("m-1")));
     list->stop();
     list = nullptr;
     service.stop();
