@@ -20,6 +20,7 @@
 #include "core/KResult.h"
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
+#include "net/KSocketEndpoint.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,6 @@ class KIOUDPStream;
 class KInputStream;
 class KMutableArray;
 class KSocket;
-class KSocketEndpoint;
 class KString;
 class VLHyperP2P;
 

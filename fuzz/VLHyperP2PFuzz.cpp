@@ -1,6 +1,7 @@
 // Peer-to-peer datagrams over arbitrary input, in the clear and under a fixed key (the first
 // byte chooses). Whatever decodes is a dictionary; one that counts as the peer's must carry the
 // expected machine UID and token, and re-encoding what it said must decode to the same verdict.
+#include "ConnectivityRegistry.h"
 #include "FuzzQuiet.h"
 #include "VLHyperP2P.h"
 
@@ -25,8 +26,14 @@ void check(bool condition, int line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The decoders make null markers, the random stream and the cipher through the class factory.
+    registerConnectivityClasses();
     quietFuzzLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     static const uint8_t key[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};

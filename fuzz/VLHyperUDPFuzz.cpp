@@ -2,6 +2,7 @@
 // reply to compare with; the rest is one datagram. A datagram that parses and reports an endpoint
 // is classified against the earlier one: the type must be one discovery reports, and every
 // candidate must name the later address and a port from 1 to 65535.
+#include "ConnectivityRegistry.h"
 #include "FuzzQuiet.h"
 #include "VLHyperUDP.h"
 
@@ -27,8 +28,14 @@ void check(bool condition, int line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The decoders make null markers, the random stream and the cipher through the class factory.
+    registerConnectivityClasses();
     quietFuzzLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     KSmartPtr<KMutableDictionary> reply = VLHyperUDP::dictionaryFromDatagram(data + 1, size - 1);
