@@ -43,9 +43,15 @@ bool equalOrBothAbsent(KString* a, KString* b) {
 
 VLHyperDirect::VLHyperDirect(KRunLoop* runLoop, int32_t role, KAESCryptorECB* cryptor, KString* ownMachineUID,
                              KString* peerMachineUID, KString* token)
-    : m_runLoop(runLoop), m_role(role), m_cryptor(cryptor), m_ownMachineUID(ownMachineUID),
-      m_peerMachineUID(peerMachineUID), m_token(token), m_random(KRandomStream::defaultStream().get()),
-      m_mode(ModeNone), m_stopped(false) {}
+    : m_runLoop(runLoop),
+      m_role(role),
+      m_cryptor(cryptor),
+      m_ownMachineUID(ownMachineUID),
+      m_peerMachineUID(peerMachineUID),
+      m_token(token),
+      m_random(KRandomStream::defaultStream().get()),
+      m_mode(ModeNone),
+      m_stopped(false) {}
 
 VLHyperDirect::~VLHyperDirect() { stop(); }
 
@@ -108,8 +114,7 @@ KSmartPtr<KArray> VLHyperDirect::openListeners(KArray* addresses, const std::vec
         m_listeners.push_back(socket);
         const int64_t port = socket->localAddress()->port();
         HYPER_DIRECT_LOG("started local tcp listening on %K:%d", address->string().get(), int(port));
-        candidates->addObject(
-            KString::stringWithUTF8Format("tcp://%K:%d", address->string().get(), int(port)));
+        candidates->addObject(KString::stringWithUTF8Format("tcp://%K:%d", address->string().get(), int(port)));
     }
     return KSmartPtr<KArray>(candidates.get());
 }
@@ -130,8 +135,8 @@ void VLHyperDirect::connectTCP(KArray* endpoints) {
             continue;
         if (socket->setKeepAlive(true) != KResultOK)
             HYPER_DIRECT_LOG("set TCP keepalive failed");
-        const KResult result =
-            socket->connectAsync(m_runLoop, endpoint, kSelector(this, &VLHyperDirect::tcpConnected), "hyper tcp connect");
+        const KResult result = socket->connectAsync(m_runLoop, endpoint, kSelector(this, &VLHyperDirect::tcpConnected),
+                                                    "hyper tcp connect");
         if (result == KResultInProgress)
             m_connecting.push_back(socket);
         else
@@ -300,8 +305,8 @@ void VLHyperDirect::helloRead(KIOStream* stream, KData* bytes, KResult result) {
         return;
     KResult checked = result;
     if (checked == KResultOK)
-        checked = bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID)
-                        : KResultFail;
+        checked =
+            bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
     if (m_role == RoleClient) {
         if (checked != KResultOK) {
             HYPER_DIRECT_LOG("client direct stream %K read fail, ignoring", entry->socket->peerAddress().get());

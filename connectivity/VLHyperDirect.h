@@ -19,6 +19,7 @@
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -74,7 +75,8 @@ public:
     // Ends connects, accepts and streams that have not won.
     void stop();
 
-    int32_t mode() const { return m_mode; }
+    // Read from any thread.
+    int32_t mode() const { return m_mode.load(); }
     uint64_t pendingStreamCount() const { return m_streams.size(); }
 
     // ---- The hello, free of sockets.
@@ -113,7 +115,7 @@ private:
     std::vector<Stream> m_streams;
     // Agent: the listener each accepted socket came from.
     std::map<KSocket*, KSmartPtr<KSocket>> m_listenerOfSocket;
-    int32_t m_mode;
+    std::atomic<int32_t> m_mode;
     bool m_stopped;
     std::vector<KSmartPtr<VLHyperDirectEstablished>> m_establishedObservers;
     std::vector<KSmartPtr<VLHyperDirectFailed>> m_failedObservers;

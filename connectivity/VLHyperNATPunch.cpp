@@ -18,10 +18,19 @@ const double kRetryDelay = 0.001;
 
 VLHyperNATPunch::VLHyperNATPunch(KRunLoop* runLoop, KSocketAddress* address, uint64_t startPort, uint64_t portCount,
                                  KSocket* socket, int64_t ttl)
-    : m_runLoop(runLoop), m_address(address), m_target(address ? KSocketEndpoint::endpointWithAddress(address, 0)
-                                                               : nullptr),
-      m_startPort(startPort), m_portCount(portCount), m_socket(socket), m_ttl(ttl), m_nextPort(startPort), m_sent(0),
-      m_savedTTL(-1), m_started(false), m_finished(false), m_stopped(false) {}
+    : m_runLoop(runLoop),
+      m_address(address),
+      m_target(address ? KSocketEndpoint::endpointWithAddress(address, 0) : nullptr),
+      m_startPort(startPort),
+      m_portCount(portCount),
+      m_socket(socket),
+      m_ttl(ttl),
+      m_nextPort(startPort),
+      m_sent(0),
+      m_savedTTL(-1),
+      m_started(false),
+      m_finished(false),
+      m_stopped(false) {}
 
 VLHyperNATPunch::~VLHyperNATPunch() { stop(); }
 

@@ -28,9 +28,17 @@ const char* const kModule = "VLHyperP2P";
 
 VLHyperP2P::VLHyperP2P(KRunLoop* runLoop, KString* token, KSocket* socket, KString* ownMachineUID,
                        KString* peerMachineUID, KAESCryptorECB* cryptor, int32_t blockSize)
-    : m_runLoop(runLoop), m_socket(socket), m_token(token), m_ownMachineUID(ownMachineUID),
-      m_peerMachineUID(peerMachineUID), m_targets(KMutableArray::array()), m_isAck(false), m_stopped(false),
-      m_attemptsEnabled(false), m_random(KRandomStream::defaultStream().get()), m_cryptor(cryptor),
+    : m_runLoop(runLoop),
+      m_socket(socket),
+      m_token(token),
+      m_ownMachineUID(ownMachineUID),
+      m_peerMachineUID(peerMachineUID),
+      m_targets(KMutableArray::array()),
+      m_isAck(false),
+      m_stopped(false),
+      m_attemptsEnabled(false),
+      m_random(KRandomStream::defaultStream().get()),
+      m_cryptor(cryptor),
       m_blockSize(blockSize > 0 ? blockSize : 16) {}
 
 VLHyperP2P::~VLHyperP2P() { stop(); }
@@ -44,7 +52,8 @@ uint64_t VLHyperP2P::targetCount() const { return m_targets->count(); }
 KSmartPtr<KData> VLHyperP2P::encodeDatagram(KString* machineUID, KString* token, bool isAck, KAESCryptorECB* cryptor,
                                             int32_t blockSize, KInputStream* random) {
     KSmartPtr<KMutableDictionary> content = KMutableDictionary::dictionary();
-    content->setObjectForKey(machineUID ? KSmartPtr<KString>(machineUID) : KSmartPtr<KString>(KSTR("")), KSTR("machine_uid"));
+    content->setObjectForKey(machineUID ? KSmartPtr<KString>(machineUID) : KSmartPtr<KString>(KSTR("")),
+                             KSTR("machine_uid"));
     if (isAck)
         content->setObjectForKey(KNumber::trueNumber(), KSTR("is_ack"));
     if (token)

@@ -26,9 +26,15 @@ const char* const kModule = "VLHyperUDP";
 
 VLHyperUDP::VLHyperUDP(KString* session, KArray* targets, const std::vector<uint16_t>& ports, bool strictPortRange,
                        double failInterval)
-    : m_targets(targets ? KMutableArray::arrayWithArray(targets) : KMutableArray::array()), m_session(session),
-      m_currentTarget(0), m_failInterval(failInterval), m_lookupsDone(0), m_ports(ports),
-      m_strictPortRange(strictPortRange), m_reading(false), m_finished(false) {
+    : m_targets(targets ? KMutableArray::arrayWithArray(targets) : KMutableArray::array()),
+      m_session(session),
+      m_currentTarget(0),
+      m_failInterval(failInterval),
+      m_lookupsDone(0),
+      m_ports(ports),
+      m_strictPortRange(strictPortRange),
+      m_reading(false),
+      m_finished(false) {
     m_resolved.resize(size_t(m_targets->count()));
     HYPER_UDP_LOG("available UDP endpoints:");
     logObjectDescription(kModule, nullptr, 3, m_targets.get());
@@ -164,9 +170,8 @@ void VLHyperUDP::didResolve(int32_t requestId, KString* host, KArray* addresses)
                 break;
             }
         }
-        KHostEndpoint* target = index < m_resolved.size()
-                                    ? kQueryClass<KHostEndpoint>(m_targets->objectPointerAtIndex(index))
-                                    : nullptr;
+        KHostEndpoint* target =
+            index < m_resolved.size() ? kQueryClass<KHostEndpoint>(m_targets->objectPointerAtIndex(index)) : nullptr;
         if (target) {
             KSmartPtr<KMutableArray> endpoints = KMutableArray::array();
             for (uint64_t i = 0; i < addresses->count(); ++i) {

@@ -143,9 +143,12 @@ TEST(VLHyperDirectTest, TCPEntryPointsNeedACipher) {
         bool cipher;
         bool offered;
     } cases[] = {
-        {"same external address", a, a, true, true},   {"both private", p1, p2, true, true},
-        {"different public", a, b, true, true},        {"same, no cipher", a, a, false, false},
-        {"both private, no cipher", p1, p2, false, false}, {"unknown, no cipher", nullptr, nullptr, false, false},
+        {"same external address", a, a, true, true},
+        {"both private", p1, p2, true, true},
+        {"different public", a, b, true, true},
+        {"same, no cipher", a, a, false, false},
+        {"both private, no cipher", p1, p2, false, false},
+        {"unknown, no cipher", nullptr, nullptr, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,9 @@
 #include "TestSkips.h"
 
 #include "KSocketKUDP.h"
+#include "VLHyperDirect.h"
+
+#include "crypto/KAESCryptorECB.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,28 @@ TEST(VLHyperNATPathTest, KUDPCarriesDataOverThePunchedPath) {
         ASSERT_EQ(listener->acceptWithTimeout(&accepted, 10.0), KResultOK);
         KSmartPtr<KSocketKUDP> server(static_cast<KSocketKUDP*>(accepted.get()));
 
+        // The hello of direct streams confirms the path before anything of the session crosses it.
+        const uint8_t key[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+        KSmartPtr<KAESCryptorECB> cryptor = KAESCryptorECB::cryptorWithKey(key, 128);
+        KSmartPtr<VLHyperDirect> clientDirect;
+        KSmartPtr<VLHyperDirect> agentDirect;
+        agent.thread.call([&] {
+            agentDirect = kNew<VLHyperDirect>(agent.thread.loop(), VLHyperDirect::RoleAgent, cryptor, KSTR(kAgentUID),
+                                              KSTR(kClientUID), KSTR("kudp-token"));
+            agentDirect->startServerDirectStream(server);
+        });
+        client.thread.call([&] {
+            clientDirect = kNew<VLHyperDirect>(client.thread.loop(), VLHyperDirect::RoleClient, cryptor,
+                                               KSTR(kClientUID), KSTR(kAgentUID), KSTR("kudp-token"));
+            clientDirect->startClientDirectStream(socket);
+        });
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return clientDirect->mode() == VLHyperDirect::ModeKUDP &&
+                       agentDirect->mode() == VLHyperDirect::ModeKUDP;
+            },
+            10.0));
+
         const std::string up = kudptest::pattern(400000, 3);
         const std::string down = kudptest::pattern(200000, 4);
         std::string gotUp;
@@ -154,6 +179,8 @@ TEST(VLHyperNATPathTest, KUDPCarriesDataOverThePunchedPath) {
         KSmartPtr<KSocketEndpoint> peer = server->peerAddress();
         ASSERT_TRUE(peer);
         EXPECT_EQ(KString::UTF8String(peer->address()->string().get()), net["CLIENT_PUBLIC"]);
+        client.thread.call([&] { clientDirect = nullptr; });
+        agent.thread.call([&] { agentDirect = nullptr; });
         socket->close();
         server->close();
         listener->close();
@@ -181,8 +208,8 @@ TEST(VLHyperNATPathTest, AStrangerWithoutTheTokenCannotSteerThePath) {
     ASSERT_TRUE(stranger);
     for (int i = 0; i < 20; ++i) {
         for (KString* token : std::vector<KString*>{nullptr, KSTR("guess")}) {
-            KSmartPtr<KData> datagram = VLHyperP2P::encodeDatagram(KSTR("agent-machine"), token, true, nullptr, 16,
-                                                                   nullptr);
+            KSmartPtr<KData> datagram =
+                VLHyperP2P::encodeDatagram(KSTR("agent-machine"), token, true, nullptr, 16, nullptr);
             uint64_t sent = 0;
             ASSERT_EQ(stranger->sendTo(datagram->bytes(), datagram->length(), &sent, target.get()), KResultOK);
         }

@@ -195,8 +195,8 @@ TEST(VLHyperP2PTest, ThePunchEndsAtTheFirstFailedSendAndStillRestoresTheTTL) {
     KSmartPtr<VLHyperNATPunch> punch;
     // An IPv6 destination on an IPv4 socket: the very first send fails.
     thread.call([&] {
-        punch = kNew<VLHyperNATPunch>(thread.loop(), KSocketAddress::loopbackIPv6Address().get(), 1000, 64535, socket,
-                                      5);
+        punch =
+            kNew<VLHyperNATPunch>(thread.loop(), KSocketAddress::loopbackIPv6Address().get(), 1000, 64535, socket, 5);
         punch->start();
     });
     ASSERT_TRUE(punch->isFinished());

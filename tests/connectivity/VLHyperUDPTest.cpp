@@ -121,11 +121,24 @@ TEST(VLHyperUDPTest, TwoRepliesClassifyTheNATAndPredictItsPorts) {
         std::vector<std::string> candidates;
     } cases[] = {
         {"same port", "192.0.2.7", 5000, 5000, VLHyperUDP_NAT_SamePort, {"udp://192.0.2.7:5000"}},
-        {"increment", "192.0.2.7", 5000, 5002, VLHyperUDP_NAT_PortIncrement,
+        {"increment",
+         "192.0.2.7",
+         5000,
+         5002,
+         VLHyperUDP_NAT_PortIncrement,
          {"udp://192.0.2.7:5003", "udp://192.0.2.7:5004", "udp://192.0.2.7:5005"}},
-        {"decrement", "192.0.2.7", 5002, 5000, VLHyperUDP_NAT_PortDecrement,
+        {"decrement",
+         "192.0.2.7",
+         5002,
+         5000,
+         VLHyperUDP_NAT_PortDecrement,
          {"udp://192.0.2.7:4999", "udp://192.0.2.7:4998", "udp://192.0.2.7:4997"}},
-        {"random", "192.0.2.7", 5000, 5004, VLHyperUDP_NAT_RandomPort, {"udp://192.0.2.7:5004", "udp://192.0.2.7:5000"}},
+        {"random",
+         "192.0.2.7",
+         5000,
+         5004,
+         VLHyperUDP_NAT_RandomPort,
+         {"udp://192.0.2.7:5004", "udp://192.0.2.7:5000"}},
         {"address changes", "192.0.2.8", 5000, 5000, VLHyperUDP_NAT_AddressChanges, {}},
         // Predictions past either end of the port range are no candidates.
         {"increment at the top", "192.0.2.7", 65532, 65534, VLHyperUDP_NAT_PortIncrement, {"udp://192.0.2.7:65535"}},
@@ -148,9 +161,9 @@ TEST(VLHyperUDPTest, AReplyNeedsAnAddressAndAUDPPort) {
         int64_t port;         // -1: absent
         bool usable;
     } cases[] = {
-        {"198.51.100.1", 4000, true}, {"2001:db8::1", 65535, true}, {"198.51.100.1", 0, false},
-        {"198.51.100.1", 65536, false}, {"198.51.100.1", -5, false}, {"not an address", 4000, false},
-        {nullptr, 4000, false},       {"198.51.100.1", -1, false},
+        {"198.51.100.1", 4000, true},   {"2001:db8::1", 65535, true}, {"198.51.100.1", 0, false},
+        {"198.51.100.1", 65536, false}, {"198.51.100.1", -5, false},  {"not an address", 4000, false},
+        {nullptr, 4000, false},         {"198.51.100.1", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address ? c.address : "(none)") + " " + std::to_string(c.port));
