@@ -15,6 +15,7 @@
 #include "core/KRunLoop.h"
 #include "core/KSelector.h"
 
+#include <atomic>
 #include <cstdint>
 
 class KIOUDPStream;
@@ -35,10 +36,11 @@ public:
     // Stops the sending and puts the socket's TTL back; called by the destructor.
     void stop();
 
-    bool isFinished() const { return m_finished; }
+    // Read from any thread.
+    bool isFinished() const { return m_finished.load(); }
     // Datagrams the socket took or queued.
-    uint64_t sentCount() const { return m_sent; }
-    uint64_t nextPort() const { return m_nextPort; }
+    uint64_t sentCount() const { return m_sent.load(); }
+    uint64_t nextPort() const { return m_nextPort.load(); }
 
 private:
     void sendNext();
@@ -52,12 +54,12 @@ private:
     const uint64_t m_portCount;
     const KSmartPtr<KSocket> m_socket;
     const int64_t m_ttl;
-    uint64_t m_nextPort;
-    uint64_t m_sent;
+    std::atomic<uint64_t> m_nextPort;
+    std::atomic<uint64_t> m_sent;
     KSmartPtr<KIOUDPStream> m_stream;
     // The socket's TTL before the punch; -1 when it could not be read.
     long long m_savedTTL;
     bool m_started;
-    bool m_finished;
+    std::atomic<bool> m_finished;
     bool m_stopped;
 };
