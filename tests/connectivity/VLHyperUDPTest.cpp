@@ -240,7 +240,8 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
     }
     {
         SCOPED_TRACE("no target resolves");
-        Discovery discovery({"no-such-host.invalid:3478", "also-not.invalid:3478"});
+        // Empty host names: no lookup leaves the machine.
+        Discovery discovery({":3478", ":3479"});
         ASSERT_TRUE(discovery.reported(10.0));
         EXPECT_EQ(discovery.recorder->discoveryFailures.load(), 1);
     }
