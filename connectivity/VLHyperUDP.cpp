@@ -370,10 +370,14 @@ bool VLHyperUDP::handleReply(uint64_t index) {
         }
         break;
     }
-    if (m_currentTarget == index)
+    if (m_currentTarget == index) {
         nextTarget();
-    else
+    } else if (m_tries[m_currentTarget] < kTriesPerTarget) {
+        // Only within the target's ten probes: a reply that lands in another slot (two targets of
+        // one endpoint) would otherwise answer every probe with the next, as fast as the relay
+        // replies.
         sendToTarget(m_currentTarget);
+    }
     return false;
 }
 

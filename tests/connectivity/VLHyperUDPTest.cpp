@@ -257,3 +257,22 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
         EXPECT_FALSE(discovery.udp->socket());
     }
 }
+
+TEST(VLHyperUDPTest, TargetsOfOneEndpointShareTheFirstReplySlot) {
+    // The second target is the first again: its replies land in the first slot, and each one
+    // that does not settle the discovery sends the current target its next probe at once, until
+    // its ten are spent and the third target answers.
+    Reflector first(0, 7000);
+    Reflector third(0, 9000);
+    Discovery discovery({first.spec(), first.spec(), third.spec()});
+    ASSERT_TRUE(discovery.reported(5.0));
+    EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_RandomPort);
+    EXPECT_EQ(discovery.recorder->candidates,
+              (std::vector<std::string>{"udp://127.0.0.1:9000", "udp://127.0.0.1:7000"}));
+    // One probe as the first target, ten as the second (try 0 to 9 again), all answered.
+    const std::vector<int64_t> tries = first.probes();
+    ASSERT_EQ(tries.size(), 11u);
+    EXPECT_EQ(tries[0], 0);
+    for (size_t i = 1; i < tries.size(); ++i)
+        EXPECT_EQ(tries[i], int64_t(i - 1));
+}
