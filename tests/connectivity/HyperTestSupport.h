@@ -167,12 +167,12 @@ public:
     KSmartPtr<KSocketEndpoint> ackedEndpoint;
 };
 
-inline KSmartPtr<KArray> hostEndpoints(const std::vector<std::string>& specs) {
+inline KSmartPtr<KArray> hostEndpoints(const std::vector<std::string>& texts) {
     KSmartPtr<KMutableArray> targets = KMutableArray::array();
-    for (const std::string& spec : specs) {
-        const size_t colon = spec.rfind(':');
-        targets->addObject(KHostEndpoint::endpointWithHost(KString::stringWithUTF8String(spec.substr(0, colon).c_str()),
-                                                           std::stoll(spec.substr(colon + 1))));
+    for (const std::string& text : texts) {
+        const size_t colon = text.rfind(':');
+        targets->addObject(KHostEndpoint::endpointWithHost(KString::stringWithUTF8String(text.substr(0, colon).c_str()),
+                                                           std::stoll(text.substr(colon + 1))));
     }
     return KSmartPtr<KArray>(targets.get());
 }

@@ -69,7 +69,7 @@ struct Reflector {
         uint64_t sent = 0;
         socket->sendTo(data->bytes(), data->length(), &sent, to);
     }
-    std::string spec() { return "127.0.0.1:" + std::to_string(socket->localAddress()->port()); }
+    std::string where() { return "127.0.0.1:" + std::to_string(socket->localAddress()->port()); }
 
     KSmartPtr<KSocket> socket;
     int silentProbes;
@@ -193,7 +193,7 @@ TEST(VLHyperUDPTest, ASilentTargetIsLeftAfterTenProbesAndTheNextAnswers) {
     Reflector silent(1000);
     Reflector first;
     Reflector second;
-    Discovery discovery({silent.spec(), first.spec(), second.spec()});
+    Discovery discovery({silent.where(), first.where(), second.where()});
     ASSERT_TRUE(discovery.reported(5.0));
     ASSERT_TRUE(discovery.recorder->discoveryDone);
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_SamePort);
@@ -214,7 +214,7 @@ TEST(VLHyperUDPTest, AnotherSessionsReplyIsIgnored) {
     // had the stray answer counted.
     Reflector first(0, 0, true);
     Reflector second(0, 0, false);
-    Discovery discovery({first.spec(), second.spec()});
+    Discovery discovery({first.where(), second.where()});
     ASSERT_TRUE(discovery.reported(5.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_SamePort);
 }
@@ -222,7 +222,7 @@ TEST(VLHyperUDPTest, AnotherSessionsReplyIsIgnored) {
 TEST(VLHyperUDPTest, OnlyRandomPortsEndOnTheLastTargetsReply) {
     Reflector first(0, 7000);
     Reflector second(0, 9000);
-    Discovery discovery({first.spec(), second.spec()});
+    Discovery discovery({first.where(), second.where()});
     ASSERT_TRUE(discovery.reported(5.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_RandomPort);
     EXPECT_EQ(discovery.recorder->candidates,
@@ -233,7 +233,7 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
     {
         SCOPED_TRACE("no answer within the fail interval");
         Reflector silent(1000);
-        Discovery discovery({silent.spec(), silent.spec()}, 0.5);
+        Discovery discovery({silent.where(), silent.where()}, 0.5);
         ASSERT_TRUE(discovery.reported(3.0));
         EXPECT_EQ(discovery.recorder->discoveryFailures.load(), 1);
         EXPECT_FALSE(discovery.recorder->discoveryDone);
@@ -250,7 +250,7 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
         KSmartPtr<KSocket> taken = KSocket::udpSocketBoundToEndpoint(endpointOf("0.0.0.0", 0).get(), false);
         ASSERT_TRUE(taken);
         Reflector reflector;
-        Discovery discovery({reflector.spec(), reflector.spec()}, 10.0, {uint16_t(taken->localAddress()->port())},
+        Discovery discovery({reflector.where(), reflector.where()}, 10.0, {uint16_t(taken->localAddress()->port())},
                             true);
         ASSERT_TRUE(discovery.reported(3.0));
         EXPECT_EQ(discovery.recorder->discoveryFailures.load(), 1);
@@ -264,7 +264,7 @@ TEST(VLHyperUDPTest, TargetsOfOneEndpointShareTheFirstReplySlot) {
     // its ten are spent and the third target answers.
     Reflector first(0, 7000);
     Reflector third(0, 9000);
-    Discovery discovery({first.spec(), first.spec(), third.spec()});
+    Discovery discovery({first.where(), first.where(), third.where()});
     ASSERT_TRUE(discovery.reported(5.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_RandomPort);
     EXPECT_EQ(discovery.recorder->candidates,

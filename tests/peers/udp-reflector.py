@@ -16,8 +16,8 @@ import sys
 
 def main():
     sockets = []
-    for spec in sys.argv[1:]:
-        host, _, port = spec.rpartition(":")
+    for text in sys.argv[1:]:
+        host, _, port = text.rpartition(":")
         family = socket.AF_INET6 if ":" in host else socket.AF_INET
         s = socket.socket(family, socket.SOCK_DGRAM)
         s.bind((host.strip("[]"), int(port)))
