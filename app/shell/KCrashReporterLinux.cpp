@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <libunwind-ptrace.h>
 #include <mutex>
@@ -437,28 +438,82 @@ bool attachProcess(pid_t pid) {
     return true;
 }
 
-std::string backtraceThread(unw_accessors_t* accessors, void* thread) {
-    unw_addr_space_t space = unw_create_addr_space(accessors, 0);
+// libunwind, opened only in the reporter process and kept to itself there: linked into the
+// program, its own _Unwind_* functions would stand in for the compiler runtime's in every C++
+// exception and every stack a sanitizer records. The ptrace accessors need the generic library's
+// functions, so that one is opened for all to see first.
+#define VL_SYMBOL_TEXT(name) #name
+#define VL_SYMBOL(name) VL_SYMBOL_TEXT(name)
+
+struct Unwinder {
+    decltype(&unw_create_addr_space) createAddressSpace = nullptr;
+    decltype(&unw_destroy_addr_space) destroyAddressSpace = nullptr;
+    decltype(&unw_init_remote) initRemote = nullptr;
+    decltype(&unw_get_reg) getRegister = nullptr;
+    decltype(&unw_get_proc_name) getProcedureName = nullptr;
+    decltype(&unw_is_signal_frame) isSignalFrame = nullptr;
+    decltype(&unw_step) step = nullptr;
+    decltype(&_UPT_create) createThreadInfo = nullptr;
+    decltype(&_UPT_destroy) destroyThreadInfo = nullptr;
+    unw_accessors_t* accessors = nullptr;
+    std::string error;
+};
+
+template <class Function>
+bool bind(void* library, const char* name, Function* function, std::string* error) {
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    if (!*function && error->empty())
+        *error = formatted("libunwind has no %s\n", name);
+    return *function != nullptr;
+}
+
+const Unwinder& unwinder() {
+    static const Unwinder shared = [] {
+        Unwinder loaded;
+        void* generic = dlopen("libunwind-x86_64.so.8", RTLD_NOW | RTLD_GLOBAL);
+        void* remote = generic ? dlopen("libunwind-ptrace.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
+        if (!generic || !remote) {
+            const char* reason = dlerror();
+            loaded.error = formatted("Failed to load libunwind (%s)\n", reason ? reason : "not found");
+            return loaded;
+        }
+        bind(generic, VL_SYMBOL(unw_create_addr_space), &loaded.createAddressSpace, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_destroy_addr_space), &loaded.destroyAddressSpace, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_init_remote), &loaded.initRemote, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_get_reg), &loaded.getRegister, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_get_proc_name), &loaded.getProcedureName, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_is_signal_frame), &loaded.isSignalFrame, &loaded.error);
+        bind(generic, VL_SYMBOL(unw_step), &loaded.step, &loaded.error);
+        bind(remote, "_UPT_create", &loaded.createThreadInfo, &loaded.error);
+        bind(remote, "_UPT_destroy", &loaded.destroyThreadInfo, &loaded.error);
+        bind(remote, "_UPT_accessors", &loaded.accessors, &loaded.error);
+        return loaded;
+    }();
+    return shared;
+}
+
+std::string backtraceThread(const Unwinder& unw, void* thread) {
+    unw_addr_space_t space = unw.createAddressSpace(unw.accessors, 0);
     if (!space)
         return "Failed to create address space for unwinding\n";
     unw_cursor_t cursor;
-    const int initialised = unw_init_remote(&cursor, space, thread);
+    const int initialised = unw.initRemote(&cursor, space, thread);
     if (initialised < 0) {
-        unw_destroy_addr_space(space);
+        unw.destroyAddressSpace(space);
         return formatted("Failed to init cursor for unwinding (errcode = %d)\n", initialised);
     }
     std::string text;
     static char name[512];
     for (int index = 0;;) {
         unw_word_t ip = 0;
-        const int got = unw_get_reg(&cursor, UNW_REG_IP, &ip);
+        const int got = unw.getRegister(&cursor, UNW_REG_IP, &ip);
         if (got < 0) {
             text = formatted("Failed to get IP (errcode = %d)\n", got);
             break;
         }
         memset(name, 0, sizeof(name));
         unw_word_t offset = 0;
-        unw_get_proc_name(&cursor, name, sizeof(name), &offset);
+        unw.getProcedureName(&cursor, name, sizeof(name), &offset);
         size_t length = strnlen(name, sizeof(name));
         if (length == 0) {
             name[0] = '?';
@@ -468,13 +523,13 @@ std::string backtraceThread(unw_accessors_t* accessors, void* thread) {
         }
         if (ip == 0)
             break;
-        if (unw_is_signal_frame(&cursor) > 0)
+        if (unw.isSignalFrame(&cursor) > 0)
             text += " <signal handler called>\n";
         name[length] = 0;
         if (offset != 0)
             snprintf(name + length, sizeof(name) - length, " + 0x%lx", static_cast<unsigned long>(offset));
         text += formatted(" %016lx  %s\n", static_cast<unsigned long>(ip), name);
-        const int stepped = unw_step(&cursor);
+        const int stepped = unw.step(&cursor);
         if (stepped < 0) {
             text += formatted(" ????????????????  <stack breaks here> (unwind step failed: index = %d, errcode = %d)\n",
                               index, stepped);
@@ -488,11 +543,14 @@ std::string backtraceThread(unw_accessors_t* accessors, void* thread) {
             break;
         }
     }
-    unw_destroy_addr_space(space);
+    unw.destroyAddressSpace(space);
     return text;
 }
 
 std::string backtraceProcessText(pid_t pid) {
+    const Unwinder& unw = unwinder();
+    if (!unw.error.empty())
+        return unw.error;
     const std::vector<pid_t> threads = threadsOf(pid);
     if (threads.empty())
         return "No threads available for inspection";
@@ -530,10 +588,10 @@ std::string backtraceProcessText(pid_t pid) {
                 break;
             }
         }
-        void* information = _UPT_create(thread);
+        void* information = unw.createThreadInfo(thread);
         if (information) {
-            text += backtraceThread(&_UPT_accessors, information);
-            _UPT_destroy(information);
+            text += backtraceThread(unw, information);
+            unw.destroyThreadInfo(information);
         }
         if (thread != pid && ptrace(PTRACE_DETACH, thread, nullptr, nullptr) < 0) {
             perror("PTRACE_DETACH");

@@ -87,19 +87,7 @@ struct Fixture {
     }
 };
 
-// Under the address checker the updater's TLS checks are not run: there OpenSSL's loading of the
-// system trust store on the updater's thread outlasts a check's wait, and reads memory of
-// libcrypto's own that the main thread's OpenSSL freed meanwhile. The plain and thread builds run
-// them.
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_THE_ADDRESS_CHECKER()                                                                               \
-    GTEST_SKIP() << "the updater's TLS checks are not run under the address checker"
-#else
-#define SKIP_UNDER_THE_ADDRESS_CHECKER() (void)0
-#endif
-
 TEST(KUpdater, AsksWithTheInstallationsQueryAndOffersANewerBuild) {
-    SKIP_UNDER_THE_ADDRESS_CHECKER();
     Fixture fixture;
     ASSERT_TRUE(fixture.pki.ready);
     fixture.service.setReply(kPath, {200, {{"Content-Type", "application/xml"}}, appcast(kNewer)});
@@ -116,7 +104,6 @@ TEST(KUpdater, AsksWithTheInstallationsQueryAndOffersANewerBuild) {
 }
 
 TEST(KUpdater, TellsTheUserWhatEachAnswerMeansAndKeepsSilentChecksQuiet) {
-    SKIP_UNDER_THE_ADDRESS_CHECKER();
     struct Case {
         const char* name;
         fakecloud::Reply reply;
@@ -145,7 +132,6 @@ TEST(KUpdater, TellsTheUserWhatEachAnswerMeansAndKeepsSilentChecksQuiet) {
 }
 
 TEST(KUpdater, RefusesAnUntrustedServer) {
-    SKIP_UNDER_THE_ADDRESS_CHECKER();
     Fixture fixture(false);
     ASSERT_TRUE(fixture.pki.ready);
     fixture.service.setReply(kPath, {200, {}, appcast(kNewer)});
@@ -155,11 +141,6 @@ TEST(KUpdater, RefusesAnUntrustedServer) {
 }
 
 TEST(KUpdater, TheDialogOffersWithReleaseNotesAndASkippedBuildStaysQuiet) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address checker the second request of a check (the release notes) is not seen
-    // by the test's service within the check's wait; the plain build runs the whole exchange.
-    GTEST_SKIP() << "the release-notes exchange is not run under the address checker";
-#endif
     Fixture fixture;
     ASSERT_TRUE(fixture.pki.ready);
     const std::string notes =
@@ -183,7 +164,6 @@ TEST(KUpdater, TheDialogOffersWithReleaseNotesAndASkippedBuildStaysQuiet) {
 }
 
 TEST(KUpdater, ChecksOnItsTimersWhileAutoCheckIsOnAndNeverOnceItIsOff) {
-    SKIP_UNDER_THE_ADDRESS_CHECKER();
     Fixture fixture;
     ASSERT_TRUE(fixture.pki.ready);
     fixture.service.setReply(kPath, {200, {}, appcast(kSame)});
