@@ -181,3 +181,156 @@ TEST_F(VLHyperProtoTest, FailuresReachTheOwnerWithTheirCodes) {
         EXPECT_EQ(client->failures.size(), 1u) << "nothing is reported after close";
     }
 }
+
+namespace {
+
+// The relay with websockify in front (plain and TLS); the test CA's directory is the test's own.
+struct WebSocketRelay {
+    PythonPeer relay;
+    std::string tlsDirectory;
+    int wsPort = 0;
+    int wssPort = 0;
+
+    bool start() {
+        char pattern[] = "/tmp/hyper-tls-XXXXXX";
+        if (!mkdtemp(pattern))
+            return false;
+        tlsDirectory = pattern;
+        if (!startRelay(relay, {"--websockify", "--tls-dir", tlsDirectory + "/ca"}))
+            return false;
+        std::string line;
+        if (!relay.readLine(&line, 30) || line.rfind("ws ", 0) != 0)
+            return false;
+        wsPort = std::atoi(line.c_str() + 3);
+        if (!relay.readLine(&line, 30) || line.rfind("wss ", 0) != 0)
+            return false;
+        wssPort = std::atoi(line.c_str() + 4);
+        return wsPort > 0 && wssPort > 0;
+    }
+    ~WebSocketRelay() {
+        relay.stop();
+        if (!tlsDirectory.empty())
+            std::system(("rm -rf '" + tlsDirectory + "'").c_str());
+    }
+};
+
+// SSL_CERT_FILE for the life of a test: the TLS library's own way to extend the system's trust.
+struct TrustFile {
+    explicit TrustFile(const std::string& path) { setenv("SSL_CERT_FILE", path.c_str(), 1); }
+    ~TrustFile() { unsetenv("SSL_CERT_FILE"); }
+};
+
+}  // namespace
+
+TEST_F(VLHyperProtoTest, WebSocketAndSecureWebSocketEntriesCarryTheMessages) {
+    WebSocketRelay fronts;
+    ASSERT_TRUE(fronts.start()) << "websockify (scripts/install-deps.sh) and openssl are needed";
+    TrustFile trust(fronts.tlsDirectory + "/ca/ca.pem");
+    struct Case {
+        const char* scheme;
+        int port;
+        const char* host;
+    } cases[] = {{"ws", fronts.wsPort, "127.0.0.1"}, {"wss", fronts.wssPort, "localhost"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        const std::string url = std::string(c.scheme) + "://" + c.host + ":" + std::to_string(c.port) + "/tunnel";
+        const std::string token = std::string("tok-") + c.scheme;
+        KSmartPtr<HyperOwner> client =
+            kNew<HyperOwner>(loop, relayList({url.c_str()}), sideInfo(true, token.c_str()), KSTR("route-7"));
+        const std::string tcp = "tcp://127.0.0.1:" + std::to_string(fronts.relay.port());
+        KSmartPtr<HyperOwner> agent = kNew<HyperOwner>(loop, relayList({tcp.c_str()}), sideInfo(false, token.c_str()));
+        ASSERT_EQ(client->proto->connect(false, true, true), KResultOK);
+        ASSERT_EQ(agent->proto->connect(true, true, true), KResultOK);
+        ASSERT_TRUE(runUntil(
+            loop, [&] { return !client->received.empty() && !agent->received.empty(); }, 20))
+            << (client->failures.empty() ? 0 : client->failures[0]);
+        EXPECT_EQ(text(client->received[0]->name()), "peerinfo");
+        KSmartPtr<KDictionary> description = client->proto->selectMainStream(client->streams[0]);
+        ASSERT_TRUE(description);
+        EXPECT_EQ(text(description->objectForKey(KSTR("url"))), url);
+        agent->proto->selectMainStream(agent->streams[0]);
+        agent->proto->readNextMessage(nullptr);
+        client->proto->readNextMessage(nullptr);
+
+        // Larger than one WebSocket frame's short forms, both ways.
+        KSmartPtr<KMutableArray> many = KMutableArray::array();
+        for (int i = 0; i < 3000; ++i)
+            many->addObject(KString::stringWithUTF8Format("udp://192.0.2.%d:%d", i % 250, 1000 + i));
+        KSmartPtr<KDictionary> fields = KDictionary::dictionaryWithObjectForKey(many, KSTR("candidates"));
+        ASSERT_EQ(client->proto->sendMessage(VLHyperMessage::requestWithName(KSTR("candidates"), fields), nullptr),
+                  KResultOK);
+        ASSERT_TRUE(runUntil(
+            loop, [&] { return agent->received.size() == 2; }, 20));
+        KSmartPtr<KArray> got = agent->received[1]->parameters()->arrayForKey(KSTR("candidates"));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->count(), 3000u);
+        ASSERT_EQ(agent->proto->sendMessage(VLHyperMessage::responseWithName(KSTR("candidates"), fields), nullptr),
+                  KResultOK);
+        ASSERT_TRUE(runUntil(
+            loop, [&] { return client->received.size() == 2; }, 20));
+        EXPECT_EQ(client->received[1]->parameters()->arrayForKey(KSTR("candidates"))->count(), 3000u);
+        EXPECT_EQ(client->sent.size(), 1u);
+        EXPECT_TRUE(client->failures.empty());
+    }
+}
+
+TEST_F(VLHyperProtoTest, SecureWebSocketToAnUntrustedRelayFails) {
+    WebSocketRelay fronts;
+    ASSERT_TRUE(fronts.start()) << "websockify (scripts/install-deps.sh) and openssl are needed";
+    const std::string url = "wss://localhost:" + std::to_string(fronts.wssPort) + "/";
+    KSmartPtr<HyperOwner> client = kNew<HyperOwner>(loop, relayList({url.c_str()}), sideInfo(true, "t"));
+    ASSERT_EQ(client->proto->connect(true, true, true), KResultOK);
+    ASSERT_TRUE(runUntil(
+        loop, [&] { return !client->failures.empty(); }, 20));
+    EXPECT_EQ(client->failures[0], KResultGSNoTunnelsConnectable);
+    EXPECT_TRUE(client->received.empty());
+}
+
+// What a WebSocket upgrade request carries: a listener of the test's own prints the request's
+// header lines and answers the upgrade properly.
+TEST_F(VLHyperProtoTest, WebSocketAttemptsCarryTheRouteCookie) {
+    PythonPeer server;
+    const char* script = R"(
+import base64, hashlib, socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+data = b""
+while b"\r\n\r\n" not in data:
+    data += c.recv(4096)
+head = data.split(b"\r\n\r\n")[0].decode()
+for line in head.split("\r\n"):
+    print(line, flush=True)
+key = [l.split(":", 1)[1].strip() for l in head.split("\r\n") if l.lower().startswith("sec-websocket-key:")][0]
+accept = base64.b64encode(hashlib.sha1((key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest()).decode()
+c.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Accept: " + accept + "\r\n\r\n").encode())
+print("done", flush=True)
+b = c.recv(2)
+print("frame opcode=%d masked=%d" % (b[0] & 15, b[1] >> 7), flush=True)
+c.recv(65536)
+)";
+    ASSERT_TRUE(server.start(script));
+    const std::string url = "ws://127.0.0.1:" + std::to_string(server.port()) + "/relay?x=1";
+    KSmartPtr<HyperOwner> client = kNew<HyperOwner>(loop, relayList({url.c_str()}), sideInfo(true, "t"), KSTR("r42"));
+    ASSERT_EQ(client->proto->connect(false, true, false), KResultOK);
+    std::vector<std::string> lines;
+    std::string line;
+    while (relayLine(server, &line) && line != "done")
+        lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "GET /relay?x=1 HTTP/1.1");
+    auto has = [&](const std::string& wanted) {
+        for (const std::string& l : lines)
+            if (l == wanted)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Cookie: TVDTUNNELROUTE=r42"));
+    EXPECT_TRUE(has("Sec-WebSocket-Version: 13"));
+    EXPECT_TRUE(has("Upgrade: websocket"));
+    EXPECT_TRUE(has("Host: 127.0.0.1:" + std::to_string(server.port())));
+    // The "clientinfo" goes out in a masked binary message.
+    ASSERT_TRUE(relayLine(server, &line));
+    EXPECT_EQ(line, "frame opcode=2 masked=1");
+}
