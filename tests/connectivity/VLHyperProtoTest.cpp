@@ -7,6 +7,7 @@
 #include "../KeFoundation/PythonPeer.h"
 #include "HyperRelayPeer.h"
 #include "TestPaths.h"
+#include "TestSkips.h"
 #include "VLHyperMessage.h"
 
 #include "core/KArray.h"
@@ -223,8 +224,10 @@ struct TrustFile {
 }  // namespace
 
 TEST_F(VLHyperProtoTest, WebSocketAndSecureWebSocketEntriesCarryTheMessages) {
+    if (std::system("command -v websockify >/dev/null && command -v openssl >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "websockify and openssl are missing (scripts/install-deps.sh)";
     WebSocketRelay fronts;
-    ASSERT_TRUE(fronts.start()) << "websockify (scripts/install-deps.sh) and openssl are needed";
+    ASSERT_TRUE(fronts.start()) << fronts.relay.firstLine();
     TrustFile trust(fronts.tlsDirectory + "/ca/ca.pem");
     struct Case {
         const char* scheme;
@@ -275,8 +278,10 @@ TEST_F(VLHyperProtoTest, WebSocketAndSecureWebSocketEntriesCarryTheMessages) {
 }
 
 TEST_F(VLHyperProtoTest, SecureWebSocketToAnUntrustedRelayFails) {
+    if (std::system("command -v websockify >/dev/null && command -v openssl >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "websockify and openssl are missing (scripts/install-deps.sh)";
     WebSocketRelay fronts;
-    ASSERT_TRUE(fronts.start()) << "websockify (scripts/install-deps.sh) and openssl are needed";
+    ASSERT_TRUE(fronts.start()) << fronts.relay.firstLine();
     const std::string url = "wss://localhost:" + std::to_string(fronts.wssPort) + "/";
     KSmartPtr<HyperOwner> client = kNew<HyperOwner>(loop, relayList({url.c_str()}), sideInfo(true, "t"));
     ASSERT_EQ(client->proto->connect(true, true, true), KResultOK);
