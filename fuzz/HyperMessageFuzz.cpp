@@ -7,6 +7,7 @@
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
+#include "net/KSocketEndpoint.h"
 #include "serialization/KPropertyList.h"
 
 #include <fcntl.h>
