@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    KSmartPtr<KMutableData> written = KMutableData::data();
+    KSmartPtr<KMutableData> written = KMutableData::mutableData();
     KSmartPtr<KSocketDispatcherVirtual> dispatcher = KSocketDispatcherVirtual::dispatcherWithStreams(
         KDataInputStream::inputStreamWithBytes(data, size), KDataOutputStream::initWithData(written));
     std::vector<KSmartPtr<KSocketVirtual>> listeners;

@@ -13,6 +13,7 @@
 // Created through the class factory under "VLPClient".
 #pragma once
 
+#include "MVLRelaySource.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
@@ -31,7 +32,7 @@ class VLHyperConnection;
 
 K_CLASS_STATICS(VLPClient);
 
-class VLPClient : public KInheritsImplements1<KObject, MCancellable, VLPClient_statics::typeNameVal> {
+class VLPClient : public KInheritsImplements2<KObject, MCancellable, MVLRelaySource, VLPClient_statics::typeNameVal> {
 public:
     // Once, before hello. The connection (may be null) is the peer connection the streams run on;
     // its key, when it has one, serves the stream encryption.
@@ -41,8 +42,8 @@ public:
     // The version exchange, then the encryption when wanted and possible.
     virtual KResult hello(bool encryptionWanted) = 0;
     // 0 with the relay's streams in the out-parameters; on failure they are left as they were.
-    virtual KResult startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputStream>* input,
-                               KSmartPtr<KOutputStream>* output) = 0;
+    KResult startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputStream>* input,
+                       KSmartPtr<KOutputStream>* output) override = 0;
     virtual KSmartPtr<KSocket> newRelaySocket() = 0;
     virtual KSmartPtr<KSocketEndpoint> relayAddress() = 0;
 };

@@ -5,6 +5,7 @@
 #include "../KeFoundation/PythonPeer.h"
 #include "KSocketDispatcherVirtual.h"
 #include "TestSkips.h"
+#include "VLConnectorTunnel.h"
 #include "VLHyperConnection.h"
 #include "VLPClient.h"
 #include "VUNEPeer.h"
@@ -226,4 +227,115 @@ TEST_F(VLPClientImplTest, FailuresReachTheCallerAndLeaveTheOutParametersAlone) {
     EXPECT_EQ(client->hello(false), KResultCancelled);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// ---- The tunnel connector: a local port that leads through the client's relays.
+
+namespace {
+
+// A small web server of the test's own, serving one file of known bytes.
+const char kWebServer[] = R"(
+import http.server
+body = bytes((i * 31 + i // 7) % 256 for i in range(300000))
+class H(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *a):
+        pass
+s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), H)
+print(s.server_address[1], flush=True)
+s.serve_forever()
+)";
+
+std::string expectedBody() {
+    std::string out(300000, '\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char((i * 31 + i / 7) % 256);
+    return out;
+}
+
+// curl's output for the URL, or empty when it fails.
+std::string curl(const std::string& url) {
+    std::string out;
+    FILE* pipe = ::popen(("curl -s --max-time 20 '" + url + "'").c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, n);
+    return ::pclose(pipe) == 0 ? out : std::string();
+}
+
+K_CLASS_STATICS(TunnelFailures);
+class TunnelFailures : public KInherits<KObject, TunnelFailures_statics::typeNameVal> {
+public:
+    void failed(VLConnectorTunnel*, int32_t code) { codes.push_back(code); }
+    std::vector<int32_t> codes;
+};
+
+K_CLASS_STATICS(RefusingRelays);
+class RefusingRelays : public KInheritsImplements1<KObject, MVLRelaySource, RefusingRelays_statics::typeNameVal> {
+public:
+    KResult startRelay(uint16_t, bool, KSmartPtr<KInputStream>*, KSmartPtr<KOutputStream>*) override { return -42; }
+};
+
+}  // namespace
+
+TEST_F(VLPClientImplTest, TunnelConnectorCarriesHTTPToARemotePort) {
+    if (std::system("command -v curl >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "curl is missing (scripts/install-deps.sh)";
+    PythonPeer web;
+    ASSERT_TRUE(web.start(kWebServer));
+    for (int32_t mode : {int32_t(VLHyperConnection::ModeRelayTunnel), int32_t(VLHyperConnection::ModeDirectTCP)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(startPeer()) << failure;
+        KSmartPtr<FakePeerConnection> path = kNew<FakePeerConnection>(mode, peer.runDirectory() + "/relay-port");
+        KSmartPtr<VLPClient> client = connect(path);
+        ASSERT_TRUE(client);
+        ASSERT_EQ(client->hello(false), KResultOK);
+        KSmartPtr<VLConnectorTunnel> tunnel(kQueryClass<VLConnectorTunnel>(
+            KClassFactory::shared()->createInstance(false, VLConnectorTunnel_statics::typeNameVal, 0)));
+        ASSERT_TRUE(tunnel);
+        EXPECT_EQ(tunnel->entryAddress(), nullptr);
+        ASSERT_EQ(tunnel->start(
+                      client, KSocketEndpoint::endpointWithAddress(KSocketAddress::loopbackIPv4Address(), web.port())),
+                  KResultOK);
+        KSmartPtr<KSocketEndpoint> entry = tunnel->entryAddress();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(std::string(entry->address()->string()->UTF8String()), "127.0.0.1");
+        const std::string url = "http://127.0.0.1:" + std::to_string(entry->port()) + "/file";
+        const std::string expected = expectedBody();
+        // Two requests in a row, each over its own relay to the same remote port.
+        EXPECT_TRUE(curl(url) == expected);
+        EXPECT_TRUE(curl(url) == expected);
+        EXPECT_EQ(peer.lines("relay port=" + std::to_string(web.port()) + " in-place=0 result=0").size(), 2u)
+            << peer.logText();
+        tunnel->stop();
+        client->cancel();
+        peer.stop();
+    }
+}
+
+TEST_F(VLPClientImplTest, TunnelConnectorReportsARefusedRelayAndClosesTheLocalConnection) {
+    KSmartPtr<RefusingRelays> relays = kNew<RefusingRelays>();
+    KSmartPtr<VLConnectorTunnelImpl> tunnel = kNew<VLConnectorTunnelImpl>();
+    KSmartPtr<TunnelFailures> failures = kNew<TunnelFailures>();
+    tunnel->failedHandlers.push_back(kSelector(failures.get(), &TunnelFailures::failed));
+    ASSERT_EQ(tunnel->start(relays, KSocketEndpoint::endpointWithAddress(KSocketAddress::loopbackIPv4Address(), 80)),
+              KResultOK);
+    KSmartPtr<KSocket> local = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(local->connectWithTimeout(tunnel->entryAddress(), 5), KResultOK);
+    char c;
+    uint64_t n = 0;
+    const KResult readable = local->pollReadWithTimeout(5);
+    EXPECT_TRUE(readable == KResultOK || readable == KResultEndOfStream) << readable;
+    EXPECT_NE(local->receiveFrom(&c, 1, &n, nullptr), KResultOK) << "the local connection is closed";
+    tunnel->stop();
+    ASSERT_EQ(failures->codes.size(), 1u);
+    EXPECT_EQ(failures->codes[0], -42);
 }
