@@ -481,7 +481,7 @@ KResult KWebSocketClientImpl::upgrade() {
             if (n.empty() || n.find_first_of("\r\n:") != std::string::npos ||
                 v.find_first_of("\r\n") != std::string::npos)
                 continue;
-            request += n + ": " + v + "\r\n";
+            request.append(n).append(": ").append(v).append("\r\n");
         }
     }
     request += "\r\n";

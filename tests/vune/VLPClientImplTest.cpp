@@ -8,6 +8,7 @@
 #include "VLConnectorTunnel.h"
 #include "VLHyperConnection.h"
 #include "VLPClient.h"
+#include "VNCSessionPeers.h"
 #include "VUNEPeer.h"
 
 #include "core/KClassFactory.h"
@@ -338,4 +339,45 @@ TEST_F(VLPClientImplTest, TunnelConnectorReportsARefusedRelayAndClosesTheLocalCo
     tunnel->stop();
     ASSERT_EQ(failures->codes.size(), 1u);
     EXPECT_EQ(failures->codes[0], -42);
+}
+
+// ---- A VNC server reached through the VUNE server: the RFB handshake over an in-place relay.
+
+TEST_F(VLPClientImplTest, VNCServerAnswersThroughAnInPlaceRelay) {
+    OwnVNCPeers vnc("vlprelay");
+    startVNCSessionPeers(vnc, "vlprelay", "none");
+    if (!vnc.ready)
+        SKIP_OR_FAIL_IN_CI() << vnc.skipReason;
+    const int vncPort = vnc.port("TIGERVNC_NONE_PORT");
+    ASSERT_GT(vncPort, 0);
+    ASSERT_TRUE(startPeer()) << failure;
+    KSmartPtr<VLPClient> client = connect();
+    ASSERT_TRUE(client);
+    ASSERT_EQ(client->hello(false), KResultOK);
+    KSmartPtr<KInputStream> input;
+    KSmartPtr<KOutputStream> output;
+    ASSERT_EQ(client->startRelay(uint16_t(vncPort), true, &input, &output), KResultOK);
+    input->setTimeout(10);
+    auto readBytes = [&](size_t n) {
+        std::string out(n, '\0');
+        uint64_t count = 0;
+        return input->readFully(&out[0], n, &count) == KResultOK ? out : std::string();
+    };
+    // RFC 6143: version, security type None, ClientInit, ServerInit with the screen's size.
+    EXPECT_EQ(readBytes(12), "RFB 003.008\n");
+    ASSERT_EQ(output->write("RFB 003.008\n", 12), KResultOK);
+    const std::string count = readBytes(1);
+    ASSERT_EQ(count.size(), 1u);
+    const std::string types = readBytes(uint8_t(count[0]));
+    ASSERT_NE(types.find('\x01'), std::string::npos) << "None is offered";
+    ASSERT_EQ(output->write("\x01", 1), KResultOK);
+    EXPECT_EQ(readBytes(4), std::string(4, '\0')) << "security result OK";
+    ASSERT_EQ(output->write("\x01", 1), KResultOK);
+    const std::string init = readBytes(24);
+    ASSERT_EQ(init.size(), 24u);
+    const int width = (uint8_t(init[0]) << 8) | uint8_t(init[1]);
+    const int height = (uint8_t(init[2]) << 8) | uint8_t(init[3]);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    client->cancel();
 }
