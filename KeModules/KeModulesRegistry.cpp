@@ -6,6 +6,7 @@
 #include "KNetworkReachabilityLinux.h"
 #include "KOpenSSLStream.h"
 #include "KSSLSystemTrustLinux.h"
+#include "KWebSocketClientImpl.h"
 #include "application/KeApplicationRegistry.h"
 #include "cloud/VLGSConnection.h"
 #include "cloud/VLGSConnectionManager.h"
@@ -28,6 +29,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KOpenSSLStream_statics::typeNameVal, KSSLStream_statics::typeNameVal, kCreateObject<KOpenSSLStream>, 1},
     {KSSLSystemTrustLinux_statics::typeNameVal, KSSLSystemTrust_statics::typeNameVal,
      kCreateObject<KSSLSystemTrustLinux>, 1},
+    {KWebSocketClientImpl_statics::typeNameVal, KWebSocketClient_statics::typeNameVal,
+     kCreateObject<KWebSocketClientImpl>, 1},
     {VLGSConnection_statics::typeNameVal, VLGSConnection_statics::typeNameVal, kCreateObject<VLGSConnection>, 1},
     {VLGSConnectionManager_statics::typeNameVal, VLGSConnectionManager_statics::typeNameVal,
      kCreateObject<VLGSConnectionManager>, 1},

@@ -1,5 +1,13 @@
 #include "ConnectivityRegistry.h"
 
 #include "KeModulesRegistry.h"
+#include "VLConnectorTunnel.h"
+#include "core/KClassFactory.h"
 
-void registerConnectivityClasses() { registerKeModulesClasses(); }
+void registerConnectivityClasses() {
+    registerKeModulesClasses();
+    KClassFactory::shared()->registerTable({
+        {VLConnectorTunnelImpl_statics::typeNameVal, VLConnectorTunnel_statics::typeNameVal,
+         kCreateObject<VLConnectorTunnelImpl>, 1},
+    });
+}

@@ -23,6 +23,7 @@ packages=(
   xrdp xorgxrdp x11-apps util-linux
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server
+  websockify  # the WebSocket and secure WebSocket front of the rendezvous relay in tests/peers
   libzxcvbn-dev tzdata unicode-cldr-core
   desktop-file-utils  # desktop-file-validate checks the autostart entry in the tests
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev

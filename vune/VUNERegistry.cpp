@@ -2,6 +2,7 @@
 
 #include "ConnectivityRegistry.h"
 #include "VLFileContractLinux.h"
+#include "VLPClient.h"
 #include "VLPKVSDecoder.h"
 #include "VLRemoteConnectionVLP.h"
 #include "connection/ModelConnectionRegistry.h"
@@ -13,6 +14,7 @@ void registerVUNEClasses() {
     KClassFactory::shared()->registerTable({
         {VLRemoteConnectionVLP_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal,
          kCreateObject<VLRemoteConnectionVLP>, 1},
+        {VLPClientImpl_statics::typeNameVal, VLPClient_statics::typeNameVal, kCreateObject<VLPClientImpl>, 1},
         {VLPKVSDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<VLPKVSDecoder>, 1},
         {VLFileContractLinux_statics::typeNameVal, VLFileContract_statics::typeNameVal,
          kCreateObject<VLFileContractLinux>, 1},

@@ -32,6 +32,9 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities and logs
 every input message ("input-..." lines).
 
+After the hello a synchronous client may ask for relays to TCP ports instead
+(tests/peers/vune_relay.py: in place, separate, over virtual sockets).
+
 --fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
@@ -55,6 +58,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vune_input  # noqa: E402
+import vune_relay  # noqa: E402
 import vune_video  # noqa: E402
 
 MODP_2048 = int(
@@ -359,7 +363,12 @@ class Session:
             self.send_bytes(zv(1 << 30) + b"\x02")
             time.sleep(2)
             return
-        body = self.expect(11)
+        t, body = self.recv_message()
+        if t in (2, 6, 8):
+            # The synchronous client: relays to TCP ports instead of a session.
+            return vune_relay.RelayServer(self, frame, zv, read_zv, counted, log).serve(t, body)
+        if t != 11:
+            raise ValueError("expected message 11, got %d" % t)
         kind, _ = read_counted(body, 0)
         log(self.run, "auth-types-request kind=%d" % (kind[0] if kind else -1))
         self.send(12, counted(bytes(self.offered)))
