@@ -4,6 +4,7 @@
 #include "cloud/VLGSConnection.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
+#include "core/KSelector.h"
 #include "core/KString.h"
 #include "core/KURL.h"
 #include "entries/VLGlobalPolicy.h"
@@ -21,6 +22,7 @@
 #include "shell/VLProxyEditor.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
 #include <QCheckBox>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -87,8 +90,11 @@ bool savingCredentialsAllowed() {
 
 }  // namespace
 
-VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings)
-    : QDialog(parent), m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()) {
+VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings, VLServerList* serverList)
+    : QDialog(parent),
+      m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
+      m_serverList(serverList ? KSmartPtr<VLServerList>(serverList) : VLServerList::sharedServerList()) {
+    m_callbackListener = kNew<VLAppSettingsDialogCallbackListener>(this);
     logMessage(kModule, this, 3, "ctor.");
     m_cloudAllowed = globalPolicyAllowsCloud();
     setWindowTitle(withProduct(klocalizeQString("%K preferences", "[Qt] App Settings - dialog title")));
@@ -121,12 +127,22 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buildGeneralPane();
     buildSecurityPane();
     buildViewerPane();
+    buildCredentialsPane();
+    buildSSHTunnelsPane();
+    buildRDGatewaysPane();
     buildNetworkPane();
     mainLayout->insertWidget(0, m_tabWidget);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
+        key("tunnelListChanged").get(), nullptr);
+    equalizeListPaneHeights();
+    m_tabWidget->tabBar()->installEventFilter(this);
 }
 
 VLAppSettingsDialog::~VLAppSettingsDialog() {
     logMessage(kModule, this, 3, "dtor.");
+    m_callbackListener->clearDialog();
+    KNotificationCenter::defaultCenter()->removeObserver(m_callbackListener.get(), nullptr, nullptr);
     if (g_sharedDialog == this)
         g_sharedDialog = nullptr;
 }
@@ -235,6 +251,7 @@ QWidget* VLAppSettingsDialog::addPane(const QString& title, bool form) {
     outerLayout->setSpacing(0);
     outerLayout->addWidget(inner, 0, Qt::AlignTop);
     m_tabWidget->addTab(outer, title);
+    m_panePages.push_back(inner);
     return inner;
 }
 

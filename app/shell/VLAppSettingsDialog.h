@@ -1,9 +1,11 @@
 // The preferences window: one tab per group of application settings (General, Security, Viewer,
-// Network) and the buttons About, OK and Cancel. At most one is open; opening it again raises
+// the lists of shared credentials, SSH tunnel servers and RD gateways, Network) and the buttons
+// About, OK and Cancel. At most one is open; opening it again raises
 // it. OK writes the tabs' controls to the settings, writes the file once and posts
 // "VLAppSettingsChanged"; Cancel writes nothing. The autostart switch, the Security tab's
 // buttons, "Open logs folder" and the editors opened from the tabs act at once, whatever button
-// closes the window later. Main thread.
+// closes the window later; so do the list tabs, whose item under edit is stored when the user
+// leaves it (another row, another tab, closing the window). Main thread.
 #pragma once
 
 #include "core/KObject.h"
@@ -16,27 +18,60 @@
 #include <initializer_list>
 #include <map>
 #include <utility>
+#include <vector>
 
 class KAppSettings;
+class KArray;
 class KString;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class VLAppSettingsDialogCallbackListener;
+class VLCredentialsListView;
+class VLCredentialsModel;
+class VLServerList;
+
+class KNotification;
+class VLAppSettingsDialog;
+
+K_CLASS_STATICS(VLAppSettingsDialogCallbackListener);
+
+// The dialog's observer of the notifications; it does nothing once the dialog is gone.
+class VLAppSettingsDialogCallbackListener
+    : public KInherits<KObject, VLAppSettingsDialogCallbackListener_statics::typeNameVal> {
+public:
+    explicit VLAppSettingsDialogCallbackListener(VLAppSettingsDialog* dialog) : m_dialog(dialog) {}
+    void clearDialog() { m_dialog = nullptr; }
+    void tunnelListChanged(KNotification* notification);
+
+private:
+    VLAppSettingsDialog* m_dialog;
+};
 
 class VLAppSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // Null settings mean the shared ones.
-    explicit VLAppSettingsDialog(QWidget* parent = nullptr, KAppSettings* settings = nullptr);
+    // Null settings and server list mean the shared ones.
+    explicit VLAppSettingsDialog(QWidget* parent = nullptr, KAppSettings* settings = nullptr,
+                                 VLServerList* serverList = nullptr);
     ~VLAppSettingsDialog() override;
 
     // Opens the dialog, or activates and raises the open one.
     static void showSharedDialog();
     // The open dialog, or null.
     static VLAppSettingsDialog* sharedDialog();
+    // Open the dialog on one of the list tabs.
+    static void showSharedDialogOnSSHTunnels();
+    static void showSharedDialogOnRDGateways();
+    static void showSharedDialogOnCredentials();
+    void selectSSHTunnelsTab();
+    void selectRDGatewaysTab();
+    void selectCredentialsTab();
 
     // The HTTP API link: "http://[address]:port" for an IPv6 literal, else "http://address:port".
     static QString apiURL(const QString& address, int64_t port);
@@ -63,6 +98,16 @@ public:
     void updateGatewaySummary();
     void updateAPISummary();
 
+    // The removal question's text: the item's name, then who uses it (at most three names).
+    static QString removalMessage(KString* name, KArray* entries);
+    // The list tabs' model and view when one of them is current, else null.
+    VLCredentialsModel* currentCredentialsModel() const;
+    VLCredentialsListView* currentCredentialsView() const;
+    VLCredentialsModel* credentialsModel(int kind) const;
+    VLCredentialsListView* credentialsView(int kind) const;
+    void reloadCredentialsModels();
+    void updateCurrentCredentialsPane();
+
 public Q_SLOTS:
     void aboutAction();
     void okAction();
@@ -77,8 +122,52 @@ public Q_SLOTS:
     void changeGSAction();
     void changeAPIAction();
     void apiLinkActivated(const QString& link);
+    void addCredentialsSlot();
+    void removeTunnelSlot();
+    void credentialsTextChangedSlot();
+    void sshPrivateKeyButtonClickedSlot();
+    void sshAuthTypeChangedSlot(int index);
+    void rdgCheckboxToggled(bool toggled);
+    void selectedCredentialsChangedSlot(int row);
+    void showEditRequestWithTextSlot(const QString& text);
+    void credentialsModelReloadedSlot(VLCredentialsModel* model);
+    void storeFailedSlot(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct ListTab {
+        QWidget* page = nullptr;
+        QWidget* listColumn = nullptr;
+        VLCredentialsListView* view = nullptr;
+        VLCredentialsModel* model = nullptr;
+        QPushButton* addButton = nullptr;
+        QPushButton* removeButton = nullptr;
+        int margins = 0;
+        bool isUpdating = false;
+    };
+    enum { kListTabCount = 3 };
+
+    QWidget* buildListTab(int kind, const QString& title, QWidget** inner);
+    QWidget* listEdit(const char* name, QWidget* parent, const QString& placeholder, bool password);
+    void buildCredentialsPane();
+    void buildSSHTunnelsPane();
+    void buildRDGatewaysPane();
+    void equalizeListPaneHeights();
+    int currentListKind() const;
+    void updateFields(int kind);
+    void updateSSHFields();
+    void updateRDGFields();
+    void updateCredentialFields();
+    void commitFields(int kind);
+    void commitSSHFields();
+    void commitRDGFields();
+    void commitCredentialFields();
+    void updateRemoveButton(int kind);
+    QLineEdit* lineEdit(const char* name) const;
+
     void buildLabelTitles();
     void buildGeneralPane();
     void buildSecurityPane();
@@ -91,6 +180,20 @@ private:
     bool boolSetting(const char* key) const;
 
     KSmartPtr<KAppSettings> m_settings;
+    KSmartPtr<VLServerList> m_serverList;
+    KSmartPtr<VLAppSettingsDialogCallbackListener> m_callbackListener;
+    ListTab m_listTabs[kListTabCount];
+    std::vector<QWidget*> m_panePages;
+    QWidget* m_sshKeyRow = nullptr;
+    QLabel* m_sshKeyStatusLabel = nullptr;
+    QLabel* m_sshPasswordLabel = nullptr;
+    QLabel* m_sshKeyLabel = nullptr;
+    QLabel* m_sshPassphraseLabel = nullptr;
+    QLabel* m_rdgUsernameLabel = nullptr;
+    QLabel* m_rdgPasswordLabel = nullptr;
+    QLabel* m_rdgDomainLabel = nullptr;
+    QLabel* m_rdgCredentialsHeader = nullptr;
+    QWidget* m_rdgCredentialsSeparator = nullptr;
     std::map<QString, QString> m_labelTitles;
     std::map<QString, QWidget*> m_controls;
     int m_labelWidth = 0;

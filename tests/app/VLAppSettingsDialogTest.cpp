@@ -104,7 +104,8 @@ TEST_F(PreferencesFixture, TheFrameHoldsItsTabsInOrderAndEveryPaneOpens) {
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" preferences")));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_TRUE(dialog.isModal());
-    const QStringList titles = {"General", "Security", "Viewer", "Network"};
+    const QStringList titles = {"General",     "Security",    "Viewer", "Credentials",
+                                "SSH tunnels", "RD gateways", "Network"};
     ASSERT_EQ(dialog.tabWidget()->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(dialog.tabWidget()->tabText(i), titles[i]);
