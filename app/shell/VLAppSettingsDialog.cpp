@@ -127,6 +127,8 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buildGeneralPane();
     buildSecurityPane();
     buildViewerPane();
+    loadKeyboardProfiles();
+    buildKeyboardPane();
     buildCredentialsPane();
     buildSSHTunnelsPane();
     buildRDGatewaysPane();
@@ -642,6 +644,7 @@ void VLAppSettingsDialog::okAction() {
             helper->applyAppcastChannel();
     KNotificationCenter::defaultCenter()->postNotificationName(key("VLAppSettingsChanged").get(), KNull::null().get(),
                                                                nullptr);
+    commitKeyboardProfiles();
     close();
 }
 

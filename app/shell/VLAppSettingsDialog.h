@@ -22,6 +22,14 @@
 
 class KAppSettings;
 class KArray;
+class KMutableArray;
+class KMutableDictionary;
+class QItemSelection;
+class QLabel;
+class QRadioButton;
+class QTableWidget;
+class QTableWidgetItem;
+class VLKeyMapper;
 class KString;
 class QCheckBox;
 class QComboBox;
@@ -79,6 +87,8 @@ public:
     static void setAutostartHomeForTesting(KString* home);
     // Whether the local HTTP interface is running; unset means it is taken as running when on.
     static void setWebAPIRunningQuery(std::function<bool()> query);
+    // The key mapper the Keyboard tab edits; null means the shared one. For tests.
+    static void setKeyMapperForTesting(VLKeyMapper* mapper);
 
     QTabWidget* tabWidget() const { return m_tabWidget; }
     QPushButton* okButton() const { return m_okButton; }
@@ -108,6 +118,16 @@ public:
     void reloadCredentialsModels();
     void updateCurrentCredentialsPane();
 
+    // The Keyboard tab: one profile shown at a time, edits kept in working copies until OK.
+    void selectKeyboardProfile(const QString& name);
+    QString currentKeyboardProfile() const { return m_currentKeyboardProfile; }
+    void reloadMappingsTable();
+    void updateInputModeButtons();
+    void updateInputModeDescription();
+    void editKeyMapping(int row);
+    void commitKeyboardProfiles();
+    QTableWidget* mappingsTable() const { return m_mappingsTable; }
+
 public Q_SLOTS:
     void aboutAction();
     void okAction();
@@ -132,6 +152,15 @@ public Q_SLOTS:
     void showEditRequestWithTextSlot(const QString& text);
     void credentialsModelReloadedSlot(VLCredentialsModel* model);
     void storeFailedSlot(const QString& text);
+    void keyboardProfileChanged(int index);
+    void keyboardInputModeToggled(bool checked);
+    void resetToDefaultsButtonClicked();
+    void modifierMappingsButtonClicked();
+    void addKeyMappingButtonClicked();
+    void removeKeyMappingButtonClicked();
+    void mappingItemDoubleClicked(QTableWidgetItem* item);
+    void mappingItemClicked(QTableWidgetItem* item);
+    void mappingsWidgetSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,6 +181,11 @@ private:
 
     QWidget* buildListTab(int kind, const QString& title, QWidget** inner);
     QWidget* listEdit(const char* name, QWidget* parent, const QString& placeholder, bool password);
+    void buildKeyboardPane();
+    void loadKeyboardProfiles();
+    void commitKeyboardProfile(KString* name);
+    KSmartPtr<VLKeyMapper> keyMapper() const;
+    KMutableArray* workingShortcuts() const;
     void buildCredentialsPane();
     void buildSSHTunnelsPane();
     void buildRDGatewaysPane();
@@ -184,6 +218,17 @@ private:
     KSmartPtr<VLAppSettingsDialogCallbackListener> m_callbackListener;
     ListTab m_listTabs[kListTabCount];
     std::vector<QWidget*> m_panePages;
+    KSmartPtr<KMutableDictionary> m_paramsByProfile;
+    KSmartPtr<KMutableDictionary> m_modifiersByProfile;
+    KSmartPtr<KMutableDictionary> m_shortcutsByProfile;
+    QString m_currentKeyboardProfile;
+    bool m_updating = false;
+    QComboBox* m_profileCombo = nullptr;
+    QRadioButton* m_smartKeyboardRadio = nullptr;
+    QRadioButton* m_rawKeysRadio = nullptr;
+    QLabel* m_modeDescriptionLabel = nullptr;
+    QTableWidget* m_mappingsTable = nullptr;
+    QPushButton* m_removeMappingButton = nullptr;
     QWidget* m_sshKeyRow = nullptr;
     QLabel* m_sshKeyStatusLabel = nullptr;
     QLabel* m_sshPasswordLabel = nullptr;

@@ -9,6 +9,7 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
+#include "keyboard/VLKeyMapper.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -58,10 +59,13 @@ struct PreferencesFixture : ::testing::Test {
     TemporaryDirectory folder;
     KSmartPtr<KAppSettingsGeneric> settings = kNew<KAppSettingsGeneric>();
     KSmartPtr<PreferencesChangeCounter> counter = kNew<PreferencesChangeCounter>();
+    // The Keyboard tab's key mapper saves into the test's settings and tells a center of its own.
+    KSmartPtr<KNotificationCenter> keyboardCenter = kNew<KNotificationCenter>();
 
     void SetUp() override {
         ASSERT_TRUE(testApplication());
         settings->loadFromFile(folder.kpath("appsettings.plist").get());
+        VLAppSettingsDialog::setKeyMapperForTesting(kNew<VLKeyMapper>(settings.get(), keyboardCenter.get()).get());
         ::mkdir(folder.path("home").c_str(), 0700);
         VLAppSettingsDialog::setAutostartHomeForTesting(folder.kpath("home").get());
         KNotificationCenter::defaultCenter()->addObserver(kSelector(counter.get(), &PreferencesChangeCounter::changed),
@@ -71,6 +75,7 @@ struct PreferencesFixture : ::testing::Test {
         KNotificationCenter::defaultCenter()->removeObserver(counter.get(), nullptr, nullptr);
         VLAppSettingsDialog::setAutostartHomeForTesting(nullptr);
         VLAppSettingsDialog::setWebAPIRunningQuery(nullptr);
+        VLAppSettingsDialog::setKeyMapperForTesting(nullptr);
     }
     void setBool(const char* name, bool value) { KAppSettings::setBoolForKey(settings.get(), value, key(name).get()); }
     bool getBool(const char* name) { return KAppSettings::boolForKey(settings.get(), key(name).get()); }
@@ -104,8 +109,8 @@ TEST_F(PreferencesFixture, TheFrameHoldsItsTabsInOrderAndEveryPaneOpens) {
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" preferences")));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_TRUE(dialog.isModal());
-    const QStringList titles = {"General",     "Security",    "Viewer", "Credentials",
-                                "SSH tunnels", "RD gateways", "Network"};
+    const QStringList titles = {"General",     "Security",    "Viewer",      "Keyboard",
+                                "Credentials", "SSH tunnels", "RD gateways", "Network"};
     ASSERT_EQ(dialog.tabWidget()->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(dialog.tabWidget()->tabText(i), titles[i]);
