@@ -129,6 +129,8 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buildViewerPane();
     loadKeyboardProfiles();
     buildKeyboardPane();
+    if (m_cloudAllowed)
+        buildSyncPane();
     buildCredentialsPane();
     buildSSHTunnelsPane();
     buildRDGatewaysPane();
@@ -137,6 +139,9 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     KNotificationCenter::defaultCenter()->addObserver(
         kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
         key("tunnelListChanged").get(), nullptr);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::appSettingsChanged),
+        key("VLAppSettingsChanged").get(), nullptr);
     equalizeListPaneHeights();
     m_tabWidget->tabBar()->installEventFilter(this);
 }
@@ -628,6 +633,8 @@ void VLAppSettingsDialog::okAction() {
     setBool("disableHWDecoders", checked("hwDecodersCheckBox"));
     KAppSettings::setInt64ForKey(settings, itemData("autocloseCombo").toLongLong(),
                                  key("viewerAutocloseTimeout").get());
+    if (m_cloudAllowed)
+        setBool("uploadConnInfo", checked("uploadConnInfoCheckBox"));
     setBool("isAutoShowingChatWindow", checked("chatWindowCheckBox"));
 
     const char* channel = checked("betaUpdatesCheckBox") ? "testing" : "standard";

@@ -56,6 +56,7 @@ public:
     explicit VLAppSettingsDialogCallbackListener(VLAppSettingsDialog* dialog) : m_dialog(dialog) {}
     void clearDialog() { m_dialog = nullptr; }
     void tunnelListChanged(KNotification* notification);
+    void appSettingsChanged(KNotification* notification);
 
 private:
     VLAppSettingsDialog* m_dialog;
@@ -89,6 +90,18 @@ public:
     static void setWebAPIRunningQuery(std::function<bool()> query);
     // The key mapper the Keyboard tab edits; null means the shared one. For tests.
     static void setKeyMapperForTesting(VLKeyMapper* mapper);
+    // The cloud keychain's state (0 to 7) for the Sync tab; unset means the storage is off (0).
+    static void setCloudKeychainStateQuery(std::function<int32_t()> query);
+    // The keychain block's look for a state: its status text, and which controls are on.
+    struct KeychainBlock {
+        const char* status;
+        bool radios;
+        bool enabledChecked;
+        bool disabledChecked;
+        bool change;
+        bool remove;
+    };
+    static KeychainBlock keychainBlockForState(int32_t state, bool loggedIn);
 
     QTabWidget* tabWidget() const { return m_tabWidget; }
     QPushButton* okButton() const { return m_okButton; }
@@ -128,6 +141,11 @@ public:
     void commitKeyboardProfiles();
     QTableWidget* mappingsTable() const { return m_mappingsTable; }
 
+    // The Sync tab (only where the policy allows the cloud).
+    void selectSyncMethodFromSettings();
+    void updateCloudKeychainState();
+    void appSettingsChanged();
+
 public Q_SLOTS:
     void aboutAction();
     void okAction();
@@ -152,6 +170,8 @@ public Q_SLOTS:
     void showEditRequestWithTextSlot(const QString& text);
     void credentialsModelReloadedSlot(VLCredentialsModel* model);
     void storeFailedSlot(const QString& text);
+    void syncMethodToggled(bool checked);
+    void cloudKeychainStateToggled(bool checked);
     void keyboardProfileChanged(int index);
     void keyboardInputModeToggled(bool checked);
     void resetToDefaultsButtonClicked();
@@ -181,6 +201,7 @@ private:
 
     QWidget* buildListTab(int kind, const QString& title, QWidget** inner);
     QWidget* listEdit(const char* name, QWidget* parent, const QString& placeholder, bool password);
+    void buildSyncPane();
     void buildKeyboardPane();
     void loadKeyboardProfiles();
     void commitKeyboardProfile(KString* name);
@@ -229,6 +250,14 @@ private:
     QLabel* m_modeDescriptionLabel = nullptr;
     QTableWidget* m_mappingsTable = nullptr;
     QPushButton* m_removeMappingButton = nullptr;
+    std::vector<QRadioButton*> m_syncMethodButtons;
+    bool m_isSelectingSyncMethod = false;
+    bool m_isUpdatingKeychainState = false;
+    QRadioButton* m_keychainEnabledRadio = nullptr;
+    QRadioButton* m_keychainDisabledRadio = nullptr;
+    QLabel* m_keychainStatusLabel = nullptr;
+    QPushButton* m_changeKeychainPasswordButton = nullptr;
+    QPushButton* m_deleteKeychainButton = nullptr;
     QWidget* m_sshKeyRow = nullptr;
     QLabel* m_sshKeyStatusLabel = nullptr;
     QLabel* m_sshPasswordLabel = nullptr;
