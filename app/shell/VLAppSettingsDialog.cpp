@@ -62,6 +62,11 @@ std::function<bool()>& webAPIRunningQuery() {
     return query;
 }
 
+const void*& webAPIRunningQueryOwner() {
+    static const void* owner = nullptr;
+    return owner;
+}
+
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
 QString cloudName() {
@@ -181,7 +186,19 @@ QString VLAppSettingsDialog::apiURL(const QString& address, int64_t port) {
 void VLAppSettingsDialog::setAutostartHomeForTesting(KString* home) { autostartHome() = home; }
 
 void VLAppSettingsDialog::setWebAPIRunningQuery(std::function<bool()> query) {
+    setWebAPIRunningQuery(std::move(query), nullptr);
+}
+
+void VLAppSettingsDialog::setWebAPIRunningQuery(std::function<bool()> query, const void* owner) {
     webAPIRunningQuery() = std::move(query);
+    webAPIRunningQueryOwner() = owner;
+}
+
+void VLAppSettingsDialog::clearWebAPIRunningQuery(const void* owner) {
+    if (webAPIRunningQueryOwner() != owner)
+        return;
+    webAPIRunningQuery() = nullptr;
+    webAPIRunningQueryOwner() = nullptr;
 }
 
 QWidget* VLAppSettingsDialog::paneNamed(const QString& title) const {

@@ -88,6 +88,9 @@ public:
     static void setAutostartHomeForTesting(KString* home);
     // Whether the local HTTP interface is running; unset means it is taken as running when on.
     static void setWebAPIRunningQuery(std::function<bool()> query);
+    // The same, set by the owner of the running interface; clearing by another owner does nothing.
+    static void setWebAPIRunningQuery(std::function<bool()> query, const void* owner);
+    static void clearWebAPIRunningQuery(const void* owner);
     // The key mapper the Keyboard tab edits; null means the shared one. For tests.
     static void setKeyMapperForTesting(VLKeyMapper* mapper);
     // The cloud keychain's state (0 to 7) for the Sync tab; unset means the storage is off (0).
