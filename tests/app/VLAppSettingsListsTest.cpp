@@ -539,6 +539,35 @@ TEST_F(ListsFixture, RemovalNamesTheComputersThatUseTheItem) {
     EXPECT_EQ(list->serversUsingSSHServer(server->uid().get())->count(), 0u);
 }
 
+TEST_F(ListsFixture, AStoredInvalidItemIsGrayAndTheListColumnsShareOneHeight) {
+    KSmartPtr<SSHServerSettings> server = kNew<SSHServerSettings>(list->storage()->cloudKeychain());
+    server->setTunnelHost(KSTR("zero.test"));
+    server->setTunnelUsername(KSTR("someone"));
+    server->setTunnelPort(KNumber::numberWithInt(0));
+    ASSERT_GE(list->storage()->storeSSHServer(server.get()), 0);
+    KSmartPtr<SSHServerSettings> valid = kNew<SSHServerSettings>(list->storage()->cloudKeychain());
+    valid->setTunnelHost(KSTR("good.test"));
+    valid->setTunnelUsername(KSTR("someone"));
+    ASSERT_GE(list->storage()->storeSSHServer(valid.get()), 0);
+    // The list hears of stores made elsewhere.
+    KNotificationCenter::defaultCenter()->postNotificationName(KString::constantString("tunnelListChanged"), nullptr,
+                                                               nullptr);
+    openTab("SSH tunnels");
+    ASSERT_EQ(model()->rowCount(), 2);
+    EXPECT_TRUE(rowIsGray(0)) << "a port of 0 is invalid, even when not under edit";
+    EXPECT_FALSE(rowIsGray(1));
+
+    int height = -1;
+    for (int kind = 0; kind < 3; ++kind) {
+        QWidget* column = dialog->credentialsView(kind)->parentWidget();
+        EXPECT_EQ(column->minimumHeight(), column->maximumHeight()) << kind;
+        if (height < 0)
+            height = column->minimumHeight();
+        EXPECT_EQ(column->minimumHeight(), height) << kind;
+    }
+    EXPECT_GT(height, 0);
+}
+
 TEST_F(ListsFixture, AStoreTheFolderRefusesIsToldAndTheItemStaysUnderEdit) {
     openTab("Credentials");
     click("credentialsAddButton");
