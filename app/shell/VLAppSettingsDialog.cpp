@@ -4,6 +4,7 @@
 #include "cloud/VLGSConnection.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
+#include "core/KSelector.h"
 #include "core/KString.h"
 #include "core/KURL.h"
 #include "entries/VLGlobalPolicy.h"
@@ -21,6 +22,7 @@
 #include "shell/VLProxyEditor.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
 #include <QCheckBox>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +60,11 @@ KSmartPtr<KString>& autostartHome() {
 std::function<bool()>& webAPIRunningQuery() {
     static std::function<bool()> query;
     return query;
+}
+
+const void*& webAPIRunningQueryOwner() {
+    static const void* owner = nullptr;
+    return owner;
 }
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
@@ -87,8 +95,11 @@ bool savingCredentialsAllowed() {
 
 }  // namespace
 
-VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings)
-    : QDialog(parent), m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()) {
+VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings, VLServerList* serverList)
+    : QDialog(parent),
+      m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
+      m_serverList(serverList ? KSmartPtr<VLServerList>(serverList) : VLServerList::sharedServerList()) {
+    m_callbackListener = kNew<VLAppSettingsDialogCallbackListener>(this);
     logMessage(kModule, this, 3, "ctor.");
     m_cloudAllowed = globalPolicyAllowsCloud();
     setWindowTitle(withProduct(klocalizeQString("%K preferences", "[Qt] App Settings - dialog title")));
@@ -121,12 +132,29 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buildGeneralPane();
     buildSecurityPane();
     buildViewerPane();
+    loadKeyboardProfiles();
+    buildKeyboardPane();
+    if (m_cloudAllowed)
+        buildSyncPane();
+    buildCredentialsPane();
+    buildSSHTunnelsPane();
+    buildRDGatewaysPane();
     buildNetworkPane();
     mainLayout->insertWidget(0, m_tabWidget);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
+        key("tunnelListChanged").get(), nullptr);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::appSettingsChanged),
+        key("VLAppSettingsChanged").get(), nullptr);
+    equalizeListPaneHeights();
+    m_tabWidget->tabBar()->installEventFilter(this);
 }
 
 VLAppSettingsDialog::~VLAppSettingsDialog() {
     logMessage(kModule, this, 3, "dtor.");
+    m_callbackListener->clearDialog();
+    KNotificationCenter::defaultCenter()->removeObserver(m_callbackListener.get(), nullptr, nullptr);
     if (g_sharedDialog == this)
         g_sharedDialog = nullptr;
 }
@@ -158,7 +186,19 @@ QString VLAppSettingsDialog::apiURL(const QString& address, int64_t port) {
 void VLAppSettingsDialog::setAutostartHomeForTesting(KString* home) { autostartHome() = home; }
 
 void VLAppSettingsDialog::setWebAPIRunningQuery(std::function<bool()> query) {
+    setWebAPIRunningQuery(std::move(query), nullptr);
+}
+
+void VLAppSettingsDialog::setWebAPIRunningQuery(std::function<bool()> query, const void* owner) {
     webAPIRunningQuery() = std::move(query);
+    webAPIRunningQueryOwner() = owner;
+}
+
+void VLAppSettingsDialog::clearWebAPIRunningQuery(const void* owner) {
+    if (webAPIRunningQueryOwner() != owner)
+        return;
+    webAPIRunningQuery() = nullptr;
+    webAPIRunningQueryOwner() = nullptr;
 }
 
 QWidget* VLAppSettingsDialog::paneNamed(const QString& title) const {
@@ -235,6 +275,7 @@ QWidget* VLAppSettingsDialog::addPane(const QString& title, bool form) {
     outerLayout->setSpacing(0);
     outerLayout->addWidget(inner, 0, Qt::AlignTop);
     m_tabWidget->addTab(outer, title);
+    m_panePages.push_back(inner);
     return inner;
 }
 
@@ -609,6 +650,8 @@ void VLAppSettingsDialog::okAction() {
     setBool("disableHWDecoders", checked("hwDecodersCheckBox"));
     KAppSettings::setInt64ForKey(settings, itemData("autocloseCombo").toLongLong(),
                                  key("viewerAutocloseTimeout").get());
+    if (m_cloudAllowed)
+        setBool("uploadConnInfo", checked("uploadConnInfoCheckBox"));
     setBool("isAutoShowingChatWindow", checked("chatWindowCheckBox"));
 
     const char* channel = checked("betaUpdatesCheckBox") ? "testing" : "standard";
@@ -625,6 +668,7 @@ void VLAppSettingsDialog::okAction() {
             helper->applyAppcastChannel();
     KNotificationCenter::defaultCenter()->postNotificationName(key("VLAppSettingsChanged").get(), KNull::null().get(),
                                                                nullptr);
+    commitKeyboardProfiles();
     close();
 }
 

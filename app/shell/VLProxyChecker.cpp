@@ -1,10 +1,13 @@
 #include "shell/VLProxyChecker.h"
 
+#include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "core/KOutputStream.h"
 #include "core/KString.h"
 #include "core/KURL.h"
 #include "net/KHostEndpoint.h"
+#include "net/KProxyClient.h"
 #include "net/KProxyInfo.h"
 #include "net/KSocketConnector.h"
 #include "serverlist/VLServerList.h"
@@ -31,6 +34,29 @@ KSmartPtr<KHostEndpoint> checkTarget() {
     KSmartPtr<KURL> url = text ? KURL::URLWithString(text.get()) : nullptr;
     KSmartPtr<KString> host = url ? url->host() : nullptr;
     return host ? KHostEndpoint::endpointWithHost(host.get(), 443) : nullptr;
+}
+
+// Connects to the target through the proxy. The connector goes straight to a target on this
+// computer, which would pass a check of a proxy that is down: for such a target the proxy is
+// reached plainly and its handshake run here, so that a check always tests the proxy.
+KResult connectThrough(KSocketConnector* connector, KProxyInfo* proxy, KHostEndpoint* target) {
+    if (!KSocketConnector::isLocalHost(target->host()))
+        return connector->connectSynchronously(target, nullptr, 10.0);
+    KSmartPtr<KProxyClient> client = KProxyClient::proxyClientForProxy(proxy);
+    if (!client)
+        return KResultProxyConnectFailed;
+    connector->setProxy(nullptr);
+    const KResult connected = connector->connectSynchronously(
+        KHostEndpoint::endpointWithHost(proxy->host(), proxy->port()).get(), nullptr, 10.0);
+    if (connected == KResultCancelled)
+        return connected;
+    if (connected < 0)
+        return KResultProxyConnectFailed;
+    KSmartPtr<KInputStream> input = connector->inputStream();
+    KSmartPtr<KOutputStream> output = connector->outputStream();
+    input->setTimeout(10.0);
+    output->setTimeout(10.0);
+    return client->connectSynchronously(proxy->type(), input, output, target, proxy->username(), proxy->password());
 }
 
 }  // namespace
@@ -60,8 +86,9 @@ void VLProxyChecker::check(KProxyInfo* proxy) {
     KSmartPtr<KHostEndpoint> target = checkTarget();
     KSmartPtr<VLProxyChecker> self(this);
     KSmartPtr<KSocketConnector> connector = m_connector;
-    std::thread([self, connector, target] {
-        const KResult result = target ? connector->connectSynchronously(target.get(), nullptr, 10.0) : KResultFail;
+    KSmartPtr<KProxyInfo> info(proxy);
+    std::thread([self, connector, target, info] {
+        const KResult result = target ? connectThrough(connector.get(), info.get(), target.get()) : KResultFail;
         if (self->m_cancelled)
             return;
         logMessage(kModule, self.get(), 2, "check is done.");
@@ -91,5 +118,6 @@ void VLProxyChecker::cancel() {
     m_delegate = nullptr;
     if (m_connector)
         m_connector->cancel();
+    // The handshake of a local check reads the connector's socket, which this closes.
     m_connector = nullptr;
 }

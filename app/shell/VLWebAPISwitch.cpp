@@ -12,6 +12,7 @@
 #include "core/KString.h"
 #include "net/KSocketEndpoint.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLAppSettingsDialog.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/WDispatcher.h"
 #include "system/KLocalize.h"
@@ -38,9 +39,15 @@ VLWebAPISwitch::VLWebAPISwitch(VLDispatcher* dispatcher, VLServerList* serverLis
     : m_dispatcher(dispatcher),
       m_serverList(serverList),
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::sharedInstance()),
-      m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {}
+      m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
+    // The preferences' HTTP API summary says "Error" while the interface is on but not running.
+    VLAppSettingsDialog::setWebAPIRunningQuery([this] { return m_webAPI != nullptr; }, this);
+}
 
-VLWebAPISwitch::~VLWebAPISwitch() { dropWebAPI(); }
+VLWebAPISwitch::~VLWebAPISwitch() {
+    VLAppSettingsDialog::clearWebAPIRunningQuery(this);
+    dropWebAPI();
+}
 
 void VLWebAPISwitch::dropWebAPI() {
     if (!m_webAPI)

@@ -9,6 +9,7 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
+#include "keyboard/VLKeyMapper.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -58,10 +59,13 @@ struct PreferencesFixture : ::testing::Test {
     TemporaryDirectory folder;
     KSmartPtr<KAppSettingsGeneric> settings = kNew<KAppSettingsGeneric>();
     KSmartPtr<PreferencesChangeCounter> counter = kNew<PreferencesChangeCounter>();
+    // The Keyboard tab's key mapper saves into the test's settings and tells a center of its own.
+    KSmartPtr<KNotificationCenter> keyboardCenter = kNew<KNotificationCenter>();
 
     void SetUp() override {
         ASSERT_TRUE(testApplication());
         settings->loadFromFile(folder.kpath("appsettings.plist").get());
+        VLAppSettingsDialog::setKeyMapperForTesting(kNew<VLKeyMapper>(settings.get(), keyboardCenter.get()).get());
         ::mkdir(folder.path("home").c_str(), 0700);
         VLAppSettingsDialog::setAutostartHomeForTesting(folder.kpath("home").get());
         KNotificationCenter::defaultCenter()->addObserver(kSelector(counter.get(), &PreferencesChangeCounter::changed),
@@ -71,6 +75,7 @@ struct PreferencesFixture : ::testing::Test {
         KNotificationCenter::defaultCenter()->removeObserver(counter.get(), nullptr, nullptr);
         VLAppSettingsDialog::setAutostartHomeForTesting(nullptr);
         VLAppSettingsDialog::setWebAPIRunningQuery(nullptr);
+        VLAppSettingsDialog::setKeyMapperForTesting(nullptr);
     }
     void setBool(const char* name, bool value) { KAppSettings::setBoolForKey(settings.get(), value, key(name).get()); }
     bool getBool(const char* name) { return KAppSettings::boolForKey(settings.get(), key(name).get()); }
@@ -104,7 +109,8 @@ TEST_F(PreferencesFixture, TheFrameHoldsItsTabsInOrderAndEveryPaneOpens) {
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" preferences")));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_TRUE(dialog.isModal());
-    const QStringList titles = {"General", "Security", "Viewer", "Network"};
+    const QStringList titles = {"General",     "Security",    "Viewer",      "Keyboard", "Sync",
+                                "Credentials", "SSH tunnels", "RD gateways", "Network"};
     ASSERT_EQ(dialog.tabWidget()->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(dialog.tabWidget()->tabText(i), titles[i]);
@@ -197,6 +203,8 @@ std::vector<ControlCase> controlCases() {
          boolIs("disableHWDecoders", true)},
         {"autocloseCombo", "viewerAutocloseTimeout", [](auto& d) { pick(d, "autocloseCombo", qint64(120)); },
          intIs("viewerAutocloseTimeout", 120)},
+        {"uploadConnInfoCheckBox", "uploadConnInfo", [](auto& d) { check(d, "uploadConnInfoCheckBox"); },
+         boolIs("uploadConnInfo", true)},
         {"p2pUDPCheckBox", "isP2PUDPEnabled", [](auto& d) { check(d, "p2pUDPCheckBox"); },
          boolIs("isP2PUDPEnabled", true)},
         {"p2pLocalTCPCheckBox", "isP2PLocalTCPEnabled", [](auto& d) { check(d, "p2pLocalTCPCheckBox"); },
@@ -399,12 +407,15 @@ TEST_F(PreferencesFixture, APolicyWithoutCloudOrSavedCredentialsLeavesTheirRowsO
     setBool("isP2PUDPEnabled", true);
     setBool("isP2PLocalTCPEnabled", true);
     setBool("kVLSettingsKeySaveCredentialsByDefault", true);
+    setBool("uploadConnInfo", true);
     {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         EXPECT_FALSE(dialog.control("gatewaySummaryLabel"));
         EXPECT_FALSE(dialog.control("gatewayConfigureButton"));
         EXPECT_FALSE(dialog.control("p2pUDPCheckBox"));
         EXPECT_FALSE(dialog.control("saveCredentialsCheckBox"));
+        EXPECT_FALSE(dialog.paneNamed(QStringLiteral("Sync")));
+        EXPECT_EQ(dialog.tabWidget()->count(), 8);
         EXPECT_TRUE(dialog.control("proxySummaryLabel"));
         dialog.okButton()->click();
     }
@@ -413,6 +424,7 @@ TEST_F(PreferencesFixture, APolicyWithoutCloudOrSavedCredentialsLeavesTheirRowsO
     EXPECT_FALSE(getBool("isP2PUDPEnabled"));
     EXPECT_FALSE(getBool("isP2PLocalTCPEnabled"));
     EXPECT_TRUE(getBool("kVLSettingsKeySaveCredentialsByDefault")) << "left as it was";
+    EXPECT_TRUE(getBool("uploadConnInfo")) << "left as it was";
 }
 
 // Fills the proxy editor that comes up next and closes it with OK or Cancel.
@@ -472,6 +484,102 @@ TEST_F(PreferencesFixture, ThePreferencesCommandOpensOneWindow) {
     EXPECT_FALSE(VLAppSettingsDialog::sharedDialog());
     QPointer<VLAppSettingsDialog> gone(first);
     EXPECT_TRUE(pumpUntil([&gone] { return gone.isNull(); })) << "deleted through the event loop";
+}
+
+TEST_F(PreferencesFixture, TheStorageMethodActsAtOnceAndTheKeychainBlockFollowsIt) {
+    storeStartingValues(*this);
+    settings->setObjectForKey(key("sync.elsewhere").get(), key("syncMethod").get());
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        EXPECT_FALSE(widget<QRadioButton>(dialog, "syncLocallyRadio")->isChecked()) << "no button for the value";
+        EXPECT_FALSE(widget<QRadioButton>(dialog, "syncCloudRadio")->isChecked());
+    }
+    settings->setObjectForKey(key("sync.vlcloud").get(), key("syncMethod").get());
+    settings->synchronize();
+    VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 6; });
+    VLAppSettingsDialog dialog(nullptr, settings.get());
+    dialog.show();
+    auto* locally = widget<QRadioButton>(dialog, "syncLocallyRadio");
+    auto* cloud = widget<QRadioButton>(dialog, "syncCloudRadio");
+    auto* enabled = widget<QRadioButton>(dialog, "keychainEnabledRadio");
+    auto* disabled = widget<QRadioButton>(dialog, "keychainDisabledRadio");
+    auto* status = widget<QLabel>(dialog, "keychainStatusLabel");
+    EXPECT_TRUE(cloud->isChecked());
+    EXPECT_EQ(status->text(), QStringLiteral("Credentials synchronized with cloud."));
+    EXPECT_TRUE(enabled->isChecked());
+    EXPECT_TRUE(enabled->isEnabled());
+
+    // Picking "Locally" is stored, written and told at once; the keychain block goes inert.
+    counter->count = 0;
+    locally->click();
+    KSmartPtr<KString> method = KAppSettings::stringForKey(settings.get(), key("syncMethod").get());
+    ASSERT_TRUE(method);
+    EXPECT_STREQ(method->UTF8String(), "sync.folder");
+    EXPECT_EQ(counter->count, 1);
+    KSmartPtr<KAppSettingsGeneric> reread = kNew<KAppSettingsGeneric>();
+    reread->loadFromFile(folder.kpath("appsettings.plist").get());
+    KSmartPtr<KString> onDisk = KAppSettings::stringForKey(reread.get(), key("syncMethod").get());
+    ASSERT_TRUE(onDisk);
+    EXPECT_STREQ(onDisk->UTF8String(), "sync.folder");
+    EXPECT_FALSE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_TRUE(disabled->isChecked());
+    EXPECT_EQ(status->text(), QStringLiteral("Enable synchronizing credentials between your devices"));
+    dialog.cancelButton()->click();
+    method = KAppSettings::stringForKey(settings.get(), key("syncMethod").get());
+    EXPECT_STREQ(method->UTF8String(), "sync.folder") << "Cancel does not undo it";
+    VLAppSettingsDialog::setCloudKeychainStateQuery(nullptr);
+}
+
+TEST_F(PreferencesFixture, TheKeychainBlockShowsEveryStateAndSwitchingOffIsStored) {
+    const struct {
+        int32_t state;
+        bool loggedIn;
+        const char* status;
+        bool radios, enabledChecked, disabledChecked;
+    } cases[] = {
+        {0, false, "Log in to synchronize credentials between your devices.", false, false, true},
+        {1, false, "No cloud connection", false, false, true},
+        {2, false, "Synchronizing...", false, false, false},
+        {3, false, "Cloud credentials storage is disabled.", true, false, true},
+        {4, false, "Password is not set.", true, false, true},
+        {5, false, "Invalid password.", true, false, true},
+        {6, false, "Credentials synchronized with cloud.", true, true, false},
+        {7, false, "You are using an old version; please upgrade.", true, false, true},
+        {9, false, "Enable synchronizing credentials between your devices", true, false, true},
+    };
+    settings->setObjectForKey(key("sync.vlcloud").get(), key("syncMethod").get());
+    for (const auto& entry : cases) {
+        VLAppSettingsDialog::setCloudKeychainStateQuery([&entry] { return entry.state; });
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        EXPECT_EQ(widget<QLabel>(dialog, "keychainStatusLabel")->text().toStdString(), entry.status) << entry.state;
+        EXPECT_EQ(widget<QRadioButton>(dialog, "keychainEnabledRadio")->isEnabled(), entry.radios) << entry.state;
+        EXPECT_EQ(widget<QRadioButton>(dialog, "keychainEnabledRadio")->isChecked(), entry.enabledChecked)
+            << entry.state;
+        EXPECT_EQ(widget<QRadioButton>(dialog, "keychainDisabledRadio")->isChecked(), entry.disabledChecked)
+            << entry.state;
+    }
+    const VLAppSettingsDialog::KeychainBlock loggedIn = VLAppSettingsDialog::keychainBlockForState(0, true);
+    EXPECT_TRUE(loggedIn.radios);
+    EXPECT_TRUE(loggedIn.remove);
+
+    // Switching the keychain off stores it at once; states 5 and 7 take Enabled without a dialog.
+    setBool("isCloudKeychainEnabled", true);
+    VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 6; });
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        widget<QRadioButton>(dialog, "keychainDisabledRadio")->click();
+        EXPECT_FALSE(getBool("isCloudKeychainEnabled"));
+    }
+    setBool("isCloudKeychainEnabled", true);
+    VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 5; });
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        widget<QRadioButton>(dialog, "keychainEnabledRadio")->click();
+        EXPECT_TRUE(getBool("isCloudKeychainEnabled")) << "nothing stored";
+        EXPECT_EQ(widget<QLabel>(dialog, "keychainStatusLabel")->text(), QStringLiteral("Invalid password."));
+    }
+    VLAppSettingsDialog::setCloudKeychainStateQuery(nullptr);
 }
 
 }  // namespace

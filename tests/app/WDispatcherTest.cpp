@@ -9,6 +9,7 @@
 #include "entries/RFBServerSettings.h"
 #include "serialization/KJSON.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLAppSettingsDialog.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLWebAPISwitch.h"
 #include "system/KNotification.h"
@@ -19,6 +20,8 @@
 #include "../support/TestSkips.h"
 
 #include <QCoreApplication>
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +372,14 @@ TEST_F(WDispatcherTest, APortInUseFailsAndARestartServesTheNewPassword) {
     m_switch->startWebAPI();
     EXPECT_TRUE(serveUntil([this] { return !m_switch->webAPI(); }));
     ::close(holder);
+    // The preferences tell the user that the interface is on but not running.
+    VLAppSettingsDialog::setAutostartHomeForTesting(m_folder.kpath("").get());
+    {
+        VLAppSettingsDialog preferences(nullptr, m_settings.get());
+        auto* summary = qobject_cast<QLabel*>(preferences.control("apiSummaryLabel"));
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->text(), QStringLiteral("Error"));
+    }
 
     set("webapi.port", KNumber::numberWithLongLong(0));
     int64_t port = startListening();
@@ -379,6 +390,14 @@ TEST_F(WDispatcherTest, APortInUseFailsAndARestartServesTheNewPassword) {
     const std::string base = " http://127.0.0.1:" + std::to_string(port) + "/";
     EXPECT_EQ(curl("-u 'api:s3cret:pw'" + base), "{\"error\":\"Authentication required\"}\n401");
     EXPECT_EQ(curl("-o /dev/null -u 'api:second'" + base), "\n200");
+    {
+        VLAppSettingsDialog preferences(nullptr, m_settings.get());
+        auto* summary = qobject_cast<QLabel*>(preferences.control("apiSummaryLabel"));
+        ASSERT_TRUE(summary);
+        EXPECT_TRUE(summary->text().startsWith(QStringLiteral("<a href=\"http://127.0.0.1:")))
+            << summary->text().toStdString();
+    }
+    VLAppSettingsDialog::setAutostartHomeForTesting(nullptr);
 }
 
 TEST_F(WDispatcherTest, TLSWithACertificateMadeHereOpensMoreThanLoopback) {

@@ -2,6 +2,7 @@
 // tunnelling to an echoing listener of the test's own on 127.0.0.1.
 #include "net/KProxyClients.h"
 #include "../PeerRun.h"
+#include "ProxyPeers.h"
 #include "core/KString.h"
 #include "net/KHostEndpoint.h"
 #include "net/KIOLoop.h"
@@ -25,39 +26,9 @@
 
 namespace {
 
-struct ProxyPeers : PeerVariables {
-    std::string runDirectory;
-    std::string failure;
-};
+using proxypeers::ProxyPeers;
+using proxypeers::ProxyRun;
 
-void startProxies(ProxyPeers& peers) {
-    peers.failure = missingPeerScript("start-proxies.sh");
-    if (!peers.failure.empty())
-        return;
-    char pattern[] = "/tmp/velmora-proxypeer-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        peers.failure = "no run directory";
-        return;
-    }
-    peers.runDirectory = pattern;
-    const std::string base = std::to_string(peerPortBase());
-    const std::string command = "PROXY_PORT_BASE=" + base + " SOCKS_PORT_BASE=" + std::to_string(peerPortBase() + 10) +
-                                " timeout 120 " + peersScriptDirectory() + "/start-proxies.sh '" + peers.runDirectory +
-                                "' >'" + peers.runDirectory + "/start.log' 2>&1";
-    if (runPeerStart(command) != 0) {
-        peers.failure = "the proxies did not start, see " + peers.runDirectory + "/start.log";
-        return;
-    }
-    peers.readFrom(peers.runDirectory);
-}
-
-void stopProxies(ProxyPeers& peers) {
-    if (!peers.runDirectory.empty())
-        std::system(
-            ("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peers.runDirectory + "' >/dev/null 2>&1").c_str());
-}
-
-using ProxyRun = SharedPeerRun<ProxyPeers, startProxies, stopProxies>;
 [[maybe_unused]] ::testing::Environment* const gProxyEnvironment = ProxyRun::registerEnvironment();
 
 // A listener on 127.0.0.1 that echoes every connection, one after another.
