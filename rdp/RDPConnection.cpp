@@ -1161,6 +1161,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         });
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
+        // With the graphics pipeline every remote window's surface is its own picture.
+        m_rail->setWindowsOwnPictures(m_gfxContext != nullptr);
         if (m_gfxContext && m_rail->context())
             m_gfxContext->setWindowList(m_rail->context()->list.get());
     }
