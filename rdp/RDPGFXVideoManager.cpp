@@ -59,13 +59,16 @@ KSmartPtr<KVideoDecoder> RDPGFXVideoManager::select() {
             m_tried.push_back(i);
             continue;
         }
-        const bool readyHardware = isReadyHardwareDecoder(decoder.get());
-        if (m_wantHardware == readyHardware) {
+        const bool hardware = kQueryClass<MHardwareCodecParams>(static_cast<KObject*>(decoder.get())) != nullptr;
+        const bool readyHardware = hardware && isReadyHardwareDecoder(decoder.get());
+        if (m_wantHardware ? readyHardware : !hardware) {
             m_tried.push_back(i);
             return decoder;
         }
-        // Software wanted: a ready hardware decoder is left for a later choice with hardware.
-        if (m_wantHardware && fallback < 0)
+        // A hardware decoder that is not ready would only fail, and a ready one is left for a
+        // choice with hardware: neither is taken for software. With hardware wanted, the first
+        // software decoder stands in when none is ready.
+        if (m_wantHardware && !hardware && fallback < 0)
             fallback = i;
     }
     if (fallback < 0)
