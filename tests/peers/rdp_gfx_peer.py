@@ -35,6 +35,10 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
                                               1 the main picture only, 2 one auxiliary picture;
                                               "frame" counts up from its value
 
+  {"step": "gfx-map-window", "id": 7, "surface": 1, "window": 5, "width": 64, "height": 64}
+                                              MAP_SURFACE_TO_WINDOW: the surface is shown in the
+                                              RemoteApp window with that id
+
 and logs, one line each, what the client sends on that channel:
 
   gfx-caps-advertise id=N sets=N versions=0x80004,...   (the sets' flags must all be 0 with
@@ -171,6 +175,11 @@ class GfxPeer:
             self.send(step, start_frame(frame) + pdu(1, body + data) + end_frame(frame))
             frame += 1
 
+    def step_gfx_map_window(self, step):
+        body = struct.pack("<HQII", int(step.get("surface", 1)), int(step["window"]), int(step.get("width", 64)),
+                           int(step.get("height", 64)))
+        self.send(step, pdu(21, body))
+
     def step_gfx_solid_fill(self, step):
         frame = int(step.get("frame", 1))
         left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, 16, 16])]
@@ -249,4 +258,5 @@ def attach(server):
         "gfx-cache-to-surface": peer.step_gfx_cache_to_surface,
         "gfx-planar": peer.step_gfx_planar,
         "gfx-avc444": peer.step_gfx_avc444,
+        "gfx-map-window": peer.step_gfx_map_window,
     })
