@@ -4,6 +4,7 @@
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
                     [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
                     [--refuse-authorization] [--rpc-password-file FILE] [--port-from N]
+                    [--consent TEXT] [--service-message TEXT]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -14,13 +15,16 @@ which schemes it offers; with NTLM it checks the NTLMv2 response, the MIC and th
 bindings of its certificate). Then the handshake, tunnel, tunnel authorisation and channel
 packets; the channel goes to the host and port the client names, which must be 127.0.0.1 or
 localhost; data packets are relayed both ways; one keep-alive goes out after the channel
-opens; a close packet is answered.
+opens; a close packet is answered. With --consent its tunnel answer carries that consent
+message when the client offers the consent capability; with --service-message that service
+message goes out after the keep-alive.
 
 RUN/log gets one line a step (never a secret): connect n=.., request method=.. auth=none|basic|
 ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong-password|
 wrong-user, channel-bindings=ok|bad, mic=ok|bad, out-open, in-open, handshake version=..,
 tunnel caps=.., tunnel-auth client-name=.., channel host=.. port=.. protocol=.., channel-refused,
-keepalive, close, relay-end from-client=.. from-target=.., error what=..
+keepalive, close, relay-end from-client=.. from-target=.., consent sent, service-message sent,
+error what=..
 
 With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_DATA get 404
 (log: request method=.. no-http-transport), and it speaks RPC over HTTP instead, as a scripted
@@ -79,6 +83,7 @@ PKT_TUNNEL_AUTH_RESPONSE = 0x7
 PKT_CHANNEL_CREATE = 0x8
 PKT_CHANNEL_RESPONSE = 0x9
 PKT_DATA = 0xA
+PKT_SERVICE_MESSAGE = 0xB
 PKT_KEEPALIVE = 0xD
 PKT_CLOSE_CHANNEL = 0x10
 PKT_CLOSE_CHANNEL_RESPONSE = 0x11
@@ -344,8 +349,13 @@ class Gateway:
         elif kind == PKT_TUNNEL_CREATE:
             caps = struct.unpack_from("<I", body)[0]
             self.log("tunnel caps=0x%x" % caps)
+            fields, optional = 0x3, b""
+            if self.args.consent and caps & 0x4:
+                text = (self.args.consent + "\0").encode("utf-16-le")
+                fields, optional = fields | 0x10, struct.pack("<H", len(text)) + text
+                self.log("consent sent")
             self.send_out(session, packet(PKT_TUNNEL_RESPONSE,
-                                          struct.pack("<HIHHII", 0, 0, 0x3, 0, 1, caps & 0x0A)))
+                                          struct.pack("<HIHHII", 0, 0, fields, 0, 1, caps & 0x0E) + optional))
         elif kind == PKT_TUNNEL_AUTH:
             _, cb = struct.unpack_from("<HH", body)
             name = body[4:4 + cb].decode("utf-16-le", "replace").rstrip("\0")
@@ -369,6 +379,10 @@ class Gateway:
             session.target = target
             self.send_out(session, packet(PKT_CHANNEL_RESPONSE, struct.pack("<IHHI", 0, 0x1, 0, 1)))
             self.send_out(session, packet(PKT_KEEPALIVE))
+            if self.args.service_message:
+                text = self.args.service_message.encode("utf-16-le")
+                self.send_out(session, packet(PKT_SERVICE_MESSAGE, struct.pack("<H", len(text)) + text))
+                self.log("service-message sent")
             threading.Thread(target=self.from_target, args=(session, total), daemon=True).start()
         elif kind == PKT_DATA:
             length = struct.unpack_from("<H", body)[0]
@@ -796,6 +810,8 @@ def main():
     parser.add_argument("--refuse-authorization", action="store_true")
     parser.add_argument("--rpc-password-file")
     parser.add_argument("--port-from", type=int, default=26200)
+    parser.add_argument("--consent")
+    parser.add_argument("--service-message")
     args = parser.parse_args()
     with open(args.password_file, encoding="utf-8") as f:
         password = f.read().rstrip("\n")

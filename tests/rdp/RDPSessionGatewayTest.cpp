@@ -69,11 +69,36 @@ private:
     std::thread m_canceller;
 };
 
+K_CLASS_STATICS(GatewayMessages);
+
+// Records the gateway's messages for the user and answers its consent message.
+class GatewayMessages : public KInherits<KObject, GatewayMessages_statics::typeNameVal> {
+public:
+    void message(VLRemoteConnection* connection, int32_t kind, KString* text) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_messages.emplace_back(kind, textOf(text));
+        }
+        if (kind == MRDPOps::gatewayConsentMessage)
+            dynamic_cast<RDPConnection*>(connection)->answerGatewayConsent(agree);
+    }
+    std::vector<std::pair<int32_t, std::string>> list() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_messages;
+    }
+    bool agree = true;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<int32_t, std::string>> m_messages;
+};
+
 struct GatewaySession {
     KSmartPtr<VLRemoteConnection> connection;
     RDPConnection* rdp = nullptr;
     KSmartPtr<RecordingObserver> observer;
     KSmartPtr<GatewayCertificates> certificates;
+    KSmartPtr<GatewayMessages> messages;
 };
 
 struct GatewayEntry {
@@ -83,6 +108,7 @@ struct GatewayEntry {
     bool bypassLocal = false;
     bool refuseGatewayCertificate = false;
     std::function<void(MVLRemoteConnectionRDP*)> answerGatewayRequest;
+    bool agreeToTerms = true;
 };
 
 GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& password) {
@@ -126,6 +152,9 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* serv
         kSelector(session.certificates.get(), &GatewayCertificates::certificate));
     session.rdp->gatewayCredentialsRequestObservers().addObserver(
         kSelector(session.certificates.get(), &GatewayCertificates::gatewayCredentials));
+    session.messages = kNew<GatewayMessages>();
+    session.messages->agree = gateway.agreeToTerms;
+    session.rdp->gatewayMessageObservers().addObserver(kSelector(session.messages.get(), &GatewayMessages::message));
     EXPECT_EQ(session.rdp->start(), KResultOK);
     return session;
 }
@@ -185,7 +214,7 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
         EXPECT_EQ(front.lines("channel-bindings=ok").size(), 2u) << front.logText();
     }
     EXPECT_EQ(front.lines("handshake version=1.0").size(), 1u) << front.logText();
-    EXPECT_EQ(front.lines("tunnel caps=0xa").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("tunnel caps=0xe").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
     EXPECT_EQ(front
                   .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port(GetParam().portKey)) +
@@ -529,5 +558,49 @@ TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
     for (const std::string& where : {log, out, err, frontLog}) {
         EXPECT_EQ(where.find("Unmistakable-Gw"), std::string::npos) << where;
         EXPECT_EQ(where.find(basicToken), std::string::npos) << where;
+    }
+}
+
+// The gateway's consent message reaches the owner before the channel: agreed, the session
+// opens and the gateway's service message reaches the owner too; refused, the connection ends
+// with its own error before any channel.
+TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
+    SKIP_WITHOUT_XRDP_PEER();
+    for (const bool agree : {true, false}) {
+        RDGatewayFront front;
+        RDGatewayFront::Options options;
+        options.consent = "Use of this gateway is logged. \u00c4gree?";
+        options.serviceMessage = "Maintenance at 18:00.";
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+        entry.agreeToTerms = agree;
+        GatewaySession session = startThroughGateway(entry);
+        ASSERT_TRUE(session.rdp);
+        if (agree) {
+            ASSERT_TRUE(
+                waitUntil([&] { return session.messages->list().size() >= 2 || session.rdp->isFinished(); }, 40))
+                << errorOf(session.rdp) << "\n"
+                << front.logText();
+            EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0; }, 20)) << errorOf(session.rdp);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
+            EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
+            EXPECT_EQ(errorOf(session.rdp), "The RD gateway's terms of use were not accepted.");
+            EXPECT_TRUE(front.lines("channel host=").empty()) << front.logText();
+        }
+        const auto messages = session.messages->list();
+        ASSERT_GE(messages.size(), 1u) << agree;
+        EXPECT_EQ(messages[0].first, MRDPOps::gatewayConsentMessage);
+        EXPECT_EQ(messages[0].second, "Use of this gateway is logged. \u00c4gree?");
+        if (agree) {
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[1].first, MRDPOps::gatewayServiceMessage);
+            EXPECT_EQ(messages[1].second, "Maintenance at 18:00.");
+        } else {
+            EXPECT_EQ(messages.size(), 1u);
+        }
+        EXPECT_EQ(front.lines("consent sent").size(), 1u) << front.logText();
+        endSession(session);
     }
 }

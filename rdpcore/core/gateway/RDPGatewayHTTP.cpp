@@ -512,8 +512,11 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         return KResultOK;
     case rdg::kPacketServiceMessage: {
         std::string text;
-        if (rdg::parseServiceMessage(packet, &text))
-            logMessage(kModule, this, 3, "RD gateway %s: service message: %s", m_gatewayHost.c_str(), text.c_str());
+        if (!rdg::parseServiceMessage(packet, &text))
+            return KResultRDPProtocolError;
+        logMessage(kModule, this, 3, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(), text.size());
+        if (m_ops)
+            m_ops->gatewayMessage(MRDPOps::gatewayServiceMessage, text);
         return KResultOK;
     }
     case rdg::kPacketReauth:
@@ -675,8 +678,8 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway refused the handshake (error " + hex32(handshake.errorCode) + ").");
 
-    if ((result = sendPacket(rdg::tunnelCreate(rdg::kCapabilityIdleTimeout | rdg::kCapabilityServiceMessage))) !=
-        KResultOK)
+    if ((result = sendPacket(rdg::tunnelCreate(rdg::kCapabilityIdleTimeout | rdg::kCapabilityConsentMessage |
+                                               rdg::kCapabilityServiceMessage))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
     if ((result = expect(rdg::kPacketTunnelResponse, &bytes, &packet)) != KResultOK)
         return result;
@@ -686,6 +689,9 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (tunnel.statusCode != 0)
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway refused the tunnel (error " + hex32(tunnel.statusCode) + ").");
+    // The gateway's terms: the user agrees, or the connection ends here.
+    if (tunnel.hasConsent && !(m_ops && m_ops->gatewayMessage(MRDPOps::gatewayConsentMessage, tunnel.consent)))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's terms of use were not accepted.");
 
     if ((result = sendPacket(rdg::tunnelAuth(clientName()))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");

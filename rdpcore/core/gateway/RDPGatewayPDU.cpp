@@ -208,9 +208,35 @@ bool parseTunnelResponse(const Packet& packet, TunnelResponse* out) {
         if (end - p < 4)
             return false;
         out->capabilities = get32(p);
+        p += 4;
     }
-    // The statement-of-health request and the consent message follow; this client asks for
-    // neither and does not read them.
+    // A unicode string: its byte count, then UTF-16LE.
+    auto string = [&p, end](std::string* text) {
+        if (end - p < 2)
+            return false;
+        const size_t bytes = get16(p);
+        if (size_t(end - p - 2) < bytes)
+            return false;
+        if (text)
+            *text = utf8(p + 2, bytes / 2);
+        p += 2 + bytes;
+        return true;
+    };
+    // The statement-of-health request (its nonce and certificate) is passed over.
+    if (out->fieldsPresent & kTunnelResponseSoHRequest) {
+        if (end - p < 16)
+            return false;
+        p += 16;
+        if (!string(nullptr))
+            return false;
+    }
+    if (out->fieldsPresent & kTunnelResponseConsent) {
+        if (!string(&out->consent))
+            return false;
+        // The text ends at its terminating NUL.
+        out->consent = out->consent.substr(0, out->consent.find('\0'));
+        out->hasConsent = true;
+    }
     return true;
 }
 
@@ -268,6 +294,7 @@ bool parseServiceMessage(const Packet& packet, std::string* text) {
     if (announced > packet.bodyLength - 2)
         return false;
     *text = utf8(packet.body + 2, announced / 2);
+    *text = text->substr(0, text->find('\0'));
     return true;
 }
 

@@ -34,6 +34,7 @@ enum : uint16_t {
 // Tunnel capabilities the client offers.
 enum : uint32_t {
     kCapabilityIdleTimeout = 0x02,
+    kCapabilityConsentMessage = 0x04,
     kCapabilityServiceMessage = 0x08,
 };
 
@@ -93,6 +94,8 @@ struct TunnelResponse {
     uint16_t fieldsPresent = 0;
     uint32_t tunnelId = 0;
     uint32_t capabilities = 0;
+    bool hasConsent = false;
+    std::string consent;  // UTF-8
 };
 struct TunnelAuthResponse {
     uint32_t errorCode = 0;
