@@ -214,7 +214,7 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
         EXPECT_EQ(front.lines("channel-bindings=ok").size(), 2u) << front.logText();
     }
     EXPECT_EQ(front.lines("handshake version=1.0").size(), 1u) << front.logText();
-    EXPECT_EQ(front.lines("tunnel caps=0xe").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("tunnel caps=0x1e").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
     EXPECT_EQ(front
                   .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port(GetParam().portKey)) +
@@ -603,4 +603,35 @@ TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
         EXPECT_EQ(front.lines("consent sent").size(), 1u) << front.logText();
         endSession(session);
     }
+}
+
+// The gateway asks for the tunnel's reauthentication during the session: the client makes a
+// tunnel for it over channels of its own, authenticated again, naming the session's tunnel,
+// and the session goes on.
+TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "ntlm";
+    options.reauth = true;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText();
+    EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << front.logText();
+    EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
+    // Four channels, each authenticated; one channel to the server.
+    EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
+    EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
+    // The gateway's certificate was asked about once.
+    const std::vector<std::string> names = session.certificates->list();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+    const int64_t before = session.rdp->paintCount();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10));
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
+    endSession(session);
+    EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
 }

@@ -31,6 +31,7 @@ public:
         std::string rpcPassword;           // another password for the calls' own NTLM (RPC over HTTP)
         std::string consent;               // the consent message of the tunnel answer (HTTP transport)
         std::string serviceMessage;        // a service message once the channel is open (HTTP transport)
+        bool reauth = false;               // then a reauthentication message (HTTP transport)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -67,6 +68,8 @@ public:
             words.push_back("--consent");
             words.push_back(options.consent);
         }
+        if (options.reauth)
+            words.push_back("--reauth");
         if (!options.serviceMessage.empty()) {
             words.push_back("--service-message");
             words.push_back(options.serviceMessage);

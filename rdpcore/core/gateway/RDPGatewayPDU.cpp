@@ -99,12 +99,23 @@ Bytes handshakeRequest() {
     return finish(out);
 }
 
-Bytes tunnelCreate(uint32_t capabilities) {
+Bytes tunnelCreate(uint32_t capabilities, uint64_t reauthContext) {
     Bytes out = begin(kPacketTunnelCreate);
     put32(&out, capabilities);
-    put16(&out, 0);  // no optional fields
+    put16(&out, reauthContext ? 0x02 : 0);  // the reauthentication field, or none
     put16(&out, 0);
+    if (reauthContext) {
+        put32(&out, uint32_t(reauthContext));
+        put32(&out, uint32_t(reauthContext >> 32));
+    }
     return finish(out);
+}
+
+bool parseReauth(const Packet& packet, uint64_t* context) {
+    if (packet.type != kPacketReauth || packet.bodyLength < 8)
+        return false;
+    *context = uint64_t(get32(packet.body)) | uint64_t(get32(packet.body + 4)) << 32;
+    return true;
 }
 
 Bytes tunnelAuth(const std::string& clientName) {

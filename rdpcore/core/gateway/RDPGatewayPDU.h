@@ -36,6 +36,7 @@ enum : uint32_t {
     kCapabilityIdleTimeout = 0x02,
     kCapabilityConsentMessage = 0x04,
     kCapabilityServiceMessage = 0x08,
+    kCapabilityReauth = 0x10,
 };
 
 // Optional fields of the responses.
@@ -57,7 +58,8 @@ constexpr size_t kMaxDataPayload = 0xFFFF;
 
 // ---- Client packets.
 Bytes handshakeRequest();
-Bytes tunnelCreate(uint32_t capabilities);
+// With a reauthentication context the tunnel stands for that existing tunnel.
+Bytes tunnelCreate(uint32_t capabilities, uint64_t reauthContext = 0);
 // `clientName` as UTF-8; sent as UTF-16LE with its terminating NUL.
 Bytes tunnelAuth(const std::string& clientName);
 Bytes channelCreate(const std::string& host, uint16_t port);
@@ -118,6 +120,8 @@ bool parseChannelResponse(const Packet& packet, ChannelResponse* out);
 bool parseData(const Packet& packet, const uint8_t** payload, size_t* length);
 // A service message's text, as UTF-8.
 bool parseServiceMessage(const Packet& packet, std::string* text);
+// The tunnel a reauthentication message names; false for a malformed one.
+bool parseReauth(const Packet& packet, uint64_t* context);
 bool parseCloseChannel(const Packet& packet, uint32_t* status);
 
 // ---- HTTP.
