@@ -6,7 +6,7 @@
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
-#include "video/KYamiH264Dec.h"
+#include "media/MHardwareCodecParams.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/KOpenH264Decoder.h"
-#include "video/KYamiH264Dec.h"
+#include "media/MHardwareCodecParams.h"
 
 #include <gtest/gtest.h>
 
