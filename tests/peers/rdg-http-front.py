@@ -17,7 +17,8 @@ packets; the channel goes to the host and port the client names, which must be 1
 localhost; data packets are relayed both ways; one keep-alive goes out after the channel
 opens; a close packet is answered. With --consent its tunnel answer carries that consent
 message when the client offers the consent capability; with --service-message that service
-message goes out after the keep-alive; with --reauth a reauthentication message for the tunnel
+message goes out after the keep-alive (under RPC over HTTP both answer the message call, consent
+first); with --reauth a reauthentication message for the tunnel
 follows, and a tunnel created for it (on channels of its own) must name that tunnel.
 
 RUN/log gets one line a step (never a secret): connect n=.., request method=.. auth=none|basic|
@@ -25,7 +26,7 @@ ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong
 wrong-user, channel-bindings=ok|bad, mic=ok|bad, out-open, in-open, handshake version=..,
 tunnel caps=.., tunnel-auth client-name=.., channel host=.. port=.. protocol=.., channel-refused,
 keepalive, close, relay-end from-client=.. from-target=.., consent sent, service-message sent,
-reauth sent, tunnel reauth context=ok|bad, reauth-done, error what=..
+reauth sent, tunnel reauth context=ok|bad, reauth-done, tsg message sent type=1|2, error what=..
 
 With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_DATA get 404
 (log: request method=.. no-http-transport), and it speaks RPC over HTTP instead, as a scripted
@@ -507,6 +508,16 @@ def unseal_pdu(sealing, pdu):
     return out[:8] + struct.pack("<HH", len(out), 0) + out[12:]
 
 
+def tunnel_message(kind, text):
+    """The answer of the message call with a consent (1) or service (2) message."""
+    data = (text + "\0").encode("utf-16-le")
+    stub = struct.pack("<IIII", 0x20000, 0x4750, 0x4750, 0x20004)
+    stub += struct.pack("<IIIII", 1, kind, 1, kind, 0x20008)
+    stub += struct.pack("<IIIII", 1, 1 if kind == 1 else 0, len(data), 0x2000C, len(data) // 2) + data
+    stub += b"\0" * (-len(stub) % 4)
+    return stub + struct.pack("<I", 0)
+
+
 def ndr_string(stub, at):
     """The NDR string at `at` (maximum, offset, actual count, UTF-16LE): its text and its end."""
     _, _, actual = struct.unpack_from("<III", stub, at)
@@ -745,7 +756,16 @@ class RPCOverHTTP:
             proc = struct.unpack_from("<I", stub, 20)[0]
             self.log("tsg message-call proc=%d" % proc)
             if proc == 1:
-                vc.message_call = call_id
+                # The gateway's messages answer the call at once, one a call, consent first.
+                if not hasattr(vc, "messages"):
+                    vc.messages = [(kind, text) for kind, text in ((1, self.gateway.args.consent),
+                                                                    (2, self.gateway.args.service_message)) if text]
+                if vc.messages:
+                    kind, text = vc.messages.pop(0)
+                    self.send(vc, response(call_id, tunnel_message(kind, text)))
+                    self.log("tsg message sent type=%d" % kind)
+                else:
+                    vc.message_call = call_id
             else:
                 if vc.message_call is not None:
                     self.send(vc, response(vc.message_call, struct.pack("<II", 0, 0x4C7)))  # cancelled

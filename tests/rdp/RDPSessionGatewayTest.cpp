@@ -561,48 +561,61 @@ TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
     }
 }
 
-// The gateway's consent message reaches the owner before the channel: agreed, the session
-// opens and the gateway's service message reaches the owner too; refused, the connection ends
-// with its own error before any channel.
+// The gateway's consent message reaches the owner before the session's data, over either
+// transport: agreed, the session opens and the gateway's service message reaches the owner
+// too; refused, the connection ends with its own error (over the HTTP transport before any
+// channel).
 TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
     SKIP_WITHOUT_XRDP_PEER();
-    for (const bool agree : {true, false}) {
-        RDGatewayFront front;
-        RDGatewayFront::Options options;
-        options.consent = "Use of this gateway is logged. \u00c4gree?";
-        options.serviceMessage = "Maintenance at 18:00.";
-        if (!front.start(options))
-            SKIP_OR_FAIL_IN_CI() << front.failure();
-        GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
-        entry.agreeToTerms = agree;
-        GatewaySession session = startThroughGateway(entry);
-        ASSERT_TRUE(session.rdp);
-        if (agree) {
-            ASSERT_TRUE(
-                waitUntil([&] { return session.messages->list().size() >= 2 || session.rdp->isFinished(); }, 40))
-                << errorOf(session.rdp) << "\n"
-                << front.logText();
-            EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0; }, 20)) << errorOf(session.rdp);
-        } else {
-            ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40)) << front.logText();
-            EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}));
-            EXPECT_EQ(errorOf(session.rdp), "The RD gateway's terms of use were not accepted.");
-            EXPECT_TRUE(front.lines("channel host=").empty()) << front.logText();
+    for (const char* transport : {"http", "rpc"})
+        for (const bool agree : {true, false}) {
+            const std::string what = std::string(transport) + (agree ? ", agreed" : ", refused");
+            RDGatewayFront front;
+            RDGatewayFront::Options options;
+            options.transport = transport;
+            options.consent = "Use of this gateway is logged. \u00c4gree?";
+            options.serviceMessage = "Maintenance at 18:00.";
+            if (!front.start(options))
+                SKIP_OR_FAIL_IN_CI() << front.failure();
+            GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+            entry.agreeToTerms = agree;
+            GatewaySession session = startThroughGateway(entry);
+            ASSERT_TRUE(session.rdp) << what;
+            const bool rpc = transport == std::string("rpc");
+            if (agree) {
+                ASSERT_TRUE(
+                    waitUntil([&] { return session.messages->list().size() >= 2 || session.rdp->isFinished(); }, 40))
+                    << what << "\n"
+                    << errorOf(session.rdp) << "\n"
+                    << front.logText();
+                EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0; }, 20))
+                    << what << ": " << errorOf(session.rdp);
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40))
+                    << what << "\n"
+                    << front.logText();
+                EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}))
+                    << what;
+                EXPECT_EQ(errorOf(session.rdp), "The RD gateway's terms of use were not accepted.") << what;
+                EXPECT_EQ(session.rdp->paintCount(), 0) << what;
+                if (!rpc) {
+                    EXPECT_TRUE(front.lines("channel host=").empty()) << front.logText();
+                }
+            }
+            const auto messages = session.messages->list();
+            ASSERT_GE(messages.size(), 1u) << what;
+            EXPECT_EQ(messages[0].first, MRDPOps::gatewayConsentMessage) << what;
+            EXPECT_EQ(messages[0].second, "Use of this gateway is logged. \u00c4gree?") << what;
+            if (agree) {
+                ASSERT_EQ(messages.size(), 2u) << what;
+                EXPECT_EQ(messages[1].first, MRDPOps::gatewayServiceMessage) << what;
+                EXPECT_EQ(messages[1].second, "Maintenance at 18:00.") << what;
+            } else {
+                EXPECT_EQ(messages.size(), 1u) << what;
+            }
+            EXPECT_EQ(front.lines(rpc ? "tsg message sent type=1" : "consent sent").size(), 1u) << front.logText();
+            endSession(session);
         }
-        const auto messages = session.messages->list();
-        ASSERT_GE(messages.size(), 1u) << agree;
-        EXPECT_EQ(messages[0].first, MRDPOps::gatewayConsentMessage);
-        EXPECT_EQ(messages[0].second, "Use of this gateway is logged. \u00c4gree?");
-        if (agree) {
-            ASSERT_EQ(messages.size(), 2u);
-            EXPECT_EQ(messages[1].first, MRDPOps::gatewayServiceMessage);
-            EXPECT_EQ(messages[1].second, "Maintenance at 18:00.");
-        } else {
-            EXPECT_EQ(messages.size(), 1u);
-        }
-        EXPECT_EQ(front.lines("consent sent").size(), 1u) << front.logText();
-        endSession(session);
-    }
 }
 
 // The gateway asks for the tunnel's reauthentication during the session: the client makes a

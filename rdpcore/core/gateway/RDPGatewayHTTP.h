@@ -82,6 +82,8 @@ private:
     // Cuts OUT-channel bytes into PDUs and takes each.
     KResult takeRPCBody(const uint8_t* data, size_t length);
     KResult handleRPC(const rdg::Bytes& pdu);
+    // A message the gateway sent in answer to the message call; the call is made again.
+    KResult handleTunnelMessage(const rpch::TunnelMessage& message);
     KResult bindRPC(double deadline);
     // A request as it goes on the wire (sealed once the bind is authenticated); empty when
     // sealing fails. Under m_writeMutex.

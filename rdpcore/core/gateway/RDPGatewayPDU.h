@@ -118,6 +118,8 @@ bool parseTunnelAuthResponse(const Packet& packet, TunnelAuthResponse* out);
 bool parseChannelResponse(const Packet& packet, ChannelResponse* out);
 // The payload of a data packet, into the packet's buffer.
 bool parseData(const Packet& packet, const uint8_t** payload, size_t* length);
+// UTF-8 of `units` UTF-16LE code units.
+std::string utf8FromUTF16LE(const uint8_t* data, size_t units);
 // A service message's text, as UTF-8.
 bool parseServiceMessage(const Packet& packet, std::string* text);
 // The tunnel a reauthentication message names; false for a malformed one.
