@@ -4,10 +4,15 @@
 // same access units (its pictures left in its planes). The ratio of the two is the pipeline's
 // cost over the library. The conversion of one 1080p YUV 4:2:0 picture is measured alone as
 // well, in its plain C form and as the pixel table has it, beside a memcpy of the picture's
-// 32-bit output.
+// 32-bit output. AVC444's video path (the pipeline's video decoding over the registered software
+// decoder, its pictures left as media samples) runs the same units beside them.
 #include "H264TestStreams.h"
+#include "RDPGFXVideoManager.h"
 #include "RDPH264.h"
 #include "RDPPrimitives.h"
+
+#include "KeFoundationRegistry.h"
+#include "media/KMediaSample.h"
 
 #include <benchmark/benchmark.h>
 #include <wels/codec_api.h>
@@ -57,6 +62,34 @@ void BM_AVC420Decode(benchmark::State& state) {
         }
         h264_context_free(c);
         benchmark::ClobberMemory();
+    }
+    setRate(state, pictures);
+}
+
+void BM_AVC444VideoDecode(benchmark::State& state) {
+    const std::vector<std::string>* list = units();
+    if (!list) {
+        state.SkipWithError("ffmpeg with libx264 is missing");
+        return;
+    }
+    static const bool registered = [] {
+        registerKeFoundationClasses();
+        return true;
+    }();
+    (void)registered;
+    int64_t pictures = 0;
+    for (auto _ : state) {
+        KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+        if (video->selectDecoder(false) != 0) {
+            state.SkipWithError("no software video decoder");
+            return;
+        }
+        for (const std::string& unit : *list) {
+            video->decodeAnnexB(reinterpret_cast<const uint8_t*>(unit.data()), uint32_t(unit.size()), kWidth, kHeight,
+                                false);
+            while (KSmartPtr<KMediaSample> sample = video->nextDecodedSample())
+                pictures++;
+        }
     }
     setRate(state, pictures);
 }
@@ -149,5 +182,6 @@ BENCHMARK_TEMPLATE(BM_Yuv420ToBgrx, false)->Name("BM_Yuv420ToBgrxPlain")->Unit(b
 BENCHMARK_TEMPLATE(BM_Yuv420ToBgrx, true)->Name("BM_Yuv420ToBgrxTable")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenH264Alone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AVC420Decode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AVC444VideoDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -39,6 +39,8 @@ void readPackets(const std::vector<uint8_t>& body) {
         rdg::parseServiceMessage(packet, &text);
         uint32_t status = 0;
         rdg::parseCloseChannel(packet, &status);
+        uint64_t context = 0;
+        rdg::parseReauth(packet, &context);
     }
 }
 

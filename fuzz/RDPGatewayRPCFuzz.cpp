@@ -55,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rpch::parseCreateChannel(stub.data(), stub.size(), &channel);
         uint32_t status = 0;
         rpch::parseStatus(stub.data(), stub.size(), &status);
+        rpch::TunnelMessage message;
+        rpch::parseTunnelMessage(stub.data(), stub.size(), &message);
     }
     return 0;
 }

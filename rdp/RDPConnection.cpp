@@ -44,6 +44,7 @@ RDPConnection::RDPConnection()
       m_thirdObservers(m_mutex),
       m_gatewayCredentialsRequestObservers(m_mutex),
       m_logonNoticeObservers(m_mutex),
+      m_gatewayMessageObservers(m_mutex),
       m_extendedInputEnabledObservers(m_mutex),
       m_clipboardRequestObservers(m_mutex),
       m_clipboardSentResultObservers(m_mutex),
@@ -411,6 +412,36 @@ void RDPConnection::setCertificateAccepted(bool accepted) {
         m_certificateAccepted = accepted;
     }
     m_requestCondition->broadcast();
+}
+
+void RDPConnection::answerGatewayConsent(bool agreed) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_consentPending && !m_consentDecided) {
+        m_consentDecided = true;
+        m_consentAgreed = agreed;
+    }
+    m_requestCondition->broadcast();
+}
+
+bool RDPConnection::gatewayMessage(int32_t kind, const std::string& text) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KSmartPtr<KString> message = KString::stringWithUTF8String(text.c_str());
+    if (kind != gatewayConsentMessage) {
+        m_gatewayMessageObservers.perform(static_cast<VLRemoteConnection*>(this), kind, message.get());
+        return true;
+    }
+    if (m_cancelled || m_gatewayMessageObservers.count() == 0) {
+        logMessage(kModule, this, 2, "the RD gateway's terms refused, nobody to ask");
+        return false;
+    }
+    m_consentPending = true;
+    m_consentDecided = false;
+    m_consentAgreed = false;
+    m_gatewayMessageObservers.perform(static_cast<VLRemoteConnection*>(this), kind, message.get());
+    waitForAnswer(m_consentDecided);
+    m_consentPending = false;
+    logMessage(kModule, this, 2, "the RD gateway's terms %s", !m_cancelled && m_consentAgreed ? "accepted" : "refused");
+    return !m_cancelled && m_consentAgreed;
 }
 
 void RDPConnection::setCredentials(KString* username, KString* password, KString* domain, bool store) {
@@ -1161,6 +1192,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         });
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
+        // With the graphics pipeline every remote window's surface is its own picture.
+        m_rail->setWindowsOwnPictures(m_gfxContext != nullptr);
         if (m_gfxContext && m_rail->context())
             m_gfxContext->setWindowList(m_rail->context()->list.get());
     }

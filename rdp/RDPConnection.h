@@ -138,6 +138,12 @@ public:
         return m_gatewayCredentialsRequestObservers;
     }
     VLRDPCodeObserverList& logonNoticeObservers() override { return m_logonNoticeObservers; }
+    // The RD gateway's messages for the user (connection, MRDPOps message kind, text), performed
+    // on the connection thread. A consent message waits for answerGatewayConsent; with no
+    // observer the terms count as refused.
+    typedef VLRemoteConnectionObserverList<VLRemoteConnection*, int32_t, KString*> GatewayMessageObserverList;
+    GatewayMessageObserverList& gatewayMessageObservers() { return m_gatewayMessageObservers; }
+    void answerGatewayConsent(bool agreed);
     VLRDPEventObserverList& extendedInputEnabledObservers() override { return m_extendedInputEnabledObservers; }
 
     // ---- MVLClipboardOperations: queued for the connection thread, which talks to the channel.
@@ -156,6 +162,7 @@ public:
     bool postConnect(rdpInstance* instance) override;
     bool authenticate(KSmartPtr<KString>* username, KSmartPtr<KString>* password, KSmartPtr<KString>* domain) override;
     bool verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCertificate* certificate) override;
+    bool gatewayMessage(int32_t kind, const std::string& text) override;
     int32_t receiveChannelData(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                uint32_t flags, size_t totalLength) override;
 
@@ -313,6 +320,10 @@ private:
     VLRDPEventObserverList m_thirdObservers;
     VLRDPCredentialsObserverList m_gatewayCredentialsRequestObservers;
     VLRDPCodeObserverList m_logonNoticeObservers;
+    GatewayMessageObserverList m_gatewayMessageObservers;
+    bool m_consentPending = false;
+    bool m_consentDecided = false;
+    bool m_consentAgreed = false;
     VLRDPEventObserverList m_extendedInputEnabledObservers;
     VLClipboardObserverList m_clipboardRequestObservers;
     VLClipboardCodeObserverList m_clipboardSentResultObservers;

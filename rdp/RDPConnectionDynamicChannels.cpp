@@ -5,6 +5,7 @@
 #include "RDPDRDynVCPlugin.h"
 #include "RDPDispPlugin.h"
 #include "RDPGFXPlugin.h"
+#include "RDPSettingsMapping.h"
 
 #include "core/KLog.h"
 
@@ -28,10 +29,17 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     // The server's capabilities arrive on this thread without the connection's mutex held.
     m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
     m_dynamicPlugins->addObject(m_dispPlugin.get());
-    // The graphics pipeline; it advertises the version 8 capabilities (no AVC).
+    // The graphics pipeline, with H.264 unless the entry turns it off.
     m_gfxPlugin = nullptr;
     if (instance->settings()->supportGraphicsPipeline) {
         m_gfxPlugin = kNew<RDPGFXPlugin>();
+        RDPSettings* entry = entrySettings();
+        const bool h264 = !(uint32_t(m_options) & RDPSettingsMapping::kOptionNoH264) &&
+                          !(entry && entry->boolForKey(KSTR("rdp.disableEGFXH264")));
+        RDPGFXCapabilityFlags* caps = m_gfxPlugin->capabilityFlags();
+        caps->thinClient = 0;
+        caps->smallCache = 0;
+        caps->avcEnabled = caps->avc444 = caps->avc444v103 = h264 ? 1 : 0;
         m_dynamicPlugins->addObject(m_gfxPlugin.get());
     }
     if (m_dynamicPlugins->count() > 0 && m_channels)
@@ -51,6 +59,7 @@ void RDPConnection::attachGraphicsPipeline() {
     if (!m_gfxPlugin || !source || !source->gdi())
         return;
     m_gfxContext = kNew<RDPGFXClientContext>(m_gfxPlugin.get(), source->gdi());
+    m_gfxContext->setVideoOutput(m_renderer.get(), m_videoLayer.get());
     m_gfxPlugin->setClientContext(m_gfxContext.get());
 }
 

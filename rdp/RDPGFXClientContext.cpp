@@ -1,5 +1,6 @@
 #include "RDPGFXClientContext.h"
 
+#include "RDPGFXVideoManager.h"
 #include "RDPWindowList.h"
 
 #include "RDPClearCodec.h"
@@ -15,7 +16,9 @@
 #include "rdpSettings.h"
 #include "rdpUpdate.h"
 
+#include "connection/MVLPVideoLayer.h"
 #include "core/KLog.h"
+#include "media/KMediaSample.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,6 +107,12 @@ void RDPGFXClientContext::setWindowList(RDPWindowList* windows) {
     });
 }
 
+void RDPGFXClientContext::setVideoOutput(MVLPRenderer* renderer, VLPLayer* videoLayer) {
+    m_renderer = renderer;
+    m_videoLayer = videoLayer;
+    m_videoLayerAdded = false;
+}
+
 uint32_t RDPGFXClientContext::surfaceFormat(const rdpGdi* gdi) {
     return gdi && gdi->clrconv && gdi->clrconv->invert ? FORMAT_XBGR32 : FORMAT_XRGB32;
 }
@@ -152,14 +161,8 @@ void RDPGFXClientContext::outputSurface(RDPGFXSurface* s) {
     region16_intersect_rect(&s->invalid, &s->invalid, &bounds);
     if (region16_is_empty(&s->invalid))
         return;
-    // A surface of a remote application window goes into that window's own picture; local
-    // windows show the session's frame buffer and have none, so its changes wait in the surface.
-    if (m_windows) {
-        KSmartPtr<RDPWindowMapping> mapping;
-        m_windows->windowForSurface(s->surfaceId, &mapping);
-        if (mapping)
-            return;
-    }
+    if (outputToWindow(s))
+        return;
     rdpGdi* gdi = m_gdi.get();
     rdpContext* context = gdi->context;
     const RECTANGLE_16 extents = *region16_extents(&s->invalid);
@@ -181,6 +184,66 @@ void RDPGFXClientContext::outputSurface(RDPGFXSurface* s) {
             gdi_invalidate_region(gdi->primary->hdc, int32_t(x), int32_t(y), int32_t(w), int32_t(h));
     }
     context->update->EndPaint.call(context);
+}
+
+bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
+    if (!m_windows)
+        return false;
+    KSmartPtr<RDPWindowMapping> mapping;
+    KSmartPtr<RDPWindow> window = m_windows->windowForSurface(s->surfaceId, &mapping);
+    if (!mapping)
+        return false;
+    // The window, or its own picture, is not there yet: the changes wait in the surface until
+    // the window is made.
+    VLWindow* local = window ? window->localWindow.get() : nullptr;
+    KSmartPtr<RFBFramebuffer> frameBuffer = local ? local->frameBuffer() : nullptr;
+    if (!frameBuffer || !m_gdi)
+        return true;
+    const RECTANGLE_16 extents = *region16_extents(&s->invalid);
+    region16_clear(&s->invalid);
+    KSmartPtr<VLPLayer> layer = local->layer();
+    KLocker<KRecursiveMutex> frameLock(frameBuffer->mutex());
+    std::unique_ptr<KLocker<KRecursiveMutex>> layerLock;
+    if (layer)
+        layerLock = std::make_unique<KLocker<KRecursiveMutex>>(layer->lockObject());
+    KSmartPtr<KBitmap> bitmap = frameBuffer->bitmap();
+    if (!bitmap)
+        return true;
+    if (bitmap->size().width != int64_t(s->width) || bitmap->size().height != int64_t(s->height)) {
+        if (bitmap->resizeWithBytesPerRow(s->width, s->height, int64_t(s->width) * 4) != KResultOK)
+            return true;
+        frameBuffer->setPhysicalSize(s->width, s->height);
+        local->setFrameBufferSize(KIntSize{int64_t(s->width), int64_t(s->height)});
+    }
+    rdpContext* context = m_gdi->context;
+    if (context && context->update)
+        context->update->BeginPaint.call(context);
+    bitmap->lock();
+    const uint32_t w = uint32_t(extents.right - extents.left);
+    const uint32_t h = uint32_t(extents.bottom - extents.top);
+    uint8_t* pixels = bitmap->rowPointer(0);
+    const int64_t step = bitmap->bytesPerRow();
+    const uint32_t format = bitmap->format() == KBitmapFormatRGBA32 ? FORMAT_ABGR32 : FORMAT_ARGB32;
+    if (pixels && w && h) {
+        image_copy(pixels, format, int(step), extents.left, extents.top, int(w), int(h), s->data.data(), s->format,
+                   int(s->scanline), extents.left, extents.top, nullptr);
+        // The window's picture carries the surface's alpha, opaque without one.
+        for (uint32_t y = extents.top; y < extents.bottom; ++y) {
+            uint8_t* row = pixels + int64_t(y) * step + int64_t(extents.left) * 4;
+            const uint8_t* alpha = s->hasAlpha() ? &s->alpha[size_t(y) * (s->scanline / 4) + extents.left] : nullptr;
+            for (uint32_t x = 0; x < w; ++x)
+                row[4 * x + 3] = alpha ? alpha[x] : 0xFF;
+        }
+    }
+    bitmap->unlock();
+    const KIntRect dirty{extents.left, extents.top, int64_t(w), int64_t(h)};
+    frameBuffer->setComplete(true);
+    frameBuffer->addDirtyRect(dirty);
+    if (layer)
+        layer->invalidateRectNonatomic(dirty);
+    if (context && context->update)
+        context->update->EndPaint.call(context);
+    return true;
 }
 
 // ---- Frames and reset.
@@ -216,7 +279,8 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
         if ((s->planar && !planar_context_reset(s->planar)) ||
             (s->rfx && !rfx_context_reset(s->rfx, s->width, s->height)) ||
             (s->progressive && !progressive_context_reset(s->progressive)) ||
-            (s->h264 && !h264_context_reset(s->h264, s->width, s->height)))
+            (s->h264 && !h264_context_reset(s->h264, s->width, s->height)) ||
+            (s->video && s->video->forwardControl(0, 0, 0, int32_t(s->width), int32_t(s->height)) != 0))
             return kDynVCInternalError;
         region16_clear(&s->invalid);
     }
@@ -281,8 +345,12 @@ uint32_t RDPGFXClientContext::CacheImportReply(const RDPGFXCacheImportReplyPDU*)
 
 uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     const uint32_t codec = cmd->codecId;
-    if (codec == RDPGFX_CODECID_CAPROGRESSIVE_V2 || codec == RDPGFX_CODECID_AVC444 ||
-        codec == RDPGFX_CODECID_AVC444V2) {
+    if (codec == RDPGFX_CODECID_AVC444 || codec == RDPGFX_CODECID_AVC444V2) {
+        m_videoActive = true;
+        RDPGFXSurface* s = surface(cmd->surfaceId);
+        return s ? videoCommand(s, cmd) : uint32_t(kDynVCInternalError);
+    }
+    if (codec == RDPGFX_CODECID_CAPROGRESSIVE_V2) {
         logMessage(kModule, this, 3, "SurfaceCommand %08X not implemented", unsigned(codec));
         return 0;
     }
@@ -385,6 +453,100 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     }
     invalidate(s, cmd->left, cmd->top, cmd->right, cmd->bottom);
     return updateTail();
+}
+
+// AVC444: the main picture decoded as video, never into the surface.
+uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd) {
+    if (!cmd->h264 || cmd->h264->streamCount < 1)
+        return kDynVCInternalError;
+    if (!s->video)
+        s->video = RDPGFXVideoManager::create();
+    RDPGFXVideoManager* video = s->video.get();
+    // Windows with pictures of their own want the pictures in memory; otherwise a video layer
+    // shows them, at best from a hardware decoder.
+    bool ownFrameBuffer = false;
+    if (m_windows)
+        for (const auto& entry : m_windows->windows())
+            if (VLWindow* local = entry.second->localWindow.get()) {
+                ownFrameBuffer = local->ownsFrameBuffer();
+                break;
+            }
+    video->selectDecoder(!ownFrameBuffer);
+    const RDPGFXH264Metadata& meta = *cmd->h264;
+    const RDPGFXH264Stream& first = meta.streams[0];
+    const int32_t w = int32_t(s->width);
+    const int32_t h = int32_t(s->height);
+    int32_t rc = 0;
+    switch (meta.lc) {
+    case 0:
+        rc = video->decodeAnnexB(first.data, first.length, w, h, false);
+        if (rc == 0 && meta.streamCount > 1)
+            rc = video->decodeAnnexB(meta.streams[1].data, meta.streams[1].length, w, h, true);
+        break;
+    case 1:
+        rc = video->decodeAnnexB(first.data, first.length, w, h, false);
+        break;
+    case 2:
+        rc = video->decodeAnnexB(first.data, first.length, w, h, true);
+        break;
+    default:
+        logMessage(kModule, this, 3, "YUV444 internal consistency error");
+        return kDynVCInternalError;
+    }
+    if (rc != 0) {
+        logMessage(kModule, this, 3, "AVC444 decoding failed: %d", int(rc));
+        return kDynVCInternalError;
+    }
+    KSmartPtr<KMutableArray> samples = KMutableArray::array();
+    while (KSmartPtr<KMediaSample> sample = video->nextDecodedSample())
+        samples->addObject(sample.get());
+    if (samples->count() > 0 && !deliverVideo(s, samples.get(), ownFrameBuffer))
+        return kDynVCInternalError;
+    if (m_gdi && m_gdi->context && m_gdi->context->update) {
+        rdpContext* context = m_gdi->context;
+        context->update->BeginPaint.call(context);
+        if (m_gdi->primary && m_gdi->primary->hdc)
+            gdi_invalidate_region(m_gdi->primary->hdc, 0, 0, w, h);
+        context->update->EndPaint.call(context);
+    }
+    return 0;
+}
+
+bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer) {
+    if (m_windows) {
+        KSmartPtr<RDPWindowMapping> mapping;
+        KSmartPtr<RDPWindow> window = m_windows->windowForSurface(s->surfaceId, &mapping);
+        if (window && window->localWindow) {
+            window->localWindow->pushVideoSample(samples);
+            return true;
+        }
+        if (!ownFrameBuffer) {
+            bool taken = false;
+            for (const auto& entry : m_windows->windows())
+                if (VLWindow* local = entry.second->localWindow.get()) {
+                    local->pushVideoSample(samples);
+                    taken = true;
+                }
+            if (taken)
+                return true;
+        }
+    }
+    MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(m_videoLayer);
+    if (!layer) {
+        // No layer shows video in this session: the pictures are dropped.
+        logMessage(kModule, this, 3, "no video layer for %u decoded pictures", unsigned(samples->count()));
+        return true;
+    }
+    if (!m_videoLayerAdded && m_renderer) {
+        m_renderer->removeAllLayers();
+        m_renderer->addLayer(m_videoLayer.get());
+    }
+    m_videoLayerAdded = true;
+    const KIntRect frame{0, 0, int64_t(s->width), int64_t(s->height)};
+    for (uint64_t i = 0; i < samples->count(); ++i)
+        if (layer->pushVideoSample(samples->objectAtIndex(i).get(), frame) != 0)
+            break;
+    return true;
 }
 
 // RemoteFX and progressive: the decoder's tiles, clipped to the message's rectangles moved by

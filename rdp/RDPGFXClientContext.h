@@ -3,7 +3,9 @@
 // surface commands into it with the surface's codecs (uncompressed, RemoteFX, ClearCodec,
 // progressive, planar, AVC420, alpha), keeps the bitmap cache entries, and copies what changed
 // of every surface mapped to the output into the GDI renderer's frame buffer, between the
-// session's begin- and end-of-paint handlers. Inside a frame the changes are collected and
+// session's begin- and end-of-paint handlers, or into its RemoteApp window's own picture. AVC444
+// pictures never enter a surface: they are decoded as video (RDPGFXVideoManager) and handed to
+// the surface's window or to the session's video layer. Inside a frame the changes are collected and
 // output once, at its end; nothing is output before the server's first reset.
 //
 // Every rectangle, point and length is checked against the surface, cache entry or data it
@@ -16,6 +18,9 @@
 #include "RDPRegion16.h"
 
 #include "core/KObject.h"
+
+#include "connection/MVLPRenderer.h"
+#include "connection/VLPLayer.h"
 
 #include <memory>
 
@@ -30,6 +35,7 @@ struct rdp_planar_context;
 struct RFX_CONTEXT;
 struct PROGRESSIVE_CONTEXT;
 struct H264_CONTEXT;
+class RDPGFXVideoManager;
 
 // A 32-bit pixel buffer with its optional alpha plane (one byte a pixel, scanline / 4 bytes a row).
 struct RDPGFXPixels {
@@ -58,6 +64,7 @@ struct RDPGFXSurface : RDPGFXPixels {
     RFX_CONTEXT* rfx = nullptr;
     PROGRESSIVE_CONTEXT* progressive = nullptr;
     H264_CONTEXT* h264 = nullptr;
+    KSmartPtr<RDPGFXVideoManager> video;
 };
 
 using RDPGFXCacheEntry = RDPGFXPixels;
@@ -79,6 +86,10 @@ public:
     // RemoteApp: the session's remote windows, onto which MapSurfaceToWindow maps surfaces (not
     // retained: set after connecting, cleared before the list goes). Null: no windows.
     void setWindowList(RDPWindowList* windows);
+    // Where AVC444 pictures go when no RemoteApp window takes them: the video layer, put into
+    // the renderer (both retained) the first time a picture arrives. Without a layer they are
+    // decoded and dropped.
+    void setVideoOutput(MVLPRenderer* renderer, VLPLayer* videoLayer);
 
     // The pixel format of new surfaces and cache entries.
     static uint32_t surfaceFormat(const rdpGdi* gdi);
@@ -102,7 +113,7 @@ public:
     uint32_t EvictCacheEntry(const RDPGFXEvictCacheEntryPDU* pdu) override;
     uint32_t MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputPDU* pdu) override;
     uint32_t MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU* pdu) override;
-    bool IsVideoActive() override { return false; }
+    bool IsVideoActive() override { return m_videoActive; }
 
 private:
     // Unites the rectangle (right and bottom exclusive) into the surface's invalid region.
@@ -113,6 +124,11 @@ private:
     void outputSurface(RDPGFXSurface* s);
     void endPaintOnly();
     uint32_t tiledCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd, bool progressive);
+    uint32_t videoCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd);
+    bool deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer);
+    // A surface mapped to a window goes into the window's own picture: true when it was drawn
+    // there (or must wait for the window), false when the surface goes to the frame buffer.
+    bool outputToWindow(RDPGFXSurface* s);
 
     RDPGFXPlugin* m_plugin;
     KSmartPtr<rdpGdi> m_gdi;  // until detach
@@ -120,4 +136,8 @@ private:
     RDPWindowList* m_windows = nullptr;
     // What the window list's observer reaches; cleared when this context lets go of the list.
     std::shared_ptr<RDPGFXClientContext*> m_self;
+    KSmartPtr<MVLPRenderer> m_renderer;
+    KSmartPtr<VLPLayer> m_videoLayer;
+    bool m_videoActive = false;
+    bool m_videoLayerAdded = false;
 };

@@ -157,8 +157,13 @@ void RDPRailSession::createWindow(RDPWindow* window) {
         int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
         int(window->windowWidth), int(window->windowHeight), unsigned(window->style), unsigned(window->extendedStyle));
     const float scale = float(m_scalePercent) / 100.0f;
-    KSmartPtr<VLWindow> local = VLWindow::windowWithID(int32_t(window->windowId), m_frameBuffer.get(),
-                                                       m_frameBufferLayer.get(), false, false, scale);
+    KSmartPtr<RFBFramebuffer> picture = m_frameBuffer;
+    if (m_windowsOwnPictures) {
+        picture = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatBGRA32);
+        picture->setBitmap(KBitmap::bitmapWithFormat(KBitmapFormatBGRA32).get());
+    }
+    KSmartPtr<VLWindow> local = VLWindow::windowWithID(int32_t(window->windowId), picture.get(),
+                                                       m_frameBufferLayer.get(), m_windowsOwnPictures, false, scale);
     if (!local)
         return;
     if ((window->style & kStyleThickFrame) && window->resizeMarginBottom == 0)

@@ -50,6 +50,9 @@ public:
     // ---- The connection thread.
     // A new attempt: the model over the attempt's settings and update table, the desktop's
     // frame buffer and layer that local windows show, the entry's desktop width setting.
+    // Windows made from now on get a picture of their own (the graphics pipeline draws each
+    // window's surface into it) instead of showing the session's frame buffer.
+    void setWindowsOwnPictures(bool own) { m_windowsOwnPictures = own; }
     void attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
                 int32_t desktopScalePercent, int64_t entryDesktopWidth);
     // Session end: every window and icon goes.
@@ -110,5 +113,6 @@ private:
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
     KSmartPtr<VLPLayer> m_frameBufferLayer;
     int32_t m_scalePercent = 100;
+    bool m_windowsOwnPictures = false;
     int64_t m_entryDesktopWidth = 0;
 };

@@ -37,6 +37,7 @@ public:
     enum : uint32_t {
         kOptionIgnoreCertificate = 0x20,
         kOptionFrameMarker = 0x400,
+        kOptionNoH264 = 0x10000,
     };
 
     // "DOMAIN\user" with an empty domain becomes user and domain; a backslash at either end, or

@@ -1,17 +1,65 @@
 #include "VLQtRemoteAppWindows.h"
 
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLWindow.h"
+
 #include <QCloseEvent>
 #include <QImage>
 #include <QMetaObject>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QPixmap>
+
+namespace {
+// How often a window looks for changes of its own picture (about 60 times a second).
+constexpr int kPictureCheckMilliseconds = 16;
+}  // namespace
 
 VLQtRemoteAppWindow::VLQtRemoteAppWindow(VLQtRemoteAppWindows* owner, VLWindow* window)
     : QWidget(nullptr), m_owner(owner), m_window(window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (window->windowKind() == 1)
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (window->ownsFrameBuffer()) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(&m_pictureTimer, &QTimer::timeout, this, &VLQtRemoteAppWindow::followPicture);
+        m_pictureTimer.start(kPictureCheckMilliseconds);
+    }
     updateFromRemote();
+}
+
+void VLQtRemoteAppWindow::followPicture() {
+    KSmartPtr<RFBFramebuffer> picture = m_window->frameBuffer();
+    if (!picture)
+        return;
+    KIntRect dirty;
+    {
+        KLocker<KRecursiveMutex> lock(picture->mutex());
+        dirty = picture->dirtyRect();
+        picture->clearDirtyRect();
+    }
+    if (dirty.width > 0 && dirty.height > 0)
+        update(QRect(int(dirty.x), int(dirty.y), int(dirty.width), int(dirty.height)));
+}
+
+void VLQtRemoteAppWindow::paintEvent(QPaintEvent* event) {
+    KSmartPtr<RFBFramebuffer> picture = m_window->ownsFrameBuffer() ? m_window->frameBuffer() : nullptr;
+    if (!picture) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    KLocker<KRecursiveMutex> lock(picture->mutex());
+    KBitmap* bitmap = picture->bitmap();
+    if (!bitmap || !bitmap->pixels() || bitmap->format() != KBitmapFormatBGRA32)
+        return;
+    const KIntSize size = bitmap->size();
+    // BGRA bytes are Qt's 32-bit ARGB words on this little-endian machine.
+    const QImage image(static_cast<const uchar*>(bitmap->pixels()), int(size.width), int(size.height),
+                       int(bitmap->bytesPerRow()), QImage::Format_ARGB32);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, image);
 }
 
 void VLQtRemoteAppWindow::updateFromRemote() {

@@ -11,14 +11,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
 
 class VLQtRemoteAppWindows;
 
-// One remote application window. Its picture comes from the session's renderer; this window
-// keeps the place, the frame and the title bar.
+// One remote application window: the place, the frame and the title bar, and, when the remote
+// window has a picture of its own (a graphics pipeline session draws each window's surface into
+// it), that picture, repainted as the session changes it. Otherwise the picture comes from the
+// session's renderer.
 class VLQtRemoteAppWindow : public QWidget {
     Q_OBJECT
 public:
@@ -30,11 +33,16 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Repaints what the session changed in the window's own picture.
+    void followPicture();
+
     VLQtRemoteAppWindows* m_owner;
     KSmartPtr<VLWindow> m_window;
     bool m_applying = false;  // a move that the session asked for is not sent back
+    QTimer m_pictureTimer;
 };
 
 class VLQtRemoteAppWindows : public QObject {

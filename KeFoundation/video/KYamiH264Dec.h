@@ -7,6 +7,7 @@
 #include "core/KRecursiveMutex.h"
 #include "media/KMediaTransform.h"
 #include "media/MH264DecoderParams.h"
+#include "media/MHardwareCodecParams.h"
 #include "system/KDLL.h"
 #include "video/KMediaSampleEGLDRMSurface.h"
 #include "video/KVALoader.h"
@@ -16,19 +17,9 @@
 #include <memory>
 #include <string>
 
-K_CLASS_STATICS(MHardwareCodecParams);
 K_CLASS_STATICS(MVideoAdapter);
 K_CLASS_STATICS(KYamiH264Dec);
 K_CLASS_STATICS(KYamiH264DRMDec);
-
-class MHardwareCodecParams : public MObject {
-    K_INTERFACE(MHardwareCodecParams, MObject)
-public:
-    virtual bool isHardwareAccelerated() = 0;
-    virtual KResult setHardwareAccelerated(bool enabled) = 0;
-    virtual KResult getHardwareCodecInfo() = 0;
-    virtual bool isHardwareAvailable() = 0;
-};
 
 class MVideoAdapter : public MObject {
     K_INTERFACE(MVideoAdapter, MObject)

@@ -39,6 +39,9 @@ KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, RFBFramebuffer* fra
         else
             window->m_layer = factory->sharedLayerWithFrameBufferLayer(sharedSource);
     }
+    // A window's own picture stays reachable without a layer (a renderer that makes none).
+    if (ownsFrameBuffer)
+        window->m_ownFrameBuffer = frameBuffer;
     if (frameBuffer && frameBuffer->bitmap())
         window->m_frameBufferSize = frameBuffer->size();
     return window;
@@ -120,7 +123,7 @@ KSmartPtr<RFBFramebuffer> VLWindow::frameBufferLocked() {
         return layer->frameBuffer();
     if (MVLPVideoAlphaLayer* layer = kQueryClass<MVLPVideoAlphaLayer>(m_layer))
         return layer->frameBuffer();
-    return nullptr;
+    return m_ownFrameBuffer;
 }
 
 KSmartPtr<RFBFramebuffer> VLWindow::frameBuffer() {

@@ -111,6 +111,7 @@ private:
     int32_t m_windowKind;
     KSmartPtr<KBitmap> m_icon;
     bool m_ownsFrameBuffer;
+    KSmartPtr<RFBFramebuffer> m_ownFrameBuffer;  // the picture of a window that owns it
     KIntRect m_contentRect;
     int32_t m_contentUpdateState;
     bool m_rendererFlag;

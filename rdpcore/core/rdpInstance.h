@@ -52,6 +52,14 @@ public:
     // One inbound static-channel chunk (CHANNEL_FLAG_FIRST / _LAST in flags).
     virtual int32_t receiveChannelData(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                        uint32_t flags, size_t totalLength) = 0;
+    // A message of the RD gateway for the user (UTF-8). A consent message asks the user to
+    // agree before the connection goes on (true: agreed); a service message is shown and its
+    // answer not used. Without a user to ask, consent is refused.
+    enum GatewayMessageKind : int32_t { gatewayConsentMessage = 1, gatewayServiceMessage = 2 };
+    virtual bool gatewayMessage(int32_t kind, const std::string& text) {
+        (void)text;
+        return kind != gatewayConsentMessage;
+    }
 };
 
 // The session context of the core; the controller and the renderer hang their objects on it.

@@ -4,6 +4,7 @@
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
                     [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
                     [--refuse-authorization] [--rpc-password-file FILE] [--port-from N]
+                    [--consent TEXT] [--service-message TEXT] [--reauth]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -14,13 +15,18 @@ which schemes it offers; with NTLM it checks the NTLMv2 response, the MIC and th
 bindings of its certificate). Then the handshake, tunnel, tunnel authorisation and channel
 packets; the channel goes to the host and port the client names, which must be 127.0.0.1 or
 localhost; data packets are relayed both ways; one keep-alive goes out after the channel
-opens; a close packet is answered.
+opens; a close packet is answered. With --consent its tunnel answer carries that consent
+message when the client offers the consent capability; with --service-message that service
+message goes out after the keep-alive (under RPC over HTTP both answer the message call, consent
+first); with --reauth a reauthentication message for the tunnel
+follows, and a tunnel created for it (on channels of its own) must name that tunnel.
 
 RUN/log gets one line a step (never a secret): connect n=.., request method=.. auth=none|basic|
 ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong-password|
 wrong-user, channel-bindings=ok|bad, mic=ok|bad, out-open, in-open, handshake version=..,
 tunnel caps=.., tunnel-auth client-name=.., channel host=.. port=.. protocol=.., channel-refused,
-keepalive, close, relay-end from-client=.. from-target=.., error what=..
+keepalive, close, relay-end from-client=.. from-target=.., consent sent, service-message sent,
+reauth sent, tunnel reauth context=ok|bad, reauth-done, tsg message sent type=1|2, error what=..
 
 With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_DATA get 404
 (log: request method=.. no-http-transport), and it speaks RPC over HTTP instead, as a scripted
@@ -79,6 +85,9 @@ PKT_TUNNEL_AUTH_RESPONSE = 0x7
 PKT_CHANNEL_CREATE = 0x8
 PKT_CHANNEL_RESPONSE = 0x9
 PKT_DATA = 0xA
+PKT_SERVICE_MESSAGE = 0xB
+PKT_REAUTH = 0xC
+REAUTH_CONTEXT = 0x1122334455667788
 PKT_KEEPALIVE = 0xD
 PKT_CLOSE_CHANNEL = 0x10
 PKT_CLOSE_CHANNEL_RESPONSE = 0x11
@@ -103,6 +112,7 @@ class Session:
         self.out_ready = threading.Event()
         self.done = threading.Event()
         self.target = None
+        self.reauth = False
 
 
 class Gateway:
@@ -342,15 +352,26 @@ class Gateway:
             self.log("handshake version=%d.%d" % (body[0], body[1]))
             self.send_out(session, packet(PKT_HANDSHAKE_RESPONSE, struct.pack("<IBBHH", 0, 1, 0, 0, 0)))
         elif kind == PKT_TUNNEL_CREATE:
-            caps = struct.unpack_from("<I", body)[0]
+            caps, fields = struct.unpack_from("<IH", body)
             self.log("tunnel caps=0x%x" % caps)
+            if fields & 0x2:
+                context = struct.unpack_from("<Q", body, 8)[0] if len(body) >= 16 else None
+                self.log("tunnel reauth context=%s" % ("ok" if context == REAUTH_CONTEXT else "bad"))
+                session.reauth = True
+            fields, optional = 0x3, b""
+            if self.args.consent and caps & 0x4:
+                text = (self.args.consent + "\0").encode("utf-16-le")
+                fields, optional = fields | 0x10, struct.pack("<H", len(text)) + text
+                self.log("consent sent")
             self.send_out(session, packet(PKT_TUNNEL_RESPONSE,
-                                          struct.pack("<HIHHII", 0, 0, 0x3, 0, 1, caps & 0x0A)))
+                                          struct.pack("<HIHHII", 0, 0, fields, 0, 1, caps & 0x1E) + optional))
         elif kind == PKT_TUNNEL_AUTH:
             _, cb = struct.unpack_from("<HH", body)
             name = body[4:4 + cb].decode("utf-16-le", "replace").rstrip("\0")
             self.log("tunnel-auth client-name=%s" % ("present" if name else "empty"))
             self.send_out(session, packet(PKT_TUNNEL_AUTH_RESPONSE, struct.pack("<IHHI", 0, 0x2, 0, 0)))
+            if session.reauth:
+                self.log("reauth-done")
         elif kind == PKT_CHANNEL_CREATE:
             count, _, port, protocol, cb = struct.unpack_from("<BBHHH", body)
             host = body[8:8 + cb].decode("utf-16-le", "replace").rstrip("\0")
@@ -369,6 +390,13 @@ class Gateway:
             session.target = target
             self.send_out(session, packet(PKT_CHANNEL_RESPONSE, struct.pack("<IHHI", 0, 0x1, 0, 1)))
             self.send_out(session, packet(PKT_KEEPALIVE))
+            if self.args.service_message:
+                text = self.args.service_message.encode("utf-16-le")
+                self.send_out(session, packet(PKT_SERVICE_MESSAGE, struct.pack("<H", len(text)) + text))
+                self.log("service-message sent")
+            if self.args.reauth:
+                self.send_out(session, packet(PKT_REAUTH, struct.pack("<Q", REAUTH_CONTEXT)))
+                self.log("reauth sent")
             threading.Thread(target=self.from_target, args=(session, total), daemon=True).start()
         elif kind == PKT_DATA:
             length = struct.unpack_from("<H", body)[0]
@@ -478,6 +506,16 @@ def unseal_pdu(sealing, pdu):
         return None
     out = plain[:at - pad]
     return out[:8] + struct.pack("<HH", len(out), 0) + out[12:]
+
+
+def tunnel_message(kind, text):
+    """The answer of the message call with a consent (1) or service (2) message."""
+    data = (text + "\0").encode("utf-16-le")
+    stub = struct.pack("<IIII", 0x20000, 0x4750, 0x4750, 0x20004)
+    stub += struct.pack("<IIIII", 1, kind, 1, kind, 0x20008)
+    stub += struct.pack("<IIIII", 1, 1 if kind == 1 else 0, len(data), 0x2000C, len(data) // 2) + data
+    stub += b"\0" * (-len(stub) % 4)
+    return stub + struct.pack("<I", 0)
 
 
 def ndr_string(stub, at):
@@ -718,7 +756,16 @@ class RPCOverHTTP:
             proc = struct.unpack_from("<I", stub, 20)[0]
             self.log("tsg message-call proc=%d" % proc)
             if proc == 1:
-                vc.message_call = call_id
+                # The gateway's messages answer the call at once, one a call, consent first.
+                if not hasattr(vc, "messages"):
+                    vc.messages = [(kind, text) for kind, text in ((1, self.gateway.args.consent),
+                                                                    (2, self.gateway.args.service_message)) if text]
+                if vc.messages:
+                    kind, text = vc.messages.pop(0)
+                    self.send(vc, response(call_id, tunnel_message(kind, text)))
+                    self.log("tsg message sent type=%d" % kind)
+                else:
+                    vc.message_call = call_id
             else:
                 if vc.message_call is not None:
                     self.send(vc, response(vc.message_call, struct.pack("<II", 0, 0x4C7)))  # cancelled
@@ -796,6 +843,9 @@ def main():
     parser.add_argument("--refuse-authorization", action="store_true")
     parser.add_argument("--rpc-password-file")
     parser.add_argument("--port-from", type=int, default=26200)
+    parser.add_argument("--consent")
+    parser.add_argument("--service-message")
+    parser.add_argument("--reauth", action="store_true")
     args = parser.parse_args()
     with open(args.password_file, encoding="utf-8") as f:
         password = f.read().rstrip("\n")

@@ -24,6 +24,21 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
                                               (no alpha) of pattern_pixel(x, y) for x, y inside
                                               the rectangle, counted from its corner
 
+  {"step": "gfx-avc444", "id": 7, "frame": 8, "surface": 1, "rect": [0, 0, 64, 64], "lc": 0,
+   "v2": false, "frames": 1}
+                                              one frame (START_FRAME, WIRE_TO_SURFACE_1, END_FRAME)
+                                              for each of "frames" H.264 pictures of avc_pixel over
+                                              the rectangle, encoded by ffmpeg's libx264 (every
+                                              picture an IDR with its parameter sets), as AVC444
+                                              (codec 14) or AVC444v2 (15) with layout code "lc": 0
+                                              both pictures (the auxiliary one is the same stream),
+                                              1 the main picture only, 2 one auxiliary picture;
+                                              "frame" counts up from its value
+
+  {"step": "gfx-map-window", "id": 7, "surface": 1, "window": 5, "width": 64, "height": 64}
+                                              MAP_SURFACE_TO_WINDOW: the surface is shown in the
+                                              RemoteApp window with that id
+
 and logs, one line each, what the client sends on that channel:
 
   gfx-caps-advertise id=N sets=N versions=0x80004,...   (the sets' flags must all be 0 with
@@ -33,6 +48,7 @@ and logs, one line each, what the client sends on that channel:
 """
 
 import struct
+import subprocess
 
 CHANNEL_NAME = "Microsoft::Windows::RDS::Graphics"
 
@@ -52,6 +68,37 @@ def end_frame(frame):
 def pattern_pixel(x, y):
     """The known picture of gfx-planar: (r, g, b) of the pixel at x, y of the rectangle."""
     return (x * 7) & 0xFF, (y * 13) & 0xFF, ((x + y) * 3) & 0xFF
+
+
+def avc_pixel(x, y):
+    """The known picture of gfx-avc444: smooth ramps that survive 4:2:0 and lossy coding."""
+    return (x * 3 + 20) & 0xFF, (y * 3 + 40) & 0xFF, ((x + y) + 60) & 0xFF
+
+
+def h264_pictures(width, height, count):
+    """count H.264 access units (Annex B) of avc_pixel, each an IDR with its SPS and PPS."""
+    raw = bytes(c for _ in range(count) for y in range(height) for x in range(width) for c in avc_pixel(x, y))
+    stream = subprocess.run(
+        ["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24",
+         "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", "baseline",
+         "-preset", "ultrafast", "-tune", "zerolatency", "-qp", "8", "-pix_fmt", "yuv420p",
+         "-x264-params", "keyint=1:repeat-headers=1", "-f", "h264", "-"],
+        input=raw, stdout=subprocess.PIPE, check=True, timeout=60).stdout
+    # Split before every SPS (NAL type 7): one access unit each.
+    starts = []
+    at = stream.find(b"\0\0\1")
+    while at >= 0:
+        begin = at - 1 if at > 0 and stream[at - 1] == 0 else at
+        if stream[at + 3] & 0x1F == 7:
+            starts.append(begin)
+        at = stream.find(b"\0\0\1", at + 3)
+    starts.append(len(stream))
+    return [stream[starts[i]:starts[i + 1]] for i in range(len(starts) - 1)]
+
+
+def metablock(rect):
+    left, top, right, bottom = rect
+    return struct.pack("<IHHHHBB", 1, left, top, right, bottom, 22, 100)
 
 
 def planar_raw(width, height):
@@ -111,6 +158,27 @@ class GfxPeer:
         data = planar_raw(right - left, bottom - top)
         body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 10, 0x20, left, top, right, bottom, len(data))
         self.framed(step, pdu(1, body + data))
+
+    def step_gfx_avc444(self, step):
+        left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, 64, 64])]
+        lc = int(step.get("lc", 0))
+        codec = 15 if step.get("v2", False) else 14
+        frame = int(step.get("frame", 1))
+        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1))):
+            block = metablock((left, top, right, bottom))
+            first = block + picture
+            data = struct.pack("<I", len(first) | lc << 30) + first
+            if lc == 0:
+                data += block + picture
+            body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), codec, 0x20, left, top, right, bottom,
+                               len(data))
+            self.send(step, start_frame(frame) + pdu(1, body + data) + end_frame(frame))
+            frame += 1
+
+    def step_gfx_map_window(self, step):
+        body = struct.pack("<HQII", int(step.get("surface", 1)), int(step["window"]), int(step.get("width", 64)),
+                           int(step.get("height", 64)))
+        self.send(step, pdu(21, body))
 
     def step_gfx_solid_fill(self, step):
         frame = int(step.get("frame", 1))
@@ -189,4 +257,6 @@ def attach(server):
         "gfx-surface-to-cache": peer.step_gfx_surface_to_cache,
         "gfx-cache-to-surface": peer.step_gfx_cache_to_surface,
         "gfx-planar": peer.step_gfx_planar,
+        "gfx-avc444": peer.step_gfx_avc444,
+        "gfx-map-window": peer.step_gfx_map_window,
     })

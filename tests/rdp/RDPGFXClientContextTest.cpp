@@ -4,10 +4,15 @@
 
 #include "../rdpcore/codec/RDPGdiTestSession.h"
 #include "RDPGFXPlugin.h"
+#include "RDPRailSession.h"
 #include "RDPRemoteFX.h"
 #include "RDPRemoteFXEncoder.h"
 #include "RDPWindowList.h"
 #include "wStream.h"
+
+#include "H264TestStreams.h"
+#include "TestSkips.h"
+#include "connection/RFBFramebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +321,97 @@ TEST(RDPGFXClientContext, SurfacesOfRemoteWindowsStayOutOfTheDesktop) {
     rail.list->addMapping(2, 10, 16, 16);
     rail.list->windowCreate(other, state);
     EXPECT_EQ(f.framePixel(0, 0), 0u);
+}
+
+// With windows of their own pictures (a RemoteApp session with the pipeline), a surface mapped
+// to a window before the window exists waits; once the window is made the surface goes into its
+// picture, opaque, and later changes follow, never reaching the desktop's frame buffer.
+TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
+    GfxFixture f;
+    KSmartPtr<RDPRailSession> rail = kNew<RDPRailSession>();
+    rail->attach(nullptr, nullptr, nullptr, 100, 1024);
+    rail->setWindowsOwnPictures(true);
+    f.context->setWindowList(rail->context()->list.get());
+    f.reset();
+    f.create(1, 16, 8);
+    RDPGFXMapSurfaceToWindowPDU pdu{1, 9, 16, 8};
+    ASSERT_EQ(f.context->MapSurfaceToWindow(&pdu), 0u);
+    ASSERT_EQ(f.fill(1, {0, 0, 16, 8}, 0x000000FF), 0u);  // blue, alpha 0 on the wire
+
+    WINDOW_ORDER_INFO info{9, WINDOW_ORDER_TYPE_WINDOW | WINDOW_ORDER_STATE_NEW | WINDOW_ORDER_FIELD_WND_SIZE, 0};
+    WINDOW_STATE_ORDER state{};
+    state.windowWidth = 40;
+    state.windowHeight = 30;
+    rail->context()->list->windowCreate(info, state);
+    KSmartPtr<RDPWindow> window = rail->context()->list->windowWithId(9);
+    ASSERT_TRUE(window && window->localWindow);
+    ASSERT_TRUE(window->localWindow->ownsFrameBuffer());
+    KSmartPtr<RFBFramebuffer> picture = window->localWindow->frameBuffer();
+    ASSERT_TRUE(picture);
+    auto pixel = [&](int x, int y) {
+        KLocker<KRecursiveMutex> lock(picture->mutex());
+        KBitmap* bitmap = picture->bitmap();
+        uint32_t v = 0;
+        std::memcpy(&v, bitmap->rowPointer(y) + 4 * x, 4);
+        return v;
+    };
+    {
+        KLocker<KRecursiveMutex> lock(picture->mutex());
+        ASSERT_TRUE(picture->bitmap());
+        EXPECT_EQ(picture->bitmap()->size().width, 16);
+        EXPECT_EQ(picture->bitmap()->size().height, 8);
+        const KIntRect dirty = picture->dirtyRect();
+        EXPECT_TRUE(dirty.x == 0 && dirty.y == 0 && dirty.width == 16 && dirty.height == 8);
+    }
+    EXPECT_EQ(pixel(15, 7), 0xFF0000FFu);  // B, G, R, A in memory: opaque blue
+    ASSERT_EQ(f.fill(1, {4, 2, 8, 6}, 0x0000FF00), 0u);
+    EXPECT_EQ(pixel(5, 3), 0xFF00FF00u);
+    EXPECT_EQ(pixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(f.framePixel(0, 0), 0u);
+    f.context->setWindowList(nullptr);
+    rail->detach();
+}
+
+// AVC444 commands mark the pipeline's video active, even when refused: an unknown surface, no
+// metadata or an unknown layout code. After a decoded picture (openh264 in software, the frames
+// left for the video layer) a reset of the graphics still succeeds.
+TEST(RDPGFXClientContext, AVC444MarksVideoActiveAndAResetFollowsIt) {
+    GfxFixture f;
+    f.reset();
+    f.create(1, 64, 64);
+    f.map(1, 0, 0);
+    EXPECT_FALSE(f.context->IsVideoActive());
+    RDPGFXH264Metadata meta;
+    meta.streamCount = 1;
+    RDPGFXSurfaceCommand cmd{};
+    cmd.surfaceId = 7;
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.right = cmd.width = 64;
+    cmd.bottom = cmd.height = 64;
+    cmd.h264 = &meta;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+    EXPECT_TRUE(f.context->IsVideoActive());
+    cmd.surfaceId = 1;
+    cmd.h264 = nullptr;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+    cmd.h264 = &meta;
+    meta.lc = 3;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("avc444.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 1, "baseline", ":keyint=1"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::string stream = h264test::readFile(path);
+    meta.lc = 1;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(stream.data());
+    meta.streams[0].length = uint32_t(stream.size());
+    meta.streams[0].regionRects = {{0, 0, 64, 64}};
+    cmd.codecId = RDPGFX_CODECID_AVC444V2;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    ASSERT_TRUE(f.context->surface(1)->video);
+    const RDPGFXResetGraphicsPDU pdu{256, 128, 0, nullptr};
+    EXPECT_EQ(f.context->ResetGraphics(&pdu), 0u);
 }
 
 }  // namespace

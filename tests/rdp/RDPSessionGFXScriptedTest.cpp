@@ -1,13 +1,24 @@
 // A session with the graphics pipeline against the tests' scripted server (its pipeline side is
 // tests/peers/rdp_gfx_peer.py): the client advertises its capabilities when the channel opens,
-// takes the server's reset, surface, solid fill and frames, and acknowledges every frame.
+// takes the server's reset, surface, solid fill and frames, and acknowledges every frame; its
+// surfaces reach the frame buffer, and AVC444 pictures the session's video layer.
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
 
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPVideoLayer.h"
+#include "core/KClassFactory.h"
+#include "media/KMediaSample.h"
+#include "media/KMediaType.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include <string>
 #include <vector>
@@ -43,7 +54,7 @@ TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged
     ASSERT_TRUE(server.waitForLine("gfx-caps-advertise", 30)) << logOf(server);
     const std::string caps = server.lines("gfx-caps-advertise")[0];
     EXPECT_EQ(RDPScriptedServer::field(caps, "id"), "7");
-    EXPECT_EQ(RDPScriptedServer::field(caps, "versions"), "0x80004,0x80105");
+    EXPECT_EQ(RDPScriptedServer::field(caps, "versions"), "0x80004,0x80105,0xa0002,0xa0200,0xa0301");
     ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 4, 30)) << logOf(server);
     const std::vector<std::string> acks = server.lines("gfx-frame-ack");
     for (size_t i = 0; i < acks.size(); ++i) {
@@ -176,6 +187,175 @@ TEST(RDPSessionGFXScripted, SurfacesAreDrawnIntoTheFrameBuffer) {
     ASSERT_TRUE(frameBufferPixel(frameBuffer.get(), 99, 50, &outside));
     EXPECT_NE(outside, 0xFF0000u);
     EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+    rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+// ---- AVC444: decoded as video and handed to the session's video layer.
+
+namespace {
+
+K_CLASS_STATICS(GFXTestFrameBufferLayer);
+K_CLASS_STATICS(GFXTestVideoLayer);
+K_CLASS_STATICS(GFXTestLayerFactory);
+
+class GFXTestFrameBufferLayer
+    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, GFXTestFrameBufferLayer_statics::typeNameVal> {
+public:
+    explicit GFXTestFrameBufferLayer(RFBFramebuffer* canvas) : m_canvas(canvas) {}
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
+
+private:
+    KSmartPtr<RFBFramebuffer> m_canvas;
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+// Keeps every picture the session hands over, with the frame it was given.
+class GFXTestVideoLayer
+    : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, GFXTestVideoLayer_statics::typeNameVal> {
+public:
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+    int32_t pushVideoSample(KObject* sample, KIntRect frame) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        samples.emplace_back(kQueryClass<KMediaSample>(sample));
+        frames.push_back(frame);
+        return 0;
+    }
+    std::mutex mutex;
+    std::vector<KSmartPtr<KMediaSample>> samples;
+    std::vector<KIntRect> frames;
+
+private:
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+KSmartPtr<GFXTestVideoLayer>& videoLayer() {
+    static KSmartPtr<GFXTestVideoLayer> layer = kNew<GFXTestVideoLayer>();
+    return layer;
+}
+
+class GFXTestLayerFactory
+    : public KInheritsImplements1<KObject, MVLPLayerFactory, GFXTestLayerFactory_statics::typeNameVal> {
+public:
+    KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
+        return kNew<GFXTestFrameBufferLayer>(frameBuffer);
+    }
+    KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer*) override { return nullptr; }
+    KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
+        return kNew<GFXTestFrameBufferLayer>(frameBuffer);
+    }
+    KSmartPtr<VLPLayer> videoLayer() override { return ::videoLayer(); }
+};
+
+// The peer's AVC picture (rdp_gfx_peer.py, avc_pixel).
+void avcPixel(int x, int y, int rgb[3]) {
+    rgb[0] = (x * 3 + 20) & 0xFF;
+    rgb[1] = (y * 3 + 40) & 0xFF;
+    rgb[2] = ((x + y) + 60) & 0xFF;
+}
+
+// The PSNR in dB of a decoded 4:2:0 picture (NV12 or YV12, read through its layout attributes)
+// against the peer's picture, converted with the BT.601 studio-range matrix the encoder used;
+// -1 when the picture is not w x h or its planes run past the buffer.
+double psnrAgainstPeer(KMediaSample* sample, int w, int h) {
+    KMediaType* t = sample->type();
+    if (!t || t->intForKey(kKMediaTypeWidth) != w || t->intForKey(kKMediaTypeHeight) != h)
+        return -1;
+    const uint8_t* b = static_cast<const uint8_t*>(sample->buffer()->bytes());
+    const int64_t length = int64_t(sample->buffer()->length());
+    const int64_t yOffset = t->intForKey(kKMediaTypeYOffset);
+    const int64_t yPitch = t->intForKey(kKMediaTypeYPitch);
+    const bool nv12 = t->format() == kKMediaTypeNV12;
+    const int64_t uOffset = nv12 ? t->intForKey(kKMediaTypeUVOffset) : t->intForKey(kKMediaTypeUOffset);
+    const int64_t vOffset = nv12 ? uOffset + 1 : t->intForKey(kKMediaTypeVOffset);
+    const int64_t cPitch = nv12 ? t->intForKey(kKMediaTypeUVPitch) : t->intForKey(kKMediaTypeUPitch);
+    const int64_t cStep = nv12 ? 2 : 1;
+    if (yOffset + (h - 1) * yPitch + w > length || uOffset + (h / 2 - 1) * cPitch + cStep * (w / 2) > length ||
+        vOffset + (h / 2 - 1) * cPitch + cStep * (w / 2 - 1) >= length)
+        return -1;
+    double squared = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double Y = 1.164 * (b[yOffset + y * yPitch + x] - 16);
+            const double U = b[uOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
+            const double V = b[vOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
+            const double shown[3] = {Y + 1.596 * V, Y - 0.813 * V - 0.391 * U, Y + 2.018 * U};
+            int expected[3];
+            avcPixel(x, y, expected);
+            for (int c = 0; c < 3; ++c) {
+                const double d = std::clamp(shown[c], 0.0, 255.0) - expected[c];
+                squared += d * d;
+            }
+        }
+    const double mse = squared / (3.0 * w * h);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+// AVC444 and AVC444v2 frames with both layout codes that carry a main picture: each decoded main
+// picture reaches the session's video layer (put into the renderer in place of the frame
+// buffer's) at the surface's size, close to the peer's picture; an auxiliary-only frame decodes
+// nothing and is still acknowledged.
+TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
+    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+    if (factory->indexOfName(true, GFXTestLayerFactory_statics::typeNameVal) == KNotFound)
+        factory->registerCreatorForInterface(GFXTestLayerFactory_statics::typeNameVal,
+                                             MVLPLayerFactory_statics::typeNameVal, kCreateObject<GFXTestLayerFactory>,
+                                             0);
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+                          {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+                          {"step": "gfx-caps-confirm", "id": 7, "version": 656640},
+                          {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 64, "height": 64},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 1, "rect": [0, 0, 64, 64],
+                           "lc": 0, "frames": 2},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 3, "rect": [0, 0, 64, 64],
+                           "lc": 1, "v2": true, "frames": 1},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 4, "rect": [0, 0, 64, 64],
+                           "lc": 2, "frames": 1},
+                          {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 4, "timeout": 30},
+                          {"step": "wait-for", "prefix": "never", "timeout": 60},
+                          {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 4, 40)) << logOf(server);
+    const std::vector<std::string> acks = server.lines("gfx-frame-ack");
+    EXPECT_EQ(RDPScriptedServer::field(acks[3], "frame"), "4");
+    EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+
+    GFXTestVideoLayer* layer = videoLayer().get();
+    // The decoder may hold a picture back by one unit; three main pictures were sent.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(layer->mutex);
+            return layer->samples.size() >= 2;
+        },
+        10));
+    std::lock_guard<std::mutex> lock(layer->mutex);
+    ASSERT_GE(layer->samples.size(), 2u);
+    EXPECT_LE(layer->samples.size(), 3u);
+    for (size_t i = 0; i < layer->samples.size(); ++i) {
+        const KIntRect f = layer->frames[i];
+        EXPECT_TRUE(f.x == 0 && f.y == 0 && f.width == 64 && f.height == 64) << i;
+        ASSERT_TRUE(layer->samples[i]) << i;
+        EXPECT_GE(psnrAgainstPeer(layer->samples[i].get(), 64, 64), 40.0) << "picture " << i;
+    }
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
 }

@@ -69,11 +69,36 @@ private:
     std::thread m_canceller;
 };
 
+K_CLASS_STATICS(GatewayMessages);
+
+// Records the gateway's messages for the user and answers its consent message.
+class GatewayMessages : public KInherits<KObject, GatewayMessages_statics::typeNameVal> {
+public:
+    void message(VLRemoteConnection* connection, int32_t kind, KString* text) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_messages.emplace_back(kind, textOf(text));
+        }
+        if (kind == MRDPOps::gatewayConsentMessage)
+            dynamic_cast<RDPConnection*>(connection)->answerGatewayConsent(agree);
+    }
+    std::vector<std::pair<int32_t, std::string>> list() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_messages;
+    }
+    bool agree = true;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<int32_t, std::string>> m_messages;
+};
+
 struct GatewaySession {
     KSmartPtr<VLRemoteConnection> connection;
     RDPConnection* rdp = nullptr;
     KSmartPtr<RecordingObserver> observer;
     KSmartPtr<GatewayCertificates> certificates;
+    KSmartPtr<GatewayMessages> messages;
 };
 
 struct GatewayEntry {
@@ -83,6 +108,7 @@ struct GatewayEntry {
     bool bypassLocal = false;
     bool refuseGatewayCertificate = false;
     std::function<void(MVLRemoteConnectionRDP*)> answerGatewayRequest;
+    bool agreeToTerms = true;
 };
 
 GatewayEntry gatewayEntry(int port, const std::string& user, const std::string& password) {
@@ -126,6 +152,9 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* serv
         kSelector(session.certificates.get(), &GatewayCertificates::certificate));
     session.rdp->gatewayCredentialsRequestObservers().addObserver(
         kSelector(session.certificates.get(), &GatewayCertificates::gatewayCredentials));
+    session.messages = kNew<GatewayMessages>();
+    session.messages->agree = gateway.agreeToTerms;
+    session.rdp->gatewayMessageObservers().addObserver(kSelector(session.messages.get(), &GatewayMessages::message));
     EXPECT_EQ(session.rdp->start(), KResultOK);
     return session;
 }
@@ -185,7 +214,7 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
         EXPECT_EQ(front.lines("channel-bindings=ok").size(), 2u) << front.logText();
     }
     EXPECT_EQ(front.lines("handshake version=1.0").size(), 1u) << front.logText();
-    EXPECT_EQ(front.lines("tunnel caps=0xa").size(), 1u) << front.logText();
+    EXPECT_EQ(front.lines("tunnel caps=0x1e").size(), 1u) << front.logText();
     EXPECT_EQ(front.lines("tunnel-auth client-name=present").size(), 1u) << front.logText();
     EXPECT_EQ(front
                   .lines("channel host=127.0.0.1 port=" + std::to_string(xrdpPeer().port(GetParam().portKey)) +
@@ -530,4 +559,92 @@ TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
         EXPECT_EQ(where.find("Unmistakable-Gw"), std::string::npos) << where;
         EXPECT_EQ(where.find(basicToken), std::string::npos) << where;
     }
+}
+
+// The gateway's consent message reaches the owner before the session's data, over either
+// transport: agreed, the session opens and the gateway's service message reaches the owner
+// too; refused, the connection ends with its own error (over the HTTP transport before any
+// channel).
+TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
+    SKIP_WITHOUT_XRDP_PEER();
+    for (const char* transport : {"http", "rpc"})
+        for (const bool agree : {true, false}) {
+            const std::string what = std::string(transport) + (agree ? ", agreed" : ", refused");
+            RDGatewayFront front;
+            RDGatewayFront::Options options;
+            options.transport = transport;
+            options.consent = "Use of this gateway is logged. \u00c4gree?";
+            options.serviceMessage = "Maintenance at 18:00.";
+            if (!front.start(options))
+                SKIP_OR_FAIL_IN_CI() << front.failure();
+            GatewayEntry entry = gatewayEntry(front.port(), options.user, options.password);
+            entry.agreeToTerms = agree;
+            GatewaySession session = startThroughGateway(entry);
+            ASSERT_TRUE(session.rdp) << what;
+            const bool rpc = transport == std::string("rpc");
+            if (agree) {
+                ASSERT_TRUE(
+                    waitUntil([&] { return session.messages->list().size() >= 2 || session.rdp->isFinished(); }, 40))
+                    << what << "\n"
+                    << errorOf(session.rdp) << "\n"
+                    << front.logText();
+                EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0; }, 20))
+                    << what << ": " << errorOf(session.rdp);
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return !session.observer->finishedList().empty(); }, 40))
+                    << what << "\n"
+                    << front.logText();
+                EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPGatewayConnectFailed}))
+                    << what;
+                EXPECT_EQ(errorOf(session.rdp), "The RD gateway's terms of use were not accepted.") << what;
+                EXPECT_EQ(session.rdp->paintCount(), 0) << what;
+                if (!rpc) {
+                    EXPECT_TRUE(front.lines("channel host=").empty()) << front.logText();
+                }
+            }
+            const auto messages = session.messages->list();
+            ASSERT_GE(messages.size(), 1u) << what;
+            EXPECT_EQ(messages[0].first, MRDPOps::gatewayConsentMessage) << what;
+            EXPECT_EQ(messages[0].second, "Use of this gateway is logged. \u00c4gree?") << what;
+            if (agree) {
+                ASSERT_EQ(messages.size(), 2u) << what;
+                EXPECT_EQ(messages[1].first, MRDPOps::gatewayServiceMessage) << what;
+                EXPECT_EQ(messages[1].second, "Maintenance at 18:00.") << what;
+            } else {
+                EXPECT_EQ(messages.size(), 1u) << what;
+            }
+            EXPECT_EQ(front.lines(rpc ? "tsg message sent type=1" : "consent sent").size(), 1u) << front.logText();
+            endSession(session);
+        }
+}
+
+// The gateway asks for the tunnel's reauthentication during the session: the client makes a
+// tunnel for it over channels of its own, authenticated again, naming the session's tunnel,
+// and the session goes on.
+TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "ntlm";
+    options.reauth = true;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText();
+    EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << front.logText();
+    EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
+    // Four channels, each authenticated; one channel to the server.
+    EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
+    EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
+    // The gateway's certificate was asked about once.
+    const std::vector<std::string> names = session.certificates->list();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+    const int64_t before = session.rdp->paintCount();
+    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10));
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
+    endSession(session);
+    EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
 }

@@ -29,6 +29,9 @@ public:
         int inWindow = 16384;              // the IN channel's window under RPC over HTTP
         bool refuseAuthorization = false;  // the tunnel's authorisation is refused (RPC over HTTP)
         std::string rpcPassword;           // another password for the calls' own NTLM (RPC over HTTP)
+        std::string consent;               // the consent message of the tunnel answer (HTTP transport)
+        std::string serviceMessage;        // a service message once the channel is open (HTTP transport)
+        bool reauth = false;               // then a reauthentication message (HTTP transport)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -61,6 +64,16 @@ public:
             words.push_back("--out-chunked");
         if (options.refuseAuthorization)
             words.push_back("--refuse-authorization");
+        if (!options.consent.empty()) {
+            words.push_back("--consent");
+            words.push_back(options.consent);
+        }
+        if (options.reauth)
+            words.push_back("--reauth");
+        if (!options.serviceMessage.empty()) {
+            words.push_back("--service-message");
+            words.push_back(options.serviceMessage);
+        }
         if (!options.rpcPassword.empty()) {
             const std::string rpcPasswordFile = runDirectory() + "/rpc-password";
             if (!PeerProcess::writeSecret(rpcPasswordFile, options.rpcPassword))

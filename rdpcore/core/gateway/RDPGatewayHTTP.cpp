@@ -32,6 +32,8 @@ constexpr size_t kMaxHead = 16384;
 constexpr size_t kSeedLength = 100;
 // Seconds without a packet of ours after which a keep-alive goes out.
 constexpr double kKeepAliveInterval = 30.0;
+// How long a reauthentication may take before the session's channel goes on without it.
+constexpr double kReauthTimeout = 30.0;
 constexpr size_t kWritePiece = 16384;
 
 double now() { return rdpTransport::now(); }
@@ -158,6 +160,7 @@ RDPGatewayHTTP::RDPGatewayHTTP() : m_out(std::make_unique<Connection>()), m_in(s
 
 RDPGatewayHTTP::~RDPGatewayHTTP() {
     wipe(&m_password);
+    forgetReauthSettings();
     m_out->cancel();
     m_in->cancel();
 }
@@ -512,14 +515,23 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         return KResultOK;
     case rdg::kPacketServiceMessage: {
         std::string text;
-        if (rdg::parseServiceMessage(packet, &text))
-            logMessage(kModule, this, 3, "RD gateway %s: service message: %s", m_gatewayHost.c_str(), text.c_str());
+        if (!rdg::parseServiceMessage(packet, &text))
+            return KResultRDPProtocolError;
+        logMessage(kModule, this, 3, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(), text.size());
+        if (m_ops)
+            m_ops->gatewayMessage(MRDPOps::gatewayServiceMessage, text);
         return KResultOK;
     }
-    case rdg::kPacketReauth:
-        logMessage(kModule, this, 2, "RD gateway %s: asks for reauthentication, which is not supported",
-                   m_gatewayHost.c_str());
+    case rdg::kPacketReauth: {
+        uint64_t context = 0;
+        if (!rdg::parseReauth(packet, &context))
+            return KResultRDPProtocolError;
+        // A failed reauthentication leaves the channel to the gateway, which ends it.
+        if (reauthenticate(context) != KResultOK)
+            logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
+                       m_error.c_str());
         return KResultOK;
+    }
     case rdg::kPacketCloseChannel: {
         uint32_t status = 0;
         rdg::parseCloseChannel(packet, &status);
@@ -622,6 +634,31 @@ KResult RDPGatewayHTTP::readPacket(rdg::Bytes* packet, double deadline) {
     }
 }
 
+KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
+    if (!m_reauthSettings || m_aborted)
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a reauthentication it cannot have.");
+    logMessage(kModule, this, 3, "RD gateway %s: reauthenticating the tunnel", m_gatewayHost.c_str());
+    KSmartPtr<RDPGatewayHTTP> again = kNew<RDPGatewayHTTP>();
+    again->m_reauthOnly = true;
+    again->m_reauthContext = context;
+    // The certificate the user accepted for this gateway stands.
+    again->m_acceptedCertificate = m_acceptedCertificate;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        m_reauthing = again.get();
+    }
+    const KResult result = again->open(*m_reauthSettings, m_ops, now() + kReauthTimeout);
+    again->abort();
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        m_reauthing = nullptr;
+    }
+    if (result != KResultOK)
+        return fail(result, again->errorText());
+    logMessage(kModule, this, 3, "RD gateway %s: tunnel reauthenticated", m_gatewayHost.c_str());
+    return KResultOK;
+}
+
 KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double deadline) {
     m_gatewayHost = settings.gatewayHostname;
     m_gatewayPort = settings.gatewayPort > 0 && settings.gatewayPort <= 0xFFFF ? uint16_t(settings.gatewayPort) : 443;
@@ -631,6 +668,11 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     m_ignoreCertificate = settings.ignoreCertificate;
     m_ops = ops;
     m_connectionId = newConnectionId();
+    if (!m_reauthOnly) {
+        // Only the gateway's own credentials are kept, not the server's.
+        m_reauthSettings = std::make_unique<rdpSettings>(settings);
+        wipe(&m_reauthSettings->password);
+    }
     if (m_gatewayHost.empty())
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway has no host name.");
     logMessage(kModule, this, 3, "RD gateway %s port %u: HTTP transport to %s port %u", m_gatewayHost.c_str(),
@@ -675,8 +717,9 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway refused the handshake (error " + hex32(handshake.errorCode) + ").");
 
-    if ((result = sendPacket(rdg::tunnelCreate(rdg::kCapabilityIdleTimeout | rdg::kCapabilityServiceMessage))) !=
-        KResultOK)
+    if ((result = sendPacket(rdg::tunnelCreate(rdg::kCapabilityIdleTimeout | rdg::kCapabilityConsentMessage |
+                                                   rdg::kCapabilityServiceMessage | rdg::kCapabilityReauth,
+                                               m_reauthContext))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
     if ((result = expect(rdg::kPacketTunnelResponse, &bytes, &packet)) != KResultOK)
         return result;
@@ -686,6 +729,9 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (tunnel.statusCode != 0)
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway refused the tunnel (error " + hex32(tunnel.statusCode) + ").");
+    // The gateway's terms: the user agrees, or the connection ends here.
+    if (tunnel.hasConsent && !(m_ops && m_ops->gatewayMessage(MRDPOps::gatewayConsentMessage, tunnel.consent)))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's terms of use were not accepted.");
 
     if ((result = sendPacket(rdg::tunnelAuth(clientName()))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
@@ -697,6 +743,9 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (authorization.errorCode != 0)
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway does not allow this connection (error " + hex32(authorization.errorCode) + ").");
+    // A reauthentication ends with the tunnel's authorisation.
+    if (m_reauthOnly)
+        return KResultOK;
 
     if ((result = sendPacket(rdg::channelCreate(settings.serverHostname, uint16_t(settings.serverPort)))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
@@ -781,7 +830,15 @@ KResult RDPGatewayHTTP::writePayload(const uint8_t* data, size_t length) {
     return KResultOK;
 }
 
+void RDPGatewayHTTP::forgetReauthSettings() {
+    if (!m_reauthSettings)
+        return;
+    wipe(&m_reauthSettings->gatewayPassword);
+    m_reauthSettings = nullptr;
+}
+
 void RDPGatewayHTTP::close() {
+    forgetReauthSettings();
     if (m_rpc) {
         closeRPC();
         return;
@@ -801,6 +858,11 @@ void RDPGatewayHTTP::close() {
 
 void RDPGatewayHTTP::abort() {
     m_aborted = true;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        if (m_reauthing)
+            m_reauthing->abort();
+    }
     m_out->cancel();
     m_in->cancel();
 }

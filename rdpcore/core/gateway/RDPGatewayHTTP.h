@@ -71,12 +71,19 @@ private:
     KResult takeBody(const uint8_t* data, size_t length);
     KResult handlePacket(const rdg::Bytes& packet);
     bool acceptCertificate(KSSLCertificate* certificate);
+    // The gateway's request to reauthenticate the tunnel `context`: a tunnel of its own over new
+    // channels, authenticated and authorised like the first, then closed again. While it runs
+    // the session's channel waits.
+    KResult reauthenticate(uint64_t context);
+    void forgetReauthSettings();
 
     // ---- RPC over HTTP (RDPGatewayRPC.cpp).
     KResult openRPC(const rdpSettings& settings, double deadline);
     // Cuts OUT-channel bytes into PDUs and takes each.
     KResult takeRPCBody(const uint8_t* data, size_t length);
     KResult handleRPC(const rdg::Bytes& pdu);
+    // A message the gateway sent in answer to the message call; the call is made again.
+    KResult handleTunnelMessage(const rpch::TunnelMessage& message);
     KResult bindRPC(double deadline);
     // A request as it goes on the wire (sealed once the bind is authenticated); empty when
     // sealing fails. Under m_writeMutex.
@@ -106,6 +113,13 @@ private:
     MRDPOps* m_ops = nullptr;
     KSmartPtr<KData> m_acceptedCertificate;
     std::string m_scheme;  // "NTLM" or "Basic", chosen on the OUT channel
+    // What a reauthentication needs: the session's settings (its gateway credentials among
+    // them, wiped at close), and, in the object that reauthenticates, the tunnel it stands for.
+    std::unique_ptr<rdpSettings> m_reauthSettings;
+    uint64_t m_reauthContext = 0;
+    bool m_reauthOnly = false;
+    std::mutex m_reauthMutex;
+    RDPGatewayHTTP* m_reauthing = nullptr;  // under m_reauthMutex
 
     std::string m_error;
     // The OUT channel's body: the seed bytes still to skip, the chunked decoder when the body

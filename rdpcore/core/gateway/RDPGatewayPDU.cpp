@@ -41,38 +41,6 @@ Bytes finish(Bytes out) {
     return out;
 }
 
-std::string utf8(const uint8_t* data, size_t units) {
-    std::string out;
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t code = get16(data + 2 * i);
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-            const uint32_t low = get16(data + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (code == 0)
-            break;
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | code >> 6);
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | code >> 12);
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | code >> 18);
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
@@ -99,12 +67,23 @@ Bytes handshakeRequest() {
     return finish(out);
 }
 
-Bytes tunnelCreate(uint32_t capabilities) {
+Bytes tunnelCreate(uint32_t capabilities, uint64_t reauthContext) {
     Bytes out = begin(kPacketTunnelCreate);
     put32(&out, capabilities);
-    put16(&out, 0);  // no optional fields
+    put16(&out, reauthContext ? 0x02 : 0);  // the reauthentication field, or none
     put16(&out, 0);
+    if (reauthContext) {
+        put32(&out, uint32_t(reauthContext));
+        put32(&out, uint32_t(reauthContext >> 32));
+    }
     return finish(out);
+}
+
+bool parseReauth(const Packet& packet, uint64_t* context) {
+    if (packet.type != kPacketReauth || packet.bodyLength < 8)
+        return false;
+    *context = uint64_t(get32(packet.body)) | uint64_t(get32(packet.body + 4)) << 32;
+    return true;
 }
 
 Bytes tunnelAuth(const std::string& clientName) {
@@ -189,6 +168,38 @@ bool parseHandshakeResponse(const Packet& packet, HandshakeResponse* out) {
     return true;
 }
 
+std::string utf8FromUTF16LE(const uint8_t* data, size_t units) {
+    std::string out;
+    for (size_t i = 0; i < units; ++i) {
+        uint32_t code = get16(data + 2 * i);
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
+            const uint32_t low = get16(data + 2 * (i + 1));
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (code == 0)
+            break;
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | code >> 6);
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | code >> 12);
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | code >> 18);
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
 bool parseTunnelResponse(const Packet& packet, TunnelResponse* out) {
     if (packet.type != kPacketTunnelResponse || packet.bodyLength < 10)
         return false;
@@ -208,9 +219,35 @@ bool parseTunnelResponse(const Packet& packet, TunnelResponse* out) {
         if (end - p < 4)
             return false;
         out->capabilities = get32(p);
+        p += 4;
     }
-    // The statement-of-health request and the consent message follow; this client asks for
-    // neither and does not read them.
+    // A unicode string: its byte count, then UTF-16LE.
+    auto string = [&p, end](std::string* text) {
+        if (end - p < 2)
+            return false;
+        const size_t bytes = get16(p);
+        if (size_t(end - p - 2) < bytes)
+            return false;
+        if (text)
+            *text = utf8FromUTF16LE(p + 2, bytes / 2);
+        p += 2 + bytes;
+        return true;
+    };
+    // The statement-of-health request (its nonce and certificate) is passed over.
+    if (out->fieldsPresent & kTunnelResponseSoHRequest) {
+        if (end - p < 16)
+            return false;
+        p += 16;
+        if (!string(nullptr))
+            return false;
+    }
+    if (out->fieldsPresent & kTunnelResponseConsent) {
+        if (!string(&out->consent))
+            return false;
+        // The text ends at its terminating NUL.
+        out->consent = out->consent.substr(0, out->consent.find('\0'));
+        out->hasConsent = true;
+    }
     return true;
 }
 
@@ -267,7 +304,8 @@ bool parseServiceMessage(const Packet& packet, std::string* text) {
     const size_t announced = get16(packet.body);
     if (announced > packet.bodyLength - 2)
         return false;
-    *text = utf8(packet.body + 2, announced / 2);
+    *text = utf8FromUTF16LE(packet.body + 2, announced / 2);
+    *text = text->substr(0, text->find('\0'));
     return true;
 }
 

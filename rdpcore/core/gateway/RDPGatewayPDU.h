@@ -34,7 +34,9 @@ enum : uint16_t {
 // Tunnel capabilities the client offers.
 enum : uint32_t {
     kCapabilityIdleTimeout = 0x02,
+    kCapabilityConsentMessage = 0x04,
     kCapabilityServiceMessage = 0x08,
+    kCapabilityReauth = 0x10,
 };
 
 // Optional fields of the responses.
@@ -56,7 +58,8 @@ constexpr size_t kMaxDataPayload = 0xFFFF;
 
 // ---- Client packets.
 Bytes handshakeRequest();
-Bytes tunnelCreate(uint32_t capabilities);
+// With a reauthentication context the tunnel stands for that existing tunnel.
+Bytes tunnelCreate(uint32_t capabilities, uint64_t reauthContext = 0);
 // `clientName` as UTF-8; sent as UTF-16LE with its terminating NUL.
 Bytes tunnelAuth(const std::string& clientName);
 Bytes channelCreate(const std::string& host, uint16_t port);
@@ -93,6 +96,8 @@ struct TunnelResponse {
     uint16_t fieldsPresent = 0;
     uint32_t tunnelId = 0;
     uint32_t capabilities = 0;
+    bool hasConsent = false;
+    std::string consent;  // UTF-8
 };
 struct TunnelAuthResponse {
     uint32_t errorCode = 0;
@@ -113,8 +118,12 @@ bool parseTunnelAuthResponse(const Packet& packet, TunnelAuthResponse* out);
 bool parseChannelResponse(const Packet& packet, ChannelResponse* out);
 // The payload of a data packet, into the packet's buffer.
 bool parseData(const Packet& packet, const uint8_t** payload, size_t* length);
+// UTF-8 of `units` UTF-16LE code units.
+std::string utf8FromUTF16LE(const uint8_t* data, size_t units);
 // A service message's text, as UTF-8.
 bool parseServiceMessage(const Packet& packet, std::string* text);
+// The tunnel a reauthentication message names; false for a malformed one.
+bool parseReauth(const Packet& packet, uint64_t* context);
 bool parseCloseChannel(const Packet& packet, uint32_t* status);
 
 // ---- HTTP.

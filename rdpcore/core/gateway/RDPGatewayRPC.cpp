@@ -4,6 +4,7 @@
 #include "RDPGatewayHTTP.h"
 
 #include "RDPTransport.h"
+#include "rdpInstance.h"
 #include "rdpSettings.h"
 
 #include "core/KLog.h"
@@ -129,9 +130,14 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             uint32_t status = response.status;
             if (!response.fault)
                 rpch::parseStatus(response.stub, response.stubLength, &status);
-            logMessage(kModule, this, 3, "RD gateway %s: the gateway answers the message request (%s)",
-                       m_gatewayHost.c_str(), hex32(status).c_str());
-            return KResultOK;
+            rpch::TunnelMessage message;
+            if (response.fault || status != 0 ||
+                !rpch::parseTunnelMessage(response.stub, response.stubLength, &message)) {
+                logMessage(kModule, this, 3, "RD gateway %s: the gateway answers the message request (%s)",
+                           m_gatewayHost.c_str(), hex32(status).c_str());
+                return KResultOK;
+            }
+            return handleTunnelMessage(message);
         }
         if (m_channelOpen) {
             // The answer of a send.
@@ -151,6 +157,38 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
     }
     m_controlPackets.push_back(pdu);
     return KResultOK;
+}
+
+KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) {
+    RPCState& rpc = m_rpcState;
+    if (message.type == rpch::kMessageReauth) {
+        logMessage(kModule, this, 2,
+                   "RD gateway %s: asks for reauthentication, which RPC over HTTP does not carry here",
+                   m_gatewayHost.c_str());
+    } else if (message.type == rpch::kMessageConsent) {
+        if (!(m_ops && m_ops->gatewayMessage(MRDPOps::gatewayConsentMessage, message.text))) {
+            // Without the user's consent the session ends.
+            m_channelOpen = false;
+            m_ended = true;
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway's terms of use were not accepted.");
+        }
+    } else {
+        logMessage(kModule, this, 3, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(),
+                   message.text.size());
+        if (m_ops)
+            m_ops->gatewayMessage(MRDPOps::gatewayServiceMessage, message.text);
+    }
+    // The next message is asked for at once.
+    if (m_aborted || m_ended)
+        return KResultOK;
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    rpc.messageCall = rpc.nextCallId++;
+    const rdg::Bytes pdu = requestLocked(rpc.messageCall, rpch::kOpMakeTunnelCall,
+                                         rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallAsyncMessageRequest));
+    if (pdu.empty())
+        return KResultRDPProtocolError;
+    rpc.inSent += pdu.size();
+    return sendPacketLocked(pdu);
 }
 
 rdg::Bytes RDPGatewayHTTP::requestLocked(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub) {

@@ -1,6 +1,7 @@
 #include "RDPGatewayRPCPDU.h"
 
 #include "RDPConnectionPDU.h"
+#include "RDPGatewayPDU.h"
 #include "RDPNtlm.h"
 
 #include <openssl/rand.h>
@@ -539,6 +540,36 @@ bool parseStatus(const uint8_t* stub, size_t length, uint32_t* status) {
     if (length < 4)
         return false;
     *status = get32(stub + length - 4);
+    return true;
+}
+
+bool parseTunnelMessage(const uint8_t* stub, size_t length, TunnelMessage* out) {
+    // The packet's pointer, its type and the union's arm, the response's pointer, then the
+    // response: message id, type, whether a message is there, the arm and its pointer.
+    if (length < 40 + 4 || get32(stub) == 0 || get32(stub + 4) != kPacketMessage || get32(stub + 8) != kPacketMessage ||
+        get32(stub + 12) == 0)
+        return false;
+    out->type = get32(stub + 20);
+    if (get32(stub + 24) == 0 || get32(stub + 28) != out->type || get32(stub + 32) == 0)
+        return false;
+    const size_t end = length - 4;  // the return value
+    if (out->type == kMessageReauth) {
+        // The tunnel's context, aligned to eight.
+        if (end < 48)
+            return false;
+        out->reauthContext = uint64_t(get32(stub + 40)) | uint64_t(get32(stub + 44)) << 32;
+        return true;
+    }
+    if (out->type != kMessageConsent && out->type != kMessageService)
+        return false;
+    // Whether it must be shown and agreed to, its byte count, the text's pointer and its count.
+    if (end < 56 || get32(stub + 48) == 0)
+        return false;
+    const size_t units = std::min<size_t>(get32(stub + 44) / 2, get32(stub + 52));
+    if (get32(stub + 52) > (end - 56) / 2)
+        return false;
+    out->text = rdg::utf8FromUTF16LE(stub + 56, units);
+    out->text = out->text.substr(0, out->text.find('\0'));
     return true;
 }
 

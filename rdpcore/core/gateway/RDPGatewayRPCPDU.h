@@ -242,4 +242,14 @@ Bytes closeStub(const ContextHandle& handle);
 // The return value that ends every answer (the last four bytes of its stub).
 bool parseStatus(const uint8_t* stub, size_t length, uint32_t* status);
 
+// The gateway's message in the answer of the message call.
+enum : uint32_t { kMessageConsent = 1, kMessageService = 2, kMessageReauth = 3 };
+struct TunnelMessage {
+    uint32_t type = 0;
+    std::string text;            // consent and service messages, UTF-8
+    uint64_t reauthContext = 0;  // a reauthentication
+};
+// False for an answer that holds no message or runs past its stub.
+bool parseTunnelMessage(const uint8_t* stub, size_t length, TunnelMessage* out);
+
 }  // namespace rpch

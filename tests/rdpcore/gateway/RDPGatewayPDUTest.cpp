@@ -127,6 +127,54 @@ TEST(RDPGatewayPDU, ServerAnswersAreReadWithTheirOptionalFields) {
     EXPECT_EQ(text, "hi!");
 }
 
+// The optional parts of a tunnel answer after the capabilities: the statement-of-health request
+// (a nonce and a string) is passed over and the consent message read up to its NUL; any string
+// that runs past the packet refuses it.
+TEST(RDPGatewayPDU, TunnelAnswersGiveTheirConsentMessage) {
+    const std::vector<uint8_t> head = {0, 0, 0, 0, 0, 0};
+    auto answer = [&](uint16_t fields, const std::vector<uint8_t>& optional) {
+        std::vector<uint8_t> body = head;
+        body.push_back(uint8_t(fields));
+        body.push_back(uint8_t(fields >> 8));
+        body.insert(body.end(), {0, 0, 9, 0, 0, 0, 0x0E, 0, 0, 0});
+        body.insert(body.end(), optional.begin(), optional.end());
+        return withHeader(rdg::kPacketTunnelResponse, body);
+    };
+    const std::vector<uint8_t> consent = {6, 0, 'O', 0, 'K', 0, 0, 0};
+    std::vector<uint8_t> soh(16, 0x55);
+    soh.insert(soh.end(), {4, 0, 'c', 0, 'e', 0});
+    std::vector<uint8_t> both = soh;
+    both.insert(both.end(), consent.begin(), consent.end());
+    struct Case {
+        const char* what;
+        uint16_t fields;
+        std::vector<uint8_t> optional;
+        bool parses;
+        bool hasConsent;
+    } cases[] = {
+        {"no consent", 0x03, {}, true, false},
+        {"consent", 0x13, consent, true, true},
+        {"health request, then consent", 0x17, both, true, true},
+        {"consent announced, missing", 0x13, {}, false, false},
+        {"consent longer than the packet", 0x13, {9, 0, 'O', 0}, false, false},
+        {"health request cut in its nonce", 0x17, std::vector<uint8_t>(10, 0), false, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = answer(c.fields, c.optional);
+        rdg::Packet packet;
+        ASSERT_TRUE(rdg::splitPacket(bytes.data(), bytes.size(), &packet)) << c.what;
+        rdg::TunnelResponse tunnel;
+        EXPECT_EQ(rdg::parseTunnelResponse(packet, &tunnel), c.parses) << c.what;
+        if (!c.parses)
+            continue;
+        EXPECT_EQ(tunnel.capabilities, 0x0Eu) << c.what;
+        EXPECT_EQ(tunnel.hasConsent, c.hasConsent) << c.what;
+        if (c.hasConsent) {
+            EXPECT_EQ(tunnel.consent, "OK") << c.what;
+        }
+    }
+}
+
 TEST(RDPGatewayPDU, ResponseHeadsGiveStatusAndEveryHeaderValue) {
     const std::string text =
         "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: NTLM\r\nwww-authenticate:  Basic realm=\"x\" \r\n"

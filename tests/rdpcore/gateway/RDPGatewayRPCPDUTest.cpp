@@ -575,3 +575,67 @@ TEST(RDPGatewayRPCPDU, ASealedResponseIsTakenOnlyWithAVerifierThatHolds) {
         EXPECT_FALSE(rpch::unsealResponse(rts.data(), rts.size(), &pair.client, &plain));
     }
 }
+
+namespace {
+
+// The message call's answer as the gateway builds it: the packet, the response and its arm.
+Bytes messageAnswer(uint32_t type, const std::u16string& text, uint32_t countShift = 0) {
+    Bytes out;
+    for (uint32_t v : {0x20000u, 0x4750u, 0x4750u, 0x20004u, 1u, type, 1u, type, 0x20008u})
+        put32(&out, v);
+    if (type == 3) {
+        put32(&out, 0);  // alignment
+        put32(&out, 0x55667788);
+        put32(&out, 0x11223344);
+    } else {
+        const uint32_t units = uint32_t(text.size());
+        for (uint32_t v : {1u, type == 1 ? 1u : 0u, 2 * units, 0x2000Cu, units + countShift})
+            put32(&out, v);
+        for (char16_t c : text) {
+            out.push_back(uint8_t(c));
+            out.push_back(uint8_t(c >> 8));
+        }
+        while (out.size() % 4)
+            out.push_back(0);
+    }
+    put32(&out, 0);  // the return value
+    return out;
+}
+
+}  // namespace
+
+// The gateway's messages in the message call's answer: consent and service texts up to their
+// NUL, a reauthentication's tunnel context; answers cut short, with a count past the stub or of
+// another packet are refused.
+TEST(RDPGatewayRPCPDU, TheMessageCallsAnswerGivesTheGatewaysMessage) {
+    const Bytes whole = messageAnswer(2, u"Hi");
+    struct Case {
+        const char* what;
+        Bytes stub;
+        bool parses;
+        uint32_t type;
+        std::string text;
+    } cases[] = {
+        {"consent", messageAnswer(1, u"Agree? \u00c4"), true, 1, "Agree? \xc3\x84"},
+        {"service, with its NUL", messageAnswer(2, std::u16string(u"Down at six") + u'\0'), true, 2, "Down at six"},
+        {"reauthentication", messageAnswer(3, u""), true, 3, ""},
+        {"count past the stub", messageAnswer(2, u"Hi", 50), false, 0, ""},
+        {"cut short", Bytes(whole.begin(), whole.begin() + 40), false, 0, ""},
+        {"unknown type", messageAnswer(7, u"Hi"), false, 0, ""},
+    };
+    for (Case& c : cases) {
+        rpch::TunnelMessage message;
+        ASSERT_EQ(rpch::parseTunnelMessage(c.stub.data(), c.stub.size(), &message), c.parses) << c.what;
+        if (!c.parses)
+            continue;
+        EXPECT_EQ(message.type, c.type) << c.what;
+        EXPECT_EQ(message.text, c.text) << c.what;
+        if (c.type == 3) {
+            EXPECT_EQ(message.reauthContext, 0x1122334455667788u) << c.what;
+        }
+    }
+    Bytes other = messageAnswer(2, u"Hi");
+    other[4] = 0x52;  // another packet
+    rpch::TunnelMessage message;
+    EXPECT_FALSE(rpch::parseTunnelMessage(other.data(), other.size(), &message));
+}

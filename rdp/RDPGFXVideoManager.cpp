@@ -1,0 +1,145 @@
+#include "RDPGFXVideoManager.h"
+
+#include "core/KClassFactory.h"
+#include "core/KLog.h"
+#include "media/KAnnexB2AVCCConverter.h"
+#include "media/KMediaSample.h"
+#include "media/KMediaTransform.h"
+#include "media/KMediaType.h"
+#include "media/MHardwareCodecParams.h"
+
+#include <algorithm>
+
+namespace {
+
+const char kModule[] = "RDP.GFX.Video";
+
+// The output formats offered to a decoder, best first.
+constexpr int32_t kOutputFormats[] = {302, kKMediaTypeNV12, kKMediaTypeYV12};
+
+}  // namespace
+
+RDPGFXVideoManager::RDPGFXVideoManager() : m_converter(KAnnexB2AVCCConverter::converter()) {}
+
+RDPGFXVideoManager::~RDPGFXVideoManager() = default;
+
+KSmartPtr<RDPGFXVideoManager> RDPGFXVideoManager::create() { return kNew<RDPGFXVideoManager>(); }
+
+bool RDPGFXVideoManager::isReadyHardwareDecoder(KObject* decoder) {
+    MHardwareCodecParams* hardware = decoder ? kQueryClass<MHardwareCodecParams>(decoder) : nullptr;
+    return hardware && hardware->isHardwareAvailable();
+}
+
+bool RDPGFXVideoManager::tried(int32_t index) const {
+    return std::find(m_tried.begin(), m_tried.end(), index) != m_tried.end();
+}
+
+// Implementation `index` of the factory's video decoders with its output type set, or null.
+KSmartPtr<KVideoDecoder> RDPGFXVideoManager::createAt(int32_t index) {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, KVideoDecoder_statics::typeNameVal, index);
+    KSmartPtr<KVideoDecoder> decoder = kQueryClass<KVideoDecoder>(made);
+    if (!decoder)
+        return nullptr;
+    for (int32_t format : kOutputFormats)
+        if (decoder->setOutputType(KMediaType::videoTypeWithFormat(format).get()) == KResultOK)
+            return decoder;
+    return nullptr;
+}
+
+KSmartPtr<KVideoDecoder> RDPGFXVideoManager::select() {
+    if (!m_selectionEnabled)
+        return nullptr;
+    const int32_t count = KClassFactory::shared()->implementationCount(true, KVideoDecoder_statics::typeNameVal);
+    int32_t fallback = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (tried(i))
+            continue;
+        KSmartPtr<KVideoDecoder> decoder = createAt(i);
+        if (!decoder) {
+            m_tried.push_back(i);
+            continue;
+        }
+        const bool hardware = kQueryClass<MHardwareCodecParams>(static_cast<KObject*>(decoder.get())) != nullptr;
+        const bool readyHardware = hardware && isReadyHardwareDecoder(decoder.get());
+        if (m_wantHardware ? readyHardware : !hardware) {
+            m_tried.push_back(i);
+            return decoder;
+        }
+        // A hardware decoder that is not ready would only fail, and a ready one is left for a
+        // choice with hardware: neither is taken for software. With hardware wanted, the first
+        // software decoder stands in when none is ready.
+        if (m_wantHardware && !hardware && fallback < 0)
+            fallback = i;
+    }
+    if (fallback < 0)
+        return nullptr;
+    m_tried.push_back(fallback);
+    return createAt(fallback);
+}
+
+int32_t RDPGFXVideoManager::selectDecoder(bool wantHardware) {
+    if (m_decoder)
+        return 0;
+    m_wantHardware = wantHardware;
+    m_decoder = select();
+    if (m_decoder) {
+        KSmartPtr<KString> name = m_decoder->name();
+        logMessage(kModule, this, 3, "decoder %s", name ? name->UTF8String() : "(unnamed)");
+    }
+    return m_decoder ? 0 : -1;
+}
+
+int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
+                                       bool auxiliary) {
+    bool typeChanged = false;
+    KSmartPtr<KMutableArray> samples =
+        m_converter->convertData(data, int64_t(length), width, height, m_decoder->needsGapFlag(), &typeChanged);
+    if (typeChanged) {
+        const KResult result = m_decoder->setInputType(m_converter->outputType());
+        if (result != KResultOK)
+            return int32_t(result);
+    }
+    if (auxiliary)
+        return 0;
+    if (!samples || samples->count() == 0)
+        return typeChanged ? 0 : -1;
+    int32_t result = 0;
+    for (uint64_t i = 0; i < samples->count() && result == 0; ++i) {
+        KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i));
+        result = sample ? int32_t(m_decoder->pushSample(sample.get())) : -1;
+    }
+    return result;
+}
+
+int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
+                                         bool auxiliary) {
+    if (!data || length == 0 || width < 1 || height < 1)
+        return -1;
+    int32_t result = m_decoder ? decodeOnce(data, length, width, height, auxiliary) : -1;
+    // Only the first picture may move on to another decoder.
+    while (result != 0 && m_decoder) {
+        KSmartPtr<KVideoDecoder> next = select();
+        if (!next)
+            break;
+        logMessage(kModule, this, 3, "decoder failed (%d), trying the next one", int(result));
+        m_decoder = next;
+        // The new decoder needs the stream's parameters again.
+        m_converter = KAnnexB2AVCCConverter::converter();
+        result = decodeOnce(data, length, width, height, auxiliary);
+    }
+    m_selectionEnabled = false;
+    return result;
+}
+
+KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
+    return m_decoder ? m_decoder->pullSample() : nullptr;
+}
+
+int32_t RDPGFXVideoManager::forwardControl(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    if (!m_decoder)
+        return -1;
+    // A software decoder keeps nothing that a reset of its surface changes.
+    if (!kQueryClass<MHardwareCodecParams>(static_cast<KObject*>(m_decoder.get())))
+        return 0;
+    return isReadyHardwareDecoder(m_decoder.get()) ? 0 : -1;
+}

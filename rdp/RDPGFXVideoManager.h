@@ -1,0 +1,73 @@
+// The video decoding of a graphics-pipeline surface's AVC444 streams: the Annex B bitstreams go
+// to one of the registered video decoders (hardware ones through their own interfaces, openh264
+// in software), and decoded pictures come back as media samples for a video layer or a
+// RemoteApp window. Only the main 4:2:0 picture is decoded; the auxiliary stream is followed for
+// its parameter sets and never reaches the decoder.
+//
+// The decoder is chosen on first use: a ready hardware decoder when hardware is wanted, a
+// software one otherwise, with the first other usable decoder as the fallback. A decoder that
+// fails the first picture is replaced by the next untried one; after that first call failures
+// are returned as they are.
+//
+// Used only from the thread that delivers the graphics channel's messages; no lock.
+#pragma once
+
+#include "core/KArray.h"
+#include "core/KObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class KAnnexB2AVCCConverter;
+class KMediaSample;
+class KVideoDecoder;
+
+K_CLASS_STATICS(MRDPGFXAnnexBDecoder);
+
+class MRDPGFXAnnexBDecoder : public MObject {
+    K_INTERFACE(MRDPGFXAnnexBDecoder, MObject)
+public:
+    // 0 when a decoder is in use afterwards (nothing changes when one already is), -1 otherwise.
+    virtual int32_t selectDecoder(bool wantHardware) = 0;
+    // 0 on success, negative on failure; auxiliary data is converted, never decoded.
+    virtual int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
+                                 bool auxiliary) = 0;
+    // The next decoded picture, or null.
+    virtual KSmartPtr<KMediaSample> nextDecodedSample() = 0;
+    // Asks the decoder to follow a reset of its surface: 0 when it did or has nothing to do.
+    virtual int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
+};
+
+K_CLASS_STATICS(RDPGFXVideoManager);
+
+class RDPGFXVideoManager
+    : public KInheritsImplements1<KObject, MRDPGFXAnnexBDecoder, RDPGFXVideoManager_statics::typeNameVal> {
+public:
+    RDPGFXVideoManager();
+    ~RDPGFXVideoManager() override;
+    RDPGFXVideoManager(const RDPGFXVideoManager&) = delete;
+    RDPGFXVideoManager& operator=(const RDPGFXVideoManager&) = delete;
+
+    static KSmartPtr<RDPGFXVideoManager> create();
+
+    int32_t selectDecoder(bool wantHardware) override;
+    int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary) override;
+    KSmartPtr<KMediaSample> nextDecodedSample() override;
+    int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+
+    KVideoDecoder* decoder() const { return m_decoder.get(); }
+    // Whether a decoder of the class factory is a hardware decoder that reports itself ready.
+    static bool isReadyHardwareDecoder(KObject* decoder);
+
+private:
+    KSmartPtr<KVideoDecoder> select();
+    KSmartPtr<KVideoDecoder> createAt(int32_t index);
+    int32_t decodeOnce(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary);
+    bool tried(int32_t index) const;
+
+    KSmartPtr<KVideoDecoder> m_decoder;
+    std::vector<int32_t> m_tried;
+    bool m_selectionEnabled = true;
+    bool m_wantHardware = false;
+    KSmartPtr<KAnnexB2AVCCConverter> m_converter;
+};

@@ -1,0 +1,198 @@
+// The AVC444 video decoding's choice of decoder over decoders of the tests' own registered ahead
+// of the program's (a hardware one that is ready or not, and two software ones that accept or
+// fail every picture), and its decoding of real streams through openh264.
+#include "RDPGFXVideoManager.h"
+
+#include "H264TestStreams.h"
+#include "TestSkips.h"
+
+#include "core/KClassFactory.h"
+#include "media/KMediaSample.h"
+#include "media/KMediaTransform.h"
+#include "media/KMediaType.h"
+#include "media/KOpenH264Decoder.h"
+#include "media/MHardwareCodecParams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the fakes did, in order: "<name> push", "<name> input".
+std::vector<std::string> g_calls;
+bool g_hardwareReady = false;
+bool g_failingWorks = false;
+
+class FakeDecoderBase : public KVideoDecoder {
+public:
+    virtual const char* fakeName() = 0;
+    virtual bool fails() { return false; }
+    KResult setInputType(KMediaType*) override {
+        g_calls.push_back(std::string(fakeName()) + " input");
+        return KResultOK;
+    }
+    KResult pushSample(KMediaSample*) override {
+        g_calls.push_back(std::string(fakeName()) + " push");
+        return fails() ? KResultFail : KResultOK;
+    }
+    KSmartPtr<KMediaSample> pullSample() override { return nullptr; }
+    KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
+    KSmartPtr<KMediaType> outputType() override { return nullptr; }
+    KResult setOutputType(KMediaType* type) override {
+        return type && type->format() == kKMediaTypeNV12 ? KResultOK : KResultFail;
+    }
+};
+
+K_CLASS_STATICS(FakeHardwareDecoder);
+K_CLASS_STATICS(FakeFailingDecoder);
+K_CLASS_STATICS(FakeSoftwareDecoder);
+
+class FakeHardwareDecoder
+    : public KInheritsImplements1<FakeDecoderBase, MHardwareCodecParams, FakeHardwareDecoder_statics::typeNameVal> {
+public:
+    const char* fakeName() override { return "hardware"; }
+    bool isHardwareAccelerated() override { return true; }
+    KResult setHardwareAccelerated(bool) override { return KResultOK; }
+    KResult getHardwareCodecInfo() override { return KResultOK; }
+    bool isHardwareAvailable() override { return g_hardwareReady; }
+};
+
+class FakeFailingDecoder : public KInherits<FakeDecoderBase, FakeFailingDecoder_statics::typeNameVal> {
+public:
+    const char* fakeName() override { return "failing"; }
+    bool fails() override { return !g_failingWorks; }
+};
+
+class FakeSoftwareDecoder : public KInherits<FakeDecoderBase, FakeSoftwareDecoder_statics::typeNameVal> {
+public:
+    const char* fakeName() override { return "software"; }
+};
+
+const char* nameOf(RDPGFXVideoManager* video) {
+    auto* fake = dynamic_cast<FakeDecoderBase*>(video->decoder());
+    if (fake)
+        return fake->fakeName();
+    return dynamic_cast<KOpenH264Decoder*>(video->decoder()) ? "openh264" : "none";
+}
+
+class RDPGFXVideoManagerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+        // Ahead of the program's decoders, in this order.
+        factory->registerCreatorForInterface(FakeHardwareDecoder_statics::typeNameVal,
+                                             KVideoDecoder_statics::typeNameVal, kCreateObject<FakeHardwareDecoder>,
+                                             -1);
+        factory->registerCreatorForInterface(FakeFailingDecoder_statics::typeNameVal,
+                                             KVideoDecoder_statics::typeNameVal, kCreateObject<FakeFailingDecoder>, -1);
+        factory->registerCreatorForInterface(FakeSoftwareDecoder_statics::typeNameVal,
+                                             KVideoDecoder_statics::typeNameVal, kCreateObject<FakeSoftwareDecoder>,
+                                             -1);
+    }
+    void SetUp() override {
+        g_calls.clear();
+        g_hardwareReady = false;
+        g_failingWorks = false;
+    }
+};
+
+// An IDR picture with its parameter sets, as the pipeline's bitstreams carry them.
+const std::string& picture() {
+    static const std::string bytes = [] {
+        h264test::StreamDirectory dir;
+        const std::string path = dir.file("one.h264");
+        if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 2, "baseline", ":keyint=1"))
+            return std::string();
+        return h264test::readFile(path);
+    }();
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(RDPGFXVideoManagerTest, TheDecoderIsChosenByWhatIsWantedAndWhatIsReady) {
+    struct Case {
+        const char* what;
+        bool hardwareReady;
+        bool wantHardware;
+        const char* chosen;
+    } cases[] = {
+        {"hardware wanted and ready", true, true, "hardware"},
+        {"hardware wanted, not ready: the first software decoder", false, true, "failing"},
+        {"software wanted, hardware ready: skipped", true, false, "failing"},
+        {"software wanted, hardware not ready", false, false, "failing"},
+    };
+    for (const Case& c : cases) {
+        g_hardwareReady = c.hardwareReady;
+        KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+        EXPECT_EQ(video->selectDecoder(c.wantHardware), 0) << c.what;
+        EXPECT_STREQ(nameOf(video.get()), c.chosen) << c.what;
+        // Once chosen, the decoder stays.
+        g_hardwareReady = !c.hardwareReady;
+        EXPECT_EQ(video->selectDecoder(!c.wantHardware), 0) << c.what;
+        EXPECT_STREQ(nameOf(video.get()), c.chosen) << c.what;
+    }
+}
+
+TEST_F(RDPGFXVideoManagerTest, OnlyTheFirstPictureMovesOnToTheNextDecoder) {
+    if (picture().empty())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const auto* data = reinterpret_cast<const uint8_t*>(picture().data());
+    const auto length = uint32_t(picture().size());
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    ASSERT_STREQ(nameOf(video.get()), "failing");
+    // The failing decoder is replaced and the same picture goes to the next one, which is told
+    // the stream's type first.
+    EXPECT_EQ(video->decodeAnnexB(data, length, 64, 64, false), 0);
+    EXPECT_STREQ(nameOf(video.get()), "software");
+    ASSERT_GE(g_calls.size(), 4u);
+    EXPECT_EQ(g_calls[0], "failing input");
+    EXPECT_EQ(g_calls[1], "failing push");
+    EXPECT_EQ(g_calls[2], "software input");
+    EXPECT_EQ(g_calls[3], "software push");
+
+    // Later failures are answered as they are, without a change of decoder.
+    KSmartPtr<RDPGFXVideoManager> late = RDPGFXVideoManager::create();
+    g_failingWorks = true;
+    ASSERT_EQ(late->selectDecoder(false), 0);
+    EXPECT_EQ(late->decodeAnnexB(data, length, 64, 64, false), 0);
+    g_failingWorks = false;
+    EXPECT_NE(late->decodeAnnexB(data, length, 64, 64, false), 0);
+    EXPECT_STREQ(nameOf(late.get()), "failing");
+}
+
+TEST_F(RDPGFXVideoManagerTest, AuxiliaryPicturesAndBadArgumentsReachNoDecoder) {
+    if (picture().empty())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const auto* data = reinterpret_cast<const uint8_t*>(picture().data());
+    const auto length = uint32_t(picture().size());
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    struct Case {
+        const char* what;
+        const uint8_t* data;
+        uint32_t length;
+        int32_t width, height;
+        int32_t result;
+    } refused[] = {
+        {"no data", nullptr, length, 64, 64, -1},
+        {"no length", data, 0, 64, 64, -1},
+        {"no width", data, length, 0, 64, -1},
+        {"no height", data, length, 64, 0, -1},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(video->decodeAnnexB(c.data, c.length, c.width, c.height, false), c.result) << c.what;
+    EXPECT_TRUE(g_calls.empty());
+    // The auxiliary stream's parameter sets are followed; its pictures are never decoded.
+    EXPECT_EQ(video->decodeAnnexB(data, length, 64, 64, true), 0);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0], "failing input");
+    // No decoder at all: -1.
+    KSmartPtr<RDPGFXVideoManager> none = RDPGFXVideoManager::create();
+    EXPECT_EQ(none->decodeAnnexB(data, length, 64, 64, false), -1);
+    EXPECT_FALSE(none->nextDecodedSample());
+    EXPECT_EQ(none->forwardControl(0, 0, 0, 64, 64), -1);
+}
