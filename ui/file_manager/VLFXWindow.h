@@ -10,6 +10,7 @@
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPointer>
@@ -79,6 +80,9 @@ public:
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
     void sendSelection(bool isLocal);
+    // Column 3 shows the modification date (the "ftShowMDate" setting, true when missing).
+    static bool showsModificationDate();
+    QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,11 +92,15 @@ private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
     void sortRequested(bool isLocal, int column, bool ascending);
     bool focusIsLocal() const;
+    void dateItemTriggered(bool checked);
+    void applyDateColumn();
 
     MVLFXController* m_controller;
     KSmartPtr<KObject> m_controllerObject;
     bool m_confirmsClose = true;
     bool m_inHandler = false;
+    QAction* m_dateCreatedItem = nullptr;
+    QAction* m_dateModifiedItem = nullptr;
     QComboBox* m_localPath = nullptr;
     QComboBox* m_remotePath = nullptr;
     VLFXTableView* m_localTable = nullptr;

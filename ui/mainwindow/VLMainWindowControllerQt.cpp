@@ -107,7 +107,7 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
     if (m_serverList)
         m_serverListView = kNew<VLServerListView>(m_serverList.get());
     if (KSmartPtr<VLFileTransferSupervisor> transfers = VLFileTransferSupervisor::sharedInstance())
-        (void)transfers;
+        transfers->start();
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::authTokensReceived).get(), key("gsauthTokens").get(),
                         nullptr);
