@@ -40,10 +40,10 @@ public:
     VLFXController(MVLPFileClient* client, RFBServerSettings* settings, MVLFXWindowController* window);
     ~VLFXController() override;
 
-    void showWindow();
+    void showWindow() override;
     // Closes the window, cancels every task quietly and removes the connection's temporary
     // folder. Once, before the owner drops the controller.
-    void cleanup();
+    void cleanup() override;
     // The user closed the window: the owner's closed handlers run with the controller.
     void windowClosedByUser() override;
     std::vector<KSmartPtr<KSelectorMethod<VLFXController*>>> closedHandlers;

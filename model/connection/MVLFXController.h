@@ -22,6 +22,10 @@ public:
     // are refused by it.
     virtual uint64_t sessionIdentifier() = 0;
     virtual void windowClosedByUser() = 0;
+    // For the file manager's owner: shows the window again; closes it and stops every task, once
+    // before the owner lets the file manager go.
+    virtual void showWindow() = 0;
+    virtual void cleanup() = 0;
     virtual bool canCloseQuietly() = 0;
 
     virtual bool isLocalAtDirLevel() = 0;

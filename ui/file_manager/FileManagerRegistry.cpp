@@ -1,6 +1,7 @@
 #include "file_manager/FileManagerRegistry.h"
 
 #include "core/KClassFactory.h"
+#include "file_manager/VLFXWindow.h"
 #include "file_manager/VLQtFileTransferSupervisor.h"
 
 #include <initializer_list>
@@ -11,6 +12,9 @@ namespace {
 const std::initializer_list<KClassRegistration> kFileManagerRegistrations = {
     {VLQtFileTransferSupervisor_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
      kCreateObject<VLQtFileTransferSupervisor>, 0},
+    // A new window controller for every file manager a connection makes.
+    {VLFXWindowController_statics::typeNameVal, MVLFXWindowController_statics::typeNameVal,
+     kCreateObject<VLFXWindowController>, 0},
 };
 
 }  // namespace

@@ -124,7 +124,7 @@ public:
 
     // Builds the window for the file manager (not retained: it owns this controller) and shows
     // what the file manager already holds.
-    void attach(MVLFXController* controller);
+    void attach(MVLFXController* controller) override;
     VLFXWindow* window() const { return m_window; }
 
     void showWindow() override;
