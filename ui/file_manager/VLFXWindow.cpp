@@ -7,6 +7,7 @@
 #include "core/KString.h"
 #include "file_manager/VLFXItemDelegates.h"
 #include "shell/VLHeaderProxyStyle.h"
+#include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
@@ -314,7 +315,33 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     resize(900, 600);
 }
 
-VLFXWindow::~VLFXWindow() { logMessage(kModule, this, 3, "dtor."); }
+VLFXWindow::~VLFXWindow() {
+    logMessage(kModule, this, 3, "dtor.");
+    setListed(false);
+}
+
+void VLFXWindow::setListed(bool listed) {
+    if (listed == m_listed)
+        return;
+    m_listed = listed;
+    KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController();
+    if (!main)
+        return;
+    listed ? main->windowOpened(this) : main->windowClosed(this);
+}
+
+void VLFXWindow::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void VLFXWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    setListed(true);
+}
 
 QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* pane = new QWidget(parent);
@@ -687,6 +714,7 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    setListed(false);
     if (m_confirmsClose && m_controller) {
         m_confirmsClose = false;
         m_controller->windowClosedByUser();

@@ -9,6 +9,7 @@
 #include "file_manager/VLFXEventsModel.h"
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
+#include "shell/VLWindowMenuItem.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,11 +52,15 @@ private:
     MVLFXController* m_controller;
 };
 
-class VLFXWindow : public QMainWindow {
+class VLFXWindow : public QMainWindow, public VLWindowMenuItem {
     Q_OBJECT
 public:
     explicit VLFXWindow(MVLFXController* controller);
     ~VLFXWindow() override;
+
+    // The main window's Window menu lists the window while it is shown.
+    void bringToFront() override;
+    QString windowTitle() override { return QMainWindow::windowTitle(); }
 
     void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
     void updateListing(bool isLocal, KIndexSet* selection);
@@ -85,6 +90,7 @@ public:
     QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,11 +100,14 @@ private:
     bool focusIsLocal() const;
     void dateItemTriggered(bool checked);
     void applyDateColumn();
+    // Tells the main window that the window is shown or gone.
+    void setListed(bool listed);
 
     MVLFXController* m_controller;
     KSmartPtr<KObject> m_controllerObject;
     bool m_confirmsClose = true;
     bool m_inHandler = false;
+    bool m_listed = false;
     QAction* m_dateCreatedItem = nullptr;
     QAction* m_dateModifiedItem = nullptr;
     QComboBox* m_localPath = nullptr;

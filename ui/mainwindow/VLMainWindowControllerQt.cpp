@@ -260,6 +260,16 @@ void VLMainWindowControllerQt::connectionStateChanged(KString* serverUID) {
         m_mainWindow->connectionStateChanged(serverUID);
 }
 
+void VLMainWindowControllerQt::windowOpened(VLWindowMenuItem* window) {
+    if (m_mainWindow)
+        m_mainWindow->addWindowMenuEntry(window);
+}
+
+void VLMainWindowControllerQt::windowClosed(VLWindowMenuItem* window) {
+    if (m_mainWindow)
+        m_mainWindow->removeWindowMenuEntry(window);
+}
+
 void VLMainWindowControllerQt::startHubAction(KString* machineUID, KString* action) {
     if (m_live && m_mainWindow)
         m_mainWindow->startHubAction(machineUID, action);

@@ -174,6 +174,11 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     std::ofstream(m_root + "/local/up.txt") << "from the local side";
     open();
     EXPECT_TRUE(m_window->windowTitle().startsWith("File Transfer"));
+    // The Window menu's entry brings a minimised window back.
+    m_window->showMinimized();
+    pumpUntil([&] { return m_window->isMinimized(); }, 2000);
+    m_window->bringToFront();
+    EXPECT_TRUE(pumpUntil([&] { return m_window->isVisible() && !m_window->isMinimized(); }));
 
     // Into the remote share by double click; the local pane into the test's folder.
     doubleClick(false, 0);
