@@ -47,6 +47,7 @@ public:
     // The user closed the window: the owner's closed handlers run with the controller.
     void windowClosedByUser() override;
     std::vector<KSmartPtr<KSelectorMethod<VLFXController*>>> closedHandlers;
+    void addClosedSelector(KSelectorMethod<MVLFXController*>* selector) override;
     KSmartPtr<KString> serverName() override;
 
     // ---- Tasks.
@@ -230,5 +231,6 @@ private:
     KSmartPtr<KTimer> m_eventTimer;
     uint64_t m_eventCountAtLastNotice = 0;
     KSmartPtr<MVLFXWindowController> m_window;
+    std::vector<KSmartPtr<KSelectorMethod<MVLFXController*>>> m_ownerClosedSelectors;
     bool m_cleanedUp = false;
 };

@@ -546,6 +546,16 @@ void VLServerConnection::showFileManager() {
         m_fileManager->showWindow();
 }
 
+void VLServerConnection::onFileManagerClosed(MVLFXController* manager) {
+    if (!manager || manager != m_fileManager.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: file manager closed by the user.");
+    closeFileManager();
+    // A file-transfer connection has nothing else to show: it ends with its window.
+    if ((m_options & VLRemoteConnectionOptionFileTransferOnly) && m_delegate)
+        m_delegate->connectionViewerClosed(this, nullptr);
+}
+
 void VLServerConnection::closeFileManager() {
     KSmartPtr<MVLFXController> manager = m_fileManager;
     m_fileManager = nullptr;
@@ -780,6 +790,8 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
     if (files && window) {
         m_fileManager = files->makeFileManager(window);
         if (m_fileManager) {
+            m_fileManager->addClosedSelector(
+                mainThreadHandler<MVLFXController*>(this, &VLServerConnection::onFileManagerClosed).get());
             window->attach(m_fileManager);
             m_fileManager->showWindow();
         }

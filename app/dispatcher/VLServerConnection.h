@@ -224,6 +224,7 @@ public:
     // The remote pointer's shape changed: the viewer shows it.
     void onCursorImage(VLRemoteConnection* source, KBitmap* image, int64_t hotspotX, int64_t hotspotY, double scale);
     void onFileClientReady(VLRemoteConnection* source);
+    void onFileManagerClosed(MVLFXController* manager);
     void onSecurityTypeRequest(VLRemoteConnection* source, KArray* types);
     void onSessionSelectRequest(VLRemoteConnection* source, KString* info, bool wouldAsk, bool wouldLogin);
     void onSessionSelectFailed(VLRemoteConnection* source);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ public:
     // before the owner lets the file manager go.
     virtual void showWindow() = 0;
     virtual void cleanup() = 0;
+    // Performed with the file manager on the main thread when the user has closed its window.
+    virtual void addClosedSelector(KSelectorMethod<MVLFXController*>* selector) = 0;
     virtual bool canCloseQuietly() = 0;
 
     virtual bool isLocalAtDirLevel() = 0;

@@ -1,6 +1,7 @@
 // The program opened on an ft:// address of the tests' own VUNE server with its file service: the
 // file-transfer session opens the server's "FILE" channel, and once the file client is ready the
-// dispatcher shows the session's file manager window on the test display, titled with the server.
+// dispatcher shows the session's file manager window on the test display, titled with the server;
+// closing the window ends the session.
 #include "../ProgramRun.h"
 #include "../UITestEnvironment.h"
 
@@ -50,5 +51,27 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
         60000))
         << readWhole(program.folder + "/program.log");
     EXPECT_EQ(peer.logText().find("name=VIDEO"), std::string::npos) << "a file-transfer session shows no screen";
+
+    // Closing the window with its key through the window system ends the session.
+    std::istringstream ids(found);
+    unsigned long window = 0;
+    ASSERT_TRUE(ids >> window);
+    shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
+                " key --clearmodifiers ctrl+w 2>/dev/null");
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const std::string log = peer.logText();
+            return log.find("\neof") != std::string::npos || log.find("\nclose") != std::string::npos;
+        },
+        30000))
+        << peer.logText() << readWhole(program.folder + "/program.log");
+    EXPECT_TRUE(pumpUntil([&] { return windowsTitled("File Transfer - ").empty(); }, 10000));
+    // The program goes on, or ends normally; it never falls over the dropped session.
+    pumpUntil([] { return false; }, 500);
+    int status = 0;
+    if (::waitpid(program.pid, &status, WNOHANG) == program.pid) {
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        program.pid = -1;
+    }
     shellOutput("rm -rf '" + root + "'");
 }
