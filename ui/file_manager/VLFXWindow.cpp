@@ -330,6 +330,8 @@ void VLFXWindow::setListed(bool listed) {
     listed ? main->windowOpened(this) : main->windowClosed(this);
 }
 
+bool VLFXWindow::wantsToCancelTermination() { return !m_closed && m_controller && !m_controller->canCloseQuietly(); }
+
 void VLFXWindow::bringToFront() {
     if (isMinimized())
         showNormal();
@@ -340,6 +342,7 @@ void VLFXWindow::bringToFront() {
 
 void VLFXWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    m_closed = false;
     setListed(true);
 }
 
@@ -714,6 +717,7 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    m_closed = true;
     setListed(false);
     if (m_confirmsClose && m_controller) {
         m_confirmsClose = false;

@@ -9,6 +9,7 @@
 #include "file_manager/VLFXEventsModel.h"
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
+#include "shell/AppMainWnd.h"
 #include "shell/VLWindowMenuItem.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ private:
     MVLFXController* m_controller;
 };
 
-class VLFXWindow : public QMainWindow, public VLWindowMenuItem {
+class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
     Q_OBJECT
 public:
     explicit VLFXWindow(MVLFXController* controller);
@@ -61,6 +62,8 @@ public:
     // The main window's Window menu lists the window while it is shown.
     void bringToFront() override;
     QString windowTitle() override { return QMainWindow::windowTitle(); }
+    // A quit would stop a running transfer: the application asks first.
+    bool wantsToCancelTermination() override;
 
     void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
     void updateListing(bool isLocal, KIndexSet* selection);
@@ -108,6 +111,7 @@ private:
     bool m_confirmsClose = true;
     bool m_inHandler = false;
     bool m_listed = false;
+    bool m_closed = false;
     QAction* m_dateCreatedItem = nullptr;
     QAction* m_dateModifiedItem = nullptr;
     QComboBox* m_localPath = nullptr;

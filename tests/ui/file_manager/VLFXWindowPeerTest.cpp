@@ -179,6 +179,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     pumpUntil([&] { return m_window->isMinimized(); }, 2000);
     m_window->bringToFront();
     EXPECT_TRUE(pumpUntil([&] { return m_window->isVisible() && !m_window->isMinimized(); }));
+    EXPECT_FALSE(m_window->wantsToCancelTermination()) << "nothing runs: a quit goes ahead";
 
     // Into the remote share by double click; the local pane into the test's folder.
     doubleClick(false, 0);
