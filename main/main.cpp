@@ -1,6 +1,7 @@
 #include "RDPRegistry.h"
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
+#include "file_manager/FileManagerRegistry.h"
 #include "mainwindow/MainWindowRegistry.h"
 #include "shell/VLAppEntry.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     registerVUNEClasses();
     registerRDPClasses();
     registerMainWindowClasses();
+    registerFileManagerClasses();
     return velmoraMain(argc, argv);
 }

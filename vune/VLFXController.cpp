@@ -150,6 +150,14 @@ void VLFXController::windowClosedByUser() {
     auto handlers = closedHandlers;
     for (const auto& handler : handlers)
         handler->perform(this);
+    auto owners = m_ownerClosedSelectors;
+    for (const auto& selector : owners)
+        selector->perform(this);
+}
+
+void VLFXController::addClosedSelector(KSelectorMethod<MVLFXController*>* selector) {
+    if (selector)
+        m_ownerClosedSelectors.emplace_back(selector);
 }
 
 KSmartPtr<KString> VLFXController::serverName() {
@@ -161,6 +169,8 @@ void VLFXController::cleanup() {
         return;
     m_cleanedUp = true;
     logMessage(kModule, this, 3, "cleanup.");
+    // The owner is done with the file manager: it hears of no later close.
+    m_ownerClosedSelectors.clear();
     if (m_window)
         m_window->closeWindow();
     m_local.statsTask = nullptr;

@@ -40,13 +40,14 @@ public:
     VLFXController(MVLPFileClient* client, RFBServerSettings* settings, MVLFXWindowController* window);
     ~VLFXController() override;
 
-    void showWindow();
+    void showWindow() override;
     // Closes the window, cancels every task quietly and removes the connection's temporary
     // folder. Once, before the owner drops the controller.
-    void cleanup();
+    void cleanup() override;
     // The user closed the window: the owner's closed handlers run with the controller.
     void windowClosedByUser() override;
     std::vector<KSmartPtr<KSelectorMethod<VLFXController*>>> closedHandlers;
+    void addClosedSelector(KSelectorMethod<MVLFXController*>* selector) override;
     KSmartPtr<KString> serverName() override;
 
     // ---- Tasks.
@@ -230,5 +231,6 @@ private:
     KSmartPtr<KTimer> m_eventTimer;
     uint64_t m_eventCountAtLastNotice = 0;
     KSmartPtr<MVLFXWindowController> m_window;
+    std::vector<KSmartPtr<KSelectorMethod<MVLFXController*>>> m_ownerClosedSelectors;
     bool m_cleanedUp = false;
 };

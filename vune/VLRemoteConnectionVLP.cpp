@@ -157,6 +157,7 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<KThread> thread;
     KSmartPtr<VLPVideoClient> video;
     KSmartPtr<VLPInputClient> input;
+    KSmartPtr<VLPFileClient> files;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
@@ -172,10 +173,14 @@ void VLRemoteConnectionVLP::cancel() {
         m_mainVideo = nullptr;
         input = m_input;
         m_input = nullptr;
+        files = m_files;
+        m_files = nullptr;
         removeAllObservers();
         m_condition->broadcast();
     }
     stopChannels(video.get(), input.get());
+    if (files)
+        files->stop();
     if (connector)
         connector->cancel();
     if (client)
@@ -216,6 +221,9 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
     KSmartPtr<VLPVideoClient> video = m_mainVideo;
     KSmartPtr<VLPInputClient> input = m_input;
+    KSmartPtr<VLPFileClient> files = m_files;
+    m_files = nullptr;
+    m_filesReady = false;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
@@ -225,6 +233,8 @@ void VLRemoteConnectionVLP::endSession() {
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
     stopChannels(video.get(), input.get());
+    if (files)
+        files->stop();
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -558,6 +568,8 @@ void VLRemoteConnectionVLP::onClientStarted() {
     m_sessionToken = m_client->authData();
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
+    else
+        openFiles();
     // The session's channels and displays are opened here once they exist; until then the
     // session reports itself authenticated as soon as it has started.
     if (!m_preAuthNotified) {

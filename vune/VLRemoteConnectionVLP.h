@@ -12,11 +12,13 @@
 #pragma once
 
 #include "VLPClientAsync.h"
+#include "VLPFileClient.h"
 #include "VLPInputClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
 
+#include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -30,7 +32,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
-                                  MVLRemoteConnectionVLP> {
+                                  MVLRemoteConnectionVLP, MVLFileManagerConnection> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -95,6 +97,9 @@ public:
     bool isFinished();
     // The handshake client of the live session, or null.
     KSmartPtr<VLPClientAsyncImpl> client();
+    // The file channel's client of a file-transfer session once it has started, or null.
+    KSmartPtr<VLPFileClient> fileClient();
+    KSmartPtr<MVLFXController> makeFileManager(MVLFXWindowController* window) override;
 
 private:
     void threadMain();
@@ -117,6 +122,9 @@ private:
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input);
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
+    // The file channel of a file-transfer session (VLRemoteConnectionVLPFiles.cpp).
+    void openFiles();
+    void onFilesStarted(MVLPFileClient* files);
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
     KSmartPtr<VLPInputClient> inputForSending();
@@ -141,6 +149,8 @@ private:
     KSmartPtr<VLPVideoClient> m_mainVideo;
     KSmartPtr<VLPInputClient> m_input;
     std::atomic<bool> m_inputReady{false};
+    KSmartPtr<VLPFileClient> m_files;
+    bool m_filesReady = false;
     // The last pointer position sent, for the motion of the next one.
     int64_t m_lastPointerX = 0;
     int64_t m_lastPointerY = 0;

@@ -6,6 +6,7 @@
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLDesktopSize.h"
+#include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
@@ -349,6 +350,7 @@ void VLServerConnection::drop() {
         return;
     }
     logMessage(kModule, this, 3, "******** DROP ********");
+    closeFileManager();
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
     m_sshConnector = nullptr;
@@ -539,7 +541,27 @@ void VLServerConnection::setCapsLockState(bool active) {
 }
 
 // No file manager controller exists yet, so there is no window to show.
-void VLServerConnection::showFileManager() {}
+void VLServerConnection::showFileManager() {
+    if (m_fileManager)
+        m_fileManager->showWindow();
+}
+
+void VLServerConnection::onFileManagerClosed(MVLFXController* manager) {
+    if (!manager || manager != m_fileManager.get())
+        return;
+    logMessage(kModule, this, 3, "CALLBACK: file manager closed by the user.");
+    closeFileManager();
+    // A file-transfer connection has nothing else to show: it ends with its window.
+    if ((m_options & VLRemoteConnectionOptionFileTransferOnly) && m_delegate)
+        m_delegate->connectionViewerClosed(this, nullptr);
+}
+
+void VLServerConnection::closeFileManager() {
+    KSmartPtr<MVLFXController> manager = m_fileManager;
+    m_fileManager = nullptr;
+    if (manager)
+        manager->cleanup();
+}
 
 void VLServerConnection::changeKeyModifierState(KString* modifier, bool down) {
     if (!m_connection || m_state != kVLServerConnectionFramebufferFetched || isObserving())
@@ -760,6 +782,20 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
         return;
     logMessage(kModule, this, 3, "CALLBACK: file client ready.");
     m_state = kVLServerConnectionFileClientReady;
+    // The file manager over the connection's file client, in a window of its own.
+    closeFileManager();
+    MVLFileManagerConnection* files = kQueryClass<MVLFileManagerConnection>(m_connection);
+    KSmartPtr<MVLFXWindowController> window = kQueryClass<MVLFXWindowController>(
+        KClassFactory::shared()->createInstance(true, MVLFXWindowController_statics::typeNameVal, 0));
+    if (files && window) {
+        m_fileManager = files->makeFileManager(window);
+        if (m_fileManager) {
+            m_fileManager->addClosedSelector(
+                mainThreadHandler<MVLFXController*>(this, &VLServerConnection::onFileManagerClosed).get());
+            window->attach(m_fileManager);
+            m_fileManager->showWindow();
+        }
+    }
     if (m_delegate)
         m_delegate->connectionFileManagerReady(this);
 }

@@ -23,6 +23,7 @@ class MVLClipboardOperations;
 class MVLPlaybackControl;
 class MVLRecordingControl;
 class MVLRemoteConnectionRDP;
+class MVLFXController;
 class MVLRemoteConnectionVLP;
 class VLPClientAuthCredentials;
 class MVLRemoteConnectionRFB;
@@ -97,8 +98,11 @@ public:
     bool handleShortcutKey(uint16_t keysym);
     void sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy);
     void setCapsLockState(bool active);
-    // The file manager of a file-transfer connection: not there until the file manager exists.
+    // Shows the file manager of a file-transfer connection again; nothing before its file client
+    // is ready.
     void showFileManager();
+    // Closes the file manager's window and lets it go.
+    void closeFileManager();
     // Only while live and not observed; a press also needs the focus, a release passes without.
     void changeKeyModifierState(KString* modifier, bool down);
     // Only while live and not observed; without the focus only when active is false.
@@ -220,6 +224,7 @@ public:
     // The remote pointer's shape changed: the viewer shows it.
     void onCursorImage(VLRemoteConnection* source, KBitmap* image, int64_t hotspotX, int64_t hotspotY, double scale);
     void onFileClientReady(VLRemoteConnection* source);
+    void onFileManagerClosed(MVLFXController* manager);
     void onSecurityTypeRequest(VLRemoteConnection* source, KArray* types);
     void onSessionSelectRequest(VLRemoteConnection* source, KString* info, bool wouldAsk, bool wouldLogin);
     void onSessionSelectFailed(VLRemoteConnection* source);
@@ -294,6 +299,8 @@ private:
     KSmartPtr<MVLCertificateAcceptance> m_certificates;
     KSmartPtr<MVLRemoteConnectionRDP> m_rdp;
     KSmartPtr<MVLRemoteConnectionVLP> m_vlp;
+    // The file manager of a live file-transfer connection, once its file client is ready.
+    KSmartPtr<MVLFXController> m_fileManager;
     // The last certificate question came from the RDP interface.
     bool m_rdpCertificatePending = false;
     KSmartPtr<KObject> m_connectionInfo;

@@ -8,5 +8,6 @@ K_CLASS_STATICS(VLFileTransferSupervisorStandIn);
 class VLFileTransferSupervisorStandIn
     : public KInherits<VLFileTransferSupervisor, VLFileTransferSupervisorStandIn_statics::typeNameVal> {
 public:
+    void revealItemAtIndex(int32_t) override {}
     void showWindow() override;
 };

@@ -10,6 +10,8 @@ KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
 
 void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
 void VLMainWindowController::connectionHistoryUpdated() {}
+void VLMainWindowController::windowOpened(VLWindowMenuItem*) {}
+void VLMainWindowController::windowClosed(VLWindowMenuItem*) {}
 void VLMainWindowController::editServer(VLCommonSettings*) {}
 void VLMainWindowController::removeServers(KArray*) {}
 void VLMainWindowController::removeFromGroup(KArray*) {}

@@ -8,6 +8,7 @@ class KArray;
 class KString;
 class RFBServerSettings;
 class VLCommonSettings;
+class VLWindowMenuItem;
 
 K_CLASS_STATICS(VLMainWindowController);
 
@@ -48,4 +49,7 @@ public:
     virtual void makeNewConnection(RFBServerSettings* settings);
     // The connection history changed; this platform's window shows nothing of it.
     virtual void connectionHistoryUpdated();
+    // A window for the Window menu's list came or went.
+    virtual void windowOpened(VLWindowMenuItem* window);
+    virtual void windowClosed(VLWindowMenuItem* window);
 };

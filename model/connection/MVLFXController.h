@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KSelector.h"
 
 #include <cstdint>
 
@@ -22,6 +23,12 @@ public:
     // are refused by it.
     virtual uint64_t sessionIdentifier() = 0;
     virtual void windowClosedByUser() = 0;
+    // For the file manager's owner: shows the window again; closes it and stops every task, once
+    // before the owner lets the file manager go.
+    virtual void showWindow() = 0;
+    virtual void cleanup() = 0;
+    // Performed with the file manager on the main thread when the user has closed its window.
+    virtual void addClosedSelector(KSelectorMethod<MVLFXController*>* selector) = 0;
     virtual bool canCloseQuietly() = 0;
 
     virtual bool isLocalAtDirLevel() = 0;

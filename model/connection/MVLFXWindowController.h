@@ -11,6 +11,7 @@ class KArray;
 class KData;
 class KIndexSet;
 class KString;
+class MVLFXController;
 
 K_CLASS_STATICS(MVLFXTaskItem);
 
@@ -33,6 +34,8 @@ K_CLASS_STATICS(MVLFXWindowController);
 class MVLFXWindowController : public MObject {
     K_INTERFACE(MVLFXWindowController, MObject)
 public:
+    // Builds the window for the file manager (not retained: it owns the window controller).
+    virtual void attach(MVLFXController* controller) = 0;
     virtual void showWindow() = 0;
     virtual void closeWindow() = 0;
     // The panes' places, busy flags or selections changed: actions are enabled again.

@@ -237,6 +237,7 @@ private:
 K_CLASS_STATICS(RecordingTransfers);
 class RecordingTransfers : public KInherits<VLFileTransferSupervisor, RecordingTransfers_statics::typeNameVal> {
 public:
+    void revealItemAtIndex(int32_t) override {}
     void showWindow() override { record("transfers.showWindow"); }
 };
 

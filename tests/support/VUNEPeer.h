@@ -34,6 +34,7 @@ public:
         std::string fault;
         std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
         std::string videoFormat;  // the media format the video channel announces; KVS when empty
+        std::string fileRoot;     // the folder the "FILE" channel serves; no file service when empty
         bool kudp = false;        // also listen on KUDP (kudpPort()), through the tests' bridge
     };
 
@@ -76,6 +77,10 @@ public:
         if (!options.sessions.empty()) {
             words.push_back("--sessions");
             words.push_back(options.sessions);
+        }
+        if (!options.fileRoot.empty()) {
+            words.push_back("--file-root");
+            words.push_back(options.fileRoot);
         }
         if (!options.fault.empty()) {
             words.push_back("--fault");

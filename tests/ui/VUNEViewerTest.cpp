@@ -1,6 +1,7 @@
 // The program opened on a vune:// address of the tests' own VUNE server (tests/peers/vune-peer.py)
 // on this test's X display: its viewer window shows the server's KVS screen, every tile that is
 // not DCT-coded pixel for pixel and the DCT tiles within a bound on their error.
+#include "ProgramRun.h"
 #include "UITestEnvironment.h"
 
 #include "../support/TestSkips.h"
@@ -26,28 +27,7 @@
 // Xlib's macros last.
 #include "ViewerScreens.h"
 
-extern char** environ;
-
 namespace {
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
 
 // The visible windows of the test display titled with the server's address, of other processes.
 std::vector<unsigned long> viewerWindows() {
@@ -62,66 +42,6 @@ std::vector<unsigned long> viewerWindows() {
     }
     return windows;
 }
-
-// The program on one address, as a first instance in a home of its own.
-struct ProgramRun {
-    pid_t pid = -1;
-    std::string folder;
-
-    bool start(const std::string& address) {
-        char pattern[] = "/tmp/velmora-vuneviewer-XXXXXX";
-        if (!::mkdtemp(pattern))
-            return false;
-        folder = pattern;
-        const std::string home = folder + "/home", runtime = folder + "/runtime";
-        if (::mkdir(home.c_str(), 0700) != 0 || ::mkdir(runtime.c_str(), 0700) != 0)
-            return false;
-        std::vector<std::string> variables = {"DISPLAY=" + testDisplay(), "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
-                                              "XDG_CONFIG_HOME=" + home + "/.config",
-                                              "XDG_DATA_HOME=" + home + "/.local/share"};
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const std::string name = text.substr(0, text.find('='));
-            if (name != "DISPLAY" && name != "HOME" && name.rfind("XDG_", 0) != 0)
-                variables.push_back(text);
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(&variable[0]);
-        envp.push_back(nullptr);
-        std::string program = std::string(QT_TESTCASE_BUILDDIR) + "/main/velmora";
-        std::string argument = address;
-        std::vector<char*> argv = {&program[0], &argument[0], nullptr};
-        const std::string log = folder + "/program.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0;
-    }
-
-    ~ProgramRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            const bool ended = pumpUntil(
-                [&] {
-                    int status = 0;
-                    return ::waitpid(pid, &status, WNOHANG) == pid;
-                },
-                15000);
-            if (!ended) {
-                ::kill(pid, SIGKILL);
-                int status = 0;
-                ::waitpid(pid, &status, 0);
-            }
-        }
-        if (!folder.empty())
-            shellOutput("rm -rf '" + folder + "'");
-    }
-};
 
 // How the window shows the peer's picture: the rows where it sits (searched below the toolbar),
 // the non-DCT pixels that differ and the DCT tiles' peak signal-to-noise ratio.

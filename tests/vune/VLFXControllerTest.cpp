@@ -65,6 +65,7 @@ K_CLASS_STATICS(RecordingWindow);
 class RecordingWindow
     : public KInheritsImplements1<KObject, MVLFXWindowController, RecordingWindow_statics::typeNameVal> {
 public:
+    void attach(MVLFXController*) override {}
     void showWindow() override { ++shown; }
     void closeWindow() override { ++closed; }
     void updateWindowState() override { ++stateUpdates; }

@@ -11,6 +11,7 @@
 #include "VLPInputClient.h"
 #include "VLRemoteConnectionVLP.h"
 
+#include "connection/MVLFileManagerConnection.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KDictionary.h"
@@ -86,6 +87,7 @@ public:
             connection->continueWithInit();
     }
     void progress(VLRemoteConnection*, int32_t state) { add(states, state); }
+    void files(VLRemoteConnection*) { ++filesReady; }
     void authTypes(VLRemoteConnection* connection, KArray* types) {
         std::vector<int32_t> list;
         for (uint64_t i = 0; i < types->count(); i++)
@@ -124,6 +126,7 @@ public:
         return list;
     }
 
+    std::atomic<int> filesReady{0};
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
@@ -651,3 +654,40 @@ TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
 }
 
 }  // namespace
+
+TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager) {
+    char pattern[] = "/tmp/vlpfiles-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    options.fileRoot = root;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = entry.get();
+    args->options = VLRemoteConnectionOptionFileTransferOnly;
+    Session session;
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
+    session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(session.connection);
+    session.recorder->observe(session.connection.get());
+    session.connection->fileClientObservers.addObserver(kSelector(session.recorder.get(), &ConnectionRecorder::files));
+    ASSERT_EQ(session.connection->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->filesReady > 0; }, 20)) << peer.logText();
+    EXPECT_TRUE(session.connection->fileClient());
+    EXPECT_NE(peer.logText().find("name=FILE"), std::string::npos) << peer.logText();
+    EXPECT_EQ(peer.logText().find("name=VIDEO"), std::string::npos);
+    auto* files = kQueryClass<MVLFileManagerConnection>(static_cast<KObject*>(session.connection.get()));
+    ASSERT_TRUE(files);
+    KSmartPtr<MVLFXController> manager = files->makeFileManager(nullptr);
+    ASSERT_TRUE(manager);
+    manager->cleanup();
+    endSession(session);
+    EXPECT_EQ(session.connection->fileClient(), nullptr) << "the file client goes with the session";
+    EXPECT_EQ(files->makeFileManager(nullptr), nullptr);
+    ::rmdir(root.c_str());
+}

@@ -1,6 +1,5 @@
 #include "file_manager/UIProgress.h"
 
-#include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "system/KLocalize.h"
 
@@ -246,11 +245,4 @@ void VLFileDownloadUIQt::showDownloadError(KString* title, KString* text, KStrin
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
-}
-
-void registerFileManagerClasses() {
-    KClassFactory::shared()->registerTable({
-        {VLFileDownloadUIQt_statics::typeNameVal, MVLFileDownloadUI_statics::typeNameVal,
-         kCreateObject<VLFileDownloadUIQt>, 1},
-    });
 }

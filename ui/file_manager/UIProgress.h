@@ -77,6 +77,3 @@ public:
     KSmartPtr<MVLFileDownloadProgress> progressWindow(int64_t itemCount, int64_t totalBytes) override;
     void showDownloadError(KString* title, KString* text, KString* button) override;
 };
-
-// Registers the windows' implementations with the class factory.
-void registerFileManagerClasses();

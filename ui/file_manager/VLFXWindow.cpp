@@ -1,12 +1,18 @@
 #include "file_manager/VLFXWindow.h"
 
+#include "application/KAppSettings.h"
 #include "core/KIndexSet.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "file_manager/VLFXItemDelegates.h"
+#include "shell/VLHeaderProxyStyle.h"
+#include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,6 +36,9 @@
 #include <utility>
 
 const char* const kVLFXDragMimeType = "application/vlfxdata";
+
+// Outside any namespace, as the resource initialiser wants.
+static void initialiseToolButtonResources() { Q_INIT_RESOURCE(file_transfer); }
 
 namespace {
 const char* const kModule = "FXWindow";
@@ -166,12 +176,25 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
 VLFXWindow::VLFXWindow(MVLFXController* controller)
     : m_controller(controller), m_controllerObject(controller ? controller->object() : nullptr) {
     logMessage(kModule, this, 3, "ctor.");
+    initialiseToolButtonResources();
     QString name = qtText(controller->serverName());
     const char* titleComment = "[qt] File Transfer - window title";
     setWindowTitle(name.isEmpty() ? klocalizeQString("File Transfer", titleComment)
                                   : klocalizeQString("File Transfer - %1", titleComment).arg(name));
     auto* central = new QWidget(this);
     auto* vertical = new QVBoxLayout(central);
+    // The date column's header menu: which date column 3 shows.
+    const char* menuComment = "[qt] File Manager - context menu item";
+    m_dateCreatedItem = new QAction(klocalizeQString("Date created", menuComment), this);
+    m_dateModifiedItem = new QAction(klocalizeQString("Date modified", menuComment), this);
+    auto* dates = new QActionGroup(this);
+    dates->setExclusive(true);
+    for (QAction* item : {m_dateCreatedItem, m_dateModifiedItem}) {
+        item->setCheckable(true);
+        dates->addAction(item);
+        connect(item, &QAction::triggered, this, &VLFXWindow::dateItemTriggered);
+    }
+    (showsModificationDate() ? m_dateModifiedItem : m_dateCreatedItem)->setChecked(true);
     auto* panes = new QHBoxLayout();
     panes->setContentsMargins(0, 0, 0, 0);
     panes->addWidget(buildPane(true, central));
@@ -179,6 +202,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     panes->addWidget(buildPane(false, central));
     vertical->addLayout(panes, 1);
     vertical->addSpacing(10);
+    applyDateColumn();
 
     auto* tabs = new QTabWidget(central);
     tabs->setFocusPolicy(Qt::NoFocus);
@@ -232,6 +256,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
     m_eventsTable->horizontalHeader()->hide();
     m_eventsTable->horizontalHeader()->setStretchLastSection(true);
+    m_eventsTable->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTable));
     m_eventsModel = new VLFXEventsModel(m_eventsTable);
     m_eventsTable->setModel(m_eventsModel);
     eventLayout->addWidget(m_eventsTable);
@@ -290,7 +315,36 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     resize(900, 600);
 }
 
-VLFXWindow::~VLFXWindow() { logMessage(kModule, this, 3, "dtor."); }
+VLFXWindow::~VLFXWindow() {
+    logMessage(kModule, this, 3, "dtor.");
+    setListed(false);
+}
+
+void VLFXWindow::setListed(bool listed) {
+    if (listed == m_listed)
+        return;
+    m_listed = listed;
+    KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController();
+    if (!main)
+        return;
+    listed ? main->windowOpened(this) : main->windowClosed(this);
+}
+
+bool VLFXWindow::wantsToCancelTermination() { return !m_closed && m_controller && !m_controller->canCloseQuietly(); }
+
+void VLFXWindow::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void VLFXWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    m_closed = false;
+    setListed(true);
+}
 
 QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* pane = new QWidget(parent);
@@ -304,8 +358,11 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
     auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
-        auto* b = new QPushButton(klocalizeQString(tooltip, tip), pane);
+        auto* b = new QPushButton(pane);
         b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(iconNamed(QString::fromLatin1(name), QStringLiteral(":/images/new_design/file_transfer/"), false));
+        b->setIconSize(QSize(17, 17));
+        b->setFixedWidth(25);
         b->setToolTip(klocalizeQString(tooltip, tip));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, slot] {
@@ -347,6 +404,19 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->verticalHeader()->setDefaultSectionSize(20);
     table->horizontalHeader()->setMinimumSectionSize(20);
     table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this, table](const QPoint& pos) {
+                QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, table->horizontalHeader()->mapToGlobal(pos));
+            });
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->setItemDelegate(new VLFXItemDelegate(table));
+    // The icon column's header shows no sort arrow.
+    auto* style = new VLHeaderProxyStyle(nullptr);
+    style->setParent(table);
+    style->setSectionsWithoutArrow({0});
+    table->horizontalHeader()->setStyle(style);
     auto* files = new VLFXModel(!isLocal, table);
     table->setModel(files);
     table->setSortingEnabled(true);
@@ -432,8 +502,86 @@ void VLFXWindow::createFolder(bool isLocal, const QString& name) {
 void VLFXWindow::deleteSelection(bool isLocal) {
     if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
+    logAction(kModule, this, isLocal ? "local delete." : "remote delete.");
+    QList<int> selected;
+    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
+        selected.append(index.row());
+    if (selected.isEmpty())
+        return;
+    QString title;
+    QString subject;
+    const char* titleComment = "[qt] File Manager - dialog title";
+    if (selected.size() == 1) {
+        KSmartPtr<KMutableArray> entries = isLocal ? m_controller->localEntries() : m_controller->remoteEntries();
+        KDictionary* entry = entries && static_cast<uint64_t>(selected.front()) < entries->count()
+                                 ? kQueryClass<KDictionary>(entries->objectPointerAtIndex(uint64_t(selected.front())))
+                                 : nullptr;
+        if (!entry)
+            return;
+        bool isDir = entry->boolForKey(KSTR("isDir"));
+        title = klocalizeQString(isLocal ? (isDir ? "Delete local directory" : "Delete local file")
+                                         : (isDir ? "Delete remote directory" : "Delete remote file"),
+                                 titleComment);
+        subject = qtText(kQueryClass<KString>(entry->objectForKey(KSTR("name")).get()));
+    } else {
+        title = klocalizeQString(isLocal ? "Delete local items" : "Delete remote items", titleComment);
+        QStringList names;
+        bool more = false;
+        for (int row : selected) {
+            KSmartPtr<KDictionary> entry = model(isLocal)->entryAtRow(row);
+            if (!entry)
+                continue;
+            if (names.size() == 3) {
+                more = true;
+                break;
+            }
+            names.append(qtText(kQueryClass<KString>(entry->objectForKey(KSTR("name")).get())));
+        }
+        subject = names.join(QStringLiteral(", ")) + (more ? QStringLiteral(", ...") : QString());
+    }
+    KSmartPtr<KString> text = KString::stringWithFormat(
+        kText(klocalizeQString("Do you want to remove %K?", "[qt] File Manager - dialog text")).get(),
+        kText(subject).get());
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    int32_t choice =
+        helper ? helper->showMessageBox(kText(title).get(), text.get(),
+                                        kText(klocalizeQString("Delete", "[Qt] File Manager - button")).get(),
+                                        kText(klocalizeQString("Cancel", "")).get(), nullptr, VLMessageBoxIconWarning)
+               : 1;
+    if (choice != 0) {
+        logAction(kModule, this, isLocal ? "local delete declined by user." : "remote delete declined by user.");
+        return;
+    }
+    logAction(kModule, this, isLocal ? "local delete approved by user." : "remote delete approved by user.");
     KSmartPtr<KArray> rows = selectedRows(isLocal);
     isLocal ? m_controller->localDelete(rows) : m_controller->remoteDelete(rows);
+}
+
+bool VLFXWindow::showsModificationDate() {
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    if (!settings || !settings->hasKey(KSTR("ftShowMDate")))
+        return true;
+    return settings->boolForKey(KSTR("ftShowMDate"));
+}
+
+void VLFXWindow::dateItemTriggered(bool checked) {
+    if (!checked)
+        return;
+    if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
+        settings->setBoolForKey(m_dateModifiedItem->isChecked(), KSTR("ftShowMDate"));
+        settings->synchronize();
+    }
+    applyDateColumn();
+}
+
+void VLFXWindow::applyDateColumn() {
+    const bool creation = !showsModificationDate();
+    for (bool isLocal : {true, false}) {
+        model(isLocal)->setShowCreationDate(creation);
+        QHeaderView* header = table(isLocal)->horizontalHeader();
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == 3)
+            model(isLocal)->sort(3, header->sortIndicatorOrder());
+    }
 }
 
 void VLFXWindow::renameSelection(bool isLocal) {
@@ -569,6 +717,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    m_closed = true;
+    setListed(false);
     if (m_confirmsClose && m_controller) {
         m_confirmsClose = false;
         m_controller->windowClosedByUser();

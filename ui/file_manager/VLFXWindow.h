@@ -9,7 +9,10 @@
 #include "file_manager/VLFXEventsModel.h"
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
+#include "shell/AppMainWnd.h"
+#include "shell/VLWindowMenuItem.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPointer>
@@ -50,11 +53,17 @@ private:
     MVLFXController* m_controller;
 };
 
-class VLFXWindow : public QMainWindow {
+class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
     Q_OBJECT
 public:
     explicit VLFXWindow(MVLFXController* controller);
     ~VLFXWindow() override;
+
+    // The main window's Window menu lists the window while it is shown.
+    void bringToFront() override;
+    QString windowTitle() override { return QMainWindow::windowTitle(); }
+    // A quit would stop a running transfer: the application asks first.
+    bool wantsToCancelTermination() override;
 
     void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
     void updateListing(bool isLocal, KIndexSet* selection);
@@ -79,8 +88,12 @@ public:
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
     void sendSelection(bool isLocal);
+    // Column 3 shows the modification date (the "ftShowMDate" setting, true when missing).
+    static bool showsModificationDate();
+    QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,11 +101,19 @@ private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
     void sortRequested(bool isLocal, int column, bool ascending);
     bool focusIsLocal() const;
+    void dateItemTriggered(bool checked);
+    void applyDateColumn();
+    // Tells the main window that the window is shown or gone.
+    void setListed(bool listed);
 
     MVLFXController* m_controller;
     KSmartPtr<KObject> m_controllerObject;
     bool m_confirmsClose = true;
     bool m_inHandler = false;
+    bool m_listed = false;
+    bool m_closed = false;
+    QAction* m_dateCreatedItem = nullptr;
+    QAction* m_dateModifiedItem = nullptr;
     QComboBox* m_localPath = nullptr;
     QComboBox* m_remotePath = nullptr;
     VLFXTableView* m_localTable = nullptr;
@@ -116,7 +137,7 @@ public:
 
     // Builds the window for the file manager (not retained: it owns this controller) and shows
     // what the file manager already holds.
-    void attach(MVLFXController* controller);
+    void attach(MVLFXController* controller) override;
     VLFXWindow* window() const { return m_window; }
 
     void showWindow() override;

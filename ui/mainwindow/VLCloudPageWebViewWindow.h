@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/KObject.h"
-#include "mainwindow/VLWindowMenuItem.h"
+#include "shell/VLWindowMenuItem.h"
 
 #include <QIcon>
 #include <QMainWindow>

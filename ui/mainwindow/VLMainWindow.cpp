@@ -15,7 +15,6 @@
 #include "mainwindow/VLServerPageController.h"
 #include "mainwindow/VLSidebarViewController.h"
 #include "mainwindow/VLTrayMenu.h"
-#include "mainwindow/VLWindowMenuItem.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
@@ -26,6 +25,7 @@
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLSplitter.h"
 #include "shell/VLTheme.h"
+#include "shell/VLWindowMenuItem.h"
 #include "system/KLocalize.h"
 
 #include <QAction>

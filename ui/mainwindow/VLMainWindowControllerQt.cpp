@@ -107,7 +107,7 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
     if (m_serverList)
         m_serverListView = kNew<VLServerListView>(m_serverList.get());
     if (KSmartPtr<VLFileTransferSupervisor> transfers = VLFileTransferSupervisor::sharedInstance())
-        (void)transfers;
+        transfers->start();
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::authTokensReceived).get(), key("gsauthTokens").get(),
                         nullptr);
@@ -258,6 +258,16 @@ void VLMainWindowControllerQt::applyAppSettings() {
 void VLMainWindowControllerQt::connectionStateChanged(KString* serverUID) {
     if (m_live && m_mainWindow)
         m_mainWindow->connectionStateChanged(serverUID);
+}
+
+void VLMainWindowControllerQt::windowOpened(VLWindowMenuItem* window) {
+    if (m_mainWindow)
+        m_mainWindow->addWindowMenuEntry(window);
+}
+
+void VLMainWindowControllerQt::windowClosed(VLWindowMenuItem* window) {
+    if (m_mainWindow)
+        m_mainWindow->removeWindowMenuEntry(window);
 }
 
 void VLMainWindowControllerQt::startHubAction(KString* machineUID, KString* action) {

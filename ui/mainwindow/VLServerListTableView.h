@@ -6,6 +6,7 @@
 // widths in the application settings.
 #pragma once
 
+#include "shell/VLHeaderProxyStyle.h"
 #include "shell/VLTableViewWithProperTab.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
-#include <QProxyStyle>
 #include <QSize>
 #include <QString>
 
@@ -30,29 +30,6 @@ class VLServerListModel;
 extern const char kVLServersMimeType[];
 // The application setting of the table's column widths.
 extern const char kVLTableColumnsStateSetting[];
-
-// A proxy style for the table header: no sort arrow on the sections of the first list, and the
-// labels of the sections of the second list inset and elided on the right.
-class VLHeaderProxyStyle : public QProxyStyle {
-    Q_OBJECT
-
-public:
-    explicit VLHeaderProxyStyle(QStyle* base);
-
-    void setSectionsWithoutArrow(const QList<int>& sections) { m_sectionsWithoutArrow = sections; }
-    void setPaddedSections(const QList<int>& sections) { m_paddedSections = sections; }
-    void setLabelInset(int inset) { m_labelInset = inset; }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget = nullptr) const override;
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget = nullptr) const override;
-
-private:
-    QList<int> m_sectionsWithoutArrow;
-    QList<int> m_paddedSections;
-    int m_labelInset = 0;
-};
 
 class VLServerListTableView : public VLTableViewWithProperTab {
     Q_OBJECT

@@ -8,14 +8,17 @@
 #include "../UITestEnvironment.h"
 #include "VLFXController.h"
 
+#include "application/KAppSettings.h"
 #include "core/KNumber.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -130,6 +133,28 @@ protected:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     }
 
+    // Answers the next message box with the button of that text; `asked` gets its title and
+    // text.
+    static void answerNextQuestion(const char* button, QString* asked) {
+        asked->clear();
+        auto* poll = new QTimer(qApp);
+        QString wanted = QString::fromUtf8(button);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            *asked = box->windowTitle() + ": " + box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == wanted) {
+                    poll->stop();
+                    poll->deleteLater();
+                    b->click();
+                    return;
+                }
+        });
+        poll->start(20);
+    }
+
     FileServicePeer m_peer;
     std::string m_root, m_path;
     KSmartPtr<SocketFileClient> m_client;
@@ -149,6 +174,12 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     std::ofstream(m_root + "/local/up.txt") << "from the local side";
     open();
     EXPECT_TRUE(m_window->windowTitle().startsWith("File Transfer"));
+    // The Window menu's entry brings a minimised window back.
+    m_window->showMinimized();
+    pumpUntil([&] { return m_window->isMinimized(); }, 2000);
+    m_window->bringToFront();
+    EXPECT_TRUE(pumpUntil([&] { return m_window->isVisible() && !m_window->isMinimized(); }));
+    EXPECT_FALSE(m_window->wantsToCancelTermination()) << "nothing runs: a quit goes ahead";
 
     // Into the remote share by double click; the local pane into the test's folder.
     doubleClick(false, 0);
@@ -166,6 +197,29 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     pumpUntil([&] { return rowNamed(false, "small.txt") < rowNamed(false, "big.bin"); });
     bool ascending = m_controller->remoteSortAscending();
     EXPECT_EQ(rowNamed(false, "small.txt") < rowNamed(false, "big.bin"), ascending);
+
+    // The date column's header menu: modification dates unless "ftShowMDate" says otherwise;
+    // choosing "Date created" stores it and sorts a table sorted by dates by "cDate".
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->hasKey(KSTR("ftShowMDate")));
+    EXPECT_TRUE(m_window->dateItem(true)->isChecked());
+    EXPECT_FALSE(m_window->model(false)->showsCreationDate());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+    ASSERT_TRUE(pumpUntil([&] { return KString::stringsEqual(m_controller->remoteSortKey(), KSTR("mDate")); }));
+    m_window->dateItem(false)->trigger();
+    EXPECT_TRUE(m_window->model(false)->showsCreationDate());
+    EXPECT_TRUE(m_window->model(true)->showsCreationDate());
+    EXPECT_TRUE(settings->hasKey(KSTR("ftShowMDate")));
+    EXPECT_FALSE(settings->boolForKey(KSTR("ftShowMDate")));
+    ASSERT_TRUE(pumpUntil([&] { return KString::stringsEqual(m_controller->remoteSortKey(), KSTR("cDate")); }));
+    m_window->dateItem(true)->trigger();
+    EXPECT_TRUE(settings->boolForKey(KSTR("ftShowMDate")));
+    EXPECT_FALSE(m_window->model(false)->showsCreationDate());
+    // The tool buttons show their pictures.
+    EXPECT_FALSE(m_window->button(true, "home")->icon().isNull());
+    EXPECT_FALSE(m_window->button(false, "receive")->icon().isNull());
 
     // Send with the button.
     select(true, rowNamed(true, "up.txt"));
@@ -188,7 +242,16 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(waitForRow(false, "renamed.txt"));
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
+    // The delete asks first: "Cancel" keeps the file, "Delete" removes it.
     select(false, rowNamed(false, "renamed.txt"));
+    QString question;
+    answerNextQuestion("Cancel", &question);
+    QTest::keyClick(m_window->table(false), Qt::Key_Delete);
+    EXPECT_EQ(question.toStdString(), "Delete remote file: Do you want to remove renamed.txt?");
+    pumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
+    select(false, rowNamed(false, "renamed.txt"));
+    answerNextQuestion("Delete", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
     ASSERT_TRUE(waitForRow(false, "renamed.txt", false));
     EXPECT_FALSE(exists(m_root + "/remote/renamed.txt"));

@@ -6,9 +6,9 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLServerPageController.h"
-#include "mainwindow/VLWindowMenuItem.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLSplitter.h"
+#include "shell/VLWindowMenuItem.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -195,6 +195,13 @@ TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
     EXPECT_EQ(2, second.fronts);
     window->removeWindowMenuEntry(&second);
     EXPECT_FALSE(separator->isVisible());
+
+    // Windows of other libraries (the file managers) come and go through the controller.
+    c->windowOpened(&first);
+    EXPECT_EQ(before + 1, window->windowMenu()->actions().size());
+    EXPECT_TRUE(separator->isVisible());
+    c->windowClosed(&first);
+    EXPECT_EQ(before, window->windowMenu()->actions().size());
 }
 
 // A hub page opens once per machine and action, in a window the Window menu lists until it is

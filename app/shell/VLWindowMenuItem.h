@@ -1,5 +1,7 @@
 // A window that the main window's Window menu lists: the viewer windows, the multi-viewer, the
-// file-transfer window and the cloud page windows implement it.
+// file-transfer window, the file manager windows and the cloud page windows implement it. Windows
+// outside the main window's library announce themselves through VLMainWindowController's
+// windowOpened and windowClosed.
 #pragma once
 
 #include <QString>

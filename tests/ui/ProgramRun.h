@@ -1,0 +1,105 @@
+// The program itself on one address, as a first instance in a home of its own on the test
+// display, for the tests that run it whole; and the small helpers they share.
+#pragma once
+
+#include "../support/TestPaths.h"
+#include "UITestEnvironment.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+inline std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::string shellOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// The program on one address, as a first instance in a home of its own.
+struct ProgramRun {
+    pid_t pid = -1;
+    std::string folder;
+
+    bool start(const std::string& address) {
+        char pattern[] = "/tmp/velmora-vuneviewer-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return false;
+        folder = pattern;
+        const std::string home = folder + "/home", runtime = folder + "/runtime";
+        if (::mkdir(home.c_str(), 0700) != 0 || ::mkdir(runtime.c_str(), 0700) != 0)
+            return false;
+        std::vector<std::string> variables = {"DISPLAY=" + testDisplay(), "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
+                                              "XDG_CONFIG_HOME=" + home + "/.config",
+                                              "XDG_DATA_HOME=" + home + "/.local/share"};
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            if (name != "DISPLAY" && name != "HOME" && name.rfind("XDG_", 0) != 0)
+                variables.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(&variable[0]);
+        envp.push_back(nullptr);
+        std::string program = testpaths::velmoraExecutable();
+        std::string argument = address;
+        std::vector<char*> argv = {&program[0], &argument[0], nullptr};
+        const std::string log = folder + "/program.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0;
+    }
+
+    ~ProgramRun() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            const bool ended = pumpUntil(
+                [&] {
+                    int status = 0;
+                    return ::waitpid(pid, &status, WNOHANG) == pid;
+                },
+                15000);
+            if (!ended) {
+                ::kill(pid, SIGKILL);
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+            }
+        }
+        if (!folder.empty())
+            shellOutput("rm -rf '" + folder + "'");
+    }
+};
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The file channel of a file-transfer VUNE session: opened once the session has started, it
+// tells the connection's fileClientObservers when the server's capabilities have arrived, and
+// the owner then makes its file manager over it.
+#include "VLFXController.h"
+#include "VLRemoteConnectionVLP.h"
+
+#include "core/KLog.h"
+#include "core/KSelector.h"
+
+namespace {
+const char kModule[] = "RemoteConnVLP";
+}  // namespace
+
+void VLRemoteConnectionVLP::openFiles() {
+    if (m_files || m_stopped || !m_transportSource || !m_transportDestination)
+        return;
+    logMessage(kModule, this, 3, "Starting file client");
+    KSmartPtr<VLPFileClient> files = kNew<VLPFileClient>();
+    files->startSelectors.push_back(kSelector(this, &VLRemoteConnectionVLP::onFilesStarted));
+    files->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "file client failed: %d, %s", int(code), text ? text : "");
+    });
+    m_files = files;
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    const KResult started = files->start(source.get(), destination.get());
+    m_mutex.lock();
+    if (started < 0)
+        logMessage(kModule, this, 3, "file client did not start: %d", int(started));
+}
+
+void VLRemoteConnectionVLP::onFilesStarted(MVLPFileClient* files) {
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || !m_files || static_cast<MVLPFileClient*>(m_files.get()) != files || m_filesReady)
+            return;
+        m_filesReady = true;
+    }
+    logMessage(kModule, this, 3, "file client ready");
+    performSelectorsWithObject(fileClientObservers, this);
+}
+
+KSmartPtr<VLPFileClient> VLRemoteConnectionVLP::fileClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_filesReady ? m_files : nullptr;
+}
+
+KSmartPtr<MVLFXController> VLRemoteConnectionVLP::makeFileManager(MVLFXWindowController* window) {
+    KSmartPtr<VLPFileClient> files = fileClient();
+    if (!files)
+        return nullptr;
+    return kNew<VLFXController>(files.get(), m_settings.get(), window);
+}
