@@ -62,6 +62,16 @@ void removeAll(KMutableArray* array, KString* path) {
     }
 }
 
+// A reply saying the path is not there: -40001 in the own dialect, 409 with a "not_found"
+// error in the Dropbox one.
+bool isNotFound(KHTTPJSONMessage* message, KObject* result, KResult status) {
+    if (status == -40001)
+        return true;
+    KDictionary* reply = kQueryClass<KDictionary>(result);
+    KSmartPtr<KString> summary = reply ? reply->stringForKey(KSTR("error_summary")) : nullptr;
+    return message->httpStatusCode() == 409 && utf8(summary.get()).find("not_found") != std::string::npos;
+}
+
 std::string lowercase(std::string value) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
@@ -651,6 +661,12 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
         scheduleRestart();
         return;
     }
+    if (isNotFound(message, result, status)) {
+        // Gone since it was listed: the next listing says so.
+        logMessage(kModule, this, 3, "file to download is gone, continuing");
+        nextStep();
+        return;
+    }
     if (handleCloudError(status))
         return;
     // The reply must name the file that was asked for; the file goes to the path asked for.
@@ -706,7 +722,8 @@ void KCloudFileStorageDropbox::uploadReply(KHTTPJSONMessage* message, KObject*, 
     nextStep();
 }
 
-void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject*, KResult status, KResult error) {
+void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* result, KResult status,
+                                           KResult error) {
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     logMessage(kModule, this, 3, "got delete reply");
@@ -715,7 +732,7 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject*, 
         scheduleRestart();
         return;
     }
-    if (status == -40001) {
+    if (isNotFound(message, result, status)) {
         logMessage(kModule, this, 3, "file was already removed from server, continuing");
     } else if (handleCloudError(status)) {
         return;
