@@ -67,9 +67,14 @@ void removeAll(KMutableArray* array, KString* path) {
 bool isNotFound(KHTTPJSONMessage* message, KObject* result, KResult status) {
     if (status == -40001)
         return true;
+    if (message->httpStatusCode() != 409)
+        return false;
     KDictionary* reply = kQueryClass<KDictionary>(result);
     KSmartPtr<KString> summary = reply ? reply->stringForKey(KSTR("error_summary")) : nullptr;
-    return message->httpStatusCode() == 409 && utf8(summary.get()).find("not_found") != std::string::npos;
+    // A download's error comes in the body, not in the result header.
+    if (!summary)
+        summary = KString::stringWithData(message->data().get(), KStringEncodingUTF8);
+    return utf8(summary.get()).find("not_found") != std::string::npos;
 }
 
 std::string lowercase(std::string value) {

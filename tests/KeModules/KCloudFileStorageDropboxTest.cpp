@@ -201,7 +201,7 @@ TEST_F(CloudSync, TheMirrorAndTheCloudMeetAndFollowEachOtherBothWays) {
 
     // Removals both ways.
     ASSERT_EQ(home.storage->removeItemAtPath(KSTR("local.txt")), 0);
-    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/local.txt").empty(); }));
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/local.txt") == "<null>"; }));
     peer.order("/remove", "{\"path\":\"/Remote Folder\"}");
     ASSERT_TRUE(main.pumpUntil([&] { return !exists(home.mirror("Remote Folder")); }));
     EXPECT_TRUE(home.events->saw("removed Remote Folder"));
@@ -273,7 +273,11 @@ TEST_F(CloudSync, TheTokenGoesToTheCallsButNeverToTheLongPollAndARejectedTokenSt
     Home home(connection);
     home.enable();
     ASSERT_TRUE(synced(home));
-    const std::string requests = peer.order("/requests");
+    std::string requests;
+    main.pumpUntil([&] {
+        requests = peer.order("/requests");
+        return requests.find("longpoll") != std::string::npos;
+    });
     EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": false, \"authorization\": true"), std::string::npos)
         << requests;
     EXPECT_NE(requests.find("\"call\": \"list_folder/longpoll\", \"own\": false, \"authorization\": false"),
@@ -318,7 +322,8 @@ TEST_F(CloudSync, TwoHomesShareCredentialsThroughThePassPhrase) {
 
     ASSERT_EQ(second.keychain->setPassword(KSTR("correct horse"), false), 0);
     EXPECT_EQ(second.keychain->state(), KCloudKeychainStateUnlocked);
-    EXPECT_EQ(textOf(second.keychain->genericPasswordForService(KSTR("uid-1")).get()), "s3cret");
+    EXPECT_TRUE(main.pumpUntil(
+        [&] { return textOf(second.keychain->genericPasswordForService(KSTR("uid-1")).get()) == "s3cret"; }));
 
     // Changes and removals on one reach the other's local keychain.
     KSmartPtr<KMutableDictionary> changed = KMutableDictionary::dictionary();
@@ -348,7 +353,8 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
     ASSERT_TRUE(synced(second));
     second.keychain->setCloudStorage(second.storage, KSTR("/"));
     ASSERT_EQ(second.keychain->setPassword(KSTR("pass phrase"), false), 0);
-    ASSERT_EQ(textOf(second.keychain->genericPasswordForService(KSTR("cred")).get()), "original");
+    ASSERT_TRUE(main.pumpUntil(
+        [&] { return textOf(second.keychain->genericPasswordForService(KSTR("cred")).get()) == "original"; }));
 
     // Both uploads break off: each computer changes the item without seeing the other's change.
     peer.order("/fail", "{\"op\":\"upload\",\"drop\":true,\"count\":2}");
@@ -366,11 +372,12 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
     }));
     // Both versions are in the cloud, readable on either computer; neither was lost.
     for (Home* home : {&first, &second}) {
-        KSmartPtr<KArray> items;
         KSmartPtr<KMutableDictionary> query = KMutableDictionary::dictionary();
         query->setObjectForKey(KSTR("cred"), KSTR("service"));
-        ASSERT_EQ(home->keychain->copyAllItemAttributes(query, items), 0);
-        EXPECT_EQ(items->count(), 2u);
+        KSmartPtr<KArray> items;
+        EXPECT_TRUE(main.pumpUntil([&] {
+            return home->keychain->copyAllItemAttributes(query, items) == 0 && items->count() == 2;
+        }));
         const std::string local = textOf(home->local->genericPasswordForService(KSTR("cred")).get());
         EXPECT_TRUE(local == "from first" || local == "from second") << local;
     }
