@@ -57,11 +57,11 @@ KSmartPtr<KString> KKeychainCloud::storagePath(KString* name) {
     return KString::stringWithStdString(folder, KStringEncodingUTF8)->stringByAppendingPathComponent(name);
 }
 
-bool KKeychainCloud::isItemName(KString* name) {
-    return name && utf8(name->pathExtension().get()) == kItemExtension;
-}
+bool KKeychainCloud::isItemName(KString* name) { return name && utf8(name->pathExtension().get()) == kItemExtension; }
 
-bool KKeychainCloud::isRecordName(KString* name) { return name && utf8(name->lastPathComponent().get()) == kRecordName; }
+bool KKeychainCloud::isRecordName(KString* name) {
+    return name && utf8(name->lastPathComponent().get()) == kRecordName;
+}
 
 // ---- Key record and state.
 
@@ -283,8 +283,7 @@ KResult KKeychainCloud::deleteAllItems() {
     if (!m_storage)
         return KResultFail;
     KSmartPtr<KError> error;
-    KSmartPtr<KArray> names =
-        m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
+    KSmartPtr<KArray> names = m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
     if (!names)
         return KResultFail;
     KResult result = KResultOK;
@@ -385,8 +384,8 @@ void KKeychainCloud::updateState() {
         return;
     logMessage(kModule, this, 3, "state change %d -> %d", m_state, next);
     m_state = next;
-    KNotificationCenter::defaultCenter()->postNotificationNameOnMainThread(
-        key(KCloudKeychainStateChangedNotification), this, nullptr);
+    KNotificationCenter::defaultCenter()->postNotificationNameOnMainThread(key(KCloudKeychainStateChangedNotification),
+                                                                           this, nullptr);
 }
 
 // ---- Items.
@@ -485,8 +484,7 @@ void KKeychainCloud::removeCloudItems(KDictionary* query, KString* except) {
             logMessage(kModule, this, 3, "removing cloud item %s", path->UTF8String());
             KResult removed = m_storage->removeItemAtPath(storagePath(path).get());
             if (removed < 0)
-                logMessage(kModule, this, 1, "the cloud item %s could not be removed, %d", path->UTF8String(),
-                           removed);
+                logMessage(kModule, this, 1, "the cloud item %s could not be removed, %d", path->UTF8String(), removed);
         }
         m_cloudItems->removeObjectAtIndex(index);
         from = index;
@@ -494,8 +492,8 @@ void KKeychainCloud::removeCloudItems(KDictionary* query, KString* except) {
 }
 
 KSmartPtr<KString> KKeychainCloud::writeItemFile(KMutableDictionary* item, KResult* result) {
-    KSmartPtr<KString> name = KString::stringWithUTF8Format("%s.%s", KGUID::randomGUID()->description()->UTF8String(),
-                                                           kItemExtension);
+    KSmartPtr<KString> name =
+        KString::stringWithUTF8Format("%s.%s", KGUID::randomGUID()->description()->UTF8String(), kItemExtension);
     logMessage(kModule, this, 3, "Storing data %K for service %K", name.get(),
                item->stringForKey(key(kKKeychainAttrService).get()).get());
     KSmartPtr<KData> bytes = KPropertyListWriter::dataWithPropertyList(item);
@@ -554,8 +552,7 @@ KResult KKeychainCloud::updateItem(KDictionary* query, KDictionary* attributes) 
 void KKeychainCloud::loadCloudItems() {
     m_cloudItems = KMutableArray::array();
     KSmartPtr<KError> error;
-    KSmartPtr<KArray> names =
-        m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
+    KSmartPtr<KArray> names = m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
     KSmartPtr<KMutableArray> loaded = KMutableArray::array();
     for (uint64_t i = 0; names && i < names->count(); i++) {
         KSmartPtr<KString> name = names->stringAtIndex(i);
@@ -662,9 +659,9 @@ void KKeychainCloud::itemChanged(KCloudFileStorage*, KString* path) {
         KSmartPtr<KData> oldSalt = m_salt;
         const int32_t oldIterations = m_iterations;
         readKeyRecord(name);
-        const bool sameDerivation = (oldSalt == nullptr && m_salt == nullptr) ||
-                                    (oldSalt && m_salt && oldSalt->isEqual(m_salt.get()) &&
-                                     oldIterations == m_iterations);
+        const bool sameDerivation =
+            (oldSalt == nullptr && m_salt == nullptr) ||
+            (oldSalt && m_salt && oldSalt->isEqual(m_salt.get()) && oldIterations == m_iterations);
         if (!sameDerivation)
             KKeychainKeyWrap::wipe(m_passwordKey);
         startSync();

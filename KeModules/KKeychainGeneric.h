@@ -69,12 +69,12 @@ private:
     KSmartPtr<KMutableArray> m_items;  // null until opened
     KSmartPtr<KString> m_path;
     KSmartPtr<KString> m_infoPath;
-    std::vector<uint8_t> m_fileKey;   // 16 bytes
-    std::vector<uint8_t> m_fileKek;   // made from the file key
-    std::vector<uint8_t> m_kek;       // the key the data key is wrapped under now
-    std::vector<uint8_t> m_dataKey;   // empty while unknown
+    std::vector<uint8_t> m_fileKey;  // 16 bytes
+    std::vector<uint8_t> m_fileKek;  // made from the file key
+    std::vector<uint8_t> m_kek;      // the key the data key is wrapped under now
+    std::vector<uint8_t> m_dataKey;  // empty while unknown
     KSmartPtr<KData> m_wrapped;
-    KSmartPtr<KData> m_salt;          // of a password key; null for the file key
+    KSmartPtr<KData> m_salt;  // of a password key; null for the file key
     int32_t m_iterations = 0;
     bool m_passwordProtected = false;
 };

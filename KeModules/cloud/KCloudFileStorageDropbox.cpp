@@ -176,7 +176,7 @@ KSmartPtr<KString> KCloudFileStorageDropbox::fullPath(KString* relative) {
 std::string KCloudFileStorageDropbox::relativePathFromServer(const std::string& pathDisplay) {
     if (pathDisplay.empty() || pathDisplay[0] != '/' || pathDisplay.size() > 4096)
         return {};
-    const std::string relative = pathDisplay.substr(1);
+    std::string relative = pathDisplay.substr(1);
     if (relative.empty())
         return {};
     size_t begin = 0;
@@ -185,8 +185,8 @@ std::string KCloudFileStorageDropbox::relativePathFromServer(const std::string& 
         if (end == std::string::npos)
             end = relative.size();
         const std::string component = relative.substr(begin, end - begin);
-        if (component.empty() || component == "." || component == ".." ||
-            component.find('\\') != std::string::npos || component.find('\0') != std::string::npos)
+        if (component.empty() || component == "." || component == ".." || component.find('\\') != std::string::npos ||
+            component.find('\0') != std::string::npos)
             return {};
         begin = end + 1;
     }
@@ -465,8 +465,7 @@ void KCloudFileStorageDropbox::restartSync() {
 
 KSmartPtr<KHTTPJSONMessage> KCloudFileStorageDropbox::message(KString* url, KDictionary* arguments, bool token,
                                                               int32_t mode, ReplyHandler handler) {
-    KSmartPtr<KHTTPJSONMessage> made =
-        kNew<KHTTPJSONMessage>(url, arguments, token ? m_token.get() : nullptr, mode);
+    KSmartPtr<KHTTPJSONMessage> made = kNew<KHTTPJSONMessage>(url, arguments, token ? m_token.get() : nullptr, mode);
     made->callbacks.push_back(kSelector(this, handler));
     return made;
 }
@@ -498,8 +497,7 @@ bool KCloudFileStorageDropbox::isTransientFailure(KHTTPJSONMessage* message, KRe
     return code == 429 || code >= 500 || (status == KResultHTTPStatus && code == 0);
 }
 
-void KCloudFileStorageDropbox::listingReply(KHTTPJSONMessage* message, KObject* result, KResult status,
-                                            KResult error) {
+void KCloudFileStorageDropbox::listingReply(KHTTPJSONMessage* message, KObject* result, KResult status, KResult error) {
     m_currentMessage = nullptr;
     if (error < 0 || isTransientFailure(message, status)) {
         logMessage(kModule, this, 3, "bad on list folder reply");
@@ -727,8 +725,7 @@ void KCloudFileStorageDropbox::uploadReply(KHTTPJSONMessage* message, KObject*, 
     nextStep();
 }
 
-void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* result, KResult status,
-                                           KResult error) {
+void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* result, KResult status, KResult error) {
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     logMessage(kModule, this, 3, "got delete reply");
@@ -749,8 +746,7 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* r
     nextStep();
 }
 
-void KCloudFileStorageDropbox::createFolderReply(KHTTPJSONMessage* message, KObject*, KResult status,
-                                                 KResult error) {
+void KCloudFileStorageDropbox::createFolderReply(KHTTPJSONMessage* message, KObject*, KResult status, KResult error) {
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     if (error < 0 || isTransientFailure(message, status)) {
@@ -901,8 +897,8 @@ void KCloudFileStorageDropbox::scheduleRestart() {
     logMessage(kModule, this, 3, "scheduling restart sync in 5 seconds");
     stop();
     markOutOfSync();
-    m_restartTimer = KTimer::scheduledTimer(kSelector(this, &KCloudFileStorageDropbox::restartFired), false, nullptr,
-                                            kRestartDelay);
+    m_restartTimer =
+        KTimer::scheduledTimer(kSelector(this, &KCloudFileStorageDropbox::restartFired), false, nullptr, kRestartDelay);
 }
 
 void KCloudFileStorageDropbox::restartFired(KTimer*) {
@@ -952,8 +948,8 @@ bool KCloudFileStorageDropbox::handleCloudError(KResult status) {
     logMessage(kModule, this, 3, "cloud error %d", status);
     if (m_type == KCloudFileStorageTypeDropbox) {
         stop();
-        performErrorListeners(-1, status == KResultHTTPUnauthorized ? KSTR("Authentication error")
-                                                                     : KSTR("Unknown error"));
+        performErrorListeners(-1,
+                              status == KResultHTTPUnauthorized ? KSTR("Authentication error") : KSTR("Unknown error"));
     }
     return true;
 }

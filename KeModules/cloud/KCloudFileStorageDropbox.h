@@ -143,8 +143,8 @@ private:
     void restartFired(KTimer* timer);
 
     int32_t m_type = KCloudFileStorageTypeLocal;
-    KSmartPtr<KString> m_listFolderURL, m_listFolderContinueURL, m_longPollURL, m_uploadURL, m_downloadURL,
-        m_deleteURL, m_createFolderURL;
+    KSmartPtr<KString> m_listFolderURL, m_listFolderContinueURL, m_longPollURL, m_uploadURL, m_downloadURL, m_deleteURL,
+        m_createFolderURL;
     KSmartPtr<KArray> m_ignoredNames;
     bool m_syncEnabled = false;
     KSmartPtr<KString> m_localPath;

@@ -1,6 +1,7 @@
 #include "shell/VLAppEntry.h"
 
 #include "KKeychain.h"
+#include "MKeychainGeneric.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -11,7 +12,6 @@
 #include "core/KString.h"
 #include "core/KThread.h"
 #include "shell/KCrashReporterLinux.h"
-#include "MKeychainGeneric.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLAppSettingsController.h"

@@ -30,8 +30,8 @@ inline std::string pkiDirectory() {
 
 // Makes the CA and a server certificate for the three hosts and 127.0.0.1 in `dir`.
 inline bool makePKI(const std::string& dir) {
-    const std::string san = "subjectAltName=DNS:" + std::string(kAPIHost) + ",DNS:" + kContentHost + ",DNS:" +
-                            kNotifyHost + ",IP:127.0.0.1";
+    const std::string san = "subjectAltName=DNS:" + std::string(kAPIHost) + ",DNS:" + kContentHost +
+                            ",DNS:" + kNotifyHost + ",IP:127.0.0.1";
     const std::string commands[] = {
         "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Dropbox Test CA' -keyout " + dir +
             "/ca.key -out " + dir + "/ca.pem",
@@ -56,8 +56,8 @@ inline bool runInNamespace(const std::string& filter, std::string* output) {
         return false;
     }
     const std::string hosts = dir.path("hosts");
-    const std::string makeHosts = "cat /etc/hosts > " + hosts + " && echo '127.0.0.1 " + kAPIHost + " " +
-                                  kContentHost + " " + kNotifyHost + "' >> " + hosts;
+    const std::string makeHosts = "cat /etc/hosts > " + hosts + " && echo '127.0.0.1 " + kAPIHost + " " + kContentHost +
+                                  " " + kNotifyHost + "' >> " + hosts;
     if (run(makeHosts) == "<failed>") {
         *output = "no hosts file";
         return false;
@@ -71,8 +71,8 @@ inline bool runInNamespace(const std::string& filter, std::string* output) {
     self[length] = 0;
     const std::string command = "unshare -m --propagation private sh -c 'mount --bind " + hosts +
                                 " /etc/hosts && exec env " + kNamespaceVariable + "=" + dir.path("") +
-                                " SSL_CERT_FILE=" + dir.path("ca.pem") + " \"$0\" --gtest_filter=" + filter +
-                                "' '" + self + "' 2>&1; echo \"exit=$?\"";
+                                " SSL_CERT_FILE=" + dir.path("ca.pem") + " \"$0\" --gtest_filter=" + filter + "' '" +
+                                self + "' 2>&1; echo \"exit=$?\"";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         *output = "unshare could not be started";

@@ -3,13 +3,13 @@
 // service for the sign-in: two homes (mirror folder and keychain file each) share one account.
 // These tests run inside a mount namespace where the Dropbox host names resolve to 127.0.0.1;
 // CloudSyncNamespace starts them there.
+#include "cloud/KCloudFileStorageDropbox.h"
 #include "CloudTestLoop.h"
 #include "DropboxPeer.h"
 #include "FakeCloudService.h"
 #include "KKeychainCloud.h"
 #include "KKeychainGeneric.h"
 #include "TestSkips.h"
-#include "cloud/KCloudFileStorageDropbox.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -249,8 +249,8 @@ TEST_F(CloudSync, PathsFromTheServerStayInsideTheMirror) {
     home.enable();
     ASSERT_TRUE(synced(home));
     for (const char* path : {"/../escaped.txt", "/a/../../escaped.txt", "//escaped.txt", "/./x", "/a\\\\..\\\\b"}) {
-        peer.order("/entry", std::string("{\".tag\":\"file\",\"path_display\":\"") + path +
-                                 "\",\"content_hash\":\"00\"}");
+        peer.order("/entry",
+                   std::string("{\".tag\":\"file\",\"path_display\":\"") + path + "\",\"content_hash\":\"00\"}");
     }
     put("/inside.txt", "fine");
     ASSERT_TRUE(main.pumpUntil([&] { return readFile(home.mirror("inside.txt")) == "fine"; }));
@@ -329,8 +329,8 @@ TEST_F(CloudSync, TwoHomesShareCredentialsThroughThePassPhrase) {
     KSmartPtr<KMutableDictionary> changed = KMutableDictionary::dictionary();
     changed->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
     ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("uid-1"), changed, bytes("n3w")), 0);
-    ASSERT_TRUE(main.pumpUntil(
-        [&] { return textOf(second.local->genericPasswordForService(KSTR("uid-1")).get()) == "n3w"; }));
+    ASSERT_TRUE(
+        main.pumpUntil([&] { return textOf(second.local->genericPasswordForService(KSTR("uid-1")).get()) == "n3w"; }));
     ASSERT_EQ(first.keychain->deleteGenericPasswordForService(KSTR("uid-1")), 0);
     ASSERT_TRUE(main.pumpUntil([&] { return !second.local->genericPasswordForService(KSTR("uid-1")); }));
     EXPECT_FALSE(first.local->genericPasswordForService(KSTR("uid-1")));
@@ -367,17 +367,15 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
     main.pump(1.0);
     ASSERT_TRUE(retryUntil([&] {
         return first.storage->state() == KCloudFileStorageStateSynced &&
-               second.storage->state() == KCloudFileStorageStateSynced && remoteFiles() &&
-               remoteFiles()->count() == 3;
+               second.storage->state() == KCloudFileStorageStateSynced && remoteFiles() && remoteFiles()->count() == 3;
     }));
     // Both versions are in the cloud, readable on either computer; neither was lost.
     for (Home* home : {&first, &second}) {
         KSmartPtr<KMutableDictionary> query = KMutableDictionary::dictionary();
         query->setObjectForKey(KSTR("cred"), KSTR("service"));
         KSmartPtr<KArray> items;
-        EXPECT_TRUE(main.pumpUntil([&] {
-            return home->keychain->copyAllItemAttributes(query, items) == 0 && items->count() == 2;
-        }));
+        EXPECT_TRUE(main.pumpUntil(
+            [&] { return home->keychain->copyAllItemAttributes(query, items) == 0 && items->count() == 2; }));
         const std::string local = textOf(home->local->genericPasswordForService(KSTR("cred")).get());
         EXPECT_TRUE(local == "from first" || local == "from second") << local;
     }

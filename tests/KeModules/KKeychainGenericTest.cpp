@@ -2,8 +2,8 @@
 // backups rotate and stand in for a corrupt file, files are this user's only, older files stay
 // readable, and a keychain that is not open refuses writes.
 #include "KKeychainGeneric.h"
-#include "KKeychainKeyWrap.h"
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "KKeychainKeyWrap.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -96,8 +96,8 @@ TEST(KKeychainGeneric, SavesRotateFiveGenerationsAndABackupStandsInForACorruptFi
     KSmartPtr<KKeychainGeneric> keychain = files.open();
     for (int i = 0; i < 6; i++)
         ASSERT_EQ(keychain->setGenericPassword(bytes("v" + std::to_string(i)), KSTR("n")), 0);
-    for (const char* name : {"keychain.plist", "keychain.plist.1", "keychain.plist.2", "keychain.plist.3",
-                             "keychain.plist.4"})
+    for (const char* name :
+         {"keychain.plist", "keychain.plist.1", "keychain.plist.2", "keychain.plist.3", "keychain.plist.4"})
         EXPECT_TRUE(exists(files.path(name))) << name;
     EXPECT_FALSE(exists(files.path("keychain.plist.5")));
     std::ofstream(files.path("keychain.plist"), std::ios::trunc) << "garbage";
