@@ -180,6 +180,33 @@ TEST(CloudSyncNamespace, RunsTheSyncTests) {
     EXPECT_TRUE(dropboxpeer::runInNamespace("CloudSync.*:CloudSyncPaged.*", &output)) << output;
 }
 
+TEST_F(CloudSync, TheOwnServiceIsReachedUnderTheConnectionsURLWithoutAToken) {
+    // Signed in to the folder service itself, which also answers the account's calls.
+    KSmartPtr<VLGSConnection> own = kNew<VLGSConnection>();
+    const std::string base = "https://127.0.0.1:" + std::to_string(peer.port()) + "/api/";
+    ASSERT_EQ(own->setupWithURL(KURL::URLWithString(str(base).get()), KSTR("com.test.app"), KSTR("Velmora"),
+                                KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")),
+              0);
+    own->setCredentials(KSTR("ann"), KSTR("0cc175b9c0f1b6a831c399e269772661"));
+    Home home(connection);
+    home.storage->setCloudConnection(own);
+    home.storage->setType(KCloudFileStorageTypeCloud);
+    ASSERT_EQ(home.storage->writeData(bytes("mine"), KSTR("entry.plist")), 0);
+    put("/theirs.plist", "theirs");
+    home.storage->setSyncEnabled(true, nullptr);
+    EXPECT_EQ(home.storage->state(), KCloudFileStorageStateOffline);
+    own->connectIfNeeded();
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(remoteHash("/entry.plist"), hashOf("mine"));
+    EXPECT_EQ(readFile(home.mirror("theirs.plist")), "theirs");
+    const std::string requests = peer.order("/requests");
+    EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": true, \"authorization\": false"),
+              std::string::npos)
+        << requests;
+    home.storage->setSyncEnabled(false, nullptr);
+    own->disconnect();
+}
+
 TEST_F(CloudSync, TheMirrorAndTheCloudMeetAndFollowEachOtherBothWays) {
     Home home(connection);
     ASSERT_EQ(home.storage->writeData(bytes("local one"), KSTR("local.txt")), 0);

@@ -21,6 +21,7 @@ import base64
 import hashlib
 import json
 import os
+import plistlib
 import socket
 import ssl
 import sys
@@ -148,6 +149,16 @@ def run(arguments):
 
         def do_POST(self):
             path = self.path.split("?", 1)[0]
+            if path.rsplit("/", 1)[-1] in ("register", "ping", "logout") and "storage/" not in path:
+                # The account service's sign-in, enough for the own dialect's tests.
+                self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                reply = {"status": 0}
+                if path.endswith("register"):
+                    reply.update({"session_id": "S1", "machineuid": "machine-1", "machine_name": "Test Box",
+                                  "login_status": 1})
+                self.reply(200, plistlib.dumps(reply, fmt=plistlib.FMT_BINARY),
+                           [("Content-Type", "application/x-plist")])
+                return
             own = "/2/files/" not in path
             call = path.split("/2/files/", 1)[1] if not own else path.split("storage/", 1)[-1]
             length = int(self.headers.get("Content-Length") or 0)
@@ -302,6 +313,9 @@ def run(arguments):
                               "folders": sorted(store.folders.values())}
             elif self.path == "/put":
                 store.put(order["path"], base64.b64decode(order.get("data", "")))
+            elif self.path == "/bulk":
+                for i in range(order["count"]):
+                    store.put("%s%d" % (order["prefix"], i), (b"%d " % i) * order.get("repeat", 10))
             elif self.path == "/remove":
                 store.remove(order["path"])
             elif self.path == "/fail":
