@@ -128,8 +128,8 @@ void BM_KeychainFileSaveFloor(benchmark::State& state) {
     fillFile(dir, state.range(0));
     KSmartPtr<KKeychainGeneric> keychain = openFile(dir);
     keychain->setGenericPassword(KData::dataWithBytes("x", 1), KSTR("x"));
-    KSmartPtr<KData> bytes = KData::dataWithContentsOfFile(
-        KString::stringWithStdString(dir + "/keychain.plist", KStringEncodingUTF8));
+    KSmartPtr<KData> bytes =
+        KData::dataWithContentsOfFile(KString::stringWithStdString(dir + "/keychain.plist", KStringEncodingUTF8));
     KSmartPtr<KString> path = KString::stringWithStdString(dir + "/floor.plist", KStringEncodingUTF8);
     for (auto _ : state)
         KKeychainGeneric::writeWithRotation(path, bytes, KKeychainGeneric::kGenerations);

@@ -200,8 +200,7 @@ TEST_F(CloudSync, TheOwnServiceIsReachedUnderTheConnectionsURLWithoutAToken) {
     EXPECT_EQ(remoteHash("/entry.plist"), hashOf("mine"));
     EXPECT_EQ(readFile(home.mirror("theirs.plist")), "theirs");
     const std::string requests = peer.order("/requests");
-    EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": true, \"authorization\": false"),
-              std::string::npos)
+    EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": true, \"authorization\": false"), std::string::npos)
         << requests;
     home.storage->setSyncEnabled(false, nullptr);
     own->disconnect();

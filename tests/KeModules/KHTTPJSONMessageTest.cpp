@@ -160,8 +160,7 @@ TEST(KHTTPJSONMessageTest, AnErrorPageOfTheOwnServiceNeverReadsAsSuccess) {
         fakecloud::Reply reply = fakecloud::jsonReply(c.body);
         reply.status = c.code;
         service.setReply("/storage/upload", reply);
-        Sent sent =
-            send(main, service.baseURL("/storage/upload"), KHTTPJSONMessageUpload, KSTR("tok"));
+        Sent sent = send(main, service.baseURL("/storage/upload"), KHTTPJSONMessageUpload, KSTR("tok"));
         EXPECT_EQ(sent.replies->status, c.status);
         EXPECT_EQ(sent.message->httpStatusCode(), c.code);
     }
