@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the keychain's records: a keychain file (a property list of items,
 // opened with a fixed file key and a fresh info file, then every item read back), and, sealed
 // under fixed keys so that the parser sees them, a wrapped data key and an item payload. Any
-// key or payload that opens has the lengths its format promises.
+// key or payload that opens has the lengths its format promises and lies within its blocks.
 #include "FuzzQuiet.h"
 #include "KKeychainGeneric.h"
 #include "KKeychainKeyWrap.h"
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (KKeychainKeyWrap::unwrap(sealed, kKey, dataKey) == 0 && dataKey.size() != KKeychainKeyWrap::kKeyLength)
         std::abort();
     KSmartPtr<KData> payload;
-    if (KKeychainKeyWrap::decryptPayload(sealed, kKey, payload) == 0 && (!payload || payload->length() > size))
+    if (KKeychainKeyWrap::decryptPayload(sealed, kKey, payload) == 0 && (!payload || payload->length() >= plain.size()))
         std::abort();
     return 0;
 }
