@@ -413,7 +413,14 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     if (!infoPath)
         return KResultOK;
     if (files->fileExistsAtPath(infoPath, &isFolder)) {
+        // The data key is in no other place: a damaged info file gives way to its newest backup.
         KResult result = readInfo(infoPath);
+        for (int i = 1; result != KResultOK && i < kGenerations; i++) {
+            KSmartPtr<KString> backup =
+                infoPath->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get());
+            if (files->fileExistsAtPath(backup.get(), &isFolder) && (result = readInfo(backup.get())) == KResultOK)
+                logMessage(kModule, nullptr, 2, "Using backup keychain info at %K", backup.get());
+        }
         if (result != KResultOK)
             return result;
         m_infoPath = infoPath;

@@ -105,6 +105,11 @@ TEST(KKeychainGeneric, SavesRotateFiveGenerationsAndABackupStandsInForACorruptFi
     KSmartPtr<KKeychainGeneric> restored = files.open();
     // ".2" holds the fourth save.
     EXPECT_EQ(textOf(restored->genericPasswordForAccount(KSTR("n")).get()), "v3");
+    // The data key's file has its generations too: a damaged one gives way to its backup.
+    ASSERT_EQ(restored->changePassword(nullptr), 0);
+    std::ofstream(files.path("keychaininfo.plist"), std::ios::trunc) << "garbage";
+    KSmartPtr<KKeychainGeneric> again = files.open();
+    EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v3");
 }
 
 TEST(KKeychainGeneric, AKeychainThatDidNotOpenRefusesEveryWrite) {
