@@ -361,8 +361,9 @@ void KHTTPConnection::exchangeDone(KHTTPExchange* exchange) {
                 next->prepareBody(nullptr);
                 next->header()->remove("Content-Type");
             }
-            // Credentials are for the host that asked for them.
-            if (utf8(target->host().get()) != utf8(url->host().get()))
+            // Credentials are for the host that asked for them, and never leave TLS.
+            if (utf8(target->host().get()) != utf8(url->host().get()) ||
+                (utf8(url->scheme().get()) == "https" && utf8(target->scheme().get()) != "https"))
                 next->header()->remove("Authorization");
             const auto observers = redirectObservers;
             for (const auto& observer : observers)

@@ -8,6 +8,7 @@
 #include "KSSLSystemTrustLinux.h"
 #include "KWebSocketClientImpl.h"
 #include "application/KeApplicationRegistry.h"
+#include "cloud/KCloudFileStorageDropbox.h"
 #include "cloud/VLGSConnection.h"
 #include "cloud/VLGSConnectionManager.h"
 #include "core/KClassFactory.h"
@@ -22,6 +23,8 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     // Priority 2: the encrypted keychain file takes over "KKeychain" with priority 1 as soon
     // as it is registered, without this line having to go.
     {KKeychainMemory_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<KKeychainMemory>, 2},
+    {KCloudFileStorageDropbox_statics::typeNameVal, KCloudFileStorage_statics::typeNameVal,
+     kCreateObject<KCloudFileStorageDropbox>, 1},
     {KNetIfaceListPosix_statics::typeNameVal, KNetIfaceList_statics::typeNameVal, kCreateObject<KNetIfaceListPosix>, 1},
     {KARPQueryLinux_statics::typeNameVal, KARPQuery_statics::typeNameVal, kCreateObject<KARPQueryLinux>, 1},
     {KNetworkReachabilityLinux_statics::typeNameVal, KNetworkReachability_statics::typeNameVal,

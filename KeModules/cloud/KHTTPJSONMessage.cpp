@@ -46,6 +46,8 @@ void KHTTPJSONMessage::setUploadData(KData* data) { m_uploadData = data; }
 
 KSmartPtr<KData> KHTTPJSONMessage::data() { return KSmartPtr<KData>(m_body.get()); }
 
+int32_t KHTTPJSONMessage::httpStatusCode() const { return m_response ? m_response->statusCode() : 0; }
+
 KResult KHTTPJSONMessage::statusForResponseCode(int32_t code) {
     switch (code) {
     case 200:
@@ -140,9 +142,13 @@ void KHTTPJSONMessage::finished(KHTTPConnection*) {
     KResult status = KResultOK;
     if (!m_ownAPI) {
         status = statusForResponseCode(m_response ? m_response->statusCode() : 0);
-    } else if (KDictionary* reply = kQueryClass<KDictionary>(result.get())) {
-        if (KSmartPtr<KNumber> number = reply->objectOfClassForKey<KNumber>(KSTR("status")))
+    } else {
+        KDictionary* reply = kQueryClass<KDictionary>(result.get());
+        KSmartPtr<KNumber> number = reply ? reply->objectOfClassForKey<KNumber>(KSTR("status")) : nullptr;
+        if (number)
             status = static_cast<KResult>(number->longLongValue());
+        else if (m_response && m_response->statusCode() != 200)
+            status = statusForResponseCode(m_response->statusCode());
     }
     perform(result, status, decoding);
 }

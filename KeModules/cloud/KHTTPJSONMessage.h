@@ -3,7 +3,8 @@
 // token, and a reply read from the body by its content type or from a result header. A host
 // containing "dropbox" speaks the Dropbox dialect (its header names, the status from the HTTP
 // code); any other host the program's own (its header names, the status from the reply's
-// "status"). Lives on the run loop of the thread that sends it.
+// "status"; a reply without one takes it from the HTTP code unless that is 200, so that an error
+// page never reads as success). Lives on the run loop of the thread that sends it.
 #pragma once
 
 #include "core/KObject.h"
@@ -49,6 +50,9 @@ public:
     void cancel();
     // The body received so far (a download's file contents).
     KSmartPtr<KData> data();
+    KObject* arguments() const { return m_arguments.get(); }
+    // The reply's HTTP status code; 0 before a response head arrived.
+    int32_t httpStatusCode() const;
 
     // 200 -> 0, 400 -> -603, 401 -> -604, anything else -600.
     static KResult statusForResponseCode(int32_t code);

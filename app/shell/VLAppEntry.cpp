@@ -1,6 +1,7 @@
 #include "shell/VLAppEntry.h"
 
 #include "KKeychain.h"
+#include "MKeychainGeneric.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -11,7 +12,6 @@
 #include "core/KString.h"
 #include "core/KThread.h"
 #include "shell/KCrashReporterLinux.h"
-#include "shell/MKeychainGeneric.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLAppSettingsController.h"
@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -345,9 +346,21 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     KSmartPtr<KKeychain> keychain =
         kQueryClass<KKeychain>(KClassFactory::shared()->sharedInstance(true, KKeychain_statics::typeNameVal));
     MKeychainGeneric* fileStore = keychain ? kQueryClass<MKeychainGeneric>(keychain) : nullptr;
-    if (!key || !fileStore ||
-        fileStore->setKeychainFilePath(keychainPath.get(), key.get(), keychainInfoPath.get()) != 0)
+    // Without its key the file is still named, so that the keychain refuses writes instead of
+    // keeping secrets it would lose at exit.
+    const bool keychainOpen =
+        fileStore && fileStore->setKeychainFilePath(keychainPath.get(), key.get(), keychainInfoPath.get()) == 0;
+    if (!keychainOpen) {
         logMessage("App", nullptr, 2, "setKeychainFilePath failed.");
+        auto* notice = new QMessageBox(
+            QMessageBox::Warning, QCoreApplication::translate("[qt] Keychain - title", "Keychain"),
+            QCoreApplication::translate("[qt] Keychain - message",
+                                        "The keychain file could not be opened. Saved passwords cannot be read, "
+                                        "and new passwords will not be saved until the keychain opens again."));
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setModal(false);
+        notice->show();
+    }
 
     QApplication::setQuitOnLastWindowClosed(false);
     LastWindowWatcher lastWindowWatcher;

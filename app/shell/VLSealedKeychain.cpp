@@ -1,5 +1,6 @@
 #include "shell/VLSealedKeychain.h"
 
+#include "KKeychainGeneric.h"
 #include "KKeychainMemory.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
@@ -254,6 +255,40 @@ KResult VLSealedKeychain::updateItem(KDictionary* query, KDictionary* attributes
     KMutableDictionary* item = kQueryClass<KMutableDictionary>(copy.get());
     item->setObjectForKey(sealed.get(), dataKey.get());
     return m_inner->updateItem(query, item);
+}
+
+KResult VLSealedKeychain::setKeychainFilePath(KString* path, KData* key, KString* infoPath) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KSmartPtr<KKeychainGeneric> file = kNew<KKeychainGeneric>();
+    KResult result = file->setKeychainFilePath(path, key, infoPath);
+    m_file = file;
+    m_inner = file;
+    return result;
+}
+
+KResult VLSealedKeychain::unlockWithPassword(KString* password) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_file ? m_file->unlockWithPassword(password) : KResultNotImplemented;
+}
+
+KResult VLSealedKeychain::changePassword(KString* password) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_file ? m_file->changePassword(password) : KResultNotImplemented;
+}
+
+bool VLSealedKeychain::isPasswordProtected() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_file && m_file->isPasswordProtected();
+}
+
+bool VLSealedKeychain::hasDataKey() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_file && m_file->hasDataKey();
+}
+
+bool VLSealedKeychain::isWritable() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return !m_file || m_file->isWritable();
 }
 
 KSmartPtr<KString> VLSealedKeychain::description() {

@@ -3,20 +3,28 @@
 // derived from the master password. Attributes stay readable; payloads open only while the key
 // is known. Without a master password it passes payloads through unchanged.
 //
+// The start opens the keychain file through MKeychainGeneric: from then on the items live in
+// the encrypted file (KKeychainGeneric) instead of memory; when the file cannot be opened, the
+// keychain refuses every write (KResultNoPermission) rather than keep secrets it would lose.
+//
 // States: open (no sealing), sealed and unlocked (key known), sealed and locked (key unknown:
 // payloads are neither read nor written, KResultNoPermission). Any thread may call; one
 // recursive mutex guards the key and every primitive.
 #pragma once
 
 #include "KKeychain.h"
+#include "MKeychainGeneric.h"
 #include "core/KRecursiveMutex.h"
 
 #include <functional>
 #include <vector>
 
+class KKeychainGeneric;
+
 K_CLASS_STATICS(VLSealedKeychain);
 
-class VLSealedKeychain : public KInherits<KKeychain, VLSealedKeychain_statics::typeNameVal> {
+class VLSealedKeychain
+    : public KInheritsImplements1<KKeychain, MKeychainGeneric, VLSealedKeychain_statics::typeNameVal> {
 public:
     // Over a new in-memory keychain.
     VLSealedKeychain();
@@ -55,6 +63,15 @@ public:
 
     KSmartPtr<KString> description() override;
 
+    // The keychain file under this keychain; its password operations are the file's.
+    KResult setKeychainFilePath(KString* path, KData* key, KString* infoPath) override;
+    KResult unlockWithPassword(KString* password) override;
+    KResult changePassword(KString* password) override;
+    bool isPasswordProtected() override;
+    bool hasDataKey() override;
+    // False once opening the file failed; true over the memory keychain.
+    bool isWritable() override;
+
     // Nonce, cipher text and tag; null on failure.
     static KSmartPtr<KData> sealData(KData* clear, const std::vector<uint8_t>& key);
     // Null when the key or the tag does not match.
@@ -66,6 +83,8 @@ private:
 
     KRecursiveMutex m_mutex;
     KSmartPtr<KKeychain> m_inner;
+    // The file keychain once the start named it (also when opening it failed).
+    KSmartPtr<KKeychainGeneric> m_file;
     bool m_sealed = false;
     std::vector<uint8_t> m_key;  // empty while locked or open
 };

@@ -449,3 +449,35 @@ TEST(KHTTPConnection, SpeaksTLSWithATrustedCertificateAndNamesEachTrustFailure) 
 }
 
 }  // namespace
+
+TEST(KHTTPConnection, ARedirectOutOfTLSOrToAnotherHostDropsTheCredentials) {
+    ASSERT_TRUE(pki().ready);
+    cloudtest::MainThread main;
+    fakecloud::Service secure(pki().path("server.pem"), pki().path("server.key"));
+    fakecloud::Service plain;
+    KSmartPtr<KSSLCertificate> ca = certificate(pki().path("ca.pem"));
+    struct Case {
+        std::string location;
+        bool keepsToken;
+    };
+    const Case cases[] = {{"/api/there", true},
+                          {"http://127.0.0.1:" + std::to_string(plain.port()) + "/api/there", false},
+                          {"https://localhost:" + std::to_string(secure.port()) + "/api/there", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        fakecloud::Reply moved;
+        moved.status = 307;
+        moved.fields = {{"Location", c.location}};
+        secure.setReply("/api/here", moved);
+        secure.setReply("/api/there", fakecloud::jsonReply("{}"));
+        plain.setReply("/api/there", fakecloud::jsonReply("{}"));
+        KSmartPtr<KMutableHTTPRequest> request = KMutableHTTPRequest::requestWithURL(url(secure.baseURL("/api/here")));
+        request->header()->setValueForField(KSTR("Bearer secret-token"), KSTR("Authorization"));
+        Exchange exchange = run(main, request, 10, false, ca.get());
+        EXPECT_EQ(exchange.record->code, 0);
+        fakecloud::Service& target = c.location.rfind("http://", 0) == 0 ? plain : secure;
+        ASSERT_FALSE(target.requestsTo("/api/there").empty());
+        EXPECT_EQ(target.requestsTo("/api/there").back().field("Authorization"),
+                  c.keepsToken ? "Bearer secret-token" : "");
+    }
+}

@@ -141,3 +141,27 @@ TEST(KHTTPJSONMessageTest, UploadsAndDownloadsCarryTheirArgumentsInTheHeader) {
 }
 
 }  // namespace
+
+TEST(KHTTPJSONMessageTest, AnErrorPageOfTheOwnServiceNeverReadsAsSuccess) {
+    cloudtest::MainThread main;
+    fakecloud::Service service;
+    struct Case {
+        int code;
+        const char* body;
+        KResult status;
+    };
+    const Case cases[] = {{500, "Internal error", KResultHTTPStatus},
+                          {401, "{\"error\": \"no\"}", KResultHTTPUnauthorized},
+                          {429, "slow down", KResultHTTPStatus},
+                          {500, "{\"status\": -40002}", -40002},
+                          {200, "{\"entries\": []}", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        fakecloud::Reply reply = fakecloud::jsonReply(c.body);
+        reply.status = c.code;
+        service.setReply("/storage/upload", reply);
+        Sent sent = send(main, service.baseURL("/storage/upload"), KHTTPJSONMessageUpload, KSTR("tok"));
+        EXPECT_EQ(sent.replies->status, c.status);
+        EXPECT_EQ(sent.message->httpStatusCode(), c.code);
+    }
+}

@@ -1,0 +1,408 @@
+// The cloud file storage and the cloud keychain against the tests' own Dropbox-style service
+// (tests/peers/dropbox-peer.py) in the Dropbox dialect, with the tests' own cloud account
+// service for the sign-in: two homes (mirror folder and keychain file each) share one account.
+// These tests run inside a mount namespace where the Dropbox host names resolve to 127.0.0.1;
+// CloudSyncNamespace starts them there.
+#include "cloud/KCloudFileStorageDropbox.h"
+#include "CloudTestLoop.h"
+#include "DropboxPeer.h"
+#include "FakeCloudService.h"
+#include "KKeychainCloud.h"
+#include "KKeychainGeneric.h"
+#include "TestSkips.h"
+#include "cloud/VLGSConnection.h"
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "core/KURL.h"
+#include "crypto/KBase64.h"
+#include "serialization/KJSON.h"
+#include "system/KFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(KString* text) { return text ? text->UTF8String() : "<null>"; }
+KSmartPtr<KString> str(const std::string& text) { return KString::stringWithStdString(text, KStringEncodingUTF8); }
+KSmartPtr<KData> bytes(const std::string& text) { return KData::dataWithBytes(text.data(), text.size()); }
+std::string textOf(KData* data) {
+    return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : "<null>";
+}
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return file ? text.str() : "<missing>";
+}
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+K_CLASS_STATICS(StorageEvents);
+class StorageEvents : public KInherits<KObject, StorageEvents_statics::typeNameVal> {
+public:
+    void added(KCloudFileStorage*, KString* path) { events.push_back("added " + utf8(path)); }
+    void changed(KCloudFileStorage*, KString* path) { events.push_back("changed " + utf8(path)); }
+    void removed(KCloudFileStorage*, KString* path) { events.push_back("removed " + utf8(path)); }
+    void error(KCloudFileStorage*, KResult code, KString* message) { errors.push_back(utf8(message)); }
+    bool saw(const std::string& event) const {
+        for (const std::string& e : events)
+            if (e == event)
+                return true;
+        return false;
+    }
+    std::vector<std::string> events;
+    std::vector<std::string> errors;
+};
+
+constexpr char kToken[] = "dbx-token-secret";
+
+// One computer: its home folder with the mirror and the keychain file.
+struct Home {
+    TemporaryDirectory dir;
+    KSmartPtr<KCloudFileStorageDropbox> storage = kNew<KCloudFileStorageDropbox>();
+    KSmartPtr<StorageEvents> events = kNew<StorageEvents>();
+    KSmartPtr<KKeychainGeneric> local = kNew<KKeychainGeneric>();
+    KSmartPtr<KKeychainCloud> keychain;
+
+    Home(VLGSConnection* connection) {
+        storage->setCloudConnection(connection);
+        storage->setType(KCloudFileStorageTypeDropbox);
+        EXPECT_EQ(storage->setLocalPath(dir.kpath("mirror")), 0);
+        KSmartPtr<KMutableArray> ignored = KMutableArray::array();
+        ignored->addObject(KSTR(KCloudFileStorageDropbox::kStateFileName));
+        storage->setIgnoredNames(ignored);
+        storage->fileAddedListeners.push_back(kSelector(events.get(), &StorageEvents::added));
+        storage->fileChangedListeners.push_back(kSelector(events.get(), &StorageEvents::changed));
+        storage->fileRemovedListeners.push_back(kSelector(events.get(), &StorageEvents::removed));
+        storage->errorListeners.push_back(kSelector(events.get(), &StorageEvents::error));
+        const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        EXPECT_EQ(local->setKeychainFilePath(dir.kpath("keychain.plist"), KData::dataWithBytes(key, 16),
+                                             dir.kpath("keychaininfo.plist")),
+                  0);
+        keychain = kNew<KKeychainCloud>(local.get());
+    }
+    ~Home() {
+        if (keychain)
+            keychain->setCloudStorage(nullptr, nullptr);
+        storage->setSyncEnabled(false, nullptr);
+        storage->removeListenersWithTarget(events.get());
+    }
+    std::string mirror(const std::string& name) const { return dir.path("mirror/" + name); }
+    void enable() { storage->setSyncEnabled(true, KSTR(kToken)); }
+};
+
+class CloudSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (dropboxpeer::pkiDirectory().empty())
+            GTEST_SKIP() << "runs in its own mount namespace, started by CloudSyncNamespace.RunsTheSyncTests";
+        ASSERT_TRUE(peer.start(kToken, pageSize())) << peer.failure();
+        const std::string port = ":" + std::to_string(peer.port());
+        KCloudFileStorageDropbox::setDropboxHosts(dropboxpeer::kAPIHost + port, dropboxpeer::kContentHost + port,
+                                                  dropboxpeer::kNotifyHost + port);
+        ASSERT_EQ(connection->setupWithURL(KURL::URLWithString(str(service.baseURL()).get()), KSTR("com.test.app"),
+                                           KSTR("Velmora"), KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")),
+                  0);
+        connection->setCredentials(KSTR("ann"), KSTR("0cc175b9c0f1b6a831c399e269772661"));
+        connection->connectIfNeeded();
+        ASSERT_TRUE(main.pumpUntil([&] { return connection->loginState() == VLGSLoginStateLoggedIn; }));
+    }
+    void TearDown() override {
+        if (connection)
+            connection->disconnect();
+    }
+    virtual int pageSize() { return 100; }
+
+    bool synced(Home& home, double seconds = 20) {
+        return main.pumpUntil([&] { return home.storage->state() == KCloudFileStorageStateSynced; }, seconds);
+    }
+    // The cloud's files and their content hashes.
+    KSmartPtr<KDictionary> remoteFiles() {
+        KSmartPtr<KObject> parsed;
+        KJSON::parseString(str(peer.order("/state")).get(), parsed);
+        KDictionary* state = kQueryClass<KDictionary>(parsed.get());
+        return state ? state->dictionaryForKey(KSTR("files")) : nullptr;
+    }
+    std::string remoteHash(const std::string& path) {
+        KSmartPtr<KDictionary> files = remoteFiles();
+        return files ? utf8(files->stringForKey(str(path).get()).get()) : "<no state>";
+    }
+    static std::string hashOf(const std::string& text) {
+        return KCloudFileStorageDropbox::contentHashOfBytes(text.data(), text.size());
+    }
+    void put(const std::string& path, const std::string& content) {
+        KSmartPtr<KData> data = bytes(content);
+        KSmartPtr<KString> encoded = base64EncodeData(data);
+        peer.order("/put", "{\"path\":\"" + path + "\",\"data\":\"" + utf8(encoded.get()) + "\"}");
+    }
+    // Turns the loop, moving the test clock past restart delays, until the condition holds.
+    bool retryUntil(const std::function<bool()>& condition, int rounds = 12) {
+        for (int i = 0; i < rounds; i++) {
+            if (main.pumpUntil(condition, 2.0))
+                return true;
+            main.advance(KCloudFileStorageDropbox::kRestartDelay);
+        }
+        return condition();
+    }
+
+    cloudtest::MainThread main;
+    fakecloud::Service service;
+    dropboxpeer::Peer peer;
+    KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
+};
+
+class CloudSyncPaged : public CloudSync {
+protected:
+    int pageSize() override { return 2; }
+};
+
+}  // namespace
+
+TEST(CloudSyncNamespace, RunsTheSyncTests) {
+    if (!dropboxpeer::pkiDirectory().empty())
+        GTEST_SKIP() << "already inside the namespace";
+    if (geteuid() != 0 || run("command -v unshare") == "<failed>")
+        SKIP_OR_FAIL_IN_CI() << "the Dropbox host names need a mount namespace (root and unshare)";
+    std::string output;
+    EXPECT_TRUE(dropboxpeer::runInNamespace("CloudSync.*:CloudSyncPaged.*", &output)) << output;
+}
+
+TEST_F(CloudSync, TheOwnServiceIsReachedUnderTheConnectionsURLWithoutAToken) {
+    // Signed in to the folder service itself, which also answers the account's calls.
+    KSmartPtr<VLGSConnection> own = kNew<VLGSConnection>();
+    const std::string base = "https://127.0.0.1:" + std::to_string(peer.port()) + "/api/";
+    ASSERT_EQ(own->setupWithURL(KURL::URLWithString(str(base).get()), KSTR("com.test.app"), KSTR("Velmora"),
+                                KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")),
+              0);
+    own->setCredentials(KSTR("ann"), KSTR("0cc175b9c0f1b6a831c399e269772661"));
+    Home home(connection);
+    home.storage->setCloudConnection(own);
+    home.storage->setType(KCloudFileStorageTypeCloud);
+    ASSERT_EQ(home.storage->writeData(bytes("mine"), KSTR("entry.plist")), 0);
+    put("/theirs.plist", "theirs");
+    home.storage->setSyncEnabled(true, nullptr);
+    EXPECT_EQ(home.storage->state(), KCloudFileStorageStateOffline);
+    own->connectIfNeeded();
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(remoteHash("/entry.plist"), hashOf("mine"));
+    EXPECT_EQ(readFile(home.mirror("theirs.plist")), "theirs");
+    const std::string requests = peer.order("/requests");
+    EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": true, \"authorization\": false"), std::string::npos)
+        << requests;
+    home.storage->setSyncEnabled(false, nullptr);
+    own->disconnect();
+}
+
+TEST_F(CloudSync, TheMirrorAndTheCloudMeetAndFollowEachOtherBothWays) {
+    Home home(connection);
+    ASSERT_EQ(home.storage->writeData(bytes("local one"), KSTR("local.txt")), 0);
+    put("/Remote Folder/remote.txt", "from the cloud");
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(remoteHash("/local.txt"), hashOf("local one"));
+    EXPECT_EQ(readFile(home.mirror("Remote Folder/remote.txt")), "from the cloud");
+    EXPECT_TRUE(home.events->saw("added Remote Folder/remote.txt"));
+
+    // A change elsewhere arrives through the long poll; a local one goes up.
+    put("/Remote Folder/remote.txt", "changed in the cloud");
+    ASSERT_TRUE(main.pumpUntil([&] { return home.events->saw("changed Remote Folder/remote.txt"); }));
+    EXPECT_EQ(readFile(home.mirror("Remote Folder/remote.txt")), "changed in the cloud");
+    ASSERT_EQ(home.storage->writeData(bytes("local two"), KSTR("local.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/local.txt") == hashOf("local two"); }));
+    // The same bytes again are no change.
+    EXPECT_EQ(home.storage->writeData(bytes("local two"), KSTR("local.txt")), 0);
+
+    // Removals both ways.
+    ASSERT_EQ(home.storage->removeItemAtPath(KSTR("local.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/local.txt") == "<null>"; }));
+    peer.order("/remove", "{\"path\":\"/Remote Folder\"}");
+    ASSERT_TRUE(main.pumpUntil([&] { return !exists(home.mirror("Remote Folder")); }));
+    EXPECT_TRUE(home.events->saw("removed Remote Folder"));
+    EXPECT_TRUE(home.events->errors.empty());
+    ASSERT_TRUE(synced(home));
+}
+
+TEST_F(CloudSyncPaged, AListingOfManyPagesIsReadWholeBeforeLocalItemsGoUp) {
+    for (int i = 0; i < 7; i++)
+        put("/f" + std::to_string(i), "content " + std::to_string(i));
+    Home home(connection);
+    ASSERT_EQ(home.storage->writeData(bytes("mine"), KSTR("f3")), 0);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(readFile(home.mirror("f" + std::to_string(i))), "content " + std::to_string(i)) << i;
+    // The cloud's copy wins over a local file that was never queued as a change.
+    EXPECT_EQ(remoteHash("/f3"), hashOf("content 3"));
+}
+
+TEST_F(CloudSync, UploadsSurviveRefusalsServerErrorsAndDroppedConnections) {
+    Home home(connection);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    peer.order("/fail", "{\"op\":\"upload\",\"status\":429,\"count\":1}");
+    peer.order("/fail", "{\"op\":\"upload\",\"status\":500,\"count\":1}");
+    peer.order("/fail", "{\"op\":\"upload\",\"drop\":true,\"count\":1}");
+    const std::string content(300000, 'x');
+    ASSERT_EQ(home.storage->writeData(bytes(content + "end"), KSTR("big.bin")), 0);
+    ASSERT_TRUE(retryUntil([&] { return remoteHash("/big.bin") == hashOf(content + "end"); }));
+    EXPECT_EQ(readFile(home.mirror("big.bin")), content + "end");
+    EXPECT_TRUE(home.events->errors.empty());
+
+    // A download that breaks off leaves no part of the file behind.
+    peer.order("/fail", "{\"op\":\"download\",\"drop\":true,\"count\":1}");
+    peer.order("/fail", "{\"op\":\"download\",\"status\":503,\"count\":1}");
+    put("/fresh.txt", "whole");
+    ASSERT_TRUE(retryUntil([&] { return readFile(home.mirror("fresh.txt")) == "whole"; }));
+    ASSERT_TRUE(retryUntil([&] { return home.storage->state() == KCloudFileStorageStateSynced; }));
+}
+
+TEST_F(CloudSync, PathsFromTheServerStayInsideTheMirror) {
+    Home home(connection);
+    const std::string outside = home.dir.path("escaped.txt");
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    for (const char* path : {"/../escaped.txt", "/a/../../escaped.txt", "//escaped.txt", "/./x", "/a\\\\..\\\\b"}) {
+        peer.order("/entry",
+                   std::string("{\".tag\":\"file\",\"path_display\":\"") + path + "\",\"content_hash\":\"00\"}");
+    }
+    put("/inside.txt", "fine");
+    ASSERT_TRUE(main.pumpUntil([&] { return readFile(home.mirror("inside.txt")) == "fine"; }));
+    EXPECT_FALSE(exists(outside));
+    // A download reply that names another path than the one asked for is not written anywhere.
+    peer.order("/download-path", "{\"path\":\"/../escaped.txt\"}");
+    put("/second.txt", "never written");
+    main.pump(1.5);
+    EXPECT_FALSE(exists(outside));
+    EXPECT_FALSE(exists(home.mirror("second.txt")));
+    // A link planted in the mirror is not followed.
+    peer.order("/download-path", "{}");
+    ASSERT_EQ(::symlink(home.dir.path("").c_str(), home.mirror("link").c_str()), 0);
+    put("/link/escaped.txt", "through the link");
+    main.pump(1.5);
+    EXPECT_FALSE(exists(outside));
+}
+
+TEST_F(CloudSync, TheTokenGoesToTheCallsButNeverToTheLongPollAndARejectedTokenStops) {
+    Home home(connection);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    std::string requests;
+    main.pumpUntil([&] {
+        requests = peer.order("/requests");
+        return requests.find("longpoll") != std::string::npos;
+    });
+    EXPECT_NE(requests.find("\"call\": \"list_folder\", \"own\": false, \"authorization\": true"), std::string::npos)
+        << requests;
+    EXPECT_NE(requests.find("\"call\": \"list_folder/longpoll\", \"own\": false, \"authorization\": false"),
+              std::string::npos)
+        << requests;
+    home.storage->setSyncEnabled(false, nullptr);
+    home.storage->setSyncEnabled(true, KSTR("wrong-token"));
+    ASSERT_TRUE(main.pumpUntil([&] { return !home.events->errors.empty(); }));
+    EXPECT_EQ(home.events->errors.front(), "Authentication error");
+}
+
+TEST_F(CloudSync, TwoHomesShareCredentialsThroughThePassPhrase) {
+    Home first(connection);
+    Home second(connection);
+    first.enable();
+    second.enable();
+    ASSERT_TRUE(synced(first));
+    ASSERT_TRUE(synced(second));
+
+    first.keychain->setCloudStorage(first.storage, KSTR("/"));
+    ASSERT_EQ(first.keychain->setPassword(KSTR("correct horse"), true), 0);
+    ASSERT_TRUE(synced(first));
+    EXPECT_EQ(first.keychain->state(), KCloudKeychainStateUnlocked);
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    attributes->setObjectForKey(KSTR("ann"), KSTR("account"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("uid-1"), attributes, bytes("s3cret")), 0);
+    // The record and the item reach the cloud; the payload is not there in the clear.
+    ASSERT_TRUE(main.pumpUntil([&] {
+        KSmartPtr<KDictionary> files = remoteFiles();
+        return files && files->count() == 2;
+    }));
+
+    // The second computer: a wrong pass phrase reads nothing.
+    ASSERT_TRUE(main.pumpUntil([&] { return exists(second.mirror(KKeychainCloud::kRecordName)); }));
+    second.keychain->setCloudStorage(second.storage, KSTR("/"));
+    second.keychain->setPassword(KSTR("wrong"), false);
+    ASSERT_TRUE(synced(second));
+    EXPECT_EQ(second.keychain->state(), KCloudKeychainStateWrongPassword);
+    EXPECT_FALSE(second.local->genericPasswordForService(KSTR("uid-1")));
+    EXPECT_EQ(second.keychain->cloudItemCount(), -1);
+
+    ASSERT_EQ(second.keychain->setPassword(KSTR("correct horse"), false), 0);
+    EXPECT_EQ(second.keychain->state(), KCloudKeychainStateUnlocked);
+    EXPECT_TRUE(main.pumpUntil(
+        [&] { return textOf(second.keychain->genericPasswordForService(KSTR("uid-1")).get()) == "s3cret"; }));
+
+    // Changes and removals on one reach the other's local keychain.
+    KSmartPtr<KMutableDictionary> changed = KMutableDictionary::dictionary();
+    changed->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("uid-1"), changed, bytes("n3w")), 0);
+    ASSERT_TRUE(
+        main.pumpUntil([&] { return textOf(second.local->genericPasswordForService(KSTR("uid-1")).get()) == "n3w"; }));
+    ASSERT_EQ(first.keychain->deleteGenericPasswordForService(KSTR("uid-1")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return !second.local->genericPasswordForService(KSTR("uid-1")); }));
+    EXPECT_FALSE(first.local->genericPasswordForService(KSTR("uid-1")));
+}
+
+TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
+    Home first(connection);
+    Home second(connection);
+    first.enable();
+    second.enable();
+    ASSERT_TRUE(synced(first));
+    ASSERT_TRUE(synced(second));
+    first.keychain->setCloudStorage(first.storage, KSTR("/"));
+    ASSERT_EQ(first.keychain->setPassword(KSTR("pass phrase"), true), 0);
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Credentials: shared"), KSTR("label"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("cred"), attributes, bytes("original")), 0);
+    ASSERT_TRUE(synced(first));
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteFiles() && remoteFiles()->count() == 2; }));
+    ASSERT_TRUE(synced(second));
+    second.keychain->setCloudStorage(second.storage, KSTR("/"));
+    ASSERT_EQ(second.keychain->setPassword(KSTR("pass phrase"), false), 0);
+    ASSERT_TRUE(main.pumpUntil(
+        [&] { return textOf(second.keychain->genericPasswordForService(KSTR("cred")).get()) == "original"; }));
+
+    // Both uploads break off: each computer changes the item without seeing the other's change.
+    peer.order("/fail", "{\"op\":\"upload\",\"drop\":true,\"count\":2}");
+    KSmartPtr<KMutableDictionary> a = KMutableDictionary::dictionary();
+    a->setObjectForKey(KSTR("Velmora Credentials: shared"), KSTR("label"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("cred"), a, bytes("from first")), 0);
+    KSmartPtr<KMutableDictionary> b = KMutableDictionary::dictionary();
+    b->setObjectForKey(KSTR("Velmora Credentials: shared"), KSTR("label"));
+    ASSERT_EQ(second.keychain->setGenericPasswordForService(KSTR("cred"), b, bytes("from second")), 0);
+    main.pump(1.0);
+    ASSERT_TRUE(retryUntil([&] {
+        return first.storage->state() == KCloudFileStorageStateSynced &&
+               second.storage->state() == KCloudFileStorageStateSynced && remoteFiles() && remoteFiles()->count() == 3;
+    }));
+    // Both versions are in the cloud, readable on either computer; neither was lost.
+    for (Home* home : {&first, &second}) {
+        KSmartPtr<KMutableDictionary> query = KMutableDictionary::dictionary();
+        query->setObjectForKey(KSTR("cred"), KSTR("service"));
+        KSmartPtr<KArray> items;
+        EXPECT_TRUE(main.pumpUntil(
+            [&] { return home->keychain->copyAllItemAttributes(query, items) == 0 && items->count() == 2; }));
+        const std::string local = textOf(home->local->genericPasswordForService(KSTR("cred")).get());
+        EXPECT_TRUE(local == "from first" || local == "from second") << local;
+    }
+}
