@@ -241,6 +241,7 @@ void VLHistoryListModel::rebuildRows() {
 void VLHistoryListModel::reload() {
     beginResetModel();
     rebuildRows();
+    reapplySelection();
     endResetModel();
     Q_EMIT updateLayout();
 }
@@ -248,6 +249,7 @@ void VLHistoryListModel::reload() {
 void VLHistoryListModel::relayoutRows() {
     const int before = m_rows.size();
     rebuildRows();
+    reapplySelection();
     if (m_rows.size() != before) {
         // The view still counts the old rows: tell it of the new count with a reset.
         logMessage(kModule, this, 3, "warning: itemCount in update() does not match!");
@@ -287,6 +289,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
                 m_rowByUid.remove(tmpText);
                 m_rowByUid.insert(uidText, row);
             }
+            renameAnchors(tmpText, uidText);
         }
     }
     if (!positions || positions->count() == 0)
@@ -303,6 +306,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
             lowest = row;
         highest = row;
     }
+    reapplySelection();
     if (lowest >= 0)
         Q_EMIT dataChanged(index(lowest, 0), index(highest, 0));
 }
@@ -343,6 +347,9 @@ void VLHistoryListModel::setDialog(VLChatDialog* dialog) {
     if (m_bridge)
         m_bridge->setCurrentDialog(m_dialog);
     emitTitleSubtitle();
+    m_topAnchor = m_bottomAnchor = m_previousTopAnchor = m_previousBottomAnchor = VLHistorySelectionAnchor();
+    m_pressPoint = m_dragPoint = QPoint(-1, -1);
+    m_pressRow = m_dragRow = -1;
     m_rowByUid.clear();
     m_scrollValue = 0;
     m_historyRequestPending = false;
