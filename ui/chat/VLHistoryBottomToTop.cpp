@@ -9,6 +9,10 @@
 
 namespace {
 
+std::mutex gLookupMutex;
+bool gLookedUp = false;
+VLHeaderBottomToTopFunction gBottomToTop = nullptr;
+
 // QHeaderView::setBottomToTop(bool) as the Itanium C++ ABI names it.
 const char* const kBottomToTopSymbol = "_ZN11QHeaderView14setBottomToTopEb";
 
@@ -24,13 +28,25 @@ VLHeaderBottomToTopFunction lookUpHeaderBottomToTop() {
 }
 
 bool setHeaderBottomToTop(QHeaderView* header, bool flag) {
-    static std::once_flag once;
-    static VLHeaderBottomToTopFunction function = nullptr;
-    std::call_once(once, [] { function = lookUpHeaderBottomToTop(); });
+    VLHeaderBottomToTopFunction function = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gLookupMutex);
+        if (!gLookedUp) {
+            gBottomToTop = lookUpHeaderBottomToTop();
+            gLookedUp = true;
+        }
+        function = gBottomToTop;
+    }
     if (!function || !header)
         return false;
     function(header, flag);
     return true;
+}
+
+void forgetHeaderBottomToTopLookup() {
+    std::lock_guard<std::mutex> lock(gLookupMutex);
+    gLookedUp = false;
+    gBottomToTop = nullptr;
 }
 
 VLReversedRowsModel::VLReversedRowsModel(QObject* parent) : QAbstractProxyModel(parent) {}

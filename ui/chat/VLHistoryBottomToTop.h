@@ -16,6 +16,8 @@ VLHeaderBottomToTopFunction lookUpHeaderBottomToTop();
 // Calls the operation when the process has it, looked up once per process; answers whether it
 // was called.
 bool setHeaderBottomToTop(QHeaderView* header, bool flag);
+// Makes the next setHeaderBottomToTop look again, for a process whose libraries changed since.
+void forgetHeaderBottomToTopLookup();
 
 // The source model's rows in the opposite order: row r here is row count - 1 - r there.
 class VLReversedRowsModel : public QAbstractProxyModel {

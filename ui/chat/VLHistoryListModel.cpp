@@ -27,10 +27,7 @@ QString qText(KString* text) { return text ? qStringFromKString(text) : QString(
 
 QString numberText(KNumber* number) { return number ? QString::number(number->longLongValue()) : QString(); }
 
-QString rowKey(const QVariantMap& row) {
-    const QString uid = row.value(QStringLiteral("messageUid")).toString();
-    return uid.isEmpty() ? row.value(QStringLiteral("messageTmpuid")).toString() : uid;
-}
+QString temporaryKey(const QString& tmpuid) { return tmpuid.isEmpty() ? tmpuid : QStringLiteral("tmp:") + tmpuid; }
 
 QString trimmedRight(const QString& line) {
     int end = line.size();
@@ -40,6 +37,11 @@ QString trimmedRight(const QString& line) {
 }
 
 }  // namespace
+
+QString VLHistoryListModel::rowKey(const QVariantMap& row) {
+    const QString uid = row.value(QStringLiteral("messageUid")).toString();
+    return uid.isEmpty() ? temporaryKey(row.value(QStringLiteral("messageTmpuid")).toString()) : uid;
+}
 
 VLHistoryListModel::VLHistoryListModel(VLChatSelectorBridge* bridge, QObject* parent)
     : QAbstractTableModel(parent), m_bridge(bridge) {
@@ -221,8 +223,8 @@ void VLHistoryListModel::rebuildRows() {
         QVariantMap row = buildRow(i);
         if (row.value(QStringLiteral("isMessageType")).toBool()) {
             const QString u = row.value(QStringLiteral("messageUid")).toString();
-            const QString t = row.value(QStringLiteral("messageTmpuid")).toString();
-            const QString key = u.isEmpty() ? t : u;
+            const QString t = temporaryKey(row.value(QStringLiteral("messageTmpuid")).toString());
+            const QString key = rowKey(row);
             if (!key.isEmpty())
                 m_rowByUid.insert(key, static_cast<int>(i + 1));
             int spinner = 0;
@@ -279,7 +281,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
                 continue;
             if (m_firstMessageTmpuids.erase(tmpuid->longLongValue()))
                 m_firstMessageUids.insert(uid->longLongValue());
-            const QString tmpText = numberText(tmpuid);
+            const QString tmpText = temporaryKey(numberText(tmpuid));
             const QString uidText = numberText(uid);
             auto found = m_rowByUid.find(tmpText);
             if (found != m_rowByUid.end()) {

@@ -106,6 +106,10 @@ public:
     // or before the first character that does not when there is none.
     static QStringList wrapText(const QString& text, int width, const QFont& font);
     static QString elideText(const QString& text, int width, const QFont& font);
+    // A message row's key in rowByUid and in the selection's anchors: its uid, else its temporary
+    // id told apart from the uids (the dialog counts temporary ids from 1, as the service may
+    // count uids).
+    static QString rowKey(const QVariantMap& row);
 
 public Q_SLOTS:
     void spinnerTimerFired();

@@ -49,11 +49,6 @@ int lineHoldingOffset(const QStringList& lines, int offset) {
     return std::max(0, static_cast<int>(lines.size()) - 1);
 }
 
-QString keyOfRow(const QVariantMap& row) {
-    const QString uid = row.value(QStringLiteral("messageUid")).toString();
-    return uid.isEmpty() ? row.value(QStringLiteral("messageTmpuid")).toString() : uid;
-}
-
 struct Point {
     int row;
     int x;
@@ -289,8 +284,8 @@ void VLHistoryListModel::setDragPoint(const QPoint& point, int row) {
         anchor.bottomFirstChar = anchor.bottomLastChar = anchor.bottomFirstOffset = anchor.bottomLastOffset = -1;
         return anchor;
     };
-    VLHistorySelectionAnchor upperAnchor = fresh(keyOfRow(m_rows.at(upper.row)), upperTop, upperBottom);
-    VLHistorySelectionAnchor lowerAnchor = fresh(keyOfRow(m_rows.at(lower.row)), lowerTop, lowerBottom);
+    VLHistorySelectionAnchor upperAnchor = fresh(rowKey(m_rows.at(upper.row)), upperTop, upperBottom);
+    VLHistorySelectionAnchor lowerAnchor = fresh(rowKey(m_rows.at(lower.row)), lowerTop, lowerBottom);
 
     const CharRange topRange = charRangeAtPoint(upper.row, upperAnchor.topLine, upper.x, true, sameLine);
     if (topRange.isEmpty()) {
