@@ -129,7 +129,7 @@ void VLChatWindowController::requestAttention(bool attention) {
         QApplication::alert(m_window, 0);
 }
 
-void VLChatWindowController::selectedDialogChangedSlot(QString dialogUid) {
+void VLChatWindowController::selectedDialogChangedSlot(const QString& dialogUid) {
     VLChatDialog* dialog = dialogUid.isEmpty() ? nullptr : m_dialogList->dialogForUid(dialogUid);
     if (dialog && m_chat) {
         KSmartPtr<VLChatDialog> keep(dialog);

@@ -43,7 +43,7 @@ public:
     KSmartPtr<KString> pendingMachineUID() const { return m_pendingMachineUID; }
 
 public Q_SLOTS:
-    void selectedDialogChangedSlot(QString dialogUid);
+    void selectedDialogChangedSlot(const QString& dialogUid);
     void escapePressedSignalSlot();
 
 protected:

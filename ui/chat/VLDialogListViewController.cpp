@@ -134,10 +134,10 @@ void VLDialogListViewController::setFilterEnabled(bool enabled) {
     m_filterField->setEnabled(enabled);
 }
 
-void VLDialogListViewController::dialogSelectedSlot(QString dialogUid) {
+void VLDialogListViewController::dialogSelectedSlot(const QString& dialogUid) {
     selectDialog(m_model->dialogForUid(dialogUid), true);
 }
 
 void VLDialogListViewController::dialogTableViewEscapePressedSlot() { selectDialog(nullptr, false); }
 
-void VLDialogListViewController::filterTextChangedSlot(QString) { reloadDialogs(); }
+void VLDialogListViewController::filterTextChangedSlot(const QString&) { reloadDialogs(); }

@@ -36,9 +36,9 @@ Q_SIGNALS:
     void selectedDialogChangedSignal(QString dialogUid);
 
 public Q_SLOTS:
-    void dialogSelectedSlot(QString dialogUid);
+    void dialogSelectedSlot(const QString& dialogUid);
     void dialogTableViewEscapePressedSlot();
-    void filterTextChangedSlot(QString text);
+    void filterTextChangedSlot(const QString& text);
 
 private:
     void reselectCurrentDialog();

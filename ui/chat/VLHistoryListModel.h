@@ -84,7 +84,7 @@ public:
     // plus the scroll value), row the row under the point or -1.
     void setPressPoint(const QPoint& point, int row);
     void setDragPoint(const QPoint& point, int row);
-    void setSelection(VLHistorySelectionAnchor top, VLHistorySelectionAnchor bottom);
+    void setSelection(const VLHistorySelectionAnchor& top, const VLHistorySelectionAnchor& bottom);
     void reapplySelection();
     void clearSelection(bool repaint);
     void resetSelection();

@@ -384,9 +384,12 @@ void VLHistoryListModel::unmarkRow(int row, int top, int bottom) {
         values.insert(key(name), -1);
 }
 
-void VLHistoryListModel::setSelection(VLHistorySelectionAnchor top, VLHistorySelectionAnchor bottom) {
-    const int a = rowForKey(top.messageUid);
-    const int b = rowForKey(bottom.messageUid);
+void VLHistoryListModel::setSelection(const VLHistorySelectionAnchor& top, const VLHistorySelectionAnchor& bottom) {
+    // The anchors may be the current ones, which clearing empties.
+    const VLHistorySelectionAnchor newTop = top;
+    const VLHistorySelectionAnchor newBottom = bottom;
+    const int a = rowForKey(newTop.messageUid);
+    const int b = rowForKey(newBottom.messageUid);
     clearSelection(false);
     if (a < 0 || b < 0)
         return;
@@ -396,8 +399,8 @@ void VLHistoryListModel::setSelection(VLHistorySelectionAnchor top, VLHistorySel
         previousA = a;
         previousB = b;
     }
-    m_topAnchor = top;
-    m_bottomAnchor = bottom;
+    m_topAnchor = newTop;
+    m_bottomAnchor = newBottom;
     markRow(a, m_topAnchor);
     if (a != b) {
         for (int row = a - 1; row > b; --row)

@@ -226,7 +226,7 @@ void VLHistoryListViewController::scrollToBottomSlot() {
 
 void VLHistoryListViewController::scrollToPositionSlot(int pos) { m_tableView->verticalScrollBar()->setValue(pos); }
 
-void VLHistoryListViewController::dialogChangedTitleSubtitleSlot(QString title, QString subtitle) {
+void VLHistoryListViewController::dialogChangedTitleSubtitleSlot(const QString& title, const QString& subtitle) {
     m_titleLabel->setText(title);
     m_subtitleLabel->setText(subtitle);
 }

@@ -48,7 +48,7 @@ public Q_SLOTS:
     void updateLayoutSlot();
     void scrollToBottomSlot();
     void scrollToPositionSlot(int pos);
-    void dialogChangedTitleSubtitleSlot(QString title, QString subtitle);
+    void dialogChangedTitleSubtitleSlot(const QString& title, const QString& subtitle);
     void messageTextChangedSlot();
     void sendMessageButtonClickedSlot(bool checked);
     void focusChangedSlot(QWidget* from, QWidget* to);
