@@ -109,6 +109,8 @@ protected:
     }
     void openOnA() {
         a->controller->showChatWindow();
+        // The list shows the dialog once the model's update has come through the bridge.
+        ASSERT_TRUE(pumpUntil([&] { return a->controller->dialogList()->dialogForUid(QStringLiteral("chat-a-b")); }));
         a->controller->dialogList()->selectDialog(a->dialog(), true);
         ASSERT_EQ(a->model()->dialog().get(), a->dialog());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(a->controller->window(), 5000));
