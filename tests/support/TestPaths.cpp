@@ -19,6 +19,7 @@ const char* keyboardprobeExecutable() { return VELMORA_KEYBOARDPROBE; }
 const char* crashprobeExecutable() { return VELMORA_CRASHPROBE; }
 const char* hardwareVideoStandin() { return VELMORA_HW_STANDIN; }
 const char* vunekudpbridgeExecutable() { return VELMORA_VUNEKUDPBRIDGE; }
+const char* headerBottomToTopStandin() { return VELMORA_HEADER_STANDIN; }
 #else
 const char* velmoraExecutable() { return ""; }
 const char* vncsnapshotExecutable() { return ""; }
@@ -26,6 +27,7 @@ const char* keyboardprobeExecutable() { return ""; }
 const char* crashprobeExecutable() { return ""; }
 const char* hardwareVideoStandin() { return ""; }
 const char* vunekudpbridgeExecutable() { return ""; }
+const char* headerBottomToTopStandin() { return ""; }
 #endif
 
 }  // namespace testpaths

@@ -17,6 +17,8 @@ const char* keyboardprobeExecutable();
 const char* crashprobeExecutable();
 const char* hardwareVideoStandin();
 const char* vunekudpbridgeExecutable();
+// A library with a QHeaderView::setBottomToTop(bool) of its own (standins/HeaderBottomToTopStandIn.cpp).
+const char* headerBottomToTopStandin();
 const char* asanSuppressions();
 const char* lsanSuppressions();
 

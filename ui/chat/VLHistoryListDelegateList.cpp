@@ -4,6 +4,7 @@
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -259,6 +260,9 @@ bool VLHistoryListDelegateList::editorEvent(QEvent* event, QAbstractItemModel* m
         const int x = qRound(mouse->localPos().x());
         const int y = qRound(mouse->localPos().y());
         if (mouse->button() == Qt::RightButton && m_rightPressX >= 0 && x == m_rightPressX && y == m_rightPressY) {
+            // The view may show the history through a model that reorders its rows.
+            if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model))
+                model = proxy->sourceModel();
             if (auto* history = qobject_cast<VLHistoryListModel*>(model))
                 Q_EMIT history->contextMenuRequested(QPoint(m_rightPressX, m_rightPressY));
         }

@@ -27,10 +27,7 @@ QString qText(KString* text) { return text ? qStringFromKString(text) : QString(
 
 QString numberText(KNumber* number) { return number ? QString::number(number->longLongValue()) : QString(); }
 
-QString rowKey(const QVariantMap& row) {
-    const QString uid = row.value(QStringLiteral("messageUid")).toString();
-    return uid.isEmpty() ? row.value(QStringLiteral("messageTmpuid")).toString() : uid;
-}
+QString temporaryKey(const QString& tmpuid) { return tmpuid.isEmpty() ? tmpuid : QStringLiteral("tmp:") + tmpuid; }
 
 QString trimmedRight(const QString& line) {
     int end = line.size();
@@ -40,6 +37,11 @@ QString trimmedRight(const QString& line) {
 }
 
 }  // namespace
+
+QString VLHistoryListModel::rowKey(const QVariantMap& row) {
+    const QString uid = row.value(QStringLiteral("messageUid")).toString();
+    return uid.isEmpty() ? temporaryKey(row.value(QStringLiteral("messageTmpuid")).toString()) : uid;
+}
 
 VLHistoryListModel::VLHistoryListModel(VLChatSelectorBridge* bridge, QObject* parent)
     : QAbstractTableModel(parent), m_bridge(bridge) {
@@ -221,8 +223,8 @@ void VLHistoryListModel::rebuildRows() {
         QVariantMap row = buildRow(i);
         if (row.value(QStringLiteral("isMessageType")).toBool()) {
             const QString u = row.value(QStringLiteral("messageUid")).toString();
-            const QString t = row.value(QStringLiteral("messageTmpuid")).toString();
-            const QString key = u.isEmpty() ? t : u;
+            const QString t = temporaryKey(row.value(QStringLiteral("messageTmpuid")).toString());
+            const QString key = rowKey(row);
             if (!key.isEmpty())
                 m_rowByUid.insert(key, static_cast<int>(i + 1));
             int spinner = 0;
@@ -241,6 +243,7 @@ void VLHistoryListModel::rebuildRows() {
 void VLHistoryListModel::reload() {
     beginResetModel();
     rebuildRows();
+    reapplySelection();
     endResetModel();
     Q_EMIT updateLayout();
 }
@@ -248,6 +251,7 @@ void VLHistoryListModel::reload() {
 void VLHistoryListModel::relayoutRows() {
     const int before = m_rows.size();
     rebuildRows();
+    reapplySelection();
     if (m_rows.size() != before) {
         // The view still counts the old rows: tell it of the new count with a reset.
         logMessage(kModule, this, 3, "warning: itemCount in update() does not match!");
@@ -277,7 +281,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
                 continue;
             if (m_firstMessageTmpuids.erase(tmpuid->longLongValue()))
                 m_firstMessageUids.insert(uid->longLongValue());
-            const QString tmpText = numberText(tmpuid);
+            const QString tmpText = temporaryKey(numberText(tmpuid));
             const QString uidText = numberText(uid);
             auto found = m_rowByUid.find(tmpText);
             if (found != m_rowByUid.end()) {
@@ -287,6 +291,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
                 m_rowByUid.remove(tmpText);
                 m_rowByUid.insert(uidText, row);
             }
+            renameAnchors(tmpText, uidText);
         }
     }
     if (!positions || positions->count() == 0)
@@ -303,6 +308,7 @@ void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions
             lowest = row;
         highest = row;
     }
+    reapplySelection();
     if (lowest >= 0)
         Q_EMIT dataChanged(index(lowest, 0), index(highest, 0));
 }
@@ -343,6 +349,9 @@ void VLHistoryListModel::setDialog(VLChatDialog* dialog) {
     if (m_bridge)
         m_bridge->setCurrentDialog(m_dialog);
     emitTitleSubtitle();
+    m_topAnchor = m_bottomAnchor = m_previousTopAnchor = m_previousBottomAnchor = VLHistorySelectionAnchor();
+    m_pressPoint = m_dragPoint = QPoint(-1, -1);
+    m_pressRow = m_dragRow = -1;
     m_rowByUid.clear();
     m_scrollValue = 0;
     m_historyRequestPending = false;

@@ -18,9 +18,30 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <QVector>
 
 #include <cstdint>
 #include <set>
+
+// The selected part of one message: its row key, the first and last selected line and, where a
+// line is selected only in part, the columns and body offsets of that part (both inclusive).
+struct VLHistorySelectionAnchor {
+    QString messageUid;
+    int32_t topLine = 0;
+    bool hasTopRange = false;
+    int32_t topFirstChar = 0;
+    int32_t topLastChar = 0;
+    int32_t topFirstOffset = 0;
+    int32_t topLastOffset = 0;
+    int32_t bottomLine = 0;
+    bool hasBottomRange = false;
+    int32_t bottomFirstChar = 0;
+    int32_t bottomLastChar = 0;
+    int32_t bottomFirstOffset = 0;
+    int32_t bottomLastOffset = 0;
+
+    bool isSet() const { return !messageUid.isNull(); }
+};
 
 class VLHistoryListModel : public QAbstractTableModel, public VLChatHistoryEvents {
     Q_OBJECT
@@ -56,6 +77,27 @@ public:
     void scrollValueChanged(int32_t value);
     void scrollRangeChanged(int32_t maximum);
 
+    // Where the view laid each row out: content y of its top edge and its height, by row.
+    void setRowGeometry(const QVector<int>& tops, const QVector<int>& heights);
+
+    // Text selection with the mouse across messages; points in content coordinates (viewport y
+    // plus the scroll value), row the row under the point or -1.
+    void setPressPoint(const QPoint& point, int row);
+    void setDragPoint(const QPoint& point, int row);
+    void setSelection(const VLHistorySelectionAnchor& top, const VLHistorySelectionAnchor& bottom);
+    void reapplySelection();
+    void clearSelection(bool repaint);
+    void resetSelection();
+    bool hasSelection() const;
+    // After the lines were wrapped anew: the anchors follow their body offsets.
+    void relayoutSelection();
+    // Puts the selected text on the clipboard, a header line per message.
+    void copySelection();
+    // The text copySelection puts on the clipboard; empty without a selection.
+    QString selectedText() const;
+    VLHistorySelectionAnchor topAnchor() const { return m_topAnchor; }
+    VLHistorySelectionAnchor bottomAnchor() const { return m_bottomAnchor; }
+
     int32_t textWidth() const { return m_textWidth; }
     int32_t headerWidth() const { return m_headerWidth; }
     bool historyRequestPending() const { return m_historyRequestPending; }
@@ -64,6 +106,10 @@ public:
     // or before the first character that does not when there is none.
     static QStringList wrapText(const QString& text, int width, const QFont& font);
     static QString elideText(const QString& text, int width, const QFont& font);
+    // A message row's key in rowByUid and in the selection's anchors: its uid, else its temporary
+    // id told apart from the uids (the dialog counts temporary ids from 1, as the service may
+    // count uids).
+    static QString rowKey(const QVariantMap& row);
 
 public Q_SLOTS:
     void spinnerTimerFired();
@@ -83,6 +129,27 @@ private:
     void updateWidths();
     void requestHistory(bool initial);
     void emitTitleSubtitle();
+
+    struct LinePosition {
+        int line;
+        int part;
+    };
+    struct CharRange {
+        int first = -1;
+        int last = -1;
+        int firstOffset = -1;
+        int lastOffset = -1;
+        bool isEmpty() const { return first < 0; }
+    };
+    int rowTop(int row) const;
+    int rowBottom(int row) const;
+    int rowForKey(const QString& key) const;
+    LinePosition lineAtPoint(int row, int y, bool downward) const;
+    CharRange charRangeAtPoint(int row, int line, int x, bool isTop, bool sameLine) const;
+    CharRange wholeLine(int row, int line) const;
+    void markRow(int row, const VLHistorySelectionAnchor& anchor);
+    void unmarkRow(int row, int top, int bottom);
+    void renameAnchors(const QString& from, const QString& to);
 
     KSmartPtr<VLChatDialog> m_dialog;
     KSmartPtr<VLChatSelectorBridge> m_bridge;
@@ -115,4 +182,15 @@ private:
     bool m_historyRequestPending = false;
     QList<QVariantMap> m_rows;
     QMap<QString, int> m_rowByUid;
+    QVector<int> m_rowTops;
+    QVector<int> m_rowHeights;
+
+    QPoint m_pressPoint{-1, -1};
+    QPoint m_dragPoint{-1, -1};
+    int32_t m_pressRow = -1;
+    int32_t m_dragRow = -1;
+    VLHistorySelectionAnchor m_topAnchor;
+    VLHistorySelectionAnchor m_bottomAnchor;
+    VLHistorySelectionAnchor m_previousTopAnchor;
+    VLHistorySelectionAnchor m_previousBottomAnchor;
 };

@@ -1,6 +1,8 @@
 #include "mainwindow/VLMainWindow.h"
 
 #include "application/KAppSettings.h"
+#include "chat/VLChatCloudDelegate.h"
+#include "chat/VLChatWindowController.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
@@ -80,13 +82,28 @@ VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView*
     setUp();
 }
 
-VLMainWindow::~VLMainWindow() { logMessage(kModule, this, 3, "dtor."); }
+VLMainWindow::~VLMainWindow() {
+    logMessage(kModule, this, 3, "dtor.");
+    // The chat lets go of its delegate before the delegate goes.
+    delete m_chatWindow;
+    m_chatWindow = nullptr;
+    m_chatDelegate = nullptr;
+}
+
+void VLMainWindow::createChatWindow() {
+    KSmartPtr<VLNetScannerInet> cloud = m_cloud && m_serverList ? m_serverList->cloudScanner() : nullptr;
+    if (!cloud)
+        return;
+    m_chatDelegate = kNew<VLChatCloudDelegate>(cloud.get());
+    m_chatWindow = new VLChatWindowController(m_chatDelegate.get(), this);
+}
 
 void VLMainWindow::setUp() {
     setWindowTitle(klocalizeQString("%1 - Computer list", "[Qt] Main Window - title").arg(productName()));
     setContextMenuPolicy(Qt::NoContextMenu);
     setProperty("WindowType", QStringLiteral("main"));
     resize(m_width, m_height);
+    createChatWindow();
     createMenus();
     buildLayout();
     applyAppSettings(true);
@@ -549,6 +566,8 @@ void VLMainWindow::applyAppSettings(bool force) {
         actionNamed(QStringLiteral("closeWindow"))->setVisible(tray);
         m_appliedTrayIcon = tray;
     }
+    if (m_chatWindow)
+        m_chatWindow->setAutoShowingChatWindow(flag("isAutoShowingChatWindow", true));
     m_settingsApplied = true;
     m_applyingSettings = false;
 }
@@ -574,7 +593,23 @@ void VLMainWindow::updateActionMenu() {
     KSmartPtr<KMutableDictionary> paneData = m_serverPage->actionPaneData();
     KArray* actions =
         paneData ? kQueryClass<KArray>(paneData->objectForKey(key("kVLActionDataActions").get()).get()) : nullptr;
+    // A cloud computer offers the chat with the people at it.
+    KSmartPtr<KArray> selected = m_chatWindow ? selectedServerUIDs() : nullptr;
+    KString* selectedUID =
+        selected && selected->count() == 1 ? kQueryClass<KString>(selected->objectPointerAtIndex(0)) : nullptr;
+    KSmartPtr<VLCommonSettings> entry =
+        selectedUID && m_serverList ? m_serverList->serverWithUID(selectedUID) : nullptr;
+    QAction* chatItem = nullptr;
+    if (entry && entry->agentMachineUID()) {
+        chatItem = new QAction(klocalizeQString("Chat", "[Desktop] Server actions - action name"), m_actionsMenu);
+        chatItem->setObjectName(QStringLiteral("chatWithServer"));
+        connect(chatItem, &QAction::triggered, this, &VLMainWindow::startChatWithSelectedServer);
+    }
     if (!actions || actions->count() == 0) {
+        if (chatItem) {
+            m_actionsMenu->addAction(chatItem);
+            return;
+        }
         KSmartPtr<KString> message =
             paneData ? paneData->stringForKey(key("kVLActionDataEmptyMessage").get()) : nullptr;
         QAction* empty = new QAction(textOf(message.get()), m_actionsMenu);
@@ -602,6 +637,10 @@ void VLMainWindow::updateActionMenu() {
             item->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
         connect(item, &QAction::triggered, this, &VLMainWindow::actionMenuAction);
         m_actionsMenu->addAction(item);
+    }
+    if (chatItem) {
+        m_actionsMenu->addSeparator();
+        m_actionsMenu->addAction(chatItem);
     }
 }
 
@@ -735,7 +774,27 @@ void VLMainWindow::helpSlot() {
 
 void VLMainWindow::focusOnSearchFieldSlot() { m_serverPage->focusSearchField(); }
 
-void VLMainWindow::showChatAction() {}
+void VLMainWindow::showChatAction() {
+    logAction(kModule, this, "show chat.");
+    if (m_chatWindow)
+        m_chatWindow->showChatWindow();
+}
+
+void VLMainWindow::startChatWithServer(KString* machineUID) {
+    if (!m_chatWindow)
+        return;
+    m_chatWindow->chatWithComputer(machineUID);
+    m_chatWindow->showChatWindow();
+}
+
+void VLMainWindow::startChatWithSelectedServer() {
+    KSmartPtr<KArray> uids = selectedServerUIDs();
+    KString* uid = uids && uids->count() == 1 ? kQueryClass<KString>(uids->objectPointerAtIndex(0)) : nullptr;
+    KSmartPtr<VLCommonSettings> entry = uid && m_serverList ? m_serverList->serverWithUID(uid) : nullptr;
+    KSmartPtr<KString> machineUID = entry ? entry->agentMachineUID() : nullptr;
+    if (machineUID)
+        startChatWithServer(machineUID);
+}
 
 void VLMainWindow::toggleScannerPanelViewMode(bool state) {
     logAction(kModule, this, "scanner list shown [%d].", state ? 1 : 0);

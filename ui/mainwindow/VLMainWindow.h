@@ -26,6 +26,8 @@ class VLSplitter;
 class VLNetScanner;
 class VLWindowMenuItem;
 class VLCloudPageWebViewWindow;
+class VLChatCloudDelegate;
+class VLChatWindowController;
 
 class VLMainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
     // The cloud's page of an action for one machine, in a hub window the Window menu lists.
     void startHubAction(KString* machineUID, KString* action);
     int windowMenuEntryCount() const { return m_windowActions.size(); }
+    // The chat window's controller; null when cloud features are off or there is no cloud scanner.
+    VLChatWindowController* chatWindowController() const { return m_chatWindow; }
 
     // The menu item of that object name ("newVNC", "quit", "sortByName" ...), or null.
     QAction* actionNamed(const QString& name) const;
@@ -87,6 +91,8 @@ public Q_SLOTS:
     void helpSlot();
     void focusOnSearchFieldSlot();
     void showChatAction();
+    // Opens the chat window on the dialog with the cloud computer of that machine UID.
+    void startChatWithServer(KString* machineUID);
     void toggleScannerPanelViewMode(bool state);
     void splitterMovedSlot(int pos, int index);
     void splitterMoveStoppedSlot();
@@ -122,7 +128,12 @@ private:
     QAction* addAction(const char* name, const QString& text, int actionID);
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());
 
+    void createChatWindow();
+    void startChatWithSelectedServer();
+
     VLMainWindowController* m_controller;
+    KSmartPtr<VLChatCloudDelegate> m_chatDelegate;
+    VLChatWindowController* m_chatWindow = nullptr;
     KSmartPtr<VLServerListView> m_serverListView;
     KSmartPtr<VLServerList> m_serverList;
     int m_width;

@@ -113,3 +113,24 @@ for scale, suffix in ((1, ""), (2, "_2x")):
     png(OUT + "icon_error" + suffix + ".png", 12 * scale, 12 * scale, error_mark(scale))
     for frame in range(12):
         png(OUT + "spinner/chat_spinner%d%s.png" % (frame + 1, suffix), 14 * scale, 14 * scale, spinner(scale, frame))
+
+# The send button: a paper plane in a circle, plain, hovered and pressed.
+SEND = ((0x9e, 0xa0, 0xaf), (0x4a, 0x90, 0xd9), (0x2f, 0x6d, 0xb0))
+
+
+def plane(s):
+    def inside(x, y):
+        u, v = x / s, y / s
+        # A triangle pointing right with a notch at its back.
+        if not (5 <= u <= 20):
+            return False
+        half = (20 - u) * 7 / 15
+        if abs(v - 12) > half:
+            return False
+        return not (u < 9 and abs(v - 12) < (9 - u) * 0.9)
+    return inside
+
+
+for scale, suffix in ((1, ""), (2, "_2x")):
+    for name, color in zip(("icon_send", "icon_send_hover", "icon_send_pressed"), SEND):
+        png(OUT + name + suffix + ".png", 24 * scale, 24 * scale, shape(color, plane(scale)))

@@ -1,0 +1,87 @@
+// The main window's way into the chat: one chat window controller on the cloud scanner, the
+// Window menu's Chat showing its window, and a computer of the cloud (an entry with an agent's
+// machine) offering "Chat" in the Actions menu, which opens the window on that computer's chat.
+#include "MainWindowTestSupport.h"
+#include "chat/VLChatWindowController.h"
+#include "entries/VLGlobalPolicy.h"
+#include "serverlist/VLNetScannerInet.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+K_CLASS_STATICS(ChatCloudScanner);
+class ChatCloudScanner : public KInherits<VLNetScannerInet, ChatCloudScanner_statics::typeNameVal> {
+public:
+    int32_t cloudState() override { return 0; }
+};
+
+K_CLASS_STATICS(ChatServerList);
+class ChatServerList : public KInherits<VLServerList, ChatServerList_statics::typeNameVal> {
+public:
+    using KInherits::KInherits;
+    KSmartPtr<VLNetScannerInet> cloudScanner() override { return scanner; }
+    KSmartPtr<ChatCloudScanner> scanner = kNew<ChatCloudScanner>();
+};
+
+class VLMainWindowChat : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        list->stop();
+        chatList = kNew<ChatServerList>(keychain.get());
+        chatList->setUp(dir.kpath("chat"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                        kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
+        chatList->setGSURL(kstr("http://127.0.0.1:9/"));
+        chatList->start();
+        list = chatList;
+    }
+    KSmartPtr<ChatServerList> chatList;
+};
+
+}  // namespace
+
+TEST_F(VLMainWindowChat, TheWindowMenuAndACloudComputersActionOpenTheChat) {
+    if (!globalPolicyAllowsCloud())
+        GTEST_SKIP() << "the policy of this machine forbids the cloud: there is no chat";
+    KSmartPtr<VLCommonSettings> plain = save("Plain", "10.0.0.1");
+    KSmartPtr<VLCommonSettings> cloud = save("Agent", "10.0.0.2");
+    cloud->setAgentMachineUID(kstr("machine-7").get());
+    list->saveServerSettings(cloud.get());
+
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLChatWindowController* chat = window->chatWindowController();
+    ASSERT_NE(nullptr, chat);
+    EXPECT_FALSE(chat->window()->isVisible());
+    EXPECT_TRUE(chat->window()->windowTitle().endsWith(QStringLiteral(" Chat")));
+
+    window->showChatAction();
+    ASSERT_TRUE(pumpUntil([&] { return chat->window()->isVisible(); }));
+    chat->window()->close();
+    ASSERT_FALSE(chat->window()->isVisible());
+
+    // An ordinary entry offers no chat; one at an agent's machine does.
+    window->selectServerWithUID(plain->serverUid().get());
+    window->updateActionMenu();
+    EXPECT_EQ(nullptr, window->findChild<QAction*>(QStringLiteral("chatWithServer")));
+    window->selectServerWithUID(cloud->serverUid().get());
+    window->updateActionMenu();
+    QAction* item = window->findChild<QAction*>(QStringLiteral("chatWithServer"));
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(item->text(), QStringLiteral("Chat"));
+    item->trigger();
+    ASSERT_TRUE(pumpUntil([&] { return chat->window()->isVisible(); }));
+    // Offline there is no dialog yet: the computer waits for it.
+    ASSERT_TRUE(chat->pendingMachineUID());
+    EXPECT_EQ(stdText(chat->pendingMachineUID().get()), "machine-7");
+    chat->window()->close();
+}
