@@ -593,23 +593,7 @@ void VLMainWindow::updateActionMenu() {
     KSmartPtr<KMutableDictionary> paneData = m_serverPage->actionPaneData();
     KArray* actions =
         paneData ? kQueryClass<KArray>(paneData->objectForKey(key("kVLActionDataActions").get()).get()) : nullptr;
-    // A cloud computer offers the chat with the people at it.
-    KSmartPtr<KArray> selected = m_chatWindow ? selectedServerUIDs() : nullptr;
-    KString* selectedUID =
-        selected && selected->count() == 1 ? kQueryClass<KString>(selected->objectPointerAtIndex(0)) : nullptr;
-    KSmartPtr<VLCommonSettings> entry =
-        selectedUID && m_serverList ? m_serverList->serverWithUID(selectedUID) : nullptr;
-    QAction* chatItem = nullptr;
-    if (entry && entry->agentMachineUID()) {
-        chatItem = new QAction(klocalizeQString("Chat", "[Desktop] Server actions - action name"), m_actionsMenu);
-        chatItem->setObjectName(QStringLiteral("chatWithServer"));
-        connect(chatItem, &QAction::triggered, this, &VLMainWindow::startChatWithSelectedServer);
-    }
     if (!actions || actions->count() == 0) {
-        if (chatItem) {
-            m_actionsMenu->addAction(chatItem);
-            return;
-        }
         KSmartPtr<KString> message =
             paneData ? paneData->stringForKey(key("kVLActionDataEmptyMessage").get()) : nullptr;
         QAction* empty = new QAction(textOf(message.get()), m_actionsMenu);
@@ -637,10 +621,6 @@ void VLMainWindow::updateActionMenu() {
             item->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
         connect(item, &QAction::triggered, this, &VLMainWindow::actionMenuAction);
         m_actionsMenu->addAction(item);
-    }
-    if (chatItem) {
-        m_actionsMenu->addSeparator();
-        m_actionsMenu->addAction(chatItem);
     }
 }
 
@@ -785,15 +765,6 @@ void VLMainWindow::startChatWithServer(KString* machineUID) {
         return;
     m_chatWindow->chatWithComputer(machineUID);
     m_chatWindow->showChatWindow();
-}
-
-void VLMainWindow::startChatWithSelectedServer() {
-    KSmartPtr<KArray> uids = selectedServerUIDs();
-    KString* uid = uids && uids->count() == 1 ? kQueryClass<KString>(uids->objectPointerAtIndex(0)) : nullptr;
-    KSmartPtr<VLCommonSettings> entry = uid && m_serverList ? m_serverList->serverWithUID(uid) : nullptr;
-    KSmartPtr<KString> machineUID = entry ? entry->agentMachineUID() : nullptr;
-    if (machineUID)
-        startChatWithServer(machineUID);
 }
 
 void VLMainWindow::toggleScannerPanelViewMode(bool state) {

@@ -129,7 +129,6 @@ private:
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());
 
     void createChatWindow();
-    void startChatWithSelectedServer();
 
     VLMainWindowController* m_controller;
     KSmartPtr<VLChatCloudDelegate> m_chatDelegate;

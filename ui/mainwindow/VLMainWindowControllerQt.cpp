@@ -275,6 +275,11 @@ void VLMainWindowControllerQt::startHubAction(KString* machineUID, KString* acti
         m_mainWindow->startHubAction(machineUID, action);
 }
 
+void VLMainWindowControllerQt::startChatWithServer(KString* machineUID) {
+    if (m_live && m_mainWindow)
+        m_mainWindow->startChatWithServer(machineUID);
+}
+
 void VLMainWindowControllerQt::focusSearchField() {
     if (m_live && m_mainWindow)
         m_mainWindow->focusOnSearchFieldSlot();

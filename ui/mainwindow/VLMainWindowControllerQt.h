@@ -62,6 +62,7 @@ public:
     void removeFromGroup(KArray* serverUIDs) override;
     void makeNewConnection(RFBServerSettings* settings) override;
     void startHubAction(KString* machineUID, KString* action) override;
+    void startChatWithServer(KString* machineUID) override;
     // Listed in the main window's Window menu while the main window exists.
     void windowOpened(VLWindowMenuItem* window) override;
     void windowClosed(VLWindowMenuItem* window) override;

@@ -1,6 +1,6 @@
 // The main window's way into the chat: one chat window controller on the cloud scanner, the
-// Window menu's Chat showing its window, and a computer of the cloud (an entry with an agent's
-// machine) offering "Chat" in the Actions menu, which opens the window on that computer's chat.
+// Window menu's Chat showing its window, and a cloud computer's "Chat" action, which opens the
+// window on that computer's chat.
 #include "MainWindowTestSupport.h"
 #include "chat/VLChatWindowController.h"
 #include "entries/VLGlobalPolicy.h"
@@ -50,11 +50,6 @@ protected:
 TEST_F(VLMainWindowChat, TheWindowMenuAndACloudComputersActionOpenTheChat) {
     if (!globalPolicyAllowsCloud())
         GTEST_SKIP() << "the policy of this machine forbids the cloud: there is no chat";
-    KSmartPtr<VLCommonSettings> plain = save("Plain", "10.0.0.1");
-    KSmartPtr<VLCommonSettings> cloud = save("Agent", "10.0.0.2");
-    cloud->setAgentMachineUID(kstr("machine-7").get());
-    list->saveServerSettings(cloud.get());
-
     TestMainWindowController* c = makeController();
     c->activate();
     VLMainWindow* window = c->mainWindow();
@@ -69,16 +64,8 @@ TEST_F(VLMainWindowChat, TheWindowMenuAndACloudComputersActionOpenTheChat) {
     chat->window()->close();
     ASSERT_FALSE(chat->window()->isVisible());
 
-    // An ordinary entry offers no chat; one at an agent's machine does.
-    window->selectServerWithUID(plain->serverUid().get());
-    window->updateActionMenu();
-    EXPECT_EQ(nullptr, window->findChild<QAction*>(QStringLiteral("chatWithServer")));
-    window->selectServerWithUID(cloud->serverUid().get());
-    window->updateActionMenu();
-    QAction* item = window->findChild<QAction*>(QStringLiteral("chatWithServer"));
-    ASSERT_NE(nullptr, item);
-    EXPECT_EQ(item->text(), QStringLiteral("Chat"));
-    item->trigger();
+    // A cloud computer's "Chat" action reaches the window through the controller.
+    c->startChatWithServer(kstr("machine-7").get());
     ASSERT_TRUE(pumpUntil([&] { return chat->window()->isVisible(); }));
     // Offline there is no dialog yet: the computer waits for it.
     ASSERT_TRUE(chat->pendingMachineUID());
