@@ -604,13 +604,19 @@ void VLRemoteConnectionVLP::openChannels() {
     VLRemoteConnectionVLP* self = this;
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
+        self->m_showsVideo = module->showsVideo();
         self->onMainFrame();
         module->resumeWorker();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
             m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
+    if (!m_mainVideoLayer)
+        if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
+            m_mainVideoLayer = factory->videoLayer();
     KSmartPtr<VLPLayer> layer = m_mainLayer;
+    KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
+    KSmartPtr<RFBServerSettings> settings = m_settings;
     m_mainVideo = video;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
@@ -626,7 +632,9 @@ void VLRemoteConnectionVLP::openChannels() {
     });
     if (layer)
         video->setFrameBufferLayer(layer.get());
-    video->startWithTransport(source.get(), destination.get());
+    if (videoLayer)
+        video->setVideoLayer(videoLayer.get());
+    video->startWithTransport(source.get(), destination.get(), settings.get());
     m_mutex.lock();
     openInput(source.get(), destination.get());
 }
@@ -661,6 +669,11 @@ void VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo) {
+        // A new stream of the other kind: its layer takes the other's place.
+        showMainLayer();
+        return;
+    }
     if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
         return;
     logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
@@ -671,12 +684,18 @@ void VLRemoteConnectionVLP::onMainFrame() {
 }
 
 void VLRemoteConnectionVLP::showMainLayer() {
-    if (!m_renderer || !m_mainLayer || !m_firstFrameShown)
+    // The stream's pictures are either decoded into the frame buffer or shown by the video layer.
+    VLPLayer* shown = m_showsVideo && m_mainVideoLayer ? m_mainVideoLayer.get() : m_mainLayer.get();
+    VLPLayer* hidden = shown == m_mainLayer.get() ? m_mainVideoLayer.get() : m_mainLayer.get();
+    if (!m_renderer || !shown || !m_firstFrameShown)
         return;
+    m_shownAsVideo = shown == m_mainVideoLayer.get();
     const KIntSize size = m_mainFrameBuffer->size();
     m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
-    m_renderer->removeLayer(m_mainLayer.get());
-    m_renderer->addLayer(m_mainLayer.get());
+    if (hidden)
+        m_renderer->removeLayer(hidden);
+    m_renderer->removeLayer(shown);
+    m_renderer->addLayer(shown);
 }
 
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {

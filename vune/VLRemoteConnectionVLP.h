@@ -147,6 +147,11 @@ private:
     // Every keysym whose press was sent; a release of any other is not sent.
     std::vector<uint16_t> m_pressedKeysyms;
     KSmartPtr<VLPLayer> m_mainLayer;
+    KSmartPtr<VLPLayer> m_mainVideoLayer;
+    // Whether the main display's stream is shown through the video layer (set by the module's
+    // worker, read under this connection's mutex).
+    std::atomic<bool> m_showsVideo{false};
+    bool m_shownAsVideo = false;
     bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;

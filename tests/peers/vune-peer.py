@@ -24,7 +24,11 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 --video-size WxH (68x44): the screen of the video channel ("VIDEO", tests/peers/vune_video.py:
   server and display information, the KVS media type and a first frame that uses every tile
   type; RUN/video-expected.rgb holds the picture it means). --video-format N (414) announces
-  another media format instead (300: raw YUV) and sends no frame.
+  another media format instead (300: raw YUV) and sends no frame. --video-codec h264 offers
+  H.264 as well and, when the client asks for it, sends an H.264 stream (Annex B, made by
+  ffmpeg's x264 encoder) of a first picture, and of a second one once RUN/video-next exists;
+  RUN/video-expected.rgb is the picture as meant, RUN/video-h264-N.rgb ffmpeg's own decoding of
+  picture N.
 
 --kudp-bridge PATH: also listen on KUDP (RUN/kudp-port), through tests/tools/vunekudpbridge.cpp,
   which hands each KUDP connection to this script over loopback TCP ("kudp" in the log).
@@ -212,12 +216,18 @@ class Session:
         self.sessions = [s for s in opts.sessions.split(",") if s] if opts.sessions else []
         self.channels = {}  # channel number -> handler with feed(bytes)
         self.started = False  # transport packets on
+        self.send_lock = threading.RLock()
 
     # Sending.
     def to_bridge(self, op, channel, data):
         self.conn.sendall(struct.pack(">BHI", op, channel, len(data)) + data)
 
     def send_bytes(self, data):
+        # The video channel sends its later pictures from a thread of its own.
+        with self.send_lock:
+            self._send_bytes(data)
+
+    def _send_bytes(self, data):
         if self.kudp:
             if not self.started:
                 self.to_bridge(0, 0, data)
@@ -416,7 +426,8 @@ class Session:
                 if name == b"VIDEO":
                     w, h = (int(v) for v in self.opts.video_size.split("x"))
                     self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h,
-                                                                     self.opts.video_format)
+                                                                     self.opts.video_format,
+                                                                     self.opts.video_codec)
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
@@ -527,6 +538,7 @@ def main():
     p.add_argument("--file-fault", default="")
     p.add_argument("--video-size", default="68x44")
     p.add_argument("--video-format", type=int, default=414)
+    p.add_argument("--video-codec", default="kvs")  # kvs or h264
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
     opts = p.parse_args()
     opts.password = read_secret(opts.password_file)

@@ -34,6 +34,7 @@ public:
         std::string fault;
         std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
         std::string videoFormat;  // the media format the video channel announces; KVS when empty
+        std::string videoCodec;   // "h264": H.264 is offered and sent when the client asks for it
         bool kudp = false;        // also listen on KUDP (kudpPort()), through the tests' bridge
     };
 
@@ -88,6 +89,10 @@ public:
         if (!options.videoFormat.empty()) {
             words.push_back("--video-format");
             words.push_back(options.videoFormat);
+        }
+        if (!options.videoCodec.empty()) {
+            words.push_back("--video-codec");
+            words.push_back(options.videoCodec);
         }
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.
