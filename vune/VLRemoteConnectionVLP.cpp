@@ -84,6 +84,11 @@ void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPCl
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
     : m_authTypeRequestObservers(m_mutex),
       m_sessionSelectRequestObservers(m_mutex),
+      m_clipboardRequestObservers(m_mutex),
+      m_clipboardSentResultObservers(m_mutex),
+      m_clipboardPromiseObservers(m_mutex),
+      m_clipboardReceivingObservers(m_mutex),
+      m_clipboardReceivedObservers(m_mutex),
       m_state(stateCreated),
       m_stopped(false),
       m_finished(false),
@@ -142,6 +147,11 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_authTypeRequestObservers.removeAllObservers();
     m_sessionSelectRequestObservers.removeAllObservers();
+    m_clipboardRequestObservers.removeAllObservers();
+    m_clipboardSentResultObservers.removeAllObservers();
+    m_clipboardPromiseObservers.removeAllObservers();
+    m_clipboardReceivingObservers.removeAllObservers();
+    m_clipboardReceivedObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
 
@@ -150,6 +160,7 @@ bool VLRemoteConnectionVLP::supportsSettings(RFBServerSettings* settings) {
 }
 
 void VLRemoteConnectionVLP::cancel() {
+    KSmartPtr<VLPClipboardClient> clipboard;
     KSmartPtr<VLPClientAsyncImpl> client;
     KSmartPtr<VLPTransportSrc> source;
     KSmartPtr<VLPTransportDest> destination;
@@ -172,10 +183,13 @@ void VLRemoteConnectionVLP::cancel() {
         m_mainVideo = nullptr;
         input = m_input;
         m_input = nullptr;
+        clipboard = m_clipboard;
+        m_clipboard = nullptr;
+        m_clipboardUsable = false;
         removeAllObservers();
         m_condition->broadcast();
     }
-    stopChannels(video.get(), input.get());
+    stopChannels(video.get(), input.get(), clipboard.get());
     if (connector)
         connector->cancel();
     if (client)
@@ -216,6 +230,9 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
     KSmartPtr<VLPVideoClient> video = m_mainVideo;
     KSmartPtr<VLPInputClient> input = m_input;
+    KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
+    m_clipboard = nullptr;
+    m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
@@ -224,7 +241,7 @@ void VLRemoteConnectionVLP::endSession() {
     m_inputReady = false;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
-    stopChannels(video.get(), input.get());
+    stopChannels(video.get(), input.get(), clipboard.get());
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -637,6 +654,7 @@ void VLRemoteConnectionVLP::openChannels() {
     video->startWithTransport(source.get(), destination.get(), settings.get());
     m_mutex.lock();
     openInput(source.get(), destination.get());
+    openClipboard(source.get(), destination.get());
 }
 
 void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
@@ -704,9 +722,11 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     showMainLayer();
 }
 
-void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input) {
+void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard) {
     if (input)
         input->stop();
+    if (clipboard)
+        clipboard->stop();
     if (video) {
         logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
         video->stop();
@@ -873,4 +893,138 @@ bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
 bool VLRemoteConnectionVLP::canInjectInput() {
     KSmartPtr<VLPInputClient> input = inputClient();
     return input && input->serverCapsFlag();
+}
+
+// ---- The clipboard.
+
+void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportDest* destination) {
+    if (m_clipboard || m_stopped)
+        return;
+    if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0 || m_observeMode) {
+        logMessage(kModule, this, 3, "not starting cb, it's disabled");
+        return;
+    }
+    logMessage(kModule, this, 3, "Starting clipboard");
+    KSmartPtr<VLPClipboardClient> clipboard = kNew<VLPClipboardClient>();
+    // Every event arrives with the module's lock held; this connection's comes after it.
+    VLRemoteConnectionVLP* self = this;
+    clipboard->clipboardOpened.push_back([self](VLPClipboardClient*) {
+        logMessage(kModule, nullptr, 3, "clipboard started");
+        self->m_clipboardUsable = true;
+    });
+    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "clipboard failed, disabling it. (%d, %s)", int(code), text ? text : "");
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        self->m_clipboardUsable = false;
+        if (self->m_stopped || !self->m_settings)
+            return;
+        self->m_settings->setClipboardAutoSyncAvailable(false);
+        self->m_settings->setClipboardCanUserSend(false);
+        self->m_settings->setClipboardCanUserRequest(false);
+        if (self->m_state > stateWaitAuth)
+            performSelectorsWithObject(self->settingsObservers, self);
+    });
+    clipboard->serverCapsReceived.push_back(
+        [self](VLPClipboardClient* module, KDictionary* caps) { self->onClipboardServerCaps(module, caps); });
+    clipboard->dataRequestReceived.push_back([self](VLPClipboardClient*, VLClipboard* wanted) {
+        logMessage(kModule, nullptr, 3, "clipboard: received data request");
+        self->m_clipboardRequestObservers.perform(self, static_cast<KObject*>(wanted));
+    });
+    clipboard->dataSent.push_back([self](VLPClipboardClient*, KResult code) {
+        logMessage(kModule, nullptr, 3, "clipboard: data sent: [%d].", int(code));
+        self->m_clipboardSentResultObservers.perform(self, static_cast<KObject*>(nullptr), int32_t(code));
+    });
+    clipboard->promisesReceived.push_back([self](VLPClipboardClient*, VLClipboard* offered) {
+        logMessage(kModule, nullptr, 3, "clipboard: received promises:");
+        self->m_clipboardPromiseObservers.perform(self, static_cast<KObject*>(offered));
+    });
+    clipboard->waitingForData.push_back([self](VLPClipboardClient*) {
+        logMessage(kModule, nullptr, 3, "clipboard: waiting for data.");
+        self->m_clipboardReceivingObservers.perform(self);
+    });
+    clipboard->dataReceived.push_back([self](VLPClipboardClient*, VLClipboard* received, KResult code) {
+        logMessage(kModule, nullptr, 3, "clipboard: received data: [%d].", int(code));
+        self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
+    });
+    m_clipboard = clipboard;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    clipboard->start(heldSource.get(), heldDestination.get());
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps) {
+    logMessage(kModule, this, 3, "got new server caps.");
+    const bool autoSync = caps && caps->boolForKey(KSTR("autoSyncAvailable").get());
+    bool getSet = caps && caps->boolForKey(KSTR("getSetAvailable").get());
+    const bool promises = caps && caps->boolForKey(KSTR("supportsPromises").get());
+    logMessage(kModule, this, 3, "autoSyncAvailable: %d.", int(autoSync));
+    logMessage(kModule, this, 3, "getSetAvailable: %d.", int(getSet));
+    bool enabled = false;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || !m_settings)
+            return;
+        enabled = m_settings->isClipboardAutoSyncEnabled();
+        m_settings->setClipboardAutoSyncAvailable(autoSync);
+    }
+    // The module is called without this connection's lock (its own comes first; it is held here).
+    module->setAutoSyncAvailable(autoSync && enabled);
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || !m_settings)
+        return;
+    if (autoSync && enabled) {
+        logMessage(kModule, this, 3, "have autoSync and sync is enabled, forcing getSetAvailable to false.");
+        getSet = false;
+    }
+    m_settings->setClipboardCanUserSend(getSet);
+    m_settings->setClipboardCanUserRequest(getSet);
+    logMessage(kModule, this, 3, "canSendPromises: %d.", int(promises));
+    m_settings->setClipboardCanSendPromises(promises);
+    performSelectorsWithObject(settingsObservers, this);
+}
+
+KSmartPtr<VLPClipboardClient> VLRemoteConnectionVLP::usableClipboard() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_reconnecting || m_pendingError || !m_clipboardUsable)
+        return nullptr;
+    return m_clipboard;
+}
+
+KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0)
+        return nullptr;
+    return kNew<VLClipboard>();
+}
+
+KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
+    logMessage(kModule, this, 3, "clipboard: sending promises:");
+    KSmartPtr<RFBServerSettings> live = settings();
+    if (!live || !live->isClipboardAutoSyncEnabled()) {
+        logMessage(kModule, this, 3, "not sending, cb auto sync is disabled");
+        return KResultOK;
+    }
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->sendClipboardPromises(clipboard);
+}
+
+KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
+    logMessage(kModule, this, 3, "clipboard: sending data.");
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->sendClipboardData(clipboard);
+}
+
+KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
+    logMessage(kModule, this, 3, "clipboard: sending data request.");
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->requestClipboardData(wanted);
 }

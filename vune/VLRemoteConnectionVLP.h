@@ -12,11 +12,13 @@
 #pragma once
 
 #include "VLPClientAsync.h"
+#include "VLPClipboardClient.h"
 #include "VLPInputClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
 
+#include "connection/MVLClipboardOperations.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -30,7 +32,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
-                                  MVLRemoteConnectionVLP> {
+                                  MVLRemoteConnectionVLP, MVLClipboardOperations> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -82,6 +84,18 @@ public:
     VLVLPArrayObserverList& authTypeRequestObservers() override { return m_authTypeRequestObservers; }
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
 
+    // MVLClipboardOperations: the session's clipboard channel. Operations answer -1 until the
+    // channel is open; promises go out only with the entry's automatic sync on (else 0).
+    KSmartPtr<VLClipboard> newSessionClipboard() override;
+    KResult sendClipboardTypes(VLClipboard* clipboard) override;
+    KResult sendClipboardContents(VLClipboard* clipboard) override;
+    KResult requestClipboardContents(VLClipboard* wanted) override;
+    VLClipboardObserverList& clipboardRequestObservers() override { return m_clipboardRequestObservers; }
+    VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_clipboardSentResultObservers; }
+    VLClipboardObserverList& clipboardPromiseObservers() override { return m_clipboardPromiseObservers; }
+    VLClipboardEventObserverList& clipboardReceivingObservers() override { return m_clipboardReceivingObservers; }
+    VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
+
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
     KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
@@ -115,7 +129,11 @@ private:
     void onMainFrame();
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
-    static void stopChannels(VLPVideoClient* video, VLPInputClient* input);
+    static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard);
+    void openClipboard(VLPTransportSrc* source, VLPTransportDest* destination);
+    void onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps);
+    // The clipboard module while its channel is open and the session is not stopped.
+    KSmartPtr<VLPClipboardClient> usableClipboard();
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
@@ -123,6 +141,11 @@ private:
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
+    VLClipboardObserverList m_clipboardRequestObservers;
+    VLClipboardCodeObserverList m_clipboardSentResultObservers;
+    VLClipboardObserverList m_clipboardPromiseObservers;
+    VLClipboardEventObserverList m_clipboardReceivingObservers;
+    VLClipboardCodeObserverList m_clipboardReceivedObservers;
     int32_t m_state;
     bool m_stopped;
     bool m_finished;
@@ -140,6 +163,8 @@ private:
     KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
     KSmartPtr<VLPVideoClient> m_mainVideo;
     KSmartPtr<VLPInputClient> m_input;
+    KSmartPtr<VLPClipboardClient> m_clipboard;
+    std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
     // The last pointer position sent, for the motion of the next one.
     int64_t m_lastPointerX = 0;

@@ -11,6 +11,7 @@
 #include "VLPInputClient.h"
 #include "VLRemoteConnectionVLP.h"
 
+#include "connection/VLClipboard.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KDictionary.h"
@@ -111,6 +112,54 @@ public:
             onSessions(kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)));
     }
 
+    // The clipboard's events, as "request TYPES", "sent CODE", "promises TYPES", "receiving",
+    // "received CODE TYPES"; the last clipboards offered and received.
+    static std::string typesOf(KObject* object) {
+        VLClipboard* clipboard = object ? kQueryClass<VLClipboard>(object) : nullptr;
+        KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
+        std::string text;
+        for (uint64_t i = 0; types && i < types->count(); ++i)
+            text += (i ? "," : "") + textOf(kQueryClass<KString>(types->objectPointerAtIndex(i)));
+        return text;
+    }
+    void clipboardEvent(const std::string& event, KObject* clipboard = nullptr,
+                        KSmartPtr<VLClipboard>* keep = nullptr) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        clipboardEvents.push_back(event);
+        if (keep)
+            *keep = clipboard ? kQueryClass<VLClipboard>(clipboard) : nullptr;
+    }
+    void cbRequest(VLRemoteConnection*, KObject* wanted) { clipboardEvent("request " + typesOf(wanted)); }
+    void cbSent(VLRemoteConnection*, KObject*, int32_t code) { clipboardEvent("sent " + std::to_string(code)); }
+    void cbPromises(VLRemoteConnection*, KObject* clipboard) {
+        clipboardEvent("promises " + typesOf(clipboard), clipboard, &offeredClipboard);
+    }
+    void cbReceiving(VLRemoteConnection*) { clipboardEvent("receiving"); }
+    void cbReceived(VLRemoteConnection*, KObject* received, int32_t code) {
+        clipboardEvent("received " + std::to_string(code) + " " + typesOf(received), received, &receivedClipboard);
+    }
+    bool hasClipboardEvent(const std::string& event) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return std::find(clipboardEvents.begin(), clipboardEvents.end(), event) != clipboardEvents.end();
+    }
+    std::string clipboardLog() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::string text;
+        for (const std::string& event : clipboardEvents)
+            text += event + "\n";
+        return text;
+    }
+    void observeClipboard(VLRemoteConnectionVLP* connection) {
+        connection->clipboardRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::cbRequest));
+        connection->clipboardSentResultObservers().addObserver(kSelector(this, &ConnectionRecorder::cbSent));
+        connection->clipboardPromiseObservers().addObserver(kSelector(this, &ConnectionRecorder::cbPromises));
+        connection->clipboardReceivingObservers().addObserver(kSelector(this, &ConnectionRecorder::cbReceiving));
+        connection->clipboardReceivedObservers().addObserver(kSelector(this, &ConnectionRecorder::cbReceived));
+    }
+    std::vector<std::string> clipboardEvents;
+    KSmartPtr<VLClipboard> offeredClipboard;
+    KSmartPtr<VLClipboard> receivedClipboard;
+
     void observe(VLRemoteConnectionVLP* connection) {
         connection->errorObservers.addObserver(kSelector(this, &ConnectionRecorder::error));
         connection->authObservers.addObserver(kSelector(this, &ConnectionRecorder::auth));
@@ -132,13 +181,13 @@ public:
     bool continueOnAuth = true;
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
+    std::mutex m_lock;
 
 private:
     void add(std::vector<int32_t>& list, int32_t value) {
         std::lock_guard<std::mutex> lock(m_lock);
         list.push_back(value);
     }
-    std::mutex m_lock;
 };
 
 struct Session {
@@ -146,15 +195,17 @@ struct Session {
     KSmartPtr<ConnectionRecorder> recorder = kNew<ConnectionRecorder>();
 };
 
-void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr) {
+void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr, int32_t options = 0) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
     args->commonCredential = credential;
+    args->options = options;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     ASSERT_TRUE(connection) << "no connection takes a VUNE entry";
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
     ASSERT_TRUE(session.connection);
     session.recorder->observe(session.connection.get());
+    session.recorder->observeClipboard(session.connection.get());
     ASSERT_EQ(session.connection->start(), KResultOK);
 }
 
@@ -651,3 +702,132 @@ TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+    {
+        std::FILE* f = std::fopen((path + ".tmp").c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(0, std::rename((path + ".tmp").c_str(), path.c_str()));
+}
+
+}  // namespace
+
+// The clipboard both ways, as the dispatcher drives it: the client's text sent whole and
+// answered with the server's status, the client's promises fetched by the server (text and an
+// image), and the server's offer fetched by the client; the server's capabilities reach the
+// entry; a clipboard that came from the channel does not go back.
+TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    entry->setClipboardAutoSyncEnabled(true);
+    Session session;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
+    ConnectionRecorder& recorder = *session.recorder;
+    VLRemoteConnectionVLP* connection = session.connection.get();
+    ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=0", 30)) << peer.logText();
+    // The connection's own copy of the entry takes the server's capabilities.
+    ASSERT_TRUE(waitUntil([&] { return connection->settings()->clipboardCanSendPromises(); }, 20))
+        << "the server's capabilities";
+    EXPECT_TRUE(connection->settings()->isClipboardAutoSyncAvailable());
+    EXPECT_FALSE(connection->settings()->clipboardCanUserSend()) << "automatic sync on: no manual sending";
+
+    // The client's text, whole.
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e from the client \xE2\x9C\x93";
+    KSmartPtr<VLClipboard> sent = connection->newSessionClipboard();
+    ASSERT_NE(nullptr, sent);
+    sent->setString(KString::stringWithUTF8String(text.c_str()));
+    ASSERT_TRUE(waitUntil([&] { return connection->sendClipboardContents(sent.get()) == 0; }, 20));
+    ASSERT_TRUE(peer.waitForLine("clipboard-data n=0 types=public.utf8-plain-text", 20)) << peer.logText();
+    EXPECT_EQ(text, fileText(peer.runDirectory() + "/clipboard-got-1.public.utf8-plain-text"));
+    EXPECT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("sent 0"); }, 20)) << recorder.clipboardLog();
+    EXPECT_EQ(0, connection->sendClipboardContents(sent.get())) << "the same clipboard goes once";
+
+    // Promises of text and an image: the server asks, the owner answers with the data.
+    const std::string png("\x89PNG\r\n\x1a\n fake image bytes", 26);
+    KSmartPtr<VLClipboard> promised = connection->newSessionClipboard();
+    promised->setDataForType(VLClipboard::typeUTF8Text(), nullptr);
+    promised->setDataForType(VLClipboard::typePNG(), nullptr);
+    EXPECT_EQ(0, connection->sendClipboardTypes(promised.get()));
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("request public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    KSmartPtr<VLClipboard> answer = connection->newSessionClipboard();
+    answer->setString(KSTR("promised text"));
+    answer->setPNGData(KData::dataWithBytes(png.data(), png.size()));
+    EXPECT_EQ(0, connection->sendClipboardContents(answer.get()));
+    ASSERT_TRUE(peer.waitForLine("clipboard-data n=1 types=public.utf8-plain-text,public.png lengths=13,26", 20))
+        << peer.logText();
+    EXPECT_EQ(png, fileText(peer.runDirectory() + "/clipboard-got-2.public.png"));
+
+    // The server's offer, fetched.
+    const std::string serverText = "from the server \xC2\xA9";
+    writeWhole(peer.runDirectory() + "/clipboard-offer.png", png);
+    writeWhole(peer.runDirectory() + "/clipboard-offer", serverText);
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("promises public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    KSmartPtr<VLClipboard> offered;
+    {
+        std::lock_guard<std::mutex> lock(recorder.m_lock);
+        offered = recorder.offeredClipboard;
+    }
+    ASSERT_NE(nullptr, offered);
+    EXPECT_TRUE(offered->hasNoData());
+    EXPECT_EQ(0, connection->requestClipboardContents(offered.get()));
+    ASSERT_TRUE(
+        waitUntil([&] { return recorder.hasClipboardEvent("received 0 public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    EXPECT_TRUE(recorder.hasClipboardEvent("receiving"));
+    KSmartPtr<VLClipboard> received;
+    {
+        std::lock_guard<std::mutex> lock(recorder.m_lock);
+        received = recorder.receivedClipboard;
+    }
+    ASSERT_NE(nullptr, received);
+    EXPECT_EQ(serverText, textOf(received->string().get()));
+    KSmartPtr<KData> image = received->pngData();
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(png, std::string(static_cast<const char*>(image->bytes()), image->length()));
+    // Placed on the local clipboard and offered again, it does not travel back.
+    EXPECT_EQ(0, connection->sendClipboardContents(received.get()));
+    EXPECT_TRUE(recorder.get(recorder.errors).empty());
+    endSession(session);
+    EXPECT_FALSE(peer.logText().find("clipboard-data n=2") != std::string::npos) << peer.logText();
+}
+
+// Without the clipboard allowed the channel is not opened and every operation is refused.
+TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peer.logText().find("name=INPUT") != std::string::npos; }, 10))
+        << peer.logText();
+    EXPECT_EQ(nullptr, session.connection->newSessionClipboard());
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setString(KSTR("nothing"));
+    EXPECT_EQ(KResultFail, session.connection->sendClipboardContents(clipboard.get()));
+    EXPECT_EQ(KResultFail, session.connection->requestClipboardContents(nullptr));
+    EXPECT_EQ(std::string::npos, peer.logText().find("name=CLIPBOARD")) << peer.logText();
+    endSession(session);
+}
