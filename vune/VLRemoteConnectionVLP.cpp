@@ -161,6 +161,7 @@ bool VLRemoteConnectionVLP::supportsSettings(RFBServerSettings* settings) {
 
 void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLPClipboardClient> clipboard;
+    KSmartPtr<VLPSoundClient> sound;
     KSmartPtr<VLPClientAsyncImpl> client;
     KSmartPtr<VLPTransportSrc> source;
     KSmartPtr<VLPTransportDest> destination;
@@ -185,11 +186,13 @@ void VLRemoteConnectionVLP::cancel() {
         m_input = nullptr;
         clipboard = m_clipboard;
         m_clipboard = nullptr;
+        sound = m_sound;
+        m_sound = nullptr;
         m_clipboardUsable = false;
         removeAllObservers();
         m_condition->broadcast();
     }
-    stopChannels(video.get(), input.get(), clipboard.get());
+    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
     if (connector)
         connector->cancel();
     if (client)
@@ -231,7 +234,9 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPVideoClient> video = m_mainVideo;
     KSmartPtr<VLPInputClient> input = m_input;
     KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
+    KSmartPtr<VLPSoundClient> sound = m_sound;
     m_clipboard = nullptr;
+    m_sound = nullptr;
     m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
@@ -241,7 +246,7 @@ void VLRemoteConnectionVLP::endSession() {
     m_inputReady = false;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
-    stopChannels(video.get(), input.get(), clipboard.get());
+    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -655,6 +660,7 @@ void VLRemoteConnectionVLP::openChannels() {
     m_mutex.lock();
     openInput(source.get(), destination.get());
     openClipboard(source.get(), destination.get());
+    openSound(source.get(), destination.get());
 }
 
 void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
@@ -722,11 +728,16 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     showMainLayer();
 }
 
-void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard) {
+void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
+                                         VLPSoundClient* sound) {
     if (input)
         input->stop();
     if (clipboard)
         clipboard->stop();
+    if (sound) {
+        logMessage(kModule, sound, 3, "stopping sound channel");
+        sound->stop();
+    }
     if (video) {
         logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
         video->stop();
@@ -1027,4 +1038,34 @@ KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
     if (!module)
         return KResultFail;
     return module->requestClipboardData(wanted);
+}
+
+// ---- Sound.
+
+void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest* destination) {
+    if (m_sound || m_stopped)
+        return;
+    if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
+        return;
+    logMessage(kModule, this, 3, "Starting sound");
+    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(false);
+    // A failure of the sound leaves the session as it is.
+    sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
+        if (text)
+            logMessage(kModule, nullptr, 3, "sound failed: %d, %s", int(code), text);
+        else
+            logMessage(kModule, nullptr, 3, "sound failed: %d (no description)", int(code));
+    });
+    m_sound = sound;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    sound->startWithTransport(heldSource.get(), heldDestination.get(), nullptr);
+    m_mutex.lock();
+}
+
+KSmartPtr<VLPSoundClient> VLRemoteConnectionVLP::soundClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_sound;
 }

@@ -14,6 +14,7 @@
 #include "VLPClientAsync.h"
 #include "VLPClipboardClient.h"
 #include "VLPInputClient.h"
+#include "VLPSoundClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
@@ -104,6 +105,7 @@ public:
     bool isInputReady() const { return m_inputReady; }
     // The session's input module, or null.
     KSmartPtr<VLPInputClient> inputClient();
+    KSmartPtr<VLPSoundClient> soundClient();
     bool isStopped();
     // The thread has ended.
     bool isFinished();
@@ -129,7 +131,9 @@ private:
     void onMainFrame();
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
-    static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard);
+    static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
+                             VLPSoundClient* sound);
+    void openSound(VLPTransportSrc* source, VLPTransportDest* destination);
     void openClipboard(VLPTransportSrc* source, VLPTransportDest* destination);
     void onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps);
     // The clipboard module while its channel is open and the session is not stopped.
@@ -164,6 +168,7 @@ private:
     KSmartPtr<VLPVideoClient> m_mainVideo;
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
+    KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
     // The last pointer position sent, for the motion of the next one.

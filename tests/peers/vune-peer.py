@@ -36,6 +36,9 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 The clipboard channel ("CLIPBOARD", tests/peers/vune_clipboard.py) takes the client's clipboards
 and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines).
 
+The sound channel ("SOUND", tests/peers/vune_sound.py) offers PCM and Opus, trains and then plays
+a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines).
+
 The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities and logs
 every input message ("input-..." lines).
 
@@ -63,6 +66,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vune_clipboard  # noqa: E402
 import vune_input  # noqa: E402
+import vune_sound  # noqa: E402
 import vune_video  # noqa: E402
 
 MODP_2048 = int(
@@ -428,6 +432,8 @@ class Session:
                 if name == b"CLIPBOARD":
                     self.channels[channel] = vune_clipboard.ClipboardChannel(self, channel, self.run, log,
                                                                              self.opts.clipboard_max)
+                if name == b"SOUND":
+                    self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec)
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log)
                 if name == b"VIDEO":
@@ -546,7 +552,8 @@ def main():
     p.add_argument("--video-size", default="68x44")
     p.add_argument("--video-format", type=int, default=414)
     p.add_argument("--video-codec", default="kvs")  # kvs or h264
-    p.add_argument("--clipboard-max", type=int, default=0)  # the clipboard's "maxSize", 0 for none
+    p.add_argument("--clipboard-max", type=int, default=0)
+    p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
     opts = p.parse_args()
     opts.password = read_secret(opts.password_file)

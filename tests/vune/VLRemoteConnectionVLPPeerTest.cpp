@@ -7,6 +7,9 @@
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
+#include "../KeFoundation/media/AudioSignal.h"
+#include "../KeFoundation/media/PulseServer.h"
+
 #include "VLPClientAsync.h"
 #include "VLPInputClient.h"
 #include "VLRemoteConnectionVLP.h"
@@ -31,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -475,7 +479,7 @@ TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> readBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         uint8_t buffer[4096];
@@ -498,7 +502,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     Session session;
     startSession(session, entry.get());
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
-        const std::vector<uint8_t> err = readFile(peer.runDirectory() + "/peer.err");
+        const std::vector<uint8_t> err = readBytes(peer.runDirectory() + "/peer.err");
         return std::string(err.begin(), err.end()) + programLog().text();
     }();
     EXPECT_TRUE(peer.waitForLine("video-hello version=3", 10)) << peer.logText();
@@ -511,11 +515,11 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
 
     // Every tile the peer paints without the DCT is exact; DCT tiles are close.
-    const std::vector<uint8_t> expected = readFile(peer.runDirectory() + "/video-expected.rgb");
+    const std::vector<uint8_t> expected = readBytes(peer.runDirectory() + "/video-expected.rgb");
     ASSERT_EQ(68u * 44u * 3u, expected.size());
     std::vector<bool> dct(9 * 6, false);
     {
-        const std::vector<uint8_t> list = readFile(peer.runDirectory() + "/video-dct.txt");
+        const std::vector<uint8_t> list = readBytes(peer.runDirectory() + "/video-dct.txt");
         const std::string text(list.begin(), list.end());
         size_t at = 0;
         int column, row, used;
@@ -706,7 +710,7 @@ TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
 namespace {
 
 std::string fileText(const std::string& path) {
-    const std::vector<uint8_t> bytes = readFile(path);
+    const std::vector<uint8_t> bytes = readBytes(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -830,4 +834,87 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
     EXPECT_EQ(KResultFail, session.connection->requestClipboardContents(nullptr));
     EXPECT_EQ(std::string::npos, peer.logText().find("name=CLIPBOARD")) << peer.logText();
     endSession(session);
+}
+
+// The peer's tone plays on the local output (a private PulseAudio null sink, recorded from its
+// monitor), as PCM and as Opus: its frequency and level, about two seconds of it, the training
+// answered with its length and every sample acknowledged.
+TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
+    REQUIRE_PULSE_SERVER(pulse);
+    ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
+    for (const char* codec : {"pcm", "opus"}) {
+        SCOPED_TRACE(codec);
+        VUNEPeer soundPeer;
+        VUNEPeer::Options soundOptions = options;
+        soundOptions.soundCodec = codec;
+        if (!soundPeer.start(soundOptions)) {
+            SKIP_OR_FAIL_IN_CI() << soundPeer.failure();
+        }
+        const std::string recording = pulse->path(std::string("vune-sound-") + codec + ".raw");
+        MonitorRecorder recorder(*pulse, recording);
+        ASSERT_TRUE(recorder.started());
+        KSmartPtr<VLPSettings> entry = vuneEntry(soundPeer.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", soundOptions.user.c_str());
+        setText(entry.get(), "vlp.password", soundOptions.password.c_str());
+        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(soundPeer.waitForLine("sound-client-formats formats=1000,1106", 30)) << soundPeer.logText();
+        EXPECT_TRUE(soundPeer.waitForLine("sound-training-ack id=7 length=512", 10)) << soundPeer.logText();
+        std::string done;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string text = soundPeer.logText();
+                const size_t at = text.find("sound-done n=");
+                if (at == std::string::npos)
+                    return false;
+                done = text.substr(at, text.find('\n', at) - at);
+                return true;
+            },
+            30))
+            << soundPeer.logText();
+        const int samples = std::atoi(done.c_str() + std::strlen("sound-done n="));
+        ASSERT_GT(samples, 90) << done;
+        // What the output still holds plays out; every sample was acknowledged.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_TRUE(soundPeer.waitForLine("sound-ack n=" + std::to_string(samples), 10)) << soundPeer.logText();
+        recorder.stop();
+        KSmartPtr<VLPSoundClient> sound = session.connection->soundClient();
+        ASSERT_NE(nullptr, sound);
+        if (std::string(codec) == "opus") {
+            EXPECT_NE(nullptr, sound->decoderName());
+        }
+        EXPECT_GE(sound->jitter(), 0.02);
+        const uint64_t played = sound->samplesPlayed(), dropped = sound->samplesDropped();
+        EXPECT_EQ(uint64_t(samples), played + dropped);
+        endSession(session);
+
+        std::vector<double> left = channel(samplesOf<int16_t>(readFile(recording)), 2, 0);
+        ASSERT_GT(left.size(), size_t(48000)) << "recorded " << left.size() << " frames";
+        double best = 0;
+        size_t bestAt = 0;
+        const size_t window = 48000 / 5;
+        for (size_t at = 0; at + window <= left.size(); at += window / 2) {
+            const double a = toneAmplitude(left, 440, 48000, at, at + window);
+            if (a > best) {
+                best = a;
+                bestAt = at;
+            }
+        }
+        const double frequency = dominantFrequency(left, 48000, 200, 800, 10, bestAt, bestAt + window);
+        EXPECT_NEAR(frequency, 440, 3);
+        EXPECT_NEAR(20 * std::log10(best / 12000), 0.0, 1.5);
+        const size_t slice = 48000 / 20;
+        size_t loud = 0;
+        for (size_t at = 0; at + slice <= left.size(); at += slice)
+            loud += rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2;
+        // Played or dropped as late: every sample is one or the other. Through PulseAudio's ALSA
+        // plugin the output's fill level moves in steps that exceed the 150 ms beyond which late
+        // samples are dropped, so a part of the tone may be dropped; at least one second plays.
+        EXPECT_GE(loud * slice, size_t(48000)) << played << " played, " << dropped << " dropped";
+        EXPECT_LE(loud * slice, size_t(48000 * 24 / 10));
+        std::printf("VUNE sound (%s): %.1f Hz at %.2f dB, %zu loud windows of 50 ms, %d of %d samples dropped\n", codec,
+                    frequency, 20 * std::log10(best / 12000), loud, int(dropped), samples);
+    }
 }
