@@ -23,6 +23,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 K_CLASS_STATICS(TestVideoClient);
@@ -381,6 +382,64 @@ TEST(VLPVideoClient, AnH264StreamIsDecodedIntoTheVideoLayer) {
     EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
     EXPECT_EQ(8100, start->survey.h264MaxMacroblocks);
     module->stop();
+}
+
+// A stream that no decoder takes is retried as the server expects: HEVC (419) goes again without
+// codec 5, an AVCC stream wider than 1920 again with the decoder's limits clamped to 1920 x 1080;
+// any other refused stream ends the worker with its error.
+TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) {
+    registerVUNEClasses();
+    struct Case {
+        int32_t format;
+        int32_t width;
+        bool retried;
+    };
+    for (const Case& c :
+         {Case{419, 1920, true}, Case{kKMediaTypeAVCC, 8192, true}, Case{kKMediaTypeAVCC, 1920, false}}) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.width));
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        module->setVideoLayer(kNew<TestVideoLayer>().get());
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        Events events;
+        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
+            m->resumeWorker();
+            events.add("media");
+        });
+        module->addErrorSubscriber(
+            [&](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+        deliver(module.get(), displayInfo().get());
+        // A size no decoder takes (wider than any), or a format none knows.
+        deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
+        if (!c.retried) {
+            EXPECT_TRUE(events.waitFor("error -7"));
+            EXPECT_EQ((std::vector<uint8_t>{4}), module->sentTypes());
+            module->stop();
+            continue;
+        }
+        ASSERT_TRUE(events.waitFor("media"));
+        std::vector<uint8_t> types;
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return types.size() == 2;
+        }()) << types.size();
+        EXPECT_EQ((std::vector<uint8_t>{4, 4}), types);
+        KSmartPtr<KObject> again;
+        module->sentTypes(&again, 4);
+        auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
+        ASSERT_NE(nullptr, start);
+        EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+        EXPECT_EQ(1920, start->survey.h264MaxWidth);
+        EXPECT_EQ(1080, start->survey.h264MaxHeight);
+        {
+            std::lock_guard<std::mutex> lock(events.mutex);
+            EXPECT_EQ(1u, events.seen.size()) << "no error: the server answers with another type";
+        }
+        module->stop();
+    }
 }
 
 }  // namespace
