@@ -17,6 +17,9 @@
 
 namespace {
 const char kModule[] = "RemoteConnVLP";
+// The server ended the session on purpose: the session ends without an error.
+constexpr KResult kGracefulClose = -10128;
+constexpr KResult kGracefulCloseByServer = -10108;
 
 bool offers(KArray* types, int32_t type) {
     if (!types)
@@ -278,6 +281,18 @@ void VLRemoteConnectionVLP::threadMain() {
             logMessage(kModule, this, 3, "has pending error %d, handling", int(m_pendingErrorCode));
             result = m_pendingErrorCode;
             m_pendingError = false;
+        }
+        if (result == kGracefulClose || result == kGracefulCloseByServer) {
+            logMessage(kModule, this, 3, "this is graceful close");
+            failWith(KResultOK, nullptr);
+            break;
+        }
+        // The idle limit counts from the last input the user gave (or the session's start).
+        if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
+            monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
+            logMessage(kModule, this, 3, "idle time limit reached");
+            failWith(KResultRFBIdleLimit, nullptr);
+            break;
         }
         if (result < 0 && result != KResultCancelled) {
             // Reconnection comes with the session's failure handling; until then a failure ends it.

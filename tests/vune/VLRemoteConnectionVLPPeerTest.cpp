@@ -199,11 +199,13 @@ struct Session {
     KSmartPtr<ConnectionRecorder> recorder = kNew<ConnectionRecorder>();
 };
 
-void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr, int32_t options = 0) {
+void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr, int32_t options = 0,
+                  double idleLimit = 0) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
     args->commonCredential = credential;
     args->options = options;
+    args->idleLimit = idleLimit;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     ASSERT_TRUE(connection) << "no connection takes a VUNE entry";
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
@@ -917,4 +919,25 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         std::printf("VUNE sound (%s): %.1f Hz at %.2f dB, %zu loud windows of 50 ms, %d of %d samples dropped\n", codec,
                     frequency, 20 * std::log10(best / 12000), loud, int(dropped), samples);
     }
+}
+
+// Without input the idle limit (two seconds here) ends a shown session with its error.
+TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get(), nullptr, 0, 2);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    session.connection->continueWithInit();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    endSession(session);
 }
