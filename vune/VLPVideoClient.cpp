@@ -1,11 +1,13 @@
 #include "VLPVideoClient.h"
 
 #include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPVideoLayer.h"
 #include "connection/VLPLayer.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
+#include "media/MH264DecoderParams.h"
 
 #include <chrono>
 
@@ -49,11 +51,13 @@ VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording
 
 VLPVideoClient::~VLPVideoClient() { stop(); }
 
-KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination) {
+KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                                           RFBServerSettings* settings) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
     logMessage(kModule, this, 3, "starting video client");
+    m_settings = settings;
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
     KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
@@ -123,13 +127,20 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         m_serverInfo.features = info->features;
         m_serverInfo.serverValues = info->serverValues;
         m_serverInfoValid = true;
-        // Only KVS is decoded here: the stream offers no H.264 or HEVC.
         KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
-        client->codecs = {kVLPCodecKVS};
+        client->survey = surveyDecoders(m_forceH264Limits);
+        client->codecs = offeredCodecs(client->survey);
+        if (settingIsOn("vlp.disableH264HWEnc"))
+            client->options.push_back(2);
+        if (settingIsOn("vlp.disableHEVCHWEnc"))
+            client->options.push_back(3);
         if (m_isAdditionalDisplay)
             client->options.push_back(4);
         client->cursorCacheSize = kVLPCursorCacheSize;
-        logMessage(kModule, this, 3, "max h264 res %d:%d", 0, 0);
+        logMessage(kModule, this, 3, "max h264 res %d:%d", int(client->survey.h264MaxWidth),
+                   int(client->survey.h264MaxHeight));
+        logMessage(kModule, this, 3, "max HEVC res %d:%d", int(client->survey.hevcMaxWidth),
+                   int(client->survey.hevcMaxHeight));
         return sendMessage(client.get());
     }
     case kVLPVideoDisplayInfo:
@@ -251,6 +262,21 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
                     "The remote computer sent uncompressed video, which this viewer cannot show.");
         return KResultNotImplemented;
     }
+    logMessage(kModule, this, 3, "new stream");
+    m_mediaType = nullptr;
+    m_decoder = nullptr;
+    m_videoDecoder = nullptr;
+    m_pictureSize = KIntSize{0, 0};
+    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type.get())) {
+        KSmartPtr<KMediaType> output = video->outputType();
+        if (output && m_videoLayer && isRawYUV(output->format())) {
+            m_mediaType = type;
+            m_videoDecoder = video;
+            m_firstFrameOfStream = true;
+            return KResultOK;
+        }
+        logMessage(kModule, this, 3, "but renderer does not support %d", output ? int(output->format()) : -1);
+    }
     KSmartPtr<VLPDecoder> chosen;
     KClassFactory* factory = KClassFactory::shared();
     const int32_t count = factory->implementationCount(false, VLPDecoder_statics::typeNameVal);
@@ -261,6 +287,9 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
             chosen = decoder;
     }
     if (!chosen) {
+        logMessage(kModule, this, 3, "cannot find video decoder for format %d", int(type->format()));
+        if (streamFallback(type.get()))
+            return KResultOK;
         const KSmartPtr<KString> text = KString::stringWithUTF8Format(
             "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
         reportError(KResultNotImplemented, text->UTF8String());
@@ -284,11 +313,14 @@ void VLPVideoClient::attachDecoderLayer() {
 }
 
 KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    if (m_videoDecoder && message->sample)
+        return videoFramePath(message, arrival, lock);
     if (!m_decoder || !message->sample) {
-        logMessage(kModule, this, 3, "frame without a stream, dropped");
+        logMessage(kModule, this, 3, "skipping old frame, waiting for new media type");
+        if (message->sample)
+            acknowledge(message, message->sample.get(), arrival);
         return KResultOK;
     }
-    const int64_t taken = monotonicMicroseconds();
     KSmartPtr<VLPDecoder> decoder = m_decoder;
     KSmartPtr<KMediaSample> sample = message->sample;
     // The sample's own type may lack the picture size: the stream's type carries it.
@@ -299,20 +331,28 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
     lock.lock();
     if (m_stopped)
         return KResultOK;
-    const int64_t done = monotonicMicroseconds();
-    if (message->ackRequested) {
-        KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
-        ack->timestamp = sample->timestamp();
-        ack->receiveTime = double(arrival) / 1e6;
-        ack->processingTime = double(done - arrival) / 1e6;
-        sendMessage(ack.get());
-    }
-    (void)taken;
+    acknowledge(message, sample.get(), arrival);
     if (r < 0) {
         logMessage(kModule, this, 3, "frame does not decode: %d", int(r));
         reportError(r, "The video from the remote computer could not be decoded.");
         return r;
     }
+    frameShown(lock);
+    return KResultOK;
+}
+
+void VLPVideoClient::acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival) {
+    if (!message->ackRequested)
+        return;
+    const int64_t done = monotonicMicroseconds();
+    KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
+    ack->timestamp = sample->timestamp();
+    ack->receiveTime = double(arrival) / 1e6;
+    ack->processingTime = double(done - arrival) / 1e6;
+    sendMessage(ack.get());
+}
+
+void VLPVideoClient::frameShown(Lock& lock) {
     ++m_framesDecoded;
     countFrame();
     const uint64_t generation = m_resumeGeneration;
@@ -322,6 +362,68 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         m_firstFrameOfStream = false;
         waitForConnection(lock, generation);
     }
+}
+
+KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    KSmartPtr<KVideoDecoder> decoder = m_videoDecoder;
+    KSmartPtr<KMediaSample> sample = message->sample;
+    if (m_mediaType)
+        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    lock.unlock();
+    KResult r = decoder->pushSample(sample.get());
+    std::vector<KSmartPtr<KMediaSample>> pictures;
+    if (r >= 0)
+        while (KSmartPtr<KMediaSample> picture = decoder->pullSample())
+            pictures.push_back(picture);
+    lock.lock();
+    if (m_stopped)
+        return KResultOK;
+    if (r < 0) {
+        // A failed unit is not acknowledged: the server sends a fresh picture on its own.
+        logMessage(kModule, this, 3, "video dec fail %d", int(r));
+        reportError(r, "The video from the remote computer could not be decoded.");
+        return r;
+    }
+    for (const KSmartPtr<KMediaSample>& picture : pictures) {
+        r = showPicture(picture.get());
+        if (r < 0) {
+            logMessage(kModule, this, 3, "video out write sample fail");
+            break;
+        }
+    }
+    acknowledge(message, sample.get(), arrival);
+    if (r < 0) {
+        reportError(r, "The video from the remote computer could not be shown.");
+        return r;
+    }
+    if (!pictures.empty())
+        frameShown(lock);
+    return KResultOK;
+}
+
+KResult VLPVideoClient::showPicture(KMediaSample* picture) {
+    KMediaType* type = picture->type();
+    if (!type || !isRawYUV(type->format()) || !m_videoLayer)
+        return KResultFail;
+    const int32_t width = type->intForKey(kKMediaTypeWidth);
+    const int32_t height = type->intForKey(kKMediaTypeHeight);
+    if (width <= 0 || height <= 0)
+        return KResultFail;
+    const KIntRect whole{0, 0, width, height};
+    if (m_pictureSize.width != width || m_pictureSize.height != height) {
+        m_pictureSize = KIntSize{width, height};
+        // The desktop is the picture's size: the frame buffer carries it for the connection.
+        if (m_frameBuffer) {
+            KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+            m_frameBuffer->setPhysicalSize(width, height);
+        }
+        KLocker<KRecursiveMutex> layerLock(m_videoLayer->lockObject());
+        m_videoLayer->setFrame(whole);
+    }
+    MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
+    if (!layer)
+        return KResultFail;
+    layer->pushVideoSample(picture, whole);
     return KResultOK;
 }
 
@@ -352,7 +454,9 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     start->logicalRect = logicalRect;
     start->physicalSize = {physicalWidth, physicalHeight};
     start->qualityLevel = qualityLevel;
-    start->codecs = {kVLPCodecKVS};
+    start->survey = surveyDecoders(m_forceH264Limits);
+    start->codecs = offeredCodecs(start->survey);
+    m_lastStartVideo = start;
     const KResult r = sendMessage(start.get());
     if (m_recording && m_channel >= 0) {
         std::vector<uint8_t> bytes;
@@ -449,6 +553,8 @@ std::vector<int64_t> VLPVideoClient::serverFeatures() {
 
 KSmartPtr<KString> VLPVideoClient::decoderName() {
     Lock lock(m_moduleMutex);
+    if (m_videoDecoder)
+        return m_videoDecoder->name();
     return m_decoder ? m_decoder->codecName() : nullptr;
 }
 
@@ -460,4 +566,120 @@ double VLPVideoClient::framesPerSecond() {
 uint64_t VLPVideoClient::framesDecoded() {
     Lock lock(m_moduleMutex);
     return m_framesDecoded;
+}
+
+bool VLPVideoClient::settingIsOn(const char* key) {
+    if (!m_settings)
+        return false;
+    const KSmartPtr<KString> name = KString::stringWithUTF8String(key);
+    return m_settings->boolForKey(name.get());
+}
+
+VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
+    logMessage(kModule, nullptr, 3, "calculating decoder info");
+    VLPVideoDecoderSurvey survey;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
+        MH264DecoderParams* params =
+            object ? kQueryClass<MH264DecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
+        if (!params)
+            continue;
+        int32_t first = 0, second = 0;
+        KH264MaxResolution size{0, 0};
+        int64_t macroblocks = 0;
+        if (params->getProfileAndLevel(&first, &second) < 0)
+            first = second = 0;
+        if (params->getMaxResolution(&size) < 0)
+            size = KH264MaxResolution{0, 0};
+        if (params->getMaxMacroblocks(&macroblocks) < 0)
+            macroblocks = 0;
+        if (macroblocks > survey.h264MaxMacroblocks) {
+            survey.h264Param1 = first;
+            survey.h264Param2 = second;
+            survey.h264MaxWidth = size.width;
+            survey.h264MaxHeight = size.height;
+            survey.h264MaxMacroblocks = macroblocks;
+        }
+    }
+    if (forceH264Limits) {
+        if (survey.h264MaxWidth > 1920) {
+            logMessage(kModule, nullptr, 3, "forcing max H.264 width to 1920");
+            survey.h264MaxWidth = 1920;
+        }
+        if (survey.h264MaxHeight > 1080) {
+            logMessage(kModule, nullptr, 3, "forcing max H.264 height to 1080");
+            survey.h264MaxHeight = 1080;
+        }
+    }
+    return survey;
+}
+
+std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& survey) {
+    std::vector<int64_t> codecs;
+    // Decoded pictures are shown only by a video layer: without one the stream stays KVS.
+    // Without settings the switches take their defaults (H.264 and HEVC on).
+    const bool shown = m_videoLayer != nullptr;
+    if (shown && survey.h264MaxWidth > 0 && (!m_settings || settingIsOn("vlp.enableH264")))
+        codecs.push_back(kVLPCodecH264);
+    if (shown && survey.hevcMaxWidth > 0 && (!m_settings || settingIsOn("vlp.enableHEVC")))
+        codecs.push_back(kVLPCodecHEVC);
+    codecs.push_back(kVLPCodecKVS);
+    return codecs;
+}
+
+KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
+    KSmartPtr<KVideoDecoder> chosen;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
+        KVideoDecoder* decoder = object ? kQueryClass<KVideoDecoder>(static_cast<MObject*>(object.get())) : nullptr;
+        if (decoder && decoder->setInputType(type) >= 0)
+            chosen = decoder;
+    }
+    if (chosen) {
+        KSmartPtr<KString> name = chosen->name();
+        logMessage(kModule, this, 3, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");
+    }
+    return chosen;
+}
+
+bool VLPVideoClient::streamFallback(KMediaType* type) {
+    if (!m_lastStartVideo)
+        return false;
+    if (type->format() == 419) {
+        logMessage(kModule, this, 3, "disabling HEVC, resending start video");
+        auto& codecs = m_lastStartVideo->codecs;
+        for (auto it = codecs.begin(); it != codecs.end(); ++it)
+            if (*it == kVLPCodecHEVC) {
+                codecs.erase(it);
+                break;
+            }
+        sendMessage(m_lastStartVideo.get());
+        return true;
+    }
+    if (type->format() == kKMediaTypeAVCC && type->intForKey(kKMediaTypeWidth) > 1920) {
+        m_forceH264Limits = true;
+        m_lastStartVideo->survey = surveyDecoders(true);
+        sendMessage(m_lastStartVideo.get());
+        return true;
+    }
+    return false;
+}
+
+void VLPVideoClient::setSettings(RFBServerSettings* settings) {
+    Lock lock(m_moduleMutex);
+    m_settings = settings;
+}
+
+void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
+    Lock lock(m_moduleMutex);
+    m_videoLayer = layer;
+}
+
+bool VLPVideoClient::showsVideo() {
+    Lock lock(m_moduleMutex);
+    return m_videoDecoder != nullptr;
 }

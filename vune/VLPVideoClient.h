@@ -6,9 +6,11 @@
 // into the display's frame buffer, and are acknowledged when the server asks.
 //
 // After display information, a media type and the first frame of a stream the worker waits for
-// the connection (startVideo, setFrameBuffer, resumeWorker or stop). KVS (414) is decoded; the
-// client offers only KVS, and a stream of another format (raw YUV among them) is refused with
-// an error to the error observers, which the viewer shows, and ends the worker.
+// the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
+// decoders registered in the class factory, whose pictures go to the video layer the
+// connection gave; KVS (414) is decoded into the frame buffer. The client offers H.264 when it
+// has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
+// among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
@@ -21,10 +23,13 @@
 #include "VLPVideoMessages.h"
 
 #include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "core/KArray.h"
 #include "core/KIntRect.h"
 #include "core/KThread.h"
+#include "entries/RFBServerSettings.h"
 #include "imaging/KBitmap.h"
+#include "media/KMediaTransform.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -58,13 +63,24 @@ public:
     VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording);
     ~VLPVideoClient() override;
 
-    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination);
+    // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                               RFBServerSettings* settings = nullptr);
+    // The codec switches alone (startWithTransport sets them too).
+    void setSettings(RFBServerSettings* settings);
+    // The decoders' H.264 capabilities as the client information and start video carry them;
+    // `forceH264Limits` clamps them to 1920 x 1080.
+    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits);
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
                        int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
     KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
     // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
     // module makes its own over the frame buffer.
     void setFrameBufferLayer(KObject* layer);
+    // The layer that shows decoded video pictures (it answers MVLPVideoLayer).
+    void setVideoLayer(VLPLayer* layer);
+    // Whether the current stream is shown through the video layer, not the frame buffer.
+    bool showsVideo();
     void resumeWorker();
     void stop();
 
@@ -91,7 +107,20 @@ private:
     void waitForConnection(Lock& lock, uint64_t generation);
     KResult mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock);
     KResult framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    KResult videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    void acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival);
+    // After a frame: counted, the new-frame observers, and the wait after a stream's first.
+    void frameShown(Lock& lock);
     void attachDecoderLayer();
+    std::vector<int64_t> offeredCodecs(const VLPVideoDecoderSurvey& survey);
+    bool settingIsOn(const char* key);
+    // The video decoder of the factory that takes the type (the last one that does, in the
+    // factory's order); null for none.
+    KSmartPtr<KVideoDecoder> videoDecoderFor(KMediaType* type);
+    // Hands a decoded picture to the video layer; the picture's size fixes the desktop's.
+    KResult showPicture(KMediaSample* picture);
+    // The retries of a stream no decoder takes: true when the start video went out again.
+    bool streamFallback(KMediaType* type);
     void countFrame();
 
     const bool m_isAdditionalDisplay;
@@ -109,6 +138,12 @@ private:
     int64_t m_displayIndex = 0;
     KSmartPtr<KMediaType> m_mediaType;
     KSmartPtr<VLPDecoder> m_decoder;
+    KSmartPtr<KVideoDecoder> m_videoDecoder;
+    KSmartPtr<VLPLayer> m_videoLayer;
+    KSmartPtr<RFBServerSettings> m_settings;
+    KSmartPtr<VLPVideoMessageStartVideo> m_lastStartVideo;
+    bool m_forceH264Limits = false;
+    KIntSize m_pictureSize{0, 0};
     bool m_firstFrameOfStream = false;
     struct Queued {
         KSmartPtr<KObject> message;

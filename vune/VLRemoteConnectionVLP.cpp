@@ -17,6 +17,9 @@
 
 namespace {
 const char kModule[] = "RemoteConnVLP";
+// The server ended the session on purpose: the session ends without an error.
+constexpr KResult kGracefulClose = -10128;
+constexpr KResult kGracefulCloseByServer = -10108;
 
 bool offers(KArray* types, int32_t type) {
     if (!types)
@@ -84,6 +87,11 @@ void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPCl
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
     : m_authTypeRequestObservers(m_mutex),
       m_sessionSelectRequestObservers(m_mutex),
+      m_clipboardRequestObservers(m_mutex),
+      m_clipboardSentResultObservers(m_mutex),
+      m_clipboardPromiseObservers(m_mutex),
+      m_clipboardReceivingObservers(m_mutex),
+      m_clipboardReceivedObservers(m_mutex),
       m_state(stateCreated),
       m_stopped(false),
       m_finished(false),
@@ -142,6 +150,11 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_authTypeRequestObservers.removeAllObservers();
     m_sessionSelectRequestObservers.removeAllObservers();
+    m_clipboardRequestObservers.removeAllObservers();
+    m_clipboardSentResultObservers.removeAllObservers();
+    m_clipboardPromiseObservers.removeAllObservers();
+    m_clipboardReceivingObservers.removeAllObservers();
+    m_clipboardReceivedObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
 
@@ -150,6 +163,8 @@ bool VLRemoteConnectionVLP::supportsSettings(RFBServerSettings* settings) {
 }
 
 void VLRemoteConnectionVLP::cancel() {
+    KSmartPtr<VLPClipboardClient> clipboard;
+    KSmartPtr<VLPSoundClient> sound;
     KSmartPtr<VLPClientAsyncImpl> client;
     KSmartPtr<VLPTransportSrc> source;
     KSmartPtr<VLPTransportDest> destination;
@@ -175,10 +190,15 @@ void VLRemoteConnectionVLP::cancel() {
         m_input = nullptr;
         files = m_files;
         m_files = nullptr;
+        clipboard = m_clipboard;
+        m_clipboard = nullptr;
+        sound = m_sound;
+        m_sound = nullptr;
+        m_clipboardUsable = false;
         removeAllObservers();
         m_condition->broadcast();
     }
-    stopChannels(video.get(), input.get());
+    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
     if (files)
         files->stop();
     if (connector)
@@ -224,6 +244,11 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPFileClient> files = m_files;
     m_files = nullptr;
     m_filesReady = false;
+    KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
+    KSmartPtr<VLPSoundClient> sound = m_sound;
+    m_clipboard = nullptr;
+    m_sound = nullptr;
+    m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
@@ -232,7 +257,7 @@ void VLRemoteConnectionVLP::endSession() {
     m_inputReady = false;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
-    stopChannels(video.get(), input.get());
+    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
     if (files)
         files->stop();
     cancelSession(source.get(), destination.get(), client.get());
@@ -266,6 +291,18 @@ void VLRemoteConnectionVLP::threadMain() {
             logMessage(kModule, this, 3, "has pending error %d, handling", int(m_pendingErrorCode));
             result = m_pendingErrorCode;
             m_pendingError = false;
+        }
+        if (result == kGracefulClose || result == kGracefulCloseByServer) {
+            logMessage(kModule, this, 3, "this is graceful close");
+            failWith(KResultOK, nullptr);
+            break;
+        }
+        // The idle limit counts from the last input the user gave (or the session's start).
+        if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
+            monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
+            logMessage(kModule, this, 3, "idle time limit reached");
+            failWith(KResultRFBIdleLimit, nullptr);
+            break;
         }
         if (result < 0 && result != KResultCancelled) {
             // Reconnection comes with the session's failure handling; until then a failure ends it.
@@ -616,13 +653,19 @@ void VLRemoteConnectionVLP::openChannels() {
     VLRemoteConnectionVLP* self = this;
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
+        self->m_showsVideo = module->showsVideo();
         self->onMainFrame();
         module->resumeWorker();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
             m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
+    if (!m_mainVideoLayer)
+        if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
+            m_mainVideoLayer = factory->videoLayer();
     KSmartPtr<VLPLayer> layer = m_mainLayer;
+    KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
+    KSmartPtr<RFBServerSettings> settings = m_settings;
     m_mainVideo = video;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
@@ -638,9 +681,13 @@ void VLRemoteConnectionVLP::openChannels() {
     });
     if (layer)
         video->setFrameBufferLayer(layer.get());
-    video->startWithTransport(source.get(), destination.get());
+    if (videoLayer)
+        video->setVideoLayer(videoLayer.get());
+    video->startWithTransport(source.get(), destination.get(), settings.get());
     m_mutex.lock();
     openInput(source.get(), destination.get());
+    openClipboard(source.get(), destination.get());
+    openSound(source.get(), destination.get());
 }
 
 void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
@@ -673,6 +720,11 @@ void VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo) {
+        // A new stream of the other kind: its layer takes the other's place.
+        showMainLayer();
+        return;
+    }
     if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
         return;
     logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
@@ -683,12 +735,18 @@ void VLRemoteConnectionVLP::onMainFrame() {
 }
 
 void VLRemoteConnectionVLP::showMainLayer() {
-    if (!m_renderer || !m_mainLayer || !m_firstFrameShown)
+    // The stream's pictures are either decoded into the frame buffer or shown by the video layer.
+    VLPLayer* shown = m_showsVideo && m_mainVideoLayer ? m_mainVideoLayer.get() : m_mainLayer.get();
+    VLPLayer* hidden = shown == m_mainLayer.get() ? m_mainVideoLayer.get() : m_mainLayer.get();
+    if (!m_renderer || !shown || !m_firstFrameShown)
         return;
+    m_shownAsVideo = shown == m_mainVideoLayer.get();
     const KIntSize size = m_mainFrameBuffer->size();
     m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
-    m_renderer->removeLayer(m_mainLayer.get());
-    m_renderer->addLayer(m_mainLayer.get());
+    if (hidden)
+        m_renderer->removeLayer(hidden);
+    m_renderer->removeLayer(shown);
+    m_renderer->addLayer(shown);
 }
 
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
@@ -697,9 +755,16 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     showMainLayer();
 }
 
-void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input) {
+void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
+                                         VLPSoundClient* sound) {
     if (input)
         input->stop();
+    if (clipboard)
+        clipboard->stop();
+    if (sound) {
+        logMessage(kModule, sound, 3, "stopping sound channel");
+        sound->stop();
+    }
     if (video) {
         logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
         video->stop();
@@ -866,4 +931,168 @@ bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
 bool VLRemoteConnectionVLP::canInjectInput() {
     KSmartPtr<VLPInputClient> input = inputClient();
     return input && input->serverCapsFlag();
+}
+
+// ---- The clipboard.
+
+void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportDest* destination) {
+    if (m_clipboard || m_stopped)
+        return;
+    if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0 || m_observeMode) {
+        logMessage(kModule, this, 3, "not starting cb, it's disabled");
+        return;
+    }
+    logMessage(kModule, this, 3, "Starting clipboard");
+    KSmartPtr<VLPClipboardClient> clipboard = kNew<VLPClipboardClient>();
+    // Every event arrives with the module's lock held; this connection's comes after it.
+    VLRemoteConnectionVLP* self = this;
+    clipboard->clipboardOpened.push_back([self](VLPClipboardClient*) {
+        logMessage(kModule, nullptr, 3, "clipboard started");
+        self->m_clipboardUsable = true;
+    });
+    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, 3, "clipboard failed, disabling it. (%d, %s)", int(code), text ? text : "");
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        self->m_clipboardUsable = false;
+        if (self->m_stopped || !self->m_settings)
+            return;
+        self->m_settings->setClipboardAutoSyncAvailable(false);
+        self->m_settings->setClipboardCanUserSend(false);
+        self->m_settings->setClipboardCanUserRequest(false);
+        if (self->m_state > stateWaitAuth)
+            performSelectorsWithObject(self->settingsObservers, self);
+    });
+    clipboard->serverCapsReceived.push_back(
+        [self](VLPClipboardClient* module, KDictionary* caps) { self->onClipboardServerCaps(module, caps); });
+    clipboard->dataRequestReceived.push_back([self](VLPClipboardClient*, VLClipboard* wanted) {
+        logMessage(kModule, nullptr, 3, "clipboard: received data request");
+        self->m_clipboardRequestObservers.perform(self, static_cast<KObject*>(wanted));
+    });
+    clipboard->dataSent.push_back([self](VLPClipboardClient*, KResult code) {
+        logMessage(kModule, nullptr, 3, "clipboard: data sent: [%d].", int(code));
+        self->m_clipboardSentResultObservers.perform(self, static_cast<KObject*>(nullptr), int32_t(code));
+    });
+    clipboard->promisesReceived.push_back([self](VLPClipboardClient*, VLClipboard* offered) {
+        logMessage(kModule, nullptr, 3, "clipboard: received promises:");
+        self->m_clipboardPromiseObservers.perform(self, static_cast<KObject*>(offered));
+    });
+    clipboard->waitingForData.push_back([self](VLPClipboardClient*) {
+        logMessage(kModule, nullptr, 3, "clipboard: waiting for data.");
+        self->m_clipboardReceivingObservers.perform(self);
+    });
+    clipboard->dataReceived.push_back([self](VLPClipboardClient*, VLClipboard* received, KResult code) {
+        logMessage(kModule, nullptr, 3, "clipboard: received data: [%d].", int(code));
+        self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
+    });
+    m_clipboard = clipboard;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    clipboard->start(heldSource.get(), heldDestination.get());
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps) {
+    logMessage(kModule, this, 3, "got new server caps.");
+    const bool autoSync = caps && caps->boolForKey(KSTR("autoSyncAvailable").get());
+    bool getSet = caps && caps->boolForKey(KSTR("getSetAvailable").get());
+    const bool promises = caps && caps->boolForKey(KSTR("supportsPromises").get());
+    logMessage(kModule, this, 3, "autoSyncAvailable: %d.", int(autoSync));
+    logMessage(kModule, this, 3, "getSetAvailable: %d.", int(getSet));
+    bool enabled = false;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || !m_settings)
+            return;
+        enabled = m_settings->isClipboardAutoSyncEnabled();
+        m_settings->setClipboardAutoSyncAvailable(autoSync);
+    }
+    // The module is called without this connection's lock (its own comes first; it is held here).
+    module->setAutoSyncAvailable(autoSync && enabled);
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || !m_settings)
+        return;
+    if (autoSync && enabled) {
+        logMessage(kModule, this, 3, "have autoSync and sync is enabled, forcing getSetAvailable to false.");
+        getSet = false;
+    }
+    m_settings->setClipboardCanUserSend(getSet);
+    m_settings->setClipboardCanUserRequest(getSet);
+    logMessage(kModule, this, 3, "canSendPromises: %d.", int(promises));
+    m_settings->setClipboardCanSendPromises(promises);
+    performSelectorsWithObject(settingsObservers, this);
+}
+
+KSmartPtr<VLPClipboardClient> VLRemoteConnectionVLP::usableClipboard() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_reconnecting || m_pendingError || !m_clipboardUsable)
+        return nullptr;
+    return m_clipboard;
+}
+
+KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0)
+        return nullptr;
+    return kNew<VLClipboard>();
+}
+
+KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
+    logMessage(kModule, this, 3, "clipboard: sending promises:");
+    KSmartPtr<RFBServerSettings> live = settings();
+    if (!live || !live->isClipboardAutoSyncEnabled()) {
+        logMessage(kModule, this, 3, "not sending, cb auto sync is disabled");
+        return KResultOK;
+    }
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->sendClipboardPromises(clipboard);
+}
+
+KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
+    logMessage(kModule, this, 3, "clipboard: sending data.");
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->sendClipboardData(clipboard);
+}
+
+KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
+    logMessage(kModule, this, 3, "clipboard: sending data request.");
+    KSmartPtr<VLPClipboardClient> module = usableClipboard();
+    if (!module)
+        return KResultFail;
+    return module->requestClipboardData(wanted);
+}
+
+// ---- Sound.
+
+void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest* destination) {
+    if (m_sound || m_stopped)
+        return;
+    if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
+        return;
+    logMessage(kModule, this, 3, "Starting sound");
+    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(false);
+    // A failure of the sound leaves the session as it is.
+    sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
+        if (text)
+            logMessage(kModule, nullptr, 3, "sound failed: %d, %s", int(code), text);
+        else
+            logMessage(kModule, nullptr, 3, "sound failed: %d (no description)", int(code));
+    });
+    m_sound = sound;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's.
+    m_mutex.unlock();
+    sound->startWithTransport(heldSource.get(), heldDestination.get(), nullptr);
+    m_mutex.lock();
+}
+
+KSmartPtr<VLPSoundClient> VLRemoteConnectionVLP::soundClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_sound;
 }

@@ -13,12 +13,15 @@
 
 #include "VLPClientAsync.h"
 #include "VLPFileClient.h"
+#include "VLPClipboardClient.h"
 #include "VLPInputClient.h"
+#include "VLPSoundClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
 
 #include "connection/MVLFileManagerConnection.h"
+#include "connection/MVLClipboardOperations.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -32,7 +35,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
-                                  MVLRemoteConnectionVLP, MVLFileManagerConnection> {
+                                  MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -84,6 +87,18 @@ public:
     VLVLPArrayObserverList& authTypeRequestObservers() override { return m_authTypeRequestObservers; }
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
 
+    // MVLClipboardOperations: the session's clipboard channel. Operations answer -1 until the
+    // channel is open; promises go out only with the entry's automatic sync on (else 0).
+    KSmartPtr<VLClipboard> newSessionClipboard() override;
+    KResult sendClipboardTypes(VLClipboard* clipboard) override;
+    KResult sendClipboardContents(VLClipboard* clipboard) override;
+    KResult requestClipboardContents(VLClipboard* wanted) override;
+    VLClipboardObserverList& clipboardRequestObservers() override { return m_clipboardRequestObservers; }
+    VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_clipboardSentResultObservers; }
+    VLClipboardObserverList& clipboardPromiseObservers() override { return m_clipboardPromiseObservers; }
+    VLClipboardEventObserverList& clipboardReceivingObservers() override { return m_clipboardReceivingObservers; }
+    VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
+
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
     KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
@@ -92,6 +107,7 @@ public:
     bool isInputReady() const { return m_inputReady; }
     // The session's input module, or null.
     KSmartPtr<VLPInputClient> inputClient();
+    KSmartPtr<VLPSoundClient> soundClient();
     bool isStopped();
     // The thread has ended.
     bool isFinished();
@@ -120,7 +136,13 @@ private:
     void onMainFrame();
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
-    static void stopChannels(VLPVideoClient* video, VLPInputClient* input);
+    static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
+                             VLPSoundClient* sound);
+    void openSound(VLPTransportSrc* source, VLPTransportDest* destination);
+    void openClipboard(VLPTransportSrc* source, VLPTransportDest* destination);
+    void onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps);
+    // The clipboard module while its channel is open and the session is not stopped.
+    KSmartPtr<VLPClipboardClient> usableClipboard();
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
     // The file channel of a file-transfer session (VLRemoteConnectionVLPFiles.cpp).
     void openFiles();
@@ -131,6 +153,11 @@ private:
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
+    VLClipboardObserverList m_clipboardRequestObservers;
+    VLClipboardCodeObserverList m_clipboardSentResultObservers;
+    VLClipboardObserverList m_clipboardPromiseObservers;
+    VLClipboardEventObserverList m_clipboardReceivingObservers;
+    VLClipboardCodeObserverList m_clipboardReceivedObservers;
     int32_t m_state;
     bool m_stopped;
     bool m_finished;
@@ -148,6 +175,9 @@ private:
     KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
     KSmartPtr<VLPVideoClient> m_mainVideo;
     KSmartPtr<VLPInputClient> m_input;
+    KSmartPtr<VLPClipboardClient> m_clipboard;
+    KSmartPtr<VLPSoundClient> m_sound;
+    std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
     KSmartPtr<VLPFileClient> m_files;
     bool m_filesReady = false;
@@ -157,6 +187,11 @@ private:
     // Every keysym whose press was sent; a release of any other is not sent.
     std::vector<uint16_t> m_pressedKeysyms;
     KSmartPtr<VLPLayer> m_mainLayer;
+    KSmartPtr<VLPLayer> m_mainVideoLayer;
+    // Whether the main display's stream is shown through the video layer (set by the module's
+    // worker, read under this connection's mutex).
+    std::atomic<bool> m_showsVideo{false};
+    bool m_shownAsVideo = false;
     bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;

@@ -537,3 +537,64 @@ KResult VLClipboard::setFileContractProposal(KArray* proposal) {
     setDataForType(KSTR("com.kestal.file-contract-proposal"), serialized);
     return KResultOK;
 }
+
+uint64_t VLClipboard::totalDataLength() {
+    uint64_t total = 0;
+    for (uint64_t i = 0; i < m_types->count(); ++i)
+        if (KSmartPtr<KData> data = dataForType(kQueryClass<KString>(m_types->objectPointerAtIndex(i))))
+            total += data->length();
+    return total;
+}
+
+KSmartPtr<KString> VLClipboard::largestDataType() {
+    KSmartPtr<KString> largest;
+    uint64_t longest = 0;
+    for (uint64_t i = 0; i < m_types->count(); ++i) {
+        KString* type = kQueryClass<KString>(m_types->objectPointerAtIndex(i));
+        KSmartPtr<KData> data = dataForType(type);
+        if (data && data->length() > longest) {
+            longest = data->length();
+            largest = type;
+        }
+    }
+    return largest;
+}
+
+void VLClipboard::clearDataForType(KString* type) {
+    if (type)
+        m_data->removeObjectForKey(type);
+}
+
+void VLClipboard::removeType(KString* type) {
+    if (!type)
+        return;
+    m_types->removeObject(type);
+    m_data->removeObjectForKey(type);
+    m_tags->removeObjectForKey(type);
+}
+
+void VLClipboard::setFromDictionary(KDictionary* items, KArray* orderedTypes) {
+    clear();
+    if (!items || !orderedTypes)
+        return;
+    for (uint64_t i = 0; i < orderedTypes->count(); ++i) {
+        KString* type = kQueryClass<KString>(orderedTypes->objectPointerAtIndex(i));
+        KSmartPtr<KObject> itemObject = type ? items->objectForKey(type) : nullptr;
+        KDictionary* item = itemObject ? kQueryClass<KDictionary>(itemObject.get()) : nullptr;
+        if (!item || m_types->containsObject(type))
+            continue;
+        KSmartPtr<KObject> data = item->objectForKey(KSTR("data").get());
+        setDataForType(type, data ? kQueryClass<KData>(data.get()) : nullptr);
+    }
+}
+
+bool VLClipboard::addFileContractID(KString* identifier) {
+    if (!identifier)
+        return false;
+    if (!m_passedThrough)
+        m_passedThrough = KMutableArray::array();
+    if (m_passedThrough->containsObject(identifier))
+        return false;
+    m_passedThrough->addObject(identifier);
+    return true;
+}

@@ -104,6 +104,20 @@ public:
     KResult setFileContractProposal(KArray* proposal);
     KSmartPtr<KArray> fileContractProposal() { return m_fileContractProposal; }
 
+    // The sum of the data lengths of all types; the type with the longest data (null without
+    // data); a type's data emptied, the type kept; a type and its data removed.
+    uint64_t totalDataLength();
+    KSmartPtr<KString> largestDataType();
+    void clearDataForType(KString* type);
+    void removeType(KString* type);
+    // Cleared, then filled from type names to item dictionaries whose "data" is optional, in
+    // the order of `orderedTypes` (types missing from the dictionary are left out).
+    void setFromDictionary(KDictionary* items, KArray* orderedTypes);
+    // The identifiers of the channels a clipboard passed through: false when `identifier` was
+    // there already (the clipboard came from that channel), else it is added.
+    bool addFileContractID(KString* identifier);
+    KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
+
 private:
     bool hasType(KString* type);
     KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
@@ -114,4 +128,5 @@ private:
     KSmartPtr<KMutableArray> m_fileURLs;
     KSmartPtr<KData> m_dragImageData;
     KSmartPtr<KMutableArray> m_fileContractProposal;
+    KSmartPtr<KMutableArray> m_passedThrough;
 };

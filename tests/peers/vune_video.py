@@ -15,6 +15,9 @@ video-ack timestamp=...
 import math
 import os
 import struct
+import subprocess
+import threading
+import time
 
 # ---- Keyed binary records.
 
@@ -341,11 +344,76 @@ def first_frame(width, height, q=2):
     return bits.data(), pic
 
 
+# ---- H.264.
+
+
+def h264_picture(width, height, second):
+    """RGB bytes of picture 1 or 2: a smooth photo-like field with bars and blocks of flat
+    colour; the second moves the blocks and inverts a band, so a viewer that keeps showing the
+    first is seen."""
+    pic = bytearray(width * height * 3)
+    for y in range(height):
+        g = int(128 + 90 * math.cos(y * 0.04))
+        for x in range(width):
+            i = 3 * (y * width + x)
+            pic[i] = int(128 + 90 * math.sin(x * 0.05 + y * 0.02))
+            pic[i + 1] = g
+            pic[i + 2] = x * 255 // max(width - 1, 1)
+    shift = width // 3 if second else 0
+    for n, colour in enumerate(((230, 40, 40), (40, 200, 60), (250, 250, 250), (20, 20, 20))):
+        x0 = (16 + n * 56 + shift) % max(width - 48, 1)
+        for y in range(16 + 8 * n, min(64 + 8 * n, height)):
+            for x in range(x0, min(x0 + 48, width)):
+                pic[3 * (y * width + x):3 * (y * width + x) + 3] = bytes(colour)
+    if second:
+        for i in range(3 * width * (height // 2), 3 * width * min(height // 2 + 32, height)):
+            pic[i] = 255 - pic[i]
+    return bytes(pic)
+
+
+def h264_encode(rgb_frames, width, height):
+    """The access units (Annex B, each led by an access unit delimiter) of the frames, in
+    constrained baseline profile at a high quality."""
+    out = subprocess.run(
+        ["ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (width, height),
+         "-r", "10", "-i", "-", "-c:v", "libx264", "-profile:v", "baseline", "-preset", "veryfast", "-tune",
+         "zerolatency", "-qp", "8", "-pix_fmt", "yuv420p", "-bsf:v", "h264_metadata=aud=insert", "-f", "h264",
+         "-"], input=b"".join(rgb_frames), stdout=subprocess.PIPE, check=True, timeout=60).stdout
+    units, start = [], None
+    i = 0
+    while True:
+        i = out.find(b"\x00\x00\x01\x09", i)
+        if i < 0:
+            break
+        begin = i - 1 if i > 0 and out[i - 1] == 0 else i
+        if start is not None:
+            units.append(out[start:begin])
+        start = begin
+        i += 4
+    if start is not None:
+        units.append(out[start:])
+    return out, units
+
+
+def h264_decode_last(stream, width, height):
+    """ffmpeg's own decoding of the stream's last picture, RGB."""
+    out = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "h264", "-i", "-", "-f", "rawvideo", "-pix_fmt",
+                          "rgb24", "-"], input=stream, stdout=subprocess.PIPE, check=True, timeout=60).stdout
+    size = width * height * 3
+    return out[-size:] if len(out) >= size else b""
+
+
+def write_atomically(path, data):
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.rename(path + ".tmp", path)
+
+
 # ---- The channel.
 
 
 class VideoChannel:
-    def __init__(self, session, channel, run, log, width, height, media_format=414):
+    def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs"):
         self.session = session
         self.channel = channel
         self.run = run
@@ -354,6 +422,7 @@ class VideoChannel:
         self.media_format = media_format
         self.pending = b""
         self.frames = 0
+        self.codec = codec
 
     def send(self, body):
         self.session.send_channel(self.channel, _varint(_zz(len(body))) + body)
@@ -375,7 +444,8 @@ class VideoChannel:
         mtype = fields.get(0, [(0, -1)])[0][1]
         if mtype == 0:
             self.log(self.run, "video-hello version=%d" % fields[1][0][1])
-            self.send(rec_int(0, 1) + rec_int(1, 1) + rec_int(2, 1) + rec_int(3, 1))
+            codecs = rec_int(2, 1) + (rec_int(2, 2) if self.codec == "h264" else b"")
+            self.send(rec_int(0, 1) + rec_int(1, 1) + codecs + rec_int(3, 1))
         elif mtype == 2:
             codecs = ",".join(str(v) for _, v in fields.get(1, []))
             self.log(self.run, "video-client-info codecs=%s" % codecs)
@@ -392,7 +462,15 @@ class VideoChannel:
             size = parse_record(fields[3][0][1])
             self.log(self.run, "video-start display=%d width=%d height=%d" %
                      (display, size[0][0][1], size[1][0][1]))
+            offered = [v for _, v in fields.get(5, [])]
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
+            if self.codec == "h264" and 2 in offered:
+                media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)
+                self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+                self.log(self.run, "video-media format=400")
+                self.send_h264_picture(1)
+                threading.Thread(target=self.second_h264_picture, daemon=True).start()
+                return
             media = rec_int(0, 2) + rec_int(1, self.media_format) + rec_nested(2, attributes)
             self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
             if self.media_format != 414:
@@ -410,6 +488,38 @@ class VideoChannel:
             self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
             self.log(self.run, "video-frame n=%d" % self.frames)
         elif mtype == 8:
+            if self.codec == "h264":
+                self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
             self.log(self.run, "video-ack timestamp=%g" % fields[1][0][1])
         else:
             self.log(self.run, "video-message type=%d" % mtype)
+
+    def send_frame(self, data, timestamp):
+        sample = rec_int(0, 8) + rec_double(1, timestamp) + rec_bytes(3, data)
+        self.frames += 1
+        self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
+        self.log(self.run, "video-frame n=%d" % self.frames)
+
+    def send_h264_picture(self, n):
+        """Picture n as two access units (a key frame and a refinement of it); the timestamps
+        count the frames, so each acknowledgement names its frame."""
+        picture = h264_picture(self.width, self.height, n == 2)
+        stream, units = h264_encode([picture, picture], self.width, self.height)
+        write_atomically(os.path.join(self.run, "video-h264-%d.rgb" % n),
+                         h264_decode_last(stream, self.width, self.height))
+        write_atomically(os.path.join(self.run, "video-expected.rgb"), picture)
+        self.log(self.run, "video-h264 picture=%d units=%d" % (n, len(units)))
+        for unit in units:
+            self.send_frame(unit, float(self.frames + 1))
+
+    def second_h264_picture(self):
+        trigger = os.path.join(self.run, "video-next")
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            if os.path.exists(trigger):
+                try:
+                    self.send_h264_picture(2)
+                except OSError:
+                    pass  # the client has gone
+                return
+            time.sleep(0.05)

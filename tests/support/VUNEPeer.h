@@ -35,6 +35,8 @@ public:
         std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
         std::string videoFormat;  // the media format the video channel announces; KVS when empty
         std::string fileRoot;     // the folder the "FILE" channel serves; no file service when empty
+        std::string videoCodec;   // "h264": H.264 is offered and sent when the client asks for it
+        std::string soundCodec;   // "opus": the tone goes as Opus packets; PCM when empty
         bool kudp = false;        // also listen on KUDP (kudpPort()), through the tests' bridge
     };
 
@@ -93,6 +95,14 @@ public:
         if (!options.videoFormat.empty()) {
             words.push_back("--video-format");
             words.push_back(options.videoFormat);
+        }
+        if (!options.soundCodec.empty()) {
+            words.push_back("--sound-codec");
+            words.push_back(options.soundCodec);
+        }
+        if (!options.videoCodec.empty()) {
+            words.push_back("--video-codec");
+            words.push_back(options.videoCodec);
         }
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.

@@ -1,12 +1,17 @@
 // The video channel module fed the server's messages as the channel delivers them: the client
 // information answers the server's, display information starts the worker and waits for the
 // connection's start video, a KVS stream draws into the frame buffer and is acknowledged, the
-// pointer cache serves its slots, and a raw YUV stream is refused with an error to show.
+// pointer cache serves its slots, an H.264 stream (made by ffmpeg) goes through the software
+// decoder to the video layer, and a raw YUV stream is refused with an error to show.
 #include "VLPVideoClient.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
 
+#include "TestSkips.h"
+
+#include "connection/MVLPVideoLayer.h"
 #include "core/KMutableData.h"
+#include "entries/RFBServerSettings.h"
 #include "imaging/KBitmap.h"
 #include "streams/KDataOutputStream.h"
 
@@ -14,12 +19,15 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 K_CLASS_STATICS(TestVideoClient);
+K_CLASS_STATICS(TestVideoLayer);
 
 namespace {
 
@@ -56,6 +64,48 @@ public:
     }
     KSmartPtr<KMutableData> written;
 };
+
+// A video layer that keeps the pictures handed to it.
+class TestVideoLayer : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, TestVideoLayer_statics::typeNameVal> {
+public:
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+    int32_t pushVideoSample(KObject* sample, KIntRect rect) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        pictures.push_back(KSmartPtr<KMediaSample>(kQueryClass<KMediaSample>(sample)));
+        rects.push_back(rect);
+        return 0;
+    }
+    std::mutex mutex;
+    std::vector<KSmartPtr<KMediaSample>> pictures;
+    std::vector<KIntRect> rects;
+
+private:
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+// ffmpeg's access units (each led by a delimiter) of a test picture, constrained baseline.
+std::vector<std::string> h264Units(int width, int height, int frames) {
+    const std::string command = "ffmpeg -loglevel error -f lavfi -i testsrc=size=" + std::to_string(width) + "x" +
+                                std::to_string(height) + ":rate=10 -frames:v " + std::to_string(frames) +
+                                " -c:v libx264 -profile:v baseline -pix_fmt yuv420p -bsf:v h264_metadata=aud=insert "
+                                "-f h264 - 2>/dev/null";
+    std::string stream;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            stream.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<std::string> units;
+    const std::string delimiter("\0\0\0\1\x09", 5);
+    for (size_t at = stream.find(delimiter); at != std::string::npos;) {
+        const size_t next = stream.find(delimiter, at + 5);
+        units.push_back(stream.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    return units;
+}
 
 void deliver(VLPVideoClient* module, KObject* message) {
     std::vector<uint8_t> bytes;
@@ -232,6 +282,164 @@ TEST(VLPVideoClient, StopBeforeAnyDisplayInformationHasNoWorkerToJoin) {
     // Messages after the stop are dropped.
     deliver(module.get(), displayInfo().get());
     EXPECT_TRUE(module->sentTypes().empty());
+}
+
+// H.264 is offered only with a video layer, a decoder that reports its size and the entry's
+// switch on; the client information then carries the decoder's figures.
+TEST(VLPVideoClient, H264IsOfferedWithAVideoLayerAndTheEntrysSwitch) {
+    registerVUNEClasses();
+    struct Case {
+        bool layer;
+        const char* enableH264;  // null: no entry
+        std::vector<int64_t> codecs;
+    };
+    for (const Case& c :
+         {Case{false, nullptr, {1}}, Case{true, nullptr, {2, 1}}, Case{true, "1", {2, 1}}, Case{true, "0", {1}}}) {
+        SCOPED_TRACE(std::string(c.layer ? "layer " : "no layer ") + (c.enableH264 ? c.enableH264 : "no entry"));
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        if (c.layer)
+            module->setVideoLayer(kNew<TestVideoLayer>().get());
+        if (c.enableH264) {
+            KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+                KSTR("connectionTypeVLP"), KSTR("Test"), KSTR("127.0.0.1"), nullptr);
+            entry->setBoolForKey(c.enableH264[0] == '1', KSTR("vlp.enableH264"));
+            entry->setBoolForKey(true, KSTR("vlp.disableH264HWEnc"));
+            module->setSettings(entry.get());
+        }
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        KSmartPtr<KObject> sent;
+        module->sentTypes(&sent, 2);
+        VLPVideoMessageClientInfo* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+        ASSERT_NE(nullptr, client);
+        EXPECT_EQ(c.codecs, client->codecs);
+        // The software decoder's figures, whether or not H.264 is offered.
+        EXPECT_EQ(1, client->survey.h264Param1);
+        EXPECT_EQ(52, client->survey.h264Param2);
+        EXPECT_EQ(1920, client->survey.h264MaxWidth);
+        EXPECT_EQ(1080, client->survey.h264MaxHeight);
+        EXPECT_EQ(8100, client->survey.h264MaxMacroblocks);
+        EXPECT_EQ(c.enableH264 ? std::vector<int64_t>{2} : std::vector<int64_t>{}, client->options);
+        module->stop();
+    }
+}
+
+// An H.264 stream goes through the software decoder: every picture reaches the video layer
+// with its size, the frame buffer takes the desktop's size, each frame is acknowledged, and a
+// stream that does not decode ends the worker with an error to show.
+TEST(VLPVideoClient, AnH264StreamIsDecodedIntoTheVideoLayer) {
+    registerVUNEClasses();
+    const std::vector<std::string> units = h264Units(64, 48, 3);
+    if (units.size() != 3)
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+    module->setVideoLayer(layer.get());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    Events events;
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+        events.add("frame " + std::to_string(m->framesDecoded()));
+        m->resumeWorker();
+    });
+    module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
+        events.add("error " + std::to_string(code) + " " + (text ? text : ""));
+    });
+    deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+    deliver(module.get(), displayInfo().get());
+    deliver(module.get(), mediaType(kKMediaTypeH264, 64, 48).get());
+    for (size_t i = 0; i < units.size(); ++i) {
+        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+        frame->sample =
+            KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
+                                          units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
+        frame->ackRequested = true;
+        deliver(module.get(), frame.get());
+    }
+    ASSERT_TRUE(events.waitFor("frame 3")) << (events.seen.empty() ? "" : events.seen.back());
+    EXPECT_TRUE(module->showsVideo());
+    {
+        std::lock_guard<std::mutex> lock(layer->mutex);
+        ASSERT_EQ(3u, layer->pictures.size());
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(nullptr, layer->pictures[i]);
+            EXPECT_EQ(kKMediaTypeYV12, layer->pictures[i]->type()->format());
+            EXPECT_EQ(64, layer->rects[i].width);
+            EXPECT_EQ(48, layer->rects[i].height);
+        }
+    }
+    EXPECT_EQ(64, layer->frame().width);
+    EXPECT_EQ(64, frameBuffer->size().width);
+    EXPECT_EQ(48, frameBuffer->size().height);
+    EXPECT_NE(nullptr, module->decoderName());
+    KSmartPtr<KObject> startObject;
+    EXPECT_EQ((std::vector<uint8_t>{2, 4, 8, 8, 8}), module->sentTypes(&startObject, 4));
+    VLPVideoMessageStartVideo* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(startObject.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+    EXPECT_EQ(8100, start->survey.h264MaxMacroblocks);
+    module->stop();
+}
+
+// A stream that no decoder takes is retried as the server expects: HEVC (419) goes again without
+// codec 5, an AVCC stream wider than 1920 again with the decoder's limits clamped to 1920 x 1080;
+// any other refused stream ends the worker with its error.
+TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) {
+    registerVUNEClasses();
+    struct Case {
+        int32_t format;
+        int32_t width;
+        bool retried;
+    };
+    for (const Case& c :
+         {Case{419, 1920, true}, Case{kKMediaTypeAVCC, 8192, true}, Case{kKMediaTypeAVCC, 1920, false}}) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.width));
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        module->setVideoLayer(kNew<TestVideoLayer>().get());
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        Events events;
+        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
+            m->resumeWorker();
+            events.add("media");
+        });
+        module->addErrorSubscriber(
+            [&](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+        deliver(module.get(), displayInfo().get());
+        // A size no decoder takes (wider than any), or a format none knows.
+        deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
+        if (!c.retried) {
+            EXPECT_TRUE(events.waitFor("error -7"));
+            EXPECT_EQ((std::vector<uint8_t>{4}), module->sentTypes());
+            module->stop();
+            continue;
+        }
+        ASSERT_TRUE(events.waitFor("media"));
+        std::vector<uint8_t> types;
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return types.size() == 2;
+        }()) << types.size();
+        EXPECT_EQ((std::vector<uint8_t>{4, 4}), types);
+        KSmartPtr<KObject> again;
+        module->sentTypes(&again, 4);
+        auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
+        ASSERT_NE(nullptr, start);
+        EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+        EXPECT_EQ(1920, start->survey.h264MaxWidth);
+        EXPECT_EQ(1080, start->survey.h264MaxHeight);
+        {
+            std::lock_guard<std::mutex> lock(events.mutex);
+            EXPECT_EQ(1u, events.seen.size()) << "no error: the server answers with another type";
+        }
+        module->stop();
+    }
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
+#include "../KeFoundation/media/AudioSignal.h"
+#include "../KeFoundation/media/PulseServer.h"
+
 #include "VLPClientAsync.h"
 #include "VLPInputClient.h"
 #include "VLRemoteConnectionVLP.h"
 
 #include "connection/MVLFileManagerConnection.h"
+#include "connection/VLClipboard.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KDictionary.h"
@@ -31,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +118,54 @@ public:
             onSessions(kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)));
     }
 
+    // The clipboard's events, as "request TYPES", "sent CODE", "promises TYPES", "receiving",
+    // "received CODE TYPES"; the last clipboards offered and received.
+    static std::string typesOf(KObject* object) {
+        VLClipboard* clipboard = object ? kQueryClass<VLClipboard>(object) : nullptr;
+        KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
+        std::string text;
+        for (uint64_t i = 0; types && i < types->count(); ++i)
+            text += (i ? "," : "") + textOf(kQueryClass<KString>(types->objectPointerAtIndex(i)));
+        return text;
+    }
+    void clipboardEvent(const std::string& event, KObject* clipboard = nullptr,
+                        KSmartPtr<VLClipboard>* keep = nullptr) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        clipboardEvents.push_back(event);
+        if (keep)
+            *keep = clipboard ? kQueryClass<VLClipboard>(clipboard) : nullptr;
+    }
+    void cbRequest(VLRemoteConnection*, KObject* wanted) { clipboardEvent("request " + typesOf(wanted)); }
+    void cbSent(VLRemoteConnection*, KObject*, int32_t code) { clipboardEvent("sent " + std::to_string(code)); }
+    void cbPromises(VLRemoteConnection*, KObject* clipboard) {
+        clipboardEvent("promises " + typesOf(clipboard), clipboard, &offeredClipboard);
+    }
+    void cbReceiving(VLRemoteConnection*) { clipboardEvent("receiving"); }
+    void cbReceived(VLRemoteConnection*, KObject* received, int32_t code) {
+        clipboardEvent("received " + std::to_string(code) + " " + typesOf(received), received, &receivedClipboard);
+    }
+    bool hasClipboardEvent(const std::string& event) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return std::find(clipboardEvents.begin(), clipboardEvents.end(), event) != clipboardEvents.end();
+    }
+    std::string clipboardLog() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::string text;
+        for (const std::string& event : clipboardEvents)
+            text += event + "\n";
+        return text;
+    }
+    void observeClipboard(VLRemoteConnectionVLP* connection) {
+        connection->clipboardRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::cbRequest));
+        connection->clipboardSentResultObservers().addObserver(kSelector(this, &ConnectionRecorder::cbSent));
+        connection->clipboardPromiseObservers().addObserver(kSelector(this, &ConnectionRecorder::cbPromises));
+        connection->clipboardReceivingObservers().addObserver(kSelector(this, &ConnectionRecorder::cbReceiving));
+        connection->clipboardReceivedObservers().addObserver(kSelector(this, &ConnectionRecorder::cbReceived));
+    }
+    std::vector<std::string> clipboardEvents;
+    KSmartPtr<VLClipboard> offeredClipboard;
+    KSmartPtr<VLClipboard> receivedClipboard;
+
     void observe(VLRemoteConnectionVLP* connection) {
         connection->errorObservers.addObserver(kSelector(this, &ConnectionRecorder::error));
         connection->authObservers.addObserver(kSelector(this, &ConnectionRecorder::auth));
@@ -135,13 +188,13 @@ public:
     bool continueOnAuth = true;
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
+    std::mutex m_lock;
 
 private:
     void add(std::vector<int32_t>& list, int32_t value) {
         std::lock_guard<std::mutex> lock(m_lock);
         list.push_back(value);
     }
-    std::mutex m_lock;
 };
 
 struct Session {
@@ -149,15 +202,19 @@ struct Session {
     KSmartPtr<ConnectionRecorder> recorder = kNew<ConnectionRecorder>();
 };
 
-void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr) {
+void startSession(Session& session, VLPSettings* entry, VLCommonCredential* credential = nullptr, int32_t options = 0,
+                  double idleLimit = 0) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
     args->commonCredential = credential;
+    args->options = options;
+    args->idleLimit = idleLimit;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     ASSERT_TRUE(connection) << "no connection takes a VUNE entry";
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
     ASSERT_TRUE(session.connection);
     session.recorder->observe(session.connection.get());
+    session.recorder->observeClipboard(session.connection.get());
     ASSERT_EQ(session.connection->start(), KResultOK);
 }
 
@@ -427,7 +484,7 @@ TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> readBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         uint8_t buffer[4096];
@@ -450,7 +507,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     Session session;
     startSession(session, entry.get());
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
-        const std::vector<uint8_t> err = readFile(peer.runDirectory() + "/peer.err");
+        const std::vector<uint8_t> err = readBytes(peer.runDirectory() + "/peer.err");
         return std::string(err.begin(), err.end()) + programLog().text();
     }();
     EXPECT_TRUE(peer.waitForLine("video-hello version=3", 10)) << peer.logText();
@@ -463,11 +520,11 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
 
     // Every tile the peer paints without the DCT is exact; DCT tiles are close.
-    const std::vector<uint8_t> expected = readFile(peer.runDirectory() + "/video-expected.rgb");
+    const std::vector<uint8_t> expected = readBytes(peer.runDirectory() + "/video-expected.rgb");
     ASSERT_EQ(68u * 44u * 3u, expected.size());
     std::vector<bool> dct(9 * 6, false);
     {
-        const std::vector<uint8_t> list = readFile(peer.runDirectory() + "/video-dct.txt");
+        const std::vector<uint8_t> list = readBytes(peer.runDirectory() + "/video-dct.txt");
         const std::string text(list.begin(), list.end());
         size_t at = 0;
         int column, row, used;
@@ -690,4 +747,237 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     EXPECT_EQ(session.connection->fileClient(), nullptr) << "the file client goes with the session";
     EXPECT_EQ(files->makeFileManager(nullptr), nullptr);
     ::rmdir(root.c_str());
+}
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+    {
+        std::FILE* f = std::fopen((path + ".tmp").c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(0, std::rename((path + ".tmp").c_str(), path.c_str()));
+}
+
+}  // namespace
+
+// The clipboard both ways, as the dispatcher drives it: the client's text sent whole and
+// answered with the server's status, the client's promises fetched by the server (text and an
+// image), and the server's offer fetched by the client; the server's capabilities reach the
+// entry; a clipboard that came from the channel does not go back.
+TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    entry->setClipboardAutoSyncEnabled(true);
+    Session session;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
+    ConnectionRecorder& recorder = *session.recorder;
+    VLRemoteConnectionVLP* connection = session.connection.get();
+    ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=0", 30)) << peer.logText();
+    // The connection's own copy of the entry takes the server's capabilities.
+    ASSERT_TRUE(waitUntil([&] { return connection->settings()->clipboardCanSendPromises(); }, 20))
+        << "the server's capabilities";
+    EXPECT_TRUE(connection->settings()->isClipboardAutoSyncAvailable());
+    EXPECT_FALSE(connection->settings()->clipboardCanUserSend()) << "automatic sync on: no manual sending";
+
+    // The client's text, whole.
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e from the client \xE2\x9C\x93";
+    KSmartPtr<VLClipboard> sent = connection->newSessionClipboard();
+    ASSERT_NE(nullptr, sent);
+    sent->setString(KString::stringWithUTF8String(text.c_str()));
+    ASSERT_TRUE(waitUntil([&] { return connection->sendClipboardContents(sent.get()) == 0; }, 20));
+    ASSERT_TRUE(peer.waitForLine("clipboard-data n=0 types=public.utf8-plain-text", 20)) << peer.logText();
+    EXPECT_EQ(text, fileText(peer.runDirectory() + "/clipboard-got-1.public.utf8-plain-text"));
+    EXPECT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("sent 0"); }, 20)) << recorder.clipboardLog();
+    EXPECT_EQ(0, connection->sendClipboardContents(sent.get())) << "the same clipboard goes once";
+
+    // Promises of text and an image: the server asks, the owner answers with the data.
+    const std::string png("\x89PNG\r\n\x1a\n fake image bytes", 26);
+    KSmartPtr<VLClipboard> promised = connection->newSessionClipboard();
+    promised->setDataForType(VLClipboard::typeUTF8Text(), nullptr);
+    promised->setDataForType(VLClipboard::typePNG(), nullptr);
+    EXPECT_EQ(0, connection->sendClipboardTypes(promised.get()));
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("request public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    KSmartPtr<VLClipboard> answer = connection->newSessionClipboard();
+    answer->setString(KSTR("promised text"));
+    answer->setPNGData(KData::dataWithBytes(png.data(), png.size()));
+    EXPECT_EQ(0, connection->sendClipboardContents(answer.get()));
+    ASSERT_TRUE(peer.waitForLine("clipboard-data n=1 types=public.utf8-plain-text,public.png lengths=13,26", 20))
+        << peer.logText();
+    EXPECT_EQ(png, fileText(peer.runDirectory() + "/clipboard-got-2.public.png"));
+
+    // The server's offer, fetched.
+    const std::string serverText = "from the server \xC2\xA9";
+    writeWhole(peer.runDirectory() + "/clipboard-offer.png", png);
+    writeWhole(peer.runDirectory() + "/clipboard-offer", serverText);
+    ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("promises public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    KSmartPtr<VLClipboard> offered;
+    {
+        std::lock_guard<std::mutex> lock(recorder.m_lock);
+        offered = recorder.offeredClipboard;
+    }
+    ASSERT_NE(nullptr, offered);
+    EXPECT_TRUE(offered->hasNoData());
+    EXPECT_EQ(0, connection->requestClipboardContents(offered.get()));
+    ASSERT_TRUE(
+        waitUntil([&] { return recorder.hasClipboardEvent("received 0 public.utf8-plain-text,public.png"); }, 20))
+        << recorder.clipboardLog() << peer.logText();
+    EXPECT_TRUE(recorder.hasClipboardEvent("receiving"));
+    KSmartPtr<VLClipboard> received;
+    {
+        std::lock_guard<std::mutex> lock(recorder.m_lock);
+        received = recorder.receivedClipboard;
+    }
+    ASSERT_NE(nullptr, received);
+    EXPECT_EQ(serverText, textOf(received->string().get()));
+    KSmartPtr<KData> image = received->pngData();
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(png, std::string(static_cast<const char*>(image->bytes()), image->length()));
+    // Placed on the local clipboard and offered again, it does not travel back.
+    EXPECT_EQ(0, connection->sendClipboardContents(received.get()));
+    EXPECT_TRUE(recorder.get(recorder.errors).empty());
+    endSession(session);
+    EXPECT_FALSE(peer.logText().find("clipboard-data n=2") != std::string::npos) << peer.logText();
+}
+
+// Without the clipboard allowed the channel is not opened and every operation is refused.
+TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peer.logText().find("name=INPUT") != std::string::npos; }, 10))
+        << peer.logText();
+    EXPECT_EQ(nullptr, session.connection->newSessionClipboard());
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setString(KSTR("nothing"));
+    EXPECT_EQ(KResultFail, session.connection->sendClipboardContents(clipboard.get()));
+    EXPECT_EQ(KResultFail, session.connection->requestClipboardContents(nullptr));
+    EXPECT_EQ(std::string::npos, peer.logText().find("name=CLIPBOARD")) << peer.logText();
+    endSession(session);
+}
+
+// The peer's tone plays on the local output (a private PulseAudio null sink, recorded from its
+// monitor), as PCM and as Opus: its frequency and level, about two seconds of it, the training
+// answered with its length and every sample acknowledged.
+TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
+    REQUIRE_PULSE_SERVER(pulse);
+    ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
+    for (const char* codec : {"pcm", "opus"}) {
+        SCOPED_TRACE(codec);
+        VUNEPeer soundPeer;
+        VUNEPeer::Options soundOptions = options;
+        soundOptions.soundCodec = codec;
+        if (!soundPeer.start(soundOptions)) {
+            SKIP_OR_FAIL_IN_CI() << soundPeer.failure();
+        }
+        const std::string recording = pulse->path(std::string("vune-sound-") + codec + ".raw");
+        MonitorRecorder recorder(*pulse, recording);
+        ASSERT_TRUE(recorder.started());
+        KSmartPtr<VLPSettings> entry = vuneEntry(soundPeer.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", soundOptions.user.c_str());
+        setText(entry.get(), "vlp.password", soundOptions.password.c_str());
+        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(soundPeer.waitForLine("sound-client-formats formats=1000,1106", 30)) << soundPeer.logText();
+        EXPECT_TRUE(soundPeer.waitForLine("sound-training-ack id=7 length=512", 10)) << soundPeer.logText();
+        std::string done;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string text = soundPeer.logText();
+                const size_t at = text.find("sound-done n=");
+                if (at == std::string::npos)
+                    return false;
+                done = text.substr(at, text.find('\n', at) - at);
+                return true;
+            },
+            30))
+            << soundPeer.logText();
+        const int samples = std::atoi(done.c_str() + std::strlen("sound-done n="));
+        ASSERT_GT(samples, 90) << done;
+        // What the output still holds plays out; every sample was acknowledged.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_TRUE(soundPeer.waitForLine("sound-ack n=" + std::to_string(samples), 10)) << soundPeer.logText();
+        recorder.stop();
+        KSmartPtr<VLPSoundClient> sound = session.connection->soundClient();
+        ASSERT_NE(nullptr, sound);
+        if (std::string(codec) == "opus") {
+            EXPECT_NE(nullptr, sound->decoderName());
+        }
+        EXPECT_GE(sound->jitter(), 0.02);
+        const uint64_t played = sound->samplesPlayed(), dropped = sound->samplesDropped();
+        EXPECT_EQ(uint64_t(samples), played + dropped);
+        endSession(session);
+
+        std::vector<double> left = channel(samplesOf<int16_t>(readFile(recording)), 2, 0);
+        ASSERT_GT(left.size(), size_t(48000)) << "recorded " << left.size() << " frames";
+        double best = 0;
+        size_t bestAt = 0;
+        const size_t window = 48000 / 5;
+        for (size_t at = 0; at + window <= left.size(); at += window / 2) {
+            const double a = toneAmplitude(left, 440, 48000, at, at + window);
+            if (a > best) {
+                best = a;
+                bestAt = at;
+            }
+        }
+        const double frequency = dominantFrequency(left, 48000, 200, 800, 10, bestAt, bestAt + window);
+        EXPECT_NEAR(frequency, 440, 3);
+        EXPECT_NEAR(20 * std::log10(best / 12000), 0.0, 1.5);
+        const size_t slice = 48000 / 20;
+        size_t loud = 0;
+        for (size_t at = 0; at + slice <= left.size(); at += slice)
+            loud += rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2;
+        // Played or dropped as late: every sample is one or the other. Through PulseAudio's ALSA
+        // plugin the output's fill level moves in steps that exceed the 150 ms beyond which late
+        // samples are dropped, so a part of the tone may be dropped; at least one second plays.
+        EXPECT_GE(loud * slice, size_t(48000)) << played << " played, " << dropped << " dropped";
+        EXPECT_LE(loud * slice, size_t(48000 * 24 / 10));
+        std::printf("VUNE sound (%s): %.1f Hz at %.2f dB, %zu loud windows of 50 ms, %d of %d samples dropped\n", codec,
+                    frequency, 20 * std::log10(best / 12000), loud, int(dropped), samples);
+    }
+}
+
+// Without input the idle limit (two seconds here) ends a shown session with its error.
+TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", options.password.c_str());
+    Session session;
+    startSession(session, entry.get(), nullptr, 0, 2);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    session.connection->continueWithInit();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    endSession(session);
 }

@@ -1,0 +1,165 @@
+// The sound channel's messages and module without a device: formats with and without their
+// fields, the error code's zig-zag form, training answered with its length, the formats chosen
+// from the server's (AAC not for a recorded session, and only with a decoder that takes it), a
+// playback rate other than 1/1 muting the samples, and types the server must not send.
+#include "VLPSoundMessages.h"
+#include "VLPSoundClient.h"
+#include "VUNERegistry.h"
+
+#include "core/KMutableData.h"
+#include "serialization/KBinaryDecoder.h"
+#include "serialization/KBinaryEncoder.h"
+#include "streams/KDataOutputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+K_CLASS_STATICS(TestSoundClient);
+
+namespace {
+
+std::vector<uint8_t> record(const std::function<void(MDataEncoder*)>& fill) {
+    KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
+    fill(encoder.get());
+    KSmartPtr<KMutableData> buffer = encoder->buffer();
+    const uint8_t* p = static_cast<const uint8_t*>(buffer->bytes());
+    return std::vector<uint8_t>(p, p + buffer->length());
+}
+
+std::vector<uint8_t> encoded(KObject* message) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(0, VLPSoundMessages::encode(message, &bytes));
+    return bytes;
+}
+
+TEST(VLPSoundMessages, FormatsTheErrorCodeAndTrainingOnTheWire) {
+    KSmartPtr<VLPSoundMessageServerFormats> formats = kNew<VLPSoundMessageServerFormats>();
+    formats->formats = {KMediaType::pcmTypeWithChannels(2, 48000, 16),
+                        KMediaType::audioTypeWithFormat(kKMediaTypeOpus)};
+    formats->serverList = {3, 4};
+    uint8_t type = 0;
+    KSmartPtr<KObject> message;
+    std::vector<uint8_t> bytes = encoded(formats.get());
+    ASSERT_EQ(0, VLPSoundMessages::decode(bytes.data(), bytes.size(), &type, &message));
+    auto* back = kQueryClass<VLPSoundMessageServerFormats>(message.get());
+    ASSERT_NE(nullptr, back);
+    ASSERT_EQ(2u, back->formats.size());
+    EXPECT_EQ(48000, back->formats[0]->intForKey(kKMediaTypeSampleRate));
+    EXPECT_EQ(kKMediaTypeOpus, back->formats[1]->format());
+    EXPECT_EQ((std::vector<int64_t>{3, 4}), back->serverList);
+
+    // Without field 2 the list is empty; without field 1 as well the old list stays.
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    const std::vector<uint8_t> onlyInfo = record([](MDataEncoder* e) {
+        e->encodeUInt8(kVLPSoundServerFormats, 0);
+        e->encodeInt64(1, 1);
+    });
+    ASSERT_EQ(0, decoder->parseBuffer(onlyInfo.data(), onlyInfo.size()));
+    EXPECT_EQ(0, back->decodeWithCoder(decoder.get()));
+    EXPECT_TRUE(back->formats.empty());
+    back->formats = formats->formats;
+    const std::vector<uint8_t> nothing = record([](MDataEncoder* e) { e->encodeUInt8(kVLPSoundServerFormats, 0); });
+    ASSERT_EQ(0, decoder->parseBuffer(nothing.data(), nothing.size()));
+    EXPECT_EQ(-9, back->decodeWithCoder(decoder.get()));
+    EXPECT_EQ(2u, back->formats.size());
+
+    // The error code -5 is the zig-zag varint 9 under field 1 (key 8, zig-zag 16).
+    KSmartPtr<VLPSoundMessageError> error = kNew<VLPSoundMessageError>();
+    error->code = -5;
+    error->text = KSTR("no device");
+    bytes = encoded(error.get());
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(16, bytes[2]);
+    EXPECT_EQ(9, bytes[3]);
+}
+
+// The module with its channel stream going into memory.
+class TestSoundClient : public KInherits<VLPSoundClient, TestSoundClient_statics::typeNameVal> {
+public:
+    explicit TestSoundClient(bool recorded) : KInherits(recorded) {
+        written = KMutableData::mutableData();
+        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        m_channelStream = KDataOutputStream::initWithData(written.get());
+        m_channel = 1;
+    }
+    std::vector<KSmartPtr<KObject>> sent() {
+        std::vector<KSmartPtr<KObject>> messages;
+        const uint8_t* p = static_cast<const uint8_t*>(written->bytes());
+        for (uint64_t at = 0; at < written->length();) {
+            VLPReader reader(p + at, written->length() - at);
+            int64_t size = 0;
+            if (reader.readVarint(&size) < 0 || reader.remaining() < uint64_t(size))
+                break;
+            uint8_t type = 0;
+            KSmartPtr<KObject> message;
+            VLPSoundMessages::decode(reader.current(), uint64_t(size), &type, &message);
+            messages.push_back(message);
+            at += reader.position + uint64_t(size);
+        }
+        return messages;
+    }
+    KResult receive(KObject* message) {
+        const std::vector<uint8_t> bytes = encoded(message);
+        return handleMessage(bytes.data(), bytes.size());
+    }
+    KSmartPtr<KMutableData> written;
+};
+
+KSmartPtr<KMediaType> opusType() {
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::audioTypeWithFormat(kKMediaTypeOpus);
+    type->setIntForKey(kKMediaTypeSampleRate, 48000);
+    type->setIntForKey(kKMediaTypeChannels, 2);
+    return KSmartPtr<KMediaType>(type.get());
+}
+
+TEST(VLPSoundClient, TrainingFormatsRateAndForbiddenTypes) {
+    registerVUNEClasses();
+    KSmartPtr<TestSoundClient> module = kNew<TestSoundClient>(true);
+    KSmartPtr<VLPSoundMessageTraining> training = kNew<VLPSoundMessageTraining>();
+    training->trainingId = 11;
+    training->data = KData::dataWithBytes(std::string(512, 'x').data(), 512);
+    EXPECT_EQ(0, module->receive(training.get()));
+    training->data = nullptr;
+    EXPECT_EQ(0, module->receive(training.get()));
+    std::vector<KSmartPtr<KObject>> sent = module->sent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(11, kQueryClass<VLPSoundMessageTrainingAck>(sent[0].get())->trainingId);
+    EXPECT_EQ(512, kQueryClass<VLPSoundMessageTrainingAck>(sent[0].get())->dataLength);
+    EXPECT_EQ(0, kQueryClass<VLPSoundMessageTrainingAck>(sent[1].get())->dataLength);
+
+    // PCM always, Opus with its decoder; AAC has no decoder here and this session records.
+    KSmartPtr<VLPSoundMessageServerFormats> formats = kNew<VLPSoundMessageServerFormats>();
+    formats->formats = {KMediaType::pcmTypeWithChannels(2, 48000, 16), KMediaType::audioTypeWithFormat(kKMediaTypeMP4A),
+                        opusType()};
+    const KResult offered = module->receive(formats.get());
+    if (offered == 0) {
+        const std::vector<KSmartPtr<KMediaType>> chosen = module->clientFormats();
+        ASSERT_EQ(2u, chosen.size());
+        EXPECT_EQ(kKMediaTypePCM, chosen[0]->format());
+        EXPECT_EQ(kKMediaTypeOpus, chosen[1]->format());
+        auto* answer = kQueryClass<VLPSoundMessageClientFormats>(module->sent().back().get());
+        ASSERT_NE(nullptr, answer);
+        EXPECT_EQ(2u, answer->formats.size());
+    }
+
+    // Muted at another rate: a sample is dropped on arrival and starts no playback.
+    module->setPlaybackRate(2, 1);
+    KSmartPtr<VLPSoundMessageSample> sample = kNew<VLPSoundMessageSample>();
+    sample->sample = kNew<KMutableMediaSample>();
+    sample->sample->initWithBuffer(nullptr, nullptr, kKMediaSampleTimestampValid, nullptr, 0.5);
+    sample->encodingDelay = 1500;
+    EXPECT_EQ(0, module->receive(sample.get()));
+    EXPECT_EQ(1500, module->lastSampleTimes().first);
+    EXPECT_EQ(0.02, module->jitter());
+
+    // The client's own messages are not the server's to send.
+    EXPECT_EQ(KResultFail, module->receive(kNew<VLPSoundMessageSampleAck>().get()));
+    EXPECT_EQ(KResultFail, module->receive(kNew<VLPSoundMessageReinit>().get()));
+    module->stop();
+    module->stop();
+}
+
+}  // namespace
