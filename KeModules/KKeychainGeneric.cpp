@@ -11,6 +11,7 @@
 #include "crypto/KSHA.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "system/KDescriptorIO.h"
 #include "system/KFileManager.h"
 
 #include <fcntl.h>
@@ -69,19 +70,6 @@ std::vector<uint8_t> fileKeyEncryptionKey(const std::vector<uint8_t>& fileKey) {
                                 static_cast<const uint8_t*>(digest->bytes()) + digest->length());
 }
 
-bool writeAll(int descriptor, const uint8_t* bytes, uint64_t length) {
-    uint64_t done = 0;
-    while (done < length) {
-        const ssize_t n = write(descriptor, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += uint64_t(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 KKeychainGeneric::KKeychainGeneric() = default;
@@ -103,7 +91,7 @@ KResult KKeychainGeneric::writeWithRotation(KString* path, KData* data, int gene
     if (descriptor < 0)
         return KResultFail;
     const bool written =
-        writeAll(descriptor, static_cast<const uint8_t*>(data->bytes()), data->length()) && fsync(descriptor) == 0;
+        kdescriptor::writeAll(descriptor, data->bytes(), size_t(data->length())) && fsync(descriptor) == 0;
     close(descriptor);
     if (!written) {
         unlink(temporary.c_str());

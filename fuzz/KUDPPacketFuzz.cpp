@@ -3,6 +3,7 @@
 // is accepted must write back to bytes that parse to the same fields, must decrypt or fail
 // cleanly under a fixed key, and is fed to a receive queue, which is read between arrivals: its
 // byte count may never go below zero or past its caps unnoticed.
+#include "FuzzCheck.h"
 #include "FuzzQuiet.h"
 #include "KUDPPacket.h"
 #include "KUDPRecvQueue.h"
@@ -14,17 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-void check(bool condition, int line) {
-    if (!condition) {
-        std::fprintf(stderr, "check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
@@ -54,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (packet.depacketize(datagram, static_cast<uint32_t>(length), KUDPPayloadCapacity) < 0)
             continue;
         uint32_t n = 0;
-        check(packet.packetize(bytes, &n) == KResultOK, __LINE__);
-        check(again.depacketize(bytes, n, KUDPPayloadCapacity) == KResultOK, __LINE__);
-        check(again.type == packet.type && again.length == packet.length && again.sequence == packet.sequence &&
-                  std::memcmp(again.payload, packet.payload, packet.length) == 0,
-              __LINE__);
+        fuzzCheck(packet.packetize(bytes, &n) == KResultOK, __LINE__);
+        fuzzCheck(again.depacketize(bytes, n, KUDPPayloadCapacity) == KResultOK, __LINE__);
+        fuzzCheck(again.type == packet.type && again.length == packet.length && again.sequence == packet.sequence &&
+                      std::memcmp(again.payload, packet.payload, packet.length) == 0,
+                  __LINE__);
         bool readable = false;
         bool force = false;
         KUDPPacket ack;
@@ -71,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         if (r == KResultOverflow)
             break;
-        check(r == KResultOK, __LINE__);
-        check(ack.type == KUDPPacketAck && ack.length % 4 == 0 && ack.length <= 339 * 4, __LINE__);
-        check(queue->bytesHeld() <= 65536 + KUDPRecvQueue::kByteMargin + KUDPPayloadCapacity, __LINE__);
+        fuzzCheck(r == KResultOK, __LINE__);
+        fuzzCheck(ack.type == KUDPPacketAck && ack.length % 4 == 0 && ack.length <= 339 * 4, __LINE__);
+        fuzzCheck(queue->bytesHeld() <= 65536 + KUDPRecvQueue::kByteMargin + KUDPPayloadCapacity, __LINE__);
         if (datagram[0] & 0x80) {
             uint64_t count = 0;
             uint16_t channel = 0;
@@ -84,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint32_t flags = 0;
             KSmartPtr<KData> message;
             while (queue->readMessage(&channel, &flags, &message) == KResultOK)
-                check(message->length() <= (KUDPPacketSize + 1500u) * 4096u, __LINE__);
+                fuzzCheck(message->length() <= (KUDPPacketSize + 1500u) * 4096u, __LINE__);
         }
         if (!encrypted && cryptor && packet.length % 16 == 0 && packet.length > 0) {
             again.copyFrom(packet);
             again.decrypt(cryptor.get());
-            check(again.length <= packet.length, __LINE__);
+            fuzzCheck(again.length <= packet.length, __LINE__);
         }
     }
     return 0;

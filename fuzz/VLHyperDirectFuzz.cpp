@@ -4,6 +4,7 @@
 // received. A hello that passes must name the expected machine and token, and a hello made from
 // what passed must pass again.
 #include "ConnectivityRegistry.h"
+#include "FuzzCheck.h"
 #include "FuzzQuiet.h"
 #include "VLHyperDirect.h"
 
@@ -17,17 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-void check(bool condition, int line) {
-    if (!condition) {
-        std::fprintf(stderr, "check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The decoder makes null markers, the random stream and the cipher through the class factory.
@@ -51,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VLHyperDirect::checkHello(block.data(), block.size(), cryptor, KSTR("fuzz-token"), KSTR("fuzz-agent"));
     if (result != KResultOK)
         return 0;
-    check(block.size() == VLHyperDirect::kHelloSize, __LINE__);
+    fuzzCheck(block.size() == VLHyperDirect::kHelloSize, __LINE__);
     KSmartPtr<KData> again = VLHyperDirect::helloData(cryptor, KSTR("fuzz-agent"), KSTR("fuzz-token"), random);
-    check(again && VLHyperDirect::checkHello(again->bytes(), again->length(), cryptor, KSTR("fuzz-token"),
-                                             KSTR("fuzz-agent")) == KResultOK,
-          __LINE__);
+    fuzzCheck(again && VLHyperDirect::checkHello(again->bytes(), again->length(), cryptor, KSTR("fuzz-token"),
+                                                 KSTR("fuzz-agent")) == KResultOK,
+              __LINE__);
     return 0;
 }

@@ -2,6 +2,7 @@
 // byte chooses). Whatever decodes is a dictionary; one that counts as the peer's must carry the
 // expected machine UID and token, and re-encoding what it said must decode to the same verdict.
 #include "ConnectivityRegistry.h"
+#include "FuzzCheck.h"
 #include "FuzzQuiet.h"
 #include "VLHyperP2P.h"
 
@@ -14,17 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void check(bool condition, int line) {
-    if (!condition) {
-        std::fprintf(stderr, "check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The decoders make null markers, the random stream and the cipher through the class factory.
@@ -46,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool peer = VLHyperP2P::isFromPeer(decoded, KSTR("fuzz-token"), KSTR("fuzz-agent"));
     KSmartPtr<KString> machine = decoded->stringForKey(KSTR("machine_uid"));
     KSmartPtr<KString> token = decoded->stringForKey(KSTR("token"));
-    check(!peer || (machine && token), __LINE__);
+    fuzzCheck(!peer || (machine && token), __LINE__);
     if (!machine)
         return 0;
     KSmartPtr<KData> again =
@@ -54,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again)
         return 0;
     KSmartPtr<KDictionary> back = VLHyperP2P::decodeDatagram(again->bytes(), again->length(), used, 16);
-    check(back != nullptr, __LINE__);
-    check(VLHyperP2P::isFromPeer(back, KSTR("fuzz-token"), KSTR("fuzz-agent")) == peer, __LINE__);
+    fuzzCheck(back != nullptr, __LINE__);
+    fuzzCheck(VLHyperP2P::isFromPeer(back, KSTR("fuzz-token"), KSTR("fuzz-agent")) == peer, __LINE__);
     return 0;
 }

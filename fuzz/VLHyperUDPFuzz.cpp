@@ -3,6 +3,7 @@
 // is classified against the earlier one: the type must be one discovery reports, and every
 // candidate must name the later address and a port from 1 to 65535.
 #include "ConnectivityRegistry.h"
+#include "FuzzCheck.h"
 #include "FuzzQuiet.h"
 #include "VLHyperUDP.h"
 
@@ -16,17 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void check(bool condition, int line) {
-    if (!condition) {
-        std::fprintf(stderr, "check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The decoders make null markers, the random stream and the cipher through the class factory.
@@ -44,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSmartPtr<KSocketEndpoint> later = VLHyperUDP::reportedEndpoint(reply);
     if (!later)
         return 0;
-    check(later->port() >= 1 && later->port() <= 65535, __LINE__);
+    fuzzCheck(later->port() >= 1 && later->port() <= 65535, __LINE__);
     const int64_t earlierPort = int64_t(data[0]) % 2 ? later->port() + (int64_t(data[0]) >> 5) - 3 : 65535 - data[0];
     KSmartPtr<KSocketEndpoint> earlier = KSocketEndpoint::endpointWithAddress(later->address(), earlierPort);
     KSmartPtr<KMutableArray> candidates = KMutableArray::array();
     const int32_t type = VLHyperUDP::classifyReplies(earlier, later, candidates);
-    check(type >= VLHyperUDP_NAT_SamePort && type <= VLHyperUDP_NAT_RandomPort, __LINE__);
+    fuzzCheck(type >= VLHyperUDP_NAT_SamePort && type <= VLHyperUDP_NAT_RandomPort, __LINE__);
     const std::string prefix = std::string("udp://") + KString::UTF8String(later->address()->string().get()) + ":";
     for (uint64_t i = 0; i < candidates->count(); ++i) {
         const std::string url = KString::UTF8String(candidates->stringAtIndex(i).get());
-        check(url.compare(0, prefix.size(), prefix) == 0, __LINE__);
+        fuzzCheck(url.compare(0, prefix.size(), prefix) == 0, __LINE__);
         const long port = std::strtol(url.c_str() + prefix.size(), nullptr, 10);
-        check(port >= 1 && port <= 65535, __LINE__);
+        fuzzCheck(port >= 1 && port <= 65535, __LINE__);
     }
     return 0;
 }

@@ -79,6 +79,10 @@ private:
     KResult readMessage(uint32_t* type);
     KResult readExactly(void* buffer, uint64_t length);
     KResult readServerError();
+    // Sends a request and reads its reply into the frame: the server's error message becomes its
+    // code, any other reply than `replyType` a failure, and a reply that cannot be read
+    // `unreadable` (0: the read's own result).
+    KResult exchange(uint32_t type, const void* body, uint64_t length, uint32_t replyType, KResult unreadable = 0);
     KResult enableEncryption();
     KResult startVirtualDispatcher();
     void cancelInternal();

@@ -235,22 +235,30 @@ KResult VLPClientImpl::hello(bool encryptionWanted) {
     return KResultOK;
 }
 
+KResult VLPClientImpl::exchange(uint32_t type, const void* body, uint64_t length, uint32_t replyType,
+                                KResult unreadable) {
+    KResult r = writeMessage(type, body, length);
+    if (r != KResultOK)
+        return r;
+    uint32_t reply = 0;
+    r = readMessage(&reply);
+    if (r != KResultOK)
+        return unreadable == 0 ? r : (m_cancelled ? KResultCancelled : unreadable);
+    if (reply == VLPMessageServerError)
+        return readServerError();
+    if (reply != replyType) {
+        logMessage(kModule, this, 3, "server wrong message type %d, failing", int(reply));
+        return KResultFail;
+    }
+    return KResultOK;
+}
+
 KResult VLPClientImpl::enableEncryption() {
     logMessage(kModule, this, 3, "enabling client stream encryption");
     const uint8_t one = 1;
-    KResult r = writeMessage(MessageEncryptionRequest, &one, 1);
+    const KResult r = exchange(MessageEncryptionRequest, &one, 1, MessageEncryptionReply);
     if (r != KResultOK)
         return r;
-    uint32_t type = 0;
-    r = readMessage(&type);
-    if (r != KResultOK)
-        return r;
-    if (type == VLPMessageServerError)
-        return readServerError();
-    if (type != MessageEncryptionReply) {
-        logMessage(kModule, this, 3, "server wrong message type %d, failing", int(type));
-        return KResultFail;
-    }
     if (m_frame->length() <= 4)
         return KResultInsufficientData;
     const int32_t result = i32At(static_cast<const uint8_t*>(m_frame->bytes()));
@@ -270,17 +278,9 @@ KResult VLPClientImpl::startVirtualDispatcher() {
     if (m_dispatcher)
         return KResultOK;
     logMessage(kModule, this, 3, "starting virtual dispatcher");
-    KResult r = writeMessage(MessageDispatcherRequest, nullptr, 0);
+    KResult r = exchange(MessageDispatcherRequest, nullptr, 0, MessageDispatcherReply);
     if (r != KResultOK)
         return r;
-    uint32_t type = 0;
-    r = readMessage(&type);
-    if (r != KResultOK)
-        return r;
-    if (type == VLPMessageServerError)
-        return readServerError();
-    if (type != MessageDispatcherReply)
-        return KResultFail;
     if (m_frame->length() < 4)
         return KResultInsufficientData;
     const int32_t result = i32At(static_cast<const uint8_t*>(m_frame->bytes()));
@@ -322,16 +322,10 @@ KResult VLPClientImpl::startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputS
     request.u8(0);
     request.u8(inPlace ? 1 : 0);
     request.u16(port);
-    KResult r = writeMessage(MessageRelayRequest, request.bytes.data(), request.bytes.size());
+    KResult r = exchange(MessageRelayRequest, request.bytes.data(), request.bytes.size(), MessageRelayReply,
+                         KResultGSAgentNoService);
     if (r != KResultOK)
         return r;
-    uint32_t type = 0;
-    if (readMessage(&type) != KResultOK)
-        return m_cancelled ? KResultCancelled : KResultGSAgentNoService;
-    if (type == VLPMessageServerError)
-        return readServerError();
-    if (type != MessageRelayReply)
-        return KResultFail;
     if (m_frame->length() <= 4)
         return KResultInsufficientData;
     const uint8_t* body = static_cast<const uint8_t*>(m_frame->bytes());

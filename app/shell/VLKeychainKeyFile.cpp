@@ -2,6 +2,7 @@
 
 #include "core/KData.h"
 #include "core/KString.h"
+#include "system/KDescriptorIO.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -19,31 +20,10 @@ KSmartPtr<KData> fail(KResult* result, KResult code) {
     return nullptr;
 }
 
-bool readFully(int descriptor, uint8_t* bytes, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = read(descriptor, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
+// The whole key and nothing after it.
+bool readWholeKey(int descriptor, uint8_t* bytes, size_t length) {
     uint8_t extra;
-    return read(descriptor, &extra, 1) == 0;
-}
-
-bool writeFully(int descriptor, const uint8_t* bytes, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = write(descriptor, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return kdescriptor::readExactly(descriptor, bytes, length) && read(descriptor, &extra, 1) == 0;
 }
 
 KSmartPtr<KData> readKey(const char* path, KResult* result) {
@@ -57,7 +37,7 @@ KSmartPtr<KData> readKey(const char* path, KResult* result) {
         code = KResultInvalidArguments;
     else if (info.st_uid != geteuid() || (info.st_mode & 077) != 0)
         code = KResultNoPermission;
-    else if (!readFully(descriptor, key, sizeof key))
+    else if (!readWholeKey(descriptor, key, sizeof key))
         code = KResultInsufficientData;
     close(descriptor);
     if (code != 0)
@@ -96,7 +76,7 @@ KSmartPtr<KData> VLKeychainKeyFile::keyAtPath(KString* path, KResult* result) {
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return fail(result, KResultFail);
-    const bool written = writeFully(descriptor, key, sizeof key) && fsync(descriptor) == 0;
+    const bool written = kdescriptor::writeAll(descriptor, key, sizeof key) && fsync(descriptor) == 0;
     close(descriptor);
     // link() refuses an existing name: a key made meanwhile by another start wins.
     if (!written || link(temporary.c_str(), file.c_str()) != 0) {

@@ -12,6 +12,7 @@
 #include "shell/VLClipboardItems.h"
 #include "shell/VLDataOutputDevice.h"
 #include "system/KDataWithQByteArray.h"
+#include "system/KDescriptorIO.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 
@@ -40,20 +41,6 @@ KSmartPtr<KData> dataFromBytes(const QByteArray& bytes) {
 
 QByteArray bytesOf(KData* data) {
     return data ? QByteArray(static_cast<const char*>(data->bytes()), int(data->length())) : QByteArray();
-}
-
-bool writeAll(int descriptor, const void* bytes, size_t length) {
-    const char* cursor = static_cast<const char*>(bytes);
-    while (length > 0) {
-        const ssize_t n = write(descriptor, cursor, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        cursor += n;
-        length -= size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -295,7 +282,7 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
         // Inside the fresh folder only: no link is followed and no existing file is replaced.
         const int file =
             openat(directory, safeName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const bool written = file >= 0 && writeAll(file, contents->bytes(), size_t(contents->length()));
+        const bool written = file >= 0 && kdescriptor::writeAll(file, contents->bytes(), size_t(contents->length()));
         if (file >= 0)
             close(file);
         KSmartPtr<KString> shownName = KString::stringWithUTF8String(safeName.c_str());

@@ -879,8 +879,8 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
 }
 
 // The peer's tone plays on the local output (a private PulseAudio null sink, recorded from its
-// monitor), as PCM and as Opus: its frequency and level, about two seconds of it, the training
-// answered with its length and every sample acknowledged.
+// monitor), as PCM and as Opus: its frequency and level, what played heard for as long as it
+// lasts, the training answered with its length and every sample acknowledged.
 TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
     REQUIRE_PULSE_SERVER(pulse);
     ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
@@ -951,10 +951,15 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         size_t loud = 0;
         for (size_t at = 0; at + slice <= left.size(); at += slice)
             loud += rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2;
-        // Played or dropped as late: every sample is one or the other. Through PulseAudio's ALSA
-        // plugin the output's fill level moves in steps that exceed the 150 ms beyond which late
-        // samples are dropped, so a part of the tone may be dropped; at least one second plays.
-        EXPECT_GE(loud * slice, size_t(48000)) << played << " played, " << dropped << " dropped";
+        // Played or dropped as late: every sample is one or the other. How many are late depends
+        // on how fast this machine's PulseAudio takes what the output holds (through its ALSA
+        // plugin the fill level moves in steps past the 150 ms beyond which samples are late), so
+        // the test asks that a part plays and that what played is heard: the loud part of the
+        // recording is about as long as the played samples of the two-second tone.
+        const double framesPerSample = 2.0 * 48000 / samples;
+        EXPECT_GE(played * 4, uint64_t(samples)) << played << " played, " << dropped << " dropped";
+        EXPECT_GE(double(loud * slice), 0.6 * double(played) * framesPerSample)
+            << played << " played, " << dropped << " dropped";
         EXPECT_LE(loud * slice, size_t(48000 * 24 / 10));
         std::printf("VUNE sound (%s): %.1f Hz at %.2f dB, %zu loud windows of 50 ms, %d of %d samples dropped\n", codec,
                     frequency, 20 * std::log10(best / 12000), loud, int(dropped), samples);

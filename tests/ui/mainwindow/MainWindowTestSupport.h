@@ -94,6 +94,20 @@ protected:
             list->stop();
     }
 
+    // The fixture's server list replaced by one of the test's own kind, set up and started over a
+    // folder of its own.
+    template <class List>
+    KSmartPtr<List> replaceServerList(const char* folder) {
+        list->stop();
+        KSmartPtr<List> replacement = kNew<List>(keychain.get());
+        replacement->setUp(dir.kpath(folder), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                           kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
+        replacement->setGSURL(kstr("http://127.0.0.1:9/"));
+        replacement->start();
+        list = replacement;
+        return replacement;
+    }
+
     TestMainWindowController* makeController() {
         controller = kNew<TestMainWindowController>(list.get());
         return controller.get();

@@ -58,13 +58,7 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        list->stop();
-        cloudList = kNew<CloudServerList>(keychain.get());
-        cloudList->setUp(dir.kpath("cloud"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                         kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        cloudList->setGSURL(kstr("http://127.0.0.1:9/"));
-        cloudList->start();
-        list = cloudList;
+        cloudList = replaceServerList<CloudServerList>("cloud");
     }
 
     struct Shown {

@@ -34,13 +34,7 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        list->stop();
-        chatList = kNew<ChatServerList>(keychain.get());
-        chatList->setUp(dir.kpath("chat"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                        kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        chatList->setGSURL(kstr("http://127.0.0.1:9/"));
-        chatList->start();
-        list = chatList;
+        chatList = replaceServerList<ChatServerList>("chat");
     }
     KSmartPtr<ChatServerList> chatList;
 };
