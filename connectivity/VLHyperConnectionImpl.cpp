@@ -280,8 +280,8 @@ void VLHyperConnectionImpl::udpDiscoveryFinished(VLHyperUDP* udp, int32_t natTyp
             KSocketAddress* address = kQueryClass<KSocketAddress>(addresses->objectPointerAtIndex(i));
             if (!address || address->family() != boundAddress->family())
                 continue;
-            KSmartPtr<KString> local = KString::stringWithUTF8Format("udp://%K:%d?type=local", address->string().get(),
-                                                                     int(bound->port()));
+            KSmartPtr<KString> local =
+                KString::stringWithUTF8Format("udp://%K:%d?type=local", address->string().get(), int(bound->port()));
             HYPER_LOG("local %K", local.get());
             list->addObject(local);
         }
@@ -313,9 +313,9 @@ void VLHyperConnectionImpl::udpDiscoveryFailed(VLHyperUDP*) {
 
 KSmartPtr<VLHyperDirect> VLHyperConnectionImpl::direct() {
     if (!m_direct) {
-        m_direct = kNew<VLHyperDirect>(m_runLoop, m_isClient ? VLHyperDirect::RoleClient : VLHyperDirect::RoleAgent,
-                                       m_cryptor, m_ownMachineUID, m_peerInfo ? m_peerInfo->machineUID() : nullptr,
-                                       m_token);
+        m_direct =
+            kNew<VLHyperDirect>(m_runLoop, m_isClient ? VLHyperDirect::RoleClient : VLHyperDirect::RoleAgent, m_cryptor,
+                                m_ownMachineUID, m_peerInfo ? m_peerInfo->machineUID() : nullptr, m_token);
         m_direct->addEstablishedObserver(kSelector(this, &VLHyperConnectionImpl::directEstablished));
         m_direct->addFailedObserver(kSelector(this, &VLHyperConnectionImpl::directFailed));
     }
@@ -372,8 +372,8 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         m_discovery->socket()) {
         KSocketEndpoint* first = kQueryClass<KSocketEndpoint>(m_ownCandidateEndpoints->objectPointerAtIndex(0));
         if (first) {
-            m_natPunch = kNew<VLHyperNATPunch>(m_runLoop, first->address().get(), 1000, 64535,
-                                               m_discovery->socket(), 5);
+            m_natPunch =
+                kNew<VLHyperNATPunch>(m_runLoop, first->address().get(), 1000, 64535, m_discovery->socket(), 5);
             m_natPunch->start();
         }
     }
@@ -486,9 +486,10 @@ void VLHyperConnectionImpl::clientGotP2P(VLHyperMessage* message) {
     m_kudpSocket = KSocketKUDP::socketOverUDPSocket(udp);
     HYPER_LOG("Connecting kudp to %K", endpoint.get());
     const KResult result =
-        m_kudpSocket ? m_kudpSocket->connectAsync(m_runLoop, endpoint, kSelector(this, &VLHyperConnectionImpl::kudpConnected),
-                                                  "VLHyperConnection udp connect")
-                     : KResultFail;
+        m_kudpSocket
+            ? m_kudpSocket->connectAsync(m_runLoop, endpoint, kSelector(this, &VLHyperConnectionImpl::kudpConnected),
+                                         "VLHyperConnection udp connect")
+            : KResultFail;
     if (result != KResultInProgress) {
         HYPER_LOG("kudp connectasync fail %d", int(result));
         fallBackToTunnel();

@@ -79,7 +79,9 @@ public:
     ~VLHyperConnectionImpl() override;
 
     void addFailureObserver(VLHyperConnectionFailed* selector) { m_failureObservers.emplace_back(selector); }
-    void addEstablishedObserver(VLHyperConnectionEstablished* selector) { m_establishedObservers.emplace_back(selector); }
+    void addEstablishedObserver(VLHyperConnectionEstablished* selector) {
+        m_establishedObservers.emplace_back(selector);
+    }
 
     // The rendezvous stream's connect result; 0 = started (the 120 s limit runs).
     KResult start(KRunLoop* runLoop);

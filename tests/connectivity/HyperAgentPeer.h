@@ -50,10 +50,9 @@ public:
               const VLHyperSettings& settings, KData* key, const char* token)
         : thread(netns) {
         thread.call([&] {
-            connection = kNew<VLHyperConnectionImpl>(KString::stringWithUTF8String(token), relays,
-                                                     KString::stringWithUTF8String(own),
-                                                     target ? KString::stringWithUTF8String(target).get() : nullptr,
-                                                     settings, key);
+            connection = kNew<VLHyperConnectionImpl>(
+                KString::stringWithUTF8String(token), relays, KString::stringWithUTF8String(own),
+                target ? KString::stringWithUTF8String(target).get() : nullptr, settings, key);
             connection->addEstablishedObserver(kSelector(recorder.get(), &HyperSideRecorder::established));
             connection->addFailureObserver(kSelector(recorder.get(), &HyperSideRecorder::failed));
         });

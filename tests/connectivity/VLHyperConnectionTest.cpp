@@ -62,7 +62,9 @@ TEST(VLHyperConnectionTest, ConeNATsMeetOnKUDPSymmetricOnesOnTheTunnel) {
             SKIP_OR_FAIL_IN_CI() << net.error;
         }
         Relay relay;
-        ASSERT_TRUE(inNamespace(net["PUB_NS"], [&] { relay.started = startRelay(relay.peer, {"--host", "198.18.0.1"}); }));
+        ASSERT_TRUE(inNamespace(net["PUB_NS"], [&] {
+            relay.started = startRelay(relay.peer, {"--host", "198.18.0.1"});
+        }));
         ASSERT_TRUE(relay.started) << "the relay did not start";
         const std::string tcp = "tcp://198.18.0.1:" + std::to_string(relay.peer.port());
         const std::string udp1 = "udp://" + net["REFLECTOR1"];
