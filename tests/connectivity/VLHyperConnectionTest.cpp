@@ -140,3 +140,60 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
         });
     }
 }
+
+// The agent here is a bare rendezvous stream, so that it can announce what our own agent never
+// would: an old version, or no crypt methods.
+TEST(VLHyperConnectionTest, OldPeersAreRefusedAndPeersWithoutCipherGetTheTunnel) {
+    struct Case {
+        const char* version;
+        bool cryptMethods;
+        int32_t failure;  // 0: the client asks for the tunnel
+    } cases[] = {
+        {"1.0", true, -10052},
+        {"0.9", true, -10052},
+        {"1.1", false, 0},
+        {"2.0", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.cryptMethods ? " with" : " without") + " crypt methods");
+        PythonPeer relay;
+        if (!startRelay(relay)) {
+            SKIP_OR_FAIL_IN_CI() << "the relay did not start";
+        }
+        const std::string tcp = "tcp://127.0.0.1:" + std::to_string(relay.port());
+        KSmartPtr<KMutableArray> relays = relayList({tcp.c_str()});
+        LoopThread agentLoop;
+        KSmartPtr<HyperOwner> agent;
+        agentLoop.call([&] {
+            KSmartPtr<KMutableDictionary> info = sideInfo(false, "old-token");
+            info->setObjectForKey(KString::stringWithUTF8String(c.version), KSTR("hyperversion"));
+            if (!c.cryptMethods)
+                info->removeObjectForKey(KSTR("crypt_methods"));
+            agent = kNew<HyperOwner>(agentLoop.loop(), relays, info);
+            agent->proto->connect(true, false, false);
+        });
+        VLHyperSettings settings;
+        settings.udpEnabled = false;
+        HyperSide client("", relays, "client-uid", "agent-uid", settings, testKey(), "old-token");
+        ASSERT_EQ(client.start(), KResultOK);
+        if (c.failure != 0) {
+            ASSERT_TRUE(waitFor([&] { return client.recorder->failures > 0; }, 10.0));
+            EXPECT_EQ(client.recorder->failure, c.failure);
+            // Nothing more is said to such a peer.
+            std::string line;
+            while (relay.readLine(&line, 0.5))
+                EXPECT_EQ(line.rfind("pass client", 0), std::string::npos) << line;
+        } else {
+            // No hello could be checked: the client asks for the relay at once, offering nothing.
+            std::string line;
+            bool asked = false;
+            while (!asked && relay.readLine(&line, 10.0)) {
+                EXPECT_NE(line, "pass client candidates");
+                asked = line == "pass client starttunnel";
+            }
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(client.recorder->failures, 0);
+        }
+        agentLoop.call([&] { agent = nullptr; });
+    }
+}
