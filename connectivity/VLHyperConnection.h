@@ -18,9 +18,11 @@ public:
         ModeNone = 0,
         // A direct TCP connection to the peer: another connection is one more TCP connection.
         ModeDirectTCP = 1,
-        ModeRelayTunnel = 2,
-        ModeKUDP = 3,
-        ModeUDT = 4,
+        // KUDP over the punched UDP socket: another connection is a KUDP socket from its port.
+        ModeKUDP = 2,
+        // The rendezvous stream itself: further connections share it as virtual sockets.
+        ModeRelayTunnel = 3,
+        ModeWSLocal = 4,
     };
 
     virtual int32_t mode() = 0;

@@ -200,7 +200,7 @@ void VLHyperProto::startStream(KDictionary* description, KInputStream* input, KO
     KSmartPtr<KMutableDictionary> dictionary = VLHyperMessage::requestWithName(KSTR("clientinfo"), info)->dictionary();
     logMessage(kModule, nullptr, 3, "protodata start");
     logMessage(kModule, nullptr, 3, "protodata: %K", obj(dictionary));
-    m_candidates.push_back(Candidate{stream, description});
+    m_candidates.push_back(Candidate{stream, description, input, output});
     if (stream->sendPropertyList(dictionary, kSelector(this, &VLHyperProto::didWrite)) != KResultOK) {
         dropCandidate(stream);
         checkShouldFail();
@@ -308,6 +308,20 @@ KResult VLHyperProto::readNextMessage(KIOPlistStream* stream) {
     if (!from)
         return KResultFail;
     return from->startWithDelegate(kSelector(this, &VLHyperProto::didRead));
+}
+
+KSmartPtr<KInputStream> VLHyperProto::mainInputStream() const {
+    for (const Candidate& candidate : m_candidates)
+        if (m_mainStream && candidate.stream.get() == m_mainStream.get())
+            return candidate.input;
+    return nullptr;
+}
+
+KSmartPtr<KOutputStream> VLHyperProto::mainOutputStream() const {
+    for (const Candidate& candidate : m_candidates)
+        if (m_mainStream && candidate.stream.get() == m_mainStream.get())
+            return candidate.output;
+    return nullptr;
 }
 
 KSmartPtr<KDictionary> VLHyperProto::selectMainStream(KIOPlistStream* stream) {

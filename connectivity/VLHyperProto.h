@@ -68,6 +68,10 @@ public:
     void close();
 
     KIOPlistStream* mainStream() const { return m_mainStream.get(); }
+    // The byte streams under the main stream (the relay tunnel once no message is read any more),
+    // or null before a choice.
+    KSmartPtr<KInputStream> mainInputStream() const;
+    KSmartPtr<KOutputStream> mainOutputStream() const;
     uint64_t candidateCount() const { return m_candidates.size(); }
     // The connected streams in the order they connected (the main stream among them once chosen).
     KIOPlistStream* candidateStream(uint64_t index) const {
@@ -88,6 +92,8 @@ private:
     struct Candidate {
         KSmartPtr<KIOPlistStream> stream;
         KSmartPtr<KDictionary> description;
+        KSmartPtr<KInputStream> input;
+        KSmartPtr<KOutputStream> output;
     };
 
     void startTCP(KString* entry, KString* scheme);

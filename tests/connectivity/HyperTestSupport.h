@@ -6,6 +6,7 @@
 
 #include "../support/NetnsThread.h"
 #include "../support/TestPaths.h"
+#include "VLHyperMessage.h"
 #include "VLHyperNATPunch.h"
 #include "VLHyperP2P.h"
 #include "VLHyperUDP.h"
@@ -146,15 +147,13 @@ public:
     }
     // The endpoints of the "udp://" candidates.
     KSmartPtr<KMutableArray> candidateEndpoints() {
-        std::lock_guard<std::mutex> lock(mutex);
-        KSmartPtr<KMutableArray> endpoints = KMutableArray::array();
-        for (const std::string& url : candidates) {
-            const std::string rest = url.substr(6);
-            const size_t colon = rest.rfind(':');
-            endpoints->addObject(KSocketEndpoint::endpointWithString(
-                KString::stringWithUTF8String(rest.substr(0, colon).c_str()), std::stoll(rest.substr(colon + 1))));
+        KSmartPtr<KMutableArray> list = KMutableArray::array();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const std::string& url : candidates)
+                list->addObject(KString::stringWithUTF8String(url.c_str()));
         }
-        return endpoints;
+        return VLHyperCandidates::endpointsWithScheme(list, KSTR("udp"));
     }
 
     std::mutex mutex;

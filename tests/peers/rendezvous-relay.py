@@ -14,6 +14,10 @@ any other an agent. Sides are matched by "token" (a client's target must also be
 under "peerinfo" and its own address and port as this service saw them ("external_ip",
 "external_port"). Every later message of a matched side goes to the other side unchanged.
 
+"starttunnel" turns a pair into the relay tunnel: once a side has passed its "starttunnel" (the
+client's request, the agent's response), every later byte it sends goes to the other side as it
+stands, without framing ("tunnel ROLE").
+
 --websockify puts websockify (Debian's) in front of the TCP listener on another port, printed as
 "ws PORT" after the TCP port. With --tls-dir a second websockify serves TLS only ("wss PORT"),
 with a certificate for 127.0.0.1 and localhost signed by a test CA that the script makes in DIR
@@ -156,6 +160,10 @@ def serve(conn, address, fault):
             if side.peer is not None:
                 say("pass %s %s" % (side.role, name))
                 side.peer.send(msg)
+                if name == "starttunnel":
+                    say("tunnel %s" % side.role)
+                    pipe_bytes(side)
+                    break
     except (OSError, ValueError, plistlib.InvalidFileException):
         pass
     finally:
@@ -173,6 +181,16 @@ def serve(conn, address, fault):
                 side.peer.conn.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+
+
+def pipe_bytes(side):
+    """The tunnel: this side's bytes to the other side as they come."""
+    while True:
+        data = side.conn.recv(65536)
+        if not data:
+            return
+        with side.peer.send_lock:
+            side.peer.conn.sendall(data)
 
 
 def free_port(host):
