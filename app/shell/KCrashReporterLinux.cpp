@@ -459,12 +459,12 @@ struct Unwinder {
     std::string error;
 };
 
+// The first missing name is kept in `error`.
 template <class Function>
-bool bind(void* library, const char* name, Function* function, std::string* error) {
+void bindSymbol(void* library, const char* name, Function* function, std::string* error) {
     *function = reinterpret_cast<Function>(dlsym(library, name));
     if (!*function && error->empty())
         *error = formatted("libunwind has no %s\n", name);
-    return *function != nullptr;
 }
 
 const Unwinder& unwinder() {
@@ -477,16 +477,16 @@ const Unwinder& unwinder() {
             loaded.error = formatted("Failed to load libunwind (%s)\n", reason ? reason : "not found");
             return loaded;
         }
-        bind(generic, VL_SYMBOL(unw_create_addr_space), &loaded.createAddressSpace, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_destroy_addr_space), &loaded.destroyAddressSpace, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_init_remote), &loaded.initRemote, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_get_reg), &loaded.getRegister, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_get_proc_name), &loaded.getProcedureName, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_is_signal_frame), &loaded.isSignalFrame, &loaded.error);
-        bind(generic, VL_SYMBOL(unw_step), &loaded.step, &loaded.error);
-        bind(remote, "_UPT_create", &loaded.createThreadInfo, &loaded.error);
-        bind(remote, "_UPT_destroy", &loaded.destroyThreadInfo, &loaded.error);
-        bind(remote, "_UPT_accessors", &loaded.accessors, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_create_addr_space), &loaded.createAddressSpace, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_destroy_addr_space), &loaded.destroyAddressSpace, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_init_remote), &loaded.initRemote, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_get_reg), &loaded.getRegister, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_get_proc_name), &loaded.getProcedureName, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_is_signal_frame), &loaded.isSignalFrame, &loaded.error);
+        bindSymbol(generic, VL_SYMBOL(unw_step), &loaded.step, &loaded.error);
+        bindSymbol(remote, "_UPT_create", &loaded.createThreadInfo, &loaded.error);
+        bindSymbol(remote, "_UPT_destroy", &loaded.destroyThreadInfo, &loaded.error);
+        bindSymbol(remote, "_UPT_accessors", &loaded.accessors, &loaded.error);
         return loaded;
     }();
     return shared;
