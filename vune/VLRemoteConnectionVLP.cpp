@@ -1,11 +1,13 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "KSocketKUDP.h"
 #include "KUDPSocketFactory.h"
 
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnector.h"
+#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KNumber.h"
@@ -1098,6 +1100,57 @@ KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
 KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_lastError;
+}
+
+KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_state <= stateWaitFirstFrame)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
+    KSocket* socket = m_socketObject ? kQueryClass<KSocket>(m_socketObject.get()) : nullptr;
+    if (socket) {
+        info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesRead()),
+                              KSTR("kRemoteConnectionTotalBytesIn"));
+        info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesWritten()),
+                              KSTR("kRemoteConnectionTotalBytesOut"));
+    }
+    KSmartPtr<KString> transport;
+    if (m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud")))
+        transport = transportName();
+    else if (socket)
+        transport = kQueryClass<KSocketKUDP>(m_socketObject.get()) ? KSTR("Direct UDP") : KSTR("Direct TCP");
+    if (transport)
+        info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
+    KSmartPtr<VLPClientAsyncImpl> client = m_client;
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<VLPSoundClient> sound = m_sound;
+    // The modules' and the client's locks come before this connection's.
+    m_mutex.unlock();
+    if (client)
+        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
+    if (video) {
+        KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> decoder = video->decoderName())
+            display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
+        display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()),
+                                 KSTR("kRemoteConnectionVLPVideoFPS"));
+        const KIntSize size = m_mainFrameBuffer->size();
+        display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
+        display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));
+        info->setObjectForKey(display, KSTR("kRemoteConnectionVLPVideoDisplay0"));
+    }
+    if (sound) {
+        const std::pair<int64_t, int64_t> times = sound->lastSampleTimes();
+        info->setObjectForKey(KNumber::numberWithLongLong(times.first / 1000),
+                              KSTR("kRemoteConnectionVLPAudioEncodingDelay"));
+        info->setObjectForKey(KNumber::numberWithLongLong(times.second / 1000),
+                              KSTR("kRemoteConnectionVLPAudioBufferedTime"));
+        if (KSmartPtr<KString> decoder = sound->decoderName())
+            info->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPAudioDecoderName"));
+        info->setObjectForKey(KNumber::numberWithDouble(sound->jitter()), KSTR("kRemoteConnectionVLPAudioJitter"));
+    }
+    m_mutex.lock();
+    return info;
 }
 
 bool VLRemoteConnectionVLP::isObserveOnly() {

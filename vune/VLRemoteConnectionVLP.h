@@ -82,6 +82,9 @@ public:
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
     KSmartPtr<KObject> lastError() override;
+    // The session's traffic, transport, round-trip time, main display's video and sound, once
+    // the first frame was validated; null before.
+    KSmartPtr<KDictionary> connectionInfo() override;
     bool isObserveOnly() override;
     bool supportsHorizontalScroll() override;
     bool supportsSmoothScroll() override;

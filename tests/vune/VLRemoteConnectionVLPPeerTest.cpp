@@ -1027,11 +1027,30 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     startShownSession(VLRemoteConnectionOptionAutoReconnect);
     if (HasFatalFailure() || IsSkipped())
         return;
+    // The shown session reports its traffic, transport, round-trip time and main display.
+    KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ("Direct TCP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    KSmartPtr<KNumber> bytesIn = info->numberForKey(KSTR("kRemoteConnectionTotalBytesIn"));
+    ASSERT_TRUE(bytesIn);
+    EXPECT_GT(bytesIn->longLongValue(), 1000);
+    EXPECT_TRUE(info->numberForKey(KSTR("kRemoteConnectionTotalBytesOut")));
+    KSmartPtr<KNumber> rtt = info->numberForKey(KSTR("kRemoteConnectionVLPRTT"));
+    ASSERT_TRUE(rtt);
+    EXPECT_EQ(12345, rtt->longLongValue());
+    KDictionary* display =
+        kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get());
+    ASSERT_TRUE(display);
+    EXPECT_EQ(68, display->numberForKey(KSTR("kRemoteConnectionPhysWidth"))->longLongValue());
+    EXPECT_EQ(44, display->numberForKey(KSTR("kRemoteConnectionPhysHeight"))->longLongValue());
+
     const uint64_t before = session.connection->framesShown();
     const auto dropped = std::chrono::steady_clock::now();
     dropConnection();
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
     EXPECT_TRUE(session.connection->isReconnecting());
+    // Nothing is reported while the session is away.
+    EXPECT_FALSE(session.connection->connectionInfo());
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
         << peer.logText() << programLog().text();
     // A full reconnection waits before it connects again.
