@@ -1111,3 +1111,18 @@ TEST_F(VUNEReconnectTest, ARefusedTokenEndsTheReconnectionWithTheAuthenticationE
     EXPECT_EQ((std::vector<int32_t>{0}), session.recorder->get(session.recorder->authCodes));
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
 }
+
+// A session that never showed a picture is not reconnected, even when its entry reconnects.
+TEST_F(VUNEReconnectTest, AFailureBeforeTheFirstPictureEndsTheSessionAtOnce) {
+    options.fault = "garbage";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    EXPECT_LT(session.recorder->get(session.recorder->errors)[0], 0);
+    EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    EXPECT_EQ(1u, peerLines("connect"));
+}
