@@ -1,11 +1,13 @@
 #include "VLRemoteConnectionVLP.h"
 
+#include "KSocketKUDP.h"
 #include "KUDPSocketFactory.h"
 
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnector.h"
+#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KNumber.h"
@@ -20,6 +22,21 @@ const char kModule[] = "RemoteConnVLP";
 // The server ended the session on purpose: the session ends without an error.
 constexpr KResult kGracefulClose = -10128;
 constexpr KResult kGracefulCloseByServer = -10108;
+// The server's video decoder lost the session, and the code the viewer gets for it.
+constexpr KResult kVideoSessionInvalid = -10112;
+constexpr KResult kVideoSessionLost = -109;
+// The remote session changed under the connection: its channels are opened again.
+constexpr KResult kSessionChanged = -10118;
+// A reconnect marker of a played recording.
+constexpr KResult kReconnectMarker = -10126;
+// Failures after which a new connection cannot help: the agent failed to start, the remote user
+// ended the session, capturing the remote display failed, no (new) user session could be had,
+// nobody is logged on, and the remote user did not answer.
+constexpr KResult kFinalFailures[] = {KResultVLPAgentStartFailed, KResultRemoteUserEnded,        -10133,
+                                      KResultVLPNewSessionFailed, KResultVLPNoUserSession,       -10120,
+                                      KResultVLPNoUserLoggedOn,   KResultVLPRemoteUserNoResponse};
+// The server's capability: it closes single channels, so the same handshake can carry them again.
+constexpr int64_t kCapabilityChannelClosing = 52;
 
 bool offers(KArray* types, int32_t type) {
     if (!types)
@@ -132,6 +149,16 @@ int32_t VLRemoteConnectionVLP::state() {
 bool VLRemoteConnectionVLP::isStopped() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_stopped;
+}
+
+bool VLRemoteConnectionVLP::isReconnecting() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnecting;
+}
+
+int32_t VLRemoteConnectionVLP::reconnectCount() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnectCount;
 }
 
 bool VLRemoteConnectionVLP::isFinished() {
@@ -276,7 +303,7 @@ void VLRemoteConnectionVLP::threadMain() {
         }
         while (!m_stopped && (!source || result >= 0) && source && source->isPaused())
             waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
-        if (m_stopped)
+        if (m_stopped || m_errorReported)
             break;
         if (m_retryAuth) {
             // The server ends a connection after wrong credentials: ask again on a new one.
@@ -292,10 +319,12 @@ void VLRemoteConnectionVLP::threadMain() {
             result = m_pendingErrorCode;
             m_pendingError = false;
         }
-        if (result == kGracefulClose || result == kGracefulCloseByServer) {
-            logMessage(kModule, this, 3, "this is graceful close");
-            failWith(KResultOK, nullptr);
-            break;
+        if (m_reconnecting && m_reconnectStart > 0 &&
+            monotonicTimeMicroseconds() - m_reconnectStart > int64_t(kReconnectLimit * 1e6)) {
+            // A reconnection that does not finish is replaced by a new one.
+            logMessage(kModule, this, 3, "reconnect takes too long, forcing a new one");
+            m_reconnectStart = -1;
+            result = KResultVLPForcedReconnect;
         }
         // The idle limit counts from the last input the user gave (or the session's start).
         if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
@@ -305,10 +334,11 @@ void VLRemoteConnectionVLP::threadMain() {
             break;
         }
         if (result < 0 && result != KResultCancelled) {
-            // Reconnection comes with the session's failure handling; until then a failure ends it.
-            logMessage(kModule, this, 3, "session ended with %d", int(result));
-            failWith(result, nullptr);
-            break;
+            KResult next = KResultOK;
+            if (!handleFailure(result, &next))
+                break;
+            result = next;
+            continue;
         }
         if (result == KResultCancelled && !source)
             break;
@@ -316,6 +346,140 @@ void VLRemoteConnectionVLP::threadMain() {
     logMessage(kModule, this, 3, "thread %p finished", static_cast<void*>(m_thread.get()));
     endSession();
     m_finished = true;
+}
+
+bool VLRemoteConnectionVLP::mayReconnect(KResult code) {
+    if (std::find(std::begin(kFinalFailures), std::end(kFinalFailures), code) != std::end(kFinalFailures))
+        return false;
+    if ((m_options & VLRemoteConnectionOptionAutoReconnect) == 0 ||
+        (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0)
+        return false;
+    if (m_reconnectCount >= kMaximumReconnects)
+        return false;
+    // A session that never showed a picture ends at its first failure.
+    return m_firstFrameShown;
+}
+
+bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
+    *next = KResultOK;
+    logMessage(kModule, this, 3, "fail with error %d", int(code));
+    bool checked = true;
+    bool force = true;
+    if (code == kGracefulClose || code == kGracefulCloseByServer) {
+        logMessage(kModule, this, 3, "this is graceful close");
+        failWith(KResultOK, nullptr);
+        return false;
+    }
+    if (code == kVideoSessionInvalid) {
+        logMessage(kModule, this, 3, "this is video decoder invalid session");
+        code = kVideoSessionLost;
+    } else if (code == kSessionChanged && (m_options & VLRemoteConnectionOptionFileTransferOnly) == 0) {
+        logMessage(kModule, this, 3, "Session change, forcing reconnect");
+        checked = false;
+        force = false;
+    } else if (code == kReconnectMarker || code == KResultVLPForcedReconnect) {
+        logMessage(kModule, this, 3,
+                   code == kReconnectMarker ? "Reconnect marker in playback file" : "Forced reconnect");
+        checked = false;
+    } else if (code >= 0) {
+        failWith(code, nullptr);
+        return false;
+    }
+    if (checked && !mayReconnect(code)) {
+        logMessage(kModule, this, 3, "completely failing with error %d", int(code));
+        failWith(code, nullptr);
+        return false;
+    }
+    logMessage(kModule, this, 3, "reconnecting: force %d", int(!checked));
+    ++m_reconnectCount;
+    const KResult r = reconnect(force);
+    if (r < 0 && r != KResultCancelled) {
+        // The new connection failed at once: that failure is handled like any other, so the
+        // reconnections stay bounded and the last one's error is the session's.
+        logMessage(kModule, this, 3, "reconnect failed with %d", int(r));
+        *next = r;
+    }
+    return true;
+}
+
+KResult VLRemoteConnectionVLP::reconnect(bool force) {
+    logMessage(kModule, this, 3, "reconnect forced %d", int(force));
+    if (!m_reconnecting) {
+        m_reconnecting = true;
+        m_reconnectStart = monotonicTimeMicroseconds();
+    }
+    KSmartPtr<VLPClientAsyncImpl> client = m_client;
+    bool fast = false;
+    if (!force && client) {
+        const std::vector<int64_t> caps = client->serverCapabilities();
+        fast = std::find(caps.begin(), caps.end(), kCapabilityChannelClosing) != caps.end();
+    }
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    if (fast) {
+        logMessage(kModule, this, 3, "server supports channel closing, fast reconnect");
+        KSmartPtr<VLPVideoClient> video = m_mainVideo;
+        KSmartPtr<VLPInputClient> input = m_input;
+        KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
+        KSmartPtr<VLPSoundClient> sound = m_sound;
+        m_mainVideo = nullptr;
+        m_input = nullptr;
+        m_clipboard = nullptr;
+        m_sound = nullptr;
+        m_mutex.unlock();
+        stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+        m_mutex.lock();
+    } else {
+        logMessage(kModule, this, 3, "forced reconnect");
+        if (client) {
+            logMessage(kModule, this, 3, "stopping VLP client");
+            m_mutex.unlock();
+            client->close(KResultVLPForcedReconnect);
+            m_mutex.lock();
+        }
+        endSession();
+        if (KSmartPtr<VLRemoteConnector> connector = m_connector) {
+            m_mutex.unlock();
+            connector->cancel();
+            m_mutex.lock();
+        }
+    }
+    if (m_stopped)
+        return KResultCancelled;
+    // The last picture stays on screen, marked as old, until the next first frame.
+    setState(stateConnecting);
+    m_mutex.unlock();
+    frameBuffer->setComplete(false);
+    m_mutex.lock();
+    m_clipboardUsable = false;
+    m_inputReady = false;
+    m_errorReported = false;
+    m_pendingError = false;
+    m_pressedKeysyms.clear();
+    logMessage(kModule, this, 3, "will start reconnect CB");
+    performSelectorsWithObject(reconnectStartObservers, this);
+    if (m_stopped)
+        return KResultCancelled;
+    if (fast) {
+        onClientStarted();
+        return KResultOK;
+    }
+    logMessage(kModule, this, 3, "reconnecting after %f", kReconnectPause);
+    const int64_t until = monotonicTimeMicroseconds() + int64_t(kReconnectPause * 1e6);
+    for (int64_t now = monotonicTimeMicroseconds(); now < until && !m_stopped; now = monotonicTimeMicroseconds())
+        waitConditionWithTimeout(m_condition.get(), m_mutex, double(until - now) / 1e6);
+    if (m_stopped)
+        return KResultCancelled;
+    m_reconnectStart = monotonicTimeMicroseconds();
+    return connect();
+}
+
+void VLRemoteConnectionVLP::finishReconnect() {
+    logMessage(kModule, this, 3, "did finish reconnect cb");
+    m_reconnecting = false;
+    m_reconnectCount = 0;
+    m_reconnectStart = 0;
+    setState(statePlaying);
+    performSelectorsWithObject(reconnectEndObservers, this);
 }
 
 KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
@@ -602,7 +766,12 @@ void VLRemoteConnectionVLP::onClientStarted() {
         m_vlpSettings->setHostOS(KSTR("windows"));
     const std::vector<int64_t> features = m_client->serverFeatures();
     m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
-    m_sessionToken = m_client->authData();
+    if (KSmartPtr<KData> token = m_client->authData())
+        m_sessionToken = token;
+    // Again after a reconnection: the viewer already let the session play, and the first frame
+    // ends the reconnection.
+    if (m_preAuthNotified)
+        setState(stateWaitFirstFrame);
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
     else
@@ -673,11 +842,18 @@ void VLRemoteConnectionVLP::openChannels() {
     // set up and started with the mutex let go. A cancel meanwhile stops it, and a stopped
     // module starts nothing.
     m_mutex.unlock();
-    // A failure of the video is the session's: its text is the error the viewer shows.
+    // A failure of the video is the session's: its text is the error the viewer shows, and the
+    // thread ends or reconnects the session for it.
     video->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
-        self->failWith(code, text);
+        if (self->m_stopped || self->m_errorReported || self->m_pendingError)
+            return;
+        if (text)
+            self->m_lastError = KString::stringWithUTF8String(text);
+        self->m_pendingError = true;
+        self->m_pendingErrorCode = code;
+        self->m_condition->broadcast();
     });
     if (layer)
         video->setFrameBufferLayer(layer.get());
@@ -720,6 +896,11 @@ void VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_stopped && m_reconnecting && m_state == stateWaitFirstFrame) {
+        finishReconnect();
+        showMainLayer();
+        return;
+    }
     if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo) {
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
@@ -919,6 +1100,57 @@ KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
 KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_lastError;
+}
+
+KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_state <= stateWaitFirstFrame)
+        return nullptr;
+    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
+    KSocket* socket = m_socketObject ? kQueryClass<KSocket>(m_socketObject.get()) : nullptr;
+    if (socket) {
+        info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesRead()),
+                              KSTR("kRemoteConnectionTotalBytesIn"));
+        info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesWritten()),
+                              KSTR("kRemoteConnectionTotalBytesOut"));
+    }
+    KSmartPtr<KString> transport;
+    if (m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud")))
+        transport = transportName();
+    else if (socket)
+        transport = kQueryClass<KSocketKUDP>(m_socketObject.get()) ? KSTR("Direct UDP") : KSTR("Direct TCP");
+    if (transport)
+        info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
+    KSmartPtr<VLPClientAsyncImpl> client = m_client;
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<VLPSoundClient> sound = m_sound;
+    // The modules' and the client's locks come before this connection's.
+    m_mutex.unlock();
+    if (client)
+        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
+    if (video) {
+        KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> decoder = video->decoderName())
+            display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
+        display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()),
+                                 KSTR("kRemoteConnectionVLPVideoFPS"));
+        const KIntSize size = m_mainFrameBuffer->size();
+        display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
+        display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));
+        info->setObjectForKey(display, KSTR("kRemoteConnectionVLPVideoDisplay0"));
+    }
+    if (sound) {
+        const std::pair<int64_t, int64_t> times = sound->lastSampleTimes();
+        info->setObjectForKey(KNumber::numberWithLongLong(times.first / 1000),
+                              KSTR("kRemoteConnectionVLPAudioEncodingDelay"));
+        info->setObjectForKey(KNumber::numberWithLongLong(times.second / 1000),
+                              KSTR("kRemoteConnectionVLPAudioBufferedTime"));
+        if (KSmartPtr<KString> decoder = sound->decoderName())
+            info->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPAudioDecoderName"));
+        info->setObjectForKey(KNumber::numberWithDouble(sound->jitter()), KSTR("kRemoteConnectionVLPAudioJitter"));
+    }
+    m_mutex.lock();
+    return info;
 }
 
 bool VLRemoteConnectionVLP::isObserveOnly() {

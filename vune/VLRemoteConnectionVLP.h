@@ -12,16 +12,16 @@
 #pragma once
 
 #include "VLPClientAsync.h"
-#include "VLPFileClient.h"
 #include "VLPClipboardClient.h"
+#include "VLPFileClient.h"
 #include "VLPInputClient.h"
 #include "VLPSoundClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
 #include "VLPVideoClient.h"
 
-#include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLClipboardOperations.h"
+#include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -53,6 +53,13 @@ public:
     static constexpr int32_t kSessionKindFiles = 102;
     // Wrong credentials are asked for again on a new connection this many times in all.
     static constexpr int32_t kMaximumAuthAttempts = 3;
+    // A broken session is reconnected at most this many times in a row; the failure after the
+    // last one ends it.
+    static constexpr int32_t kMaximumReconnects = 20;
+    // The pause before a new connection, and how long a reconnection may take before a new one
+    // replaces it.
+    static constexpr double kReconnectPause = 2.0;
+    static constexpr double kReconnectLimit = 30.0;
 
     VLRemoteConnectionVLP();
     ~VLRemoteConnectionVLP() override;
@@ -75,6 +82,9 @@ public:
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
     KSmartPtr<KObject> lastError() override;
+    // The session's traffic, transport, round-trip time, main display's video and sound, once
+    // the first frame was validated; null before.
+    KSmartPtr<KDictionary> connectionInfo() override;
     bool isObserveOnly() override;
     bool supportsHorizontalScroll() override;
     bool supportsSmoothScroll() override;
@@ -109,6 +119,10 @@ public:
     KSmartPtr<VLPInputClient> inputClient();
     KSmartPtr<VLPSoundClient> soundClient();
     bool isStopped();
+    // A reconnection runs (from the failure until the main display's next first frame).
+    bool isReconnecting();
+    // Reconnections since the last one that finished.
+    int32_t reconnectCount();
     // The thread has ended.
     bool isFinished();
     // The handshake client of the live session, or null.
@@ -129,6 +143,12 @@ private:
     void onClientError(KResult code);
     void answer(int32_t type, KString* username, KString* password, KObject* token, bool remember);
     void failWith(KResult code, const char* text);
+    // Ends the session or reconnects it after a failure, on the thread with the mutex held. True
+    // when a reconnection started; *next is then the result of its new connect.
+    bool handleFailure(KResult code, KResult* next);
+    bool mayReconnect(KResult code);
+    KResult reconnect(bool force);
+    void finishReconnect();
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
@@ -162,6 +182,9 @@ private:
     bool m_stopped;
     bool m_finished;
     bool m_reconnecting;
+    int32_t m_reconnectCount = 0;
+    // Monotonic microseconds when the current reconnection began.
+    int64_t m_reconnectStart = 0;
     bool m_observeMode;
     bool m_preAuthNotified;
     bool m_pendingError;

@@ -424,6 +424,8 @@ class Session:
         log(self.run, "start")
         self.packets = True
         self.started = True
+        if "drop" in self.opts.fault.split(","):
+            threading.Thread(target=self.drop_on_request, daemon=True).start()
         self.send_bytes(packet(1, 0, zv(200000)))
         self.send(62)
         self.send(60, struct.pack("<i", 0) + zv(12345))
@@ -455,6 +457,19 @@ class Session:
                 log(self.run, "close code=%d" % code)
             else:
                 log(self.run, "message type=%d" % t)
+
+    def drop_on_request(self):
+        trigger = os.path.join(self.run, "drop")
+        while True:
+            if os.path.exists(trigger):
+                os.unlink(trigger)
+                log(self.run, "drop")
+                try:
+                    self.conn.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                return
+            time.sleep(0.05)
 
     def serve_encrypted(self):
         self.writer = CryptWriter(self.key)
@@ -497,7 +512,7 @@ class Session:
         secret, _ = read_counted(block, pos)
         ok = False
         if self.auth_type == 9:
-            ok = secret in self.tokens
+            ok = secret in self.tokens and "reject-tokens" not in self.opts.fault.split(",")
             log(self.run, "token result=%s" % ("ok" if ok else "wrong"))
         else:
             if self.auth_type == 6:

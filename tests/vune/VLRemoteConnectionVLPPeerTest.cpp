@@ -93,6 +93,8 @@ public:
     }
     void progress(VLRemoteConnection*, int32_t state) { add(states, state); }
     void files(VLRemoteConnection*) { ++filesReady; }
+    void reconnectStarted(VLRemoteConnection*) { ++reconnectStarts; }
+    void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
     void authTypes(VLRemoteConnection* connection, KArray* types) {
         std::vector<int32_t> list;
         for (uint64_t i = 0; i < types->count(); i++)
@@ -170,6 +172,8 @@ public:
         connection->errorObservers.addObserver(kSelector(this, &ConnectionRecorder::error));
         connection->authObservers.addObserver(kSelector(this, &ConnectionRecorder::auth));
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
+        connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
+        connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
         connection->sessionSelectRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::sessions));
     }
@@ -180,6 +184,8 @@ public:
     }
 
     std::atomic<int> filesReady{0};
+    std::atomic<int> reconnectStarts{0};
+    std::atomic<int> reconnectEnds{0};
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
@@ -985,4 +991,143 @@ TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
     endSession(session);
+}
+
+// ---- Failures and reconnection: the peer drops the connection of a shown session on request.
+
+struct VUNEReconnectTest : VUNEPeerTest {
+    Session session;
+
+    // A session with the stored password that shows its first frame and plays.
+    void startShownSession(int32_t connectionOptions) {
+        options.fault = fault;
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        startSession(session, entry.get(), nullptr, connectionOptions);
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        ASSERT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    }
+    void dropConnection() {
+        std::FILE* trigger = std::fopen((peer.runDirectory() + "/drop").c_str(), "w");
+        ASSERT_TRUE(trigger);
+        std::fclose(trigger);
+        ASSERT_TRUE(peer.waitForLine("drop", 10)) << peer.logText();
+    }
+    size_t peerLines(const std::string& prefix) { return peer.lines(prefix).size(); }
+    void TearDown() override { endSession(session); }
+    std::string fault = "drop";
+};
+
+// The session comes back on a new connection by its session token: nobody is asked anything,
+// the viewer sees the reconnection start and end, and the picture is shown again.
+TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictureAgain) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // The shown session reports its traffic, transport, round-trip time and main display.
+    KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ("Direct TCP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    KSmartPtr<KNumber> bytesIn = info->numberForKey(KSTR("kRemoteConnectionTotalBytesIn"));
+    ASSERT_TRUE(bytesIn);
+    EXPECT_GT(bytesIn->longLongValue(), 1000);
+    EXPECT_TRUE(info->numberForKey(KSTR("kRemoteConnectionTotalBytesOut")));
+    KSmartPtr<KNumber> rtt = info->numberForKey(KSTR("kRemoteConnectionVLPRTT"));
+    ASSERT_TRUE(rtt);
+    EXPECT_EQ(12345, rtt->longLongValue());
+    KDictionary* display =
+        kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get());
+    ASSERT_TRUE(display);
+    EXPECT_EQ(68, display->numberForKey(KSTR("kRemoteConnectionPhysWidth"))->longLongValue());
+    EXPECT_EQ(44, display->numberForKey(KSTR("kRemoteConnectionPhysHeight"))->longLongValue());
+
+    const uint64_t before = session.connection->framesShown();
+    const auto dropped = std::chrono::steady_clock::now();
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    EXPECT_TRUE(session.connection->isReconnecting());
+    // Nothing is reported while the session is away.
+    EXPECT_FALSE(session.connection->connectionInfo());
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    // A full reconnection waits before it connects again.
+    EXPECT_GE(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(1900));
+    EXPECT_FALSE(session.connection->isReconnecting());
+    EXPECT_EQ(0, session.connection->reconnectCount());
+    EXPECT_GT(session.connection->framesShown(), before);
+    EXPECT_TRUE(session.connection->mainFrameBuffer()->isComplete());
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_EQ(2u, peerLines("connect"));
+    EXPECT_EQ(1u, peerLines("token result=ok")) << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
+    // The viewer was asked nothing, and authentication was reported once, for the first session.
+    EXPECT_TRUE(session.recorder->get(session.recorder->offered).empty());
+    EXPECT_EQ((std::vector<int32_t>{0}), session.recorder->get(session.recorder->authCodes));
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    // The states went back to connecting and on to the first frame again.
+    const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
+    EXPECT_NE(std::find(states.begin(), states.end(), int32_t(VLRemoteConnectionVLP::stateConnecting)), states.end());
+
+    // A second drop is reconnected as well, with the newer token.
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 2; }, 30)) << peer.logText();
+    EXPECT_EQ(2u, peerLines("token result=ok"));
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    expectNoSecretLogged();
+}
+
+// Failures that must not reconnect end the session with their error: a session whose entry does
+// not reconnect, and a reconnection whose token the server refuses (the user is not asked).
+TEST_F(VUNEReconnectTest, ADropWithoutReconnectionEndsTheSession) {
+    startShownSession(0);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    const std::vector<int32_t> errors = session.recorder->get(session.recorder->errors);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_LT(errors[0], 0);
+    EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    EXPECT_EQ(1u, peerLines("connect"));
+}
+
+TEST_F(VUNEReconnectTest, ARefusedTokenEndsTheReconnectionWithTheAuthenticationError) {
+    fault = "drop,reject-tokens";
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
+        << peer.logText();
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBAuthFailed}), session.recorder->get(session.recorder->errors));
+    EXPECT_EQ(1, session.recorder->reconnectStarts.load());
+    EXPECT_EQ(0, session.recorder->reconnectEnds.load());
+    EXPECT_EQ(1u, peerLines("token result=wrong")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->offered).empty());
+    EXPECT_EQ((std::vector<int32_t>{0}), session.recorder->get(session.recorder->authCodes));
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+}
+
+// A session that never showed a picture is not reconnected, even when its entry reconnects.
+TEST_F(VUNEReconnectTest, AFailureBeforeTheFirstPictureEndsTheSessionAtOnce) {
+    options.fault = "garbage";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    EXPECT_LT(session.recorder->get(session.recorder->errors)[0], 0);
+    EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    EXPECT_EQ(1u, peerLines("connect"));
 }
