@@ -23,6 +23,7 @@ const char KKeychainCloud::kItemExtension[] = "credentials";
 namespace {
 
 const char kModule[] = "KKeychainCloud";
+const char kPassphraseService[] = "Velmora Cloud Keychain";
 constexpr uint64_t kNoMatch = ~uint64_t(0);
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
@@ -581,6 +582,10 @@ void KKeychainCloud::pushLocalItems() {
                 continue;
             if (!beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrLabel).get()).get()) &&
                 !beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrService).get()).get()))
+                continue;
+            // The pass phrase that opens this keychain stays on this computer.
+            KSmartPtr<KString> service = attributes->stringForKey(key(kKKeychainAttrService).get());
+            if (service && utf8(service.get()) == kPassphraseService)
                 continue;
             KSmartPtr<KMutableDictionary> normalized = normalizedAttributes(attributes, kModule);
             if (indexOfMatch(normalized, 0) != kNoMatch)
