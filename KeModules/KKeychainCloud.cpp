@@ -184,6 +184,14 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
         return KResultFail;
     }
     bool legacy = false;
+    if (!m_wrapped && create && (!m_storage || m_storage->state() != KCloudFileStorageStateSynced)) {
+        // Until the storage is in step the cloud may hold a record not yet brought down: a new
+        // one would take its place and lock the other computers out of their items.
+        logMessage(kModule, this, 3, "cloud storage not in step, not creating keychain info");
+        reset();
+        updateState();
+        return KResultNotReady;
+    }
     if (!m_wrapped && create) {
         logMessage(kModule, this, 3, "don't have keychain info, creating new");
         m_dataKey = KKeychainKeyWrap::newKey();
