@@ -238,9 +238,7 @@ void VLAppSettingsDialog::cloudKeychainStateToggled(bool checked) {
         if (state == KCloudKeychainStateNoRecord) {
             logMessage(kModule, this, 3, "showing keychain password editor dialog.");
             dialog = new VLCloudKeychainPasswordEditor(true, this, m_serverList.get());
-        } else if (state == KCloudKeychainStateNeedsPassword || state == KCloudKeychainStateWrongPassword) {
-            // A keychain that exists in the cloud: its pass phrase is asked for, again after a
-            // wrong one.
+        } else if (state == KCloudKeychainStateNeedsPassword) {
             logMessage(kModule, this, 3, "showing keychain password requester dialog.");
             dialog = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
         } else {

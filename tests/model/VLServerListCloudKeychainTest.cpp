@@ -178,7 +178,9 @@ TEST_F(VLServerListCloudKeychain, ThePassPhraseChangesForBothAndDroppingItStopsT
     ASSERT_EQ(0, first->list->setCloudKeychainPassword(str("new horse"), true));
     EXPECT_EQ("new horse", first->passPhraseItem());
     EXPECT_TRUE(first->cloudKeychain()->checkPassword(str("new horse")));
-    ASSERT_TRUE(main.pumpUntil([&] { return second->cloudKeychain()->state() == KCloudKeychainStateWrongPassword; }, 30));
+    const std::string record = std::string("data/c1/servers/") + KKeychainCloud::kRecordName;
+    ASSERT_TRUE(main.pumpUntil(
+        [&] { return run("cat " + first->dir.path(record)) == run("cat " + second->dir.path(record)); }, 30));
     EXPECT_LT(second->list->setCloudKeychainPassword(str(kPassPhrase), false), 0);
     EXPECT_EQ(0, second->list->setCloudKeychainPassword(str("new horse"), false));
 
