@@ -272,8 +272,8 @@ void VLAppSettingsDialog::changeKeychainPasswordAction() {
     }
     logAction(kModule, this, "cloud keychain requester ok.");
     auto* editor = new VLCloudKeychainPasswordEditor(false, this, m_serverList.get());
-    logAction(kModule, this, editor->exec() == QDialog::Accepted ? "cloud keychain editor ok."
-                                                                  : "cloud keychain editor cancel.");
+    logAction(kModule, this,
+              editor->exec() == QDialog::Accepted ? "cloud keychain editor ok." : "cloud keychain editor cancel.");
 }
 
 void VLAppSettingsDialog::deleteKeychainPasswordAction() {

@@ -178,9 +178,8 @@ TEST_F(CloudKeychainTab, AnExistingKeychainAsksForItsPassPhraseAndChangeAsksFirs
     auto* change = qobject_cast<QPushButton*>(dialog.control("changeKeychainPasswordButton"));
     ASSERT_TRUE(pumpUntil([&] { return change->isEnabled(); }));
     seen = false;
-    onNextModal<VLCloudKeychainPasswordRequester>(&seen, [](VLCloudKeychainPasswordRequester* requester) {
-        requester->reject();
-    });
+    onNextModal<VLCloudKeychainPasswordRequester>(
+        &seen, [](VLCloudKeychainPasswordRequester* requester) { requester->reject(); });
     change->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(nullptr, qobject_cast<VLCloudKeychainPasswordEditor*>(QApplication::activeModalWidget()));

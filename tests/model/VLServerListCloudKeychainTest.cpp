@@ -139,7 +139,8 @@ TEST_F(VLServerListCloudKeychain, EntriesAndCredentialsTravelAndAWrongPassPhrase
     // The entry reaches the second, and the key record with it.
     ASSERT_TRUE(main.pumpUntil([&] { return !second->list->storedServerWithUID(uid).isNull(); }, 30));
     EXPECT_EQ("Office", text(second->list->storedServerWithUID(uid)->name()));
-    ASSERT_TRUE(main.pumpUntil([&] { return second->cloudKeychain()->state() == KCloudKeychainStateNeedsPassword; }, 30));
+    ASSERT_TRUE(
+        main.pumpUntil([&] { return second->cloudKeychain()->state() == KCloudKeychainStateNeedsPassword; }, 30));
 
     // A wrong pass phrase opens nothing and is not kept.
     EXPECT_LT(second->list->setCloudKeychainPassword(str("wrong horse"), false), 0);
@@ -171,7 +172,8 @@ TEST_F(VLServerListCloudKeychain, EntriesAndCredentialsTravelAndAWrongPassPhrase
 TEST_F(VLServerListCloudKeychain, ThePassPhraseChangesForBothAndDroppingItStopsTheSync) {
     startBoth();
     ASSERT_EQ(0, first->list->setCloudKeychainPassword(str(kPassPhrase), false));
-    ASSERT_TRUE(main.pumpUntil([&] { return second->cloudKeychain()->state() == KCloudKeychainStateNeedsPassword; }, 30));
+    ASSERT_TRUE(
+        main.pumpUntil([&] { return second->cloudKeychain()->state() == KCloudKeychainStateNeedsPassword; }, 30));
     ASSERT_EQ(0, second->list->setCloudKeychainPassword(str(kPassPhrase), false));
 
     // Changed on the first: the old one no longer opens the keychain elsewhere.
