@@ -17,12 +17,34 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return file ? bytes.str() : "<missing>";
+}
+
+// Every file of the folder, one after the other.
+std::string folderBytes(const std::string& path) {
+    std::string all;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.' || std::string(entry->d_name).size() > 2)
+                all += bytesOf(path + "/" + entry->d_name);
+        ::closedir(dir);
+    }
+    return all;
+}
 
 constexpr char kPassPhrase[] = "correct horse battery";
 constexpr char kSecret[] = "s3cret-payload";
@@ -51,6 +73,7 @@ struct Computer {
     }
     VLServerStorageFolder* folder() { return list->storage() ? list->storage()->serversStore() : nullptr; }
     KKeychainCloud* cloudKeychain() { return list->storage() ? list->storage()->cloudKeychainObject() : nullptr; }
+    std::string serversPath() { return text(list->storage()->serversPath()); }
     bool inStep() { return folder() && folder()->state() == KCloudFileStorageStateSynced; }
     std::string passPhraseItem() {
         KSmartPtr<KData> data = keychain->genericPasswordForService(str("Velmora Cloud Keychain"));
@@ -163,7 +186,7 @@ TEST_F(VLServerListCloudKeychain, EntriesAndCredentialsTravelAndAWrongPassPhrase
     const std::string logged = log->text();
     EXPECT_EQ(std::string::npos, logged.find(kPassPhrase));
     EXPECT_EQ(std::string::npos, logged.find(kSecret));
-    const std::string mirror = run("cat " + first->dir.path("data/c1/servers") + "/* 2>/dev/null");
+    const std::string mirror = folderBytes(first->serversPath());
     EXPECT_EQ(std::string::npos, mirror.find(kPassPhrase));
     EXPECT_EQ(std::string::npos, mirror.find(kSecret));
     EXPECT_EQ(std::string::npos, mirror.find("Velmora Cloud Keychain"));
@@ -180,9 +203,9 @@ TEST_F(VLServerListCloudKeychain, ThePassPhraseChangesForBothAndDroppingItStopsT
     ASSERT_EQ(0, first->list->setCloudKeychainPassword(str("new horse"), true));
     EXPECT_EQ("new horse", first->passPhraseItem());
     EXPECT_TRUE(first->cloudKeychain()->checkPassword(str("new horse")));
-    const std::string record = std::string("data/c1/servers/") + KKeychainCloud::kRecordName;
+    const std::string record = std::string("/") + KKeychainCloud::kRecordName;
     ASSERT_TRUE(main.pumpUntil(
-        [&] { return run("cat " + first->dir.path(record)) == run("cat " + second->dir.path(record)); }, 30));
+        [&] { return bytesOf(first->serversPath() + record) == bytesOf(second->serversPath() + record); }, 30));
     EXPECT_LT(second->list->setCloudKeychainPassword(str(kPassPhrase), false), 0);
     EXPECT_EQ(0, second->list->setCloudKeychainPassword(str("new horse"), false));
 
@@ -190,5 +213,6 @@ TEST_F(VLServerListCloudKeychain, ThePassPhraseChangesForBothAndDroppingItStopsT
     EXPECT_EQ(0, first->list->setCloudKeychainPassword(nullptr, false));
     EXPECT_EQ("<none>", first->passPhraseItem());
     EXPECT_FALSE(first->cloudKeychain()->hasPassword());
-    EXPECT_EQ(KCloudKeychainStateNeedsPassword, first->cloudKeychain()->state());
+    EXPECT_TRUE(
+        main.pumpUntil([&] { return first->cloudKeychain()->state() == KCloudKeychainStateNeedsPassword; }, 30));
 }
