@@ -23,6 +23,7 @@ const char KKeychainCloud::kItemExtension[] = "credentials";
 namespace {
 
 const char kModule[] = "KKeychainCloud";
+const char kPassphraseService[] = "Velmora Cloud Keychain";
 constexpr uint64_t kNoMatch = ~uint64_t(0);
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
@@ -183,6 +184,14 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
         return KResultFail;
     }
     bool legacy = false;
+    if (!m_wrapped && create && (!m_storage || m_storage->state() != KCloudFileStorageStateSynced)) {
+        // Until the storage is in step the cloud may hold a record not yet brought down: a new
+        // one would take its place and lock the other computers out of their items.
+        logMessage(kModule, this, 3, "cloud storage not in step, not creating keychain info");
+        reset();
+        updateState();
+        return KResultNotReady;
+    }
     if (!m_wrapped && create) {
         logMessage(kModule, this, 3, "don't have keychain info, creating new");
         m_dataKey = KKeychainKeyWrap::newKey();
@@ -581,6 +590,10 @@ void KKeychainCloud::pushLocalItems() {
                 continue;
             if (!beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrLabel).get()).get()) &&
                 !beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrService).get()).get()))
+                continue;
+            // The pass phrase that opens this keychain stays on this computer.
+            KSmartPtr<KString> service = attributes->stringForKey(key(kKKeychainAttrService).get());
+            if (service && utf8(service.get()) == kPassphraseService)
                 continue;
             KSmartPtr<KMutableDictionary> normalized = normalizedAttributes(attributes, kModule);
             if (indexOfMatch(normalized, 0) != kNoMatch)

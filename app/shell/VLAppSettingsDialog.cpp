@@ -147,6 +147,10 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     KNotificationCenter::defaultCenter()->addObserver(
         kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::appSettingsChanged),
         key("VLAppSettingsChanged").get(), nullptr);
+    if (m_cloudAllowed)
+        KNotificationCenter::defaultCenter()->addObserver(
+            kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::keychainStateChanged),
+            key("KCloudKeychainStateChangedNotification").get(), nullptr);
     equalizeListPaneHeights();
     m_tabWidget->tabBar()->installEventFilter(this);
 }

@@ -57,6 +57,7 @@ public:
     void clearDialog() { m_dialog = nullptr; }
     void tunnelListChanged(KNotification* notification);
     void appSettingsChanged(KNotification* notification);
+    void keychainStateChanged(KNotification* notification);
 
 private:
     VLAppSettingsDialog* m_dialog;
@@ -147,6 +148,9 @@ public:
     // The Sync tab (only where the policy allows the cloud).
     void selectSyncMethodFromSettings();
     void updateCloudKeychainState();
+    void cloudKeychainStateChanged();
+    // The state of the server list's cloud keychain (or of the query set for tests), 0 without one.
+    int32_t cloudKeychainState() const;
     void appSettingsChanged();
 
 public Q_SLOTS:
@@ -175,6 +179,8 @@ public Q_SLOTS:
     void storeFailedSlot(const QString& text);
     void syncMethodToggled(bool checked);
     void cloudKeychainStateToggled(bool checked);
+    void changeKeychainPasswordAction();
+    void deleteKeychainPasswordAction();
     void keyboardProfileChanged(int index);
     void keyboardInputModeToggled(bool checked);
     void resetToDefaultsButtonClicked();

@@ -3,12 +3,15 @@
 // the upload switch, which OK stores.
 #include "shell/VLAppSettingsDialog.h"
 
+#include "KKeychainCloud.h"
 #include "application/KAppSettings.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KString.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
+#include "shell/VLCloudKeychainPasswordDialogs.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
 #include "shell/VLTheme.h"
@@ -19,6 +22,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -47,6 +51,11 @@ QString cloudServiceName() {
 void VLAppSettingsDialogCallbackListener::appSettingsChanged(KNotification*) {
     if (m_dialog)
         m_dialog->appSettingsChanged();
+}
+
+void VLAppSettingsDialogCallbackListener::keychainStateChanged(KNotification*) {
+    if (m_dialog)
+        m_dialog->cloudKeychainStateChanged();
 }
 
 void VLAppSettingsDialog::setCloudKeychainStateQuery(std::function<int32_t()> query) {
@@ -105,6 +114,9 @@ void VLAppSettingsDialog::buildSyncPane() {
         m_controls[button->objectName()] = button;
         keychain->addWidget(button);
     }
+    connect(m_changeKeychainPasswordButton, &QPushButton::clicked, this,
+            &VLAppSettingsDialog::changeKeychainPasswordAction);
+    connect(m_deleteKeychainButton, &QPushButton::clicked, this, &VLAppSettingsDialog::deleteKeychainPasswordAction);
     QLabel* keychainLabel = rowLabel("P.Keychain", page);
     form->addRow(keychainLabel, keychain);
 
@@ -166,7 +178,7 @@ void VLAppSettingsDialog::updateCloudKeychainState() {
     if (stored && qStringFromKString(stored.get()) == QString::fromUtf8(kCloud)) {
         KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
         const bool loggedIn = connection && connection->loginState() == 3;
-        block = keychainBlockForState(keychainStateQuery() ? keychainStateQuery()() : 0, loggedIn);
+        block = keychainBlockForState(cloudKeychainState(), loggedIn);
     }
     m_keychainStatusLabel->setText(klocalizeQString(block.status, "[qt] App Settings Dialog - label"));
     m_keychainEnabledRadio->setEnabled(block.radios);
@@ -176,10 +188,22 @@ void VLAppSettingsDialog::updateCloudKeychainState() {
     m_keychainEnabledRadio->setChecked(block.enabledChecked);
     m_keychainDisabledRadio->setChecked(block.disabledChecked);
     m_keychainEnabledRadio->group()->setExclusive(true);
-    // Changing the pass phrase and deleting the cloud copy need the cloud keychain's own dialogs.
-    m_changeKeychainPasswordButton->setEnabled(false);
-    m_deleteKeychainButton->setEnabled(false);
+    m_changeKeychainPasswordButton->setEnabled(block.change);
+    m_deleteKeychainButton->setEnabled(block.remove);
     m_isUpdatingKeychainState = false;
+}
+
+int32_t VLAppSettingsDialog::cloudKeychainState() const {
+    if (keychainStateQuery())
+        return keychainStateQuery()();
+    KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
+    KKeychainCloud* keychain = storage ? storage->cloudKeychainObject() : nullptr;
+    return keychain ? keychain->state() : KCloudKeychainStateOff;
+}
+
+void VLAppSettingsDialog::cloudKeychainStateChanged() {
+    logMessage(kModule, this, 3, "cloud keychain changed state to [%d].", cloudKeychainState());
+    updateCloudKeychainState();
 }
 
 void VLAppSettingsDialog::syncMethodToggled(bool checked) {
@@ -207,12 +231,78 @@ void VLAppSettingsDialog::syncMethodToggled(bool checked) {
 void VLAppSettingsDialog::cloudKeychainStateToggled(bool checked) {
     if (m_isUpdatingKeychainState || !checked)
         return;
-    // Switching the keychain on asks for its pass phrase in the cloud keychain's own dialogs;
-    // until they run here, only switching it off acts.
-    if (sender() != m_keychainDisabledRadio)
-        return;
-    if (m_serverList)
+    bool enabled = false;
+    if (sender() == m_keychainEnabledRadio) {
+        const int32_t state = cloudKeychainState();
+        QDialog* dialog = nullptr;
+        if (state == KCloudKeychainStateNoRecord) {
+            logMessage(kModule, this, 3, "showing keychain password editor dialog.");
+            dialog = new VLCloudKeychainPasswordEditor(true, this, m_serverList.get());
+        } else if (state == KCloudKeychainStateNeedsPassword) {
+            logMessage(kModule, this, 3, "showing keychain password requester dialog.");
+            dialog = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
+        } else {
+            return;
+        }
+        if (dialog->exec() != QDialog::Accepted) {
+            logAction(kModule, this, "keychain dialog cancel.");
+            if (m_serverList)
+                m_serverList->setCloudKeychainPassword(nullptr, false);
+            // Nothing was switched on: the block shows the keychain as it is.
+            updateCloudKeychainState();
+            return;
+        }
+        logAction(kModule, this, "keychain dialog ok.");
+        enabled = true;
+    } else if (m_serverList) {
         m_serverList->setCloudKeychainPassword(nullptr, false);
+    }
+    KAppSettings::setBoolForKey(m_settings.get(), enabled, key("isCloudKeychainEnabled").get());
+    m_settings->synchronize();
+}
+
+void VLAppSettingsDialog::changeKeychainPasswordAction() {
+    if (!m_serverList)
+        return;
+    logAction(kModule, this, "change cloud keychain password.");
+    auto* requester = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
+    if (requester->exec() != QDialog::Accepted) {
+        logAction(kModule, this, "cloud keychain requester cancel.");
+        return;
+    }
+    logAction(kModule, this, "cloud keychain requester ok.");
+    auto* editor = new VLCloudKeychainPasswordEditor(false, this, m_serverList.get());
+    logAction(kModule, this,
+              editor->exec() == QDialog::Accepted ? "cloud keychain editor ok." : "cloud keychain editor cancel.");
+}
+
+void VLAppSettingsDialog::deleteKeychainPasswordAction() {
+    if (!m_serverList)
+        return;
+    logAction(kModule, this, "delete cloud keychain.");
+    QMessageBox box(QMessageBox::Warning,
+                    klocalizeQString("Delete cloud keychain", "[qt] App Settings Dialog - message box title"),
+                    klocalizeQString("You will keep the credentials you have on your device and delete the "
+                                     "credentials from the cloud. Do you want to continue?",
+                                     "[qt] App Settings Dialog - message box text"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("deleteKeychainBox"));
+    box.setButtonText(QMessageBox::Yes, klocalizeQString("Yes", ""));
+    box.setButtonText(QMessageBox::No, klocalizeQString("No", ""));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+        logAction(kModule, this, "delete keychain: no.");
+        return;
+    }
+    logAction(kModule, this, "delete keychain: yes.");
+    KSmartPtr<VLServerStorage> storage = m_serverList->storage();
+    if (KKeychainCloud* keychain = storage ? storage->cloudKeychainObject() : nullptr) {
+        const KResult result = keychain->deleteAllItems();
+        if (result < 0)
+            logMessage(kModule, this, 3, "failed to delete keychain with result [%d].", result);
+    }
+    m_serverList->setCloudKeychainPassword(nullptr, false);
     KAppSettings::setBoolForKey(m_settings.get(), false, key("isCloudKeychainEnabled").get());
     m_settings->synchronize();
 }

@@ -1,6 +1,7 @@
 #include "serverlist/VLServerList.h"
 
 #include "KKeychain.h"
+#include "KKeychainCloud.h"
 #include "application/KAppSettings.h"
 #include "application/KDeviceInfo.h"
 #include "application/KFileStorage.h"
@@ -202,19 +203,34 @@ void VLServerList::setGSURL(KString* url) {
 }
 
 KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change) {
-    // Until a keychain travels with the cloud folder, the pass phrase is only kept in the local
-    // keychain, under the item the cloud keychain will read it from.
-    (void)change;
     if (!m_keychain)
         return KResultNotReady;
-    KSmartPtr<KString> service = KSTR("Velmora Cloud Keychain");
-    if (!passPhrase)
-        return m_keychain->deleteGenericPasswordForService(service);
-    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::mutableDictionary();
-    KResult result = m_keychain->setGenericPasswordForService(service, attributes,
-                                                              passPhrase->dataUsingEncoding(KStringEncodingUTF8));
-    if (result < 0)
-        logMessage(kModule, this, 3, "Failed to save cloud keychain password");
+    KSmartPtr<KMutableDictionary> query = KMutableDictionary::mutableDictionary();
+    query->setObjectForKey(KSTR(kKKeychainClassGenericPassword), KSTR(kKKeychainAttrClass));
+    query->setObjectForKey(KSTR("Velmora Cloud Keychain"), KSTR(kKKeychainAttrService));
+    KKeychainCloud* cloud = m_storage ? m_storage->cloudKeychainObject() : nullptr;
+    if (passPhrase && passPhrase->length() > 0) {
+        // The local item is written only once the cloud keychain took the pass phrase, so a
+        // wrong one is never kept.
+        KResult result = KResultNotReady;
+        if (cloud)
+            result = change ? cloud->changePassword(passPhrase) : cloud->setPassword(passPhrase, true);
+        if (result < 0) {
+            logMessage(kModule, this, 3, "Failed to set password to keychain");
+            return result;
+        }
+        KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::mutableDictionary();
+        attributes->setObjectForKey(KSTR(kKKeychainClassGenericPassword), KSTR(kKKeychainAttrClass));
+        attributes->setObjectForKey(KSTR("Velmora Cloud Keychain"), KSTR(kKKeychainAttrService));
+        attributes->setObjectForKey(passPhrase->dataUsingEncoding(KStringEncodingUTF8), KSTR(kKKeychainAttrData));
+        result = m_keychain->updateItem(query, attributes);
+        if (result < 0)
+            logMessage(kModule, this, 3, "Failed to save cloud keychain password");
+        return result;
+    }
+    KResult result = m_keychain->deleteItems(query);
+    if (cloud)
+        cloud->setPassword(nullptr, false);
     return result;
 }
 

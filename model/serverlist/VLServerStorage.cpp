@@ -1,12 +1,15 @@
 #include "serverlist/VLServerStorage.h"
 
 #include "KKeychain.h"
+#include "KKeychainCloud.h"
 #include "application/KFileStorage.h"
+#include "cloud/KCloudFileStorage.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "core/KMainThread.h"
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
@@ -122,6 +125,10 @@ VLServerStorage::VLServerStorage() : m_commonCredentials(KMutableArray::array())
 
 VLServerStorage::~VLServerStorage() {
     detachServersStore();
+    if (m_cloudKeychain) {
+        m_cloudKeychain->itemObservers.clear();
+        m_cloudKeychain->setCloudStorage(nullptr, nullptr);
+    }
     fileChangedObservers.removeAll();
     fileRemovedObservers.removeAll();
     keychainItemsChangedObservers.removeAll();
@@ -147,7 +154,13 @@ void VLServerStorage::openWithNames(KString* dataFolder, VLServerStorageNames* n
     m_deviceSettingsStore =
         m_names->deviceSettingsFolder() ? newFileStore(root, m_names->deviceSettingsFolder()) : nullptr;
     m_keychain = keychain;
-    m_cloudKeychain = keychain;
+    if (m_cloudKeychain) {
+        m_cloudKeychain->itemObservers.clear();
+        m_cloudKeychain->setCloudStorage(nullptr, nullptr);
+    }
+    m_cloudKeychain = keychain ? kNew<KKeychainCloud>(keychain) : nullptr;
+    if (m_cloudKeychain)
+        m_cloudKeychain->itemObservers.push_back(kSelector(this, &VLServerStorage::keychainItemsChanged));
     m_nameMap = KMutableDictionary::mutableDictionary();
     m_historyPath = root->stringByAppendingPathComponent(KSTR("history.plist"));
     KSmartPtr<KObject> stored = KPropertyList::propertyListWithContentsOfFile(m_historyPath);
@@ -175,9 +188,8 @@ void VLServerStorage::detachServersStore() {
 
 void VLServerStorage::setSyncMethod(int32_t method, bool hasCloudAuth) {
     detachServersStore();
-    // Only the local kind exists on this platform: a cloud method gets a local folder as well,
-    // whose synchronisation switch changes nothing.
-    KSmartPtr<VLServerStorageFolder> store = kNew<VLServerStorageFolder>();
+    KSmartPtr<VLServerStorageFolder> store = VLServerStorageFolder::folderOfKind(
+        method == syncMethodCloud ? VLServerStorageFolder::kindCloud : VLServerStorageFolder::kindLocal);
     m_serversStore = store;
     m_syncMethod = method;
     store->setLocalPath(m_serversPath);
@@ -197,11 +209,38 @@ void VLServerStorage::setSyncMethod(int32_t method, bool hasCloudAuth) {
     } else {
         logDebug(this, "disabling cloud sync %d has gs auth %d", method, hasCloudAuth ? 1 : 0);
     }
+    if (!m_cloudKeychain)
+        return;
+    m_cloudKeychain->setCloudStorage(store->cloudStorage(), KSTR("/"));
+    if (method != syncMethodLocal) {
+        KSmartPtr<KString> passphrase = cloudKeychainPassphrase();
+        if (passphrase)
+            m_cloudKeychain->setPassword(passphrase, false);
+    } else {
+        m_cloudKeychain->setPassword(nullptr, false);
+    }
 }
+
+KKeychain* VLServerStorage::cloudKeychain() const {
+    if (m_cloudKeychain)
+        return m_cloudKeychain.get();
+    return m_keychain.get();
+}
+
+// The cloud keychain reports from whichever thread wrote; the observers hear it on the main
+// thread.
+void VLServerStorage::keychainItemsChanged(KKeychainCloud*, KArray* items) {
+    KSmartPtr<KArray> copy = items ? KArray::arrayWithArray(items) : KSmartPtr<KArray>(KMutableArray::array());
+    performSelectorOnMainThread(kBind(this, &VLServerStorage::deliverKeychainItems, copy).get(), false);
+}
+
+void VLServerStorage::deliverKeychainItems(KArray* items) { keychainItemsChangedObservers.notifyAll(this, items); }
 
 void VLServerStorage::stop() {
     if (m_serversStore)
         m_serversStore->stop();
+    if (m_cloudKeychain)
+        m_cloudKeychain->setCloudStorage(nullptr, nullptr);
 }
 
 void VLServerStorage::folderFailed(VLServerStorageFolder*, KResult result, KString* text) {

@@ -32,6 +32,7 @@ class KData;
 class KDictionary;
 class KFileStorage;
 class KKeychain;
+class KKeychainCloud;
 class KMutableArray;
 class KMutableDictionary;
 class KMutableSet;
@@ -188,9 +189,10 @@ public:
     KMutableDictionary* nameMap() const { return m_nameMap.get(); }
     // The local keychain given at opening.
     KKeychain* keychain() const { return m_keychain.get(); }
-    // The keychain every item the storage makes keeps its secrets in. Until a keychain that
-    // travels with the servers folder exists, the local one.
-    KKeychain* cloudKeychain() const { return m_cloudKeychain.get(); }
+    // The keychain every item the storage makes keeps its secrets in: a cloud keychain over the
+    // local one, whose items travel with a cloud servers folder once it has its pass phrase.
+    KKeychain* cloudKeychain() const;
+    KKeychainCloud* cloudKeychainObject() const { return m_cloudKeychain.get(); }
 
     // ---- Observers: each performed with this storage first.
 
@@ -213,6 +215,8 @@ private:
     void folderFileChanged(VLServerStorageFolder* folder, KString* name);
     void folderFileRemoved(VLServerStorageFolder* folder, KString* name);
     void folderStateChanged(VLServerStorageFolder* folder, int32_t state);
+    void keychainItemsChanged(KKeychainCloud* keychain, KArray* items);
+    void deliverKeychainItems(KArray* items);
     KResult storeItem(KMutableArray* list, KObject* item, KString* uid, KDictionary* persistent, const char* extension);
     // Puts the item into its list: in place of the one with its UID, else at the end.
     void putItem(KMutableArray* list, KObject* item, KString* uid);
@@ -230,7 +234,7 @@ private:
     KSmartPtr<KFileStorage> m_sshKeysStore;
     KSmartPtr<KFileStorage> m_deviceSettingsStore;
     KSmartPtr<KKeychain> m_keychain;
-    KSmartPtr<KKeychain> m_cloudKeychain;
+    KSmartPtr<KKeychainCloud> m_cloudKeychain;
     KSmartPtr<KMutableDictionary> m_nameMap;
     KSmartPtr<VLServerStorageNames> m_names;
     KSmartPtr<KMutableArray> m_history;

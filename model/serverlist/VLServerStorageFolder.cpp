@@ -1,5 +1,7 @@
 #include "serverlist/VLServerStorageFolder.h"
 
+#include "cloud/KCloudFileStorage.h"
+
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDate.h"
@@ -12,12 +14,74 @@
 
 VLServerStorageFolder::VLServerStorageFolder() = default;
 
-VLServerStorageFolder::~VLServerStorageFolder() = default;
+VLServerStorageFolder::~VLServerStorageFolder() {
+    if (m_cloud)
+        m_cloud->removeListenersWithTarget(this);
+}
+
+KSmartPtr<VLServerStorageFolder> VLServerStorageFolder::folderOfKind(int32_t kind) {
+    KSmartPtr<VLServerStorageFolder> folder = kNew<VLServerStorageFolder>();
+    if (kind == kindCloud) {
+        KSmartPtr<KCloudFileStorage> cloud = KCloudFileStorage::createStorage(kindCloud);
+        if (cloud)
+            folder->attachCloud(cloud);
+    }
+    return folder;
+}
+
+void VLServerStorageFolder::attachCloud(KCloudFileStorage* cloud) {
+    m_cloud = cloud;
+    cloud->fileAddedListeners.push_back(kSelector(this, &VLServerStorageFolder::cloudFileAdded));
+    cloud->fileChangedListeners.push_back(kSelector(this, &VLServerStorageFolder::cloudFileChanged));
+    cloud->fileRemovedListeners.push_back(kSelector(this, &VLServerStorageFolder::cloudFileRemoved));
+    cloud->errorListeners.push_back(kSelector(this, &VLServerStorageFolder::cloudFailed));
+    cloud->stateListeners.push_back(kSelector(this, &VLServerStorageFolder::cloudStateChanged));
+}
+
+// Only files directly in the folder are the storage's; the rest of the mirror (the cloud
+// keychain's files among them when it keeps them in a sub-folder) is not reported.
+void VLServerStorageFolder::cloudFileAdded(KCloudFileStorage*, KString* path) {
+    if (isSafeFileName(path))
+        fileAddedObservers.notifyAll(this, path);
+}
+
+void VLServerStorageFolder::cloudFileChanged(KCloudFileStorage*, KString* path) {
+    if (isSafeFileName(path))
+        fileUpdatedObservers.notifyAll(this, path);
+}
+
+void VLServerStorageFolder::cloudFileRemoved(KCloudFileStorage*, KString* path) {
+    if (isSafeFileName(path))
+        fileRemovedObservers.notifyAll(this, path);
+}
+
+void VLServerStorageFolder::cloudFailed(KCloudFileStorage*, KResult code, KString* text) {
+    errorObservers.notifyAll(this, code, text);
+}
+
+void VLServerStorageFolder::cloudStateChanged(KCloudFileStorage*) { stateChangedObservers.notifyAll(this, state()); }
+
+bool VLServerStorageFolder::syncEnabled() const { return m_cloud ? m_cloud->isSyncEnabled() : m_syncEnabled; }
+
+void VLServerStorageFolder::setSyncEnabled(bool enabled) {
+    m_syncEnabled = enabled;
+    if (m_cloud && m_cloud->isSyncEnabled() != enabled)
+        m_cloud->setSyncEnabled(enabled, nullptr);
+}
+
+void VLServerStorageFolder::stop() {
+    if (m_cloud && m_cloud->isSyncEnabled())
+        m_cloud->setSyncEnabled(false, nullptr);
+}
+
+int32_t VLServerStorageFolder::state() const { return m_cloud ? m_cloud->state() : 3; }
 
 KResult VLServerStorageFolder::setLocalPath(KString* path) {
     m_path = path;
     if (!path)
         return KResultInvalidArguments;
+    if (m_cloud)
+        return m_cloud->setLocalPath(path);
     KSmartPtr<KFileManager> manager = KFileManager::defaultManager();
     if (!manager)
         return KResultFail;
@@ -27,7 +91,11 @@ KResult VLServerStorageFolder::setLocalPath(KString* path) {
     return manager->createDirectoryAtPath(path, true, nullptr);
 }
 
-void VLServerStorageFolder::setIgnoredNames(KArray* names) { m_ignoredNames = names; }
+void VLServerStorageFolder::setIgnoredNames(KArray* names) {
+    m_ignoredNames = names;
+    if (m_cloud)
+        m_cloud->setIgnoredNames(names);
+}
 
 bool VLServerStorageFolder::isSafeFileName(KString* name) {
     if (!name || name->length() == 0)
@@ -97,6 +165,8 @@ KResult VLServerStorageFolder::setDataForName(KData* data, KString* name) {
     // does not count as an item.
     if (manager->isSymbolicLinkAtPath(path))
         ::unlink(path->UTF8String());
+    if (m_cloud)
+        return m_cloud->writeData(data, name);
     return manager->createFileAtPath(path, data);
 }
 
@@ -111,6 +181,8 @@ KResult VLServerStorageFolder::removeName(KString* name) {
     const bool link = manager->isSymbolicLinkAtPath(path);
     if (!link && (!manager->fileExistsAtPath(path, false, &isDirectory) || isDirectory))
         return KResultOK;
+    if (m_cloud && !link)
+        return m_cloud->removeItemAtPath(name);
     return manager->removeItemAtPath(path);
 }
 

@@ -1,6 +1,9 @@
-// The servers folder of a server storage, addressed by plain file names. This is the local kind
-// (0): a folder on this machine, which never synchronises. Its four observer lists exist for the
-// storage to register on; a local folder reports nothing through them.
+// The servers folder of a server storage, addressed by plain file names. The local kind (0) is a
+// folder on this machine, which never synchronises and reports nothing through its observer
+// lists. The cloud kind (3) is the mirror folder of a cloud file storage: it reads and lists the
+// mirror like a local folder, sends writes and removals through the cloud storage, and passes the
+// cloud storage's reports on to its observer lists (on the main thread, where the cloud storage
+// reports).
 //
 // File names come from listings and from whatever else writes into the folder, so every name is
 // checked to be one component inside the folder: empty names, "." and "..", and names holding
@@ -13,6 +16,7 @@
 #include "core/KResult.h"
 
 class KArray;
+class KCloudFileStorage;
 class KData;
 class KDate;
 class KMutableArray;
@@ -28,7 +32,13 @@ public:
     VLServerStorageFolder();
     ~VLServerStorageFolder() override;
 
-    int32_t kind() const { return kindLocal; }
+    // A folder of the kind: for the cloud kind, one over a new cloud file storage, or a local
+    // folder when no cloud file storage can be made.
+    static KSmartPtr<VLServerStorageFolder> folderOfKind(int32_t kind);
+
+    int32_t kind() const { return m_cloud ? kindCloud : kindLocal; }
+    // The cloud file storage of the cloud kind, else null.
+    KCloudFileStorage* cloudStorage() const { return m_cloud.get(); }
 
     // Creates the folder, with missing parents, when it is not there.
     KResult setLocalPath(KString* path);
@@ -37,9 +47,11 @@ public:
     void setIgnoredNames(KArray* names);
 
     // A local folder has nothing to synchronise: the flag is kept and changes nothing else.
-    bool syncEnabled() const { return m_syncEnabled; }
-    void setSyncEnabled(bool enabled) { m_syncEnabled = enabled; }
-    void stop() {}
+    // The cloud kind switches its cloud storage's synchronisation.
+    bool syncEnabled() const;
+    void setSyncEnabled(bool enabled);
+    // Ends the cloud storage's background work.
+    void stop();
 
     // True for a name that is one component inside the folder.
     static bool isSafeFileName(KString* name);
@@ -62,10 +74,18 @@ public:
     KMulticastDelegate<VLServerStorageFolder*, KString*> fileRemovedObservers;
     KMulticastDelegate<VLServerStorageFolder*, int32_t> stateChangedObservers;
     // The state the folder is in: 3 once it is in step, which a local folder always is.
-    int32_t state() const { return 3; }
+    int32_t state() const;
 
 private:
     KSmartPtr<KString> pathForName(KString* name);
+    void attachCloud(KCloudFileStorage* cloud);
+    void cloudFileAdded(KCloudFileStorage* storage, KString* path);
+    void cloudFileChanged(KCloudFileStorage* storage, KString* path);
+    void cloudFileRemoved(KCloudFileStorage* storage, KString* path);
+    void cloudFailed(KCloudFileStorage* storage, KResult code, KString* text);
+    void cloudStateChanged(KCloudFileStorage* storage);
+
+    KSmartPtr<KCloudFileStorage> m_cloud;
 
     KSmartPtr<KString> m_path;
     KSmartPtr<KArray> m_ignoredNames;

@@ -312,7 +312,7 @@ TEST_F(VLServerStorageTest, AMigratedTunnelKeepsItsPasswordInTheStoragesKeychain
     KSmartPtr<SSHServerSettings> server = later->sshServerWithUID(uid, false);
     ASSERT_NE(nullptr, server);
     EXPECT_EQ("tunnel-pw", text(server->tunnelPassword()));
-    EXPECT_EQ(keychain.get(), server->keychain().get());
+    EXPECT_EQ(later->cloudKeychain(), server->keychain().get());
 }
 
 TEST_F(VLServerStorageTest, AnOldSSHKeyFileIsTakenIntoTheKeychain) {

@@ -26,6 +26,7 @@ import socket
 import ssl
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 BLOCK = 4 * 1024 * 1024
@@ -149,7 +150,18 @@ def run(arguments):
 
         def do_POST(self):
             path = self.path.split("?", 1)[0]
-            if path.rsplit("/", 1)[-1] in ("register", "ping", "logout") and "storage/" not in path:
+            account_call = path.rsplit("/", 1)[-1]
+            if account_call in ("machinelist", "machinelistupdate") and "storage/" not in path:
+                # An account without computers, for clients that list them beside the folder.
+                self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                reply = {"status": 0, "machines": []}
+                if account_call == "machinelistupdate":
+                    time.sleep(arguments.longpoll_seconds)
+                    reply["msgtype"] = "timeout"
+                self.reply(200, plistlib.dumps(reply, fmt=plistlib.FMT_BINARY),
+                           [("Content-Type", "application/x-plist")])
+                return
+            if account_call in ("register", "ping", "logout") and "storage/" not in path:
                 # The account service's sign-in, enough for the own dialect's tests.
                 self.rfile.read(int(self.headers.get("Content-Length") or 0))
                 reply = {"status": 0}
