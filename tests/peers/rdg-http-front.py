@@ -19,7 +19,9 @@ opens; a close packet is answered. With --consent its tunnel answer carries that
 message when the client offers the consent capability; with --service-message that service
 message goes out after the keep-alive (under RPC over HTTP both answer the message call, consent
 first); with --reauth a reauthentication message for the tunnel
-follows, and a tunnel created for it (on channels of its own) must name that tunnel.
+follows (under RPC over HTTP it answers the message call once the receive pipe is set up), and a
+tunnel created for it (on channels of its own, a virtual connection of its own) must name that
+tunnel.
 
 RUN/log gets one line a step (never a secret): connect n=.., request method=.. auth=none|basic|
 ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong-password|
@@ -518,6 +520,13 @@ def tunnel_message(kind, text):
     return stub + struct.pack("<I", 0)
 
 
+def reauth_message(context):
+    """The answer of the message call asking for the tunnel's reauthentication."""
+    stub = struct.pack("<IIII", 0x20000, 0x4750, 0x4750, 0x20004)
+    stub += struct.pack("<IIIII", 1, 3, 1, 3, 0x20008) + b"\0" * 4 + struct.pack("<Q", context)
+    return stub + struct.pack("<I", 0)
+
+
 def ndr_string(stub, at):
     """The NDR string at `at` (maximum, offset, actual count, UTF-16LE): its text and its end."""
     _, _, actual = struct.unpack_from("<III", stub, at)
@@ -547,6 +556,8 @@ class VirtualConnection:
         # The bind's NTLM: the NEGOTIATE and CHALLENGE messages, then the sealing of the calls.
         self.ntlm_state = None
         self.sealing = None
+        self.reauth_due = False  # the reauthentication message goes with the next message call
+        self.reauth = False      # this virtual connection's tunnel reauthenticates another
 
 
 class RPCOverHTTP:
@@ -736,8 +747,17 @@ class RPCOverHTTP:
         opnum = struct.unpack_from("<H", pdu, 22)[0]
         stub = pdu[24:]
         if opnum == 1:
-            packet_id, _, _, _, _, _, count, major, minor = struct.unpack_from("<IIIHHIIHH", stub)
-            caps = struct.unpack_from("<I", stub, 44)[0] if count else 0
+            packet_id = struct.unpack_from("<I", stub)[0]
+            if packet_id == 0x5250:
+                # A reauthentication: the version and capabilities, then the tunnel's context.
+                _, _, _, count, major, minor = struct.unpack_from("<HHIIHH", stub, 16)
+                context = struct.unpack_from("<Q", stub, 40)[0]
+                caps = struct.unpack_from("<I", stub, 60)[0] if count else 0
+                self.log("tunnel reauth context=%s" % ("ok" if context == REAUTH_CONTEXT else "bad"))
+                vc.reauth = True
+            else:
+                _, _, _, _, _, _, count, major, minor = struct.unpack_from("<IIIHHIIHH", stub)
+                caps = struct.unpack_from("<I", stub, 44)[0] if count else 0
             self.log("tsg create-tunnel packet=0x%x version=%d.%d caps=0x%x" % (packet_id, major, minor, caps))
             answer = struct.pack("<IIII", 0x20000, 0x4350, 0x4350, 0x20004) + b"\0" * 24
             self.send(vc, response(call_id, answer + vc.tunnel + struct.pack("<II", 7, 0)))
@@ -764,6 +784,8 @@ class RPCOverHTTP:
                     kind, text = vc.messages.pop(0)
                     self.send(vc, response(call_id, tunnel_message(kind, text)))
                     self.log("tsg message sent type=%d" % kind)
+                elif vc.reauth_due:
+                    self.send_reauth(vc, call_id)
                 else:
                     vc.message_call = call_id
             else:
@@ -794,6 +816,11 @@ class RPCOverHTTP:
             self.log("tsg receive-pipe channel=%s" % ("ok" if stub[:20] == vc.channel else "bad"))
             vc.pipe_call = call_id
             threading.Thread(target=self.from_target, args=(vc, total), daemon=True).start()
+            if self.gateway.args.reauth:
+                vc.reauth_due = True
+                if vc.message_call is not None:
+                    call, vc.message_call = vc.message_call, None
+                    self.send_reauth(vc, call)
         elif opnum == 9:
             total_bytes, buffers, length = struct.unpack_from(">III", stub, 20)
             if stub[:20] != vc.channel or buffers != 1 or total_bytes != length + 4 or len(stub) != 32 + length:
@@ -810,11 +837,18 @@ class RPCOverHTTP:
                 vc.target.close()
         elif opnum == 7:
             self.log("close-tunnel")
+            if vc.reauth:
+                self.log("reauth-done")
             self.send(vc, response(call_id, b"\0" * 20 + struct.pack("<I", 0)))
             return False
         else:
             self.log("error what=opnum%%20%d" % opnum)
         return True
+
+    def send_reauth(self, vc, call_id):
+        vc.reauth_due = False
+        self.send(vc, response(call_id, reauth_message(REAUTH_CONTEXT)))
+        self.log("reauth sent")
 
     def from_target(self, vc, total):
         first = True

@@ -618,33 +618,48 @@ TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
         }
 }
 
-// The gateway asks for the tunnel's reauthentication during the session: the client makes a
-// tunnel for it over channels of its own, authenticated again, naming the session's tunnel,
-// and the session goes on.
+// The gateway asks for the tunnel's reauthentication during the session, over either
+// transport: the client makes a tunnel for it over channels of its own (under RPC over HTTP a
+// virtual connection of its own, its calls authenticated too), authenticated again, naming the
+// session's tunnel, and the session goes on.
 TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn) {
     SKIP_WITHOUT_XRDP_PEER();
-    RDGatewayFront front;
-    RDGatewayFront::Options options;
-    options.auth = "ntlm";
-    options.reauth = true;
-    if (!front.start(options))
-        SKIP_OR_FAIL_IN_CI() << front.failure();
-    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
-    ASSERT_TRUE(session.rdp);
-    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
-        << errorOf(session.rdp) << "\n"
-        << front.logText();
-    EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << front.logText();
-    EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
-    // Four channels, each authenticated; one channel to the server.
-    EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
-    EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
-    // The gateway's certificate was asked about once.
-    const std::vector<std::string> names = session.certificates->list();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
-    const int64_t before = session.rdp->paintCount();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10));
-    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
-    endSession(session);
-    EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+    for (const std::string transport : {"http", "rpc"}) {
+        RDGatewayFront front;
+        RDGatewayFront::Options options;
+        options.auth = "ntlm";
+        options.reauth = true;
+        options.transport = transport;
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        ASSERT_TRUE(session.rdp) << transport;
+        ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+            << transport << "\n"
+            << errorOf(session.rdp) << "\n"
+            << front.logText();
+        EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << transport << "\n" << front.logText();
+        EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
+        // Four channels, each authenticated; one channel to the server.
+        EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
+        EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
+        if (transport == "rpc") {
+            // Both virtual connections' calls went sealed under their own NTLM.
+            EXPECT_EQ(front.lines("rpc-auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u)
+                << front.logText();
+            EXPECT_EQ(front.lines("tsg create-tunnel packet=0x5250").size(), 1u) << front.logText();
+        }
+        // The gateway's certificate was asked about once.
+        const std::vector<std::string> names = session.certificates->list();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1) << transport;
+        const int64_t before = session.rdp->paintCount();
+        EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10))
+            << transport;
+        EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << transport << ": " << errorOf(session.rdp);
+        endSession(session);
+        if (transport == "rpc")
+            EXPECT_TRUE(waitUntil([&] { return front.lines("close-tunnel").size() >= 2; }, 20)) << front.logText();
+        else
+            EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+    }
 }

@@ -31,7 +31,7 @@ public:
         std::string rpcPassword;           // another password for the calls' own NTLM (RPC over HTTP)
         std::string consent;               // the consent message of the tunnel answer (HTTP transport)
         std::string serviceMessage;        // a service message once the channel is open (HTTP transport)
-        bool reauth = false;               // then a reauthentication message (HTTP transport)
+        bool reauth = false;               // then a reauthentication message
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}

@@ -527,9 +527,11 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         if (!rdg::parseReauth(packet, &context))
             return KResultRDPProtocolError;
         // A failed reauthentication leaves the channel to the gateway, which ends it.
+        // Its error is not the session's.
         if (reauthenticate(context) != KResultOK)
             logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
                        m_error.c_str());
+        m_error.clear();
         return KResultOK;
     }
     case rdg::kPacketCloseChannel: {
@@ -641,6 +643,7 @@ KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
     KSmartPtr<RDPGatewayHTTP> again = kNew<RDPGatewayHTTP>();
     again->m_reauthOnly = true;
     again->m_reauthContext = context;
+    again->m_rpc = m_rpc.load();
     // The certificate the user accepted for this gateway stands.
     again->m_acceptedCertificate = m_acceptedCertificate;
     {
@@ -680,6 +683,12 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
 
     if (m_aborted)
         return fail(KResultCancelled, "");
+    // A reauthentication speaks the session's transport.
+    if (m_rpc) {
+        const KResult result = openRPC(settings, deadline);
+        wipe(&m_password);
+        return result;
+    }
     KResult result = connectChannel(m_out.get(), "RDG_OUT_DATA", deadline);
     if (result != KResultOK && m_transportRefused && !m_aborted) {
         m_out->reset();

@@ -425,11 +425,16 @@ bool parseResponse(const uint8_t* data, size_t length, Response* out) {
     return true;
 }
 
-Bytes createTunnelStub() {
+Bytes createTunnelStub(uint64_t reauthContext) {
     Bytes out;
-    put32(&out, kPacketVersionCaps);
-    put32(&out, kPacketVersionCaps);  // the union's arm
+    const uint32_t packetId = reauthContext != 0 ? kPacketReauth : kPacketVersionCaps;
+    put32(&out, packetId);
+    put32(&out, packetId);  // the union's arm
     put32(&out, kReferent1);
+    // A reauthentication's packet holds the version and capabilities and the tunnel's context;
+    // its eight-byte field aligns the whole to eight.
+    if (reauthContext != 0)
+        put32(&out, 0);
     // The version and capabilities.
     put16(&out, kComponentTransport);
     put16(&out, uint16_t(kPacketVersionCaps));
@@ -439,6 +444,11 @@ Bytes createTunnelStub() {
     put16(&out, 1);
     put16(&out, 0);  // no quarantine
     align4(&out);
+    if (reauthContext != 0) {
+        put32(&out, 0);
+        put32(&out, uint32_t(reauthContext));
+        put32(&out, uint32_t(reauthContext >> 32));
+    }
     // The capability array.
     put32(&out, 1);
     put32(&out, kCapabilityTypeNAP);

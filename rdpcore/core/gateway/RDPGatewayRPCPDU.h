@@ -104,6 +104,7 @@ enum : uint16_t {
 // Packet ids of the gateway interface's packets.
 enum : uint32_t {
     kPacketVersionCaps = 0x00005643,
+    kPacketReauth = 0x00005250,
     kPacketQuarRequest = 0x00005152,
     kPacketResponse = 0x00005052,
     kPacketQuarEncResponse = 0x00004552,
@@ -207,7 +208,8 @@ struct Response {
 bool parseResponse(const uint8_t* data, size_t length, Response* out);
 
 // ---- The gateway interface's stubs.
-Bytes createTunnelStub();
+// With a `reauthContext`, the tunnel stands for that tunnel's reauthentication.
+Bytes createTunnelStub(uint64_t reauthContext = 0);
 struct CreateTunnelResult {
     uint32_t packetId = 0;
     ContextHandle tunnel{};

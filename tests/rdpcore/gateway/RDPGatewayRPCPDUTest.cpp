@@ -289,6 +289,20 @@ TEST(RDPGatewayRPCPDU, TheGatewayInterfacesStubsHaveTheirNDRLayout) {
     EXPECT_EQ(get16(create, 26), 1u);
     EXPECT_EQ(get32(create, 32), 1u);
     EXPECT_EQ(get32(create, 44), 0x0Au);
+    // A reauthentication's packet: the same version and capabilities, then the tunnel's
+    // context aligned to eight, then the capability array.
+    const Bytes reauth = rpch::createTunnelStub(0x1122334455667788ull);
+    ASSERT_EQ(reauth.size(), 64u);
+    EXPECT_EQ(get32(reauth, 0), rpch::kPacketReauth);
+    EXPECT_EQ(get32(reauth, 4), rpch::kPacketReauth);
+    EXPECT_EQ(get16(reauth, 16), 0x5452);
+    EXPECT_EQ(get32(reauth, 24), 1u);
+    EXPECT_EQ(get16(reauth, 28), 1u);
+    EXPECT_EQ(get16(reauth, 30), 1u);
+    EXPECT_EQ(get32(reauth, 40), 0x55667788u);
+    EXPECT_EQ(get32(reauth, 44), 0x11223344u);
+    EXPECT_EQ(get32(reauth, 48), 1u);
+    EXPECT_EQ(get32(reauth, 60), 0x0Au);
 
     // The machine name as a string after the fixed part; its length counts the NUL.
     const Bytes authorize = rpch::authorizeTunnelStub(tunnel, "pc1");
