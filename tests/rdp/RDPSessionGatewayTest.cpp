@@ -663,3 +663,40 @@ TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn
             EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
     }
 }
+
+// Under RPC over HTTP a gateway with a short OUT channel lifetime recycles the channel several
+// times while the session's screen comes: each successor names the channel it follows, the
+// predecessor is read to its end first, and no channel carries more than its lifetime. The
+// server's TLS runs through it all, so a byte lost or out of order would end the session.
+TEST(RDPSessionGateway, UnderRPCOverHTTPTheOutChannelIsRecycledWithoutLosingAByte) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "ntlm";
+    options.transport = "rpc";
+    options.outLifetime = 24576;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText();
+    EXPECT_TRUE(waitUntil([&] { return front.lines("out-recycled").size() >= 3 || session.rdp->isFinished(); }, 30))
+        << front.logText();
+    const size_t recycled = front.lines("out-recycled").size();
+    EXPECT_GE(recycled, 3u) << front.logText();
+    // Each was asked for once and followed its predecessor; every channel was authenticated.
+    EXPECT_GE(front.lines("out-successor predecessor=ok window=65536").size(), recycled) << front.logText();
+    EXPECT_TRUE(front.lines("out-successor predecessor=bad").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
+    EXPECT_GE(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u + recycled)
+        << front.logText();
+    // The gateway's certificate was asked about once.
+    const std::vector<std::string> names = session.certificates->list();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
+    // Our calls still reach the gateway after the last recycling: the close is answered.
+    endSession(session);
+    EXPECT_TRUE(front.waitForLine("close-tunnel", 20)) << front.logText();
+}

@@ -78,6 +78,10 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
         }
         if (rts.flags & rpch::kRTSPing)
             return KResultOK;
+        if (rpc.connected && (rts.flags & rpch::kRTSRecycleChannel))
+            return recycleOut();
+        if (rpc.successorReady && (rts.flags & rpch::kRTSEndOfFile))
+            return takeSuccessorOut();
         if (!rpc.connected) {
             m_controlPackets.push_back(pdu);
             return KResultOK;

@@ -228,6 +228,9 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
             out->hasDestination = true;
             out->destination = get32(body);
             break;
+        case kCommandANCE:
+            out->hasANCE = true;
+            break;
         default:
             break;
         }
@@ -263,6 +266,24 @@ Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uui
     put32(&out, bytesReceived);
     put32(&out, availableWindow);
     putBytes(&out, outChannel.data(), outChannel.size());
+    return finish(out);
+}
+
+Bytes outR2A3(const Uuid& connection, const Uuid& predecessor, const Uuid& successor, uint32_t receiveWindow) {
+    Bytes out = rts(kRTSRecycleChannel, 5);
+    putCommand32(&out, kCommandVersion, 1);
+    putCookie(&out, kCommandCookie, connection);
+    putCookie(&out, kCommandCookie, predecessor);
+    putCookie(&out, kCommandCookie, successor);
+    putCommand32(&out, kCommandReceiveWindowSize, receiveWindow);
+    return finish(out);
+}
+
+Bytes outR2A7(const Uuid& successor) {
+    Bytes out = rts(kRTSOutChannel, 3);
+    putCommand32(&out, kCommandDestination, kDestinationServer);
+    putCookie(&out, kCommandCookie, successor);
+    putCommand32(&out, kCommandVersion, 1);
     return finish(out);
 }
 
