@@ -696,7 +696,7 @@ TEST(RDPSessionGateway, UnderRPCOverHTTPTheOutChannelIsRecycledWithoutLosingAByt
     const std::vector<std::string> names = session.certificates->list();
     EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
-    // Our calls still reach the gateway after the last recycling: the close is answered.
     endSession(session);
-    EXPECT_TRUE(front.waitForLine("close-tunnel", 20)) << front.logText();
+    EXPECT_TRUE(front.waitForLine("relay-end", 20)) << front.logText();
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
 }
