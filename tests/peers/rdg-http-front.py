@@ -4,7 +4,7 @@
   rdg-http-front.py --dir RUN --user NAME --password-file FILE [--auth basic|ntlm|both]
                     [--domain NAME] [--out-chunked] [--transport http|rpc|both] [--in-window N]
                     [--refuse-authorization] [--rpc-password-file FILE] [--port-from N]
-                    [--consent TEXT] [--service-message TEXT] [--reauth]
+                    [--consent TEXT] [--service-message TEXT] [--reauth] [--out-lifetime N]
 
 Listens on 127.0.0.1 with TLS (its own self-signed certificate, RUN/cert.pem; first free port
 from --port-from on, written to RUN/port once it listens). It speaks the gateway's HTTP
@@ -19,7 +19,9 @@ opens; a close packet is answered. With --consent its tunnel answer carries that
 message when the client offers the consent capability; with --service-message that service
 message goes out after the keep-alive (under RPC over HTTP both answer the message call, consent
 first); with --reauth a reauthentication message for the tunnel
-follows, and a tunnel created for it (on channels of its own) must name that tunnel.
+follows (under RPC over HTTP it answers the message call once the receive pipe is set up), and a
+tunnel created for it (on channels of its own, a virtual connection of its own) must name that
+tunnel.
 
 RUN/log gets one line a step (never a secret): connect n=.., request method=.. auth=none|basic|
 ntlm-negotiate|ntlm-authenticate, auth scheme=basic|ntlm user=.. result=ok|wrong-password|
@@ -39,7 +41,12 @@ cancelled), TsProxyCreateChannel (to 127.0.0.1 or localhost only), TsProxySetupR
 target's bytes as response fragments of that call), TsProxySendToServer, TsProxyCloseChannel
 and TsProxyCloseTunnel. Flow control both ways: it acknowledges the IN channel's PDUs once half
 its window is used, and sends no more on the OUT channel than the client's acknowledgements
-allow. --transport both takes either.
+allow. --transport both takes either. The OUT channel's lifetime is --out-lifetime bytes (its
+content length): past half of it the gateway asks for a successor OUT channel (OUT_R2/A2), takes
+the successor's request (OUT_R2/A3, naming the channel it follows) and confirms it there
+(OUT_R2/A6); once the client says it is ready (OUT_R2/A7 on the IN channel) the predecessor ends
+(OUT_R2/B3) and the successor carries on, as often as the lifetime runs out; a channel never
+carries more than its lifetime.
 
 Inside RPC over HTTP the calls are authenticated as well: the bind must carry NTLM's NEGOTIATE
 message at the privacy level (auth type 10, level 6), its acknowledgement carries the CHALLENGE,
@@ -54,7 +61,9 @@ bind interface=.. version=.. syntax=.., tsg create-tunnel version=.. caps=.., ts
 machine-name=present|empty tunnel=ok|bad, tsg authorize-refused, tsg message-call proc=.., tsg receive-pipe, tsg send-bad, flow-ack
 from=client, ping, close-tunnel, out-window-wait, rpc-auth bind=none, rpc-auth bind type=.. level=..,
 rpc-auth auth3=out-of-order, rpc-auth scheme=ntlm user=.. result=ok|wrong-password|.., rpc-auth
-call=refused|bad-verifier, rpc-auth sealed-calls=.. (when the IN channel ends).
+call=refused|bad-verifier, rpc-auth sealed-calls=.. (when the IN channel ends), out-recycle asked,
+out-successor predecessor=ok|bad window=.., out-recycled n=.., error what=out-lifetime-exceeded|
+out-successor-unknown.
 
 The NTLM server side comes from credssp-front.py beside this script.
 """
@@ -427,6 +436,7 @@ class Gateway:
 
 # -- RPC over HTTP
 RTS_NONE, RTS_PING, RTS_OTHER = 0x0, 0x1, 0x2
+RTS_RECYCLE, RTS_OUT_CHANNEL, RTS_EOF = 0x4, 0x10, 0x20
 CMD_SIZES = {0: 4, 1: 24, 2: 4, 3: 16, 4: 4, 5: 4, 6: 4, 7: 0, 9: 0, 10: 0, 12: 16, 13: 4, 14: 4}
 TSG_UUID = bytes.fromhex("dd65e244af7dcd4285603cdb6e7a2729")
 NDR_UUID = bytes.fromhex("045d888aeb1cc9119fe808002b104860")
@@ -518,6 +528,13 @@ def tunnel_message(kind, text):
     return stub + struct.pack("<I", 0)
 
 
+def reauth_message(context):
+    """The answer of the message call asking for the tunnel's reauthentication."""
+    stub = struct.pack("<IIII", 0x20000, 0x4750, 0x4750, 0x20004)
+    stub += struct.pack("<IIIII", 1, 3, 1, 3, 0x20008) + b"\0" * 4 + struct.pack("<Q", context)
+    return stub + struct.pack("<I", 0)
+
+
 def ndr_string(stub, at):
     """The NDR string at `at` (maximum, offset, actual count, UTF-16LE): its text and its end."""
     _, _, actual = struct.unpack_from("<III", stub, at)
@@ -547,6 +564,15 @@ class VirtualConnection:
         # The bind's NTLM: the NEGOTIATE and CHALLENGE messages, then the sealing of the calls.
         self.ntlm_state = None
         self.sealing = None
+        # The OUT channel's cookie and lifetime in bytes, what it has carried, and its
+        # successor while one is set up: (connection, cookie, client window).
+        self.out_cookie = None
+        self.out_bytes = 0
+        self.recycling = False
+        self.successor = None
+        self.recycles = 0
+        self.reauth_due = False  # the reauthentication message goes with the next message call
+        self.reauth = False      # this virtual connection's tunnel reauthenticates another
 
 
 class RPCOverHTTP:
@@ -582,24 +608,48 @@ class RPCOverHTTP:
     def open_out(self):
         a1 = self.read_pdu()
         flags, commands = parse_rts(a1)
+        lifetime = self.gateway.args.out_lifetime
+        if flags & RTS_RECYCLE:
+            # A successor OUT channel: the virtual connection, the channel it follows, its own.
+            cookie, predecessor, successor = commands[1][1], commands[2][1], commands[3][1]
+            window = struct.unpack("<I", commands[4][1])[0]
+            vc = self.connection(cookie)
+            ok = predecessor == vc.out_cookie and vc.recycling and vc.successor is None
+            self.log("out-successor predecessor=%s window=%d" % ("ok" if ok else "bad", window))
+            if not ok:
+                return
+            self.tls.sendall(b"HTTP/1.1 200 Success\r\nContent-Type: application/rpc\r\n"
+                             b"Content-Length: %d\r\n\r\n" % lifetime)
+            self.tls.sendall(rts_pdu(RTS_NONE, [(13, struct.pack("<I", 0)), (10, b"")]))  # OUT_R2/A6
+            vc.successor = (self.tls, successor, window)
+            vc.done.wait(600)
+            return
         version = struct.unpack("<I", commands[0][1])[0]
         cookie = commands[1][1]
         window = struct.unpack("<I", commands[3][1])[0]
         self.log("conn-a1 version=%d window=%d" % (version, window))
         vc = self.connection(cookie)
         vc.client_window = window
+        vc.out_cookie = commands[2][1]
         self.tls.sendall(b"HTTP/1.1 200 Success\r\nContent-Type: application/rpc\r\n"
-                         b"Content-Length: 1073741824\r\n\r\n")
+                         b"Content-Length: %d\r\n\r\n" % lifetime)
         vc.out = self.tls
         self.send(vc, rts_pdu(RTS_NONE, [(2, struct.pack("<I", 120000))]))  # CONN/A3
         self.log("out-open")
         vc.out_ready.set()
         vc.done.wait(600)
 
-    def send(self, vc, pdu):
+    def send(self, vc, pdu, hold=False):
         # Responses go sealed once the bind is authenticated, in the order they go out.
         seal = pdu[2] == PT_RESPONSE and vc.sealing is not None
         length = len(pdu) + (-(len(pdu) - 24) % 16 + 24 if seal else 0)
+        if hold:
+            # The server's bytes wait for the successor OUT channel rather than run past the
+            # lifetime; a little of it stays for the IN channel's answers, which never wait.
+            room = self.gateway.args.out_lifetime - 4096
+            with vc.window:
+                if not vc.window.wait_for(lambda: vc.out_bytes + length + 64 <= room, 30):
+                    raise OSError("no successor OUT channel came")
         if pdu[2] != PT_RTS:
             with vc.window:
                 if not vc.window.wait_for(lambda: vc.out_sent + length - vc.out_acked <= vc.client_window, 0.01):
@@ -613,6 +663,20 @@ class RPCOverHTTP:
                 return
             if seal:
                 pdu = seal_pdu(vc.sealing, pdu)
+            # Past half its lifetime the OUT channel asks for its successor (OUT_R2/A2); it must
+            # never carry more than its lifetime.
+            lifetime = self.gateway.args.out_lifetime
+            if vc.out_bytes + len(pdu) > lifetime:
+                vc.out_broken = True
+                self.log("error what=out-lifetime-exceeded")
+                raise OSError("the OUT channel's lifetime is exceeded")
+            if not vc.recycling and vc.out_bytes + len(pdu) > lifetime // 2:
+                vc.recycling = True
+                recycle = rts_pdu(RTS_RECYCLE, [(13, struct.pack("<I", 0))])
+                vc.out.sendall(recycle)
+                vc.out_bytes += len(recycle)
+                self.log("out-recycle asked")
+            vc.out_bytes += len(pdu)
             try:
                 vc.out.sendall(pdu)
             except OSError as error:
@@ -670,8 +734,33 @@ class RPCOverHTTP:
             self.log("ping")
             return
         values = dict(commands)
+        if flags & RTS_OUT_CHANNEL:
+            # OUT_R2/A7: the successor is ready; the predecessor ends (OUT_R2/B3) after the
+            # last PDU it carried, and the successor carries on.
+            ok = vc.successor is not None and values.get(3) == vc.successor[1]
+            if not ok:
+                self.log("error what=out-successor-unknown")
+                return
+            with vc.out_lock:
+                try:
+                    vc.out.sendall(rts_pdu(RTS_EOF, [(10, b"")]))
+                except OSError:
+                    pass
+                successor, vc.successor = vc.successor, None
+                vc.out, vc.out_cookie = successor[0], successor[1]
+                vc.out_bytes = 0
+                vc.recycling = False
+                vc.recycles += 1
+                with vc.window:
+                    vc.out_sent = vc.out_acked = 0
+                    vc.client_window = successor[2]
+                    vc.window.notify_all()
+            self.log("out-recycled n=%d" % vc.recycles)
+            return
         if 1 in values:
             received, available = struct.unpack_from("<II", values[1])
+            if values[1][8:24] != vc.out_cookie:
+                return  # for an OUT channel that has ended
             self.log("flow-ack from=client") if vc.out_acked == 0 else None
             with vc.window:
                 vc.out_acked = max(vc.out_acked, received)
@@ -736,8 +825,17 @@ class RPCOverHTTP:
         opnum = struct.unpack_from("<H", pdu, 22)[0]
         stub = pdu[24:]
         if opnum == 1:
-            packet_id, _, _, _, _, _, count, major, minor = struct.unpack_from("<IIIHHIIHH", stub)
-            caps = struct.unpack_from("<I", stub, 44)[0] if count else 0
+            packet_id = struct.unpack_from("<I", stub)[0]
+            if packet_id == 0x5250:
+                # A reauthentication: the version and capabilities, then the tunnel's context.
+                _, _, _, count, major, minor = struct.unpack_from("<HHIIHH", stub, 16)
+                context = struct.unpack_from("<Q", stub, 40)[0]
+                caps = struct.unpack_from("<I", stub, 60)[0] if count else 0
+                self.log("tunnel reauth context=%s" % ("ok" if context == REAUTH_CONTEXT else "bad"))
+                vc.reauth = True
+            else:
+                _, _, _, _, _, _, count, major, minor = struct.unpack_from("<IIIHHIIHH", stub)
+                caps = struct.unpack_from("<I", stub, 44)[0] if count else 0
             self.log("tsg create-tunnel packet=0x%x version=%d.%d caps=0x%x" % (packet_id, major, minor, caps))
             answer = struct.pack("<IIII", 0x20000, 0x4350, 0x4350, 0x20004) + b"\0" * 24
             self.send(vc, response(call_id, answer + vc.tunnel + struct.pack("<II", 7, 0)))
@@ -764,6 +862,8 @@ class RPCOverHTTP:
                     kind, text = vc.messages.pop(0)
                     self.send(vc, response(call_id, tunnel_message(kind, text)))
                     self.log("tsg message sent type=%d" % kind)
+                elif vc.reauth_due:
+                    self.send_reauth(vc, call_id)
                 else:
                     vc.message_call = call_id
             else:
@@ -794,6 +894,11 @@ class RPCOverHTTP:
             self.log("tsg receive-pipe channel=%s" % ("ok" if stub[:20] == vc.channel else "bad"))
             vc.pipe_call = call_id
             threading.Thread(target=self.from_target, args=(vc, total), daemon=True).start()
+            if self.gateway.args.reauth:
+                vc.reauth_due = True
+                if vc.message_call is not None:
+                    call, vc.message_call = vc.message_call, None
+                    self.send_reauth(vc, call)
         elif opnum == 9:
             total_bytes, buffers, length = struct.unpack_from(">III", stub, 20)
             if stub[:20] != vc.channel or buffers != 1 or total_bytes != length + 4 or len(stub) != 32 + length:
@@ -810,11 +915,18 @@ class RPCOverHTTP:
                 vc.target.close()
         elif opnum == 7:
             self.log("close-tunnel")
+            if vc.reauth:
+                self.log("reauth-done")
             self.send(vc, response(call_id, b"\0" * 20 + struct.pack("<I", 0)))
             return False
         else:
             self.log("error what=opnum%%20%d" % opnum)
         return True
+
+    def send_reauth(self, vc, call_id):
+        vc.reauth_due = False
+        self.send(vc, response(call_id, reauth_message(REAUTH_CONTEXT)))
+        self.log("reauth sent")
 
     def from_target(self, vc, total):
         first = True
@@ -824,7 +936,7 @@ class RPCOverHTTP:
                 if not data:
                     break
                 total["target"] += len(data)
-                self.send(vc, response(vc.pipe_call, data, PFC_FIRST if first else 0))
+                self.send(vc, response(vc.pipe_call, data, PFC_FIRST if first else 0), hold=True)
                 first = False
             self.send(vc, response(vc.pipe_call, struct.pack("<I", 0), PFC_LAST))
         except OSError:
@@ -840,6 +952,7 @@ def main():
     parser.add_argument("--out-chunked", action="store_true")
     parser.add_argument("--transport", default="http", choices=("http", "rpc", "both"))
     parser.add_argument("--in-window", type=int, default=16384)
+    parser.add_argument("--out-lifetime", type=int, default=1073741824)
     parser.add_argument("--refuse-authorization", action="store_true")
     parser.add_argument("--rpc-password-file")
     parser.add_argument("--port-from", type=int, default=26200)

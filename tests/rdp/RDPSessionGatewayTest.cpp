@@ -618,15 +618,63 @@ TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
         }
 }
 
-// The gateway asks for the tunnel's reauthentication during the session: the client makes a
-// tunnel for it over channels of its own, authenticated again, naming the session's tunnel,
-// and the session goes on.
+// The gateway asks for the tunnel's reauthentication during the session, over either
+// transport: the client makes a tunnel for it over channels of its own (under RPC over HTTP a
+// virtual connection of its own, its calls authenticated too), authenticated again, naming the
+// session's tunnel, and the session goes on.
 TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn) {
+    SKIP_WITHOUT_XRDP_PEER();
+    for (const std::string transport : {"http", "rpc"}) {
+        RDGatewayFront front;
+        RDGatewayFront::Options options;
+        options.auth = "ntlm";
+        options.reauth = true;
+        options.transport = transport;
+        if (!front.start(options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        ASSERT_TRUE(session.rdp) << transport;
+        ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+            << transport << "\n"
+            << errorOf(session.rdp) << "\n"
+            << front.logText();
+        EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << transport << "\n" << front.logText();
+        EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
+        // Four channels, each authenticated; one channel to the server.
+        EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
+        EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
+        if (transport == "rpc") {
+            // Both virtual connections' calls went sealed under their own NTLM.
+            EXPECT_EQ(front.lines("rpc-auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u)
+                << front.logText();
+            EXPECT_EQ(front.lines("tsg create-tunnel packet=0x5250").size(), 1u) << front.logText();
+        }
+        // The gateway's certificate was asked about once.
+        const std::vector<std::string> names = session.certificates->list();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1) << transport;
+        const int64_t before = session.rdp->paintCount();
+        EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10))
+            << transport;
+        EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << transport << ": " << errorOf(session.rdp);
+        endSession(session);
+        if (transport == "rpc")
+            EXPECT_TRUE(waitUntil([&] { return front.lines("close-tunnel").size() >= 2; }, 20)) << front.logText();
+        else
+            EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+    }
+}
+
+// Under RPC over HTTP a gateway with a short OUT channel lifetime recycles the channel several
+// times while the session's screen comes: each successor names the channel it follows, the
+// predecessor is read to its end first, and no channel carries more than its lifetime. The
+// server's TLS runs through it all, so a byte lost or out of order would end the session.
+TEST(RDPSessionGateway, UnderRPCOverHTTPTheOutChannelIsRecycledWithoutLosingAByte) {
     SKIP_WITHOUT_XRDP_PEER();
     RDGatewayFront front;
     RDGatewayFront::Options options;
     options.auth = "ntlm";
-    options.reauth = true;
+    options.transport = "rpc";
+    options.outLifetime = 24576;
     if (!front.start(options))
         SKIP_OR_FAIL_IN_CI() << front.failure();
     GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
@@ -634,17 +682,22 @@ TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn
     ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
         << errorOf(session.rdp) << "\n"
         << front.logText();
-    EXPECT_TRUE(front.waitForLine("reauth-done", 30)) << front.logText();
-    EXPECT_EQ(front.lines("tunnel reauth context=ok").size(), 1u) << front.logText();
-    // Four channels, each authenticated; one channel to the server.
-    EXPECT_EQ(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 4u) << front.logText();
-    EXPECT_EQ(front.lines("channel host=").size(), 1u) << front.logText();
+    EXPECT_TRUE(waitUntil([&] { return front.lines("out-recycled").size() >= 3 || session.rdp->isFinished(); }, 30))
+        << front.logText();
+    const size_t recycled = front.lines("out-recycled").size();
+    EXPECT_GE(recycled, 3u) << front.logText();
+    // Each was asked for once and followed its predecessor; every channel was authenticated.
+    EXPECT_GE(front.lines("out-successor predecessor=ok window=65536").size(), recycled) << front.logText();
+    EXPECT_TRUE(front.lines("out-successor predecessor=bad").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
+    EXPECT_GE(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u + recycled)
+        << front.logText();
     // The gateway's certificate was asked about once.
     const std::vector<std::string> names = session.certificates->list();
     EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
-    const int64_t before = session.rdp->paintCount();
-    EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10));
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
     endSession(session);
-    EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+    EXPECT_TRUE(front.waitForLine("relay-end", 20)) << front.logText();
+    // The end may come while a successor opens; no channel ever ran past its lifetime.
+    EXPECT_TRUE(front.lines("error what=out-").empty()) << front.logText();
 }

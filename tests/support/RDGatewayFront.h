@@ -31,7 +31,8 @@ public:
         std::string rpcPassword;           // another password for the calls' own NTLM (RPC over HTTP)
         std::string consent;               // the consent message of the tunnel answer (HTTP transport)
         std::string serviceMessage;        // a service message once the channel is open (HTTP transport)
-        bool reauth = false;               // then a reauthentication message (HTTP transport)
+        bool reauth = false;               // then a reauthentication message
+        int64_t outLifetime = 0;           // the OUT channel's lifetime in bytes (RPC over HTTP; 0: 1 GiB)
     };
 
     RDGatewayFront() : ScriptPeer("the RD gateway front", "front.err") {}
@@ -70,6 +71,10 @@ public:
         }
         if (options.reauth)
             words.push_back("--reauth");
+        if (options.outLifetime > 0) {
+            words.push_back("--out-lifetime");
+            words.push_back(std::to_string(options.outLifetime));
+        }
         if (!options.serviceMessage.empty()) {
             words.push_back("--service-message");
             words.push_back(options.serviceMessage);

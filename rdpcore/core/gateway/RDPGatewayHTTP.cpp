@@ -34,6 +34,8 @@ constexpr size_t kSeedLength = 100;
 constexpr double kKeepAliveInterval = 30.0;
 // How long a reauthentication may take before the session's channel goes on without it.
 constexpr double kReauthTimeout = 30.0;
+// How long the set-up of a successor OUT channel of RPC over HTTP may take.
+constexpr double kRecycleTimeout = 30.0;
 constexpr size_t kWritePiece = 16384;
 
 double now() { return rdpTransport::now(); }
@@ -527,9 +529,11 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         if (!rdg::parseReauth(packet, &context))
             return KResultRDPProtocolError;
         // A failed reauthentication leaves the channel to the gateway, which ends it.
+        // Its error is not the session's.
         if (reauthenticate(context) != KResultOK)
             logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
                        m_error.c_str());
+        m_error.clear();
         return KResultOK;
     }
     case rdg::kPacketCloseChannel: {
@@ -588,13 +592,16 @@ KResult RDPGatewayHTTP::pump() {
         return KResultCancelled;
     if (!m_out || !m_out->input)
         return KResultRDPNotConnected;
-    if (!m_out->buffer.empty()) {
-        rdg::Bytes pending;
-        pending.swap(m_out->buffer);
-        if (const KResult taken = takeBody(pending.data(), pending.size()); taken != KResultOK)
-            return taken;
-    }
     while (!m_ended) {
+        // What a connection read ahead comes first (a recycled OUT channel's successor may
+        // bring some).
+        if (!m_out->buffer.empty()) {
+            rdg::Bytes pending;
+            pending.swap(m_out->buffer);
+            if (const KResult taken = takeBody(pending.data(), pending.size()); taken != KResultOK)
+                return taken;
+            continue;
+        }
         uint8_t chunk[16384];
         uint64_t count = 0;
         const KResult read = m_out->input->read(chunk, sizeof chunk, &count);
@@ -634,6 +641,92 @@ KResult RDPGatewayHTTP::readPacket(rdg::Bytes* packet, double deadline) {
     }
 }
 
+// ---- RPC over HTTP: a recycled OUT channel (here, where the connections are known).
+KResult RDPGatewayHTTP::readChannelPDU(Connection* connection, rdg::Bytes* pdu, double deadline) {
+    for (;;) {
+        if (m_aborted)
+            return KResultCancelled;
+        const size_t length = rpch::pduLength(connection->buffer.data(), connection->buffer.size());
+        if (length == SIZE_MAX)
+            return KResultRDPProtocolError;
+        if (length != 0 && connection->buffer.size() >= length) {
+            pdu->assign(connection->buffer.begin(), connection->buffer.begin() + long(length));
+            connection->buffer.erase(connection->buffer.begin(), connection->buffer.begin() + long(length));
+            return KResultOK;
+        }
+        uint8_t chunk[4096];
+        uint64_t count = 0;
+        const KResult read = connection->input->read(chunk, sizeof chunk, &count);
+        if (read == KResultNoData) {
+            const double left = deadline - now();
+            if (left <= 0)
+                return KResultTimeout;
+            connection->input->waitForData(std::min(left, 0.25));
+            continue;
+        }
+        if (read != KResultOK)
+            return read;
+        connection->buffer.insert(connection->buffer.end(), chunk, chunk + count);
+    }
+}
+
+KResult RDPGatewayHTTP::recycleOut() {
+    RPCState& rpc = m_rpcState;
+    if (rpc.successorOut || !m_reauthSettings)
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a new OUT channel out of turn.");
+    logMessage(kModule, this, 3, "RD gateway %s: opening a successor OUT channel", m_gatewayHost.c_str());
+    const double deadline = now() + kRecycleTimeout;
+    Connection* next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        rpc.successorOut = std::make_unique<Connection>();
+        next = rpc.successorOut.get();
+        if (m_aborted)
+            next->cancel();
+    }
+    rpc.successorCookie = rpch::newUuid();
+    // Its request names the channel it follows; it is authenticated like the first.
+    m_outBody = rpch::outR2A3(rpc.connectionCookie, rpc.outCookie, rpc.successorCookie, rpch::kReceiveWindow);
+    m_password = m_reauthSettings->gatewayPassword;
+    KResult result = connectChannel(next, "RPC_OUT_DATA", deadline);
+    rdpntlm::wipe(&m_password);
+    if (result != KResultOK)
+        return fail(result == KResultCancelled ? result : KResultRDPGatewayConnectFailed,
+                    "The RD gateway's new OUT channel could not be opened.");
+    // The outbound proxy confirms it there; then the inbound proxy hears that it is ready.
+    rdg::Bytes pdu;
+    rpch::RTS rts;
+    result = readChannelPDU(next, &pdu, deadline);
+    if (result != KResultOK || !rpch::parseRTS(pdu.data(), pdu.size(), &rts) || !rts.hasANCE)
+        return fail(result == KResultCancelled ? result : KResultRDPGatewayConnectFailed,
+                    "The RD gateway's new OUT channel did not start.");
+    if ((result = sendPacket(rpch::outR2A7(rpc.successorCookie))) != KResultOK)
+        return fail(result, "The connection to the RD gateway broke.");
+    rpc.successorReady = true;
+    return KResultOK;
+}
+
+KResult RDPGatewayHTTP::takeSuccessorOut() {
+    RPCState& rpc = m_rpcState;
+    // The predecessor has ended: nothing more comes on it, and what it brought was taken.
+    std::unique_ptr<Connection> old;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        old = std::move(m_out);
+        m_out = std::move(rpc.successorOut);
+    }
+    old->cancel();
+    rpc.successorReady = false;
+    rpc.outCookie = rpc.successorCookie;
+    // Its flow control starts afresh.
+    rpc.outReceived = 0;
+    rpc.outAcknowledged = 0;
+    ++rpc.outRecycles;
+    logMessage(kModule, this, 3, "RD gateway %s: OUT channel recycled (%u)", m_gatewayHost.c_str(),
+               unsigned(rpc.outRecycles));
+    return KResultOK;
+}
+
 KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
     if (!m_reauthSettings || m_aborted)
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a reauthentication it cannot have.");
@@ -641,6 +734,7 @@ KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
     KSmartPtr<RDPGatewayHTTP> again = kNew<RDPGatewayHTTP>();
     again->m_reauthOnly = true;
     again->m_reauthContext = context;
+    again->m_rpc = m_rpc.load();
     // The certificate the user accepted for this gateway stands.
     again->m_acceptedCertificate = m_acceptedCertificate;
     {
@@ -680,6 +774,12 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
 
     if (m_aborted)
         return fail(KResultCancelled, "");
+    // A reauthentication speaks the session's transport.
+    if (m_rpc) {
+        const KResult result = openRPC(settings, deadline);
+        wipe(&m_password);
+        return result;
+    }
     KResult result = connectChannel(m_out.get(), "RDG_OUT_DATA", deadline);
     if (result != KResultOK && m_transportRefused && !m_aborted) {
         m_out->reset();
@@ -862,7 +962,9 @@ void RDPGatewayHTTP::abort() {
         std::lock_guard<std::mutex> lock(m_reauthMutex);
         if (m_reauthing)
             m_reauthing->abort();
+        if (m_rpcState.successorOut)
+            m_rpcState.successorOut->cancel();
+        m_out->cancel();
     }
-    m_out->cancel();
     m_in->cancel();
 }

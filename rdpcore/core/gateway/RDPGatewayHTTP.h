@@ -94,6 +94,13 @@ private:
     KResult sendRequest(uint32_t callId, uint16_t opnum, const rdg::Bytes& stub, double deadline);
     KResult writeRPCPayload(const uint8_t* data, size_t length);
     void closeRPC();
+    // The outbound proxy asks for a successor OUT channel: it is opened and announced, and the
+    // predecessor is read to its end before the successor takes over, so that no byte is lost
+    // or reordered.
+    KResult recycleOut();
+    KResult takeSuccessorOut();
+    // One whole PDU from `connection` alone, before it carries the session.
+    KResult readChannelPDU(Connection* connection, rdg::Bytes* pdu, double deadline);
     // Waits up to `timeout` for OUT-channel bytes; bounds the IN channel's writes to `seconds`.
     void waitForOut(double timeout);
     void boundInWrites(double seconds);
@@ -118,6 +125,7 @@ private:
     std::unique_ptr<rdpSettings> m_reauthSettings;
     uint64_t m_reauthContext = 0;
     bool m_reauthOnly = false;
+    // Also guards m_out while a recycled OUT channel is swapped, against abort().
     std::mutex m_reauthMutex;
     RDPGatewayHTTP* m_reauthing = nullptr;  // under m_reauthMutex
 
@@ -165,6 +173,12 @@ private:
         // The NTLM context of the bind; once it is set, requests go sealed (under
         // m_writeMutex) and responses are unsealed.
         std::unique_ptr<rdpntlm::Client> auth;
+        // A successor OUT channel being set up (under m_reauthMutex), its cookie, whether it
+        // is ready, and how many times the OUT channel was recycled.
+        std::unique_ptr<Connection> successorOut;
+        rpch::Uuid successorCookie{};
+        bool successorReady = false;
+        uint32_t outRecycles = 0;
     };
     RPCState m_rpcState;
 };

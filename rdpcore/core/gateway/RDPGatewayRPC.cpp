@@ -78,6 +78,10 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
         }
         if (rts.flags & rpch::kRTSPing)
             return KResultOK;
+        if (rpc.connected && (rts.flags & rpch::kRTSRecycleChannel))
+            return recycleOut();
+        if (rpc.successorReady && (rts.flags & rpch::kRTSEndOfFile))
+            return takeSuccessorOut();
         if (!rpc.connected) {
             m_controlPackets.push_back(pdu);
             return KResultOK;
@@ -162,9 +166,12 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
 KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) {
     RPCState& rpc = m_rpcState;
     if (message.type == rpch::kMessageReauth) {
-        logMessage(kModule, this, 2,
-                   "RD gateway %s: asks for reauthentication, which RPC over HTTP does not carry here",
-                   m_gatewayHost.c_str());
+        // A failed reauthentication leaves the channel to the gateway, which ends it; its error
+        // is not the session's.
+        if (reauthenticate(message.reauthContext) != KResultOK)
+            logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
+                       m_error.c_str());
+        m_error.clear();
     } else if (message.type == rpch::kMessageConsent) {
         if (!(m_ops && m_ops->gatewayMessage(MRDPOps::gatewayConsentMessage, message.text))) {
             // Without the user's consent the session ends.
@@ -347,7 +354,8 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
         return result;
 
     rdg::Bytes answer;
-    if ((result = callRPC(rpch::kOpCreateTunnel, rpch::createTunnelStub(), deadline, &answer)) != KResultOK)
+    if ((result = callRPC(rpch::kOpCreateTunnel, rpch::createTunnelStub(m_reauthContext), deadline, &answer)) !=
+        KResultOK)
         return result;
     rpch::CreateTunnelResult tunnel;
     if (!rpch::parseCreateTunnel(answer.data(), answer.size(), &tunnel))
@@ -367,6 +375,12 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
     if (authorization.status != 0)
         return fail(KResultRDPGatewayConnectFailed,
                     "The RD gateway does not allow this connection (error " + hex32(authorization.status) + ").");
+
+    // A reauthentication ends with the tunnel's authorisation; its tunnel closes again.
+    if (m_reauthOnly) {
+        rpc.tunnelOpen = false;
+        return callRPC(rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel), deadline, &answer);
+    }
 
     // The gateway's messages come as the answer of a call left pending.
     rpc.messageCall = rpc.nextCallId++;

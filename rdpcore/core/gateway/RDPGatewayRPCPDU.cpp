@@ -228,6 +228,9 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
             out->hasDestination = true;
             out->destination = get32(body);
             break;
+        case kCommandANCE:
+            out->hasANCE = true;
+            break;
         default:
             break;
         }
@@ -263,6 +266,24 @@ Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uui
     put32(&out, bytesReceived);
     put32(&out, availableWindow);
     putBytes(&out, outChannel.data(), outChannel.size());
+    return finish(out);
+}
+
+Bytes outR2A3(const Uuid& connection, const Uuid& predecessor, const Uuid& successor, uint32_t receiveWindow) {
+    Bytes out = rts(kRTSRecycleChannel, 5);
+    putCommand32(&out, kCommandVersion, 1);
+    putCookie(&out, kCommandCookie, connection);
+    putCookie(&out, kCommandCookie, predecessor);
+    putCookie(&out, kCommandCookie, successor);
+    putCommand32(&out, kCommandReceiveWindowSize, receiveWindow);
+    return finish(out);
+}
+
+Bytes outR2A7(const Uuid& successor) {
+    Bytes out = rts(kRTSOutChannel, 3);
+    putCommand32(&out, kCommandDestination, kDestinationServer);
+    putCookie(&out, kCommandCookie, successor);
+    putCommand32(&out, kCommandVersion, 1);
     return finish(out);
 }
 
@@ -425,11 +446,16 @@ bool parseResponse(const uint8_t* data, size_t length, Response* out) {
     return true;
 }
 
-Bytes createTunnelStub() {
+Bytes createTunnelStub(uint64_t reauthContext) {
     Bytes out;
-    put32(&out, kPacketVersionCaps);
-    put32(&out, kPacketVersionCaps);  // the union's arm
+    const uint32_t packetId = reauthContext != 0 ? kPacketReauth : kPacketVersionCaps;
+    put32(&out, packetId);
+    put32(&out, packetId);  // the union's arm
     put32(&out, kReferent1);
+    // A reauthentication's packet holds the version and capabilities and the tunnel's context;
+    // its eight-byte field aligns the whole to eight.
+    if (reauthContext != 0)
+        put32(&out, 0);
     // The version and capabilities.
     put16(&out, kComponentTransport);
     put16(&out, uint16_t(kPacketVersionCaps));
@@ -439,6 +465,11 @@ Bytes createTunnelStub() {
     put16(&out, 1);
     put16(&out, 0);  // no quarantine
     align4(&out);
+    if (reauthContext != 0) {
+        put32(&out, 0);
+        put32(&out, uint32_t(reauthContext));
+        put32(&out, uint32_t(reauthContext >> 32));
+    }
     // The capability array.
     put32(&out, 1);
     put32(&out, kCapabilityTypeNAP);

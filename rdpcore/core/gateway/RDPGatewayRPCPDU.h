@@ -104,6 +104,7 @@ enum : uint16_t {
 // Packet ids of the gateway interface's packets.
 enum : uint32_t {
     kPacketVersionCaps = 0x00005643,
+    kPacketReauth = 0x00005250,
     kPacketQuarRequest = 0x00005152,
     kPacketResponse = 0x00005052,
     kPacketQuarEncResponse = 0x00004552,
@@ -161,6 +162,7 @@ struct RTS {
     Uuid ackCookie{};
     bool hasDestination = false;
     uint32_t destination = 0;
+    bool hasANCE = false;
 };
 // A whole RTS PDU; false when a command runs past it or is unknown.
 bool parseRTS(const uint8_t* data, size_t length, RTS* out);
@@ -172,6 +174,12 @@ Bytes connA1(const Uuid& connection, const Uuid& outChannel, uint32_t receiveWin
 Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup);
 Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uuid& outChannel);
 Bytes ping();
+// The OUT channel's recycling, once the outbound proxy asks for it (OUT_R2/A2, the recycle
+// flag): OUT_R2/A3 is the successor channel's request body, naming the channel it follows;
+// OUT_R2/A7 on the IN channel says the successor is ready, after which the predecessor ends with
+// OUT_R2/B3 (end of file) and the successor carries on.
+Bytes outR2A3(const Uuid& connection, const Uuid& predecessor, const Uuid& successor, uint32_t receiveWindow);
+Bytes outR2A7(const Uuid& successor);
 
 // ---- DCE/RPC.
 // The bind to the gateway interface (version 1.3) over NDR; with a token (the NTLM NEGOTIATE
@@ -207,7 +215,8 @@ struct Response {
 bool parseResponse(const uint8_t* data, size_t length, Response* out);
 
 // ---- The gateway interface's stubs.
-Bytes createTunnelStub();
+// With a `reauthContext`, the tunnel stands for that tunnel's reauthentication.
+Bytes createTunnelStub(uint64_t reauthContext = 0);
 struct CreateTunnelResult {
     uint32_t packetId = 0;
     ContextHandle tunnel{};

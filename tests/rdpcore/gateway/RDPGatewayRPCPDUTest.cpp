@@ -77,6 +77,8 @@ TEST(RDPGatewayRPCPDU, TheClientsRTSPDUsHaveTheirLayoutAndReadBack) {
         {"CONN/B1", rpch::connB1(kCookieA, kCookieB, kCookieA), 104, rpch::kRTSNone, 6},
         {"flow-control ack", rpch::flowControlAck(70000, 0x10000, kCookieB), 56, rpch::kRTSOtherCommand, 2},
         {"ping", rpch::ping(), 20, rpch::kRTSPing, 0},
+        {"OUT_R2/A3", rpch::outR2A3(kCookieA, kCookieB, kCookieA, 0x10000), 96, rpch::kRTSRecycleChannel, 5},
+        {"OUT_R2/A7", rpch::outR2A7(kCookieB), 56, rpch::kRTSOutChannel, 3},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.pdu.size(), c.length) << c.name;
@@ -111,6 +113,20 @@ TEST(RDPGatewayRPCPDU, TheClientsRTSPDUsHaveTheirLayoutAndReadBack) {
     EXPECT_EQ(ack.bytesReceived, 70000u);
     EXPECT_EQ(ack.availableWindow, 0x10000u);
     EXPECT_EQ(ack.ackCookie, kCookieB);
+    // A successor OUT channel's request: the connection, the channel it follows, its own cookie,
+    // our window; its readiness goes to the server with its cookie.
+    const Bytes a3 = cases[4].pdu;
+    EXPECT_EQ(Bytes(a3.begin() + 32, a3.begin() + 48), Bytes(kCookieA.begin(), kCookieA.end()));
+    EXPECT_EQ(Bytes(a3.begin() + 52, a3.begin() + 68), Bytes(kCookieB.begin(), kCookieB.end()));
+    EXPECT_EQ(Bytes(a3.begin() + 72, a3.begin() + 88), Bytes(kCookieA.begin(), kCookieA.end()));
+    EXPECT_EQ(get32(a3, 88), rpch::kCommandReceiveWindowSize);
+    EXPECT_EQ(get32(a3, 92), 0x10000u);
+    const Bytes a7 = cases[5].pdu;
+    rpch::RTS ready;
+    ASSERT_TRUE(rpch::parseRTS(a7.data(), a7.size(), &ready));
+    EXPECT_TRUE(ready.hasDestination && ready.hasVersion);
+    EXPECT_EQ(ready.destination, rpch::kDestinationServer);
+    EXPECT_EQ(Bytes(a7.begin() + 32, a7.begin() + 48), Bytes(kCookieB.begin(), kCookieB.end()));
 }
 
 TEST(RDPGatewayRPCPDU, TheGatewaysRTSPDUsAreReadAndBrokenOnesRefused) {
@@ -144,6 +160,28 @@ TEST(RDPGatewayRPCPDU, TheGatewaysRTSPDUsAreReadAndBrokenOnesRefused) {
     rpch::RTS read;
     ASSERT_TRUE(rpch::parseRTS(mixed.data(), mixed.size(), &read));
     EXPECT_EQ(read.connectionTimeout, 5u);
+    EXPECT_FALSE(read.hasANCE);
+
+    // The gateway's recycling: the request for a successor, its confirmation, the predecessor's end.
+    Bytes toClient;
+    put32(&toClient, rpch::kCommandDestination);
+    put32(&toClient, rpch::kDestinationClient);
+    Bytes confirmed = toClient;
+    put32(&confirmed, rpch::kCommandANCE);
+    Bytes ance;
+    put32(&ance, rpch::kCommandANCE);
+    const Bytes a2 = pdu(rpch::kTypeRTS, 3, 0, rtsBody(rpch::kRTSRecycleChannel, 1, toClient));
+    const Bytes a6 = pdu(rpch::kTypeRTS, 3, 0, rtsBody(rpch::kRTSNone, 2, confirmed));
+    const Bytes b3 = pdu(rpch::kTypeRTS, 3, 0, rtsBody(rpch::kRTSEndOfFile, 1, ance));
+    rpch::RTS recycle, confirm, end;
+    ASSERT_TRUE(rpch::parseRTS(a2.data(), a2.size(), &recycle));
+    EXPECT_EQ(recycle.flags, rpch::kRTSRecycleChannel);
+    EXPECT_TRUE(recycle.hasDestination && !recycle.hasANCE);
+    ASSERT_TRUE(rpch::parseRTS(a6.data(), a6.size(), &confirm));
+    EXPECT_TRUE(confirm.hasDestination && confirm.hasANCE);
+    ASSERT_TRUE(rpch::parseRTS(b3.data(), b3.size(), &end));
+    EXPECT_EQ(end.flags, rpch::kRTSEndOfFile);
+    EXPECT_TRUE(end.hasANCE);
 
     struct Broken {
         const char* name;
@@ -289,6 +327,20 @@ TEST(RDPGatewayRPCPDU, TheGatewayInterfacesStubsHaveTheirNDRLayout) {
     EXPECT_EQ(get16(create, 26), 1u);
     EXPECT_EQ(get32(create, 32), 1u);
     EXPECT_EQ(get32(create, 44), 0x0Au);
+    // A reauthentication's packet: the same version and capabilities, then the tunnel's
+    // context aligned to eight, then the capability array.
+    const Bytes reauth = rpch::createTunnelStub(0x1122334455667788ull);
+    ASSERT_EQ(reauth.size(), 64u);
+    EXPECT_EQ(get32(reauth, 0), rpch::kPacketReauth);
+    EXPECT_EQ(get32(reauth, 4), rpch::kPacketReauth);
+    EXPECT_EQ(get16(reauth, 16), 0x5452);
+    EXPECT_EQ(get32(reauth, 24), 1u);
+    EXPECT_EQ(get16(reauth, 28), 1u);
+    EXPECT_EQ(get16(reauth, 30), 1u);
+    EXPECT_EQ(get32(reauth, 40), 0x55667788u);
+    EXPECT_EQ(get32(reauth, 44), 0x11223344u);
+    EXPECT_EQ(get32(reauth, 48), 1u);
+    EXPECT_EQ(get32(reauth, 60), 0x0Au);
 
     // The machine name as a string after the fixed part; its length counts the NUL.
     const Bytes authorize = rpch::authorizeTunnelStub(tunnel, "pc1");
