@@ -52,8 +52,9 @@ ctest "${common[@]}" -LE 'peer|display' 2>&1 | tee "$log_plain" || status=1
 ctest "${common[@]}" -L 'peer|display' --repeat until-pass:2 2>&1 | tee "$log_peer" || status=1
 
 # "12/59 Test #12: RFBServerTable.EveryCaseShowsThePicture ....***Failed  3.1 sec", and without
-# the "12/59" for a run again ("***Skipped" is not a failure).
-failed_once=$(sed -n '/\*\*\*Skipped\|\*\*\*Not Run/d; s/^ *\([0-9]*\/[0-9]* \)\{0,1\} *Test *#[0-9]*: \([^ ]*\) \.*\*\*\*.*/\2/p' "$log_peer" | sort -u)
+# the "12/59" for a run again ("***Skipped" is not a failure); a parameterised test's name is
+# followed by its "# GetParam() = ..." before the dots.
+failed_once=$(sed -n '/\*\*\*Skipped\|\*\*\*Not Run/d; s/^ *\([0-9]*\/[0-9]* \)\{0,1\} *Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\2/p' "$log_peer" | sort -u)
 failed_last=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log_peer" | sort -u)
 retried=$(comm -23 <(printf '%s\n' "$failed_once" | sed '/^$/d') <(printf '%s\n' "$failed_last" | sed '/^$/d'))
 
