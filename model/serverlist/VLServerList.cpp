@@ -186,8 +186,12 @@ void VLServerList::stop() {
         m_gsConnection->disconnect();
         m_gsConnection = nullptr;
     }
-    if (m_storage)
+    // A report the storage already posted to the main thread may arrive after the list is gone:
+    // a stopped list hears nothing more from its storage (a new start connects it again).
+    if (m_storage) {
         m_storage->stop();
+        m_storage->removeObserversWithTarget(this);
+    }
     logMessage(kModule, this, 3, "stopped");
 }
 

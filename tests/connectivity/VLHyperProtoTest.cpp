@@ -40,6 +40,13 @@ std::string text(KObject* object) {
 
 class VLHyperProtoTest : public ::testing::Test {
 protected:
+    // The closes of the test's owners queue the release of their streams on the loop: it runs
+    // them, then drops what is still queued, so that nothing the loop holds outlives the test.
+    void TearDown() override {
+        loop->runForTimeInterval(0.05);
+        loop->stop();
+    }
+
     // The relay's next line, while the loop runs the attempts.
     bool relayLine(PythonPeer& relay, std::string* line) {
         return runUntil(loop, [&] { return relay.readLine(line, 0.01); });

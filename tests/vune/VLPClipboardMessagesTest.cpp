@@ -295,8 +295,9 @@ TEST(VLPClipboardClient, TheServersMessagesReachTheEventsOfTheirMode) {
     blockRequest->requestTag = 4;
     blockRequest->contractID = 2;
     EXPECT_EQ(0, module->receive(blockRequest.get()));
-    VLPClipboardMessageFileContractBlock* answer =
-        kQueryClass<VLPClipboardMessageFileContractBlock>(module->sent().back().get());
+    // The decoded messages live as long as the array they come in.
+    const KSmartPtr<KObject> last = module->sent().back();
+    VLPClipboardMessageFileContractBlock* answer = kQueryClass<VLPClipboardMessageFileContractBlock>(last.get());
     ASSERT_NE(nullptr, answer);
     EXPECT_EQ(4, answer->requestTag);
     EXPECT_EQ(VLPClipboardMessageFileContractBlock::statusUnknownContract, answer->status);

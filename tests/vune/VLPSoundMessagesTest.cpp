@@ -140,7 +140,9 @@ TEST(VLPSoundClient, TrainingFormatsRateAndForbiddenTypes) {
         ASSERT_EQ(2u, chosen.size());
         EXPECT_EQ(kKMediaTypePCM, chosen[0]->format());
         EXPECT_EQ(kKMediaTypeOpus, chosen[1]->format());
-        auto* answer = kQueryClass<VLPSoundMessageClientFormats>(module->sent().back().get());
+        // The decoded messages live as long as the array they come in.
+        const KSmartPtr<KObject> last = module->sent().back();
+        auto* answer = kQueryClass<VLPSoundMessageClientFormats>(last.get());
         ASSERT_NE(nullptr, answer);
         EXPECT_EQ(2u, answer->formats.size());
     }
