@@ -202,47 +202,56 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
     const RECTANGLE_16 extents = *region16_extents(&s->invalid);
     region16_clear(&s->invalid);
     KSmartPtr<VLPLayer> layer = local->layer();
-    KLocker<KRecursiveMutex> frameLock(frameBuffer->mutex());
-    std::unique_ptr<KLocker<KRecursiveMutex>> layerLock;
-    if (layer)
-        layerLock = std::make_unique<KLocker<KRecursiveMutex>>(layer->lockObject());
-    KSmartPtr<KBitmap> bitmap = frameBuffer->bitmap();
-    if (!bitmap)
-        return true;
-    if (bitmap->size().width != int64_t(s->width) || bitmap->size().height != int64_t(s->height)) {
-        if (bitmap->resizeWithBytesPerRow(s->width, s->height, int64_t(s->width) * 4) != KResultOK)
-            return true;
-        frameBuffer->setPhysicalSize(s->width, s->height);
-        local->setFrameBufferSize(KIntSize{int64_t(s->width), int64_t(s->height)});
-    }
+    // The session's paint brackets the window's: the session's frame buffer is locked before a
+    // window's, as when windows are made from the orders. The window's own size is set once its
+    // frame buffer and layer are let go: the window takes its lock before the layer's.
     rdpContext* context = m_gdi->context;
     if (context && context->update)
         context->update->BeginPaint.call(context);
-    bitmap->lock();
-    const uint32_t w = uint32_t(extents.right - extents.left);
-    const uint32_t h = uint32_t(extents.bottom - extents.top);
-    uint8_t* pixels = bitmap->rowPointer(0);
-    const int64_t step = bitmap->bytesPerRow();
-    const uint32_t format = bitmap->format() == KBitmapFormatRGBA32 ? FORMAT_ABGR32 : FORMAT_ARGB32;
-    if (pixels && w && h) {
-        image_copy(pixels, format, int(step), extents.left, extents.top, int(w), int(h), s->data.data(), s->format,
-                   int(s->scanline), extents.left, extents.top, nullptr);
-        // The window's picture carries the surface's alpha, opaque without one.
-        for (uint32_t y = extents.top; y < extents.bottom; ++y) {
-            uint8_t* row = pixels + int64_t(y) * step + int64_t(extents.left) * 4;
-            const uint8_t* alpha = s->hasAlpha() ? &s->alpha[size_t(y) * (s->scanline / 4) + extents.left] : nullptr;
-            for (uint32_t x = 0; x < w; ++x)
-                row[4 * x + 3] = alpha ? alpha[x] : 0xFF;
+    bool resized = false;
+    [&] {
+        KLocker<KRecursiveMutex> frameLock(frameBuffer->mutex());
+        std::unique_ptr<KLocker<KRecursiveMutex>> layerLock;
+        if (layer)
+            layerLock = std::make_unique<KLocker<KRecursiveMutex>>(layer->lockObject());
+        KSmartPtr<KBitmap> bitmap = frameBuffer->bitmap();
+        if (!bitmap)
+            return;
+        if (bitmap->size().width != int64_t(s->width) || bitmap->size().height != int64_t(s->height)) {
+            if (bitmap->resizeWithBytesPerRow(s->width, s->height, int64_t(s->width) * 4) != KResultOK)
+                return;
+            frameBuffer->setPhysicalSize(s->width, s->height);
+            resized = true;
         }
-    }
-    bitmap->unlock();
-    const KIntRect dirty{extents.left, extents.top, int64_t(w), int64_t(h)};
-    frameBuffer->setComplete(true);
-    frameBuffer->addDirtyRect(dirty);
-    if (layer)
-        layer->invalidateRectNonatomic(dirty);
+        bitmap->lock();
+        const uint32_t w = uint32_t(extents.right - extents.left);
+        const uint32_t h = uint32_t(extents.bottom - extents.top);
+        uint8_t* pixels = bitmap->rowPointer(0);
+        const int64_t step = bitmap->bytesPerRow();
+        const uint32_t format = bitmap->format() == KBitmapFormatRGBA32 ? FORMAT_ABGR32 : FORMAT_ARGB32;
+        if (pixels && w && h) {
+            image_copy(pixels, format, int(step), extents.left, extents.top, int(w), int(h), s->data.data(), s->format,
+                       int(s->scanline), extents.left, extents.top, nullptr);
+            // The window's picture carries the surface's alpha, opaque without one.
+            for (uint32_t y = extents.top; y < extents.bottom; ++y) {
+                uint8_t* row = pixels + int64_t(y) * step + int64_t(extents.left) * 4;
+                const uint8_t* alpha =
+                    s->hasAlpha() ? &s->alpha[size_t(y) * (s->scanline / 4) + extents.left] : nullptr;
+                for (uint32_t x = 0; x < w; ++x)
+                    row[4 * x + 3] = alpha ? alpha[x] : 0xFF;
+            }
+        }
+        bitmap->unlock();
+        const KIntRect dirty{extents.left, extents.top, int64_t(w), int64_t(h)};
+        frameBuffer->setComplete(true);
+        frameBuffer->addDirtyRect(dirty);
+        if (layer)
+            layer->invalidateRectNonatomic(dirty);
+    }();
     if (context && context->update)
         context->update->EndPaint.call(context);
+    if (resized)
+        local->setFrameBufferSize(KIntSize{int64_t(s->width), int64_t(s->height)});
     return true;
 }
 

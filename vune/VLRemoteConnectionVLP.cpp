@@ -1176,7 +1176,12 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
     }
     logMessage(kModule, this, 3, "Starting clipboard");
     KSmartPtr<VLPClipboardClient> clipboard = kNew<VLPClipboardClient>();
-    // Every event arrives with the module's lock held; this connection's comes after it.
+    m_clipboard = clipboard;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // Every event arrives with the module's lock held; this connection's comes after it, so the
+    // module is set up and started with the mutex let go.
+    m_mutex.unlock();
     VLRemoteConnectionVLP* self = this;
     clipboard->clipboardOpened.push_back([self](VLPClipboardClient*) {
         logMessage(kModule, nullptr, 3, "clipboard started");
@@ -1216,11 +1221,6 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         logMessage(kModule, nullptr, 3, "clipboard: received data: [%d].", int(code));
         self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
     });
-    m_clipboard = clipboard;
-    KSmartPtr<VLPTransportSrc> heldSource(source);
-    KSmartPtr<VLPTransportDest> heldDestination(destination);
-    // The module's lock comes before this connection's.
-    m_mutex.unlock();
     clipboard->start(heldSource.get(), heldDestination.get());
     m_mutex.lock();
 }

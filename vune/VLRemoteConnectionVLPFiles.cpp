@@ -16,15 +16,16 @@ void VLRemoteConnectionVLP::openFiles() {
         return;
     logMessage(kModule, this, 3, "Starting file client");
     KSmartPtr<VLPFileClient> files = kNew<VLPFileClient>();
+    m_files = files;
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    // The module's lock comes before this connection's (its start is told here with the module's
+    // lock held): it is set up and started with the mutex let go.
+    m_mutex.unlock();
     files->startSelectors.push_back(kSelector(this, &VLRemoteConnectionVLP::onFilesStarted));
     files->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "file client failed: %d, %s", int(code), text ? text : "");
     });
-    m_files = files;
-    KSmartPtr<VLPTransportSrc> source = m_transportSource;
-    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-    // The module's lock comes before this connection's.
-    m_mutex.unlock();
     const KResult started = files->start(source.get(), destination.get());
     m_mutex.lock();
     if (started < 0)

@@ -1,7 +1,7 @@
 // A real network peer for socket tests: a small python3 program started by the test, bound to
 // loopback only, that reports what it needs to (usually its port) on its first line of output.
-// Every wait is bounded; the peer kills itself after a minute in case the test dies, and the
-// test kills it when it is done.
+// Every wait is bounded; the peer kills itself after a minute (or the lifetime the test gives) in
+// case the test dies, and the test kills it when it is done.
 #pragma once
 
 #include <cerrno>
@@ -27,8 +27,11 @@ public:
     PythonPeer& operator=(const PythonPeer&) = delete;
     ~PythonPeer() { stop(); }
 
-    // Runs `script` with the arguments and waits up to `timeout` seconds for its first line.
-    bool start(const std::string& script, const std::vector<std::string>& arguments = {}, double timeout = 20.0) {
+    // Runs `script` with the arguments and waits up to `timeout` seconds for its first line. The
+    // peer ends itself `lifetime` seconds after it started: a test that first waits its turn for
+    // other servers gives it longer.
+    bool start(const std::string& script, const std::vector<std::string>& arguments = {}, double timeout = 20.0,
+               int lifetime = 60) {
         int out[2];
         if (pipe(out) != 0)
             return false;
@@ -39,7 +42,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[1]);
         // The test's own descriptors (sockets included) are inherited; the peer lets go of them
         // at once so that closing a socket in the test is seen by its other end.
-        const std::string program = "import os, signal\nos.closerange(3, 65536)\nsignal.alarm(60)\n" + script;
+        const std::string program =
+            "import os, signal\nos.closerange(3, 65536)\nsignal.alarm(" + std::to_string(lifetime) + ")\n" + script;
         std::vector<std::string> words = {"python3", "-u", "-c", program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;

@@ -30,6 +30,9 @@
 
 namespace {
 
+// Seconds the services the relays reach stay up: the tests' own bound.
+const int kPeerLifetime = 600;
+
 // Echoes every connection, each on a thread of its own; prints its port first.
 const char kEcho[] = R"(
 import socket, threading
@@ -71,7 +74,9 @@ private:
 class VLPClientImplTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!echo.start(kEcho))
+        // The VUNE peer of each test may first wait its turn behind other tests' servers: the
+        // services it relays to live as long as the test may.
+        if (!echo.start(kEcho, {}, 20.0, kPeerLifetime))
             SKIP_OR_FAIL_IN_CI() << "the echo service did not start";
     }
 
@@ -291,7 +296,7 @@ TEST_F(VLPClientImplTest, TunnelConnectorCarriesHTTPToARemotePort) {
     if (std::system("command -v curl >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "curl is missing (scripts/install-deps.sh)";
     PythonPeer web;
-    ASSERT_TRUE(web.start(kWebServer));
+    ASSERT_TRUE(web.start(kWebServer, {}, 20.0, kPeerLifetime));
     for (int32_t mode : {int32_t(VLHyperConnection::ModeRelayTunnel), int32_t(VLHyperConnection::ModeDirectTCP)}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(startPeer()) << failure;
