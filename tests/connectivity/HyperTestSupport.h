@@ -58,6 +58,10 @@ public:
                 runQueued();
             }
             runQueued();
+            // What the closes queued runs, then the loop drops what is still queued, so that
+            // nothing it holds outlives the thread.
+            m_loop->runForTimeInterval(0.05);
+            m_loop->stop();
             m_loop = nullptr;
         });
         while (!m_started)
