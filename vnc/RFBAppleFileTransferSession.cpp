@@ -635,13 +635,15 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
         logMessage(kModule, this, 1, "NewItem: name refused.");
         return KResultRFBInvalidServerData;
     }
-    while (item.level + 1 < m_folders.size()) {
+    // In 64 bits: the largest level plus one would wrap to zero and step out of every folder,
+    // the container included.
+    while (uint64_t(item.level) + 1 < m_folders.size()) {
         logMessage(kModule, this, 3, "step back in folders stack.");
         ::close(m_folders.back());
         m_folders.pop_back();
     }
     const size_t depth = m_folders.size() - 1;
-    if (item.level > depth + 1)
+    if (uint64_t(item.level) > depth + 1)
         logMessage(kModule, this, 1, "%d steps forward in folder stack (< 1 is valid)!", int(item.level - depth));
     const int folder = m_folders.back();
     if (m_currentFile >= 0) {
