@@ -65,6 +65,24 @@ QLineEdit* passwordField(QWidget* parent, const char* name) {
     return edit;
 }
 
+// The dialogs' bottom row: the message, then OK (off until something is typed, the default
+// button) and Cancel.
+QHBoxLayout* buttonRow(QWidget* dialog, QLabel* message, QPushButton** ok, QPushButton** cancel) {
+    *ok = new QPushButton(klocalizeQString("OK", ""), dialog);
+    (*ok)->setObjectName(QStringLiteral("okButton"));
+    (*ok)->setEnabled(false);
+    (*ok)->setDefault(true);
+    *cancel = new QPushButton(klocalizeQString("Cancel", ""), dialog);
+    (*cancel)->setObjectName(QStringLiteral("cancelButton"));
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(message);
+    bottom->addStretch();
+    bottom->addWidget(*ok);
+    bottom->addWidget(*cancel);
+    return bottom;
+}
+
 }  // namespace
 
 // ---- Editor.
@@ -105,12 +123,8 @@ VLCloudKeychainPasswordEditor::VLCloudKeychainPasswordEditor(bool initial, QWidg
     connect(m_newPasswordEdit, &QLineEdit::textChanged, this, &VLCloudKeychainPasswordEditor::updateState);
     connect(m_confirmPasswordEdit, &QLineEdit::textChanged, this, &VLCloudKeychainPasswordEditor::updateState);
 
-    m_okButton = new QPushButton(klocalizeQString("OK", ""), this);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setEnabled(false);
-    m_okButton->setDefault(true);
-    auto* cancel = new QPushButton(klocalizeQString("Cancel", ""), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* bottom = buttonRow(this, m_messageLabel, &m_okButton, &cancel);
     connect(m_okButton, &QPushButton::clicked, this, &VLCloudKeychainPasswordEditor::okClicked);
     connect(cancel, &QPushButton::clicked, this, &VLCloudKeychainPasswordEditor::reject);
 
@@ -122,12 +136,6 @@ VLCloudKeychainPasswordEditor::VLCloudKeychainPasswordEditor(bool initial, QWidg
     form->addRow(newLabel, m_newPasswordEdit);
     form->addRow(confirmLabel, m_confirmPasswordEdit);
     layout->addLayout(form);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(m_messageLabel);
-    bottom->addStretch();
-    bottom->addWidget(m_okButton);
-    bottom->addWidget(cancel);
     layout->addLayout(bottom);
 }
 
@@ -205,12 +213,8 @@ VLCloudKeychainPasswordRequester::VLCloudKeychainPasswordRequester(QWidget* pare
     auto* label = new QLabel(klocalizeQString("Password:", kDialogNote), this);
     m_passwordEdit = passwordField(this, "passwordEdit");
     connect(m_passwordEdit, &QLineEdit::textChanged, this, &VLCloudKeychainPasswordRequester::passwordChanged);
-    m_okButton = new QPushButton(klocalizeQString("OK", ""), this);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setEnabled(false);
-    m_okButton->setDefault(true);
-    auto* cancel = new QPushButton(klocalizeQString("Cancel", ""), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* bottom = buttonRow(this, m_messageLabel, &m_okButton, &cancel);
     connect(m_okButton, &QPushButton::clicked, this, &VLCloudKeychainPasswordRequester::okClicked);
     connect(cancel, &QPushButton::clicked, this, &VLCloudKeychainPasswordRequester::reject);
 
@@ -222,12 +226,6 @@ VLCloudKeychainPasswordRequester::VLCloudKeychainPasswordRequester(QWidget* pare
     row->addWidget(label);
     row->addWidget(m_passwordEdit);
     layout->addLayout(row);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(m_messageLabel);
-    bottom->addStretch();
-    bottom->addWidget(m_okButton);
-    bottom->addWidget(cancel);
     layout->addLayout(bottom);
 }
 
