@@ -6,7 +6,8 @@
 // (the update parser, the software GDI with its caches, and the display wiring: each paint under the frame buffer's
 // mutex, its changed rectangles made the frame buffer's dirty rectangle) and, as the baseline, runs only the bitmap
 // decoders over the same bitmaps. CPU time per frame (end of paint) of both; the replay's ratio to the decoders is what
-// the client adds.
+// the client adds. A third benchmark runs both in turn in each iteration and gives their ratio from
+// the same moments of the machine's load.
 #include "BenchXrdp.h"
 #include "RDPBulk.h"
 #include "RDPCache.h"
@@ -37,6 +38,7 @@
 
 #include <pwd.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -307,21 +309,26 @@ void BM_ReplayThroughTheClient(benchmark::State& state) {
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The decoders alone over every recorded bitmap, into one output buffer.
+void decodeAll(std::vector<uint8_t>* out) {
+    for (const RecordedBitmap& b : gBitmaps) {
+        const size_t bytes = size_t(b.width) * b.height * ((b.bpp + 7) / 8);
+        if (out->size() < bytes)
+            out->resize(bytes);
+        if (b.compressed)
+            bitmap_decompress(b.data.data(), out->data(), int(b.width), int(b.height), uint32_t(b.data.size()),
+                              int(b.bpp), int(b.bpp), false);
+        else if (b.data.size() >= bytes)
+            image_flip_bpp(b.data.data(), out->data(), int(b.width), int(b.height), int(b.bpp));
+        benchmark::DoNotOptimize(out->data());
+    }
+}
+
 void BM_DecodersAlone(benchmark::State& state) {
     std::vector<uint8_t> out;
     int64_t frames = 0;
     for (auto _ : state) {
-        for (const RecordedBitmap& b : gBitmaps) {
-            const size_t bytes = size_t(b.width) * b.height * ((b.bpp + 7) / 8);
-            if (out.size() < bytes)
-                out.resize(bytes);
-            if (b.compressed)
-                bitmap_decompress(b.data.data(), out.data(), int(b.width), int(b.height), uint32_t(b.data.size()),
-                                  int(b.bpp), int(b.bpp), false);
-            else if (b.data.size() >= bytes)
-                image_flip_bpp(b.data.data(), out.data(), int(b.width), int(b.height), int(b.bpp));
-            benchmark::DoNotOptimize(out.data());
-        }
+        decodeAll(&out);
         frames += gFrames;
     }
     state.counters["bitmaps"] = double(gBitmaps.size());
@@ -329,8 +336,42 @@ void BM_DecodersAlone(benchmark::State& state) {
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Both in turn in every iteration, each timed in this thread's CPU time: on a shared machine
+// whose load changes between two benchmarks, their ratio holds where the two figures above
+// may not. "ratio" is the replay's CPU time over the decoders'.
+void BM_ReplayBesideDecoders(benchmark::State& state) {
+    std::vector<uint8_t> out;
+    double decoders = 0, replay = 0;
+    for (auto _ : state) {
+        auto path = std::make_unique<ReplayPath>();
+        if (path->bitmap && path->bitmap->pixels() && path->bitmap->bufferLength() > 0)
+            std::memset(path->bitmap->pixels(), 0, size_t(path->bitmap->bufferLength()));
+        const double start = threadSeconds();
+        decodeAll(&out);
+        const double decoded = threadSeconds();
+        if (!path->ready() || !path->replay()) {
+            state.SkipWithError("the recording did not replay");
+            return;
+        }
+        const double replayed = threadSeconds();
+        decoders += decoded - start;
+        replay += replayed - decoded;
+    }
+    const double frames = double(gFrames) * double(state.iterations());
+    state.counters["decoders CPU/frame"] = frames > 0 ? decoders / frames : 0;
+    state.counters["replay CPU/frame"] = frames > 0 ? replay / frames : 0;
+    state.counters["ratio"] = decoders > 0 ? replay / decoders : 0;
+}
+
 BENCHMARK(BM_DecodersAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayThroughTheClient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayBesideDecoders)->Unit(benchmark::kMillisecond);
 
 void quiet(int32_t, const char*, const void*, const char*) {}
 

@@ -10,6 +10,8 @@
 // - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
 //   viewer's CPU time (this process, less the thread that draws on the server) and its
 //   proportional memory (PSS) at the end, beside the server's own CPU time.
+// - Start-up and an idle session: the program and TigerVNC's viewer, each its own process (see
+//   below).
 #include "AppRegistry.h"
 #include "PeersEnv.h"
 #include "UIRegistry.h"
@@ -36,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -49,6 +52,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -92,6 +96,22 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
+// User and system time of a process so far, in seconds; negative when it cannot be read.
+double processCPUSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index)
+        if (index == 14 || index == 15)
+            ticks += std::atof(field.c_str());
+    return ticks / double(::sysconf(_SC_CLK_TCK));
+}
+
 // The TigerVNC server of the peer scripts, in a run folder of its own.
 struct Server {
     std::string folder;
@@ -124,25 +144,7 @@ struct Server {
         folder.clear();
     }
     // User and system time of the server process, in seconds.
-    double cpuSeconds() const {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            return 0;
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int index = 3; fields >> field; ++index) {
-            if (index == 14)
-                utime = std::atof(field.c_str());
-            if (index == 15) {
-                stime = std::atof(field.c_str());
-                break;
-            }
-        }
-        return (utime + stime) / double(::sysconf(_SC_CLK_TCK));
-    }
+    double cpuSeconds() const { return std::max(processCPUSeconds(pid), 0.0); }
 };
 
 // One pixel of a window (the root window with 0), 0x00RRGGBB; -1 when it cannot be read.
@@ -566,6 +568,301 @@ void BM_LiveSessionMovingPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveSessionMovingPicture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// ---- Start-up and the weight of a whole program: the program (`velmora URL`) and TigerVNC's
+// viewer, each started as its own process on the viewer's display while the server's screen
+// shows one solid colour. Times from the start of the process until its first top-level window
+// is mapped and until a mapped window's centre shows the server's colour; then, once the session
+// has settled, the process's PSS and thread count.
+
+const unsigned long kStartColour = 0x20C040;
+
+// Fills the server's whole screen with kStartColour while it lives.
+class SolidScreen {
+public:
+    explicit SolidScreen(const std::string& name) {
+        m_display = XOpenDisplay(name.c_str());
+        if (!m_display)
+            return;
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        attributes.background_pixel = kStartColour;
+        const Window window =
+            XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, kWidth, kHeight, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(m_display, window);
+        XSync(m_display, False);
+    }
+    ~SolidScreen() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    SolidScreen(const SolidScreen&) = delete;
+    SolidScreen& operator=(const SolidScreen&) = delete;
+    bool ready() const { return m_display != nullptr; }
+
+private:
+    Display* m_display = nullptr;
+};
+
+// One field ("Pss:", "Threads:") of a /proc file of that process, as a number; 0 without it.
+double procField(pid_t pid, const char* file, const char* field) {
+    std::ifstream input("/proc/" + std::to_string(pid) + "/" + file);
+    const size_t length = std::strlen(field);
+    for (std::string line; std::getline(input, line);)
+        if (line.compare(0, length, field) == 0)
+            return std::atof(line.c_str() + length);
+    return 0;
+}
+
+struct StartUp {
+    double mappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, threads = 0;
+    // Share of one core the process used while its session showed a still picture.
+    double idlePercent = 0;
+    bool ok = false;
+};
+
+bool nearColour(long pixel, unsigned long colour) {
+    if (pixel < 0)
+        return false;
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+// Starts the program with that command line and environment, times its first window, lets the
+// session settle and reads its weight (and, for idleSeconds above 0, its CPU time over that
+// long once settled), then ends it.
+StartUp startAndMeasure(const std::string& displayName, std::vector<std::string> command,
+                        std::vector<std::string> environment, double idleSeconds = 0) {
+    StartUp result;
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return result;
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    std::vector<char*> argv, envp;
+    for (std::string& each : command)
+        argv.push_back(&each[0]);
+    argv.push_back(nullptr);
+    for (std::string& each : environment)
+        envp.push_back(&each[0]);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const double started = now();
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        XCloseDisplay(display);
+        return result;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::vector<Window> mapped;
+    const double until = started + 30;
+    while (now() < until && result.firstFrameMs == 0) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect) {
+                if (result.mappedMs == 0)
+                    result.mappedMs = (now() - started) * 1000;
+                mapped.push_back(event.xmap.window);
+            }
+        }
+        for (Window window : mapped) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (nearColour(
+                    pixelAt(display, 0, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2),
+                    kStartColour)) {
+                result.firstFrameMs = (now() - started) * 1000;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    XCloseDisplay(display);
+    if (result.firstFrameMs > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        result.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
+        // What the process alone holds: unlike PSS, it does not move with other programs sharing
+        // the same libraries meanwhile.
+        result.privateMiB =
+            (procField(pid, "smaps_rollup", "Private_Clean:") + procField(pid, "smaps_rollup", "Private_Dirty:")) /
+            1024;
+        result.threads = procField(pid, "status", "Threads:");
+        result.ok = true;
+        if (idleSeconds > 0) {
+            const double cpuBefore = processCPUSeconds(pid), wallBefore = now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+            const double cpuAfter = processCPUSeconds(pid), wallAfter = now();
+            result.ok = cpuBefore >= 0 && cpuAfter >= 0;
+            result.idlePercent = (cpuAfter - cpuBefore) / (wallAfter - wallBefore) * 100;
+        }
+    }
+    ::kill(pid, SIGTERM);
+    for (int tries = 0; tries < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return result;
+}
+
+void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
+    std::vector<double> mappedTimes, firstFrames, pss, privateMemory, threads;
+    for (auto _ : state) {
+        const StartUp each = start();
+        if (!each.ok) {
+            state.SkipWithError("the program showed no session, see its command line");
+            return;
+        }
+        state.SetIterationTime(each.firstFrameMs / 1000);
+        mappedTimes.push_back(each.mappedMs);
+        firstFrames.push_back(each.firstFrameMs);
+        pss.push_back(each.pssMiB);
+        privateMemory.push_back(each.privateMiB);
+        threads.push_back(each.threads);
+    }
+    state.counters["mapped_p50_ms"] = percentile(mappedTimes, 0.5);
+    state.counters["first_frame_p50_ms"] = percentile(firstFrames, 0.5);
+    state.counters["pss_p50_MiB"] = percentile(pss, 0.5);
+    state.counters["private_p50_MiB"] = percentile(privateMemory, 0.5);
+    state.counters["threads"] = percentile(threads, 0.5);
+}
+
+// The program's own environment: a home of its own, so that no earlier settings or history
+// change what it does at start. Mesa's shader cache is either off (every start compiles its
+// shaders, as the first start on a machine does) or kept in that home (as users have it).
+std::vector<std::string> programEnvironment(const std::string& display, const std::string& home, bool shaderCache) {
+    std::vector<std::string> environment = {
+        "DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+        "XDG_DATA_HOME=" + home + "/.local/share", "XDG_CACHE_HOME=" + home + "/.cache",
+        // A single-instance socket of its own: a copy of the
+        // program already running elsewhere takes no part.
+        "XDG_RUNTIME_DIR=" + home + "/runtime", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
+    if (!shaderCache)
+        environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    if (const char* path = std::getenv("PATH"))
+        environment.push_back(std::string("PATH=") + path);
+    return environment;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    SolidScreen screen(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
+    const bool shaderCache = state.range(0) != 0;
+    const std::string home = stage.server.folder + (shaderCache ? "/home-cached" : "/home");
+    std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
+    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
+    std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, shaderCache);
+    // Another number of rasteriser threads in place of the program's choice, for comparison;
+    // -1: one a core, as Mesa starts it unless told otherwise.
+    if (state.range(1) != 0)
+        environment.push_back("LP_NUM_THREADS=" + std::to_string(state.range(1) > 0 ? long(state.range(1))
+                                                                                    : ::sysconf(_SC_NPROCESSORS_ONLN)));
+    const auto start = [&] {
+        return startAndMeasure(stage.viewerDisplayName, {VELMORA_PROGRAM_DEFAULT, url}, environment);
+    };
+    // One start before the timed ones: it fills the cache, when there is one, and the system's
+    // file cache, which the first start of a run would otherwise pay for alone.
+    start();
+    reportStartUps(state, start);
+}
+// shader_cache 0: Mesa's shader cache off; 1: on, filled by an earlier start. rasterizer_threads
+// 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice).
+BENCHMARK(BM_StartUp)
+    ->ArgNames({"shader_cache", "rasterizer_threads"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Args({1, -1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// TigerVNC's viewer on the server's one colour, with a home of its own named `homeName`;
+// `idleSeconds` as for startAndMeasure.
+StartUp startTigerVNC(Stage& stage, const std::string& homeName, double idleSeconds) {
+    const std::string home = stage.server.folder + "/" + homeName;
+    std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
+    const std::string address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
+    return startAndMeasure(stage.viewerDisplayName,
+                           {"xtigervncviewer", "-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE", address},
+                           programEnvironment(stage.viewerDisplayName, home, false), idleSeconds);
+}
+
+void BM_StartUpTigerVNC(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    SolidScreen screen(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
+    const auto start = [&] { return startTigerVNC(stage, "home-tigervnc", 0); };
+    start();
+    reportStartUps(state, start);
+}
+BENCHMARK(BM_StartUpTigerVNC)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- An idle session: the program and TigerVNC's viewer, each started as above on a server
+// whose screen shows one still colour, left to settle for 3 s, then their CPU time over the next
+// kIdleSeconds read from /proc: the share of one core a session costs while nothing changes.
+
+const double kIdleSeconds = 5;
+
+void reportIdle(benchmark::State& state, const std::function<StartUp()>& start) {
+    std::vector<double> shares;
+    for (auto _ : state) {
+        const StartUp each = start();
+        if (!each.ok) {
+            state.SkipWithError("the program showed no session, see its command line");
+            return;
+        }
+        shares.push_back(each.idlePercent);
+    }
+    state.counters["idle_cpu_p50_percent"] = percentile(shares, 0.5);
+    state.counters["idle_cpu_max_percent"] = *std::max_element(shares.begin(), shares.end());
+}
+
+void BM_IdleSession(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    SolidScreen screen(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
+    const std::string home = stage.server.folder + "/home-idle";
+    std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
+    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
+    const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, true);
+    reportIdle(state, [&] {
+        return startAndMeasure(stage.viewerDisplayName, {VELMORA_PROGRAM_DEFAULT, url}, environment, kIdleSeconds);
+    });
+}
+BENCHMARK(BM_IdleSession)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+void BM_IdleSessionTigerVNC(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    SolidScreen screen(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
+    reportIdle(state, [&] { return startTigerVNC(stage, "home-tigervnc-idle", kIdleSeconds); });
+}
+BENCHMARK(BM_IdleSessionTigerVNC)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -583,6 +880,8 @@ int main(int argc, char** argv) {
     stage.viewerDisplayName = stage.viewerDisplay->display();
     setenv("DISPLAY", stage.viewerDisplayName.c_str(), 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // The viewer draws here with the software rasteriser's threads set as the program sets them.
+    limitSoftwareRasterizerThreads();
     unsetenv("QT_QPA_PLATFORM");
     static int qtArgc = 3;
     static char name[] = "ViewerBench", platform[] = "-platform", xcb[] = "xcb";

@@ -44,6 +44,26 @@ void forEachEntry(KArray* relays, Visit visit) {
     }
 }
 
+// The dictionary as the log may show it: the rendezvous token authenticates this side to the
+// service, so the log says that there is one, never what it is.
+KSmartPtr<KDictionary> loggable(KDictionary* dictionary) {
+    KSmartPtr<KMutableDictionary> copy = kQueryClass<KMutableDictionary>(dictionary->mutableCopy());
+    if (!copy)
+        return nullptr;
+    KSmartPtr<KMutableArray> keys = copy->allKeys();
+    for (uint64_t i = 0; i < keys->count(); ++i) {
+        KString* key = kQueryClass<KString>(keys->objectPointerAtIndex(i));
+        if (!key)
+            continue;
+        KSmartPtr<KObject> value = copy->objectForKey(key);
+        if (key->isEqual(KSTR("token")))
+            copy->setObjectForKey(KSTR("<hidden>"), key);
+        else if (KDictionary* inner = kQueryClass<KDictionary>(value.get()))
+            copy->setObjectForKey(loggable(inner), key);
+    }
+    return copy;
+}
+
 }  // namespace
 
 VLHyperProto::VLHyperProto(KRunLoop* runLoop, KArray* relays, KDictionary* clientInfo, KString* routeToken,
@@ -199,7 +219,7 @@ void VLHyperProto::startStream(KDictionary* description, KInputStream* input, KO
     }
     KSmartPtr<KMutableDictionary> dictionary = VLHyperMessage::requestWithName(KSTR("clientinfo"), info)->dictionary();
     logMessage(kModule, nullptr, 3, "protodata start");
-    logMessage(kModule, nullptr, 3, "protodata: %K", obj(dictionary));
+    logMessage(kModule, nullptr, 3, "protodata: %K", obj(loggable(dictionary)));
     m_candidates.push_back(Candidate{stream, description, input, output});
     if (stream->sendPropertyList(dictionary, kSelector(this, &VLHyperProto::didWrite)) != KResultOK) {
         dropCandidate(stream);

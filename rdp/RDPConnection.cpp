@@ -8,6 +8,7 @@
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
 
+#include "connection/MVLAgentClient.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KInputStream.h"
@@ -147,6 +148,8 @@ void RDPConnection::cancel() {
     m_cancelled = true;
     if (m_connector)
         m_connector->cancel();
+    if (m_agentClient)
+        m_agentClient->cancel();
     if (m_instance)
         m_instance->abort();
     if (m_thread)
@@ -258,17 +261,28 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
     }
     if (encryption)
         info->setObjectForKey(KString::stringWithUTF8String(encryption), KSTR("kRemoteConnectionEncryption"));
-    if (m_connector) {
-        if (KSmartPtr<KSocket> socket = socketOfInputStream(m_connector->inputStream().get())) {
+    const bool cloud = textEquals(entrySettings() ? entrySettings()->useAgentKind().get() : nullptr, "agent.useCloud");
+    // The session's own streams: on the cloud route the relay's, not those of the agent's path.
+    KSmartPtr<KInputStream> transportInput = cloud ? m_agentRelayInput : nullptr;
+    if (!transportInput && m_connector)
+        transportInput = m_connector->inputStream();
+    if (transportInput) {
+        if (KSmartPtr<KSocket> socket = socketOfInputStream(transportInput.get())) {
             info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesRead()),
                                   KSTR("kRemoteConnectionTotalBytesIn"));
             info->setObjectForKey(KNumber::numberWithUnsignedLongLong(socket->bytesWritten()),
                                   KSTR("kRemoteConnectionTotalBytesOut"));
         }
     }
-    const char* gatewayLayer = m_instance->gatewayTransportName();
-    info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer) : KSmartPtr<KString>(KSTR("TCP")),
-                          KSTR("kRemoteConnectionRDPTransportLayer"));
+    if (cloud) {
+        if (KSmartPtr<KString> transport = transportName())
+            info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
+    } else {
+        const char* gatewayLayer = m_instance->gatewayTransportName();
+        info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer)
+                                           : KSmartPtr<KString>(KSTR("TCP")),
+                              KSTR("kRemoteConnectionRDPTransportLayer"));
+    }
     return KSmartPtr<KDictionary>(info.get());
 }
 
@@ -796,7 +810,77 @@ void RDPConnection::prepareSession() {
     m_state = m_cancelled ? int32_t(stateCancelled) : int32_t(stateIdle);
 }
 
+KResult RDPConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KInputStream>* input,
+                                      KSmartPtr<KOutputStream>* output) {
+    MVLAgentClient* client = nullptr;
+    KSmartPtr<KObject> held;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_agentConnector.get() == connector && m_agentClient) {
+            client = m_agentClient;
+            held = m_agentClientObject;
+        }
+    }
+    if (!client) {
+        // A new path: its client speaks the version exchange once. The session's certificate is
+        // not checked on this route, so the path's key must guard it: the client asks for the
+        // stream encryption wherever the path has a key and is not direct TCP.
+        const KResult connected = connector->connect();
+        if (connected < 0) {
+            logMessage(kModule, this, 2, "the path to the agent failed with %d", int(connected));
+            return connected;
+        }
+        held = KClassFactory::shared()->createInstance(false, MVLAgentClient::kFactoryName, 0);
+        client = held ? kQueryClass<MVLAgentClient>(held) : nullptr;
+        if (!client) {
+            logMessage(kModule, this, 1, "cloud agent route without an agent client");
+            return KResultNotImplemented;
+        }
+        KSmartPtr<KObject> path = connector->cloudConnection();
+        client->setTransport(connector->inputStream().get(), connector->outputStream().get(), path.get());
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            if (m_agentClient)
+                m_agentClient->cancel();
+            m_agentClientObject = held;
+            m_agentClient = client;
+            m_agentConnector = connector;
+            if (m_cancelled) {
+                client->cancel();
+                return KResultCancelled;
+            }
+        }
+        const KResult greeted = client->hello(true);
+        if (greeted < 0) {
+            logMessage(kModule, this, 2, "the agent's hello failed with %d", int(greeted));
+            // The agent's server ended the stream it was to relay: the session reports the relay
+            // to the RDP service as failed.
+            return greeted == KResultCancelled ? greeted : KResultEndOfStream;
+        }
+    }
+    const int64_t port = m_settings ? m_settings->port() : 3389;
+    const KResult relayed = client->startRelay(uint16_t(port > 0 && port <= 65535 ? port : 3389), false, input, output);
+    if (relayed < 0) {
+        logMessage(kModule, this, 2, "the relay to port %d failed with %d", int(port), int(relayed));
+        return relayed == KResultCancelled ? relayed : KResultEndOfStream;
+    }
+    return KResultOK;
+}
+
 KResult RDPConnection::connectInstance(rdpInstance* instance, VLRemoteConnector* connector, double timeoutSeconds) {
+    RDPSettings* entry = entrySettings();
+    if (entry && textEquals(entry->useAgentKind().get(), "agent.useCloud")) {
+        KSmartPtr<KInputStream> input;
+        KSmartPtr<KOutputStream> output;
+        const KResult relayed = openAgentRelay(connector, &input, &output);
+        if (relayed < 0)
+            return relayed;
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            m_agentRelayInput = input;
+        }
+        return instance->connect(connector, timeoutSeconds, input.get(), output.get());
+    }
     // With a gateway the core opens the connector only when the server bypasses the gateway.
     if (!connector->inputStream() && !m_gatewaySettings) {
         const KResult opened = connector->openConnection(connector->isReconnecting());

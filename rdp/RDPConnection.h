@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 
+class MVLAgentClient;
 struct rdp_color_conv;
 struct rdpCache;
 struct POINTER_POSITION_UPDATE;
@@ -246,6 +247,10 @@ protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's
     // policies replace it.
     virtual KResult connectInstance(rdpInstance* instance, VLRemoteConnector* connector, double timeoutSeconds);
+    // The cloud route: the connector's path to the computer's agent, then a relay of its own to
+    // the entry's port through the agent's VUNE server; its streams on success. Mutex not held.
+    KResult openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KInputStream>* input,
+                           KSmartPtr<KOutputStream>* output);
     // The GDI renderer of the attempt, made in post-connect with the format flags; null when it
     // cannot be made. Tests of the display replace it.
     virtual KSmartPtr<RDPFrameSource> makeFrameSource(rdpInstance* instance, uint32_t flags);
@@ -340,6 +345,13 @@ private:
     KSmartPtr<KCondition> m_pauseCondition;
 
     KSmartPtr<rdpInstance> m_instance;
+    // The agent's VUNE client of the cloud route (the object and its interface in it), kept for the
+    // connector whose path it talks over.
+    KSmartPtr<KObject> m_agentClientObject;
+    MVLAgentClient* m_agentClient = nullptr;
+    KSmartPtr<VLRemoteConnector> m_agentConnector;
+    // The input of the session's relay on that route.
+    KSmartPtr<KInputStream> m_agentRelayInput;
     KSmartPtr<RDPChanMan> m_channels;
     // The attempt's dynamic channel plugins (appended in pre-connect, before "drdynvc" is
     // loaded with them) and the display-control one among them.

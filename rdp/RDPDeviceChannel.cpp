@@ -81,7 +81,8 @@ void RDPDRChannel::channelReceive(KSmartPtr<wStream> stream) {
             return;
         case PAKID_CORE_USER_LOGGEDON:
             logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_USER_LOGGEDON");
-            announceDevices(true);
+            m_loggedOn = true;
+            announceDevices(false);
             return;
         case PAKID_CORE_DEVICE_IOREQUEST:
             logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_IOREQUEST");
@@ -182,6 +183,9 @@ void RDPDRChannel::serverCapability(wStream* stream) {
 }
 
 void RDPDRChannel::sendCapabilities() {
+    if (m_capabilitiesSent)
+        return;
+    m_capabilitiesSent = true;
     KSmartPtr<wStream> pdu = newPDU(PAKID_CORE_CLIENT_CAPABILITY, 8 + 44 + 4 * 8);
     pdu->writeU16(5);
     pdu->writeU16(0);
@@ -220,7 +224,10 @@ void RDPDRChannel::clientIdConfirm(wStream* stream) {
         logMessage(kModule, this, 2, "unmatched clientID %d", int(clientId));
         m_clientId = uint16_t(clientId);
     }
-    announceDevices(false);
+    // A server that confirms without asking for capabilities still hears ours before any device.
+    sendCapabilities();
+    m_confirmed = true;
+    announceDevices(true);
 }
 
 void RDPDRChannel::deviceReply(wStream* stream) {
@@ -234,7 +241,9 @@ void RDPDRChannel::deviceReply(wStream* stream) {
                unsigned(result));
 }
 
-void RDPDRChannel::announceDevices(bool loggedOn) {
+void RDPDRChannel::announceDevices(bool evenIfEmpty) {
+    if (!m_confirmed)
+        return;
     KSmartPtr<wStream> pdu = newPDU(PAKID_CORE_DEVICELIST_ANNOUNCE, 256);
     const size_t countAt = pdu->position();
     pdu->writeU32(0);
@@ -242,8 +251,10 @@ void RDPDRChannel::announceDevices(bool loggedOn) {
     KSmartPtr<KArray> devices = m_devices->devices();
     for (uint64_t i = 0; i < devices->count(); ++i) {
         auto* device = static_cast<RDPDevice*>(devices->objectPointerAtIndex(i));
-        if (!(m_versionMinor == 5 || device->type == RDPDR_DTYP_SMARTCARD || loggedOn))
+        if (m_announced.count(device->id) ||
+            !(m_versionMinor == 5 || device->type == RDPDR_DTYP_SMARTCARD || m_loggedOn))
             continue;
+        m_announced.insert(device->id);
         char dosName[8] = {};
         std::strncpy(dosName, device->deviceName ? device->deviceName->UTF8String() : "", sizeof(dosName));
         for (char& c : dosName)
@@ -260,6 +271,8 @@ void RDPDRChannel::announceDevices(bool loggedOn) {
         logMessage(kModule, this, 3, "registered device #%d: %s (type=%d id=%d)\n", int(announced),
                    device->deviceName ? device->deviceName->UTF8String() : "", int(device->type), int(device->id));
     }
+    if (!announced && !evenIfEmpty)
+        return;
     const size_t end = pdu->position();
     pdu->setPosition(countAt);
     pdu->writeU32(announced);

@@ -11,6 +11,7 @@
 #include "entries/RDPSettings.h"
 
 #include <cstdint>
+#include <set>
 
 class rdpdrPlugin;
 
@@ -38,7 +39,8 @@ private:
     void deviceIORequest(KSmartPtr<wStream> stream);
     void sendClientName();
     void sendCapabilities();
-    void announceDevices(bool loggedOn);
+    // Sends the devices not yet announced that may go now; an empty list only when `evenIfEmpty`.
+    void announceDevices(bool evenIfEmpty);
     void send(const KSmartPtr<wStream>& stream);
 
     RDPSVCPlugin* m_plugin;
@@ -48,6 +50,13 @@ private:
     uint16_t m_versionMinor = 0;
     uint16_t m_clientId = 0;
     char m_computerName[256] = {};
+    // The exchange so far: the device list goes out once the client id is confirmed, after our
+    // capabilities; all devices but smart cards only once the user is logged on as well (a server
+    // may say so before it confirms), and each device once.
+    bool m_capabilitiesSent = false;
+    bool m_confirmed = false;
+    bool m_loggedOn = false;
+    std::set<uint32_t> m_announced;
 };
 
 K_CLASS_STATICS(rdpdrPlugin);

@@ -97,6 +97,12 @@ void RDPGFXClientContext::setWindowList(RDPWindowList* windows) {
         return;
     m_self = std::make_shared<RDPGFXClientContext*>(this);
     std::weak_ptr<RDPGFXClientContext*> self = m_self;
+    // Windows made once video runs get a video layer (the query answers false once this context
+    // has let the list go).
+    windows->setVideoActiveQuery([self] {
+        std::shared_ptr<RDPGFXClientContext*> held = self.lock();
+        return held && *held && (*held)->IsVideoActive();
+    });
     // A window made after its surface was mapped: the surface goes out into it.
     windows->addWindowMappedObserver([self](RDPWindowMapping* mapping) {
         std::shared_ptr<RDPGFXClientContext*> held = self.lock();
@@ -196,6 +202,8 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
     // The window, or its own picture, is not there yet: the changes wait in the surface until
     // the window is made.
     VLWindow* local = window ? window->localWindow.get() : nullptr;
+    if (local)
+        local->setUsesAlpha(s->hasAlpha());
     KSmartPtr<RFBFramebuffer> frameBuffer = local ? local->frameBuffer() : nullptr;
     if (!frameBuffer || !m_gdi)
         return true;
@@ -251,7 +259,7 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
     if (context && context->update)
         context->update->EndPaint.call(context);
     if (resized)
-        local->setFrameBufferSize(KIntSize{int64_t(s->width), int64_t(s->height)});
+        local->setContentSize(KIntSize{int64_t(s->width), int64_t(s->height)});
     return true;
 }
 

@@ -162,8 +162,10 @@ void RDPRailSession::createWindow(RDPWindow* window) {
         picture = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatBGRA32);
         picture->setBitmap(KBitmap::bitmapWithFormat(KBitmapFormatBGRA32).get());
     }
+    // Once the graphics pipeline decodes video, a new window shows it through a video layer.
+    const bool video = m_context && m_context->list && m_context->list->isVideoActive();
     KSmartPtr<VLWindow> local = VLWindow::windowWithID(int32_t(window->windowId), picture.get(),
-                                                       m_frameBufferLayer.get(), m_windowsOwnPictures, false, scale);
+                                                       m_frameBufferLayer.get(), m_windowsOwnPictures, video, scale);
     if (!local)
         return;
     if ((window->style & kStyleThickFrame) && window->resizeMarginBottom == 0)

@@ -136,12 +136,17 @@ public:
     void removeAllWindows();
     // Performed with a mapping when its window appears.
     void addWindowMappedObserver(std::function<void(RDPWindowMapping*)> observer);
+    // Whether the graphics pipeline already decodes video, so that a window made now shows it
+    // through a video layer; false without a query.
+    void setVideoActiveQuery(std::function<bool()> query) { m_videoActive = std::move(query); }
+    bool isVideoActive() const { return m_videoActive && m_videoActive(); }
 
 private:
     rail_context* m_context;  // the owner
     std::map<uint32_t, KSmartPtr<RDPWindow>> m_windows;
     std::map<uint32_t, KSmartPtr<RDPWindowMapping>> m_mappings;
     std::vector<std::function<void(RDPWindowMapping*)>> m_mappedObservers;
+    std::function<bool()> m_videoActive;
 };
 
 // The RemoteApp state of a session.

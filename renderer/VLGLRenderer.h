@@ -386,10 +386,13 @@ public:
     VLGLToolbar* toolbar() const { return m_toolbar.get(); }
     // The alert over the session, made on the first call; its results go to the handlers (0 for
     // the yes button, -3 for the close button, -2 when it faded away). Main thread.
-    void showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout);
+    // A style without a "background" takes the one set here.
+    void showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout) override;
     VLGLAlert* alert() const;
-    using AlertResultHandler = KSelectorMethod<KResult>;
     std::vector<KSmartPtr<AlertResultHandler>> alertResultHandlers;
+    void addAlertResultHandler(AlertResultHandler* handler) override;
+    void removeAlertResultHandler(AlertResultHandler* handler) override;
+    void setAlertBackground(KBitmap* background);
 
 private:
     KGLRenderTree* ensureOverlayTree();
@@ -400,6 +403,7 @@ private:
     void layoutAlertIfNeeded();
     KSmartPtr<VLGLToolbar> m_toolbar;
     KSmartPtr<VLGLAlert> m_alert;
+    KSmartPtr<KBitmap> m_alertBackground;
     bool m_alertNeedsLayout = false;
 
 public:

@@ -6,6 +6,8 @@
 #include "core/KMainThread.h"
 #include "core/KThread.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isEmptyList(KArray* list) { return !list || list->count() == 0; }
@@ -44,6 +46,31 @@ VLGLRenderer* VLGLRendererHolder::newRenderer() {
     return renderer;
 }
 
+void VLGLRendererHolder::addRendererObserver(KSelector* observer) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (observer)
+        m_rendererObservers.emplace_back(observer);
+}
+
+void VLGLRendererHolder::removeRendererObserver(KSelector* observer) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_rendererObservers.erase(
+        std::remove_if(m_rendererObservers.begin(), m_rendererObservers.end(),
+                       [observer](const KSmartPtr<KSelector>& kept) { return kept.get() == observer; }),
+        m_rendererObservers.end());
+}
+
+void VLGLRendererHolder::announceChange() {
+    // Never performed here: an observer may take locks that come before the holder's.
+    std::vector<KSmartPtr<KSelector>> observers;
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        observers = m_rendererObservers;
+    }
+    for (const KSmartPtr<KSelector>& observer : observers)
+        performSelectorOnMainThread(observer, false);
+}
+
 void VLGLRendererHolder::announceNewRenderers() {
     std::vector<KSmartPtr<VLGLRenderer>> renderers;
     std::vector<KSmartPtr<RendererHandler>> handlers;
@@ -61,6 +88,8 @@ void VLGLRendererHolder::announceNewRenderers() {
                 performSelectorOnMainThread(handler->bind(windowed), false);
         }
     }
+    if (!renderers.empty())
+        announceChange();
 }
 
 VLGLRenderer* VLGLRendererHolder::currentOrNewRenderer() {
@@ -118,6 +147,7 @@ void VLGLRendererHolder::announceRemoval(VLGLRenderer* renderer) {
     KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer));
     for (const KSmartPtr<RendererHandler>& handler : rendererRemovedHandlers)
         handler->perform(windowed);
+    announceChange();
 }
 
 void VLGLRendererHolder::removeLayer(VLPLayer* layer) {

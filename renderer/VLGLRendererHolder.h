@@ -38,7 +38,10 @@ public:
     KIntRect desktopRect() override;
     KIntRect setDesktopRect(KIntRect rect) override;
 
-    KSmartPtr<KArray> renderers();
+    KSmartPtr<KArray> renderers() override;
+    // Performed on the main thread after a renderer was made or taken away.
+    void addRendererObserver(KSelector* observer) override;
+    void removeRendererObserver(KSelector* observer) override;
 
     // Observers append; the holder owns the selectors. Renderer-added handlers run on the main
     // thread, the others on the thread that called the holder.
@@ -54,11 +57,14 @@ private:
     void announceNewRenderers();
     void layOut();
     void announceRemoval(VLGLRenderer* renderer);
+    // Posts the renderer observers to the main thread.
+    void announceChange();
 
     KRecursiveMutex m_mutex;
     KSmartPtr<KMutableArray> m_renderers;
     std::vector<KSmartPtr<VLGLRenderer>> m_unannounced;
     KSmartPtr<KMutableArray> m_layers;
+    std::vector<KSmartPtr<KSelector>> m_rendererObservers;
     KIntRect m_desktopRect{0, 0, 0, 0};
     bool m_merged = true;
 };

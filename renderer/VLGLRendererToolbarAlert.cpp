@@ -6,8 +6,10 @@
 #include "VLGLNotifier.h"
 #include "VLGLToolbar.h"
 
+#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "imaging/KBitmap.h"
 #include "scene/KGLRenderManager.h"
 
 #include <algorithm>
@@ -101,10 +103,31 @@ void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* s
         KLocker<KGLRenderManager> locker(*m_manager);
         m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
     }
-    m_alert->showAlert(text, buttonTitle, style, timeout);
+    KSmartPtr<KDictionary> shown(style);
+    if (style && m_alertBackground && !style->objectForKey(KSTR("background"))) {
+        KSmartPtr<KMutableDictionary> filled(kQueryClass<KMutableDictionary>(style->mutableCopy()));
+        if (filled)
+            filled->setObjectForKey(m_alertBackground, KSTR("background"));
+        shown = filled ? KSmartPtr<KDictionary>(filled.get()) : shown;
+    }
+    m_alert->showAlert(text, buttonTitle, shown.get(), timeout);
     m_alertNeedsLayout = true;
     m_manager->setNeedsDisplay(true);
 }
+
+void VLGLRenderer::addAlertResultHandler(AlertResultHandler* handler) {
+    if (handler)
+        alertResultHandlers.emplace_back(handler);
+}
+
+void VLGLRenderer::removeAlertResultHandler(AlertResultHandler* handler) {
+    alertResultHandlers.erase(
+        std::remove_if(alertResultHandlers.begin(), alertResultHandlers.end(),
+                       [handler](const KSmartPtr<AlertResultHandler>& kept) { return kept.get() == handler; }),
+        alertResultHandlers.end());
+}
+
+void VLGLRenderer::setAlertBackground(KBitmap* background) { m_alertBackground = background; }
 
 void VLGLRenderer::forwardAlertResult(VLGLAlert*, KResult result) {
     KSmartPtr<VLGLRenderer> keep(this);

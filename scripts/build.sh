@@ -11,6 +11,10 @@ shift || true
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
+# The precompiled headers (cmake/PrecompiledHeaders.cmake) are served from the cache only when it
+# does not insist on the macros and times a precompiled header hides from it; a fresh clone's headers
+# are all new, so their times are not held against them either.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 # VELMORA_WERROR=ON (CI sets it) makes warnings of our own code errors.
 [ -n "${VELMORA_WERROR:-}" ] && set -- "$@" -DVELMORA_WERROR="$VELMORA_WERROR"
 if [ ! -f "$dir/build.ninja" ]; then

@@ -21,12 +21,14 @@ packages=(
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
   tigervnc-viewer  # run only as the viewer bench's baseline
   xrdp xorgxrdp x11-apps util-linux
+  strace  # the authentication tests record the process's system calls to show no secret leaves it
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server
   websockify  # the WebSocket and secure WebSocket front of the rendezvous relay in tests/peers
   libzxcvbn-dev tzdata unicode-cldr-core
   desktop-file-utils  # desktop-file-validate checks the autostart entry in the tests
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
+  libxfixes-dev  # the RDP on-screen test reads the local and the remote pointer images
   # The OpenGL back end and its tests: Mesa's EGL, GLES and GLX development files and drivers.
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   curl  # the HTTP control interface's tests drive it with curl and python3

@@ -22,8 +22,18 @@ fi
 
 # Every library folder of the program; tests, benchmarks and fuzz targets are not tidied.
 folders=$(python3 scripts/check-layers.py --folders)
+# clang-tidy reads the build's commands without the precompiled header (gcc's, which clang cannot
+# read): each source is then checked for including what it uses.
+mkdir -p "$dir/tidy"
+python3 - "$dir/compile_commands.json" "$dir/tidy/compile_commands.json" <<'PY'
+import json, re, sys
+commands = json.load(open(sys.argv[1]))
+for c in commands:
+    c["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", c["command"])
+json.dump(commands, open(sys.argv[2], "w"), indent=1)
+PY
 # The build's own clang setting: a const accessor beside the object core's non-const object() is meant.
-if ! run-clang-tidy -p "$dir" -j "$(nproc)" -quiet -extra-arg=-Wno-overloaded-virtual "$top/($folders)/" \
+if ! run-clang-tidy -p "$dir/tidy" -j "$(nproc)" -quiet -extra-arg=-Wno-overloaded-virtual "$top/($folders)/" \
   >"$dir/clang-tidy.log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$dir/clang-tidy.log" | grep -E "(warning|error):" | sort -u | head -n 40
   echo "lint: the program's sources do not meet .clang-tidy (see $dir/clang-tidy.log)"

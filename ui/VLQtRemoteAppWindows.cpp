@@ -2,6 +2,8 @@
 
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLWindow.h"
+#include "media/KMediaSample.h"
+#include "media/KRawVideoConverter.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -10,9 +12,13 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 // How often a window looks for changes of its own picture (about 60 times a second).
 constexpr int kPictureCheckMilliseconds = 16;
+// The largest video picture a window converts.
+constexpr int64_t kMaximumVideoSide = 16384;
 }  // namespace
 
 VLQtRemoteAppWindow::VLQtRemoteAppWindow(VLQtRemoteAppWindows* owner, VLWindow* window)
@@ -29,6 +35,20 @@ VLQtRemoteAppWindow::VLQtRemoteAppWindow(VLQtRemoteAppWindows* owner, VLWindow* 
 }
 
 void VLQtRemoteAppWindow::followPicture() {
+    // Video: the session keeps the newest pictures in the window until something takes them.
+    KSmartPtr<KArray> samples = m_window->pendingSamples();
+    if (samples && samples.get() != m_videoSamples.get()) {
+        m_videoSamples = samples;
+        for (uint64_t i = samples->count(); i > 0; --i) {
+            KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i - 1));
+            const QImage image = sample ? VLQtRemoteAppWindows::imageOf(sample.get()) : QImage();
+            if (!image.isNull()) {
+                m_video = image;
+                update();
+                break;
+            }
+        }
+    }
     KSmartPtr<RFBFramebuffer> picture = m_window->frameBuffer();
     if (!picture)
         return;
@@ -43,6 +63,13 @@ void VLQtRemoteAppWindow::followPicture() {
 }
 
 void VLQtRemoteAppWindow::paintEvent(QPaintEvent* event) {
+    if (!m_video.isNull()) {
+        // The video covers the window's surface from its corner.
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.drawImage(0, 0, m_video);
+        return;
+    }
     KSmartPtr<RFBFramebuffer> picture = m_window->ownsFrameBuffer() ? m_window->frameBuffer() : nullptr;
     if (!picture) {
         QWidget::paintEvent(event);
@@ -169,6 +196,47 @@ QIcon VLQtRemoteAppWindows::iconOf(KBitmap* bitmap) {
     QImage image(static_cast<const uchar*>(bitmap->pixels()), int(size.width), int(size.height),
                  int(bitmap->bytesPerRow()), QImage::Format_ARGB32);
     return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+QImage VLQtRemoteAppWindows::imageOf(KMediaSample* sample) {
+    KMediaType* type = sample ? sample->type() : nullptr;
+    KMediaSampleBuffer* buffer = sample ? sample->buffer() : nullptr;
+    if (!type || !buffer || !buffer->bytes())
+        return QImage();
+    const bool nv12 = type->format() == kKMediaTypeNV12;
+    if (!nv12 && type->format() != kKMediaTypeYV12)
+        return QImage();
+    const int64_t w = type->longForKey(kKMediaTypeWidth);
+    const int64_t h = type->longForKey(kKMediaTypeHeight);
+    const int64_t yOffset = type->longForKey(kKMediaTypeYOffset);
+    const int64_t yPitch = type->longForKey(kKMediaTypeYPitch);
+    const int64_t length = int64_t(buffer->length());
+    const int64_t uOffset = std::min(type->longForKey(nv12 ? kKMediaTypeUVOffset : kKMediaTypeUOffset), length);
+    const int64_t vOffset = nv12 ? uOffset + 1 : std::min(type->longForKey(kKMediaTypeVOffset), length);
+    const int64_t cPitch = type->longForKey(nv12 ? kKMediaTypeUVPitch : kKMediaTypeUPitch);
+    const int64_t cStep = nv12 ? 2 : 1;
+    const int64_t cw = (w + 1) / 2;
+    const int64_t ch = (h + 1) / 2;
+    // Every value is bounded before the sums below, which then cannot overflow.
+    if (w < 1 || h < 1 || w > kMaximumVideoSide || h > kMaximumVideoSide || yOffset < 0 || yOffset > length ||
+        uOffset < 0 || vOffset < 0 || yPitch < w || cPitch < cStep * cw || yPitch > length || cPitch > length)
+        return QImage();
+    if (yOffset + (h - 1) * yPitch + w > length || uOffset + (ch - 1) * cPitch + cStep * (cw - 1) >= length ||
+        vOffset + (ch - 1) * cPitch + cStep * (cw - 1) >= length)
+        return QImage();
+    const uint8_t* bytes = static_cast<const uint8_t*>(buffer->bytes());
+    QImage image(int(w), int(h), QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    for (int64_t r = 0; r < h; ++r) {
+        const uint8_t* y = bytes + yOffset + r * yPitch;
+        const uint8_t* u = bytes + uOffset + (r / 2) * cPitch;
+        const uint8_t* v = bytes + vOffset + (r / 2) * cPitch;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(r)));
+        for (int64_t c = 0; c < w; ++c)
+            out[c] = 0xFF000000u | KRawVideoConverter::studioRangeXRGB(y[c], u[cStep * (c / 2)], v[cStep * (c / 2)]);
+    }
+    return image;
 }
 
 VLQtRemoteAppWindow* VLQtRemoteAppWindows::windowWithId(int32_t windowId) const {

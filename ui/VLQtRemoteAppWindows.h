@@ -8,6 +8,7 @@
 #include "connection/MVLWindowOperations.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -18,9 +19,12 @@
 
 class VLQtRemoteAppWindows;
 
+class KMediaSample;
+
 // One remote application window: the place, the frame and the title bar, and, when the remote
 // window has a picture of its own (a graphics pipeline session draws each window's surface into
-// it), that picture, repainted as the session changes it. Otherwise the picture comes from the
+// it), that picture, repainted as the session changes it. Once the session hands the window
+// decoded video, the newest video picture is what it shows. Otherwise the picture comes from the
 // session's renderer.
 class VLQtRemoteAppWindow : public QWidget {
     Q_OBJECT
@@ -36,13 +40,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Repaints what the session changed in the window's own picture.
+    // Repaints what the session changed in the window's own picture, or the whole window for a
+    // new video picture.
     void followPicture();
 
     VLQtRemoteAppWindows* m_owner;
     KSmartPtr<VLWindow> m_window;
     bool m_applying = false;  // a move that the session asked for is not sent back
     QTimer m_pictureTimer;
+    KSmartPtr<KArray> m_videoSamples;  // the session's video pictures last shown
+    QImage m_video;                    // the newest of them, converted
 };
 
 class VLQtRemoteAppWindows : public QObject {
@@ -63,6 +70,9 @@ public:
 
     // A picture of the session as an icon; empty for none.
     static QIcon iconOf(KBitmap* bitmap);
+    // A decoded 4:2:0 video picture (YV12 or NV12, read through its layout attributes) as RGB;
+    // null for another format or planes that run past the sample's bytes.
+    static QImage imageOf(KMediaSample* sample);
 
 private:
     void windowEvent(int32_t event, const KSmartPtr<VLWindow>& window);

@@ -1,5 +1,7 @@
 #include "VLQtViewer.h"
 
+#include "VLGLLayer.h"
+#include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
 #include "VLGLScrollRenderer.h"
@@ -9,6 +11,7 @@
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "connection/MVLScreenLocking.h"
+#include "connection/MVLViewResize.h"
 #include "connection/MVLWindowOperations.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
@@ -27,6 +30,7 @@
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageEncoder.h"
+#include "scene/KGLRenderManager.h"
 #include "system/KLocalize.h"
 
 #include <QClipboard>
@@ -43,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -83,6 +88,17 @@ void removeWithTarget(std::vector<KSmartPtr<Handler>>& handlers, const KObject* 
 
 // ---- The window.
 
+namespace {
+
+// The window's tick while anything moves (a frame drawn, input, the window changed), and once
+// kTicksBeforeIdle ticks in a row drew nothing: what is announced (new content, the viewer's
+// overlays) is drawn at once, what is not within an idle tick.
+const int kFrameTickMilliseconds = 16;
+const int kIdleTickMilliseconds = 100;
+const int kTicksBeforeIdle = 30;
+
+}  // namespace
+
 // Brings a frame to a window from the protocol's thread as soon as new content has arrived: at
 // most one draw is queued at a time, and none once the window has let go of its renderer.
 class VLQtViewerFrameWake {
@@ -122,8 +138,8 @@ VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, K
     setSurfaceType(QSurface::OpenGLSurface);
     resize(int(size.width), int(size.height));
     m_timer = new QTimer(this);
-    m_timer->setInterval(16);
-    QObject::connect(m_timer, &QTimer::timeout, this, [this] { drawFrame(); });
+    m_timer->setInterval(kFrameTickMilliseconds);
+    QObject::connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
 }
 
 VLQtViewerWindow::~VLQtViewerWindow() {
@@ -179,8 +195,60 @@ void VLQtViewerWindow::keepFixedZoom() {
 }
 
 void VLQtViewerWindow::presentWholeAfterChange() {
+    stayAwake();
     m_presentWhole = true;
     m_presentWholeUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+}
+
+bool VLQtViewerWindow::framePending() {
+    if (m_framePending)
+        return true;
+    KGLRenderManager* manager = m_renderer->renderManager();
+    if (!manager || manager->needsDisplay() || manager->rendersContinuously())
+        return true;
+    // A change queued or committed and not yet applied, or an animation running.
+    size_t requested = 0, committed = 0, running = 0;
+    manager->tableCounts(&requested, &committed, &running);
+    if (requested > 0 || committed > 0 || running > 0)
+        return true;
+    VLGLLayerHolder* holder = m_renderer->layerHolder();
+    KSmartPtr<KArray> layers = holder ? holder->layers() : nullptr;
+    for (uint64_t i = 0; layers && i < layers->count(); ++i)
+        if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
+            if (layer->needsUpdate())
+                return true;
+    return false;
+}
+
+void VLQtViewerWindow::frameWanted() {
+    m_framePending = true;
+    if (m_timer->isActive() && m_timer->interval() != kFrameTickMilliseconds)
+        m_timer->start(kFrameTickMilliseconds);
+}
+
+bool VLQtViewerWindow::ticksIdle() const { return m_timer->isActive() && m_timer->interval() == kIdleTickMilliseconds; }
+
+void VLQtViewerWindow::stayAwake() {
+    m_idleTicks = 0;
+    frameWanted();
+}
+
+void VLQtViewerWindow::tick() {
+    // For a moment after the window changed its buffers may still follow the change: every tick
+    // draws and presents the whole view, so that no part of it is left as the change found it.
+    const bool settling = std::chrono::steady_clock::now() < m_presentWholeUntil;
+    KGLRenderManager* manager = m_renderer->renderManager();
+    if (settling && manager && !m_rendererReleased)
+        manager->setNeedsDisplay(true);
+    if (settling || framePending()) {
+        if (drawFrame())
+            return;
+    } else if (m_viewer && m_context && !m_rendererReleased) {
+        // Nothing to draw: only what the viewer follows between frames.
+        m_viewer->followViewSize(this);
+    }
+    if (++m_idleTicks >= kTicksBeforeIdle && m_timer->interval() != kIdleTickMilliseconds)
+        m_timer->setInterval(kIdleTickMilliseconds);
 }
 
 bool VLQtViewerWindow::drawFrame() {
@@ -188,8 +256,11 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     if (!m_context->makeCurrent())
         return false;
+    // Whatever this frame leaves for the next (a refitted zoom, an animation) asks again.
+    m_framePending = false;
     const bool whole = m_presentWhole || std::chrono::steady_clock::now() < m_presentWholeUntil;
     m_renderer->setBackBufferKept(m_backBufferKept && !whole);
+    ++m_framesAsked;
     const bool drawn = m_renderer->renderFrame();
     keepFixedZoom();
     // The desktop's size arrives with the first picture and changes when the server's screen
@@ -200,8 +271,12 @@ bool VLQtViewerWindow::drawFrame() {
         if (m_viewer && desktop.width > 0 && desktop.height > 0)
             m_viewer->desktopChanged(this);
     }
+    if (m_viewer)
+        m_viewer->followViewSize(this);
     if (!drawn)
         return false;
+    // The frame drawn may have started what the next one shows: the next tick looks.
+    stayAwake();
     KIntRect damage;
     if (!whole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
         ++m_partialPresents;
@@ -244,23 +319,27 @@ void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
 }
 
 void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
+    stayAwake();
     if (!m_rendererReleased)
         m_renderer->pointerMoved(viewPoint(event->localPos()));
 }
 
 void VLQtViewerWindow::mousePressEvent(QMouseEvent* event) {
+    stayAwake();
     const int32_t button = rendererButton(event->button());
     if (button > 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, true, true);
 }
 
 void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
+    stayAwake();
     const int32_t button = rendererButton(event->button());
     if (button > 0 && !m_rendererReleased)
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
 
 void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
+    stayAwake();
     // One notch is 120 eighths of a degree; the renderer counts notches.
     const double notches = event->angleDelta().y() / 120.0;
     if (notches != 0 && !m_rendererReleased)
@@ -270,11 +349,13 @@ void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
 // On X the native virtual key of a key event is its keysym. A window whose session is gone
 // keeps no viewer to send to.
 void VLQtViewerWindow::keyPressEvent(QKeyEvent* event) {
+    stayAwake();
     if (m_viewer && !m_rendererReleased)
         m_viewer->keyEvent(event, true);
 }
 
 void VLQtViewerWindow::keyReleaseEvent(QKeyEvent* event) {
+    stayAwake();
     if (m_viewer && !m_rendererReleased)
         m_viewer->keyEvent(event, false);
 }
@@ -334,9 +415,19 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
         m_overlays->stop();
     m_overlays = kNew<VLQtViewerOverlays>(this);
     m_overlays->watch(remote);
-    m_connectionInfo = remote ? kNew<VLRemoteConnectionInfo>(remote) : nullptr;
-    if (m_connectionInfo)
+    // The server connection's figures count from the session's start and know its remote user;
+    // a viewer of a session without them counts from its own start.
+    m_connectionInfo = kQueryClass<VLRemoteConnectionInfo>(connection->connectionInfo());
+    if (!m_connectionInfo && remote) {
+        m_connectionInfo = kNew<VLRemoteConnectionInfo>(remote);
         m_connectionInfo->touch();
+    }
+    if (!m_statusTimer) {
+        m_statusTimer = std::make_unique<QTimer>();
+        m_statusTimer->setInterval(1000);
+        QObject::connect(m_statusTimer.get(), &QTimer::timeout, [this] { updateStatus(); });
+    }
+    m_statusTimer->start();
     // A RemoteApp entry: the remote application's windows are the session's windows.
     RFBServerSettings* settings = connection->settings();
     MVLWindowOperations* operations =
@@ -450,6 +541,30 @@ void VLQtViewer::desktopChanged(VLQtViewerWindow* window) {
             applyZoomToFrame(frame);
 }
 
+void VLQtViewer::followViewSize(VLQtViewerWindow* window) {
+    // One size for the session: the first frame's window gives it.
+    if (!window || m_remoteApp || m_frames.empty() || m_frames.front()->session() != window)
+        return;
+    const double ratio = window->devicePixelRatio();
+    const int64_t width = std::lround(window->width() * ratio), height = std::lround(window->height() * ratio);
+    if (width <= 0 || height <= 0 || (width == m_viewWidth && height == m_viewHeight))
+        return;
+    // A session that cannot take a size yet is asked again half a second later, not every frame.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextViewSizeQuestion)
+        return;
+    VLRemoteConnection* connection = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    MVLViewResize* resize = kQueryClass<MVLViewResize>(static_cast<KObject*>(connection));
+    if (!resize || !resize->isViewResizeSupported()) {
+        m_nextViewSizeQuestion = now + std::chrono::milliseconds(500);
+        return;
+    }
+    logMessage(kModule, this, 3, "view size %dx%d.", int(width), int(height));
+    m_viewWidth = width;
+    m_viewHeight = height;
+    resize->setViewSize(width, height);
+}
+
 KSmartPtr<KString> VLQtViewer::windowTitle() {
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
     return settings ? settings->displayAddress() : nullptr;
@@ -473,11 +588,13 @@ void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
         scaleAction(argument);
     else if (action == "keyboardModeSet")
         setKeyboardMode(argument);
-    else if (action == "recordingStart")
+    else if (action == "recordingStart") {
         connection->startRecording();
-    else if (action == "recordingStop")
+        updateStatus();
+    } else if (action == "recordingStop") {
         connection->stopRecording();
-    else if (action == "screenshot")
+        updateStatus();
+    } else if (action == "screenshot")
         connection->takeScreenshot();
     else if (action == "speedDown")
         connection->slowerPlaybackSpeed();
@@ -695,6 +812,10 @@ void VLQtViewer::releaseSession() {
             removeWithTarget(renderer->pointerButtonHandlers, this);
             removeWithTarget(renderer->verticalWheelHandlers, this);
         }
+    if (m_statusTimer)
+        m_statusTimer->stop();
+    for (VLQtViewerFrame* frame : m_frames)
+        VLQtViewerOverlays::showRecordingIndicator(frame->session()->renderer(), nullptr);
     m_holder = nullptr;
     m_serverConnection = nullptr;
     m_serverConnectionObject = nullptr;
@@ -744,6 +865,33 @@ double VLQtViewer::recordingTime() {
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
                        kReferenceDateOffset;
     return now - m_serverConnection->recordingStartTime();
+}
+
+KSmartPtr<KString> VLQtViewer::recordingText() {
+    if (!m_serverConnection || m_serverConnection->isPlayback() || m_serverConnection->recordingStartTime() <= 0)
+        return nullptr;
+    const int64_t seconds = std::max<int64_t>(0, int64_t(recordingTime()));
+    char time[32];
+    if (seconds < 3600)
+        std::snprintf(time, sizeof time, "%02d:%02d", int(seconds / 60), int(seconds % 60));
+    else
+        std::snprintf(time, sizeof time, "%d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                      int(seconds % 60));
+    KSmartPtr<KString> elapsed = KString::stringWithUTF8String(time);
+    return KString::stringWithFormat(klocalize("REC: %K", "[qt] Viewer - recording indicator; recorded time"),
+                                     static_cast<KObject*>(elapsed.get()));
+}
+
+void VLQtViewer::updateStatus() {
+    if (m_closing || !m_serverConnection)
+        return;
+    KSmartPtr<KString> text = recordingText();
+    for (VLQtViewerFrame* frame : m_frames)
+        VLQtViewerOverlays::showRecordingIndicator(frame->session()->renderer(), text);
+    if (m_connectionInfoShown)
+        showConnectionInfo();
+    for (VLQtViewerFrame* frame : m_frames)
+        frame->session()->frameWanted();
 }
 
 void VLQtViewer::addFailureObserver(KSelectorMethod<KString*>* observer) {
@@ -897,14 +1045,18 @@ void VLQtViewer::showConnectionInfo() {
     KSmartPtr<KString> subtitle = m_connectionInfo->subtitle();
     KSmartPtr<KString> detail = m_connectionInfo->infoLines();
     // A window without overlays yet shows the card once they exist (windowReady).
-    for (VLQtViewerFrame* frame : m_frames)
+    for (VLQtViewerFrame* frame : m_frames) {
         m_overlays->showConnectionCard(frame->session()->renderer(), icon, title, subtitle, detail);
+        frame->session()->frameWanted();
+    }
 }
 
 void VLQtViewer::hideConnectionInfo() {
     m_connectionInfoShown = false;
-    for (VLQtViewerFrame* frame : m_frames)
+    for (VLQtViewerFrame* frame : m_frames) {
         VLQtViewerOverlays::hideConnectionCard(frame->session()->renderer());
+        frame->session()->frameWanted();
+    }
 }
 
 void VLQtViewer::refreshConnectionInfo() {

@@ -49,6 +49,10 @@ public:
     bool drawFrame();
     // Frames presented in part since the window was made (for tests and the benchmark).
     uint64_t partialPresents() const { return m_partialPresents; }
+    // Frames asked of the renderer since the window was made, and whether the window ticks at
+    // its idle rate now (for tests and the benchmark).
+    uint64_t framesAsked() const { return m_framesAsked; }
+    bool ticksIdle() const;
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
@@ -57,6 +61,9 @@ public:
     // refits its zoom when its mode or the view changes, and the window puts the zoom back. While
     // it is set, the pointer resting at an edge scrolls the desktop when it is larger than the view.
     void setFixedZoom(double scale);
+    // Something may have changed in the renderer's scene (an overlay): the next tick comes at the
+    // frame rate, not at the idle rate, and looks.
+    void frameWanted();
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -73,13 +80,25 @@ private:
     void setUpContext();
     void applyGeometry();
     void keepFixedZoom();
+    // The timer's tick: a frame only when one may have something to draw.
+    void tick();
+    // Whether the renderer's scene or the window has a change not drawn yet: a frame asked for,
+    // a change queued, committed or animating, a layer with new content, or the window exposed,
+    // resized, zoomed or handed input since the last frame.
+    bool framePending();
+    // As frameWanted, and the window keeps ticking at the frame rate for a while.
+    void stayAwake();
 
     VLQtViewer* m_viewer;
     KSmartPtr<VLGLRenderer> m_renderer;
     KSmartPtr<KGLOpenGLQtContext> m_context;
     // Ticks for what changes on the renderer's own side (overlays, animations, layouts); new
     // remote content wakes the window at once instead, through the wake.
+    // An idle tick costs a few flag reads: the scene is neither laid out nor drawn. After a
+    // while of idle ticks the timer slows down, until something asks for a frame again.
     QTimer* m_timer = nullptr;
+    bool m_framePending = true;
+    int m_idleTicks = 0;
     std::shared_ptr<VLQtViewerFrameWake> m_wake;
     bool m_rendererReleased = false;
     KIntRect m_desktop{0, 0, 0, 0};
@@ -96,6 +115,7 @@ private:
     // The back buffer holds the last frame: it was presented in part, not swapped.
     bool m_backBufferKept = false;
     uint64_t m_partialPresents = 0;
+    uint64_t m_framesAsked = 0;
 };
 
 K_CLASS_STATICS(VLQtViewer);
@@ -166,6 +186,9 @@ public:
     void sendKey(uint32_t keysym, bool pressed);
     // The desktop a window shows got its size, or another one.
     void desktopChanged(VLQtViewerWindow* window);
+    // A session whose desktop follows its view (an autofit RDP session once display control is
+    // ready) is given the window's size in device pixels whenever that changes.
+    void followViewSize(VLQtViewerWindow* window);
     // A window became the active one, or stopped being it.
     void windowActivated(bool active);
     // A window's renderer has its GL context, and with it its overlays.
@@ -179,6 +202,9 @@ public:
     VLQtRemoteAppWindows* remoteAppWindows() const { return m_remoteApp.get(); }
     // What the card tells, one line each: the connection's name, its address and its details.
     KSmartPtr<KString> connectionInfoText();
+    // What the recording indicator says: "REC: " and the recorded time, or null while the
+    // session does not record.
+    KSmartPtr<KString> recordingText();
     // The card's button: the card's text goes to the local clipboard.
     void copyConnectionInfo();
 
@@ -198,9 +224,16 @@ private:
     void notice(const char* text);
     void showConnectionInfo();
     void hideConnectionInfo();
+    // Every second: the recording indicator with the recorded time while the session records,
+    // and the shown connection card's figures.
+    void updateStatus();
 
     VLServerConnection* m_serverConnection = nullptr;
     KSmartPtr<KObject> m_serverConnectionObject;
+    // The last size the session took for its view; none until it could take one.
+    int64_t m_viewWidth = 0;
+    int64_t m_viewHeight = 0;
+    std::chrono::steady_clock::time_point m_nextViewSizeQuestion;
     KSmartPtr<VLGLRendererHolder> m_holder;
     KSmartPtr<KObject> m_rendererAddedHandler;
     // The frames own their session windows.
@@ -213,6 +246,7 @@ private:
     KSmartPtr<VLQtViewerOverlays> m_overlays;
     // The texts of the connection card.
     KSmartPtr<VLRemoteConnectionInfo> m_connectionInfo;
+    std::unique_ptr<QTimer> m_statusTimer;
     bool m_connectionInfoShown = false;
     // A RemoteApp session shows its remote application's windows in place of the desktop.
     std::unique_ptr<VLQtRemoteAppWindows> m_remoteApp;

@@ -1,5 +1,6 @@
 #include "VLQtViewerOverlays.h"
 
+#include "VLGLBlinkNotifier.h"
 #include "VLGLNotifier.h"
 #include "VLGLRenderer.h"
 #include "VLQtViewer.h"
@@ -7,6 +8,7 @@
 #include "connection/VLRemoteConnection.h"
 #include "shell/VLTheme.h"
 
+#include "controls/KGLLinkLabel.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -73,7 +75,8 @@ VLQtViewerOverlays::VLQtViewerOverlays(VLQtViewer* viewer) : m_viewer(viewer) {
     m_cardButtonHovered = viewerImage("panel_copy_hovered");
     m_cardButtonPushed = viewerImage("panel_copy_pushed");
     const double lockPaddings[4] = {20, 20, 20, 20};
-    m_lockStyle = noticeStyle(viewerImage("tooltip_bg"), VLGLNotifierCenter, lockPaddings, nullptr);
+    m_tooltipBackground = viewerImage("tooltip_bg");
+    m_lockStyle = noticeStyle(m_tooltipBackground, VLGLNotifierCenter, lockPaddings, nullptr);
     const double shortcutPaddings[4] = {20, 20, 10, 10};
     m_shortcutStyle = noticeStyle(viewerImage("shortcut_tooltip_bg"), VLGLNotifierTopCenter, shortcutPaddings,
                                   KColor::colorWithRGBA(34, 34, 34, 255));
@@ -108,6 +111,8 @@ void VLQtViewerOverlays::setUpRenderer(VLGLRenderer* renderer) {
     if (!renderer || !m_viewer)
         return;
     renderer->setRecordingIndicatorImage(m_recordingImage);
+    // The session's alerts (the clipboard's questions) lie on the tooltip picture.
+    renderer->setAlertBackground(m_tooltipBackground);
     renderer->setInfoPanelImages(m_cardBackground, m_cardButtonNormal, m_cardButtonHovered, m_cardButtonPushed);
     renderer->setInfoPanelButtonTitle(klocalize("Copy to clipboard", "[qt] Viewer - connection info"));
     if (std::find(m_renderers.begin(), m_renderers.end(), renderer) != m_renderers.end())
@@ -130,6 +135,20 @@ bool VLQtViewerOverlays::showShortcutNotice(VLGLRenderer* renderer, KString* tex
     renderer->showNotifier(text, m_shortcutStyle, kShortcutNoticeTimes[0], kShortcutNoticeTimes[1],
                            kShortcutNoticeTimes[2]);
     return true;
+}
+
+void VLQtViewerOverlays::showRecordingIndicator(VLGLRenderer* renderer, KString* text) {
+    VLGLBlinkNotifier* indicator = renderer ? renderer->recordingIndicator() : nullptr;
+    if (!indicator)
+        return;
+    if (!text) {
+        if (indicator->isVisible())
+            renderer->setRecordingIndicatorVisible(false);
+        return;
+    }
+    indicator->linkLabel()->setText(text);
+    // Shown again, it is laid out for its new text.
+    renderer->setRecordingIndicatorVisible(true);
 }
 
 bool VLQtViewerOverlays::showConnectionCard(VLGLRenderer* renderer, KBitmap* icon, KString* title, KString* subtitle,

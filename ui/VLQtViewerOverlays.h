@@ -42,6 +42,8 @@ public:
     bool showShortcutNotice(VLGLRenderer* renderer, KString* text);
     bool showConnectionCard(VLGLRenderer* renderer, KBitmap* icon, KString* title, KString* subtitle, KString* detail);
     static void hideConnectionCard(VLGLRenderer* renderer);
+    // The blinking recording indicator with its text at the top right; null hides it.
+    static void showRecordingIndicator(VLGLRenderer* renderer, KString* text);
 
     // The handlers (main thread).
     void screenLockChanged(VLRemoteConnection* connection, bool locked);
@@ -54,6 +56,7 @@ private:
     KSmartPtr<KBitmap> m_lockImage;
     KSmartPtr<KBitmap> m_unlockImage;
     KSmartPtr<KBitmap> m_recordingImage;
+    KSmartPtr<KBitmap> m_tooltipBackground;
     KSmartPtr<KBitmap> m_cardBackground;
     KSmartPtr<KBitmap> m_cardButtonNormal;
     KSmartPtr<KBitmap> m_cardButtonHovered;

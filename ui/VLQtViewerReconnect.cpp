@@ -73,6 +73,9 @@ void VLQtViewerReconnect::reconnectStarted(VLRemoteConnection* connection) {
         return;
     logMessage(kModule, this, 2, "reconnect started: showing the reconnect screen.");
     m_reconnecting = true;
+    // Told on the main thread: a reconnection quick enough to have finished meanwhile has let go
+    // of its message, and the screen says what any reconnection says.
+    m_message = connection->reconnectMessage();
     showOnEveryRenderer();
 }
 
@@ -81,6 +84,7 @@ void VLQtViewerReconnect::reconnectEnded(VLRemoteConnection* connection) {
         return;
     logMessage(kModule, this, 2, "reconnect finished: hiding the reconnect screen.");
     m_reconnecting = false;
+    m_message = nullptr;
     showOnEveryRenderer();
 }
 
@@ -100,6 +104,6 @@ void VLQtViewerReconnect::show(VLGLRenderer* renderer) {
     // The overlays exist once the renderer has its GL context, so the pictures go in each time.
     renderer->setReconnectSpinnerImage(m_spinnerImage);
     renderer->setReconnectImage(m_sleepImage);
-    KSmartPtr<KString> text = klocalize("Reconnecting...", "[qt] Viewer - reconnect screen");
+    KSmartPtr<KString> text = m_message ? m_message : klocalize("Reconnecting...", "[qt] Viewer - reconnect screen");
     renderer->showReconnectScreen(text, true);
 }

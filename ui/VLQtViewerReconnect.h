@@ -11,6 +11,7 @@
 #include "core/KObject.h"
 
 class KBitmap;
+class KString;
 class VLGLRenderer;
 class VLGLRendererHolder;
 class VLRemoteConnection;
@@ -43,5 +44,7 @@ private:
     KSmartPtr<VLGLRendererHolder> m_holder;
     KSmartPtr<KBitmap> m_spinnerImage;
     KSmartPtr<KBitmap> m_sleepImage;
+    // The running reconnection's own message, or null for the screen's usual text.
+    KSmartPtr<KString> m_message;
     bool m_reconnecting = false;
 };

@@ -125,6 +125,10 @@ public:
     // ---- Message loop.
     KResult processServerMessage(bool* wasFramebufferUpdate, bool* displayInfoSeen);
     KResult waitForServerData(double timeout);
+    // Ends a waitForServerData at once (or the next one), from any thread, when
+    // serverDataWaitWakes; otherwise the wait lasts its time.
+    void wakeServerDataWait();
+    bool serverDataWaitWakes();
     KResult requestFramebufferUpdate(bool incremental, KIntRect rect);
     void resetInitialUpdate(bool done);
     bool initialUpdateDone();

@@ -217,7 +217,17 @@ KResult RFBClient::waitForServerData(double timeout) {
     KSmartPtr<RFBNetworkSource> source = this->source();
     if (!source)
         return KResultFail;
-    return source->waitForData(timeout);
+    return source->waitForDataOrWake(timeout);
+}
+
+void RFBClient::wakeServerDataWait() {
+    if (KSmartPtr<RFBNetworkSource> source = this->source())
+        source->wakeWait();
+}
+
+bool RFBClient::serverDataWaitWakes() {
+    KSmartPtr<RFBNetworkSource> source = this->source();
+    return source && source->waitWakes();
 }
 
 KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displayInfoSeen) {

@@ -5,10 +5,12 @@
 #include "RFBClient.h"
 #include "RFBNetworkDest.h"
 #include "VLAppleDrag.h"
+#include "connection/MVLAgentClient.h"
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/MVLPLayerFactory.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLPLayer.h"
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
@@ -158,6 +160,8 @@ void RFBConnection::cancel() {
     }
     if (m_connector)
         m_connector->cancel();
+    if (m_agentClient)
+        m_agentClient->cancel();
     if (m_thread)
         m_thread->cancel();
     logMessage(kModule, this, 3, "cancelling...");
@@ -210,6 +214,7 @@ void RFBConnection::pause() {
         return;
     m_state = statePauseRequested;
     m_paused = true;
+    wakeLoop();
 }
 
 void RFBConnection::resume() {
@@ -224,6 +229,7 @@ void RFBConnection::resume() {
     } else if (m_state == statePauseRequested) {
         m_state = stateRunning;
     }
+    wakeLoop();
 }
 
 KSmartPtr<RFBServerSettings> RFBConnection::settings() {
@@ -517,18 +523,79 @@ void RFBConnection::reconnectAfterWait() {
     }
 }
 
+void RFBConnection::dropAgentClient() {
+    if (m_agentClient)
+        m_agentClient->cancel();
+    m_agentClient = nullptr;
+    m_agentClientObject = nullptr;
+}
+
+KResult RFBConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KInputStream>* input,
+                                      KSmartPtr<KOutputStream>* output) {
+    m_mutex.unlock();
+    const KResult connected = connector->connect();
+    m_mutex.lock();
+    if (isCancelled())
+        return KResultCancelled;
+    // The relay is encrypted unless an Apple server encrypts all its data itself.
+    KSmartPtr<RFBSettings> settings = rfbSettings();
+    const bool encryption =
+        !(connected >= 0 && settings && settings->isAppleServer() &&
+          KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData")));
+    dropAgentClient();
+    if (connected < 0) {
+        m_lastActivity = monotonicTimeMicroseconds();
+        return connected;
+    }
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, MVLAgentClient::kFactoryName, 0);
+    MVLAgentClient* client = made ? kQueryClass<MVLAgentClient>(made) : nullptr;
+    if (!client) {
+        logMessage(kModule, this, 1, "cloud agent route without an agent client");
+        m_lastActivity = monotonicTimeMicroseconds();
+        return KResultNotImplemented;
+    }
+    m_agentClientObject = made;
+    m_agentClient = client;
+    KSmartPtr<KObject> path = connector->cloudConnection();
+    client->setTransport(connector->inputStream().get(), connector->outputStream().get(), path.get());
+    m_mutex.unlock();
+    KResult result = client->hello(encryption);
+    m_mutex.lock();
+    if (isCancelled())
+        return KResultCancelled;
+    if (result < 0) {
+        m_lastActivity = monotonicTimeMicroseconds();
+        return result;
+    }
+    const int64_t port = m_settings ? m_settings->port() : 5900;
+    KSmartPtr<KInputStream> relayInput;
+    KSmartPtr<KOutputStream> relayOutput;
+    m_mutex.unlock();
+    result = client->startRelay(uint16_t(port > 0 && port <= 65535 ? port : 5900), true, &relayInput, &relayOutput);
+    m_mutex.lock();
+    if (isCancelled())
+        return KResultCancelled;
+    if (result < 0) {
+        m_lastActivity = monotonicTimeMicroseconds();
+        return result;
+    }
+    *input = relayInput;
+    *output = relayOutput;
+    return KResultOK;
+}
+
 KResult RFBConnection::threadMain() {
     const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
     KSmartPtr<VLRemoteConnector> connector = m_connector;
     if (!connector)
         return KResultFail;
     KResult result;
+    KSmartPtr<KInputStream> input;
+    KSmartPtr<KOutputStream> output;
     if (cloud) {
-        // The agent route runs the VNC session through the VUNE client's relay, which this
-        // program does not have yet: there is no way to reach the service.
-        logMessage(kModule, this, 1, "cloud agent route without an agent client");
-        result = KResultNotImplemented;
-        m_lastActivity = monotonicTimeMicroseconds();
+        result = openAgentRelay(connector.get(), &input, &output);
+        if (result == KResultCancelled)
+            return result;
     } else {
         const bool reconnecting = m_reconnect.isReconnecting();
         m_mutex.unlock();
@@ -539,17 +606,19 @@ KResult RFBConnection::threadMain() {
         if (result < 0) {
             m_lastActivity = monotonicTimeMicroseconds();
         } else {
-            KSmartPtr<KInputStream> input = connector->inputStream();
-            KSmartPtr<KOutputStream> output = connector->outputStream();
-            if (!input || !output) {
-                result = KResultFail;
-            } else {
-                m_socket = socketOfInputStream(input);
-                result = initSession(input, output);
-                m_lastActivity = monotonicTimeMicroseconds();
-                if (result >= 0)
-                    result = runLoop();
-            }
+            input = connector->inputStream();
+            output = connector->outputStream();
+        }
+    }
+    if (result >= 0) {
+        if (!input || !output) {
+            result = KResultFail;
+        } else {
+            m_socket = socketOfInputStream(input);
+            result = initSession(input, output);
+            m_lastActivity = monotonicTimeMicroseconds();
+            if (result >= 0)
+                result = runLoop();
         }
     }
     if (m_connectionInfoReporter)

@@ -46,6 +46,7 @@
 
 K_CLASS_STATICS(RFBConnection);
 
+class MVLAgentClient;
 class RFBAppleFileTransferManager;
 class VLAppleDrag;
 class RFBConnection;
@@ -228,11 +229,19 @@ public:
     // ---- The thread's steps, open for tests; each runs with the mutex held.
     void reconnectAfterWait();
     KResult threadMain();
+    // The cloud route: the connector's path to the computer's agent, then a relay in place to
+    // the entry's port through the agent's VUNE server; the session's streams on success.
+    KResult openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KInputStream>* input,
+                           KSmartPtr<KOutputStream>* output);
+    void dropAgentClient();
     void resetSession();
     KResult initSession(KInputStream* input, KOutputStream* output);
     KResult serverInitAndSessionSelect(bool* sessionSelectNeeded);
     KResult negotiateSecurity();
     KResult runLoop();
+    double serverDataWaitTimeout(RFBClient* client);
+    // Ends the loop's wait for server data, for work left in the pending fields or a new state.
+    void wakeLoop();
     KResult applyEncodingsChange();
     KResult applyPixelFormat();
     KResult desktopSizeChanged(int64_t logicalWidth, int64_t logicalHeight, int64_t physicalWidth,
@@ -318,6 +327,9 @@ protected:
     KSmartPtr<VLPLayer> m_framebufferLayer;
     bool m_layerAdded;
     KSmartPtr<RFBClient> m_client;
+    // The agent's VUNE client of the cloud route (the object and its interface in it).
+    KSmartPtr<KObject> m_agentClientObject;
+    MVLAgentClient* m_agentClient = nullptr;
     KSmartPtr<RFBNetworkDest> m_dest;
     KSmartPtr<KArray> m_displayList;
     uint32_t m_displayId;

@@ -64,6 +64,7 @@ KResult RFBConnection::queueClipboard(KObject* clipboard, bool needsAutoSync) {
         return KResultNoPermission;
     KSmartPtr<RFBClipboard> queued = asClipboard(clipboard);
     m_pendingClipboard = KSmartPtr<KObject>(queued.get());
+    wakeLoop();
     return KResultOK;
 }
 

@@ -304,6 +304,7 @@ void RFBConnection::applyLiveSettings(RFBServerSettings* settings) {
     logMessage(kModule, this, 3, "applyLiveSettings");
     KSmartPtr<KObject> copy = settings ? settings->copy() : nullptr;
     m_pendingSettings = KSmartPtr<RFBServerSettings>(kQueryClass<RFBServerSettings>(copy));
+    wakeLoop();
 }
 
 KResult RFBConnection::setServerScale(int32_t, double scale) {
@@ -319,6 +320,7 @@ KResult RFBConnection::setServerScale(int32_t, double scale) {
         logMessage(kModule, this, 3, "scheduling server scale change to %f", scale);
         m_scaleToSend = scale;
         m_serverScalePending = true;
+        wakeLoop();
     }
     return KResultOK;
 }

@@ -17,9 +17,11 @@ namespace {
 const char kModule[] = "RFBConn";
 
 // How long the loop waits for server data per pass, and after how long an unanswered update
-// request is repeated.
+// request is repeated. Where other threads can end the wait (a plain socket), it lasts instead
+// until the loop's next deadline, at most kLongestWait: work left in the pending fields wakes it.
 const double kPollInterval = 0.01;
 const double kRequestRepeat = 0.2;
+const double kLongestWait = 0.5;
 
 double nowSeconds() { return double(monotonicTimeMicroseconds()) / 1e6; }
 
@@ -93,7 +95,8 @@ KResult RFBConnection::runLoop() {
                 skipToTick = true;
             }
             if (!skipToTick) {
-                KResult r = unlocked([&] { return client->waitForServerData(kPollInterval); });
+                const double timeout = serverDataWaitTimeout(client);
+                KResult r = unlocked([&] { return client->waitForServerData(timeout); });
                 if (r == KResultOK) {
                     bool update = false, displayInfo = false;
                     r = unlocked([&] { return client->processServerMessage(&update, &displayInfo); });
@@ -172,6 +175,30 @@ KResult RFBConnection::runLoop() {
             return err;
         }
     }
+}
+
+// What the next pass waits for server data: kPollInterval unless another thread can end the wait;
+// otherwise until the next thing the loop does by the clock (repeat an unanswered request, end
+// an idle session), and every kPollInterval while a file copy is at work.
+double RFBConnection::serverDataWaitTimeout(RFBClient* client) {
+    if (!client->serverDataWaitWakes() || (m_fileTransferManager && m_fileTransferManager->sessionCount() > 0))
+        return kPollInterval;
+    double timeout = kLongestWait;
+    // Just past the deadlines: the checks after the wait find them passed.
+    const double margin = 0.001;
+    if (!m_autoUpdatesOn || !m_firstFrameComplete)
+        timeout = std::min(timeout, m_lastUpdateRequestTime + kRequestRepeat - nowSeconds() + margin);
+    if (!m_paused && m_idleTimeout > 0)
+        timeout =
+            std::min(timeout, double(m_lastActivity + m_idleTimeout - monotonicTimeMicroseconds()) / 1e6 + margin);
+    // Never below the plain pass: a deadline the loop cannot act on yet (no request goes out while a
+    // server scale is in progress) does not make it spin.
+    return std::max(timeout, kPollInterval);
+}
+
+void RFBConnection::wakeLoop() {
+    if (KSmartPtr<RFBClient> client = m_client)
+        client->wakeServerDataWait();
 }
 
 // ---- What the engine reports.

@@ -80,6 +80,20 @@ KResult RFBNetworkSource::waitForData(double timeout) {
     return s->waitForData(timeout);
 }
 
+KResult RFBNetworkSource::waitForDataOrWake(double timeout) {
+    KSmartPtr<KInputStream> s = stream();
+    if (!s)
+        return KResultFail;
+    if (s.get() != m_readAhead.get())
+        return s->waitForData(timeout);
+    return m_readAhead->waitForDataOrWake(timeout);
+}
+
+bool RFBNetworkSource::waitWakes() {
+    KSmartPtr<KInputStream> s = stream();
+    return s && s.get() == m_readAhead.get() && m_readAhead->wakes();
+}
+
 void RFBNetworkSource::cancel() {
     KInputStream::cancel();
     // Reached from another thread while the connection thread is blocked in a read: the wrapped

@@ -67,6 +67,12 @@ public:
     KResult readFullyGuarded(void* buffer, uint64_t length, KRecursiveMutex& guard);
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     KResult waitForData(double timeout) override;
+    // A wait between messages that `wakeWait` also ends (KResultNoData), from any thread; over
+    // other streams than a plain socket's, and while decrypting, it is waitForData and
+    // `waitWakes` is false.
+    KResult waitForDataOrWake(double timeout);
+    void wakeWait() { m_readAhead->wake(); }
+    bool waitWakes();
     void cancel() override;
 
     // Reads and drops `length` bytes through the network buffer, so the stream stays in step

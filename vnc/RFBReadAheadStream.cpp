@@ -3,6 +3,14 @@
 #include "core/KThread.h"
 #include "net/KSocket.h"
 #include "net/KSocketInputStream.h"
+#include "net/KSocketPosix.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 RFBReadAheadStream::RFBReadAheadStream(KInputStream* stream)
     : m_stream(stream),
@@ -14,12 +22,16 @@ RFBReadAheadStream::RFBReadAheadStream(KInputStream* stream)
       m_drained(m_socket != nullptr),
       m_wanted(0),
       m_mark(1),
-      m_waitedMicroseconds(0) {
+      m_waitedMicroseconds(0),
+      m_wakeDescriptor(m_socket ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1) {
     if (stream)
         KInputStream::setTimeout(stream->timeout());
 }
 
-RFBReadAheadStream::~RFBReadAheadStream() = default;
+RFBReadAheadStream::~RFBReadAheadStream() {
+    if (m_wakeDescriptor >= 0)
+        ::close(m_wakeDescriptor);
+}
 
 KResult RFBReadAheadStream::readFullySlowly(void* buffer, uint64_t length, uint64_t* count) {
     if (!m_stream)
@@ -126,8 +138,62 @@ void RFBReadAheadStream::resetLowWatermark() {
         m_mark = 1;
 }
 
+bool RFBReadAheadStream::wakes() {
+    if (m_wakeDescriptor < 0)
+        return false;
+    KSmartPtr<KSocket> socket = m_socket->socket();
+    return kQueryClass<KSocketPosix>(static_cast<KObject*>(socket.get())) != nullptr;
+}
+
+void RFBReadAheadStream::wake() {
+    if (m_wakeDescriptor < 0)
+        return;
+    const uint64_t one = 1;
+    // A full counter already wakes the next wait.
+    (void)!::write(m_wakeDescriptor, &one, sizeof one);
+}
+
+KResult RFBReadAheadStream::waitForDataOrWake(double timeout) {
+    if (m_position < m_end)
+        return KResultOK;
+    KSmartPtr<KSocket> socket = m_socket && m_wakeDescriptor >= 0 ? m_socket->socket() : nullptr;
+    if (!kQueryClass<KSocketPosix>(static_cast<KObject*>(socket.get())) || socket->descriptor() < 0 || isCancelled())
+        return waitForData(timeout);
+    // Between messages: whatever arrives is worth reading at once.
+    resetLowWatermark();
+    m_wanted = 0;
+    const int64_t start = monotonicTimeMicroseconds();
+    pollfd entries[2];
+    entries[0].fd = socket->descriptor();
+    entries[0].events = POLLIN;
+    entries[1].fd = m_wakeDescriptor;
+    entries[1].events = POLLIN;
+    const int64_t deadline = start + int64_t(std::max(timeout, 0.0) * 1e6);
+    int ready;
+    for (;;) {
+        entries[0].revents = entries[1].revents = 0;
+        const int64_t left = std::max<int64_t>(0, deadline - monotonicTimeMicroseconds());
+        ready = ::poll(entries, 2, int((left + 999) / 1000));
+        if (ready >= 0 || errno != EINTR)
+            break;
+    }
+    m_waitedMicroseconds += monotonicTimeMicroseconds() - start;
+    if (entries[1].revents & POLLIN) {
+        uint64_t count = 0;
+        (void)!::read(m_wakeDescriptor, &count, sizeof count);
+    }
+    // The socket's own answer for what it has, its errors and its end included.
+    if (ready > 0 && entries[0].revents != 0)
+        return waitForData(0);
+    if (isCancelled())
+        return KResultCancelled;
+    return KResultNoData;
+}
+
 void RFBReadAheadStream::cancel() {
     KInputStream::cancel();
     if (m_stream)
         m_stream->cancel();
+    // A wait on the socket's descriptor does not end when the socket is closed.
+    wake();
 }

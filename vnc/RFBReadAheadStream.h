@@ -12,7 +12,11 @@
 // only when a wait wants another mark than the last one. Other streams (TLS, SSH channels, memory) are asked at every
 // read and waited on as such.
 //
-// Reads happen on the connection thread only; `cancel` may come from any thread.
+// Over a plain socket, the wait of a reader between messages can also be ended from another
+// thread (`waitForDataOrWake`, `wake`), so that it may last until the reader's next deadline and
+// still see work that other threads leave for it at once.
+//
+// Reads happen on the connection thread only; `cancel` and `wake` may come from any thread.
 #pragma once
 
 #include "core/KInputStream.h"
@@ -65,6 +69,14 @@ public:
 
     KResult read(void* buffer, uint64_t capacity, uint64_t* length) override;
     KResult waitForData(double timeout) override;
+    // As waitForData, and also ends, answering KResultNoData, when `wake` is called meanwhile or
+    // was called since the last such wait. Over other streams than a plain socket's it is
+    // waitForData (see `wakes`).
+    KResult waitForDataOrWake(double timeout);
+    // Any thread.
+    void wake();
+    // Whether `wake` ends a wait: the stream is a plain socket's.
+    bool wakes();
     void cancel() override;
 
     KInputStream* wrappedStream() const { return m_stream.get(); }
@@ -94,4 +106,6 @@ private:
     // The low-water mark the socket has now (1: the system's default).
     uint64_t m_mark;
     int64_t m_waitedMicroseconds;
+    // An event descriptor that `wake` signals; -1 when the stream is not a socket's.
+    int m_wakeDescriptor;
 };

@@ -846,9 +846,7 @@ void VLFXController::sortEntries(Pane& pane) {
     KSmartPtr<KString> key = pane.sortKey;
     bool ascending = pane.sortAscending;
     if (pane.path)
-        std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-            return VLFXEntryOrdering::compareEntries(key, ascending, a.get(), b.get()) < 0;
-        });
+        VLFXEntryOrdering::sortEntries(rows, key, ascending);
     else
         std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
             return VLFXEntryOrdering::compareShares(a.get(), b.get(), ascending) < 0;

@@ -138,12 +138,12 @@ public:
     void remoteDelete(KArray* rows) override;
     void localOpen(KArray* rows) override;
     void remoteOpen(KArray* rows) override;
-    void localQuickLook(KArray* rows);
-    void remoteQuickLook(KArray* rows);
+    void localQuickLook(KArray* rows) override;
+    void remoteQuickLook(KArray* rows) override;
     void localReveal(uint64_t row);
     void requestIcon(uint64_t row, bool isLocal) override;
     // The warning before a remote open or quick look of more than 1 MiB of files; else null.
-    KSmartPtr<KString> largeTransferText();
+    KSmartPtr<KString> largeTransferText() override;
 
     // The task handlers.
     void localTaskStateChanged(VLFXTask* task);

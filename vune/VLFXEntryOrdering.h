@@ -2,7 +2,10 @@
 // (folders first where the key says so, with the tie-breaks users expect), and shares with local
 // drives first. Each comparison answers negative, zero or positive.
 #pragma once
+#include "core/KObject.h"
+
 #include <cstdint>
+#include <vector>
 
 class KDictionary;
 class KString;
@@ -17,6 +20,10 @@ public:
     static int64_t compareByModificationDate(KDictionary* a, KDictionary* b, bool ascending);
     // Shares whose "shareFlags" carry the local-drive bit first, then by native path.
     static int64_t compareShares(KDictionary* a, KDictionary* b, bool ascending);
+    // The entries in the order of compareEntries, each entry's values read once.
+    static void sortEntries(std::vector<KSmartPtr<KDictionary>>& entries, KString* sortKey, bool ascending);
+
+    struct Fields;
 
     static constexpr uint32_t kShareFlagLocalDrive = 4;
 };

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "MVLRelaySource.h"
+#include "connection/MVLAgentClient.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
@@ -32,7 +33,10 @@ class VLHyperConnection;
 
 K_CLASS_STATICS(VLPClient);
 
-class VLPClient : public KInheritsImplements2<KObject, MCancellable, MVLRelaySource, VLPClient_statics::typeNameVal> {
+// It is also the VNC and RDP connections' way to their servers (MVLAgentClient), which name the
+// path object only as an object.
+class VLPClient : public KInheritsImplementsN<KObject, VLPClient_statics::typeNameVal, MCancellable, MVLRelaySource,
+                                              MVLAgentClient> {
 public:
     // Once, before hello. The connection (may be null) is the peer connection the streams run on;
     // its key, when it has one, serves the stream encryption.
@@ -40,7 +44,9 @@ public:
     void cancel() override = 0;
     virtual KSmartPtr<VLHyperConnection> connection() = 0;
     // The version exchange, then the encryption when wanted and possible.
-    virtual KResult hello(bool encryptionWanted) = 0;
+    KResult hello(bool encryptionWanted) override = 0;
+    // setStreams with the path object's peer connection, when it is one.
+    void setTransport(KInputStream* input, KOutputStream* output, KObject* path) override;
     // 0 with the relay's streams in the out-parameters; on failure they are left as they were.
     KResult startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputStream>* input,
                        KSmartPtr<KOutputStream>* output) override = 0;

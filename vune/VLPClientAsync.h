@@ -89,6 +89,13 @@ public:
     std::function<void()> onStarted;
     std::function<void(KResult code)> onError;
 
+    // Runs `work` with the client's lock held, as the client's own reports run: for a caller that
+    // stands in for one of them (a fast reconnection restarts the session without a new start).
+    void performLocked(const std::function<void()>& work) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        work();
+    }
+
 private:
     KResult writeMessage(uint32_t type, const std::vector<uint8_t>& body);
     void failWithError(KResult code, KString* text);

@@ -67,6 +67,10 @@ void VLPClientImpl::setStreams(KInputStream* input, KOutputStream* output, VLHyp
     }
 }
 
+void VLPClient::setTransport(KInputStream* input, KOutputStream* output, KObject* path) {
+    setStreams(input, output, path ? kQueryClass<VLHyperConnection>(path) : nullptr);
+}
+
 KSmartPtr<VLHyperConnection> VLPClientImpl::connection() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_connection;

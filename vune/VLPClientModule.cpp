@@ -7,10 +7,10 @@ VLPClientModule::VLPClientModule() : m_channel(-1) {}
 VLPClientModule::~VLPClientModule() = default;
 
 KResult VLPClientModule::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, KData* name,
-                                            int64_t* channelOut) {
+                                            int64_t* channelOut, int64_t recordedChannel) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
     m_source = source;
-    const uint64_t channel = source->takeNextChannel();
+    const uint64_t channel = recordedChannel >= 0 ? uint64_t(recordedChannel) : source->takeNextChannel();
     if (destination) {
         m_destination = destination;
         VLPWriter w;

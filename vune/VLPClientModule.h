@@ -30,9 +30,10 @@ public:
     VLPClientModule();
     ~VLPClientModule() override;
 
-    // `destination` is null for a recorded channel: nothing is announced.
-    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, KData* name,
-                               int64_t* channelOut);
+    // `destination` is null for a recorded channel: nothing is announced. A played channel keeps
+    // the number it had in the recording (`recordedChannel`); a live one takes the next number.
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, KData* name, int64_t* channelOut,
+                               int64_t recordedChannel = -1);
     KResult stopChannel(int64_t channel);
     // One message on the channel stream; nothing before the channel has opened or after it stopped.
     void sendMessageData(const uint8_t* bytes, uint64_t length);

@@ -4,6 +4,7 @@
 #include "core/KFileHandle.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "system/KFileManager.h"
 
@@ -270,6 +271,13 @@ void VLPClipboardFileIndexator::run() {
     KResult result = KResultFail;
     KSmartPtr<KData> data;
     KSmartPtr<KArray> proposal = clipboard ? clipboard->fileContractProposal() : nullptr;
+    if (!proposal && clipboard) {
+        // A clipboard filled from its types (the desktop's, or a copy of it) holds the proposal
+        // only as the type's property list.
+        KSmartPtr<KData> listed = clipboard->dataForType(KSTR("com.kestal.file-contract-proposal").get());
+        KSmartPtr<KObject> decoded = listed ? KPropertyList::propertyListWithData(listed.get()) : nullptr;
+        proposal = kQueryClass<KArray>(decoded.get());
+    }
     if (!proposal)
         result = KResultInvalidArguments;
     else

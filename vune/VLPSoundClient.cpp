@@ -35,13 +35,13 @@ VLPSoundClient::~VLPSoundClient() {
 }
 
 KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
-                                           VLPRecording* recording) {
+                                           VLPRecording* recording, int64_t recordedChannel) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
     KSmartPtr<KData> name = KData::dataWithBytes("SOUND", 5);
     int64_t channel = -1;
-    const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
+    const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
     if (r < 0)
         return r;
     m_recording = recording;
@@ -57,7 +57,7 @@ void VLPSoundClient::stop() {
     m_stopped = true;
     if (m_recording && m_channel >= 0)
         m_recording->closeChannel(uint64_t(m_channel));
-    if (m_destination && m_channel >= 0)
+    if ((m_destination || m_source) && m_channel >= 0)
         stopChannel(m_channel);
     stopPlayback(lock);
 }

@@ -35,7 +35,9 @@ public:
     explicit VLPSoundClient(bool recordClientFormats);
     ~VLPSoundClient() override;
 
-    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, VLPRecording* recording);
+    // A played channel keeps its number from the recording (`recordedChannel`).
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, VLPRecording* recording,
+                               int64_t recordedChannel = -1);
     void stop();
 
     double volume();

@@ -11,8 +11,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
+
+// Recording times are read from files: sums of them stop at the ends of the range.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
 const char kModule[] = "VLPTransportSrc";
 const uint64_t kReadChunk = 8192;
 
@@ -597,7 +606,8 @@ int64_t VLPTransportSrc::playbackTimeLocked() {
     if (m_frozen)
         return m_frozenValue;
     const int64_t now = monotonicTimeMicroseconds();
-    return (now - m_baseTime) * m_speedNumerator / m_speedDenominator + m_baseTimestamp;
+    // The base timestamp comes from the file: the sum stops at the ends of the range.
+    return saturatingAdd((now - m_baseTime) * m_speedNumerator / m_speedDenominator, m_baseTimestamp);
 }
 
 int64_t VLPTransportSrc::playbackTime() {
@@ -610,7 +620,7 @@ void VLPTransportSrc::setPlaybackSpeed(int64_t numerator, int64_t denominator) {
         return;
     Lock lock(m_mutex);
     const int64_t now = monotonicTimeMicroseconds();
-    m_baseTimestamp += (now - m_baseTime) * m_speedNumerator / m_speedDenominator;
+    m_baseTimestamp = saturatingAdd(m_baseTimestamp, (now - m_baseTime) * m_speedNumerator / m_speedDenominator);
     m_baseTime = now;
     m_speedNumerator = numerator;
     m_speedDenominator = denominator;
@@ -625,7 +635,7 @@ KResult VLPTransportSrc::pace(Lock& lock, int64_t timestamp) {
                    double(playbackTimeLocked()) / 1e6);
     }
     while (m_state == stateRunning) {
-        const int64_t d = timestamp - playbackTimeLocked();
+        const int64_t d = saturatingAdd(timestamp, -std::max(playbackTimeLocked(), -INT64_MAX));
         if (d <= 0)
             break;
         double seconds = double(d) / 1e6 / (double(m_speedNumerator) / double(m_speedDenominator));
@@ -634,7 +644,7 @@ KResult VLPTransportSrc::pace(Lock& lock, int64_t timestamp) {
     }
     if (stopped())
         return KResultCancelled;
-    if (playbackTimeLocked() - timestamp > 100000) {
+    if (saturatingAdd(playbackTimeLocked(), -std::max(timestamp, -INT64_MAX)) > 100000) {
         m_baseTimestamp = timestamp;
         m_baseTime = monotonicTimeMicroseconds();
     }

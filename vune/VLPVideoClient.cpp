@@ -53,6 +53,11 @@ VLPVideoClient::~VLPVideoClient() { stop(); }
 
 KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
                                            RFBServerSettings* settings) {
+    return startWithTransport(source, destination, settings, -1);
+}
+
+KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                                           RFBServerSettings* settings, int64_t recordedChannel) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
@@ -60,7 +65,7 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     m_settings = settings;
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
-    KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
+    KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
     if (r < 0)
         return r;
     if (m_recording)
@@ -501,7 +506,8 @@ void VLPVideoClient::stop() {
         m_stopped = true;
         if (m_recording && m_channel >= 0)
             m_recording->closeChannel(uint64_t(m_channel));
-        if (m_destination && m_channel >= 0)
+        // A played channel has no destination: only its handler goes.
+        if ((m_destination || m_source) && m_channel >= 0)
             stopChannel(m_channel);
         worker = m_worker;
         m_worker = nullptr;

@@ -64,6 +64,8 @@ public:
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, RFBServerSettings* settings,
+                               int64_t recordedChannel);
     KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
                                RFBServerSettings* settings = nullptr);
     // The codec switches alone (startWithTransport sets them too).

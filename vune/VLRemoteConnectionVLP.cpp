@@ -2,6 +2,7 @@
 
 #include "KSocketKUDP.h"
 #include "KUDPSocketFactory.h"
+#include "VLHyperConnection.h"
 
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
@@ -14,6 +15,7 @@
 #include "core/KThread.h"
 #include "entries/VLPProtocol.h"
 #include "net/KSocket.h"
+#include "system/KLocalize.h"
 
 #include <algorithm>
 
@@ -121,7 +123,8 @@ VLRemoteConnectionVLP::VLRemoteConnectionVLP()
       m_serverFeatureHasZero(false),
       m_retryAuth(false),
       m_authAttempts(0),
-      m_condition(kNew<KCondition>()) {
+      m_condition(kNew<KCondition>()),
+      m_playbackEndedObservers(m_mutex) {
     // No observer exists yet, and firing one would take and drop the first reference.
     m_state = stateConnecting;
     m_mainFrameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
@@ -161,6 +164,21 @@ int32_t VLRemoteConnectionVLP::reconnectCount() {
     return m_reconnectCount;
 }
 
+void VLRemoteConnectionVLP::setReconnectPause(double seconds) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_reconnectPause = seconds > 0 ? seconds : 0.0;
+}
+
+double VLRemoteConnectionVLP::reconnectPause() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnectPause;
+}
+
+KSmartPtr<KString> VLRemoteConnectionVLP::reconnectMessage() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_reconnectMessage;
+}
+
 bool VLRemoteConnectionVLP::isFinished() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_finished || !m_thread;
@@ -182,6 +200,7 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     m_clipboardPromiseObservers.removeAllObservers();
     m_clipboardReceivingObservers.removeAllObservers();
     m_clipboardReceivedObservers.removeAllObservers();
+    m_playbackEndedObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
 
@@ -205,6 +224,11 @@ void VLRemoteConnectionVLP::cancel() {
         if (m_stopped)
             return;
         logMessage(kModule, this, 3, "cancelling");
+        stopRecordingClock();
+        if (m_recording) {
+            logMessage(kModule, this, 3, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
+            finishRecording();
+        }
         m_stopped = true;
         client = m_client;
         source = m_transportSource;
@@ -305,6 +329,25 @@ void VLRemoteConnectionVLP::threadMain() {
             waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
         if (m_stopped || m_errorReported)
             break;
+        if (m_pendingPlaybackSource) {
+            m_playbackSource = m_pendingPlaybackSource;
+            m_pendingPlaybackSource = nullptr;
+            logMessage(kModule, this, 3, "playback restarts");
+            const KResult r = reconnect(true, klocalize("Restarting playback...", "Restarting playback...").get());
+            result = r < 0 && r != KResultCancelled ? r : KResultOK;
+            continue;
+        }
+        if (m_recordingRestart) {
+            // Every channel is reopened, so that the new recording starts with their openings.
+            m_recordingRestart = false;
+            if (!m_reconnecting && m_client) {
+                logMessage(kModule, this, 3, "starting recording, reopening the channels");
+                const KResult r = reconnect(
+                    false, klocalize("Starting recording...", "[common] start record message in viewer").get());
+                result = r < 0 && r != KResultCancelled ? r : KResultOK;
+                continue;
+            }
+        }
         if (m_retryAuth) {
             // The server ends a connection after wrong credentials: ask again on a new one.
             m_retryAuth = false;
@@ -365,6 +408,8 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     logMessage(kModule, this, 3, "fail with error %d", int(code));
     bool checked = true;
     bool force = true;
+    KSmartPtr<KString> message;
+    stopRecordingClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
         logMessage(kModule, this, 3, "this is graceful close");
         failWith(KResultOK, nullptr);
@@ -375,6 +420,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
         code = kVideoSessionLost;
     } else if (code == kSessionChanged && (m_options & VLRemoteConnectionOptionFileTransferOnly) == 0) {
         logMessage(kModule, this, 3, "Session change, forcing reconnect");
+        message = klocalize("Changing session...", "Changing session...");
         checked = false;
         force = false;
     } else if (code == kReconnectMarker || code == KResultVLPForcedReconnect) {
@@ -391,8 +437,13 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
         return false;
     }
     logMessage(kModule, this, 3, "reconnecting: force %d", int(!checked));
+    if (m_recording) {
+        // The recording leaves the time without a session out and marks where it was broken.
+        m_recording->pauseClock();
+        m_recording->writeReconnectMarker();
+    }
     ++m_reconnectCount;
-    const KResult r = reconnect(force);
+    const KResult r = reconnect(force, message.get());
     if (r < 0 && r != KResultCancelled) {
         // The new connection failed at once: that failure is handled like any other, so the
         // reconnections stay bounded and the last one's error is the session's.
@@ -402,7 +453,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     return true;
 }
 
-KResult VLRemoteConnectionVLP::reconnect(bool force) {
+KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     logMessage(kModule, this, 3, "reconnect forced %d", int(force));
     if (!m_reconnecting) {
         m_reconnecting = true;
@@ -411,7 +462,13 @@ KResult VLRemoteConnectionVLP::reconnect(bool force) {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     bool fast = false;
     if (!force && client) {
+        // The client's lock comes before this connection's (its callbacks take this one): its
+        // capabilities are read with this connection's mutex let go.
+        m_mutex.unlock();
         const std::vector<int64_t> caps = client->serverCapabilities();
+        m_mutex.lock();
+        if (m_stopped)
+            return KResultCancelled;
         fast = std::find(caps.begin(), caps.end(), kCapabilityChannelClosing) != caps.end();
     }
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
@@ -455,16 +512,21 @@ KResult VLRemoteConnectionVLP::reconnect(bool force) {
     m_errorReported = false;
     m_pendingError = false;
     m_pressedKeysyms.clear();
+    m_reconnectMessage = message;
     logMessage(kModule, this, 3, "will start reconnect CB");
     performSelectorsWithObject(reconnectStartObservers, this);
     if (m_stopped)
         return KResultCancelled;
     if (fast) {
-        onClientStarted();
-        return KResultOK;
+        // As the client's own start report runs: under the client's lock, taken with this
+        // connection's mutex let go, since the client's lock comes before this connection's.
+        m_mutex.unlock();
+        client->performLocked([this] { onClientStarted(); });
+        m_mutex.lock();
+        return m_stopped ? KResultCancelled : KResultOK;
     }
-    logMessage(kModule, this, 3, "reconnecting after %f", kReconnectPause);
-    const int64_t until = monotonicTimeMicroseconds() + int64_t(kReconnectPause * 1e6);
+    logMessage(kModule, this, 3, "reconnecting after %f", m_reconnectPause);
+    const int64_t until = monotonicTimeMicroseconds() + int64_t(m_reconnectPause * 1e6);
     for (int64_t now = monotonicTimeMicroseconds(); now < until && !m_stopped; now = monotonicTimeMicroseconds())
         waitConditionWithTimeout(m_condition.get(), m_mutex, double(until - now) / 1e6);
     if (m_stopped)
@@ -475,18 +537,19 @@ KResult VLRemoteConnectionVLP::reconnect(bool force) {
 
 void VLRemoteConnectionVLP::finishReconnect() {
     logMessage(kModule, this, 3, "did finish reconnect cb");
+    if (m_recording)
+        m_recording->resumeClock();
     m_reconnecting = false;
     m_reconnectCount = 0;
     m_reconnectStart = 0;
+    m_reconnectMessage = nullptr;
     setState(statePlaying);
     performSelectorsWithObject(reconnectEndObservers, this);
 }
 
 KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
-    if (m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"))) {
-        logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(KResultNotImplemented));
-        return KResultNotImplemented;
-    }
+    if (m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud")))
+        return openCloudTransport(client);
     // TCP only when the entry asks for it; KUDP otherwise (also when nothing is set).
     KSmartPtr<KString> protocol = m_settings->stringForKey(KSTR("vlp.protocol"));
     KSmartPtr<KUDPSocketFactory> factory;
@@ -506,6 +569,12 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
         logMessage(kModule, this, 3, "connector failed to connect with %d result", int(r));
         return r;
     }
+    const KResult adopted = clientOverConnector(connector, nullptr, client);
+    return adopted < 0 ? adopted : r;
+}
+
+KResult VLRemoteConnectionVLP::clientOverConnector(VLRemoteConnector* connector, KData* streamKey,
+                                                   KSmartPtr<VLPClientAsyncImpl>* client) {
     KSmartPtr<KInputStream> input = connector->inputStream();
     KSmartPtr<KOutputStream> output = connector->outputStream();
     if (!input || !output)
@@ -515,13 +584,38 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
     // streams are set with this connection's mutex let go.
     KSmartPtr<VLPClientAsyncImpl> made = kNew<VLPClientAsyncImpl>();
     m_mutex.unlock();
-    made->setStreams(input.get(), output.get(), nullptr);
+    made->setStreams(input.get(), output.get(), streamKey);
     m_mutex.lock();
     *client = made;
-    return r;
+    return KResultOK;
+}
+
+KResult VLRemoteConnectionVLP::openCloudTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
+    KSmartPtr<VLRemoteConnector> connector =
+        VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
+    if (!connector)
+        return KResultFail;
+    m_connector = connector;
+    m_mutex.unlock();
+    const KResult r = connector->connect();
+    m_mutex.lock();
+    if (m_stopped)
+        return KResultCancelled;
+    if (r < 0) {
+        logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(r));
+        return r;
+    }
+    // The key both ends were given for this path becomes the session's stream key.
+    KSmartPtr<KObject> path = connector->cloudConnection();
+    VLHyperConnection* hyper = kQueryClass<VLHyperConnection>(path);
+    KSmartPtr<KObject> key = hyper ? hyper->cryptKey() : nullptr;
+    const KResult adopted = clientOverConnector(connector, kQueryClass<KData>(key), client);
+    return adopted < 0 ? adopted : r;
 }
 
 KResult VLRemoteConnectionVLP::connect() {
+    if (m_playbackSource)
+        return connectPlayback();
     KSmartPtr<VLPClientAsyncImpl> client;
     KResult r = openTransport(&client);
     if (r < 0) {
@@ -772,6 +866,9 @@ void VLRemoteConnectionVLP::onClientStarted() {
     // ends the reconnection.
     if (m_preAuthNotified)
         setState(stateWaitFirstFrame);
+    if (m_recording)
+        m_recordingClockStart = monotonicTimeMicroseconds();
+    writeRecordingHeader();
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
     else
@@ -791,14 +888,28 @@ void VLRemoteConnectionVLP::onClientStarted() {
 void VLRemoteConnectionVLP::openChannels() {
     if (m_mainVideo || !m_transportSource || !m_transportDestination)
         return;
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    openMainVideo(source.get(), destination.get(), -1);
+    openInput(source.get(), destination.get());
+    openClipboard(source.get(), destination.get());
+    openSound(source.get(), destination.get());
+}
+
+void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
+                                          int64_t recordedChannel) {
     logMessage(kModule, this, 3, "Starting video");
-    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, nullptr);
+    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get());
     logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    VLRemoteConnectionVLP* self = this;
     video->displayInfoObservers.push_back(
-        [frameBuffer](VLPVideoClient* module, const VLPVideoClient::DisplayInfo& info) {
+        [frameBuffer, self](VLPVideoClient* module, const VLPVideoClient::DisplayInfo& info) {
+            // The clipboard's alerts go to the renderers that show the displays.
+            self->m_displayInfoSeen = true;
+            self->attachClipboardToRenderer();
             KIntRect physical = info.physicalRect;
             KIntRect logical = info.logicalRect;
             for (uint64_t i = 0; info.displays && i < info.displays->count(); ++i) {
@@ -819,7 +930,6 @@ void VLRemoteConnectionVLP::openChannels() {
                                KIntRect{0, 0, logical.width, logical.height}, 1);
         });
     video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
-    VLRemoteConnectionVLP* self = this;
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
         self->m_showsVideo = module->showsVideo();
@@ -836,8 +946,8 @@ void VLRemoteConnectionVLP::openChannels() {
     KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
     KSmartPtr<RFBServerSettings> settings = m_settings;
     m_mainVideo = video;
-    KSmartPtr<VLPTransportSrc> source = m_transportSource;
-    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
     // The module's lock comes before this connection's (its worker reports frames here): it is
     // set up and started with the mutex let go. A cancel meanwhile stops it, and a stopped
     // module starts nothing.
@@ -859,11 +969,8 @@ void VLRemoteConnectionVLP::openChannels() {
         video->setFrameBufferLayer(layer.get());
     if (videoLayer)
         video->setVideoLayer(videoLayer.get());
-    video->startWithTransport(source.get(), destination.get(), settings.get());
+    video->startWithTransport(heldSource.get(), heldDestination.get(), settings.get(), recordedChannel);
     m_mutex.lock();
-    openInput(source.get(), destination.get());
-    openClipboard(source.get(), destination.get());
-    openSound(source.get(), destination.get());
 }
 
 void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
@@ -1222,7 +1329,24 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
     });
     clipboard->start(heldSource.get(), heldDestination.get());
+    if (m_displayInfoSeen)
+        attachClipboardToRenderer();
     m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::attachClipboardToRenderer() {
+    KSmartPtr<VLPClipboardClient> clipboard;
+    KSmartPtr<MVLPRenderer> renderer;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        clipboard = m_clipboard;
+        renderer = m_renderer;
+    }
+    // The module's lock comes before this connection's: it is called with the mutex let go.
+    if (clipboard && renderer)
+        clipboard->setRenderer(renderer.get());
 }
 
 void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps) {
@@ -1301,13 +1425,13 @@ KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
 
 // ---- Sound.
 
-void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest* destination) {
+void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel) {
     if (m_sound || m_stopped)
         return;
     if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
         return;
     logMessage(kModule, this, 3, "Starting sound");
-    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(false);
+    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(bool(m_recording));
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
@@ -1318,9 +1442,10 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     m_sound = sound;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
+    KSmartPtr<VLPRecording> recording = m_recording;
     // The module's lock comes before this connection's.
     m_mutex.unlock();
-    sound->startWithTransport(heldSource.get(), heldDestination.get(), nullptr);
+    sound->startWithTransport(heldSource.get(), heldDestination.get(), recording.get(), recordedChannel);
     m_mutex.lock();
 }
 

@@ -9,12 +9,17 @@
 // except while connecting, reading and waiting. Answers of the owner (credentials, session)
 // store what they must under it and reach the handshake client after letting it go, so the
 // client's lock is never taken while the connection's is held by another thread.
+//
+// The connection also records its session into a recording file and plays such a file instead of
+// connecting (VLRemoteConnectionVLPRecording.cpp): then the channel openings, closings and
+// reconnect markers come from the file, and the modules read their recorded channels.
 #pragma once
 
 #include "VLPClientAsync.h"
 #include "VLPClipboardClient.h"
 #include "VLPFileClient.h"
 #include "VLPInputClient.h"
+#include "VLPRecording.h"
 #include "VLPSoundClient.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
@@ -22,6 +27,8 @@
 
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLFileManagerConnection.h"
+#include "connection/MVLPlaybackControl.h"
+#include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
@@ -31,11 +38,15 @@
 #include <atomic>
 #include <cstdint>
 
+class KData;
+class VLRemoteConnector;
+
 K_CLASS_STATICS(VLRemoteConnectionVLP);
 
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
-                                  MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations> {
+                                  MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations,
+                                  MVLRecordingControl, MVLPlaybackControl> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -103,11 +114,34 @@ public:
     KResult sendClipboardTypes(VLClipboard* clipboard) override;
     KResult sendClipboardContents(VLClipboard* clipboard) override;
     KResult requestClipboardContents(VLClipboard* wanted) override;
+    // The clipboard module while its channel is open and the session is not stopped: its file
+    // transfer alerts are answered there.
+    KSmartPtr<VLPClipboardClient> clipboardModule() { return usableClipboard(); }
     VLClipboardObserverList& clipboardRequestObservers() override { return m_clipboardRequestObservers; }
     VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_clipboardSentResultObservers; }
     VLClipboardObserverList& clipboardPromiseObservers() override { return m_clipboardPromiseObservers; }
     VLClipboardEventObserverList& clipboardReceivingObservers() override { return m_clipboardReceivingObservers; }
     VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
+
+    // MVLRecordingControl: records the session into the stream from its next channel openings (a
+    // running session is reconnected for it); stopRecording finishes the file.
+    KResult beginRecording(KOutputStream* stream) override;
+    void stopRecording() override;
+    bool isRecording();
+
+    // MVLPlaybackControl: startPlayback, before start, makes the connection play the recording in
+    // the stream instead of connecting; while it plays, it starts again from the new stream after
+    // the reconnection pause.
+    bool isPlayback() override;
+    KResult startPlayback(KInputStream* stream) override;
+    KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override;
+    VLPlaybackEndedObserverList* playbackEndedObservers() override { return &m_playbackEndedObservers; }
+    // Seconds of recording time played so far, and the recording's length.
+    double playbackPosition();
+    double playbackDuration();
+    bool isPlaying();
+    void pausePlayback();
+    void resumePlayback();
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
@@ -123,6 +157,15 @@ public:
     bool isReconnecting();
     // Reconnections since the last one that finished.
     int32_t reconnectCount();
+    // The pause before each new connection of a full reconnection (and before a restarted
+    // playback opens), kReconnectPause unless set; a negative value counts as none. A cancel
+    // ends the pause early.
+    void setReconnectPause(double seconds);
+    double reconnectPause();
+    // What the reconnection that runs is for, for the will-reconnect observers to show ("Changing
+    // session...", "Starting recording...", "Restarting playback...", translated); null for a
+    // broken connection. Set before they are told, kept until the reconnection finishes.
+    KSmartPtr<KString> reconnectMessage() override;
     // The thread has ended.
     bool isFinished();
     // The handshake client of the live session, or null.
@@ -135,6 +178,11 @@ private:
     void threadMain();
     KResult connect();
     KResult openTransport(KSmartPtr<VLPClientAsyncImpl>* client);
+    // The cloud route: the connector's gateway path, whose key serves the session.
+    KResult openCloudTransport(KSmartPtr<VLPClientAsyncImpl>* client);
+    // A new client over the connected connector's streams, `streamKey` (may be null) its
+    // stream key; called with the mutex held.
+    KResult clientOverConnector(VLRemoteConnector* connector, KData* streamKey, KSmartPtr<VLPClientAsyncImpl>* client);
     void setState(int32_t state);
     void onAuthTypesRequested(KArray* offered);
     void onSessionSelectRequested(KArray* sessions);
@@ -147,22 +195,35 @@ private:
     // when a reconnection started; *next is then the result of its new connect.
     bool handleFailure(KResult code, KResult* next);
     bool mayReconnect(KResult code);
-    KResult reconnect(bool force);
+    KResult reconnect(bool force, KString* message = nullptr);
     void finishReconnect();
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
+    // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
+    void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
+    // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
+    KResult connectPlayback();
+    void onRecordedChannelOpen(uint64_t channel, const uint8_t* name, uint64_t length);
+    void onRecordedChannelClose(uint64_t channel);
+    void onRecordedReconnect();
+    void onRecordedEnd();
+    void writeRecordingHeader();
+    void stopRecordingClock();
+    void finishRecording();
     // A frame of the main display arrived (on the video worker, whose lock comes first).
     void onMainFrame();
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
                              VLPSoundClient* sound);
-    void openSound(VLPTransportSrc* source, VLPTransportDest* destination);
+    void openSound(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel = -1);
     void openClipboard(VLPTransportSrc* source, VLPTransportDest* destination);
     void onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps);
     // The clipboard module while its channel is open and the session is not stopped.
     KSmartPtr<VLPClipboardClient> usableClipboard();
+    // Hands the session's renderer to the clipboard module for its alerts; without the mutex.
+    void attachClipboardToRenderer();
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
     // The file channel of a file-transfer session (VLRemoteConnectionVLPFiles.cpp).
     void openFiles();
@@ -185,6 +246,8 @@ private:
     int32_t m_reconnectCount = 0;
     // Monotonic microseconds when the current reconnection began.
     int64_t m_reconnectStart = 0;
+    double m_reconnectPause = kReconnectPause;
+    KSmartPtr<KString> m_reconnectMessage;
     bool m_observeMode;
     bool m_preAuthNotified;
     bool m_pendingError;
@@ -199,6 +262,7 @@ private:
     KSmartPtr<VLPVideoClient> m_mainVideo;
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
+    std::atomic<bool> m_displayInfoSeen{false};
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
@@ -224,4 +288,24 @@ private:
     KSmartPtr<KData> m_sessionToken;
     KSmartPtr<KObject> m_lastError;
     KSmartPtr<KCondition> m_condition;
+
+    // The recording being written, and whether one was ever started here.
+    KSmartPtr<VLPRecording> m_recording;
+    bool m_recordingStarted = false;
+    // A recording began while the session ran: the thread reopens the channels for it.
+    bool m_recordingRestart = false;
+    // Microseconds of recorded session time, and the monotonic start of the current stretch.
+    int64_t m_recordedDuration = 0;
+    int64_t m_recordingClockStart = 0;
+    // The recording to play; its presence makes the connection a player.
+    KSmartPtr<KInputStream> m_playbackSource;
+    // A recording to play from its start in place of the one playing.
+    KSmartPtr<KInputStream> m_pendingPlaybackSource;
+    double m_playbackDuration = 0;
+    int64_t m_playbackNumerator = 1;
+    int64_t m_playbackDenominator = 1;
+    // The channels of the played modules (read without taking the modules' locks).
+    int64_t m_playedVideoChannel = -1;
+    int64_t m_playedSoundChannel = -1;
+    VLPlaybackEndedObserverList m_playbackEndedObservers;
 };

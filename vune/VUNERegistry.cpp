@@ -1,6 +1,7 @@
 #include "VUNERegistry.h"
 
 #include "ConnectivityRegistry.h"
+#include "VLConnectorGSImpl.h"
 #include "VLFileContractLinux.h"
 #include "VLPClient.h"
 #include "VLPKVSDecoder.h"
@@ -14,6 +15,8 @@ void registerVUNEClasses() {
     KClassFactory::shared()->registerTable({
         {VLRemoteConnectionVLP_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal,
          kCreateObject<VLRemoteConnectionVLP>, 1},
+        {VLConnectorGSImpl_statics::typeNameVal, VLConnectorGS_statics::typeNameVal, kCreateObject<VLConnectorGSImpl>,
+         1},
         {VLPClientImpl_statics::typeNameVal, VLPClient_statics::typeNameVal, kCreateObject<VLPClientImpl>, 1},
         {VLPKVSDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<VLPKVSDecoder>, 1},
         {VLFileContractLinux_statics::typeNameVal, VLFileContract_statics::typeNameVal,

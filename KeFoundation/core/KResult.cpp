@@ -303,6 +303,10 @@ const char* resultDescription(KResult code) {
         return "GS: one-time connect token has expired";
     case KResultGSAgentTooOld:
         return "GS: the agent on the remote computer is too old";
+    case KResultGSAccessCodeRequired:
+        return "GS: access code required";
+    case KResultGSResolveFailed:
+        return "GS: the cloud server's address could not be resolved";
     case KResultRemoteUserEnded:
         return "The user at the remote computer ended the session";
     case KResultRecordingEmpty:

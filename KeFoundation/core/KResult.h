@@ -219,6 +219,9 @@ typedef int32_t KResult;
     /* A one-time connect token of the cloud that has expired, and a remote agent too old for this client. */          \
     X(KResultGSConnectTokenExpired, -10014)                                                                            \
     X(KResultGSAgentTooOld, -10117)                                                                                    \
+    /* The cloud asks for an access code (only outdated agents do), and its server's address could not be resolved. */ \
+    X(KResultGSAccessCodeRequired, -10007)                                                                             \
+    X(KResultGSResolveFailed, -10054)                                                                                  \
     /* The user at the remote computer ended the session (it still counts as established), and a */                    \
     /* played recording that ended before anything was shown. */                                                       \
     X(KResultRemoteUserEnded, -10135)                                                                                  \

@@ -12,16 +12,9 @@ struct RGB {
     int32_t b;
 };
 
-// Ys = (Y - 16) * 256, with the BT.601 factors scaled by 256; negatives clamp to 0.
 RGB convertPixel(int32_t y, int32_t u, int32_t v) {
-    const int32_t ys = (y - 16) * 256;
-    const int32_t cb = u - 128;
-    const int32_t cr = v - 128;
-    RGB p{ys + 292 * cr, ys - 100 * cb - 148 * cr, ys + 519 * cb};
-    p.r = std::max(p.r, 0);
-    p.g = std::max(p.g, 0);
-    p.b = std::max(p.b, 0);
-    return p;
+    const uint32_t xrgb = KRawVideoConverter::studioRangeXRGB(y, u, v);
+    return RGB{int32_t(xrgb >> 16 & 0xFF), int32_t(xrgb >> 8 & 0xFF), int32_t(xrgb & 0xFF)};
 }
 
 template <class Pixel, class Pack>
@@ -37,6 +30,16 @@ void planarToPacked(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, 
 }
 
 }  // namespace
+
+uint32_t KRawVideoConverter::studioRangeXRGB(int32_t y, int32_t u, int32_t v) {
+    // 16 to 235 luma and 16 to 240 chroma stretched to 0 to 255: 1.1643, 1.5958, 0.39173, 0.81290
+    // and 2.017, times 65536, rounded at the end.
+    const int64_t ys = 76306 * int64_t(y - 16) + 32768;
+    const int64_t cb = u - 128;
+    const int64_t cr = v - 128;
+    auto channel = [](int64_t value) { return uint32_t(std::clamp<int64_t>(value >> 16, 0, 255)); };
+    return channel(ys + 104582 * cr) << 16 | channel(ys - 25672 * cb - 53274 * cr) << 8 | channel(ys + 132186 * cb);
+}
 
 KSmartPtr<KRawVideoConverter> KRawVideoConverter::converter() {
     KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, KRawVideoConverter_statics::typeNameVal, 0);
@@ -97,31 +100,23 @@ void KRawVideoConverter::splitInterleavedUV(const uint8_t* src, int64_t srcPitch
 void KRawVideoConverter::planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                         int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out) {
     planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
-        const uint32_t r = uint32_t(std::min(p.r >> 11, 31));
-        const uint32_t g = uint32_t(std::min(p.g >> 10, 63));
-        const uint32_t b = uint32_t(std::min(p.b >> 11, 31));
+        const uint32_t r = uint32_t(p.r >> 3);
+        const uint32_t g = uint32_t(p.g >> 2);
+        const uint32_t b = uint32_t(p.b >> 3);
         return uint16_t(r << 11 | g << 5 | b);
     });
 }
 
 void KRawVideoConverter::planarToXRGB32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                         int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out) {
-    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
-        const uint32_t r = uint32_t(std::min(p.r >> 8, 255));
-        const uint32_t g = uint32_t(std::min(p.g >> 8, 255));
-        const uint32_t b = uint32_t(std::min(p.b >> 8, 255));
-        return r << 16 | g << 8 | b;
-    });
+    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out,
+                   [](const RGB& p) { return uint32_t(p.r << 16 | p.g << 8 | p.b); });
 }
 
 void KRawVideoConverter::planarToXBGR32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                         int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint32_t* out) {
-    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out, [](const RGB& p) {
-        const uint32_t r = uint32_t(std::min(p.r >> 8, 255));
-        const uint32_t g = uint32_t(std::min(p.g >> 8, 255));
-        const uint32_t b = uint32_t(std::min(p.b >> 8, 255));
-        return b << 16 | g << 8 | r;
-    });
+    planarToPacked(base, w, h, yOffset, yPitch, uOffset, vOffset, uvPitch, out,
+                   [](const RGB& p) { return uint32_t(p.b << 16 | p.g << 8 | p.r); });
 }
 
 KSmartPtr<KMediaType> KRawVideoConverter::setInputType(KMediaType* type) {

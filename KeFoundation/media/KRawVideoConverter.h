@@ -25,8 +25,10 @@ public:
     // Interleaved Cb Cr rows (NV12's second plane) to two planes.
     virtual void splitInterleavedUV(const uint8_t* src, int64_t srcPitch, int32_t w, int32_t h, uint8_t* uOut,
                                     uint8_t* vOut, int64_t outPitch);
-    // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, limited-range BT.601 in fixed
-    // point.
+    // One limited-range BT.601 pixel (luma 16 to 235, chroma 16 to 240) as 0x00RRGGBB, in 16-bit
+    // fixed point: the conversion the video shaders make.
+    static uint32_t studioRangeXRGB(int32_t y, int32_t u, int32_t v);
+    // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, each pixel as studioRangeXRGB.
     virtual void planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                 int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out);
     virtual void planarToXRGB32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,

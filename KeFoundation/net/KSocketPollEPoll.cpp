@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <sys/epoll.h>
@@ -14,6 +15,16 @@
 namespace {
 
 const char kModule[] = "KSocketPollEPoll";
+
+// How long a loop in an exchange with another thread waits awake for the next post: about what
+// falling asleep in epoll and being woken through the eventfd costs the two threads together.
+constexpr std::chrono::microseconds kSpinTime{20};
+
+inline void relaxProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
@@ -96,18 +107,36 @@ KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_
     // Whole milliseconds, so that a time-out under one millisecond does not block.
     int timeout =
         timeoutMicroseconds < 0 ? -1 : static_cast<int>(std::min<int64_t>(timeoutMicroseconds / 1000, INT_MAX));
+    using Clock = std::chrono::steady_clock;
+    const bool mayBlock = timeout != 0;
+    bool spunIntoWakeUp = false;
+    if (mayBlock && m_spinBeforeSleep) {
+        // While the loop spins it is awake: a post only sets the request, without a write.
+        const Clock::time_point until = Clock::now() + kSpinTime;
+        while (!m_wakeRequested.load(std::memory_order_acquire) && Clock::now() < until)
+            relaxProcessor();
+        spunIntoWakeUp = m_wakeRequested.load(std::memory_order_acquire);
+    }
     // Saying that the loop is about to sleep, then looking for a wake-up asked for while it was
     // awake: wakeUp does the same in the other order, so one of the two sees the other and a
     // wake-up is never lost. One asked for while the loop was awake ends this wait at once.
     m_waiting.store(true, std::memory_order_seq_cst);
-    if (m_wakeRequested.exchange(false, std::memory_order_seq_cst))
+    const bool requestedAwake = m_wakeRequested.exchange(false, std::memory_order_seq_cst);
+    if (requestedAwake)
         timeout = 0;
+    const Clock::time_point slept = Clock::now();
     struct epoll_event events[kMaximumItems];
     const int ready = epoll_wait(epoll, events, static_cast<int>(std::min(maximum, kMaximumItems)), timeout);
     const int error = errno;
     m_waiting.store(false, std::memory_order_seq_cst);
     // Wake-ups asked for from here on are seen by the next wait.
     m_wakeRequested.store(false, std::memory_order_seq_cst);
+    if (mayBlock) {
+        bool woken = spunIntoWakeUp || requestedAwake;
+        for (int i = 0; !woken && i < ready; i++)
+            woken = events[i].data.ptr == nullptr;
+        m_spinBeforeSleep = woken && (spunIntoWakeUp || requestedAwake || Clock::now() - slept < kSpinTime);
+    }
 
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (ready == 0)

@@ -33,4 +33,8 @@ private:
     // A wake-up asked for since the last wait began, and a wait in progress (or about to be).
     std::atomic<bool> m_wakeRequested;
     std::atomic<bool> m_waiting;
+    // The last wait ended with a wake-up that came soon after it began: the loop is in a
+    // request-and-answer exchange with another thread, and the next wait spins before it sleeps.
+    // Touched by the loop's own thread only.
+    bool m_spinBeforeSleep = false;
 };

@@ -484,7 +484,12 @@ KResult KGLRenderTree::ensureFrameBuffer() {
         setEffectNonatomic(sharedEffectOfType(2));
     const float s = contentScaleNonatomic() * m_renderScale;
     const KRect& frame = frameNonatomic();
-    const KIntSize pixels{int64_t(float(frame.width) * s), int64_t(float(frame.height) * s)};
+    // A scale or frame that is not a number, or one too large for a texture, gives no pixels.
+    auto toPixels = [s](double length) {
+        const double scaled = double(float(length) * s);
+        return std::isfinite(scaled) && scaled > 0 && scaled < 1e9 ? int64_t(scaled) : int64_t(0);
+    };
+    const KIntSize pixels{toPixels(frame.width), toPixels(frame.height)};
     KSmartPtr<KGLTexture> texture =
         KGLTexture::textureWithSizeAndFilteringMode(state, pixels, filteringModeNonatomic());
     setGLTextureNonatomic(texture);

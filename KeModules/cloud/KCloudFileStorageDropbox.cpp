@@ -14,6 +14,7 @@
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "system/KFileManager.h"
+#include "system/KLocale.h"
 #include "system/KTimer.h"
 
 #include <sys/stat.h>
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 const char KCloudFileStorageDropbox::kStateFileName[] = ".cloudFileStorageDropboxState.plist";
 
@@ -43,6 +46,45 @@ DropboxHosts& hosts() {
 std::mutex& hostsMutex() {
     static std::mutex shared;
     return shared;
+}
+
+struct DropboxSignIn {
+    std::string webHost = "www.dropbox.com";
+    std::string applicationKey = "t7wq3nd0xrz4hsb";
+};
+
+// Guarded by hostsMutex.
+DropboxSignIn& signIn() {
+    static DropboxSignIn shared;
+    return shared;
+}
+
+DropboxSignIn signInSettings() {
+    std::lock_guard<std::mutex> lock(hostsMutex());
+    return signIn();
+}
+
+std::string escaped(const std::string& value) {
+    KSmartPtr<KString> text = KString::stringWithStdString(value, KStringEncodingUTF8);
+    KSmartPtr<KString> escapedText = text ? text->stringByAddingPercentEscapes(KStringEncodingUTF8) : nullptr;
+    return escapedText ? escapedText->UTF8String() : std::string();
+}
+
+// "name=value&..." in the order given, each part percent-escaped.
+std::string queryText(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string query;
+    for (const auto& item : items) {
+        if (!query.empty())
+            query += '&';
+        query += escaped(item.first) + '=' + escaped(item.second);
+    }
+    return query;
+}
+
+std::string redirectScheme(const DropboxSignIn& settings) { return "db-" + settings.applicationKey; }
+
+KSmartPtr<KString> parameter(KDictionary* parameters, const char* name) {
+    return parameters ? parameters->stringForKey(KSTR(name)) : nullptr;
 }
 
 std::string utf8(KString* text) { return text ? text->UTF8String() : std::string(); }
@@ -127,6 +169,68 @@ void KCloudFileStorageDropbox::setDropboxHosts(const std::string& api, const std
                                                const std::string& notify) {
     std::lock_guard<std::mutex> lock(hostsMutex());
     hosts() = DropboxHosts{api, content, notify};
+}
+
+void KCloudFileStorageDropbox::setDropboxSignIn(const std::string& webHost, const std::string& applicationKey) {
+    std::lock_guard<std::mutex> lock(hostsMutex());
+    signIn() = DropboxSignIn{webHost, applicationKey};
+}
+
+KSmartPtr<KURL> KCloudFileStorageDropbox::dropboxConnectURL(KString* scheme, KString* state) {
+    if (!scheme || !state || state->length() == 0)
+        return nullptr;
+    const DropboxSignIn settings = signInSettings();
+    const std::string query =
+        queryText({{"k", settings.applicationKey}, {"s", ""}, {"state", "oauth2:" + utf8(state)}});
+    return KURL::URLWithString(text(utf8(scheme) + "://1/connect?" + query));
+}
+
+KSmartPtr<KURL> KCloudFileStorageDropbox::dropboxAuthorizeURL(KString* state) {
+    if (!state || state->length() == 0)
+        return nullptr;
+    const DropboxSignIn settings = signInSettings();
+    std::string language = utf8(KLocale::currentLanguageCode().get());
+    if (language.empty())
+        language = "en";
+    const std::string query = queryText({{"response_type", "token"},
+                                         {"client_id", settings.applicationKey},
+                                         {"redirect_uri", redirectScheme(settings) + "://velmora"},
+                                         {"state", utf8(state)},
+                                         {"disable_signup", "false"},
+                                         {"locale", language}});
+    return KURL::URLWithString(text("https://" + settings.webHost + "/oauth2/authorize?" + query));
+}
+
+bool KCloudFileStorageDropbox::isDropboxRedirectURL(KURL* url) {
+    KSmartPtr<KString> scheme = url ? url->scheme() : nullptr;
+    return scheme && utf8(scheme.get()) == redirectScheme(signInSettings());
+}
+
+// Any program may open an address of the redirect scheme, so an answer counts only when it
+// brings back the state this sign-in was started with: otherwise another program could sign
+// the user in to an account of its own choosing.
+KSmartPtr<KDictionary> KCloudFileStorageDropbox::dropboxSignInResult(KURL* url, KString* expectedState) {
+    KSmartPtr<KMutableDictionary> result = KMutableDictionary::mutableDictionary();
+    if (!isDropboxRedirectURL(url) || !expectedState || expectedState->length() == 0)
+        return result;
+    KSmartPtr<KDictionary> parameters = url->queryParameters();
+    KSmartPtr<KString> state = parameter(parameters.get(), "state");
+    const std::string expected = utf8(expectedState);
+    if (url->host() && utf8(url->host().get()) == "velmora") {
+        if (!state || utf8(state.get()) != expected)
+            return result;
+        if (KSmartPtr<KString> token = parameter(parameters.get(), "access_token"))
+            result->setObjectForKey(token, KSTR("accessToken"));
+        // The form decoding has already made every '+' a space.
+        if (KSmartPtr<KString> error = parameter(parameters.get(), "error_description"))
+            result->setObjectForKey(error, KSTR("errorDescription"));
+        return result;
+    }
+    if (!state || utf8(state.get()) != "oauth2:" + expected)
+        return result;
+    if (KSmartPtr<KString> token = parameter(parameters.get(), "oauth_token_secret"))
+        result->setObjectForKey(token, KSTR("accessToken"));
+    return result;
 }
 
 void KCloudFileStorageDropbox::setCloudConnection(VLGSConnection* connection) {

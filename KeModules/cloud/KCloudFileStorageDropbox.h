@@ -58,6 +58,8 @@ private:
     KSmartPtr<KDictionary> m_dictionary;
 };
 
+class KURL;
+
 K_CLASS_STATICS(KCloudFileStorageDropbox);
 
 class KCloudFileStorageDropbox : public KInherits<KCloudFileStorage, KCloudFileStorageDropbox_statics::typeNameVal> {
@@ -86,6 +88,20 @@ public:
 
     // The Dropbox hosts of type 2 ("host" or "host:port"); set before setType.
     static void setDropboxHosts(const std::string& api, const std::string& content, const std::string& notify);
+
+    // Dropbox's OAuth2 sign-in: the web host that signs in ("host" or "host:port") and the
+    // application key the sign-in is asked for; set before the addresses are built.
+    static void setDropboxSignIn(const std::string& webHost, const std::string& applicationKey);
+    // scheme://1/connect?k=<key>&s=&state=oauth2:<state>; null without a state, since the answer
+    // could then not be told from one that another program forged.
+    static KSmartPtr<KURL> dropboxConnectURL(KString* scheme, KString* state);
+    // https://<web host>/oauth2/authorize for a token sent back to db-<key>://velmora, carrying
+    // the state that the answer must bring back; null without a state.
+    static KSmartPtr<KURL> dropboxAuthorizeURL(KString* state);
+    static bool isDropboxRedirectURL(KURL* url);
+    // "accessToken" and "errorDescription" of a sign-in answer that is addressed to this program
+    // and brings back the state it was asked with; empty for anything else.
+    static KSmartPtr<KDictionary> dropboxSignInResult(KURL* url, KString* expectedState);
 
     // The Dropbox content hash: SHA-256 over the SHA-256 digests of the 4 MiB blocks, in hex.
     KSmartPtr<KString> contentHashOfFile(KString* path);

@@ -739,6 +739,9 @@ void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
         return;
     logMessage(kModule, this, 3, "RFBThreadStateFramebufferValidated -> kVLServerConnectionFramebufferFetched.");
     m_state = kVLServerConnectionFramebufferFetched;
+    // The session's connected time counts from here.
+    if (VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(m_connectionInfo.get()))
+        info->touch();
     m_wasEstablished = true;
     if (m_delegate)
         m_delegate->connectionEstablished(this);

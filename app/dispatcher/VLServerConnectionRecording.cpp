@@ -154,9 +154,13 @@ void VLServerConnection::recordingPathChosen(KString* path) {
                        resultDescription(opened));
             message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         } else {
-            m_recordingControl->beginRecording(stream);
-            m_recordingStartTime = KDate::timeIntervalSinceReferenceDate();
-            return;
+            const KResult begun = m_recordingControl->beginRecording(stream);
+            if (begun >= 0) {
+                m_recordingStartTime = KDate::timeIntervalSinceReferenceDate();
+                return;
+            }
+            logMessage(kModule, this, 1, "recording did not start: %s (%d).", resultDescription(begun), begun);
+            message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         }
     }
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
@@ -168,6 +172,8 @@ void VLServerConnection::recordingPathChosen(KString* path) {
 void VLServerConnection::stopRecording() {
     if (m_recordingControl)
         m_recordingControl->stopRecording();
+    // No recording runs any more: the viewer's indicator goes.
+    m_recordingStartTime = 0;
 }
 
 void VLServerConnection::takeScreenshot() {

@@ -161,6 +161,12 @@ VLEGLProbe probeEGLIntegration() {
     return probe;
 }
 
+void limitSoftwareRasterizerThreads() {
+    const char* chosen = getenv("LP_NUM_THREADS");
+    if (!chosen || !chosen[0])
+        setenv("LP_NUM_THREADS", "2", 1);
+}
+
 void registerWebEngineScheme(const char* scheme) {
     static const char* const kLibraries[] = {"libQt5WebEngine.so", "libQt5WebEngine.so.5", "libQt5WebEngine.so.5.12",
                                              "libQt5WebEngine.so.5.11"};
@@ -416,6 +422,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
 }
 
 int velmoraMain(int argc, char** argv) {
+    limitSoftwareRasterizerThreads();
     const char* integration = getenv("QT_XCB_GL_INTEGRATION");
     if (!integration || !integration[0]) {
         const VLEGLProbe probe = probeEGLIntegration();

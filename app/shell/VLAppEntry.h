@@ -31,6 +31,11 @@ int velmoraMain(int argc, char** argv);
 int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine);
 
 VLEGLProbe probeEGLIntegration();
+// Mesa's software rasteriser starts two pools of as many threads as the machine has cores for
+// every GL display it opens. A session draws the changed rectangles of a texture, which two
+// threads do as fast with far fewer threads to start, wake and keep: unless the user chose a
+// number (LP_NUM_THREADS), it gets two. Before any GL display is opened.
+void limitSoftwareRasterizerThreads();
 // Before the Qt application exists, as the web engine requires.
 void registerWebEngineScheme(const char* scheme);
 // The value of the last "--appcast?VALUE" argument, or null.

@@ -238,10 +238,14 @@ void VLAppSettingsDialog::cloudKeychainStateToggled(bool checked) {
         if (state == KCloudKeychainStateNoRecord) {
             logMessage(kModule, this, 3, "showing keychain password editor dialog.");
             dialog = new VLCloudKeychainPasswordEditor(true, this, m_serverList.get());
-        } else if (state == KCloudKeychainStateNeedsPassword) {
+        } else if (state == KCloudKeychainStateNeedsPassword || state == KCloudKeychainStateWrongPassword) {
+            // A pass phrase that did not open the keychain is asked for again: without it the
+            // user could not leave that state from here.
             logMessage(kModule, this, 3, "showing keychain password requester dialog.");
             dialog = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
         } else {
+            // Nothing can be switched on in this state: the block shows the keychain as it is.
+            updateCloudKeychainState();
             return;
         }
         if (dialog->exec() != QDialog::Accepted) {

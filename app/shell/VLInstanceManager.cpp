@@ -11,6 +11,7 @@
 #include "shell/VLMainWindowController.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -145,6 +146,13 @@ KResult VLInstanceManager::sendToRunningInstance(const std::string& argumentByte
 
 void VLInstanceManager::startListener() {
     stopListener();
+    // The listener sleeps until a connection, a client's bytes or its stop: an idle program
+    // wakes for nothing.
+    m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake < 0) {
+        logMessage("VLInstanceManager", this, 1, "no wake-up for the listener: %s.", std::strerror(errno));
+        return;
+    }
     m_thread =
         KThread::threadWithSelector(kBind(this, &VLInstanceManager::listenerMain).get(), "awake listener", false);
     if (m_thread)
@@ -154,8 +162,15 @@ void VLInstanceManager::startListener() {
 void VLInstanceManager::stopListener() {
     if (m_thread) {
         m_thread->cancel();
+        const uint64_t one = 1;
+        if (write(m_wake, &one, sizeof one) != ssize_t(sizeof one))
+            logMessage("VLInstanceManager", this, 1, "the listener's wake-up failed: %s.", std::strerror(errno));
         m_thread->join();
         m_thread = nullptr;
+    }
+    if (m_wake >= 0) {
+        close(m_wake);
+        m_wake = -1;
     }
 }
 
@@ -198,15 +213,18 @@ void VLInstanceManager::listenerMain() {
         waits.push_back({listener, POLLIN, 0});
         for (const auto& client : clients)
             waits.push_back({client->descriptor(), POLLIN, 0});
-        const int ready = poll(waits.data(), waits.size(), 100);
+        waits.push_back({m_wake, POLLIN, 0});
+        const int ready = poll(waits.data(), waits.size(), -1);
         if (ready < 0 && errno != EINTR) {
             logMessage("VLInstanceManager", this, 3, "Failed to continue accept instance manager unixsocket.");
             break;
         }
         if (ready <= 0)
             continue;
+        if (waits.back().revents)
+            break;
         // Clients first: their indices are those of the poll list.
-        for (size_t i = waits.size() - 1; i >= 1; --i) {
+        for (size_t i = clients.size(); i >= 1; --i) {
             if (!waits[i].revents)
                 continue;
             VLInstanceClient* client = clients[i - 1].get();

@@ -83,5 +83,7 @@ private:
     [[maybe_unused]] int m_argc;
     bool m_primary;
     KSmartPtr<KThread> m_thread;
+    // Written once to end the listener's wait; -1 while no listener runs.
+    int m_wake = -1;
     KSmartPtr<VLMainWindowController> m_delegate;
 };

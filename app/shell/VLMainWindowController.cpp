@@ -8,6 +8,8 @@ KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
     return kQueryClass<VLMainWindowController>(object.get());
 }
 
+KSmartPtr<KString> VLMainWindowController::currentScannerUID() { return nullptr; }
+
 void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
 void VLMainWindowController::connectionHistoryUpdated() {}
 void VLMainWindowController::windowOpened(VLWindowMenuItem*) {}

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KString.h"
 
 class KArray;
-class KString;
 class RFBServerSettings;
 class VLCommonSettings;
 class VLWindowMenuItem;
@@ -33,6 +33,9 @@ public:
     virtual void renameServer() = 0;
     virtual void focusSearchField() = 0;
     virtual void showChatWindow() = 0;
+
+    // The UID of the group or item selected in the main window's sidebar; null without a window.
+    virtual KSmartPtr<KString> currentScannerUID();
 
     // ---- What the server actions ask of the main window; the base does nothing.
     virtual void duplicateServer(RFBServerSettings* settings);

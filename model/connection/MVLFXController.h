@@ -83,5 +83,11 @@ public:
     virtual void remoteDelete(KArray* rows) = 0;
     virtual void localOpen(KArray* rows) = 0;
     virtual void remoteOpen(KArray* rows) = 0;
+    // Local files open as they are, remote ones are downloaded into a private folder first;
+    // selected folders get their sizes computed.
+    virtual void localQuickLook(KArray* rows) = 0;
+    virtual void remoteQuickLook(KArray* rows) = 0;
+    // The warning before a remote open or quick look of more than 1 MiB of files; else null.
+    virtual KSmartPtr<KString> largeTransferText() = 0;
     virtual void requestIcon(uint64_t row, bool isLocal) = 0;
 };

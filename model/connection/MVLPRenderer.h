@@ -7,6 +7,7 @@
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
+#include "core/KSelector.h"
 #include "scene/KGLContext.h"
 
 class VLPLayer;
@@ -35,4 +36,12 @@ public:
     // Sets the desktop rectangle; the answer is the rectangle the renderer took, which the
     // connection hands to its layer as the logical rectangle.
     virtual KIntRect setDesktopRect(KIntRect rect) { return rect; }
+
+    // The renderers behind a session's renderer, one per viewer window (each an
+    // MVLPWindowedRenderer), or null where there are none to reach.
+    virtual KSmartPtr<KArray> renderers() { return nullptr; }
+    // Selectors performed on the main thread whenever the set of renderers changes; the renderer
+    // keeps them until they are removed (by target and selector identity).
+    virtual void addRendererObserver(KSelector*) {}
+    virtual void removeRendererObserver(KSelector*) {}
 };

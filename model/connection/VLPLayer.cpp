@@ -23,3 +23,8 @@ void VLPLayer::setDisplayIndex(int64_t index) {
     KLocker<KRecursiveMutex> locker(m_lock);
     m_displayIndex = index;
 }
+
+bool VLPLayer::usesAlpha() {
+    KLocker<KRecursiveMutex> lock(m_lock);
+    return m_usesAlpha;
+}

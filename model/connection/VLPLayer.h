@@ -31,6 +31,11 @@ public:
     virtual void invalidateRect(KIntRect) {}
     virtual void invalidateRectNonatomic(KIntRect) {}
 
+    // Whether the content's alpha counts when it is drawn (a remote window with an alpha plane);
+    // the Nonatomic form is called with the layer's lock held.
+    bool usesAlpha();
+    virtual void setUsesAlphaNonatomic(bool usesAlpha) { m_usesAlpha = usesAlpha; }
+
     // The layer's own recursive lock.
     KRecursiveMutex& lockObject() { return m_lock; }
 
@@ -44,4 +49,5 @@ private:
     KRecursiveMutex m_lock;
     int32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
+    bool m_usesAlpha = false;
 };

@@ -138,6 +138,8 @@ KSmartPtr<MVLPRenderer> VLRemoteConnection::renderer() {
 
 bool VLRemoteConnection::isObserveModeForced() { return false; }
 
+KSmartPtr<KString> VLRemoteConnection::reconnectMessage() { return nullptr; }
+
 KSmartPtr<VLRemoteConnector> VLRemoteConnection::connector() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_connector;

@@ -144,6 +144,9 @@ public:
     virtual KIntPoint cursorPosition();
     virtual KIntPoint cursorHotspot();
     virtual bool isFileTransferInProgress();
+    // What the reconnection that runs is for, translated, for the reconnect screen; null when it
+    // only mends a broken connection (and for protocols that tell no reason).
+    virtual KSmartPtr<KString> reconnectMessage();
     virtual KResult releaseAllModifiers();
     virtual KSmartPtr<KArray> pressedKeyModifiers();
     KSmartPtr<KDictionary> connectionInfo() override;

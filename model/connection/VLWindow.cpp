@@ -16,7 +16,7 @@ VLWindow::VLWindow()
       m_contentUpdateState(2),
       m_rendererFlag(false),
       m_layerRect{0, 0, 0, 0},
-      m_frameBufferSize{0, 0},
+      m_contentSize{0, 0},
       m_margins{0, 0, 0, 0},
       m_scale(1.0f),
       m_moveSizeInProgress(false),
@@ -43,7 +43,7 @@ KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, RFBFramebuffer* fra
     if (ownsFrameBuffer)
         window->m_ownFrameBuffer = frameBuffer;
     if (frameBuffer && frameBuffer->bitmap())
-        window->m_frameBufferSize = frameBuffer->size();
+        window->m_contentSize = frameBuffer->size();
     return window;
 }
 
@@ -131,9 +131,22 @@ KSmartPtr<RFBFramebuffer> VLWindow::frameBuffer() {
     return frameBufferLocked();
 }
 
-KIntSize VLWindow::frameBufferSize() { return guarded(m_frameBufferSize); }
+KIntSize VLWindow::contentSize() { return guarded(m_contentSize); }
 
-void VLWindow::setFrameBufferSize(KIntSize size) { setGuarded(m_frameBufferSize, size); }
+void VLWindow::setContentSize(KIntSize size) { setGuarded(m_contentSize, size); }
+
+bool VLWindow::usesAlpha() { return guarded(m_usesAlpha); }
+
+void VLWindow::setUsesAlpha(bool usesAlpha) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (usesAlpha == m_usesAlpha)
+        return;
+    m_usesAlpha = usesAlpha;
+    if (!m_layer)
+        return;
+    KLocker<KRecursiveMutex> layerLock(m_layer->lockObject());
+    m_layer->setUsesAlphaNonatomic(usesAlpha);
+}
 
 VLWindowMargins VLWindow::margins() { return guarded(m_margins); }
 

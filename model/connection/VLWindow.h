@@ -65,8 +65,12 @@ public:
     bool ownsFrameBuffer();
     float scale();
     KSmartPtr<RFBFramebuffer> frameBuffer();
-    KIntSize frameBufferSize();
-    void setFrameBufferSize(KIntSize size);
+    KIntSize contentSize();
+    void setContentSize(KIntSize size);
+    // Whether the window's picture carries alpha that counts (its surface has an alpha plane);
+    // a change is passed on to the window's layer.
+    bool usesAlpha();
+    void setUsesAlpha(bool usesAlpha);
     VLWindowMargins margins();
     void setMargins(int32_t left, int32_t top, int32_t right, int32_t bottom);
     bool hasMargins();
@@ -117,10 +121,11 @@ private:
     bool m_rendererFlag;
     KSmartPtr<KArray> m_pendingSamples;
     KIntRect m_layerRect;
-    KIntSize m_frameBufferSize;
+    KIntSize m_contentSize;
     VLWindowMargins m_margins;
     float m_scale;
     bool m_moveSizeInProgress;
     bool m_restorePending;
     bool m_needsUpdate;
+    bool m_usesAlpha = false;
 };

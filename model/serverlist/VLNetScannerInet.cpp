@@ -12,19 +12,24 @@
 #include "serverlist/VLServerList.h"
 #include "system/KLocalize.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 const char kModule[] = "NetScannerInet";
 
+// A text that does not convert to UTF-8 (a lone surrogate from the cloud's answer) contains
+// nothing and logs as empty.
 bool textContains(KString* text, const char* word) {
-    return text && std::string(text->UTF8String()).find(word) != std::string::npos;
+    const char* utf8 = KString::UTF8String(text);
+    return utf8 && std::strstr(utf8, word) != nullptr;
 }
 
 // A page address as the log may show it: without its query and fragment, which carry the session.
 std::string loggableURL(KString* url) {
-    std::string text = url ? url->UTF8String() : "";
+    const char* utf8 = KString::UTF8String(url);
+    std::string text = utf8 ? utf8 : "";
     const size_t cut = text.find_first_of("?#");
     return cut == std::string::npos ? text : text.substr(0, cut);
 }

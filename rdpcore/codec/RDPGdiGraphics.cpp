@@ -79,6 +79,38 @@ bool decodeRemoteFX(rdpGdi* gdi, const uint8_t* src, uint32_t srcLength, uint32_
     return ok;
 }
 
+// Paints a bitmap update's decoded image (rows top-down, `bpp` bits) at its rectangle of the
+// frame buffer, converted row by row straight into it: the copy a surface of its own would take
+// is left out. Clipped and recorded as BitBlt does.
+bool paintImage(rdpGdi* gdi, const gdiBitmap& image) {
+    gdi_drawing_context* dst = gdi->primary->hdc;
+    const int32_t width = int32_t(image.width);
+    // A rectangle larger than the decoded image takes only what the image has.
+    int32_t w = std::min<int32_t>(int32_t(image.right) - image.left + 1, width);
+    int32_t h = std::min<int32_t>(int32_t(image.bottom) - image.top + 1, int32_t(image.height));
+    int32_t x = image.left, y = image.top, sx = 0, sy = 0;
+    if (w <= 0 || h <= 0 || !gdi_clip_coords(dst, &x, &y, &w, &h, &sx, &sy))
+        return true;
+    gdi_rop_invalidate(dst, x, y, w, h);
+    const size_t srcPixel = (image.bpp + 7) / 8;
+    for (int32_t i = 0; i < h; i++) {
+        uint8_t* row = gdi_rop_row(dst, x, y + i, w, gdi->bytesPerPixel);
+        if (!row)
+            return false;
+        const uint8_t* src = image.data + (size_t(sy + i) * size_t(width) + size_t(sx)) * srcPixel;
+        const uint8_t* converted = image_convert(src, row, w, 1, int32_t(image.bpp), gdi->dstBpp, gdi->clrconv);
+        if (converted == src) {
+            // No conversion between these depths; equal pixel sizes are taken as they are.
+            if (srcPixel != size_t(gdi->bytesPerPixel))
+                return false;
+            std::memcpy(row, src, size_t(w) * srcPixel);
+        } else if (converted != row) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 gdi_bitmap* gdi_create_bitmap(rdpGdi* gdi, int32_t width, int32_t height, int32_t srcBpp, const uint8_t* data) {
@@ -128,18 +160,11 @@ bool gdiBitmap::New(rdpContext* context) {
         // The decoded data must cover the whole image in its own depth.
         if (!validDepth(bpp) || imageBytes(width, height, bpp) > length)
             return false;
-        if (ephemeral && bpp == 32 && gdi->dstBpp == 32) {
-            // A bitmap update's scratch bitmap is painted once: its decoded pixels become the
-            // surface's, converted in place, instead of being copied (the next decode allocates).
-            image_convert(data, data, int32_t(width), int32_t(height), 32, 32, gdi->clrconv);
-            surface = gdi_bitmap_new(int32_t(width), int32_t(height), gdi->dstBpp, data);
-            if (surface) {
-                data = nullptr;
-                length = 0;
-            }
-        } else {
-            surface = gdi_create_bitmap(gdi, int32_t(width), int32_t(height), int32_t(bpp), data);
-        }
+        // A bitmap update's scratch bitmap is painted once, from its decoded data: it needs no
+        // surface, and its buffer serves the next update.
+        if (ephemeral)
+            return true;
+        surface = gdi_create_bitmap(gdi, int32_t(width), int32_t(height), int32_t(bpp), data);
     } else {
         surface = gdi_bitmap_new_compatible(gdi->hdc, int32_t(width), int32_t(height));
     }
@@ -150,6 +175,8 @@ void gdiBitmap::Free(rdpContext*) { freeSurface(this); }
 
 bool gdiBitmap::Paint(rdpContext* context) {
     rdpGdi* gdi = gdi_from_context(context);
+    if (gdi && gdi->primary && ephemeral && data && !hdc && right >= left && bottom >= top)
+        return paintImage(gdi, *this);
     if (!gdi || !gdi->primary || !hdc || !bitmap || right < left || bottom < top)
         return false;
     // A rectangle larger than the decoded image takes only what the image has.
@@ -174,7 +201,9 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
     const uint64_t size = imageBytes(w, h, outBpp);
     if (size > kMaxBitmapBytes)
         return false;
-    if (!data || length != size) {
+    // A bitmap update's scratch bitmap keeps a larger buffer from an earlier update: the
+    // decoders write only the image's bytes, and it is painted from those.
+    if (!data || (ephemeral ? length < size : length != size)) {
         auto* grown = static_cast<uint8_t*>(std::realloc(data, size_t(size)));
         if (!grown)
             return false;

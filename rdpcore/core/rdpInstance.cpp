@@ -1099,7 +1099,8 @@ void rdpInstance::appendLogonErrorCallback(std::function<void(rdpInstance*, uint
     m_impl->logonErrorCallbacks.push_back(std::move(callback));
 }
 
-KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds) {
+KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds, KInputStream* relayInput,
+                             KOutputStream* relayOutput) {
     Impl& d = *m_impl;
     if (!d.hasContext)
         contextNew(0);
@@ -1115,8 +1116,11 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     }
     KSmartPtr<KInputStream> input;
     KSmartPtr<KOutputStream> output;
-    if (d.settings.gatewayEnabled &&
-        !(d.settings.gatewayBypassLocal && rdpGatewayBypassesHost(d.settings.serverHostname))) {
+    if (relayInput && relayOutput) {
+        input = relayInput;
+        output = relayOutput;
+    } else if (d.settings.gatewayEnabled &&
+               !(d.settings.gatewayBypassLocal && rdpGatewayBypassesHost(d.settings.serverHostname))) {
         const KResult opened = d.openGateway(deadline, &input, &output);
         if (opened != KResultOK)
             return connectFailure(opened == KResultCancelled ? kRDPConnectErrorConnectCancelled

@@ -132,8 +132,10 @@ public:
 
     // Runs the connection sequence over the connector's open streams until the session is active
     // (post-connect returned). Negative on failure; -12000 and -1 leave the detail in
-    // connectErrorCode(). Gives up after `timeoutSeconds`.
-    KResult connect(VLRemoteConnector* connector, double timeoutSeconds);
+    // connectErrorCode(). Gives up after `timeoutSeconds`. Streams the caller opened to the
+    // server itself (a relay through the computer's agent) take the connector's place.
+    KResult connect(VLRemoteConnector* connector, double timeoutSeconds, KInputStream* relayInput = nullptr,
+                    KOutputStream* relayOutput = nullptr);
     // Ends the session: the disconnect-provider ultimatum when asked, then the transport.
     void disconnect(bool sendUltimatum);
     // True once the server has ended the session (deactivation without reactivation, a

@@ -2,8 +2,10 @@
 // and password in the entry's parameters) runs under an X server of its own with openbox; the
 // self-signed certificate is accepted with the keyboard, as a user would. The screen of the
 // program's X server then holds the remote X session's picture at 100 %, pixel for pixel at 32
-// bits and within the depth's limits at 16; after the remote root window changes (xsetroot) the
-// viewer follows within a second.
+// bits and within the depth's limits at 16; after the remote screen changes (a plain root window,
+// a picture shown, a window with text opened, that window moved) the viewer follows within a
+// second; the local pointer over the viewer moves the remote one to the same place, and the
+// remote pointer's image (a cursor of the cursor font) becomes the local pointer's.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -33,6 +35,8 @@
 // After Qt and the tests' headers: Xlib's macros clash with their names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -129,6 +133,65 @@ std::vector<std::string> linesOf(const std::string& path) {
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+// The first line a command prints, "" when it prints none.
+std::string firstLineOf(const std::string& command) {
+    std::string line;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (fgets(buffer, sizeof buffer, out))
+            line = buffer;
+        pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// Whether pointer image l (premultiplied ARGB, as the X server gives it) shows image r: laid
+// over each other at their hot spots, every pixel of l has the opacity of its pixel of r (none
+// outside r) and the wholly opaque ones its colour, within the depth's steps. The colours of
+// partly transparent edge pixels are not compared. `why` says what differs.
+bool sameCursor(const XFixesCursorImage* l, const XFixesCursorImage* r, int depth, std::string* why) {
+    bool same = l && r && l->width > 0 && r->width > 0;
+    std::ostringstream text;
+    if (same) {
+        text << "local " << l->width << "x" << l->height << " hot " << l->xhot << "," << l->yhot << ", remote "
+             << r->width << "x" << r->height << " hot " << r->xhot << "," << r->yhot;
+        const int dx = int(l->xhot) - int(r->xhot);
+        const int dy = int(l->yhot) - int(r->yhot);
+        auto pixel = [](const XFixesCursorImage* image, int x, int y) -> uint32_t {
+            if (x < 0 || y < 0 || x >= int(image->width) || y >= int(image->height))
+                return 0;
+            return uint32_t(image->pixels[size_t(y) * image->width + size_t(x)] & 0xFFFFFFFFu);
+        };
+        int opaque = 0, remoteOpaque = 0;
+        for (int y = 0; y < int(r->height); y++)
+            for (int x = 0; x < int(r->width); x++)
+                remoteOpaque += pixel(r, x, y) >> 24 == 0xFF ? 1 : 0;
+        for (int y = 0; same && y < int(l->height); y++) {
+            for (int x = 0; same && x < int(l->width); x++) {
+                const uint32_t lp = pixel(l, x, y);
+                const uint32_t rp = pixel(r, x - dx, y - dy);
+                const int la = int(lp >> 24), ra = int(rp >> 24);
+                if (std::abs(la - ra) > 2 || (ra == 0xFF && !sameColour(lp & 0xFFFFFF, rp & 0xFFFFFF, depth))) {
+                    text << "; differs at " << x << "," << y << ": " << std::hex << lp << " against " << rp << std::dec;
+                    same = false;
+                }
+                opaque += ra == 0xFF && la == 0xFF ? 1 : 0;
+            }
+        }
+        // Every opaque remote pixel must have had its place in the local image.
+        if (same && (remoteOpaque != opaque || opaque == 0)) {
+            text << "; " << opaque << " of " << remoteOpaque << " opaque remote pixels shown";
+            same = false;
+        }
+    } else {
+        text << "no pointer image";
+    }
+    *why = text.str();
+    return same;
+}
+
 class RDPOnScreenTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -184,7 +247,7 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     const int depth = GetParam();
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
-    for (const char* tool : {"/usr/bin/xsetroot", "/usr/bin/xdotool", "/usr/bin/display"})
+    for (const char* tool : {"/usr/bin/xsetroot", "/usr/bin/xdotool", "/usr/bin/display", "/usr/bin/xmessage"})
         if (access(tool, X_OK) != 0)
             SKIP_OR_FAIL_IN_CI() << tool << " is missing";
     XvfbServer& xvfb = m_xvfb;
@@ -253,31 +316,128 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     ASSERT_GE(differing, 0) << "the remote picture is nowhere on the viewer's screen";
     EXPECT_EQ(differing, 0) << "pixels differ from the remote screen, viewer at " << x << "," << y;
 
-    // The remote screen changes; the viewer follows within a second.
+    // The remote screen changes; each time the viewer follows within a second of the change.
     const std::string remoteEnv = "DISPLAY=" + remoteDisplay + " XAUTHORITY=" + authority;
-    ASSERT_EQ(run(remoteEnv + " xsetroot -solid '#3366cc'"), 0);
-    ASSERT_TRUE(grabRoot(m_remote, &remote));
-    const auto changed = std::chrono::steady_clock::now();
-    double followed = -1;
-    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(5)) {
-        int fx = 0, fy = 0;
-        if (grabRoot(m_local, &local) && differingPixels(local, remote, depth, &fx, &fy) == 0) {
-            followed = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    // The session's picture comes back for the tests after this one.
-    run(remoteEnv + " display -window root '" + picturePath + "' >/dev/null 2>&1");
-    ASSERT_GE(followed, 0) << "the viewer did not follow the remote screen";
-    std::printf("the viewer followed the remote change in %.3f s at %d bits\n", followed, depth);
 #ifdef __SANITIZE_THREAD__
     // The thread checker slows every access several times over: there the test checks the
     // drawing's locking, and the second is the plain build's.
-    EXPECT_LE(followed, 10.0);
+    const double limit = 10.0;
 #else
-    EXPECT_LE(followed, 1.0);
+    const double limit = 1.0;
 #endif
+    // Until the remote screen differs from `before` (bounded), then until the viewer shows it:
+    // both screens grabbed afresh each round. The seconds from the change to the match, or -1.
+    auto follow = [&](const Picture& before, const char* what) -> double {
+        const auto asked = std::chrono::steady_clock::now();
+        while (grabRoot(m_remote, &remote) && remote.pixels == before.pixels) {
+            if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(10))
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const auto changed = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(5)) {
+            int fx = 0, fy = 0;
+            if (grabRoot(m_remote, &remote) && grabRoot(m_local, &local) &&
+                differingPixels(local, remote, depth, &fx, &fy) == 0)
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        writePicture(local, failurePath(what, depth));
+        writePicture(remote, failurePath((std::string(what) + "-remote").c_str(), depth));
+        return -1;
+    };
+    struct Change {
+        const char* what;
+        std::string command;  // on the remote display
+    };
+    const std::string messagePidPath = m_folder.path("message.pid");
+    const std::vector<Change> changes = {
+        {"plain", " xsetroot -solid '#3366cc'"},
+        // display's status is not its success: the change itself is waited for.
+        {"picture", " display -window root '" + picturePath + "' >/dev/null 2>&1 || true"},
+        {"text", " sh -c \"xmessage -geometry +120+90 -bg white -fg black "
+                 "'Velmora follows the remote screen' >/dev/null 2>&1 & echo \\$! >'" +
+                     messagePidPath + "'\""},
+        {"moved", " sh -c 'xdotool windowmove $(timeout 10 xdotool search --sync --onlyvisible --class Xmessage "
+                  "| head -n 1) 360 260'"},
+    };
+    for (const Change& change : changes) {
+        const Picture before = remote;
+        ASSERT_EQ(run(remoteEnv + change.command), 0) << change.what;
+        const double followed = follow(before, change.what);
+        EXPECT_GE(followed, 0) << "the viewer did not follow the remote change: " << change.what;
+        if (followed >= 0)
+            std::printf("the viewer followed the remote change (%s) in %.3f s at %d bits\n", change.what, followed,
+                        depth);
+        EXPECT_LE(followed, limit) << change.what;
+    }
+
+    // The local pointer over the viewer puts the remote pointer at the same place of its screen.
+    const int pointerX = 200, pointerY = 150;
+    XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, x + pointerX, y + pointerY);
+    XFlush(m_local);
+    bool placed = false;
+    int remoteX = -1, remoteY = -1;
+    for (int i = 0; i < 100 && !placed; i++) {
+        Window rootWindow = 0, child = 0;
+        int wx = 0, wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(m_remote, DefaultRootWindow(m_remote), &rootWindow, &child, &remoteX, &remoteY, &wx, &wy, &mask);
+        placed = remoteX == pointerX && remoteY == pointerY;
+        if (!placed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(placed) << "the remote pointer is at " << remoteX << "," << remoteY;
+
+    // The remote pointer's image changes to the cursor font's hand; the local pointer over the
+    // viewer takes it. The reference is the same cursor shown by the local X server, on a small
+    // window of the test's own away from the viewer (the remote server gives no pointer image).
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XFixesQueryExtension(m_local, &eventBase, &errorBase));
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.cursor = XCreateFontCursor(m_local, XC_hand2);
+    const Window probe = XCreateWindow(m_local, DefaultRootWindow(m_local), 1220, 964, 60, 60, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWCursor, &attributes);
+    XMapRaised(m_local, probe);
+    XSync(m_local, False);
+    XFixesCursorImage* reference = nullptr;
+    for (int i = 0; i < 50; i++) {
+        XWarpPointer(m_local, None, probe, 0, 0, 0, 0, 30, 30);
+        XSync(m_local, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (reference)
+            XFree(reference);
+        reference = XFixesGetCursorImage(m_local);
+        if (reference && reference->width > 0)
+            break;
+    }
+    XDestroyWindow(m_local, probe);
+    XFreeCursor(m_local, attributes.cursor);
+    XSync(m_local, False);
+    ASSERT_NE(reference, nullptr);
+    XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, x + pointerX, y + pointerY);
+    XFlush(m_local);
+    ASSERT_EQ(run(remoteEnv + " xsetroot -cursor_name hand2"), 0);
+    why.clear();
+    bool sameImage = false;
+    for (int i = 0; i < 100 && !sameImage; i++) {
+        XFixesCursorImage* shown = XFixesGetCursorImage(m_local);
+        sameImage = shown && sameCursor(shown, reference, depth, &why);
+        if (shown)
+            XFree(shown);
+        if (!sameImage)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XFree(reference);
+    EXPECT_TRUE(sameImage) << why;
+
+    // The session's picture and pointer come back for the tests after this one.
+    const std::string messagePid = firstLineOf("cat '" + messagePidPath + "' 2>/dev/null");
+    if (!messagePid.empty())
+        run("kill " + messagePid + " >/dev/null 2>&1");
+    run(remoteEnv + " xsetroot -cursor_name X_cursor");
+    run(remoteEnv + " display -window root '" + picturePath + "' >/dev/null 2>&1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RDPOnScreenTest, ::testing::Values(32, 16),

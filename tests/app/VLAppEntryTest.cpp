@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 std::vector<std::string> qtVector(std::vector<std::string> arguments) {
@@ -62,6 +65,29 @@ TEST(AppEntry, AppcastArgument) {
 TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {
     EXPECT_STREQ(webEngineFlagsForUser(false), "--disable-gpu");
     EXPECT_STREQ(webEngineFlagsForUser(true), "--disable-gpu --no-sandbox");
+}
+
+// The software rasteriser's thread count is ours to choose only while the user has not.
+TEST(AppEntry, TheSoftwareRasterizerGetsTwoThreadsUnlessTheUserChose) {
+    const char* before = getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    const struct {
+        const char* set;  // null: unset
+        const char* expected;
+    } kCases[] = {{nullptr, "2"}, {"", "2"}, {"8", "8"}, {"0", "0"}};
+    for (const auto& each : kCases) {
+        if (each.set)
+            setenv("LP_NUM_THREADS", each.set, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        limitSoftwareRasterizerThreads();
+        const char* now = getenv("LP_NUM_THREADS");
+        EXPECT_STREQ(now ? now : "(unset)", each.expected) << (each.set ? each.set : "(unset)");
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST(KeychainKeyFile, MadeOnceRandomAndPrivate) {

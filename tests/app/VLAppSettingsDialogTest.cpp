@@ -563,7 +563,8 @@ TEST_F(PreferencesFixture, TheKeychainBlockShowsEveryStateAndSwitchingOffIsStore
     EXPECT_TRUE(loggedIn.radios);
     EXPECT_TRUE(loggedIn.remove);
 
-    // Switching the keychain off stores it at once; states 5 and 7 take Enabled without a dialog.
+    // Switching the keychain off stores it at once; state 7 takes Enabled without a dialog (after a
+    // wrong pass phrase, state 5, Enabled asks again: the Sync tab's own tests).
     setBool("isCloudKeychainEnabled", true);
     VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 6; });
     {
@@ -572,12 +573,13 @@ TEST_F(PreferencesFixture, TheKeychainBlockShowsEveryStateAndSwitchingOffIsStore
         EXPECT_FALSE(getBool("isCloudKeychainEnabled"));
     }
     setBool("isCloudKeychainEnabled", true);
-    VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 5; });
+    VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 7; });
     {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         widget<QRadioButton>(dialog, "keychainEnabledRadio")->click();
         EXPECT_TRUE(getBool("isCloudKeychainEnabled")) << "nothing stored";
-        EXPECT_EQ(widget<QLabel>(dialog, "keychainStatusLabel")->text(), QStringLiteral("Invalid password."));
+        EXPECT_EQ(widget<QLabel>(dialog, "keychainStatusLabel")->text(),
+                  QStringLiteral("You are using an old version; please upgrade."));
     }
     VLAppSettingsDialog::setCloudKeychainStateQuery(nullptr);
 }

@@ -204,3 +204,49 @@ TEST_F(CloudKeychainTab, DeletingTheKeychainAsksFirst) {
         EXPECT_EQ(keychainEnabledSetting(), answer == QMessageBox::No);
     }
 }
+
+// After a pass phrase that did not open the keychain, Enabled asks for it again; a keychain made by
+// a newer version opens nothing. Either way the block goes back to showing the keychain as it is.
+TEST_F(CloudKeychainTab, AfterAWrongPassPhraseEnabledAsksAgainButANewerKeychainOpensNothing) {
+    struct Case {
+        int32_t state;
+        bool asks;
+        const char* status;
+    };
+    const Case cases[] = {{5, true, "Invalid password."}, {7, false, "You are using an old version; please upgrade."}};
+    for (const Case& item : cases) {
+        state = item.state;
+        KAppSettings::setBoolForKey(settings.get(), false, key("isCloudKeychainEnabled").get());
+        VLAppSettingsDialog dialog(nullptr, settings.get(), list.get());
+        dialog.show();
+        auto* enabled = qobject_cast<QRadioButton*>(dialog.control("keychainEnabledRadio"));
+        auto* disabled = qobject_cast<QRadioButton*>(dialog.control("keychainDisabledRadio"));
+        auto* status = qobject_cast<QLabel*>(dialog.control("keychainStatusLabel"));
+        ASSERT_TRUE(enabled && disabled && status);
+        EXPECT_EQ(item.status, status->text().toStdString());
+        ASSERT_TRUE(enabled->isEnabled()) << item.state;
+        bool seen = false;
+        std::string told;
+        onNextModal<VLCloudKeychainPasswordRequester>(&seen, [&](VLCloudKeychainPasswordRequester* requester) {
+            QTest::keyClicks(requester->passwordEdit(), QStringLiteral("second try"));
+            requester->okButton()->click();
+            // Refused again (this storage's keychain opens with none): the requester stays to
+            // be corrected or cancelled.
+            told =
+                requester->messageLabel()->isVisible() ? requester->messageLabel()->text().toStdString() : "<hidden>";
+            EXPECT_TRUE(requester->isVisible());
+            requester->reject();
+        });
+        enabled->click();
+        EXPECT_EQ(item.asks, seen) << item.state;
+        if (item.asks) {
+            EXPECT_EQ("An error occurred while validating your password.", told);
+        }
+        EXPECT_FALSE(keychainEnabledSetting()) << item.state;
+        EXPECT_TRUE(pumpUntil([&] { return disabled->isChecked() && !enabled->isChecked(); })) << item.state;
+        EXPECT_EQ(item.status, status->text().toStdString());
+        EXPECT_TRUE(
+            keychain->genericPasswordForService(KString::stringWithUTF8String("Velmora Cloud Keychain")).isNull());
+    }
+    EXPECT_EQ(std::string::npos, log->text().find("second try"));
+}

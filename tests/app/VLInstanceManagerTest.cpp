@@ -8,6 +8,7 @@
 
 #include "../KeFoundation/TemporaryDirectory.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -53,6 +56,27 @@ bool sendMessage(const std::string& path, const std::string& bytes, size_t chunk
 
 const std::string kShow = "velmora_show_main_window";
 const std::string kApply = "velmora_applay_command_line";
+
+// The voluntary context switches of this process's thread named `name`, or -1 when none has it.
+long switchesOfThread(const std::string& name) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    long switches = -1;
+    while (const dirent* entry = readdir(tasks)) {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string shown;
+        if (!std::getline(comm, shown) || shown != name)
+            continue;
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                switches = std::stol(line.substr(line.find(':') + 1));
+    }
+    closedir(tasks);
+    return switches;
+}
 
 class InstanceManagerTest : public ::testing::Test {
 protected:
@@ -139,6 +163,23 @@ TEST_F(InstanceManagerTest, ASecondProcessHandsItsArgumentsOverAndIsNotPrimary) 
               (std::vector<std::string>{"main.activate", "dispatcher.processArguments [vnc://host] [--flag]"}));
     manager->setDelegate(nullptr);
     manager->stopListener();
+}
+
+// An idle program's listener sleeps until something comes: it wakes for nothing, still takes a
+// message, and its stop ends its wait at once.
+TEST_F(InstanceManagerTest, AnIdleListenerWakesForNothing) {
+    KSmartPtr<VLInstanceManager> manager = primary();
+    ASSERT_TRUE(manager->isPrimaryInstance());
+    pumpFor(200);
+    const long before = switchesOfThread("awake listener");
+    ASSERT_GE(before, 0) << "no listener thread";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LE(switchesOfThread("awake listener") - before, 2) << "the idle listener woke up";
+    ASSERT_TRUE(sendMessage(m_path, kShow, 64));
+    EXPECT_TRUE(pumpUntil([] { return !appCalls().empty(); }, 5000));
+    manager->setDelegate(nullptr);
+    manager->stopListener();
+    EXPECT_EQ(switchesOfThread("awake listener"), -1) << "the listener outlived its stop";
 }
 
 TEST_F(InstanceManagerTest, AStaleSocketFileDoesNotKeepTheNextStartFromListening) {

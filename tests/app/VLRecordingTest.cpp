@@ -4,8 +4,11 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "VLPRecording.h"
 #include "core/KArray.h"
 #include "core/KData.h"
+#include "core/KOutputStream.h"
+#include "entries/VLPSettings.h"
 #include "widgets/KOpenSavePanel.h"
 
 #include <sys/stat.h>
@@ -13,6 +16,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -244,8 +249,9 @@ TEST_F(RecordingTest, WhilePlayingNoKeyOrShortcutPassesAndTheEndIsNoted) {
     EXPECT_EQ(m_server->sendXKeysym(0x61, true), 0);
     EXPECT_EQ(m_server->sendXKeysym(0x61, false), 0);
     EXPECT_FALSE(m_server->handleShortcutKey(0x63)) << "a shortcut is keys too";
-    for (size_t i = before; i < fake->calls().size(); ++i) {
-        const std::string& call = fake->calls()[i];
+    const std::vector<std::string> after = fake->calls();
+    for (size_t i = before; i < after.size(); ++i) {
+        const std::string& call = after[i];
         EXPECT_EQ(call.rfind("sendXKeysym", 0), std::string::npos) << call;
         EXPECT_EQ(call.rfind("setPressedKeyModifiers", 0), std::string::npos) << call;
     }
@@ -276,6 +282,42 @@ TEST_F(RecordingTest, APlayerThatEndsBeforeItsViewerFoundTheRecordingEmpty) {
     // After the drop a late end is nobody's.
     fake->firePlaybackEnded();
     settle();
+    KLogger::release();
+}
+
+// The VUNE connection as the player: a recording without a picture plays to its end before any
+// viewer, which the owner hears as an empty recording; a file that is no recording is reported
+// as corrupted.
+TEST_F(RecordingTest, AVUNEPlayerReportsAnEmptyAndACorruptedRecording) {
+    const std::string empty = m_folder + "/nothing.vrec";
+    {
+        KSmartPtr<KOutputStream> out =
+            KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(empty.c_str()));
+        ASSERT_TRUE(out);
+        KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(out.get());
+        recording->writeHeader(1, 4, 0);
+        ASSERT_EQ(recording->finish(nullptr), 0);
+    }
+    const std::string broken = m_folder + "/broken.vrec";
+    std::ofstream(broken) << "VLP001.004.000 and then no trailer at all";
+    struct Case {
+        const std::string& path;
+        const char* code;
+    } cases[] = {{empty, "(-10144)"}, {broken, "(-10143)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+        KLogger::sharedLogger()->addOutput(log);
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVLP"), KSTR("Played"), KSTR("127.0.0.1"), nullptr);
+        ASSERT_TRUE(kQueryClass<VLPSettings>(entry));
+        KSmartPtr<VLServerConnection> player = kNew<VLServerConnection>(m_dispatcher.get(), m_dispatcher.get(), entry);
+        player->playRecording(KString::stringWithUTF8String(c.path.c_str()));
+        ASSERT_TRUE(player->isPlayback());
+        EXPECT_TRUE(pumpUntil([&] { return log->text().find(c.code) != std::string::npos; }, 20000)) << log->text();
+        player->drop();
+        settle();
+    }
     KLogger::release();
 }
 

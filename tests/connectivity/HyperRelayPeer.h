@@ -26,12 +26,12 @@ namespace hypertest {
 
 inline std::string relayScript() { return std::string(testpaths::peersDirectory()) + "/rendezvous-relay.py"; }
 
-// The relay prints its port first.
-inline bool startRelay(PythonPeer& relay, std::vector<std::string> arguments = {}) {
+// The relay prints its port first, and ends itself after `lifetime` seconds.
+inline bool startRelay(PythonPeer& relay, std::vector<std::string> arguments = {}, int lifetime = 60) {
     const std::string path = relayScript();
     const std::string program =
         "import runpy, sys\nsys.argv[0] = '" + path + "'\nrunpy.run_path('" + path + "', run_name='__main__')\n";
-    return relay.start(program, arguments) && relay.port() > 0;
+    return relay.start(program, arguments, 20.0, lifetime) && relay.port() > 0;
 }
 
 // A loopback port that nothing listens on.

@@ -48,7 +48,7 @@ public:
         const std::string id = std::to_string(pid) + "-" + std::to_string(lossPercent);
         a = "velmora-kudp-" + id + "-a";
         b = "velmora-kudp-" + id + "-b";
-        const std::string link = "vk" + std::to_string(pid % 100000);
+        const std::string link = linkName();
         const std::string prefix = "10." + std::to_string(150 + pid % 40) + "." + std::to_string(lossPercent) + ".";
         addressA = prefix + "1";
         addressB = prefix + "2";
@@ -64,19 +64,9 @@ public:
             na + "link set " + link + "a up",
             nb + "link set " + link + "b up",
         };
-        if (lossPercent > 0) {
-            // Dropped as they arrive over the veth: a drop on the way out would fail the send
-            // itself (EPERM), which is not what a lossy path does.
-            for (const std::string& ns : {a, b}) {
-                const std::string nft = "ip netns exec " + ns + " nft ";
-                const std::string dev = link + (ns == a ? "a" : "b");
-                commands.push_back(nft + "add table inet kudploss");
-                commands.push_back(nft + "'add chain inet kudploss in { type filter hook input priority 0; }'");
-                commands.push_back(nft + "add rule inet kudploss in iifname " + dev +
-                                   " meta l4proto { udp, tcp } numgen random mod 100 '<' " +
-                                   std::to_string(lossPercent) + " drop");
-            }
-        }
+        if (lossPercent > 0)
+            for (const std::string& ns : {a, b})
+                commands.push_back(dropRule(ns, lossPercent));
         for (const std::string& command : commands) {
             if (!shell(command)) {
                 skipReason = "could not set up the namespaces: " + command;
@@ -113,6 +103,14 @@ public:
             m_thread.join();
     }
     uint64_t reordered() const { return m_reordered; }
+    // From now on each side drops `lossPercent` of what reaches it over the veth, as the
+    // constructor's rules do (for a pair made without loss, a connection already set up).
+    bool startDropping(int lossPercent) {
+        for (const std::string& ns : {a, b})
+            if (!shell(dropRule(ns, lossPercent)))
+                return false;
+        return true;
+    }
     // From now on the second namespace takes nothing in over the veth: its peer stalls.
     bool stallSecond() {
         const std::string nft = "ip netns exec " + b + " nft ";
@@ -126,6 +124,18 @@ public:
     std::string a, b, addressA, addressB;
 
 private:
+    // Dropped as they arrive over the veth: a drop on the way out would fail the send itself
+    // (EPERM), which is not what a lossy path does.
+    std::string dropRule(const std::string& ns, int lossPercent) const {
+        const std::string nft = "ip netns exec " + ns + " nft ";
+        const std::string dev = linkName() + (ns == a ? "a" : "b");
+        return nft + "add table inet kudploss && " + nft +
+               "'add chain inet kudploss in { type filter hook input priority 0; }' && " + nft +
+               "add rule inet kudploss in iifname " + dev + " meta l4proto { udp, tcp } numgen random mod 100 '<' " +
+               std::to_string(lossPercent) + " drop";
+    }
+    static std::string linkName() { return "vk" + std::to_string(static_cast<int>(::getpid()) % 100000); }
+
     struct Held {
         std::string bytes;
         KSmartPtr<KSocketEndpoint> to;

@@ -1,6 +1,7 @@
 // KUDP through a namespace pair whose nftables rules drop 1, 5 and 20 percent of the datagrams
 // each way, with a relay that reorders them: every byte of stream data arrives once and in order,
-// both ways, and messages arrive whole or not at all.
+// both ways, and messages arrive whole or not at all; the same through loss that starts only
+// once the connection is up; keep-alives and a stalled peer on an injected clock.
 #include "KUDPNamespacePair.h"
 #include "KUDPTestSupport.h"
 #include "TestSkips.h"
@@ -14,60 +15,68 @@
 
 using namespace kudptest;
 
-class KUDPUnderLoss : public testing::TestWithParam<int> {};
+namespace {
 
-TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
-    const int loss = GetParam();
-    NamespacePair net(loss);
-    if (!net.ready) {
-        std::cerr << net.skipReason << "\n";
-        SKIP_OR_FAIL_IN_CI();
-    }
+// A listener in the second namespace, a client in the first connected to it through the
+// reordering relay, and the accepted socket.
+struct RelayedConnection {
     KSmartPtr<KSocketKUDP> listener;
-    ASSERT_TRUE(
-        inNamespace(net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
-    ASSERT_TRUE(listener);
-    ASSERT_EQ(listener->listen(1), KResultOK);
-    KSmartPtr<KSocketEndpoint> relay = net.startRelay(listener->localAddress().get(), 4);
-    ASSERT_TRUE(relay);
     KSmartPtr<KSocketKUDP> client;
-    ASSERT_TRUE(inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
-    ASSERT_TRUE(client);
-    ASSERT_EQ(client->connect(relay.get()), KResultInProgress);
-    ASSERT_EQ(client->pollWriteWithTimeout(20.0), KResultOK);
-    KSmartPtr<KSocket> accepted;
-    ASSERT_EQ(listener->acceptWithTimeout(&accepted, 20.0), KResultOK);
-    KSmartPtr<KSocketKUDP> server = static_cast<KSocketKUDP*>(accepted.get());
+    KSmartPtr<KSocketKUDP> server;
 
-    const size_t size = loss >= 20 ? 300000 : loss >= 5 ? 1000000 : 2000000;
-    const std::string up = pattern(size, 10 + loss);
-    const std::string down = pattern(size / 2, 20 + loss);
+    void connect(NamespacePair& net) {
+        ASSERT_TRUE(
+            inNamespace(net.b, [&] { listener = KSocketKUDP::socketBoundToEndpoint(endpointOf(net.addressB).get()); }));
+        ASSERT_TRUE(listener);
+        ASSERT_EQ(listener->listen(1), KResultOK);
+        KSmartPtr<KSocketEndpoint> relay = net.startRelay(listener->localAddress().get(), 4);
+        ASSERT_TRUE(relay);
+        ASSERT_TRUE(inNamespace(net.a, [&] { client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4); }));
+        ASSERT_TRUE(client);
+        ASSERT_EQ(client->connect(relay.get()), KResultInProgress);
+        ASSERT_EQ(client->pollWriteWithTimeout(20.0), KResultOK);
+        KSmartPtr<KSocket> accepted;
+        ASSERT_EQ(listener->acceptWithTimeout(&accepted, 20.0), KResultOK);
+        server = static_cast<KSocketKUDP*>(accepted.get());
+    }
+    ~RelayedConnection() {
+        for (KSocketKUDP* socket : {client.get(), server.get(), listener.get()})
+            if (socket)
+                socket->close();
+    }
+};
+
+// `up` bytes from the client and half as many back, both at once, with 50 messages from the
+// client beside them: every stream byte arrives once and in order, messages whole or not at all.
+void exchange(RelayedConnection& c, size_t up, uint32_t seed, double seconds) {
+    const std::string upBytes = pattern(up, 10 + seed);
+    const std::string downBytes = pattern(up / 2, 20 + seed);
     std::string gotUp;
     std::string gotDown;
     std::thread serverSide([&] {
-        std::thread writer([&] { EXPECT_TRUE(writeBytes(server.get(), down, 200.0)); });
-        gotUp = readBytes(server.get(), up.size(), 200.0);
+        std::thread writer([&] { EXPECT_TRUE(writeBytes(c.server.get(), downBytes, seconds)); });
+        gotUp = readBytes(c.server.get(), upBytes.size(), seconds);
         writer.join();
     });
     std::thread messages([&] {
         for (int i = 0; i < 50; ++i) {
             const std::string m = pattern(100 + 97 * i, 30 + i);
-            client->sendMessage(3, m.data(), m.size(), 0);
+            c.client->sendMessage(3, m.data(), m.size(), 0);
             KThread::sleepForTimeInterval(0.01);
         }
     });
-    EXPECT_TRUE(writeBytes(client.get(), up, 200.0));
-    gotDown = readBytes(client.get(), down.size(), 200.0);
+    EXPECT_TRUE(writeBytes(c.client.get(), upBytes, seconds));
+    gotDown = readBytes(c.client.get(), downBytes.size(), seconds);
     serverSide.join();
     messages.join();
-    EXPECT_TRUE(gotUp == up) << "up: " << gotUp.size() << " of " << up.size() << " bytes";
-    EXPECT_TRUE(gotDown == down) << "down: " << gotDown.size() << " of " << down.size() << " bytes";
+    EXPECT_TRUE(gotUp == upBytes) << "up: " << gotUp.size() << " of " << upBytes.size() << " bytes";
+    EXPECT_TRUE(gotDown == downBytes) << "down: " << gotDown.size() << " of " << downBytes.size() << " bytes";
     // Messages may be given up under loss, never cut or changed.
     int whole = 0;
     uint32_t channel = 0;
     uint32_t flags = 0;
     KSmartPtr<KData> data;
-    while (server->receiveMessage(&channel, &flags, &data) == KResultOK) {
+    while (c.server->receiveMessage(&channel, &flags, &data) == KResultOK) {
         EXPECT_EQ(channel, 3u);
         const size_t length = data->length();
         ASSERT_GE(length, 100u);
@@ -77,16 +86,56 @@ TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
         ++whole;
     }
     EXPECT_GT(whole, 0);
-    EXPECT_EQ(client->state(), KSocketKUDP::StateConnected);
+    EXPECT_EQ(c.client->state(), KSocketKUDP::StateConnected) << "error " << c.client->errorCode();
+    EXPECT_EQ(c.server->state(), KSocketKUDP::StateConnected) << "error " << c.server->errorCode();
+}
+
+}  // namespace
+
+class KUDPUnderLoss : public testing::TestWithParam<int> {};
+
+TEST_P(KUDPUnderLoss, EveryStreamByteArrivesOnceAndInOrder) {
+    const int loss = GetParam();
+    NamespacePair net(loss);
+    if (!net.ready) {
+        std::cerr << net.skipReason << "\n";
+        SKIP_OR_FAIL_IN_CI();
+    }
+    RelayedConnection c;
+    ASSERT_NO_FATAL_FAILURE(c.connect(net));
+    const size_t size = loss >= 20 ? 300000 : loss >= 5 ? 1000000 : 2000000;
+    exchange(c, size, static_cast<uint32_t>(loss), 200.0);
     EXPECT_GT(net.reordered(), 0u);
-    client->close();
-    server->close();
-    listener->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, KUDPUnderLoss, testing::Values(1, 5, 20), [](const testing::TestParamInfo<int>& param) {
     return std::to_string(param.param) + "Percent";
 });
+
+// The loss starts once the connection is up, so the handshake's retries play no part: 2 MB one
+// way and 1 MB the other come through 10 percent loss each way by retransmission alone
+// (hundreds of datagrams lost, a handful of stalls that only the retransmit timer ends), and the
+// connection stays up.
+//
+// Why 10 and not 20 percent: after a stall the sender retransmits one packet at each expiry of
+// its timer, 1, 3, 7, 15 and 31 s after the last ack, and gives up at 63 s. Each of those needs
+// its packet and the ack through, 0.8 x 0.8 = 0.64 at 20 percent each way, so a stall ends the
+// connection with 0.36^5 = 0.6 percent; and with the window at its floor of four packets most
+// of the time, a lost tail stalls it about once a second (85 stalls in a 4 MB + 2 MB exchange
+// of about two minutes, measured), so such a run fails about one time in three by the timer's
+// own rule. At 10 percent a stall fails with 0.19^5 = 0.00025, a few stalls a run.
+TEST(KUDPAcrossNamespaces, AStreamComesThroughLossThatStartsAfterTheHandshake) {
+    NamespacePair net(0);
+    if (!net.ready) {
+        std::cerr << net.skipReason << "\n";
+        SKIP_OR_FAIL_IN_CI();
+    }
+    RelayedConnection c;
+    ASSERT_NO_FATAL_FAILURE(c.connect(net));
+    ASSERT_TRUE(net.startDropping(10));
+    exchange(c, 2000000, 40, 250.0);
+    EXPECT_GT(net.reordered(), 0u);
+}
 
 // Across the pair on an injected clock: keep-alives hold a link that stays idle for ten minutes,
 // and once the far side stops taking anything in, the sender gives up 63 s after its last ack.

@@ -6,6 +6,7 @@
 #include "../KeFoundation/LoopbackPair.h"
 #include "../KeFoundation/PythonPeer.h"
 #include "HyperRelayPeer.h"
+#include "LogRecorder.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
 #include "VLHyperMessage.h"
@@ -58,6 +59,8 @@ protected:
 }  // namespace
 
 TEST_F(VLHyperProtoTest, ClientAndAgentMeetAndPassMessagesOnTheirMainStreams) {
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
     PythonPeer relay;
     ASSERT_TRUE(startRelay(relay)) << relay.firstLine();
     const std::string url = "tcp://127.0.0.1:" + std::to_string(relay.port());
@@ -117,6 +120,9 @@ TEST_F(VLHyperProtoTest, ClientAndAgentMeetAndPassMessagesOnTheirMainStreams) {
     agent = nullptr;
     ASSERT_TRUE(runUntil(loop, [&] { return !client->failures.empty(); }));
     EXPECT_LT(client->failures[0], 0);
+    const std::string logged = log->text();
+    EXPECT_NE(logged.find("protodata: "), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("tok1"), std::string::npos) << "the token reached the log:\n" << logged;
 }
 
 TEST_F(VLHyperProtoTest, EveryEntryIsTriedAndTheMainStreamDropsTheOthers) {

@@ -302,6 +302,14 @@ TEST(VLNetScannerInetRecords, MachineRecordsBecomeServerInfo) {
                   text(VLNetScannerInet::machineInfoWithRecord(dict({{"os", txt(system.first)}}), nullptr)->os()))
             << system.first;
     EXPECT_FALSE(VLNetScannerInet::machineInfoWithRecord(nullptr, nullptr));
+    // A system name that does not convert to UTF-8 (a lone surrogate, as a binary property list
+    // can carry) names no system.
+    const uint16_t lone[] = {'L', 'i', 'n', 'u', 'x', 0xD800, 0};
+    KSmartPtr<KString> unconvertible = KString::stringWithUTF16String(lone);
+    ASSERT_EQ(nullptr, unconvertible->UTF8String());
+    KSmartPtr<VLServerInfo> odd = VLNetScannerInet::machineInfoWithRecord(dict({{"os", unconvertible}}), nullptr);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ("(null)", text(odd->os()));
 
     // Records without an update word change nothing; one that removes nothing is still a change.
     KSmartPtr<KMutableArray> list = VLNetScannerInet::convertMachines(array({machine("m-1", "A"), txt("junk")}));

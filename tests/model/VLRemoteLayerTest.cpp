@@ -34,6 +34,11 @@ public:
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
     KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
+    void setUsesAlphaNonatomic(bool usesAlpha) override {
+        ++alphaCalls;
+        VLPLayer::setUsesAlphaNonatomic(usesAlpha);
+    }
+    int alphaCalls = 0;
 
 private:
     KSmartPtr<RFBFramebuffer> m_canvas;
@@ -144,12 +149,30 @@ TEST_F(VLRemoteLayer, TheWindowsLayerFollowsHowItShowsItsPicture) {
         ASSERT_NE(nullptr, window->layer().get());
         EXPECT_STREQ(c.layerClass, window->layer()->className());
         EXPECT_EQ(c.hasFrameBuffer ? canvas.get() : nullptr, window->frameBuffer().get());
-        EXPECT_EQ(640, window->frameBufferSize().width);
-        EXPECT_EQ(480, window->frameBufferSize().height);
+        EXPECT_EQ(640, window->contentSize().width);
+        EXPECT_EQ(480, window->contentSize().height);
         if (TestSharedLayer* shared = kQueryClass<TestSharedLayer>(window->layer())) {
             EXPECT_EQ(source.get(), shared->source.get());
         }
     }
+}
+
+// Whether the picture's alpha counts goes to the window's layer when it changes, and only then.
+TEST_F(VLRemoteLayer, TheWindowPassesAChangeOfAlphaToItsLayer) {
+    KSmartPtr<VLWindow> window = VLWindow::windowWithID(3, canvasOfSize(8, 8), nullptr, true, false, 1.0f);
+    TestFrameBufferLayer* layer = kQueryClass<TestFrameBufferLayer>(window->layer());
+    ASSERT_NE(nullptr, layer);
+    EXPECT_FALSE(window->usesAlpha());
+    window->setUsesAlpha(false);  // no change
+    EXPECT_EQ(0, layer->alphaCalls);
+    window->setUsesAlpha(true);
+    window->setUsesAlpha(true);
+    EXPECT_TRUE(window->usesAlpha());
+    EXPECT_TRUE(layer->usesAlpha());
+    EXPECT_EQ(1, layer->alphaCalls);
+    window->setUsesAlpha(false);
+    EXPECT_FALSE(layer->usesAlpha());
+    EXPECT_EQ(2, layer->alphaCalls);
 }
 
 TEST_F(VLRemoteLayer, AMaximizedWindowShownNormallyGetsItsSavedFrameBack) {
@@ -267,7 +290,7 @@ TEST_F(VLRemoteLayer, SamplesReplaceAFrameBufferLayerByAVideoLayerWithItsFrame) 
 
 TEST_F(VLRemoteLayer, PlainRecordKeeping) {
     KSmartPtr<VLWindow> window = VLWindow::windowWithID(3, nullptr, nullptr, false, false, 1.0f);
-    EXPECT_EQ(0, window->frameBufferSize().width);
+    EXPECT_EQ(0, window->contentSize().width);
     EXPECT_EQ(nullptr, window->frameBuffer().get());
     window->setTitle(str("Notepad"));
     EXPECT_STREQ("Notepad", window->title()->UTF8String());
@@ -280,8 +303,8 @@ TEST_F(VLRemoteLayer, PlainRecordKeeping) {
     window->setMargins(0, 0, 0, 4);
     EXPECT_TRUE(window->hasMargins());
     EXPECT_EQ(4, window->margins().bottom);
-    window->setFrameBufferSize(KIntSize{10, 20});
-    EXPECT_EQ(20, window->frameBufferSize().height);
+    window->setContentSize(KIntSize{10, 20});
+    EXPECT_EQ(20, window->contentSize().height);
     EXPECT_EQ(nullptr, window->windowRenderer().get());
 }
 

@@ -46,7 +46,15 @@ content length): past half of it the gateway asks for a successor OUT channel (O
 the successor's request (OUT_R2/A3, naming the channel it follows) and confirms it there
 (OUT_R2/A6); once the client says it is ready (OUT_R2/A7 on the IN channel) the predecessor ends
 (OUT_R2/B3) and the successor carries on, as often as the lifetime runs out; a channel never
-carries more than its lifetime.
+carries more than its lifetime. The client's IN channels may not carry more than their
+content length either (error what=in-lifetime-exceeded); a successor IN channel (IN_R1/A1,
+naming the channel it follows) is answered on the OUT channel, by turns as a new inbound proxy
+(IN_R1/A4, with --in-window as its window) and as the same one (IN_R2/A4), and its PDUs are
+taken once the predecessor's last one (IN_R1/A5) has named it, so that the server gets every byte
+once and in order. The IN channel's PDUs are read apart from what they do: the client's
+acknowledgements of the OUT channel count at once. TsProxySendToServer's message takes one to
+three buffers, its numbers in network byte order (the total counting a length field for each);
+TsProxyCreateChannel's port word must name the protocol RDP (3) above the port.
 
 Inside RPC over HTTP the calls are authenticated as well: the bind must carry NTLM's NEGOTIATE
 message at the privacy level (auth type 10, level 6), its acknowledgement carries the CHALLENGE,
@@ -62,8 +70,9 @@ machine-name=present|empty tunnel=ok|bad, tsg authorize-refused, tsg message-cal
 from=client, ping, close-tunnel, out-window-wait, rpc-auth bind=none, rpc-auth bind type=.. level=..,
 rpc-auth auth3=out-of-order, rpc-auth scheme=ntlm user=.. result=ok|wrong-password|.., rpc-auth
 call=refused|bad-verifier, rpc-auth sealed-calls=.. (when the IN channel ends), out-recycle asked,
-out-successor predecessor=ok|bad window=.., out-recycled n=.., error what=out-lifetime-exceeded|
-out-successor-unknown.
+out-successor predecessor=ok|bad window=.., out-recycled n=.., in-successor predecessor=ok|bad,
+in-recycled n=.. carried=.. lifetime=.., error what=out-lifetime-exceeded|out-successor-unknown|
+in-lifetime-exceeded|in-successor-unknown|in-successor-unnamed.
 
 The NTLM server side comes from credssp-front.py beside this script.
 """
@@ -74,6 +83,7 @@ import hashlib
 import hmac
 import importlib.util
 import os
+import queue
 import socket
 import struct
 import threading
@@ -279,7 +289,7 @@ class Gateway:
                     if method == "RPC_OUT_DATA":
                         rpch.open_out()
                     else:
-                        rpch.open_in()
+                        rpch.open_in(int(headers.get("content-length", "0") or 0))
                     return
                 session = self.session(headers.get("rdg-connection-id", ""))
                 if method == "RDG_OUT_DATA":
@@ -573,6 +583,12 @@ class VirtualConnection:
         self.recycles = 0
         self.reauth_due = False  # the reauthentication message goes with the next message call
         self.reauth = False      # this virtual connection's tunnel reauthenticates another
+        # The IN channel's cookie, its successor while one is set up (cookie, event), how often
+        # it was recycled, and what all IN channels brought and took.
+        self.in_cookie = None
+        self.in_successor = None
+        self.in_recycles = 0
+        self.totals = {"client": 0, "target": 0}
 
 
 class RPCOverHTTP:
@@ -685,14 +701,18 @@ class RPCOverHTTP:
                 vc.out_broken = True
                 self.log("out-closed why=%s" % esc(error))
 
-    def open_in(self):
-        b1 = self.read_pdu()
-        _, commands = parse_rts(b1)
+    def open_in(self, lifetime):
+        first = self.read_pdu()
+        flags, commands = parse_rts(first)
+        if flags & RTS_RECYCLE:
+            self.open_successor_in(first, commands, lifetime)
+            return
         values = dict(commands)
         cookie = commands[1][1]
         self.log("conn-b1 version=%d keepalive=%d" % (struct.unpack("<I", commands[0][1])[0],
                                                      struct.unpack("<I", values[5])[0]))
         vc = self.connection(cookie)
+        vc.in_cookie = commands[2][1]
         if not vc.out_ready.wait(10):
             self.log("error what=no%20OUT%20channel")
             return
@@ -700,47 +720,114 @@ class RPCOverHTTP:
         window = self.gateway.args.in_window
         self.send(vc, rts_pdu(RTS_NONE, [(6, struct.pack("<I", 1)), (0, struct.pack("<I", window)),
                                          (2, struct.pack("<I", 120000))]))  # CONN/C2
-        total = {"client": 0, "target": 0, "received": 0, "acked": 0}
+        self.carry_in(vc, vc.in_cookie, lifetime, len(first))
+
+    def open_successor_in(self, a1, commands, lifetime):
+        """A successor IN channel (IN_R1/A1): the gateway answers on the OUT channel, in the form
+        of a new inbound proxy (IN_R1/A4, with its window) or of the same one (IN_R2/A4) by
+        turns, and takes the successor's PDUs once the predecessor has named it (IN_R1/A5)."""
+        cookie, predecessor, successor = commands[1][1], commands[2][1], commands[3][1]
+        vc = self.connection(cookie)
+        ok = len(commands) == 4 and predecessor == vc.in_cookie and vc.in_successor is None
+        self.log("in-successor predecessor=%s" % ("ok" if ok else "bad"))
+        if not ok:
+            return
+        switched = threading.Event()
+        vc.in_successor = (successor, switched)
+        if vc.in_recycles % 2 == 0:
+            self.send(vc, rts_pdu(RTS_NONE, [(13, struct.pack("<I", 0)), (6, struct.pack("<I", 1)),
+                                             (0, struct.pack("<I", self.gateway.args.in_window)),
+                                             (2, struct.pack("<I", 120000))]))  # IN_R1/A4
+        else:
+            self.send(vc, rts_pdu(RTS_NONE, [(13, struct.pack("<I", 0))]))  # IN_R2/A4
+        if not switched.wait(30):
+            self.log("error what=in-successor-unnamed")
+            return
+        self.carry_in(vc, successor, lifetime, len(a1))
+
+    def carry_in(self, vc, cookie, lifetime, carried):
+        """Takes the client's PDUs on one IN channel until it ends, or until it names its successor."""
+        window = self.gateway.args.in_window
+        total = vc.totals
+        received = acked = 0
         why = "closed"
+        # The channel is read apart from what its PDUs do: the acknowledgements of the OUT
+        # channel count at once, so that an answer waiting for the OUT channel's window never
+        # holds back the acknowledgement that opens it; the rest is taken in order.
+        pdus = queue.Queue()
+
+        def read():
+            nonlocal carried
+            try:
+                while True:
+                    pdu = self.read_pdu()
+                    carried += len(pdu)
+                    if carried > lifetime:
+                        self.log("error what=in-lifetime-exceeded")
+                        raise OSError("the IN channel's lifetime is exceeded")
+                    if pdu[2] == PT_RTS and 1 in dict(parse_rts(pdu)[1]):
+                        self.rts(vc, pdu)
+                        continue
+                    pdus.put(pdu)
+                    if pdu[2] == PT_RTS and parse_rts(pdu)[0] == RTS_NONE and len(parse_rts(pdu)[1]) == 1:
+                        return  # the predecessor's last PDU names its successor
+            except Exception as error:  # noqa: BLE001 - handed to the taking side
+                pdus.put(error)
+
+        threading.Thread(target=read, daemon=True).start()
         try:
             while True:
-                pdu = self.read_pdu()
+                pdu = pdus.get()
+                if isinstance(pdu, Exception):
+                    raise pdu
                 if pdu[2] == PT_RTS:
-                    self.rts(vc, pdu)
+                    if self.rts(vc, pdu):
+                        # IN_R1/A5: everything before it was taken; the successor carries on.
+                        vc.in_recycles += 1
+                        self.log("in-recycled n=%d carried=%d lifetime=%d" % (vc.in_recycles, carried, lifetime))
+                        successor, switched = vc.in_successor
+                        vc.in_successor = None
+                        vc.in_cookie = successor
+                        switched.set()
+                        return
                     continue
-                total["received"] += len(pdu)
-                if total["received"] - total["acked"] > window // 2:
-                    total["acked"] = total["received"]
-                    self.send(vc, rts_pdu(RTS_OTHER, [(1, struct.pack("<II", total["received"], window) +
-                                                       os.urandom(16))]))
+                received += len(pdu)
+                if received - acked > window // 2:
+                    acked = received
+                    self.send(vc, rts_pdu(RTS_OTHER, [(1, struct.pack("<II", received, window) + cookie)]))
                 if not self.pdu(vc, pdu, total):
                     why = "close"
                     break
         except (EOFError, OSError, ValueError, struct.error, KeyError) as error:
             why = error
-        finally:
-            self.log("rpc-auth sealed-calls=%d" % total.get("sealed", 0))
-            self.log("relay-end why=%s from-client=%d from-target=%d" % (esc(why), total["client"], total["target"]))
-            if vc.target:
-                try:
-                    vc.target.close()
-                except OSError:
-                    pass
-            vc.done.set()
+        self.log("rpc-auth sealed-calls=%d" % total.get("sealed", 0))
+        self.log("relay-end why=%s from-client=%d from-target=%d" % (esc(why), total["client"], total["target"]))
+        if vc.target:
+            try:
+                vc.target.close()
+            except OSError:
+                pass
+        vc.done.set()
 
     def rts(self, vc, pdu):
+        """Takes an RTS PDU of the IN channel; True for the one naming its successor."""
         flags, commands = parse_rts(pdu)
         if flags & RTS_PING:
             self.log("ping")
-            return
+            return False
         values = dict(commands)
+        if flags == RTS_NONE and len(commands) == 1 and commands[0][0] == 3:
+            ok = vc.in_successor is not None and commands[0][1] == vc.in_successor[0]
+            if not ok:
+                self.log("error what=in-successor-unknown")
+            return ok
         if flags & RTS_OUT_CHANNEL:
             # OUT_R2/A7: the successor is ready; the predecessor ends (OUT_R2/B3) after the
             # last PDU it carried, and the successor carries on.
             ok = vc.successor is not None and values.get(3) == vc.successor[1]
             if not ok:
                 self.log("error what=out-successor-unknown")
-                return
+                return False
             with vc.out_lock:
                 try:
                     vc.out.sendall(rts_pdu(RTS_EOF, [(10, b"")]))
@@ -756,16 +843,17 @@ class RPCOverHTTP:
                     vc.client_window = successor[2]
                     vc.window.notify_all()
             self.log("out-recycled n=%d" % vc.recycles)
-            return
+            return False
         if 1 in values:
             received, available = struct.unpack_from("<II", values[1])
             if values[1][8:24] != vc.out_cookie:
-                return  # for an OUT channel that has ended
+                return False  # for an OUT channel that has ended
             self.log("flow-ack from=client") if vc.out_acked == 0 else None
             with vc.window:
                 vc.out_acked = max(vc.out_acked, received)
                 vc.client_window = available
                 vc.window.notify_all()
+        return False
 
     def pdu(self, vc, pdu, total):
         ptype, call_id = pdu[2], struct.unpack_from("<I", pdu, 12)[0]
@@ -878,7 +966,8 @@ class RPCOverHTTP:
             port, protocol = port_word & 0xFFFF, port_word >> 16
             self.log("channel host=%s port=%d protocol=%d resources=%d" % (esc(host), port, protocol, count))
             target = None
-            if host in ("127.0.0.1", "localhost") and stub[:20] == vc.tunnel:
+            # The end point's port word: the server's port below, the protocol (RDP, 3) above.
+            if host in ("127.0.0.1", "localhost") and stub[:20] == vc.tunnel and protocol == 3:
                 try:
                     target = socket.create_connection(("127.0.0.1", port), timeout=10)
                 except OSError:
@@ -900,13 +989,18 @@ class RPCOverHTTP:
                     call, vc.message_call = vc.message_call, None
                     self.send_reauth(vc, call)
         elif opnum == 9:
-            total_bytes, buffers, length = struct.unpack_from(">III", stub, 20)
-            if stub[:20] != vc.channel or buffers != 1 or total_bytes != length + 4 or len(stub) != 32 + length:
+            # The generic send message, its numbers in network byte order: the total of the
+            # buffers and of a length field for each, how many (one to three), their lengths.
+            total_bytes, buffers = struct.unpack_from(">II", stub, 20)
+            lengths = list(struct.unpack_from(">%dI" % buffers, stub, 28)) if 1 <= buffers <= 3 else []
+            data = stub[28 + 4 * len(lengths):]
+            if (stub[:20] != vc.channel or not lengths or total_bytes != sum(lengths) + 4 * len(lengths)
+                    or len(data) != sum(lengths)):
                 self.log("tsg send-bad")
                 self.send(vc, response(call_id, struct.pack("<I", 0x80070057)))
                 return True
-            total["client"] += length
-            vc.target.sendall(stub[32:])
+            total["client"] += len(data)
+            vc.target.sendall(data)
             self.send(vc, response(call_id, struct.pack("<I", 0)))
         elif opnum == 6:
             self.log("close")

@@ -6,6 +6,8 @@ step below sends its PDUs as one message, a single uncompressed ZGFX segment, on
 
   {"step": "gfx-caps-confirm", "id": 7, "version": 524292}   a CAPS_CONFIRM (flags 0)
   {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768}  a RESET_GRAPHICS, one monitor
+                                              ("monitors": [[left, top, right, bottom, flags]...]
+                                              for others)
   {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 64, "height": 64}
                                               CREATE_SURFACE (XRGB) and MAP_SURFACE_TO_OUTPUT at 0,0
   {"step": "gfx-solid-fill", "id": 7, "surface": 1, "frame": 1, "rect": [0, 0, 32, 32],
@@ -34,6 +36,16 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
                                               both pictures (the auxiliary one is the same stream),
                                               1 the main picture only, 2 one auxiliary picture;
                                               "frame" counts up from its value
+
+  {"step": "gfx-avc420", "id": 7, "frame": 9, "surface": 1, "rect": [0, 0, 64, 64], "frames": 1}
+                                              the same pictures as AVC420 (codec 11), coded in
+                                              full-range BT.709 (the colours MS-RDPEGFX gives
+                                              AVC420)
+
+  {"step": "gfx-wire", "id": 7, "frame": 10, "surface": 1, "codec": 8, "format": 32,
+   "rect": [0, 0, 16, 16], "hex": "..."}      WIRE_TO_SURFACE_1 carrying the test's own bitmap data
+  {"step": "gfx-wire2", "id": 7, "frame": 11, "surface": 1, "codec": 9, "context": 1,
+   "format": 32, "hex": "..."}                WIRE_TO_SURFACE_2 likewise
 
   {"step": "gfx-map-window", "id": 7, "surface": 1, "window": 5, "width": 64, "height": 64}
                                               MAP_SURFACE_TO_WINDOW: the surface is shown in the
@@ -75,14 +87,18 @@ def avc_pixel(x, y):
     return (x * 3 + 20) & 0xFF, (y * 3 + 40) & 0xFF, ((x + y) + 60) & 0xFF
 
 
-def h264_pictures(width, height, count):
-    """count H.264 access units (Annex B) of avc_pixel, each an IDR with its SPS and PPS."""
+def h264_pictures(width, height, count, full_range_709=False):
+    """count H.264 access units (Annex B) of avc_pixel, each an IDR with its SPS and PPS; in
+    studio-range BT.601 unless full_range_709."""
     raw = bytes(c for _ in range(count) for y in range(height) for x in range(width) for c in avc_pixel(x, y))
+    colours = ["-pix_fmt", "yuv420p"]
+    if full_range_709:
+        colours = ["-vf", "scale=out_color_matrix=bt709:out_range=full", "-pix_fmt", "yuvj420p"]
     stream = subprocess.run(
         ["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24",
          "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", "baseline",
-         "-preset", "ultrafast", "-tune", "zerolatency", "-qp", "8", "-pix_fmt", "yuv420p",
-         "-x264-params", "keyint=1:repeat-headers=1", "-f", "h264", "-"],
+         "-preset", "ultrafast", "-tune", "zerolatency", "-qp", "8"] + colours +
+        ["-x264-params", "keyint=1:repeat-headers=1", "-f", "h264", "-"],
         input=raw, stdout=subprocess.PIPE, check=True, timeout=60).stdout
     # Split before every SPS (NAL type 7): one access unit each.
     starts = []
@@ -125,8 +141,12 @@ class GfxPeer:
 
     def step_gfx_reset(self, step):
         width, height = int(step.get("width", 1024)), int(step.get("height", 768))
-        body = struct.pack("<III", width, height, 1) + struct.pack("<IIIII", 0, 0, width, height, 1)
-        self.send(step, pdu(14, body + b"\0" * 300))
+        # Monitors as [left, top, right, bottom, flags]; one primary monitor over the desktop
+        # unless given. The PDU is padded to 340 bytes.
+        monitors = step.get("monitors", [[0, 0, width, height, 1]])
+        body = struct.pack("<III", width, height, len(monitors))
+        body += b"".join(struct.pack("<iiiiI", *[int(v) for v in m]) for m in monitors)
+        self.send(step, pdu(14, body + b"\0" * (332 - len(body))))
 
     def step_gfx_create_surface(self, step):
         surface = int(step.get("surface", 1))
@@ -174,6 +194,29 @@ class GfxPeer:
                                len(data))
             self.send(step, start_frame(frame) + pdu(1, body + data) + end_frame(frame))
             frame += 1
+
+    def step_gfx_avc420(self, step):
+        left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, 64, 64])]
+        frame = int(step.get("frame", 1))
+        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True):
+            data = metablock((left, top, right, bottom)) + picture
+            body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 11, 0x20, left, top, right, bottom,
+                               len(data))
+            self.send(step, start_frame(frame) + pdu(1, body + data) + end_frame(frame))
+            frame += 1
+
+    def step_gfx_wire(self, step):
+        left, top, right, bottom = [int(v) for v in step["rect"]]
+        data = bytes.fromhex(step["hex"])
+        body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), int(step["codec"]), int(step.get("format", 0x20)),
+                           left, top, right, bottom, len(data))
+        self.framed(step, pdu(1, body + data))
+
+    def step_gfx_wire2(self, step):
+        data = bytes.fromhex(step["hex"])
+        body = struct.pack("<HHIBI", int(step.get("surface", 1)), int(step.get("codec", 9)),
+                           int(step.get("context", 1)), int(step.get("format", 0x20)), len(data))
+        self.framed(step, pdu(2, body + data))
 
     def step_gfx_map_window(self, step):
         body = struct.pack("<HQII", int(step.get("surface", 1)), int(step["window"]), int(step.get("width", 64)),
@@ -258,5 +301,8 @@ def attach(server):
         "gfx-cache-to-surface": peer.step_gfx_cache_to_surface,
         "gfx-planar": peer.step_gfx_planar,
         "gfx-avc444": peer.step_gfx_avc444,
+        "gfx-avc420": peer.step_gfx_avc420,
+        "gfx-wire": peer.step_gfx_wire,
+        "gfx-wire2": peer.step_gfx_wire2,
         "gfx-map-window": peer.step_gfx_map_window,
     })

@@ -27,6 +27,9 @@ LogLevel Connect
 MaxClients 20
 Allow 127.0.0.1
 DisableViaHeader Yes
+# Outgoing connections leave from 127.0.0.1, as Dante's do: a target can tell them from a client
+# that went around the proxy.
+Bind 127.0.0.1
 Filter "$RUN/tinyproxy-filter"
 FilterType ere
 FilterDefaultDeny Yes

@@ -32,6 +32,11 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 
 --kudp-bridge PATH: also listen on KUDP (RUN/kudp-port), through tests/tools/vunekudpbridge.cpp,
   which hands each KUDP connection to this script over loopback TCP ("kudp" in the log).
+--bridge-listen: take bridged KUDP sessions on the loopback port in RUN/bridge-port, from a
+  bridge the test runs itself (tests/support/VUNEKUDPBridge.h).
+
+--stream-key-file FILE: the stream cipher's key is this one (its first 16 bytes), as on a cloud
+  path, where both ends got the key from the cloud; Diffie-Hellman still carries the credentials.
 
 The clipboard channel ("CLIPBOARD", tests/peers/vune_clipboard.py) takes the client's clipboards
 and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines).
@@ -392,6 +397,9 @@ class Session:
         self.send(12, counted(bytes(self.offered)))
         while not self.authenticate():
             pass
+        if self.opts.stream_key:
+            # The path's own key (a cloud path gives both ends one) serves the stream cipher.
+            self.key = self.opts.stream_key
         body = self.expect(18)
         log(self.run, "encryption")
         if self.kudp:
@@ -452,6 +460,10 @@ class Session:
                     self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h,
                                                                      self.opts.video_format,
                                                                      self.opts.video_codec)
+            elif t == 52:
+                channel, _ = read_zv(body, 0)
+                log(self.run, "channel-close channel=%d" % channel)
+                self.channels.pop(channel, None)
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
@@ -579,9 +591,16 @@ def main():
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
+    # KUDP sessions bridged by the test itself connect to RUN/bridge-port
+    p.add_argument("--bridge-listen", action="store_true")
+    p.add_argument("--stream-key-file")  # the stream cipher's key of a cloud path (16 bytes)
     opts = p.parse_args()
     opts.password = read_secret(opts.password_file)
     opts.access_code = read_secret(opts.access_code_file)
+    opts.stream_key = None
+    if opts.stream_key_file:
+        with open(opts.stream_key_file, "rb") as f:
+            opts.stream_key = f.read()[:16]
 
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -597,11 +616,17 @@ def main():
     server.listen(8)
     tokens = set()
     bridge_process = None
-    if opts.kudp_bridge:
+    if opts.kudp_bridge or opts.bridge_listen:
         # KUDP clients reach the session through the bridge, which connects back to this port.
         bridge_server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         bridge_server.bind(("127.0.0.1", 0))
         bridge_server.listen(8)
+    if opts.bridge_listen:
+        with open(os.path.join(opts.dir, "bridge-port.tmp"), "w") as f:
+            f.write(str(bridge_server.getsockname()[1]))
+        os.rename(os.path.join(opts.dir, "bridge-port.tmp"), os.path.join(opts.dir, "bridge-port"))
+        threading.Thread(target=accept_loop, args=(bridge_server, opts, tokens, True), daemon=True).start()
+    if opts.kudp_bridge:
         kudp_file = os.path.join(opts.dir, "kudp-port")
         bridge_process = subprocess.Popen([opts.kudp_bridge, "--to", str(bridge_server.getsockname()[1]),
                                            "--port-file", kudp_file], stdin=subprocess.DEVNULL)
@@ -611,7 +636,8 @@ def main():
             time.sleep(0.05)
         if not os.path.exists(kudp_file):
             raise RuntimeError("the KUDP bridge did not start")
-        threading.Thread(target=accept_loop, args=(bridge_server, opts, tokens, True), daemon=True).start()
+        if not opts.bridge_listen:
+            threading.Thread(target=accept_loop, args=(bridge_server, opts, tokens, True), daemon=True).start()
     with open(os.path.join(opts.dir, "port.tmp"), "w") as f:
         f.write(str(server.getsockname()[1]))
     os.rename(os.path.join(opts.dir, "port.tmp"), os.path.join(opts.dir, "port"))

@@ -10,8 +10,10 @@ After the hello the client may ask, instead of authenticating:
   8 dispatcher request: answered 9 {i32 0}; from then on the stream carries virtual-socket frames
     (u8 type, u16 id, u16 length, payload; little-endian): the client's connection to virtual
     port 0 carries its further requests, each connection to virtual port 1 one relay.
-  6 encryption request: answered 101 (this peer has no key to share).
-Log lines: relay port=.. in-place=.. result=.., relay-connect how=.. port=.., dispatcher,
+  6 encryption request: answered 101 when the peer has no key to share (no --stream-key-file);
+    with one, 7 {i32 0, u8 0} in the clear, and from then on the stream runs the stream cipher of
+    that key both ways (relays in place included).
+Log lines: relay-encryption, relay port=.. in-place=.. result=.., relay-connect how=.. port=.., dispatcher,
 vconnect id=.. port=.., vdisconnect id=.., relay-end port=.. up=.. down=...
 """
 
@@ -66,7 +68,14 @@ class RelayServer:
     def handle_request(self, mtype, body, send, in_dispatcher):
         """One control message; returns 'inplace', target socket, or None."""
         if mtype == 6:
-            self.reply(101, self.zv(-7) + self.counted(b"no key to share"), send)
+            if not self.s.opts.stream_key or in_dispatcher:
+                self.reply(101, self.zv(-7) + self.counted(b"no key to share"), send)
+                return None
+            # The path's own key: the reply goes in the clear, everything after it is ciphertext.
+            log_line(self.s, "relay-encryption")
+            self.reply(7, struct.pack("<iB", 0, 0), send)
+            self.s.key = self.s.opts.stream_key
+            self.s.serve_encrypted()
             return None
         if mtype == 8 and not in_dispatcher:
             log_line(self.s, "dispatcher")
@@ -108,6 +117,18 @@ class RelayServer:
                 return self.serve_in_place(outcome[1], outcome[2])
             mtype, body = self.s.recv_message()
 
+    def read_session(self):
+        """The session's next bytes, deciphered once encryption is on."""
+        if not self.s.reader:
+            return self.s.conn.recv(65536)
+        try:
+            while not self.s.raw:
+                self.s.fill()
+        except EOFError:
+            return b""
+        data, self.s.raw = self.s.raw, b""
+        return data
+
     def serve_in_place(self, target, port):
         conn = self.s.conn
         leftover = self.s.raw
@@ -127,9 +148,9 @@ class RelayServer:
                         pass
                 done.set()
             return f
-        threading.Thread(target=pump, args=(lambda: target.recv(65536), conn.sendall, end("down")),
+        threading.Thread(target=pump, args=(lambda: target.recv(65536), self.s.send_bytes, end("down")),
                          daemon=True).start()
-        pump(lambda: conn.recv(65536), target.sendall, end("up"))
+        pump(self.read_session, target.sendall, end("up"))
         done.wait(5)
         log_line(self.s, "relay-end port=%d up=%d down=%d" % (port, counts.get("up", 0) + len(leftover),
                                                              counts.get("down", 0)))

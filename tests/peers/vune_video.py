@@ -344,6 +344,25 @@ def first_frame(width, height, q=2):
     return bits.data(), pic
 
 
+def colour_frame(width, height):
+    """A KVS frame that fills every tile with one colour that depends on its place."""
+    bits = Bits()
+    bits.put(0, 1)
+    bits.put(1, 1)
+    bits.put(1, 1)
+    bits.put(2, 6)
+    columns, rows = (width + 7) // 8, (height + 7) // 8
+    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (0, 6)):
+        bits.put(field, n)
+    for ty in range(rows):
+        for tx in range(columns):
+            bits.put(2, 4)
+            for c in ((tx * 29 + 11) & 0xFF, (ty * 37 + 5) & 0xFF, (tx * ty * 13) & 0xFF):
+                bits.put(c, 8)
+    bits.put(2, 2)
+    return bits.data()
+
+
 # ---- H.264.
 
 
@@ -413,6 +432,7 @@ def write_atomically(path, data):
 
 
 class VideoChannel:
+    latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs"):
         self.session = session
         self.channel = channel
@@ -487,6 +507,8 @@ class VideoChannel:
             self.frames += 1
             self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
             self.log(self.run, "video-frame n=%d" % self.frames)
+            VideoChannel.latest = self
+            threading.Thread(target=self.second_kvs_frame, daemon=True).start()
         elif mtype == 8:
             if self.codec == "h264":
                 self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
@@ -511,6 +533,26 @@ class VideoChannel:
         self.log(self.run, "video-h264 picture=%d units=%d" % (n, len(units)))
         for unit in units:
             self.send_frame(unit, float(self.frames + 1))
+
+    def second_kvs_frame(self):
+        """On the trigger file "video-next", a second KVS frame that paints every tile in a colour
+        of its own, taken by the channel that started video last and is still open."""
+        trigger = os.path.join(self.run, "video-next")
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            if self.session.channels.get(self.channel) is not self or VideoChannel.latest is not self:
+                return
+            if os.path.exists(trigger):
+                try:
+                    os.unlink(trigger)
+                except OSError:
+                    return
+                try:
+                    self.send_frame(colour_frame(self.width, self.height), 2.5)
+                except OSError:
+                    pass
+                return
+            time.sleep(0.05)
 
     def second_h264_picture(self):
         trigger = os.path.join(self.run, "video-next")

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,69 @@ TEST(RDPDeviceChannel, DeviceListFollowsVersionAndLogon) {
         EXPECT_EQ(announce.bytes.substr(28, 10), std::string("Documents\0", 10));
         EXPECT_EQ(announce.bytes.substr(38 + 8, 8), std::string("F__cher\0", 8));
     }
+}
+
+// A server that says the user is logged on before it confirms the client id (as xrdp does) hears
+// our capabilities first and then one list holding every device; each device goes out only once,
+// however the confirm and logon messages come.
+TEST(RDPDeviceChannel, DevicesFollowTheConfirmAndGoOutOnce) {
+    struct Case {
+        const char* name;
+        uint16_t minor;
+        bool logonFirst;
+    };
+    for (const Case& c :
+         {Case{"LogonFirst", 0x000C, true}, Case{"ConfirmFirst", 0x000C, false}, Case{"OldServer", 5, false}}) {
+        SCOPED_TRACE(c.name);
+        ChannelFixture f;
+        KSmartPtr<RDPDeviceDisk> disk = kNew<RDPDeviceDisk>();
+        disk->setNameAndPath(KString::stringWithUTF8String("Files").get(), KString::stringWithUTF8String("/tmp").get());
+        f.channel->deviceManager()->registerDevice(disk.get());
+        ASSERT_TRUE(disk->prepare());
+        f.receive(serverAnnounce(c.minor, 9));
+        if (c.logonFirst) {
+            f.receive(loggedOn());
+            EXPECT_EQ(f.lastAnnounceCount(), -1) << "devices announced before the client id was confirmed";
+        }
+        f.receive(Bytes().u16(RDPDR_CTYP_CORE).u16(PAKID_CORE_SERVER_CAPABILITY).u16(0).u16(0).data);
+        f.receive(clientIdConfirm(c.minor, 9));
+        if (!c.logonFirst)
+            f.receive(loggedOn());
+        f.receive(loggedOn());
+        f.receive(clientIdConfirm(c.minor, 9));
+        std::vector<uint16_t> order;
+        int devicesAnnounced = 0;
+        for (const Completion& sent : f.sent) {
+            if (sent.packetId() == PAKID_CORE_CLIENT_CAPABILITY || sent.packetId() == PAKID_CORE_DEVICELIST_ANNOUNCE)
+                order.push_back(sent.packetId());
+            if (sent.packetId() == PAKID_CORE_DEVICELIST_ANNOUNCE)
+                devicesAnnounced += int(sent.u32(4));
+        }
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), PAKID_CORE_CLIENT_CAPABILITY);
+        EXPECT_EQ(std::count(order.begin(), order.end(), PAKID_CORE_CLIENT_CAPABILITY), 1);
+        EXPECT_EQ(devicesAnnounced, 1);
+    }
+}
+
+// The header's ids as they stand on the wire: each is two ASCII letters, little-endian.
+TEST(RDPDeviceChannel, HeaderIdsOnTheWire) {
+    const std::pair<uint16_t, const char*> ids[] = {
+        {RDPDR_CTYP_CORE, "rD"},
+        {RDPDR_CTYP_PRN, "RP"},
+        {PAKID_CORE_SERVER_ANNOUNCE, "nI"},
+        {PAKID_CORE_CLIENTID_CONFIRM, "CC"},
+        {PAKID_CORE_CLIENT_NAME, "NC"},
+        {PAKID_CORE_DEVICELIST_ANNOUNCE, "AD"},
+        {PAKID_CORE_DEVICE_REPLY, "rd"},
+        {PAKID_CORE_DEVICE_IOREQUEST, "RI"},
+        {PAKID_CORE_DEVICE_IOCOMPLETION, "CI"},
+        {PAKID_CORE_SERVER_CAPABILITY, "PS"},
+        {PAKID_CORE_CLIENT_CAPABILITY, "PC"},
+        {PAKID_CORE_USER_LOGGEDON, "LU"},
+    };
+    for (const auto& id : ids)
+        EXPECT_EQ(Bytes().u16(id.first).data, id.second) << id.second;
 }
 
 // PDUs shorter than their fields, or pointing past their end, are dropped or cut short: no read

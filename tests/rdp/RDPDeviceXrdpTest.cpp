@@ -77,18 +77,7 @@ bool fuseUsable(const XrdpPeer& peer) {
 
 }  // namespace
 
-// Disabled: xrdp's channel server (Debian 12's 0.9.21) announces the drive and mounts it ("Files"
-// appears), sends its first Device Create Request and receives our Device Create Response, and
-// then does nothing more: it sends no further request (no query, no directory listing, no close)
-// and never answers the FUSE call that made the create, until that call is interrupted. Traced
-// on the channel server's socket from xrdp, the response it receives is DR_DEVICE_IOCOMPLETION
-// with its own DeviceId and CompletionId, IoStatus 0, the new FileId and Information 0 (21 bytes,
-// as MS-RDPEFS 2.2.1.5.1 has it), in one whole channel chunk. The same happens for a lookup
-// ("\sub", FILE_OPEN) and for a listing of the root, and stays so with Information FILE_OPENED,
-// with the devices announced only after the client id confirm, and with protocol minor 12 and no
-// asynchronous I/O in the capabilities. The path bounds are covered against the drive device
-// itself (RDPDeviceDiskTest) and the device channel against the scripted server.
-TEST(RDPDeviceXrdp, DISABLED_RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
+TEST(RDPDeviceXrdp, RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
     if (!fuseUsable(peer))
@@ -148,6 +137,20 @@ TEST(RDPDeviceXrdp, DISABLED_RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) 
         EXPECT_EQ(asUser(user, "cat " + (base / "from-remote.bin").string() + " > " + drive + "/sub/written.bin"), 0);
         EXPECT_TRUE(waitUntil([&] { return contentsOf(share / "sub" / "written.bin") == fromRemote; }, 10))
             << "a file written in the session differs from what arrived locally";
+
+        // A listing, a rename, a new folder and a removal in the session change the local folder.
+        const fs::path listing = base / "listing.txt";
+        const std::string list =
+            "timeout 30 runuser -u '" + user + "' -- ls '" + drive + "/sub' > '" + listing.string() + "' 2>/dev/null";
+        EXPECT_EQ(std::system(list.c_str()), 0);
+        EXPECT_EQ(contentsOf(listing), "local.bin\nwritten.bin\n");
+        EXPECT_EQ(asUser(user, "mv " + drive + "/sub/written.bin " + drive + "/sub/moved.bin"), 0);
+        EXPECT_EQ(asUser(user, "mkdir " + drive + "/made"), 0);
+        EXPECT_EQ(asUser(user, "rm " + drive + "/sub/moved.bin"), 0);
+        // The removal reaches the client with the file's close, which may come after rm returned.
+        EXPECT_TRUE(waitUntil([&] { return fs::is_directory(share / "made"); }, 10));
+        EXPECT_FALSE(fs::exists(share / "sub" / "written.bin"));
+        EXPECT_TRUE(waitUntil([&] { return !fs::exists(share / "sub" / "moved.bin"); }, 10));
 
         // Ways out of the share, each of which must fail in the session.
         for (const std::string& way : {drive + "/link.txt", drive + "/linkdir/secret.txt", drive + "/../secret.txt",

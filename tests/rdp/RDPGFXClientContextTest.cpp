@@ -364,6 +364,7 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
         EXPECT_TRUE(dirty.x == 0 && dirty.y == 0 && dirty.width == 16 && dirty.height == 8);
     }
     EXPECT_EQ(pixel(15, 7), 0xFF0000FFu);  // B, G, R, A in memory: opaque blue
+    EXPECT_FALSE(window->localWindow->usesAlpha());
     ASSERT_EQ(f.fill(1, {4, 2, 8, 6}, 0x0000FF00), 0u);
     EXPECT_EQ(pixel(5, 3), 0xFF00FF00u);
     EXPECT_EQ(pixel(3, 3), 0xFF0000FFu);
@@ -372,15 +373,53 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     rail->detach();
 }
 
+// A window whose surface has an alpha plane shows it: the window is told so when the surface
+// goes out into it, and its picture carries the surface's alpha.
+TEST(RDPGFXClientContext, AWindowOfASurfaceWithAlphaUsesIt) {
+    GfxFixture f;
+    KSmartPtr<RDPRailSession> rail = kNew<RDPRailSession>();
+    rail->attach(nullptr, nullptr, nullptr, 100, 1024);
+    rail->setWindowsOwnPictures(true);
+    f.context->setWindowList(rail->context()->list.get());
+    f.reset();
+    f.create(1, 8, 8, RDPGFX_PIXEL_FORMAT_ARGB_8888);
+    WINDOW_ORDER_INFO info{9, WINDOW_ORDER_TYPE_WINDOW | WINDOW_ORDER_STATE_NEW | WINDOW_ORDER_FIELD_WND_SIZE, 0};
+    WINDOW_STATE_ORDER state{};
+    state.windowWidth = 8;
+    state.windowHeight = 8;
+    rail->context()->list->windowCreate(info, state);
+    KSmartPtr<RDPWindow> window = rail->context()->list->windowWithId(9);
+    ASSERT_TRUE(window && window->localWindow);
+    EXPECT_FALSE(window->localWindow->usesAlpha());
+    RDPGFXMapSurfaceToWindowPDU pdu{1, 9, 8, 8};
+    ASSERT_EQ(f.context->MapSurfaceToWindow(&pdu), 0u);
+    ASSERT_EQ(f.fill(1, {0, 0, 8, 8}, 0x80332211), 0u);
+    EXPECT_TRUE(window->localWindow->usesAlpha());
+    KSmartPtr<RFBFramebuffer> picture = window->localWindow->frameBuffer();
+    ASSERT_TRUE(picture);
+    {
+        KLocker<KRecursiveMutex> lock(picture->mutex());
+        ASSERT_TRUE(picture->bitmap());
+        EXPECT_EQ(picture->bitmap()->rowPointer(4)[4 * 4 + 3], 0x80);
+    }
+    f.context->setWindowList(nullptr);
+    rail->detach();
+}
+
 // AVC444 commands mark the pipeline's video active, even when refused: an unknown surface, no
-// metadata or an unknown layout code. After a decoded picture (openh264 in software, the frames
-// left for the video layer) a reset of the graphics still succeeds.
+// metadata or an unknown layout code; the window list, which gives windows made from then on a
+// video layer, hears it until the context lets it go. After a decoded picture (openh264 in
+// software, the frames left for the video layer) a reset of the graphics still succeeds.
 TEST(RDPGFXClientContext, AVC444MarksVideoActiveAndAResetFollowsIt) {
     GfxFixture f;
+    rail_context rail(nullptr, nullptr);
+    EXPECT_FALSE(rail.list->isVideoActive());
+    f.context->setWindowList(rail.list.get());
     f.reset();
     f.create(1, 64, 64);
     f.map(1, 0, 0);
     EXPECT_FALSE(f.context->IsVideoActive());
+    EXPECT_FALSE(rail.list->isVideoActive());
     RDPGFXH264Metadata meta;
     meta.streamCount = 1;
     RDPGFXSurfaceCommand cmd{};
@@ -391,6 +430,9 @@ TEST(RDPGFXClientContext, AVC444MarksVideoActiveAndAResetFollowsIt) {
     cmd.h264 = &meta;
     EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
     EXPECT_TRUE(f.context->IsVideoActive());
+    EXPECT_TRUE(rail.list->isVideoActive());
+    f.context->setWindowList(nullptr);
+    EXPECT_FALSE(rail.list->isVideoActive());
     cmd.surfaceId = 1;
     cmd.h264 = nullptr;
     EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);

@@ -1,10 +1,16 @@
 // A session with the graphics pipeline against the tests' scripted server (its pipeline side is
 // tests/peers/rdp_gfx_peer.py): the client advertises its capabilities when the channel opens,
 // takes the server's reset, surface, solid fill and frames, and acknowledges every frame; its
-// surfaces reach the frame buffer, and AVC444 pictures the session's video layer.
+// surfaces reach the frame buffer, every codec's picture among them, and AVC444 pictures the
+// session's video layer.
+#include "../rdpcore/codec/ClearTestEncoder.h"
+#include "../rdpcore/codec/ProgressiveTestEncoder.h"
+#include "RDPRemoteFX.h"
+#include "RDPRemoteFXEncoder.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
+#include "wStream.h"
 
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/MVLPLayerFactory.h"
@@ -18,12 +24,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <mutex>
-
 #include <string>
 #include <vector>
 
 using namespace rdptest;
+
+namespace {
+
+// A session with the scripted server's user that asks for the graphics pipeline, as every test
+// here opens one. Fails fatally when it does not start (call it under ASSERT_NO_FATAL_FAILURE).
+void startPipelineSession(ObservedSession* session, RDPScriptedServer& server) {
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(session, entry.get()));
+}
+
+}  // namespace
 
 TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged) {
     RDPScriptedServer server;
@@ -43,12 +63,8 @@ TEST(RDPSessionGFXScripted, CapabilitiesSurfaceSolidFillAndFramesAreAcknowledged
                           {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
 
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
-    setText(entry.get(), "rdp.username", "peer");
-    setText(entry.get(), "rdp.password", "secret");
-    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
     ObservedSession session;
-    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
     RDPConnection* rdp = session.rdp;
 
     ASSERT_TRUE(server.waitForLine("gfx-caps-advertise", 30)) << logOf(server);
@@ -125,12 +141,8 @@ TEST(RDPSessionGFXScripted, SurfacesAreDrawnIntoTheFrameBuffer) {
                           {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
 
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
-    setText(entry.get(), "rdp.username", "peer");
-    setText(entry.get(), "rdp.password", "secret");
-    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
     ObservedSession session;
-    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
     RDPConnection* rdp = session.rdp;
     ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 7, 30)) << logOf(server);
 
@@ -327,12 +339,8 @@ TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
                           {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
 
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
-    setText(entry.get(), "rdp.username", "peer");
-    setText(entry.get(), "rdp.password", "secret");
-    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
     ObservedSession session;
-    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
     RDPConnection* rdp = session.rdp;
     ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 4, 40)) << logOf(server);
     const std::vector<std::string> acks = server.lines("gfx-frame-ack");
@@ -356,6 +364,218 @@ TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
         ASSERT_TRUE(layer->samples[i]) << i;
         EXPECT_GE(psnrAgainstPeer(layer->samples[i].get(), 64, 64), 40.0) << "picture " << i;
     }
+    rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+// ---- The codecs the client decodes into surfaces, each fed by the peer.
+
+namespace {
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// A smooth picture, as B, G, R, X bytes, that the lossy codecs keep close.
+std::vector<uint8_t> smoothPicture(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * h * 4, 0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(40 + x);
+            p[1] = uint8_t(60 + y);
+            p[2] = uint8_t(200 - x);
+        }
+    return px;
+}
+
+// The PSNR in dB of the frame buffer's w x h at x0, y0 against `expected` (0xRRGGBB of x, y);
+// -1 while the frame buffer cannot be read there.
+template <class Expected>
+double frameBufferPSNR(RFBFramebuffer* frameBuffer, int x0, int y0, int w, int h, Expected expected) {
+    double squared = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t shown = 0;
+            if (!frameBufferPixel(frameBuffer, x0 + x, y0 + y, &shown))
+                return -1;
+            const uint32_t want = expected(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const double d = double(shown >> (8 * c) & 0xFF) - double(want >> (8 * c) & 0xFF);
+                squared += d * d;
+            }
+        }
+    const double mse = squared / (3.0 * w * h);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+// Uncompressed pixels and ClearCodec residual runs arrive exactly; RemoteFX (our encoder), a
+// progressive region (simple tiles) and AVC420 (ffmpeg's libx264, full-range BT.709 as the
+// pipeline's AVC420 colours are; a picture the size of its surface) arrive close, each where its
+// command put it.
+TEST(RDPSessionGFXScripted, EveryCodecsPictureReachesTheFrameBuffer) {
+    constexpr int kSide = 64;
+    std::vector<uint8_t> raw(size_t(kSide) * kSide * 4, 0xFF);
+    cleartest::Picture clear;
+    clear.width = clear.height = kSide;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t rgb = patternPixel(x, y);
+            uint8_t* p = &raw[(size_t(y) * kSide + x) * 4];
+            p[0] = uint8_t(rgb);
+            p[1] = uint8_t(rgb >> 8);
+            p[2] = uint8_t(rgb >> 16);
+            clear.px.push_back(rgb);
+        }
+    const std::vector<uint8_t> smooth = smoothPicture(kSide, kSide);
+    RFX_CONTEXT* encoder = rfx_context_new(1);
+    ASSERT_NE(encoder, nullptr);
+    rfx_context_reset(encoder, kSide, kSide);
+    const RFX_RECT rfxRect{0, 0, kSide, kSide};
+    auto rfxStream = wStream::initWithCapacity(64);
+    ASSERT_TRUE(rfx_compose_message(encoder, rfxStream.get(), &rfxRect, 1, smooth.data(), kSide, kSide, kSide * 4));
+    rfx_context_free(encoder);
+    const progtest::Quant quant = {6, 6, 6, 6, 7, 7, 8, 8, 8, 9};
+    progtest::Region region;
+    region.rects = {{0, 0, kSide, kSide}};
+    region.quants = {quant};
+    region.tiles = progtest::firstTile(0, 0, 0xFF, progtest::encodeTile(smooth.data(), kSide * 4, quant));
+
+    const std::string script =
+        R"([{"step": "accept", "width": 1024, "height": 768},
+            {"step": "bitmap", "width": 16, "height": 16},
+            {"step": "dvc-caps", "version": 3},
+            {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+            {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+            {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+            {"step": "gfx-caps-confirm", "id": 7, "version": 656640},
+            {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+            {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 192, "height": 64, "x": 100, "y": 50},
+            {"step": "gfx-create-surface", "id": 7, "surface": 2, "width": 64, "height": 64, "x": 400, "y": 50},
+            {"step": "gfx-create-surface", "id": 7, "surface": 3, "width": 64, "height": 64, "x": 500, "y": 50},
+            {"step": "gfx-wire", "id": 7, "surface": 1, "frame": 1, "codec": 0, "rect": [0, 0, 64, 64], "hex": ")" +
+        hexOf(raw) + R"("},
+            {"step": "gfx-wire", "id": 7, "surface": 1, "frame": 2, "codec": 8, "rect": [64, 0, 128, 64], "hex": ")" +
+        hexOf(cleartest::message(0, 0, cleartest::residual(clear), {}, {})) + R"("},
+            {"step": "gfx-wire", "id": 7, "surface": 1, "frame": 3, "codec": 3, "rect": [128, 0, 192, 64], "hex": ")" +
+        hexOf(rfxStream->written()) + R"("},
+            {"step": "gfx-avc420", "id": 7, "surface": 3, "frame": 4, "rect": [0, 0, 64, 64]},
+            {"step": "gfx-wire2", "id": 7, "surface": 2, "frame": 5, "codec": 9, "context": 1, "hex": ")" +
+        hexOf(progtest::regionBlock(region)) + R"("},
+            {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 5, "timeout": 30},
+            {"step": "wait-for", "prefix": "never", "timeout": 60},
+            {"step": "close"}])";
+    RDPScriptedServer server;
+    if (!server.start(script))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
+    RDPConnection* rdp = session.rdp;
+    ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 5, 40)) << logOf(server);
+    EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+    KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+    ASSERT_TRUE(frameBuffer);
+
+    auto smoothRGB = [&](int x, int y) {
+        const uint8_t* p = &smooth[(size_t(y) * kSide + x) * 4];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    auto avcRGB = [](int x, int y) {
+        int rgb[3];
+        avcPixel(x, y, rgb);
+        return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
+    };
+    struct Part {
+        const char* codec;
+        int x;
+        int y;
+        std::function<uint32_t(int, int)> expected;
+        double atLeast;  // dB; 99 is exact
+    };
+    const Part parts[] = {
+        {"uncompressed", 100, 50, patternPixel, 99}, {"ClearCodec", 164, 50, patternPixel, 99},
+        {"RemoteFX", 228, 50, smoothRGB, 40},        {"AVC420", 500, 50, avcRGB, 40},
+        {"progressive", 400, 50, smoothRGB, 40},
+    };
+    for (const Part& part : parts) {
+        double psnr = -1;
+        waitUntil(
+            [&] {
+                psnr = frameBufferPSNR(frameBuffer.get(), part.x, part.y, kSide, kSide, part.expected);
+                return psnr >= part.atLeast;
+            },
+            10);
+        EXPECT_GE(psnr, part.atLeast) << part.codec;
+    }
+    rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+// A second reset with another size and two monitors: the session's frame buffer takes the new
+// size, surfaces made after it are drawn there, and every frame is acknowledged in order.
+TEST(RDPSessionGFXScripted, AResetWithOtherMonitorsResizesTheDesktop) {
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+                          {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+                          {"step": "gfx-caps-confirm", "id": 7, "version": 524292},
+                          {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 64, "height": 64},
+                          {"step": "gfx-solid-fill", "id": 7, "surface": 1, "frame": 1,
+                           "rect": [0, 0, 64, 64], "pixel": "0000ff00"},
+                          {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 1, "timeout": 20},
+                          {"step": "gfx-reset", "id": 7, "width": 1280, "height": 600,
+                           "monitors": [[0, 0, 640, 600, 1], [640, 0, 1280, 600, 0]]},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 2, "width": 64, "height": 64,
+                           "x": 1200, "y": 500},
+                          {"step": "gfx-solid-fill", "id": 7, "surface": 2, "frame": 2,
+                           "rect": [0, 0, 64, 64], "pixel": "ff000000"},
+                          {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 2, "timeout": 20},
+                          {"step": "wait-for", "prefix": "never", "timeout": 60},
+                          {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
+    RDPConnection* rdp = session.rdp;
+    ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 2, 40)) << logOf(server);
+    const std::vector<std::string> acks = server.lines("gfx-frame-ack");
+    EXPECT_EQ(RDPScriptedServer::field(acks[1], "frame"), "2");
+    EXPECT_EQ(RDPScriptedServer::field(acks[1], "total"), "2");
+    EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+
+    KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+    ASSERT_TRUE(frameBuffer);
+    uint32_t corner = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            KIntSize size{0, 0};
+            {
+                KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+                if (frameBuffer->bitmap())
+                    size = frameBuffer->bitmap()->size();
+            }
+            return size.width == 1280 && size.height == 600 &&
+                   frameBufferPixel(frameBuffer.get(), 1263, 563, &corner) && corner == 0x0000FFu;
+        },
+        20))
+        << std::hex << corner;
+    uint32_t blue = 0;
+    ASSERT_TRUE(frameBufferPixel(frameBuffer.get(), 1200, 500, &blue));
+    EXPECT_EQ(blue, 0x0000FFu);
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
 }

@@ -4,13 +4,18 @@
 // close; asked-for gateway credentials come from their own request; wrong ones end with the
 // gateway's own error and no session; the gateway's certificate goes through the certificate
 // request like a server's, and refusing it sends no credentials; a local server bypasses the
-// gateway when the entry says so; and no gateway secret is in any log or output. A gateway that
+// gateway when the entry says so; and no gateway secret is in any log, output or system call of
+// the process. A gateway that
 // runs only RPC over HTTP is reached through it, with the same credentials, errors and
-// certificate check, its calls authenticated, sealed and signed with NTLM of their own.
+// certificate check, its calls authenticated, sealed and signed with NTLM of their own, and its
+// OUT and IN channels recycled as their lifetimes run out.
 #include "LogRecorder.h"
 #include "RDGatewayFront.h"
+#include "RDPGatewayHTTP.h"
 #include "RDPGatewayPDU.h"
+#include "RDPGatewayRPCPDU.h"
 #include "RDPTestSupport.h"
+#include "SyscallTrace.h"
 #include "XrdpPeer.h"
 
 #include "KSSLCertificate.h"
@@ -561,6 +566,48 @@ TEST(RDPSessionGateway, TheGatewaySecretsAreInNoLogAndNoOutput) {
     }
 }
 
+// What the process hands the kernel holds the gateway's password nowhere in the clear, neither
+// as itself nor as the Basic scheme's token: strace records every write and send of the test's
+// threads while sessions authenticate (Basic over the HTTP transport, NTLM under RPC over HTTP,
+// whose calls authenticate again) and fail.
+TEST(RDPSessionGateway, TheGatewaysPasswordIsInNoSystemCallOfTheProcess) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront::Options options;
+    options.password = "Unmistakable-Gw-3172";
+    const std::string basicPair = options.user + ":" + options.password;
+    const std::string basicToken =
+        rdg::base64(reinterpret_cast<const uint8_t*>(basicPair.data()), basicPair.size()).substr(0, 16);
+    // The fronts start first: their set-up writes the password to their files.
+    RDGatewayFront basic;
+    RDGatewayFront rpc;
+    options.auth = "basic";
+    if (!basic.start(options))
+        SKIP_OR_FAIL_IN_CI() << basic.failure();
+    options.auth = "ntlm";
+    options.transport = "rpc";
+    if (!rpc.start(options))
+        SKIP_OR_FAIL_IN_CI() << rpc.failure();
+    SyscallTrace trace;
+    if (!trace.start())
+        SKIP_OR_FAIL_IN_CI() << trace.failure();
+    for (RDGatewayFront* front : {&basic, &rpc}) {
+        GatewaySession good = startThroughGateway(gatewayEntry(front->port(), options.user, options.password));
+        EXPECT_TRUE(waitUntil([&] { return good.rdp && good.rdp->paintCount() > 0; }, 40)) << front->logText();
+        endSession(good);
+        GatewaySession bad = startThroughGateway(gatewayEntry(front->port(), options.user, options.password + "x"));
+        waitUntil([&] { return bad.rdp && !bad.observer->finishedList().empty(); }, 30);
+        endSession(bad);
+    }
+    const std::string recorded = trace.stop();
+    EXPECT_EQ(basic.lines("auth scheme=basic user=" + options.user + " result=ok").size(), 2u) << basic.logText();
+    EXPECT_EQ(rpc.lines("rpc-auth scheme=ntlm user=" + options.user + " result=ok").size(), 1u) << rpc.logText();
+    // The gateway's requests are in the trace as ciphertext only, the password in none of them.
+    EXPECT_GT(recorded.size(), 20000u);
+    EXPECT_FALSE(SyscallTrace::holds(recorded, "RPC_IN_DATA")) << "a request left the process in the clear";
+    EXPECT_FALSE(SyscallTrace::holds(recorded, "Unmistakable-Gw")) << "the password left the process in the clear";
+    EXPECT_FALSE(SyscallTrace::holds(recorded, basicToken)) << "the Basic token left the process in the clear";
+}
+
 // The gateway's consent message reaches the owner before the session's data, over either
 // transport: agreed, the session opens and the gateway's service message reaches the owner
 // too; refused, the connection ends with its own error (over the HTTP transport before any
@@ -700,4 +747,67 @@ TEST(RDPSessionGateway, UnderRPCOverHTTPTheOutChannelIsRecycledWithoutLosingAByt
     EXPECT_TRUE(front.waitForLine("relay-end", 20)) << front.logText();
     // The end may come while a successor opens; no channel ever ran past its lifetime.
     EXPECT_TRUE(front.lines("error what=out-").empty()) << front.logText();
+}
+
+// Under RPC over HTTP an IN channel ends with its lifetime, its content length: before that the
+// client opens a successor naming the channel it follows, the gateway answers (as a new inbound
+// proxy with its own window, or the same one, by turns), the predecessor's last PDU names the
+// successor, and the successor carries on. With a short lifetime the session's own bytes recycle
+// the channel several times; the server's TLS runs through them, so a byte lost, repeated or out
+// of order would end the session, and no IN channel carries more than its lifetime.
+TEST(RDPSessionGateway, UnderRPCOverHTTPTheInChannelIsRecycledWithoutLosingAByte) {
+    SKIP_WITHOUT_XRDP_PEER();
+    struct Lifetime {
+        Lifetime() { RDPGatewayHTTP::setInChannelLifetime(12288); }
+        ~Lifetime() { RDPGatewayHTTP::setInChannelLifetime(rpch::kChannelLifetime); }
+    } lifetime;
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "ntlm";
+    options.transport = "rpc";
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+        << errorOf(session.rdp) << "\n"
+        << front.logText();
+    // The pointer's moves are our bytes for the server.
+    int step = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (int i = 0; i < 20; ++i, ++step)
+                session.rdp->sendPointerEvent(0, 100 + step % 400, 100 + step % 300, true);
+            return front.lines("in-recycled").size() >= 3 || session.rdp->isFinished();
+        },
+        30))
+        << front.logText();
+    const size_t recycled = front.lines("in-recycled").size();
+    EXPECT_GE(recycled, 3u) << front.logText();
+    // Every IN channel's content length is the lifetime set.
+    for (const std::string& line : front.lines("in-recycled"))
+        EXPECT_NE(line.find(" lifetime=12288"), std::string::npos) << line;
+    // Each successor followed its predecessor and was authenticated like it.
+    EXPECT_GE(front.lines("in-successor predecessor=ok").size(), recycled) << front.logText();
+    EXPECT_TRUE(front.lines("in-successor predecessor=bad").empty()) << front.logText();
+    EXPECT_GE(front.lines("auth scheme=ntlm user=" + options.user + " result=ok").size(), 2u + recycled)
+        << front.logText();
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
+    EXPECT_TRUE(front.lines("tsg send-bad").empty()) << front.logText();
+    // The session still answers: a paint follows a click.
+    const int64_t paints = session.rdp->paintCount();
+    EXPECT_EQ(session.rdp->sendPointerEvent(1, 200, 200, false), KResultOK);
+    EXPECT_EQ(session.rdp->sendPointerEvent(0, 200, 200, false), KResultOK);
+    waitUntil([&] { return session.rdp->paintCount() > paints; }, 3);
+    EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
+    // The gateway's certificate was asked about once.
+    const std::vector<std::string> names = session.certificates->list();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
+    endSession(session);
+    // The close goes through the channels of the last recycle, which the slowest builds (the
+    // thread checker's) take long to pass.
+    EXPECT_TRUE(front.waitForLine("close-tunnel", 90)) << front.logText();
+    EXPECT_TRUE(front.waitForLine("relay-end why=close", 20)) << front.logText();
+    EXPECT_EQ(front.lines("relay-end why=close").size(), 1u) << front.logText();
+    EXPECT_TRUE(front.lines("error what=in-").empty()) << front.logText();
 }

@@ -3,10 +3,12 @@
 // version, with and without the early user authorization result; a wrong password ends with
 // the authentication failure and no second attempt; a front that answers the public-key binding
 // for another key is refused before the credentials leave the client; and the password is in
-// no log line of the program and nowhere on the test's standard output or error.
+// no log line of the program, nowhere on the test's standard output or error, and in no system
+// call of the process.
 #include "CredSSPFront.h"
 #include "LogRecorder.h"
 #include "RDPTestSupport.h"
+#include "SyscallTrace.h"
 #include "XrdpPeer.h"
 
 #include "core/KLogger.h"
@@ -202,6 +204,33 @@ TEST(RDPSessionNLA, ThePasswordIsInNoLogAndNoOutput) {
     EXPECT_NE(frontLog.find("credentials user=" + options.user + " match=yes"), std::string::npos) << frontLog;
     for (const std::string& where : {log, out, err, frontLog})
         EXPECT_EQ(where.find("Unmistakable-Pw"), std::string::npos) << where;
+}
+
+// What the process hands the kernel holds the password nowhere in the clear: strace records
+// every write and send of the test's threads while one session authenticates and one fails.
+TEST(RDPSessionNLA, ThePasswordIsInNoSystemCallOfTheProcess) {
+    SKIP_WITHOUT_XRDP_PEER();
+    CredSSPFront::Options options;
+    options.password = "Unmistakable-Pw-2093";
+    CredSSPFront front;
+    if (!startFront(front, options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    SyscallTrace trace;
+    if (!trace.start())
+        SKIP_OR_FAIL_IN_CI() << trace.failure();
+    Session good = startSession(front.port(), options.user, options.password);
+    EXPECT_TRUE(waitUntil([&] { return good.rdp && good.rdp->paintCount() > 0; }, 40)) << front.logText();
+    endSession(good);
+    Session bad = startSession(front.port(), options.user, options.password + "x");
+    waitUntil([&] { return bad.rdp && !bad.observer->authList().empty(); }, 30);
+    endSession(bad);
+    const std::string recorded = trace.stop();
+    EXPECT_NE(front.logText().find("credentials user=" + options.user + " match=yes"), std::string::npos)
+        << front.logText();
+    // The sessions' bytes are in the trace (their connection request goes before TLS), the
+    // password in none of them.
+    EXPECT_TRUE(SyscallTrace::holds(recorded, "Cookie: mstshash=")) << recorded.size();
+    EXPECT_FALSE(SyscallTrace::holds(recorded, "Unmistakable-Pw")) << "the password left the process in the clear";
 }
 
 // With network-level authentication turned off the front refuses the negotiation: the owner

@@ -5,6 +5,7 @@
 #include "VLGLRenderer.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLToolbar.h"
+#include "core/KRunLoop.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
@@ -26,12 +27,14 @@ public:
     void onAdded(KSmartPtr<MVLPWindowedRenderer>) { ++added; }
     void onRemoved(KSmartPtr<MVLPWindowedRenderer>) { ++removed; }
     void onDisplay() { ++displays; }
+    void onChange() { ++changes; }
     void observe(VLGLRendererHolder* holder) {
+        holder->addRendererObserver(kBind(this, &HolderEvents::onChange));
         holder->rendererAddedHandlers.push_back(kSelector(this, &HolderEvents::onAdded));
         holder->rendererRemovedHandlers.push_back(kSelector(this, &HolderEvents::onRemoved));
         holder->displayAddedHandlers.push_back(kBind(this, &HolderEvents::onDisplay));
     }
-    int added = 0, removed = 0, displays = 0;
+    int added = 0, removed = 0, displays = 0, changes = 0;
 };
 
 uint64_t layerCount(KObject* renderer) {
@@ -78,12 +81,18 @@ TEST(VLGLRendererHolder, NotMergedGivesEachDisplayARendererAndDropsEmptyOnes) {
     ASSERT_EQ(holder->renderers()->count(), 2u);
     EXPECT_EQ(events->added, 2);
     EXPECT_EQ(events->displays, 2);
+    // The renderer observers run later, on the main thread, once for each change.
+    EXPECT_EQ(events->changes, 0);
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    EXPECT_EQ(events->changes, 2);
     holder->setDesktopRect(KIntRect{0, 0, 300, 80});
     // Each renderer shows its own layer's frame, not the holder's rectangle.
     EXPECT_EQ(kQueryClass<VLGLRenderer>(holder->renderers()->objectPointerAtIndex(1))->desktopRect().width, 200);
     holder->removeLayer(second);
     EXPECT_EQ(holder->renderers()->count(), 1u);
     EXPECT_EQ(events->removed, 1);
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    EXPECT_EQ(events->changes, 3);
     holder->removeLayer(first);
     EXPECT_EQ(holder->renderers()->count(), 1u) << "the last renderer stays, empty";
     EXPECT_EQ(events->removed, 1);

@@ -422,6 +422,36 @@ TEST(VLGLRendererAlert, TheStyleColoursAndDisablesTheYesButton) {
     }
 }
 
+// A style without a background takes the renderer's picture behind the alert; a style with its
+// own keeps it.
+TEST(VLGLRendererAlert, AStyleWithoutABackgroundTakesTheRenderersPicture) {
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        bool own;
+        int colour[3];
+    } cases[] = {{"renderer's", false, {20, 120, 200}}, {"style's own", true, {200, 60, 20}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertWindow window;
+        ASSERT_EQ(window.surface.failure(), "");
+        window.renderer->setAlertBackground(solid(16, 16, KColor::colorWithRGBA(20, 120, 200, 255)->value()));
+        KSmartPtr<KMutableDictionary> style = kNew<KMutableDictionary>();
+        style->setObjectForKey(KNumber::numberWithInt(6), KSTR("position"));
+        if (c.own)
+            style->setObjectForKey(solid(16, 16, KColor::colorWithRGBA(200, 60, 20, 255)->value()), KSTR("background"));
+        window.renderer->showAlert(KSTR("Allow the clipboard?"), KSTR("OK"), style, -1);
+        window.step(0.1, 4);
+        const KRect frame = window.renderer->alert()->frame();
+        const KRect yes = window.renderer->alert()->yesButton()->frame();
+        EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                                  {{int(frame.x) + 4, 200 - int(frame.y + yes.y + yes.height / 2), c.colour[0],
+                                    c.colour[1], c.colour[2]}}),
+                  "");
+        EXPECT_FALSE(style->objectForKey(KSTR("background")) && !c.own) << "the caller's style is not changed";
+    }
+}
+
 // A timed alert's end is posted to the main thread and keeps the alert alive: when the renderer
 // is gone before it runs, nothing of the renderer is called.
 TEST(VLGLRendererAlert, AnEndPostedAfterTheRendererWentCallsNothingOfIt) {

@@ -32,17 +32,25 @@ public:
         std::string sessions;
         std::string os = "linux";
         std::string fault;
-        std::string videoSize;    // WxH of the video channel's screen; the script's default when empty
-        std::string videoFormat;  // the media format the video channel announces; KVS when empty
-        std::string fileRoot;     // the folder the "FILE" channel serves; no file service when empty
-        std::string videoCodec;   // "h264": H.264 is offered and sent when the client asks for it
-        std::string soundCodec;   // "opus": the tone goes as Opus packets; PCM when empty
-        bool kudp = false;        // also listen on KUDP (kudpPort()), through the tests' bridge
+        std::string videoSize;      // WxH of the video channel's screen; the script's default when empty
+        std::string videoFormat;    // the media format the video channel announces; KVS when empty
+        std::string fileRoot;       // the folder the "FILE" channel serves; no file service when empty
+        std::string videoCodec;     // "h264": H.264 is offered and sent when the client asks for it
+        std::string soundCodec;     // "opus": the tone goes as Opus packets; PCM when empty
+        bool kudp = false;          // also listen on KUDP (kudpPort()), through the tests' bridge
+        bool bridgeListen = false;  // take KUDP sessions that the test bridges itself (bridgePort())
+        std::string streamKey;      // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
     };
 
     // The KUDP port of a peer started with `kudp`, else 0.
     int kudpPort() const {
         const std::string text = PeerProcess::readWhole(runDirectory() + "/kudp-port");
+        return text.empty() ? 0 : std::atoi(text.c_str());
+    }
+
+    // The loopback port of bridged KUDP sessions of a peer started with `bridgeListen`, else 0.
+    int bridgePort() const {
+        const std::string text = PeerProcess::readWhole(runDirectory() + "/bridge-port");
         return text.empty() ? 0 : std::atoi(text.c_str());
     }
 
@@ -76,6 +84,15 @@ public:
                                           options.os,
                                           "--port-from",
                                           std::to_string(peerPortBase() + 19)};
+        if (!options.streamKey.empty()) {
+            const std::string keyFile = runDirectory() + "/stream-key";
+            if (!PeerProcess::writeSecret(keyFile, options.streamKey))
+                return failWith("cannot write the stream key of the VUNE peer");
+            words.push_back("--stream-key-file");
+            words.push_back(keyFile);
+        }
+        if (options.bridgeListen)
+            words.push_back("--bridge-listen");
         if (!options.sessions.empty()) {
             words.push_back("--sessions");
             words.push_back(options.sessions);

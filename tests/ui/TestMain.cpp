@@ -5,6 +5,7 @@
 #include "UIRegistry.h"
 #include "UITestEnvironment.h"
 #include "VNCRegistry.h"
+#include "VUNERegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
 #include "shell/VLAppEntry.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     // The dispatcher sets the server list up in the data folder below the home folder.
     testsupport::usePrivateHome("uiTests");
     registerVNCClasses();
+    registerVUNEClasses();
     registerUIClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))

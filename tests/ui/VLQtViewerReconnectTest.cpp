@@ -9,8 +9,11 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "VLGLReconnectScreen.h"
+#include "VLGLRenderer.h"
 #include "VLQtViewer.h"
 #include "application/KAppSettings.h"
+#include "controls/KGLTextLabel.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KNumber.h"
@@ -181,6 +184,11 @@ TEST(VLQtViewerReconnect, AServerKilledMidSessionShowsTheReconnectScreenUntilThe
     EXPECT_EQ(dispatcher->connections()->count(), 1u);
     EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFramebufferFetched);
     ASSERT_EQ(viewer->windows().size(), 1u);
+    // A broken VNC connection tells no reason of its own: the screen says what any says.
+    VLGLRenderer* renderer = viewer->windows().front()->renderer();
+    ASSERT_TRUE(renderer && renderer->reconnectScreen());
+    KSmartPtr<KString> shown = renderer->reconnectScreen()->textLabel()->text();
+    EXPECT_STREQ(shown && shown->UTF8String() ? shown->UTF8String() : "", "Reconnecting...");
 
     // It stays up while the connection keeps trying.
     pumpUntil([] { return false; }, 2500);

@@ -1,8 +1,10 @@
-// A RemoteApp entry opened through the dispatcher against the tests' scripted server
-// (tests/peers/rdp_rail_peer.py) on the test display under openbox: the viewer shows the remote
-// program's window, with its title on the X server, and keeps the desktop window hidden; closing
-// the program's window asks the server, whose delete order takes the window away, and the
-// session's end closes the viewer.
+// RDP entries opened through the dispatcher against the tests' scripted server on the test
+// display under openbox. A RemoteApp entry (tests/peers/rdp_rail_peer.py): the viewer shows the
+// remote program's window, with its title on the X server, and keeps the desktop window hidden;
+// closing the program's window asks the server, whose delete order takes the window away, and
+// the session's end closes the viewer. An autofit entry (tests/peers/rdp_dvc_peer.py): resizing
+// the viewer's window asks the server for a desktop of the window's size through display
+// control.
 #include "UITestEnvironment.h"
 #include "VLQtRemoteAppWindows.h"
 #include "VLQtViewer.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -135,6 +138,89 @@ TEST(VLQtViewerRemoteApp, ARemoteAppEntryShowsTheProgramsWindowInPlaceOfTheDeskt
     keep = nullptr;
     record = nullptr;
     dispatcher->terminate();
+    dispatcher = nullptr;
+    pumpUntil([] { return false; }, 200);
+}
+
+TEST(VLQtViewerAutofit, ResizingTheViewerAsksTheServerForADesktopOfItsSize) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    static const bool registered = [] {
+        registerRDPClasses();
+        return true;
+    }();
+    (void)registered;
+    // Display control's capabilities: up to 2 monitors, area factors 0x1000 and 0x2000.
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 30},
+                          {"step": "dvc-create", "id": 5, "name": "Microsoft::Windows::RDS::DisplayControl"},
+                          {"step": "wait-for", "prefix": "dvc-create-response", "timeout": 30},
+                          {"step": "dvc-data", "id": 5, "hex": "0500000014000000020000000010000000200000"},
+                          {"step": "wait-for", "prefix": "never", "timeout": 90},
+                          {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileAutofit");
+    entry->setBoolForKey(false, KSTR("rdp.useMultimon"));
+
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
+    KSmartPtr<VLConnection> record = dispatcher->openConnection(entry.get(), 0);
+    ASSERT_TRUE(record);
+    VLQtViewer* viewer = nullptr;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            acceptCertificate(record.get());
+            viewer = kQueryClass<VLQtViewer>(record->viewer());
+            return viewer && !viewer->frames().empty() && viewer->frames().front()->isVisible();
+        },
+        40000))
+        << logOf(server);
+    KSmartPtr<VLQtViewer> keep(viewer);
+    VLQtViewerFrame* frame = viewer->frames().front();
+    ASSERT_TRUE(server.waitForLine("dvc-create-response", 30)) << logOf(server);
+    // The window takes the desktop's size with the first picture; the resizes come after that.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            VLServerConnection* connection = record->serverConnection();
+            return connection && connection->state() == kVLServerConnectionFramebufferFetched;
+        },
+        30000))
+        << logOf(server);
+    pumpUntil([] { return false; }, 500);
+
+    // Once display control is ready the session takes the window's size; every resize after
+    // that asks for a desktop of the new size (its width made even, as display control wants).
+    for (const QSize grow : {QSize(120, 60), QSize(-200, 40)}) {
+        frame->resize(frame->size() + grow);
+        VLQtViewerWindow* area = frame->session();
+        int64_t width = 0, height = 0;
+        std::string last;
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const double ratio = area->devicePixelRatio();
+                width = std::lround(area->width() * ratio) & ~int64_t(1);
+                height = std::lround(area->height() * ratio);
+                const std::vector<std::string> layouts = server.lines("disp-layout");
+                last = layouts.empty() ? std::string() : layouts.back();
+                return !last.empty() && RDPScriptedServer::field(last, "width") == std::to_string(width) &&
+                       RDPScriptedServer::field(last, "height") == std::to_string(height);
+            },
+            20000))
+            << "asked for " << width << "x" << height << ", the server last got: " << last << "\n"
+            << logOf(server);
+        EXPECT_EQ(RDPScriptedServer::field(last, "monitors"), "1");
+    }
+    EXPECT_TRUE(server.lines("dvc-error").empty()) << logOf(server);
+
+    keep = nullptr;
+    dispatcher->terminate();
+    record = nullptr;
     dispatcher = nullptr;
     pumpUntil([] { return false; }, 200);
 }

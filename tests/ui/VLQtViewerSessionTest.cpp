@@ -419,6 +419,40 @@ TEST_P(VLQtViewerOnServer, SmallChangesArePresentedInPartAndTheWindowStillShowsT
 
 // Typed keys reach the server only while the session is controlled and has the focus: observing
 // or with the focus elsewhere, nothing the user types arrives.
+// While nothing changes the window asks the renderer for no frames and ticks at its idle rate;
+// a change on the server is shown at once all the same, and the pointer moving over the window
+// brings the frame rate back.
+TEST_P(VLQtViewerOnServer, AStillSessionAsksForNoFramesAndStillShowsAChangeAtOnce) {
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window never went idle";
+    const uint64_t asked = session()->framesAsked();
+    pumpUntil([] { return false; }, 1500);
+    // At most what the viewer's once-a-second status refresh looks at.
+    EXPECT_LE(session()->framesAsked() - asked, 4u);
+    EXPECT_TRUE(session()->ticksIdle());
+
+    Display* display = XOpenDisplay(m_serverDisplay.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 200, 150, 60, 40, 0, 0, kServerWindowColour);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(220, 170) == kServerWindowColour; }, 10000))
+        << "the change on the server was not shown";
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000));
+    const QPoint inside = session()->mapToGlobal(QPoint(session()->width() / 2, session()->height() / 2));
+    EXPECT_EQ(
+        std::system(xdotool("mousemove " + std::to_string(inside.x()) + " " + std::to_string(inside.y() + 7)).c_str()),
+        0);
+    EXPECT_TRUE(pumpUntil([&] { return !session()->ticksIdle(); }, 10000)) << "the pointer did not wake the window";
+}
+
 TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer) {
     ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
     ASSERT_NE(keys.window, 0u);
@@ -1039,12 +1073,17 @@ TEST_P(VLQtViewerOnServer, EachKeyboardModeSendsWhatItNames) {
         SCOPED_TRACE(row.mode);
         trigger("keyboardModeSet:" + std::to_string(row.mode));
         ASSERT_TRUE(pumpUntil([&] { return server()->keyboardMode() == row.mode; }, 5000));
+        // A slow machine may have held the last row's key past the display's repeat delay, which
+        // types it again in the smart mode: such late presses are no answer to this row's key.
+        keys.pressed();
         std::vector<unsigned long> seen;
         EXPECT_EQ(std::system(xdotool("keydown a").c_str()), 0);
         EXPECT_TRUE(keys.waitForPress(XK_a, 10000, seen)) << "the key never reached the server";
-        if (row.heldOnServer)
+        if (row.heldOnServer) {
+            EXPECT_TRUE(pumpUntil(serverHolds, 10000)) << "a raw key is held on the server";
+            pumpUntil([] { return false; }, 300);
             EXPECT_TRUE(serverHolds()) << "a raw key is let go only with the key";
-        else
+        } else
             EXPECT_TRUE(pumpUntil([&] { return !serverHolds(); }, 3000)) << "text is typed, not held";
         EXPECT_EQ(std::system(xdotool("keyup a").c_str()), 0);
         EXPECT_TRUE(pumpUntil([&] { return !serverHolds(); }, 5000));

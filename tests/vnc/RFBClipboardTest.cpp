@@ -225,8 +225,6 @@ TEST(RFBClipboardTest, CapsContent) {
 
 // ---- The engine's rich-clipboard messages.
 
-K_CLASS_STATICS(RichDelegate);
-
 class RichDelegate : public RecordingDelegate {
 public:
     KResult rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uint32_t token, KString* name,

@@ -9,8 +9,6 @@
 
 namespace {
 
-K_CLASS_STATICS(EventsTestConnection);
-
 // A running session without a thread: a 100 x 100 frame buffer whose first frame arrived.
 class EventsTestConnection : public RFBConnection {
 public:

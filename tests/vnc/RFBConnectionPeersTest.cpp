@@ -21,8 +21,6 @@
 
 namespace {
 
-K_CLASS_STATICS(PeerTestConnection);
-
 class PeerTestConnection : public JoinableConnection {
 public:
     // The next attempt's connector is made from the entry.

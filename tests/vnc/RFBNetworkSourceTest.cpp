@@ -284,3 +284,105 @@ TEST(RFBNetworkSource, HeldBytesAreTakenInPlaceOnlyWhenAllHaveArrived) {
 }
 
 }  // namespace
+
+// The wait between messages over a socket lasts its whole time only when nothing happens: a wake
+// from another thread ends it (also one that came before it), and so do the server's bytes and
+// its end. Over a stream that is not a socket's, nothing can wake it.
+TEST(RFBNetworkSource, AWaitBetweenMessagesEndsOnAWakeOnDataAndAtTheServersEnd) {
+    KSmartPtr<KDataInputStream> memory;
+    EXPECT_FALSE(sourceOver("abc", memory)->waitWakes());
+
+    PythonPeer peer;
+    ASSERT_TRUE(peer.start(R"PY(
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+c.recv(1)
+c.sendall(b'data')
+c.recv(1)
+c.close()
+time.sleep(30)
+)PY"));
+    KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(socket->connectWithTimeout(
+                  KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
+              KResultOK);
+    KSmartPtr<KSocketInputStream> input = KSocketInputStream::inputStreamWithSocket(socket.get());
+    input->setTimeout(10);
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(input.get());
+    ASSERT_TRUE(source->waitWakes());
+    auto go = [&] {
+        uint64_t sent = 0;
+        return socket->write("g", 1, &sent, nullptr) == KResultOK && sent == 1;
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto quick = std::chrono::seconds(5);
+    const double longWait = 20;
+
+    // Nothing comes: the wait lasts its time.
+    auto start = Clock::now();
+    EXPECT_EQ(source->waitForDataOrWake(0.2), KResultNoData);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(190));
+
+    // A wake from another thread.
+    start = Clock::now();
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        source->wakeWait();
+    });
+    EXPECT_EQ(source->waitForDataOrWake(longWait), KResultNoData);
+    waker.join();
+    EXPECT_LT(Clock::now() - start, quick);
+
+    // A wake before the wait ends it at once, once: the next wait lasts its time again.
+    source->wakeWait();
+    source->wakeWait();
+    start = Clock::now();
+    EXPECT_EQ(source->waitForDataOrWake(longWait), KResultNoData);
+    EXPECT_LT(Clock::now() - start, quick);
+    start = Clock::now();
+    EXPECT_EQ(source->waitForDataOrWake(0.2), KResultNoData);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(190));
+
+    // The server's bytes, then its end.
+    ASSERT_TRUE(go());
+    start = Clock::now();
+    EXPECT_EQ(source->waitForDataOrWake(longWait), KResultOK);
+    char data[4];
+    ASSERT_EQ(source->readFully(data, 4), KResultOK);
+    EXPECT_EQ(std::string(data, 4), "data");
+    ASSERT_TRUE(go());
+    EXPECT_NE(source->waitForDataOrWake(longWait), KResultNoData);
+    EXPECT_LT(Clock::now() - start, quick);
+}
+
+TEST(RFBNetworkSource, ACancelEndsAWaitBetweenMessages) {
+    PythonPeer peer;
+    ASSERT_TRUE(peer.start(R"PY(
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+time.sleep(30)
+)PY"));
+    KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(socket->connectWithTimeout(
+                  KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
+              KResultOK);
+    KSmartPtr<KSocketInputStream> input = KSocketInputStream::inputStreamWithSocket(socket.get());
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(input.get());
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        source->cancel();
+    });
+    const KResult result = source->waitForDataOrWake(20);
+    canceller.join();
+    EXPECT_NE(result, KResultOK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}

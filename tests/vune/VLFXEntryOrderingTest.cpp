@@ -53,6 +53,18 @@ std::vector<std::string> sorted(const std::vector<Entry>& entries, const char* k
     return names;
 }
 
+// The same order as the file manager sorts a whole listing.
+std::vector<std::string> sortedWhole(const std::vector<Entry>& entries, const char* key, bool ascending) {
+    std::vector<KSmartPtr<KDictionary>> rows;
+    for (const Entry& e : entries)
+        rows.emplace_back(dictionary(e).get());
+    VLFXEntryOrdering::sortEntries(rows, KString::stringWithUTF8String(key), ascending);
+    std::vector<std::string> names;
+    for (const auto& row : rows)
+        names.push_back(KString::UTF8String(kQueryClass<KString>(row->objectForKey(KSTR("name")))));
+    return names;
+}
+
 }  // namespace
 
 TEST(VLFXEntryOrderingTest, EachKeyInBothDirections) {
@@ -81,6 +93,7 @@ TEST(VLFXEntryOrderingTest, EachKeyInBothDirections) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.ascending ? " ascending" : " descending"));
         EXPECT_EQ(sorted(folder, c.key, c.ascending), c.expected);
+        EXPECT_EQ(sortedWhole(folder, c.key, c.ascending), c.expected);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -48,6 +49,40 @@ def echo(c):
 while True:
     c, _ = s.accept()
     threading.Thread(target=echo, args=(c,), daemon=True).start()
+)";
+
+// Passes every connection on to 127.0.0.1:argv[1] and keeps what crossed it, each direction in a
+// file of the folder argv[2] ("up", "down"); prints its port first.
+const char kWireTap[] = R"(
+import os, socket, sys, threading
+target, folder = int(sys.argv[1]), sys.argv[2]
+lock = threading.Lock()
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+print(s.getsockname()[1], flush=True)
+def pump(a, b, name):
+    while True:
+        try:
+            d = a.recv(65536)
+        except OSError:
+            d = b""
+        if not d:
+            break
+        with lock, open(os.path.join(folder, name), "ab") as f:
+            f.write(d)
+        try:
+            b.sendall(d)
+        except OSError:
+            break
+    for c in (a, b):
+        try:
+            c.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+while True:
+    c, _ = s.accept()
+    t = socket.create_connection(("127.0.0.1", target))
+    threading.Thread(target=pump, args=(c, t, "up"), daemon=True).start()
+    threading.Thread(target=pump, args=(t, c, "down"), daemon=True).start()
 )";
 
 K_CLASS_STATICS(FakePeerConnection);
@@ -91,11 +126,12 @@ protected:
         return true;
     }
 
-    // A client over a new TCP connection to the peer.
-    KSmartPtr<VLPClient> connect(VLHyperConnection* connection = nullptr) {
+    // A client over a new TCP connection to the peer (or to the port given).
+    KSmartPtr<VLPClient> connect(VLHyperConnection* connection = nullptr, int port = 0) {
         KSmartPtr<KSocketConnector> connector = KSocketConnector::connector();
-        if (connector->connectSynchronously(KHostEndpoint::endpointWithHost(KSTR("127.0.0.1"), peer.port()), nullptr,
-                                            10) != KResultOK)
+        if (connector->connectSynchronously(
+                KHostEndpoint::endpointWithHost(KSTR("127.0.0.1"), port ? port : peer.port()), nullptr, 10) !=
+            KResultOK)
             return nullptr;
         connector->inputStream()->setTimeout(15);
         KSmartPtr<VLPClient> client(
@@ -174,6 +210,62 @@ TEST_F(VLPClientImplTest, SeparateRelaysGoOverVirtualSocketsOnARelayedPath) {
     EXPECT_EQ(peer.lines("relay-connect how=virtual").size(), 2u) << peer.logText();
     KSmartPtr<KSocketEndpoint> address = client->relayAddress();
     EXPECT_EQ(address->port(), 1);
+    client->cancel();
+}
+
+// With the key of a path that is not direct, the stream switches to the cipher of that key after
+// the hello: a relay in place and one over a virtual socket carry their bytes both ways, and
+// none of those bytes crosses the wire in the clear.
+TEST_F(VLPClientImplTest, ThePathsKeyEncryptsTheStreamAndTheRelaysOnIt) {
+    const char key[] = "relay-path-key-9";
+    std::string text;
+    while (text.size() < 120000)
+        text += "relayed bytes that never cross the wire in the clear. ";
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "over a virtual socket");
+        VUNEPeer::Options options;
+        options.streamKey = key;
+        ASSERT_TRUE(peer.start(options)) << peer.failure();
+        std::string folder = "/tmp/velmora-wiretap-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(&folder[0]));
+        PythonPeer tap;
+        ASSERT_TRUE(tap.start(kWireTap, {std::to_string(peer.port()), folder}, 20.0, kPeerLifetime));
+        KSmartPtr<FakePeerConnection> path = kNew<FakePeerConnection>(VLHyperConnection::ModeRelayTunnel, "");
+        path->key = KData::dataWithBytes(key, 16);
+        KSmartPtr<VLPClient> client = connect(path, tap.port());
+        ASSERT_TRUE(client);
+        ASSERT_EQ(client->hello(true), KResultOK);
+        EXPECT_TRUE(peer.waitForLine("relay-encryption", 5)) << peer.logText();
+        KSmartPtr<KInputStream> input;
+        KSmartPtr<KOutputStream> output;
+        ASSERT_EQ(client->startRelay(uint16_t(echo.port()), inPlace, &input, &output), KResultOK);
+        EXPECT_EQ(static_cast<VLPClientImpl*>(client.get())->dispatcherRunning(), !inPlace);
+        EXPECT_TRUE(roundTrip(input, output, text) == text);
+        client->cancel();
+        peer.stop();
+        tap.stop();
+        const std::string up = PeerProcess::readWhole(folder + "/up");
+        const std::string down = PeerProcess::readWhole(folder + "/down");
+        EXPECT_GT(up.size(), text.size());
+        EXPECT_GT(down.size(), text.size());
+        for (const std::string* wire : {&up, &down})
+            EXPECT_EQ(wire->find("never cross the wire"), std::string::npos) << "relayed bytes in the clear";
+        std::remove((folder + "/up").c_str());
+        std::remove((folder + "/down").c_str());
+        ::rmdir(folder.c_str());
+    }
+}
+
+// The peer gives no key away: encryption asked for on a path with a key of the client's alone is
+// refused with the server's code, and nothing else is sent.
+TEST_F(VLPClientImplTest, AServerWithoutTheKeyRefusesEncryption) {
+    ASSERT_TRUE(startPeer()) << failure;
+    KSmartPtr<FakePeerConnection> path = kNew<FakePeerConnection>(VLHyperConnection::ModeRelayTunnel, "");
+    path->key = KData::dataWithBytes("relay-path-key-9", 16);
+    KSmartPtr<VLPClient> client = connect(path);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->hello(true), -7);
+    EXPECT_FALSE(peer.waitForLine("relay-encryption", 1));
     client->cancel();
 }
 

@@ -235,6 +235,22 @@ TEST_F(VLPClipboardFileIndexatorTest, HandsTheContractToItsTargetFromItsThread) 
     EXPECT_EQ(entries[0].path, "/f");
     EXPECT_EQ(entries[0].size, 7);
 
+    // A clipboard that holds the proposal only as its type's data, as the desktop's clipboard
+    // gives it, is indexed alike.
+    auto copied = kNew<VLClipboard>();
+    copied->setDataForType(KSTR("com.kestal.file-contract-proposal"),
+                           clipboard->dataForType(KSTR("com.kestal.file-contract-proposal")));
+    ASSERT_EQ(copied->fileContractProposal(), nullptr);
+    auto third = kNew<IndexReceiver>();
+    auto fromData = kNew<VLPClipboardFileIndexator>(third.get(), copied.get());
+    for (int i = 0; i < 3000 && third->calls() == 0; ++i)
+        KThread::sleepForTimeInterval(0.01);
+    fromData->stop();
+    EXPECT_EQ(third->result(), 0);
+    std::vector<Entry> again = entriesOf(third->data(), &root);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].path, "/f");
+
     auto empty = kNew<VLClipboard>();
     auto second = kNew<IndexReceiver>();
     auto none = kNew<VLPClipboardFileIndexator>(second.get(), empty.get());

@@ -7,19 +7,25 @@
 #include "VLPClipboardMessages.h"
 #include "VLPClipboardClient.h"
 
+#include "connection/MVLPWindowedRenderer.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
+#include "core/KRunLoop.h"
+#include "imaging/KColor.h"
 #include "serialization/KBinaryDecoder.h"
 #include "serialization/KBinaryEncoder.h"
 #include "streams/KDataOutputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 K_CLASS_STATICS(TestClipboardClient);
+K_CLASS_STATICS(AlertWindowRenderer);
+K_CLASS_STATICS(AlertRendererHolder);
 
 namespace {
 
@@ -302,6 +308,144 @@ TEST(VLPClipboardClient, TheServersMessagesReachTheEventsOfTheirMode) {
     EXPECT_EQ(4, answer->requestTag);
     EXPECT_EQ(VLPClipboardMessageFileContractBlock::statusUnknownContract, answer->status);
     module->stop();
+}
+
+// One window's renderer: what it was asked to show and the alert handlers on it.
+class AlertWindowRenderer
+    : public KInheritsImplements1<KObject, MVLPWindowedRenderer, AlertWindowRenderer_statics::typeNameVal> {
+public:
+    KIntRect desktopRect() override { return KIntRect{0, 0, 0, 0}; }
+    void setAlphaEnabled(bool) override {}
+    void setActualSizeMode() override {}
+    bool allLayersReady() override { return true; }
+    void showAlert(KString* text, KString* button, KDictionary* style, double timeout) override {
+        shown.push_back(std::string(text->UTF8String()) + " | " + button->UTF8String() + " | " +
+                        std::to_string(int(timeout)));
+        styles.emplace_back(style);
+    }
+    void addAlertResultHandler(AlertResultHandler* handler) override { handlers.emplace_back(handler); }
+    void removeAlertResultHandler(AlertResultHandler* handler) override {
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [handler](const KSmartPtr<AlertResultHandler>& h) { return h.get() == handler; }),
+                       handlers.end());
+    }
+    // The user ends the alert shown here.
+    void answer(KResult result) {
+        const std::vector<KSmartPtr<AlertResultHandler>> now = handlers;
+        for (const KSmartPtr<AlertResultHandler>& handler : now)
+            handler->perform(result);
+    }
+    std::vector<std::string> shown;
+    std::vector<KSmartPtr<KDictionary>> styles;
+    std::vector<KSmartPtr<AlertResultHandler>> handlers;
+};
+
+// A session's renderer holder with its windows' renderers and its observers.
+class AlertRendererHolder
+    : public KInheritsImplements1<KObject, MVLPRenderer, AlertRendererHolder_statics::typeNameVal> {
+public:
+    KIntRect desktopRect() override { return KIntRect{0, 0, 0, 0}; }
+    KSmartPtr<KArray> renderers() override { return KArray::arrayWithArray(windows); }
+    void addRendererObserver(KSelector* observer) override { observers.emplace_back(observer); }
+    void removeRendererObserver(KSelector* observer) override {
+        observers.erase(std::remove_if(observers.begin(), observers.end(),
+                                       [observer](const KSmartPtr<KSelector>& o) { return o.get() == observer; }),
+                        observers.end());
+    }
+    // The set of renderers changed: the observers run.
+    void changed() {
+        const std::vector<KSmartPtr<KSelector>> now = observers;
+        for (const KSmartPtr<KSelector>& observer : now)
+            observer->perform();
+    }
+    KSmartPtr<KMutableArray> windows = KMutableArray::array();
+    std::vector<KSmartPtr<KSelector>> observers;
+};
+
+void runPosted() { KRunLoop::mainRunLoop()->runForTimeInterval(0.05); }
+
+std::string colourOf(KDictionary* style, const char* key) {
+    KSmartPtr<KColor> colour = style->objectOfClassForKey<KColor>(KSTR(key));
+    return colour ? std::to_string(colour->red()) + "," + std::to_string(colour->green()) + "," +
+                        std::to_string(colour->blue()) + "," + std::to_string(colour->alpha())
+                  : "none";
+}
+
+// The file questions go to every window of the session with their style, the answer of any
+// window reaches the module, the module follows the holder's windows as they change, and once
+// stopped it is on none of them.
+TEST(VLPClipboardClient, TheFileQuestionsGoToEveryWindowAndTheirAnswersComeBack) {
+    KSmartPtr<TestClipboardClient> module = kNew<TestClipboardClient>();
+    module->open();
+    KSmartPtr<AlertRendererHolder> holder = kNew<AlertRendererHolder>();
+    KSmartPtr<AlertWindowRenderer> first = kNew<AlertWindowRenderer>(), second = kNew<AlertWindowRenderer>();
+    holder->windows->addObject(first);
+    holder->windows->addObject(second);
+    module->setRenderer(holder.get());
+    runPosted();
+    EXPECT_EQ(1u, holder->observers.size());
+    EXPECT_EQ(1u, first->handlers.size());
+    EXPECT_EQ(1u, second->handlers.size());
+
+    EXPECT_EQ(0, module->receive(kNew<VLPClipboardMessageFileContractProposalNew>().get()));
+    runPosted();
+    const std::string offer = "You have copied files to the clipboard on remote computer. | Receive clipboard | 20";
+    EXPECT_EQ(std::vector<std::string>{offer}, first->shown);
+    EXPECT_EQ(std::vector<std::string>{offer}, second->shown);
+    ASSERT_EQ(1u, first->styles.size());
+    KDictionary* style = first->styles[0].get();
+    EXPECT_NE(style, second->styles[0].get()) << "each window gets a style of its own";
+    EXPECT_EQ(2, style->objectOfClassForKey<KNumber>(KSTR("position"))->intValue());
+    for (const char* key : {"paddingTop", "paddingBottom", "paddingLeft", "paddingRight"})
+        EXPECT_EQ(16, style->objectOfClassForKey<KNumber>(KSTR(key))->intValue()) << key;
+    EXPECT_EQ("255,255,255,255", colourOf(style, "textColor"));
+    EXPECT_EQ("114,114,114,255", colourOf(style, "normalButtonBackground"));
+    EXPECT_EQ("146,146,146,255", colourOf(style, "pushedButtonBackground"));
+    EXPECT_EQ("130,130,130,255", colourOf(style, "hoveredButtonBackground"));
+    EXPECT_TRUE(style->objectOfClassForKey<KNumber>(KSTR("yesButtonEnabled"))->boolValue());
+
+    // Its button pressed in the second window: the server is asked, and the "please wait"
+    // question (without a yes button) stays until answered.
+    const size_t before = module->sent().size();
+    second->answer(0);
+    runPosted();
+    ASSERT_EQ(before + 1, module->sent().size());
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessageFileContractProposalAccept>(module->sent().back().get()));
+    const std::string wait = "Indexing files in the clipboard on the remote machine, please wait | OK | -1";
+    EXPECT_EQ(wait, first->shown.back());
+    EXPECT_FALSE(first->styles.back()->objectOfClassForKey<KNumber>(KSTR("yesButtonEnabled"))->boolValue());
+    EXPECT_EQ(VLPClipboardClient::FileRemoteIndexing, module->fileContractState());
+
+    // A window goes and another comes: the module is on the new one and off the one that went.
+    KSmartPtr<AlertWindowRenderer> third = kNew<AlertWindowRenderer>();
+    holder->windows->removeObject(first);
+    holder->windows->addObject(third);
+    holder->changed();
+    runPosted();
+    EXPECT_TRUE(first->handlers.empty());
+    EXPECT_EQ(1u, second->handlers.size());
+    EXPECT_EQ(1u, third->handlers.size());
+    // Dismissed in the new window: the request is withdrawn and the windows there say so.
+    third->answer(KResultCancelled);
+    runPosted();
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessageFileContractProposalCancel>(module->sent().back().get()));
+    EXPECT_EQ("Clipboard canceled on remote device | OK | 4", third->shown.back());
+    EXPECT_EQ(wait, first->shown.back()) << "a window that went is told nothing";
+
+    // Stopped: off every window and the holder; a late answer reaches nothing.
+    EXPECT_EQ(0, module->receive(kNew<VLPClipboardMessageFileContractProposalNew>().get()));
+    runPosted();
+    const KSmartPtr<MVLPWindowedRenderer::AlertResultHandler> late = second->handlers.at(0);
+    const size_t sentBefore = module->sent().size();
+    module->stop();
+    runPosted();
+    EXPECT_TRUE(second->handlers.empty());
+    EXPECT_TRUE(third->handlers.empty());
+    EXPECT_TRUE(holder->observers.empty());
+    late->perform(0);
+    runPosted();
+    EXPECT_EQ(VLPClipboardClient::FileAskReceive, module->fileContractState());
+    EXPECT_EQ(sentBefore, module->sent().size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -149,6 +150,76 @@ TEST(VLPRecording, UnreadableFilesAreRefused) {
         EXPECT_FALSE(info);
         std::remove(path.c_str());
     }
+}
+
+// Timestamps come from the file: records stamped at the far ends of the range are played at once
+// instead of overflowing the playback clock's arithmetic.
+TEST(VLPRecording, TimestampsAtTheEndsOfTheRangePlayAtOnce) {
+    const std::string emptyPath = temporaryPath("empty.vlp");
+    {
+        KSmartPtr<KOutputStream> out =
+            KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(emptyPath.c_str()));
+        ASSERT_TRUE(out);
+        KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(out.get());
+        recording->writeHeader(1, 4, 0);
+        ASSERT_EQ(recording->finish(nullptr), KResultOK);
+    }
+    std::vector<uint8_t> empty;
+    {
+        std::ifstream in(emptyPath, std::ios::binary);
+        empty.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(emptyPath.c_str());
+    // Header (15 bytes), the end record (4 bytes), then the trailer found from the end.
+    ASSERT_GT(empty.size(), 19u);
+    VLPWriter w;
+    w.raw(empty.data(), 15);
+    const auto record = [&](uint8_t type, int64_t channel, int64_t timestamp, const std::vector<uint8_t>& payload) {
+        w.u8(type);
+        w.varint(channel);
+        w.varint(timestamp);
+        w.counted(payload.data(), payload.size());
+    };
+    const auto message = [](const std::string& text) {
+        VLPWriter m;
+        m.counted(text);
+        return m.bytes;
+    };
+    VLPWriter open;
+    open.varint(1);
+    open.counted(std::string("SOUND"));
+    record(VLPC_RecordedChannelOpen, 0, INT64_MIN + 1, open.bytes);
+    record(VLPC_RecordedChannelData, 1, INT64_MIN + 2, message("past"));
+    record(VLPC_RecordedChannelData, 1, INT64_MAX - 1, message("future"));
+    record(VLPC_RecordedChannelData, 1, INT64_MIN + 3, message("past again"));
+    w.raw(empty.data() + 15, empty.size() - 15);
+    const std::string path = temporaryPath("extremes.vlp");
+    writeFile(path, w.bytes);
+
+    KSmartPtr<KInputStream> in = KInputStream::inputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()));
+    ASSERT_TRUE(in);
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    int32_t version[3] = {0, 0, 0};
+    KSmartPtr<KDictionary> info;
+    ASSERT_GE(source->openPlayback(in.get(), version, &info), 0);
+    KSmartPtr<PlaybackHandler> handler = kNew<PlaybackHandler>();
+    source->addSubscriber(VLPC_RecordedChannelOpen, [&](uint8_t, uint64_t channel, const uint8_t*, uint64_t) {
+        source->addHandler(channel, handler.get(), handler.get(), nullptr);
+    });
+    // The record from the far future waits; cancelling it ends the wait.
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        source->cancel();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    KResult r = KResultOK;
+    while (r >= 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
+        r = source->readOnce(0.5);
+    stopper.join();
+    EXPECT_EQ(r, KResultCancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(handler->messages, (std::vector<std::string>{"past"}));
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -6,21 +6,30 @@
 #include "LogRecorder.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
+#include "VUNETestEntry.h"
 
 #include "../KeFoundation/media/AudioSignal.h"
 #include "../KeFoundation/media/PulseServer.h"
 
 #include "VLPClientAsync.h"
+#include "VLPClipboardClient.h"
 #include "VLPInputClient.h"
+#include "VLPRecording.h"
 #include "VLRemoteConnectionVLP.h"
+#include "connection/MVLFileDownloadUI.h"
+#include "core/KRunLoop.h"
 
 #include "connection/MVLFileManagerConnection.h"
+#include "connection/MVLPlaybackControl.h"
+#include "connection/MVLRecordingControl.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KDictionary.h"
+#include "core/KInputStream.h"
 #include "core/KLogger.h"
 #include "core/KNumber.h"
+#include "core/KOutputStream.h"
 #include "core/KSelector.h"
 #include "entries/VLCommonCredential.h"
 #include "entries/VLPSettings.h"
@@ -33,12 +42,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,18 +76,7 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-KSmartPtr<VLPSettings> vuneEntry(int port) {
-    KSmartPtr<RFBServerSettings> entry =
-        RFBServerSettings::settingsWithConnectionType(KSTR("connectionTypeVLP"), KString::stringWithUTF8String("Test"),
-                                                      KString::stringWithUTF8String("127.0.0.1"), nullptr);
-    KSmartPtr<VLPSettings> vlp(kQueryClass<VLPSettings>(entry));
-    if (vlp) {
-        vlp->setPort(port);
-        vlp->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
-        vlp->setBoolForKey(false, KSTR("vlp.enableSound"));
-    }
-    return vlp;
-}
+KSmartPtr<VLPSettings> vuneEntry(int port) { return vuneTestEntry("Test", port); }
 
 void setText(RFBServerSettings* entry, const char* key, const char* value) {
     entry->setValueForKey(value ? KString::stringWithUTF8String(value) : nullptr, KString::stringWithUTF8String(key));
@@ -93,8 +97,17 @@ public:
     }
     void progress(VLRemoteConnection*, int32_t state) { add(states, state); }
     void files(VLRemoteConnection*) { ++filesReady; }
-    void reconnectStarted(VLRemoteConnection*) { ++reconnectStarts; }
+    // Each reconnection's message as the observers see it when they are told ("" for none).
+    void reconnectStarted(VLRemoteConnection* connection) {
+        VLRemoteConnectionVLP* vune = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection));
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            reconnectMessages.push_back(vune ? textOf(vune->reconnectMessage().get()) : "?");
+        }
+        ++reconnectStarts;
+    }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
+    void playbackEnded(VLRemoteConnection*) { ++playbackEnds; }
     void authTypes(VLRemoteConnection* connection, KArray* types) {
         std::vector<int32_t> list;
         for (uint64_t i = 0; i < types->count(); i++)
@@ -174,6 +187,7 @@ public:
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
         connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
         connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
+        connection->playbackEndedObservers()->addObserver(kSelector(this, &ConnectionRecorder::playbackEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
         connection->sessionSelectRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::sessions));
     }
@@ -186,11 +200,13 @@ public:
     std::atomic<int> filesReady{0};
     std::atomic<int> reconnectStarts{0};
     std::atomic<int> reconnectEnds{0};
+    std::atomic<int> playbackEnds{0};
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
     std::vector<std::vector<int32_t>> offered;
     std::vector<std::vector<std::string>> sessionLists;
+    std::vector<std::string> reconnectMessages;
     bool continueOnAuth = true;
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
@@ -239,6 +255,14 @@ struct VUNEPeerTest : ::testing::Test {
         if (!peer.start(options))
             SKIP_OR_FAIL_IN_CI() << peer.failure();
     }
+    // An entry for the peer that logs on with the peer's user and password (authentication 6).
+    KSmartPtr<VLPSettings> passwordEntry() {
+        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        return entry;
+    }
     void expectNoSecretLogged() {
         const std::string log = programLog().text();
         EXPECT_EQ(log.find(options.password), std::string::npos) << "the password is in the program's log";
@@ -252,10 +276,7 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     startSession(session, entry.get());
     EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20))
@@ -337,10 +358,7 @@ TEST_F(VUNEPeerTest, TheUserChoosesOneOfSeveralRemoteSessions) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     session.recorder->onSessions = [](MVLRemoteConnectionVLP* vlp) { vlp->selectSession(KSTR("rdp-2")); };
     startSession(session, entry.get());
@@ -506,10 +524,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     startSession(session, entry.get());
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
@@ -611,10 +626,7 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     // Before a session shows its first frame, input goes nowhere.
     EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendKeyEvent(0x61, true, 0, 0), KResultOK);
@@ -699,10 +711,7 @@ TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     startSession(session, entry.get());
     ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
@@ -726,10 +735,7 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry.get();
     args->options = VLRemoteConnectionOptionFileTransferOnly;
@@ -782,16 +788,13 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     entry->setClipboardAutoSyncEnabled(true);
     Session session;
     startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
     ConnectionRecorder& recorder = *session.recorder;
     VLRemoteConnectionVLP* connection = session.connection.get();
-    ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=0", 30)) << peer.logText();
+    ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=1", 30)) << peer.logText();
     // The connection's own copy of the entry takes the server's capabilities.
     ASSERT_TRUE(waitUntil([&] { return connection->settings()->clipboardCanSendPromises(); }, 20))
         << "the server's capabilities";
@@ -866,10 +869,7 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     startSession(session, entry.get());
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
@@ -977,10 +977,7 @@ TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", options.user.c_str());
-    setText(entry.get(), "vlp.password", options.password.c_str());
+    KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
     startSession(session, entry.get(), nullptr, 0, 2);
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
@@ -1004,10 +1001,7 @@ struct VUNEReconnectTest : VUNEPeerTest {
         startPeer();
         if (HasFatalFailure() || IsSkipped())
             return;
-        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry();
         startSession(session, entry.get(), nullptr, connectionOptions);
         ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
         ASSERT_TRUE(
@@ -1054,6 +1048,8 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     dropConnection();
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
     EXPECT_TRUE(session.connection->isReconnecting());
+    // A broken connection is mended without a message of its own.
+    EXPECT_EQ((std::vector<std::string>{""}), session.recorder->get(session.recorder->reconnectMessages));
     // Nothing is reported while the session is away.
     EXPECT_FALSE(session.connection->connectionInfo());
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
@@ -1130,4 +1126,572 @@ TEST_F(VUNEReconnectTest, AFailureBeforeTheFirstPictureEndsTheSessionAtOnce) {
     EXPECT_EQ(0, session.recorder->reconnectStarts.load());
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
     EXPECT_EQ(1u, peerLines("connect"));
+}
+
+// A server gone for good: the session is tried again exactly as many times as it may be, each
+// attempt reported to the reconnection observers and each after its pause, and the refused
+// connection after the last one ends it with one error. The pause is shortened for the test.
+TEST_F(VUNEReconnectTest, AServerGoneForGoodIsTriedTwentyTimesThenTheSessionEnds) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    EXPECT_EQ(VLRemoteConnectionVLP::kReconnectPause, session.connection->reconnectPause());
+    const double pause = 0.05;
+    session.connection->setReconnectPause(pause);
+    EXPECT_EQ(pause, session.connection->reconnectPause());
+    const auto stopped = std::chrono::steady_clock::now();
+    peer.stop();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 60)) << programLog().text();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    EXPECT_EQ((std::vector<int32_t>{KResultConnectionRefused}), session.recorder->get(session.recorder->errors));
+    EXPECT_EQ(VLRemoteConnectionVLP::kMaximumReconnects, session.recorder->reconnectStarts.load());
+    EXPECT_EQ(VLRemoteConnectionVLP::kMaximumReconnects, session.connection->reconnectCount());
+    EXPECT_EQ(0, session.recorder->reconnectEnds.load());
+    // Every attempt waited its pause first, and a refused connection costs nothing more.
+    EXPECT_GE(took, VLRemoteConnectionVLP::kMaximumReconnects * pause * 0.95);
+    // The one connection the session had, and no other afterwards.
+    EXPECT_EQ(1u, peerLines("connect"));
+}
+
+// ---- Recording and playback: a session recorded into a file from the moment the user asks
+// (its channels reopen for it), played back through a connection of its own.
+
+namespace {
+
+std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
+    KSmartPtr<RFBFramebuffer> fb = connection->mainFrameBuffer();
+    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+    std::vector<uint8_t> pixels;
+    if (!fb->bitmap())
+        return pixels;
+    const KIntSize size = fb->size();
+    for (int64_t y = 0; y < size.height; ++y) {
+        const uint8_t* row = fb->bitmap()->rowPointer(y);
+        for (int64_t x = 0; x < size.width; ++x)
+            pixels.insert(pixels.end(), row + 4 * x, row + 4 * x + 3);
+    }
+    return pixels;
+}
+
+void startPlayback(Session& session, VLPSettings* entry, const std::string& path) {
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = entry;
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
+    ASSERT_TRUE(connection);
+    session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(session.connection);
+    MVLPlaybackControl* playback = kQueryClass<MVLPlaybackControl>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(playback) << "the VUNE connection plays recordings";
+    session.recorder->observe(session.connection.get());
+    KSmartPtr<KInputStream> input;
+    ASSERT_EQ(KResultOK,
+              KInputStream::openInputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()), input));
+    ASSERT_EQ(KResultOK, playback->startPlayback(input.get()));
+    EXPECT_TRUE(playback->isPlayback());
+    ASSERT_EQ(session.connection->start(), KResultOK);
+}
+
+}  // namespace
+
+TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    const std::string path = peer.runDirectory() + "/session.vrec";
+    std::vector<uint8_t> first, second;
+    {
+        Session live;
+        startSession(live, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        live.connection->continueWithInit();
+        MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
+        ASSERT_TRUE(control) << "the VUNE connection records";
+        EXPECT_EQ(-1,
+                  kQueryClass<MVLPlaybackControl>(static_cast<KObject*>(live.connection.get()))->setPlaybackSpeed(2, 1))
+            << "a live session has no playback speed";
+        KSmartPtr<KOutputStream> output;
+        ASSERT_EQ(KResultOK,
+                  KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
+        ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
+        // The running session's channels reopen, so that the file begins with their openings.
+        ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
+        EXPECT_TRUE(peer.waitForLine("channel-close channel=", 10)) << peer.logText();
+        EXPECT_EQ((std::vector<std::string>{"Starting recording..."}),
+                  live.recorder->get(live.recorder->reconnectMessages));
+        EXPECT_FALSE(live.connection->reconnectMessage()) << "the message outlived its reconnection";
+        EXPECT_TRUE(live.connection->isRecording());
+        first = pictureOf(live.connection.get());
+        const uint64_t shown = live.connection->framesShown();
+        // The picture changes a while later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        { std::ofstream(peer.runDirectory() + "/video-next") << "next"; }
+        ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() > shown; }, 30)) << peer.logText();
+        second = pictureOf(live.connection.get());
+        ASSERT_EQ(68u * 44u * 3u, first.size());
+        ASSERT_EQ(first.size(), second.size());
+        ASSERT_NE(first, second) << "the peer's second frame did not change the picture";
+        control->stopRecording();
+        EXPECT_FALSE(live.connection->isRecording());
+        EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
+        endSession(live);
+    }
+
+    Session played;
+    startPlayback(played, entry.get(), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() >= 1; }, 30)) << programLog().text();
+    const auto firstShown = std::chrono::steady_clock::now();
+    EXPECT_EQ(first, pictureOf(played.connection.get())) << "the first played frame differs from the recorded one";
+    EXPECT_GT(played.connection->playbackDuration(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() >= 2; }, 30)) << programLog().text();
+    // Played at the recorded pace: the change came about 1.5 s after the first picture.
+    EXPECT_GE(std::chrono::steady_clock::now() - firstShown, std::chrono::milliseconds(1000));
+    EXPECT_EQ(second, pictureOf(played.connection.get())) << "the second played frame differs from the recorded one";
+    ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
+    EXPECT_FALSE(played.connection->isPlaying()) << "the end of the recording pauses playback";
+    EXPECT_EQ(KResultOK, played.connection->setPlaybackSpeed(2, 1));
+    EXPECT_EQ(0, played.recorder->reconnectStarts.load()) << "the recording began after its reconnection";
+
+    // Played again from its start, after the reconnection pause. Paused there, its clock stands
+    // and the end does not come until playback resumes.
+    KSmartPtr<KInputStream> again;
+    ASSERT_EQ(KResultOK,
+              KInputStream::openInputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()), again));
+    const uint64_t shownBefore = played.connection->framesShown();
+    ASSERT_EQ(KResultOK, played.connection->startPlayback(again.get()));
+    ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() > shownBefore; }, 30)) << programLog().text();
+    EXPECT_EQ(first, pictureOf(played.connection.get()));
+    EXPECT_GE(played.recorder->reconnectStarts.load(), 1);
+    const std::vector<std::string> messages = played.recorder->get(played.recorder->reconnectMessages);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ("Restarting playback...", messages[0]);
+    played.connection->pausePlayback();
+    EXPECT_FALSE(played.connection->isPlaying());
+    const double pausedAt = played.connection->playbackPosition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(pausedAt, played.connection->playbackPosition()) << "the clock of a paused playback ran";
+    EXPECT_EQ(1, played.recorder->playbackEnds.load()) << "a paused playback reached its end";
+    played.connection->resumePlayback();
+    EXPECT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 2; }, 30));
+    EXPECT_GE(played.connection->framesShown(), shownBefore + 2);
+    EXPECT_EQ(second, pictureOf(played.connection.get()));
+    EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
+    endSession(played);
+}
+
+// Files that are not recordings end their playback with the corrupted-file error; a recording
+// without a picture plays to its end and shows nothing. Nothing crashes.
+TEST(VUNEPlaybackTest, BrokenAndEmptyRecordingsEndWithTheirError) {
+    programLog();
+    const std::string directory = "/tmp/velmora-vune-playback-" + std::to_string(::getpid());
+    ASSERT_EQ(0, ::mkdir(directory.c_str(), 0700));
+    std::vector<uint8_t> empty;
+    {
+        const std::string path = directory + "/empty.vrec";
+        KSmartPtr<KOutputStream> out =
+            KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()));
+        ASSERT_TRUE(out);
+        KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(out.get());
+        recording->writeHeader(1, 4, 0);
+        ASSERT_EQ(KResultOK, recording->finish(nullptr));
+        out = nullptr;
+        std::ifstream in(path, std::ios::binary);
+        empty.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_GT(empty.size(), 19u);
+    }
+    std::vector<uint8_t> badTrailer = empty;
+    badTrailer[empty.size() - 4 - (empty[empty.size() - 4] | empty[empty.size() - 3] << 8)] = 6;  // zv 3
+    std::vector<uint8_t> badVersion = empty;
+    badVersion[0] = 'X';
+    const std::vector<uint8_t> truncated(empty.begin(), empty.end() - 3);
+    const std::vector<uint8_t> nothing;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t error;  // 0: plays to its end without a picture
+    };
+    const Case cases[] = {
+        {"an empty file", nothing, KResultVLPBadPlaybackFile},
+        {"a truncated trailer", truncated, KResultVLPBadPlaybackFile},
+        {"another trailer format", badTrailer, KResultVLPBadPlaybackFile},
+        {"a wrong header", badVersion, KResultVLPBadPlaybackFile},
+        {"a recording without records", empty, 0},
+    };
+    KSmartPtr<VLPSettings> entry = vuneEntry(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = directory + "/case.vrec";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()), int64_t(c.bytes.size()));
+        }
+        Session session;
+        startPlayback(session, entry.get(), path);
+        if (HasFatalFailure())
+            return;
+        if (c.error != 0) {
+            EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+            EXPECT_EQ((std::vector<int32_t>{c.error}), session.recorder->get(session.recorder->errors));
+            EXPECT_EQ(0, session.recorder->playbackEnds.load());
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return session.recorder->playbackEnds >= 1; }, 20));
+            EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        }
+        EXPECT_EQ(0u, session.connection->framesShown());
+        endSession(session);
+        ::unlink(path.c_str());
+    }
+    ::rmdir(directory.c_str());
+}
+
+// A session recorded across a dropped connection: the file marks the reconnection and leaves its
+// pause out, and played back the reconnection shows and the pictures come as they came.
+TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const std::string path = peer.runDirectory() + "/dropped.vrec";
+    KSmartPtr<KOutputStream> output;
+    ASSERT_EQ(KResultOK,
+              KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
+    ASSERT_EQ(KResultOK, session.connection->beginRecording(output.get()));
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
+    const std::vector<uint8_t> first = pictureOf(session.connection.get());
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds >= 2; }, 30)) << peer.logText();
+    EXPECT_EQ((std::vector<std::string>{"Starting recording...", ""}),
+              session.recorder->get(session.recorder->reconnectMessages));
+    const uint64_t shown = session.connection->framesShown();
+    { std::ofstream(peer.runDirectory() + "/video-next") << "next"; }
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() > shown; }, 30)) << peer.logText();
+    const std::vector<uint8_t> second = pictureOf(session.connection.get());
+    ASSERT_NE(first, second);
+    session.connection->stopRecording();
+    const double recordedFor = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    endSession(session);
+
+    Session played;
+    startPlayback(played, vuneEntry(peer.port()).get(), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
+    // The end is told when the file has been read; its last pictures may still be on their way
+    // to the screen, and a slow machine may draw two of them as one.
+    EXPECT_TRUE(waitUntil(
+        [&] { return played.recorder->reconnectEnds >= 1 && pictureOf(played.connection.get()) == second; }, 20));
+    // The reconnection's two seconds are not in the file.
+    EXPECT_LT(played.connection->playbackDuration(), recordedFor - 1.5);
+    EXPECT_GT(played.connection->playbackDuration(), 0.0);
+    EXPECT_EQ(1, played.recorder->reconnectStarts.load()) << "the marker of the drop";
+    EXPECT_EQ((std::vector<std::string>{""}), played.recorder->get(played.recorder->reconnectMessages));
+    EXPECT_EQ(1, played.recorder->reconnectEnds.load());
+    EXPECT_GE(played.connection->framesShown(), 2u) << "the picture before and after the drop";
+    EXPECT_EQ(second, pictureOf(played.connection.get()));
+    EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
+    endSession(played);
+}
+
+// ---- Files through the clipboard, as contracts served and fetched block by block.
+
+namespace {
+
+std::string randomBytes(size_t length, uint32_t seed) {
+    std::string bytes(length, '\0');
+    uint32_t state = seed;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+K_CLASS_STATICS(FolderDownloadUI);
+// Saves every download into the folder the test names; remembers the error box.
+class FolderDownloadUI
+    : public KInheritsImplements1<KObject, MVLFileDownloadUI, FolderDownloadUI_statics::typeNameVal> {
+public:
+    KSmartPtr<KString> chooseDestination(KString*, KString*) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++asked;
+        return KString::stringWithUTF8String(destination.c_str());
+    }
+    KSmartPtr<MVLFileDownloadProgress> progressWindow(int64_t, int64_t) override { return nullptr; }
+    void showDownloadError(KString*, KString*, KString*) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++errors;
+    }
+    void expect(const std::string& folder) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        destination = folder;
+        asked = errors = 0;
+    }
+    int errorCount() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return errors;
+    }
+
+private:
+    std::mutex m_lock;
+    std::string destination;
+    int asked = 0;
+    int errors = 0;
+};
+
+// Runs the main loop (the download's dialog and windows are posted there) until `done`.
+bool runMainUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.02);
+    }
+    return true;
+}
+
+// A session whose clipboard takes files, with the alerts its module asks for recorded.
+struct ContractSession {
+    Session session;
+    KSmartPtr<VLPClipboardClient> module;
+    KSmartPtr<FolderDownloadUI> ui = kNew<FolderDownloadUI>();
+    std::mutex lock;
+    std::vector<int32_t> alerts;
+
+    bool sawAlert(int32_t alert) {
+        std::lock_guard<std::mutex> held(lock);
+        return std::find(alerts.begin(), alerts.end(), alert) != alerts.end();
+    }
+    void forgetAlerts() {
+        std::lock_guard<std::mutex> held(lock);
+        alerts.clear();
+    }
+};
+
+std::string joined(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+}  // namespace
+
+struct VUNEClipboardFilesTest : VUNEPeerTest {
+    std::string root;
+    ContractSession cs;
+
+    void SetUp() override {
+        std::string pattern = "/tmp/velmora-cbfiles-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
+        root = pattern;
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        entry->setClipboardAutoSyncEnabled(true);
+        startSession(cs.session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
+        ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=1", 30)) << peer.logText();
+        VLRemoteConnectionVLP* connection = cs.session.connection.get();
+        ASSERT_TRUE(waitUntil([&] { return connection->settings()->clipboardCanSendPromises(); }, 20));
+        cs.module = connection->clipboardModule();
+        ASSERT_TRUE(cs.module);
+        cs.module->alertRequested.push_back(
+            [this](VLPClipboardClient*, int32_t alert, KString*, KString*, bool, double) {
+                std::lock_guard<std::mutex> held(cs.lock);
+                cs.alerts.push_back(alert);
+            });
+        cs.module->setDownloadUI(cs.ui.get());
+    }
+    void TearDown() override {
+        endSession(cs.session);
+        cs.module = nullptr;
+        std::string command = "rm -rf '" + root + "'";
+        EXPECT_EQ(0, std::system(command.c_str()));
+    }
+    void write(const std::string& path, const std::string& bytes) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    // The peer proposes its files (the JSON its clipboard channel reads); the user accepts.
+    void acceptServerOffer(const std::string& offer) {
+        cs.forgetAlerts();
+        writeWhole(peer.runDirectory() + "/clipboard-files-offer.json", offer);
+        ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertRemoteFilesCopied); }, 20))
+            << peer.logText();
+        EXPECT_EQ(VLPClipboardClient::FileAskReceive, cs.module->fileContractState());
+        cs.module->alertFinished(0);
+        ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertRemoteFilesReady); }, 20))
+            << peer.logText();
+    }
+    bool noPartIn(const std::string& folder) {
+        std::string command = "find '" + folder + "' -name '.vlpart-*' | grep -q .";
+        return std::system(command.c_str()) != 0;
+    }
+};
+
+// Files copied here travel to the server as a contract it reads block by block, and files copied
+// there arrive in the chosen folder in blocks of at most 1 MiB, one request at a time; every file
+// equal byte for byte, the contracts closed, nothing left half written.
+TEST_F(VUNEClipboardFilesTest, FilesCopiedOnEitherSideArriveWholeOnTheOther) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // Local files: one crossing a block boundary, a folder with a non-ASCII name and an empty file.
+    const std::string local = joined(root, "local");
+    ASSERT_EQ(0, ::mkdir(local.c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir(joined(local, "sub").c_str(), 0700));
+    const std::string a = randomBytes(1536 * 1024 + 7, 1);
+    const std::string u = "Gr\xC3\xBC\xC3\x9F"
+                          "e";
+    write(joined(local, "a.bin"), a);
+    write(joined(local, "sub/\xC3\xBC.txt"), u);
+    write(joined(local, "sub/empty"), "");
+    KSmartPtr<VLClipboard> copied = cs.session.connection->newSessionClipboard();
+    auto proposal = KMutableArray::array();
+    proposal->addObject(KString::stringWithUTF8String(joined(local, "a.bin").c_str()));
+    auto folder = KMutableDictionary::dictionary();
+    folder->setObjectForKey(KString::stringWithUTF8String(joined(local, "sub").c_str()), KSTR("path"));
+    folder->setBoolForKey(true, KSTR("is_dir"));
+    proposal->addObject(folder);
+    ASSERT_EQ(0, copied->setFileContractProposal(proposal));
+    ASSERT_EQ(0, cs.session.connection->sendClipboardTypes(copied.get()));
+    ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertLocalFilesCopied); }, 10));
+    EXPECT_EQ(nullptr, strstr(peer.logText().c_str(), "clipboard-promises")) << "nothing goes before the user says so";
+    cs.module->alertFinished(0);
+    ASSERT_TRUE(peer.waitForLine("clipboard-contract-got id=0 files=3 bytes=" + std::to_string(a.size() + u.size()) +
+                                     " unknown=1 outside=3",
+                                 60))
+        << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("clipboard-promises n=1 types=com.kestal.file-contract contract=0", 1));
+    const std::string got = peer.runDirectory() + "/clipboard-files-got";
+    EXPECT_EQ(a, fileText(joined(got, "a.bin")));
+    EXPECT_EQ(u, fileText(joined(got, "sub/\xC3\xBC.txt")));
+    EXPECT_TRUE(pathExists(joined(got, "sub/empty")));
+    EXPECT_TRUE(cs.sawAlert(VLPClipboardClient::AlertIndexing));
+    EXPECT_TRUE(cs.sawAlert(VLPClipboardClient::AlertFilesSent));
+    EXPECT_TRUE(waitUntil([&] { return cs.module->sendContractCount() == 0; }, 10)) << "the server closed it";
+    // The next copy is the next contract, though the first is gone.
+    KSmartPtr<VLClipboard> again = cs.session.connection->newSessionClipboard();
+    auto one = KMutableArray::array();
+    one->addObject(KString::stringWithUTF8String(joined(local, "sub/\xC3\xBC.txt").c_str()));
+    ASSERT_EQ(0, again->setFileContractProposal(one));
+    cs.forgetAlerts();
+    ASSERT_EQ(0, cs.session.connection->sendClipboardTypes(again.get()));
+    ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertLocalFilesCopied); }, 10));
+    cs.module->alertFinished(0);
+    ASSERT_TRUE(peer.waitForLine("clipboard-contract-got id=1 files=1 bytes=" + std::to_string(u.size()), 60))
+        << peer.logText();
+
+    // The server's files: one of 2.5 MiB and a folder.
+    const std::string remote = joined(root, "remote");
+    ASSERT_EQ(0, ::mkdir(remote.c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir(joined(remote, "notes").c_str(), 0700));
+    const std::string big = randomBytes(2560 * 1024, 2);
+    write(joined(remote, "big.bin"), big);
+    write(joined(remote, "notes/x.txt"), "x marks the spot");
+    const std::string downloads = joined(root, "downloads");
+    cs.ui->expect(downloads);
+    acceptServerOffer("{\"root\": \"" + remote + "\", \"items\": [\"big.bin\", \"notes\"]}");
+    ASSERT_TRUE(peer.waitForLine("clipboard-accept", 1));
+    ASSERT_TRUE(
+        runMainUntil([&] { return peer.logText().find("clipboard-contract-close id=5") != std::string::npos; }, 60))
+        << peer.logText();
+    EXPECT_EQ(big, fileText(joined(downloads, "big.bin")));
+    EXPECT_EQ("x marks the spot", fileText(joined(downloads, "notes/x.txt")));
+    EXPECT_TRUE(noPartIn(downloads));
+    EXPECT_EQ(0, cs.ui->errorCount());
+    const std::string log = peer.logText();
+    for (const char* line :
+         {"clipboard-block file=0 offset=0 length=1048576", "clipboard-block file=0 offset=1048576 length=1048576",
+          "clipboard-block file=0 offset=2097152 length=524288"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
+    EXPECT_EQ(0u, cs.module->receiveContractCount());
+    EXPECT_TRUE(cs.session.recorder->get(cs.session.recorder->errors).empty());
+}
+
+// A server that names items outside the chosen folder, leads a file through a link, fails a block
+// or sends more than was asked: nothing lands outside the folder, nothing half written stays, the
+// files before the fault are whole, the user is told, and the session goes on.
+TEST_F(VUNEClipboardFilesTest, AHostileOrBrokenServerCannotWriteOutsideOrLeaveHalfFiles) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const std::string remote = joined(root, "remote");
+    const std::string outside = joined(root, "outside");
+    ASSERT_EQ(0, ::mkdir(remote.c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir(outside.c_str(), 0700));
+    write(joined(remote, "ok.txt"), "fine");
+    write(joined(root, "escape.txt"), "evil");  // what "/../escape.txt" names on the server
+    const std::string big = randomBytes(1536 * 1024, 3);
+    write(joined(remote, "big.bin"), big);
+    struct Case {
+        const char* name;
+        std::string offer;
+        bool closeSent;  // a failed block ends the contract without telling the server again
+    };
+    const std::string head = "{\"root\": \"" + remote + "\", ";
+    const std::vector<Case> cases = {
+        {"parent name", head + "\"items\": [\"ok.txt\"], \"extra\": [{\"path\": \"/../escape.txt\", \"size\": 4}]}",
+         true},
+        {"through a link",
+         head + "\"items\": [\"ok.txt\"], \"extra\": [{\"path\": \"/hop\", \"is_sym\": true, \"dest\": \"" + outside +
+             "\"}, {\"path\": \"/hop/escape.txt\", \"size\": 4}]}",
+         true},
+        {"failed block",
+         head + "\"items\": [\"ok.txt\", \"big.bin\"], \"broken\": {\"index\": 1, \"mode\": \"status\"}}", false},
+        {"oversized block",
+         head + "\"items\": [\"ok.txt\", \"big.bin\"], \"broken\": {\"index\": 1, \"mode\": \"oversize\"}}", true},
+    };
+    // An offer left unanswered lapses, and one dismissed while the server indexes is withdrawn:
+    // neither downloads anything, and a late press of the button does nothing.
+    cs.forgetAlerts();
+    writeWhole(peer.runDirectory() + "/clipboard-files-offer.json", head + "\"items\": [\"ok.txt\"]}");
+    ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertRemoteFilesCopied); }, 20));
+    cs.module->alertFinished(KResultTimeout);
+    EXPECT_EQ(VLPClipboardClient::FileIdle, cs.module->fileContractState());
+    cs.module->alertFinished(0);
+    EXPECT_EQ(VLPClipboardClient::FileIdle, cs.module->fileContractState()) << "the lapsed offer stays lapsed";
+    cs.forgetAlerts();
+    writeWhole(peer.runDirectory() + "/clipboard-files-offer.json", head + "\"items\": [\"ok.txt\"], \"hold\": true}");
+    ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertRemoteFilesCopied); }, 20));
+    cs.module->alertFinished(0);
+    EXPECT_EQ(VLPClipboardClient::FileRemoteIndexing, cs.module->fileContractState());
+    cs.module->alertFinished(KResultCancelled);
+    EXPECT_TRUE(cs.sawAlert(VLPClipboardClient::AlertRemoteIndexingCancelled));
+    EXPECT_TRUE(peer.waitForLine("clipboard-cancel", 20)) << peer.logText();
+    EXPECT_EQ(1u, peer.lines("clipboard-accept").size());
+    EXPECT_EQ(0u, cs.module->receiveContractCount());
+
+    int closes = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string downloads = joined(root, "downloads-" + std::to_string(i));
+        cs.ui->expect(downloads);
+        acceptServerOffer(cases[i].offer);
+        ASSERT_TRUE(runMainUntil([&] { return cs.ui->errorCount() > 0; }, 30)) << peer.logText();
+        if (cases[i].closeSent) {
+            ++closes;
+            EXPECT_TRUE(runMainUntil(
+                [&] {
+                    const std::string log = peer.logText();
+                    size_t n = 0;
+                    for (size_t at = log.find("clipboard-contract-close id=5"); at != std::string::npos;
+                         at = log.find("clipboard-contract-close id=5", at + 1))
+                        ++n;
+                    return n == size_t(closes);
+                },
+                10))
+                << peer.logText();
+        }
+        runMainUntil([] { return false; }, 0.2);
+        EXPECT_EQ("fine", fileText(joined(downloads, "ok.txt")));
+        EXPECT_FALSE(pathExists(joined(downloads, "big.bin")));
+        EXPECT_TRUE(noPartIn(downloads));
+        EXPECT_EQ("evil", fileText(joined(root, "escape.txt")));
+        EXPECT_FALSE(pathExists(joined(outside, "escape.txt")));
+        EXPECT_EQ(0u, cs.module->receiveContractCount());
+    }
+    EXPECT_TRUE(cs.session.recorder->get(cs.session.recorder->errors).empty()) << "the session goes on";
 }

@@ -286,9 +286,9 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
     add(actions, "Open", QKeySequence("Ctrl+O"), [this] {
         bool local = focusIsLocal();
-        KSmartPtr<KArray> rows = selectedRows(local);
-        local ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+        openRows(local, selectedRows(local));
     });
+    add(actions, "Quick Look", QKeySequence(Qt::Key_Space), [this] { quickLookSelection(focusIsLocal()); });
     add(actions, "Rename", QKeySequence(Qt::Key_F2), [this] { renameSelection(focusIsLocal()); });
     add(actions, "Delete", QKeySequence(Qt::Key_Delete), [this] { deleteSelection(focusIsLocal()); });
     add(actions, "Send selected", QKeySequence("Ctrl+Return"), [this] { sendSelection(focusIsLocal()); });
@@ -370,6 +370,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
                 slot();
         });
         grid->addWidget(b, row, column);
+        return b;
     };
     MVLFXController* c = m_controller;
     button("home", "Home", 0, 0, [c, isLocal] { isLocal ? c->localHome() : c->remoteHome(); });
@@ -392,6 +393,11 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
     });
     button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
+    // Each pane's quick look sits beside its transfer button, on the side facing the other pane.
+    QPushButton* look =
+        button("quicklook", "Quick Look", 1, isLocal ? 3 : 1, [this, isLocal] { quickLookSelection(isLocal); });
+    if (isLocal)
+        grid->setAlignment(look, Qt::AlignRight);
     layout->addLayout(grid);
 
     auto* table = new VLFXTableView(!isLocal, m_controller, pane);
@@ -446,8 +452,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
     });
     connect(table, &QAbstractItemView::doubleClicked, this, [this, isLocal](const QModelIndex& index) {
-        KSmartPtr<KArray> rows = KArray::arrayWithObject(KNumber::numberWithLongLong(index.row()));
-        isLocal ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+        openRows(isLocal, KArray::arrayWithObject(KNumber::numberWithLongLong(index.row())));
     });
     connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
         auto list = KMutableArray::array();
@@ -594,6 +599,48 @@ void VLFXWindow::renameSelection(bool isLocal) {
     table(isLocal)->edit(rows.front());
 }
 
+bool VLFXWindow::confirmLargeTransfer(const QString& title) {
+    KSmartPtr<KString> warning = m_controller->largeTransferText();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!warning || !helper)
+        return true;
+    return helper->showMessageBox(kText(title).get(), warning.get(),
+                                  kText(klocalizeQString("Proceed", "[Qt] File Manager - button")).get(),
+                                  kText(klocalizeQString("Cancel", "")).get(), nullptr, VLMessageBoxIconWarning) == 0;
+}
+
+void VLFXWindow::openRows(bool isLocal, KArray* rows) {
+    if (!rows || rows->count() == 0)
+        return;
+    if (isLocal) {
+        m_controller->localOpen(rows);
+        return;
+    }
+    if (!confirmLargeTransfer(klocalizeQString("Open remote files", "[qt] File Transfer - dialog title"))) {
+        logAction(kModule, this, "open remote files declined by user.");
+        return;
+    }
+    m_controller->remoteOpen(rows);
+}
+
+void VLFXWindow::quickLookSelection(bool isLocal) {
+    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+        return;
+    KSmartPtr<KArray> rows = selectedRows(isLocal);
+    if (rows->count() == 0)
+        return;
+    logAction(kModule, this, isLocal ? "local quick look." : "remote quick look.");
+    if (isLocal) {
+        m_controller->localQuickLook(rows);
+        return;
+    }
+    if (!confirmLargeTransfer(klocalizeQString("Remote Quick Look", "[qt] File Transfer - dialog title"))) {
+        logAction(kModule, this, "remote quicklook declined by user.");
+        return;
+    }
+    m_controller->remoteQuickLook(rows);
+}
+
 void VLFXWindow::sendSelection(bool isLocal) {
     if (!(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
         return;
@@ -609,8 +656,7 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
             if (table(isLocal)->isPersistentEditorOpen(table(isLocal)->currentIndex()) ||
                 QApplication::focusWidget() != watched)
                 return false;
-            KSmartPtr<KArray> rows = selectedRows(isLocal);
-            isLocal ? m_controller->localOpen(rows) : m_controller->remoteOpen(rows);
+            openRows(isLocal, selectedRows(isLocal));
             return true;
         }
         if (key->key() == Qt::Key_Backspace) {
@@ -694,11 +740,13 @@ void VLFXWindow::refreshControls() {
         {true, "trash", c->localSelectionActionsEnabled()},
         {true, "folder", c->localDirActionsEnabled()},
         {true, "send", c->localSendEnabled()},
+        {true, "quicklook", c->localSelectionActionsEnabled()},
         {false, "back", c->canGoBackRemote()},
         {false, "up", c->isRemoteAtDirLevel()},
         {false, "trash", c->remoteSelectionActionsEnabled()},
         {false, "folder", c->remoteDirActionsEnabled()},
         {false, "receive", c->remoteSendEnabled()},
+        {false, "quicklook", c->remoteSelectionActionsEnabled()},
     };
     for (const auto& rule : rules)
         if (QPushButton* b = button(rule.isLocal, rule.name))

@@ -88,6 +88,10 @@ public:
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
     void sendSelection(bool isLocal);
+    // Opens the rows, or shows them without leaving the window (quick look); a remote open or
+    // quick look of more than 1 MiB of files asks first.
+    void openRows(bool isLocal, KArray* rows);
+    void quickLookSelection(bool isLocal);
     // Column 3 shows the modification date (the "ftShowMDate" setting, true when missing).
     static bool showsModificationDate();
     QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
@@ -101,6 +105,8 @@ private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
     void sortRequested(bool isLocal, int column, bool ascending);
     bool focusIsLocal() const;
+    // Asks before a download of the large remote selection; true when there is none to ask about.
+    bool confirmLargeTransfer(const QString& title);
     void dateItemTriggered(bool checked);
     void applyDateColumn();
     // Tells the main window that the window is shown or gone.

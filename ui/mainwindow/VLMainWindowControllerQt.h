@@ -73,7 +73,7 @@ public:
     void connectionStateChanged(KString* serverUID);
 
     // The sidebar's selection, and the scanner it names (all computers when it names none).
-    KSmartPtr<KString> currentScannerUID();
+    KSmartPtr<KString> currentScannerUID() override;
     KSmartPtr<VLNetScanner> selectedScanner();
     // After a save: keeps the group when the entry is in it, else all computers; selects the row.
     void revealServer(KString* serverUid);

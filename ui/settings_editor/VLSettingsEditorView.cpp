@@ -15,8 +15,10 @@
 #include "settings_editor/VLSettingsTreeModel.h"
 #include "settings_editor/VLTreeView.h"
 #include "shell/VLAppSettingsController.h"
+#include "shell/VLComboBoxDelegate.h"
 #include "shell/VLLabelWithTextCutting.h"
 #include "shell/VLLineEditWithErrorSign.h"
+#include "shell/VLMainWindowController.h"
 #include "shell/VLTextEditWithPlaceholder.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
@@ -99,6 +101,16 @@ KSmartPtr<KString> nameOfStored(KObject* object) {
 }
 
 // Spaces, tabs and line ends around a typed value are never part of it (a host name, a user).
+// The UID of the group selected in the main window when it is a stored group, else null.
+KSmartPtr<KString> selectedStoredGroupUID(VLServerList* list) {
+    KSmartPtr<VLMainWindowController> mainWindow = VLMainWindowController::sharedController();
+    KSmartPtr<KString> uid = mainWindow ? mainWindow->currentScannerUID() : nullptr;
+    KSmartPtr<VLNetScanner> scanner = list && uid ? list->scannerWithUID(uid.get()) : nullptr;
+    if (!scanner || scanner->group() != 0 || !kQueryClass<VLNetScannerStored>(scanner.get()))
+        return nullptr;
+    return scanner->uid();
+}
+
 QString trimmedValue(const QString& text) {
     int begin = 0;
     int end = text.size();
@@ -324,6 +336,7 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         auto* combo = new QComboBox(form);
         combo->setProperty("VLModelKey", key);
         int current = 0;
+        bool applyDefaultGroup = false;
         if (type == QLatin1String("select")) {
             KArray* values = arrayOf(item, "values");
             KArray* friendly = arrayOf(item, "friendlyValues");
@@ -343,6 +356,13 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
             }
         } else if (type == QLatin1String("serverListCategory")) {
             KSmartPtr<VLServerList> list = VLServerList::sharedList();
+            // A new entry starts in the stored group selected in the main window.
+            if (KSmartPtr<KString> selected = m_isNew ? selectedStoredGroupUID(list.get()) : nullptr) {
+                if (!(value && selected->isEqual(value))) {
+                    value = selected.get();
+                    applyDefaultGroup = true;
+                }
+            }
             KSmartPtr<KMutableArray> groups = list ? list->scanners() : nullptr;
             for (uint64_t i = 0; groups && i < groups->count(); ++i) {
                 VLNetScanner* group = kQueryClass<VLNetScanner>(groups->objectPointerAtIndex(i));
@@ -351,9 +371,13 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
                     current = static_cast<int>(i);
             }
         } else {
+            // The stored lists come in groups with separator rows between them.
+            combo->setItemDelegate(new VLComboBoxDelegate(combo));
             current = fillStoredListCombo(combo, type.toUtf8().constData(), kQueryClass<KString>(value));
         }
         combo->setCurrentIndex(current);
+        if (applyDefaultGroup)
+            applySelection(combo, current, false);
         combo->setEnabled(!disabled);
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &VLSettingsEditorView::selectorActionSlot);

@@ -37,6 +37,10 @@ constexpr double kReauthTimeout = 30.0;
 // How long the set-up of a successor OUT channel of RPC over HTTP may take.
 constexpr double kRecycleTimeout = 30.0;
 constexpr size_t kWritePiece = 16384;
+// The shortest IN channel lifetime a test may set: room for the largest request and the
+// recycling's own PDUs.
+constexpr uint32_t kMinInLifetime = 8192;
+std::atomic<uint32_t> s_inChannelLifetime{rpch::kChannelLifetime};
 
 double now() { return rdpTransport::now(); }
 
@@ -212,7 +216,7 @@ std::string RDPGatewayHTTP::requestHead(const char* method, const std::string& a
         if (!authorization.empty())
             head += "Authorization: " + authorization + "\r\n";
         const bool inChannel = std::string(method) == "RPC_IN_DATA";
-        const size_t length = !body ? 0 : inChannel ? size_t(rpch::kChannelLifetime) : rpch::kConnA1Length;
+        const size_t length = !body ? 0 : inChannel ? size_t(m_inLifetime) : rpch::kConnA1Length;
         head += "Content-Length: " + std::to_string(length) + "\r\n\r\n";
         return head;
     }
@@ -495,7 +499,15 @@ KResult RDPGatewayHTTP::sendPacketLocked(const rdg::Bytes& packet) {
         return KResultCancelled;
     if (!m_in || !m_in->output)
         return KResultRDPNotConnected;
-    const rdg::Bytes framed = m_rpc ? packet : rdg::chunk(packet.data(), packet.size());
+    if (m_rpc) {
+        // An IN channel never carries more than its content length.
+        if (m_rpcState.inLifetimeSent + packet.size() > m_inLifetime)
+            return KResultRDPProtocolError;
+        m_rpcState.inLifetimeSent += packet.size();
+        m_lastSend = now();
+        return m_in->output->write(packet.data(), packet.size());
+    }
+    const rdg::Bytes framed = rdg::chunk(packet.data(), packet.size());
     m_lastSend = now();
     return m_in->output->write(framed.data(), framed.size());
 }
@@ -672,7 +684,7 @@ KResult RDPGatewayHTTP::readChannelPDU(Connection* connection, rdg::Bytes* pdu, 
 
 KResult RDPGatewayHTTP::recycleOut() {
     RPCState& rpc = m_rpcState;
-    if (rpc.successorOut || !m_reauthSettings)
+    if (rpc.successorOut || !keptGatewayPassword(&m_password))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a new OUT channel out of turn.");
     logMessage(kModule, this, 3, "RD gateway %s: opening a successor OUT channel", m_gatewayHost.c_str());
     const double deadline = now() + kRecycleTimeout;
@@ -687,7 +699,6 @@ KResult RDPGatewayHTTP::recycleOut() {
     rpc.successorCookie = rpch::newUuid();
     // Its request names the channel it follows; it is authenticated like the first.
     m_outBody = rpch::outR2A3(rpc.connectionCookie, rpc.outCookie, rpc.successorCookie, rpch::kReceiveWindow);
-    m_password = m_reauthSettings->gatewayPassword;
     KResult result = connectChannel(next, "RPC_OUT_DATA", deadline);
     rdpntlm::wipe(&m_password);
     if (result != KResultOK)
@@ -727,8 +738,104 @@ KResult RDPGatewayHTTP::takeSuccessorOut() {
     return KResultOK;
 }
 
+KResult RDPGatewayHTTP::ensureInRoom(size_t length) {
+    RPCState& rpc = m_rpcState;
+    // What the recycling needs of the predecessor while the successor opens: its last PDU and
+    // the acknowledgements and pings that may go meanwhile.
+    const uint64_t reserve = std::min<uint64_t>(m_inLifetime / 4, 1u << 20);
+    if (!m_rpc || !rpc.connected || rpc.inRecycling || m_reauthOnly ||
+        rpc.inLifetimeSent + length + reserve <= m_inLifetime)
+        return KResultOK;
+    return recycleIn();
+}
+
+KResult RDPGatewayHTTP::recycleIn() {
+    RPCState& rpc = m_rpcState;
+    if (!keptGatewayPassword(&m_password))
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway's IN channel cannot be renewed.");
+    logMessage(kModule, this, 3, "RD gateway %s: opening a successor IN channel", m_gatewayHost.c_str());
+    const double deadline = now() + kRecycleTimeout;
+    rpc.inRecycling = true;
+    rpc.successorInAnswered = false;
+    rpc.successorInWindow = 0;
+    Connection* next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        rpc.successorIn = std::make_unique<Connection>();
+        next = rpc.successorIn.get();
+        if (m_aborted)
+            next->cancel();
+    }
+    rpc.successorInCookie = rpch::newUuid();
+    // Authenticated like the first; its body begins with the PDU that names the channel it
+    // follows.
+    KResult result = connectChannel(next, "RPC_IN_DATA", deadline);
+    rdpntlm::wipe(&m_password);
+    if (result == KResultOK) {
+        const rdg::Bytes a1 = rpch::inR1A1(rpc.connectionCookie, rpc.inCookie, rpc.successorInCookie);
+        result = next->output->write(a1.data(), a1.size());
+        rpc.successorInSent = a1.size();
+    }
+    if (result != KResultOK) {
+        rpc.inRecycling = false;
+        return fail(result == KResultCancelled ? result : KResultRDPGatewayConnectFailed,
+                    "The RD gateway's new IN channel could not be opened.");
+    }
+    // The gateway answers on the OUT channel; what else comes meanwhile is taken as usual.
+    while (!rpc.successorInAnswered) {
+        if (m_aborted)
+            return fail(KResultCancelled, "");
+        if ((result = pump()) != KResultOK)
+            return fail(result, "The connection to the RD gateway broke.");
+        if (rpc.successorInAnswered)
+            break;
+        if (m_ended)
+            return fail(KResultEndOfStream, "The RD gateway ended the connection.");
+        const double left = deadline - now();
+        if (left <= 0) {
+            rpc.inRecycling = false;
+            return fail(KResultRDPGatewayConnectFailed, "The RD gateway did not take the new IN channel.");
+        }
+        waitForOut(std::min(left, 0.25));
+    }
+    // The predecessor's last PDU names the successor, which carries everything after it.
+    std::lock_guard<std::mutex> writing(m_writeMutex);
+    if ((result = sendPacketLocked(rpch::inR1A5(rpc.successorInCookie))) != KResultOK) {
+        rpc.inRecycling = false;
+        return fail(result, "The connection to the RD gateway broke.");
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        rpc.retiredIn = std::move(m_in);
+        m_in = std::move(rpc.successorIn);
+    }
+    rpc.inCookie = rpc.successorInCookie;
+    rpc.inLifetimeSent = rpc.successorInSent;
+    // Flow control counts on the successor; a new inbound proxy gives its own window.
+    rpc.inSent = 0;
+    rpc.inAcknowledged = 0;
+    if (rpc.successorInWindow != 0)
+        rpc.inWindow = rpc.successorInWindow;
+    rpc.inRecycling = false;
+    ++rpc.inRecycles;
+    logMessage(kModule, this, 3, "RD gateway %s: IN channel recycled (%u)", m_gatewayHost.c_str(),
+               unsigned(rpc.inRecycles));
+    return KResultOK;
+}
+
 KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
-    if (!m_reauthSettings || m_aborted)
+    // A copy: the session's close may forget the kept settings meanwhile.
+    rdpSettings settings;
+    {
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        if (m_reauthSettings)
+            settings = *m_reauthSettings;
+    }
+    struct Wipe {
+        rdpSettings& settings;
+        ~Wipe() { wipe(&settings.gatewayPassword); }
+    } wipeCopy{settings};
+    if (settings.gatewayHostname.empty() || m_aborted)
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a reauthentication it cannot have.");
     logMessage(kModule, this, 3, "RD gateway %s: reauthenticating the tunnel", m_gatewayHost.c_str());
     KSmartPtr<RDPGatewayHTTP> again = kNew<RDPGatewayHTTP>();
@@ -741,7 +848,7 @@ KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
         std::lock_guard<std::mutex> lock(m_reauthMutex);
         m_reauthing = again.get();
     }
-    const KResult result = again->open(*m_reauthSettings, m_ops, now() + kReauthTimeout);
+    const KResult result = again->open(settings, m_ops, now() + kReauthTimeout);
     again->abort();
     {
         std::lock_guard<std::mutex> lock(m_reauthMutex);
@@ -762,10 +869,13 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     m_ignoreCertificate = settings.ignoreCertificate;
     m_ops = ops;
     m_connectionId = newConnectionId();
+    m_inLifetime = inChannelLifetime();
     if (!m_reauthOnly) {
         // Only the gateway's own credentials are kept, not the server's.
-        m_reauthSettings = std::make_unique<rdpSettings>(settings);
-        wipe(&m_reauthSettings->password);
+        auto kept = std::make_unique<rdpSettings>(settings);
+        wipe(&kept->password);
+        std::lock_guard<std::mutex> lock(m_reauthMutex);
+        m_reauthSettings = std::move(kept);
     }
     if (m_gatewayHost.empty())
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway has no host name.");
@@ -884,12 +994,18 @@ KResult RDPGatewayHTTP::waitForPayload(double timeout) {
             return KResultOK;
         if (const KResult pumped = pump(); pumped != KResultOK)
             return pumped;
+        // Our acknowledgements use the IN channel too.
+        if (m_rpc && m_channelOpen && ensureInRoom(0) != KResultOK)
+            return KResultRDPGatewayConnectFailed;
         if (m_payload.size() > m_payloadStart)
             return KResultOK;
         if (m_ended)
             return KResultEndOfStream;
-        if (m_channelOpen && keepAliveDue())
+        if (m_channelOpen && keepAliveDue()) {
+            if (m_rpc && ensureInRoom(rpch::ping().size()) != KResultOK)
+                return KResultRDPGatewayConnectFailed;
             sendPacket(m_rpc ? rpch::ping() : rdg::keepAlive());
+        }
         const double left = deadline - now();
         if (left <= 0)
             return KResultNoData;
@@ -931,10 +1047,19 @@ KResult RDPGatewayHTTP::writePayload(const uint8_t* data, size_t length) {
 }
 
 void RDPGatewayHTTP::forgetReauthSettings() {
+    std::lock_guard<std::mutex> lock(m_reauthMutex);
     if (!m_reauthSettings)
         return;
     wipe(&m_reauthSettings->gatewayPassword);
     m_reauthSettings = nullptr;
+}
+
+bool RDPGatewayHTTP::keptGatewayPassword(std::string* password) {
+    std::lock_guard<std::mutex> lock(m_reauthMutex);
+    if (!m_reauthSettings)
+        return false;
+    *password = m_reauthSettings->gatewayPassword;
+    return true;
 }
 
 void RDPGatewayHTTP::close() {
@@ -964,7 +1089,13 @@ void RDPGatewayHTTP::abort() {
             m_reauthing->abort();
         if (m_rpcState.successorOut)
             m_rpcState.successorOut->cancel();
+        if (m_rpcState.successorIn)
+            m_rpcState.successorIn->cancel();
         m_out->cancel();
+        m_in->cancel();
     }
-    m_in->cancel();
 }
+
+void RDPGatewayHTTP::setInChannelLifetime(uint32_t bytes) { s_inChannelLifetime = std::max(bytes, kMinInLifetime); }
+
+uint32_t RDPGatewayHTTP::inChannelLifetime() { return s_inChannelLifetime; }

@@ -43,6 +43,11 @@ public:
     std::string errorText() override;
     const char* transportName() override { return m_rpc ? "RDG RPC" : "RDG HTTP"; }
 
+    // The lifetime in bytes of the IN channels that RPC over HTTP opens from now on (their
+    // content length; by default 1 GiB). A short one lets a test see the channel recycled.
+    static void setInChannelLifetime(uint32_t bytes);
+    static uint32_t inChannelLifetime();
+
     // ---- For the two streams.
     // Moves what the OUT channel has into the payload buffer without waiting: KResultOK, or the
     // end or failure of the channel.
@@ -76,6 +81,8 @@ private:
     // the session's channel waits.
     KResult reauthenticate(uint64_t context);
     void forgetReauthSettings();
+    // The kept gateway password, copied under the lock; false once forgotten.
+    bool keptGatewayPassword(std::string* password);
 
     // ---- RPC over HTTP (RDPGatewayRPC.cpp).
     KResult openRPC(const rdpSettings& settings, double deadline);
@@ -99,6 +106,12 @@ private:
     // or reordered.
     KResult recycleOut();
     KResult takeSuccessorOut();
+    // Before `length` more bytes go on the IN channel: when they would leave less of its
+    // lifetime than the recycling needs, a successor IN channel is opened and announced, the
+    // gateway's answer awaited (the OUT channel read meanwhile), the predecessor told, and the
+    // successor takes over; the gateway hands the server what the predecessor brought first.
+    KResult ensureInRoom(size_t length);
+    KResult recycleIn();
     // One whole PDU from `connection` alone, before it carries the session.
     KResult readChannelPDU(Connection* connection, rdg::Bytes* pdu, double deadline);
     // Waits up to `timeout` for OUT-channel bytes; bounds the IN channel's writes to `seconds`.
@@ -122,7 +135,7 @@ private:
     std::string m_scheme;  // "NTLM" or "Basic", chosen on the OUT channel
     // What a reauthentication needs: the session's settings (its gateway credentials among
     // them, wiped at close), and, in the object that reauthenticates, the tunnel it stands for.
-    std::unique_ptr<rdpSettings> m_reauthSettings;
+    std::unique_ptr<rdpSettings> m_reauthSettings;  // under m_reauthMutex
     uint64_t m_reauthContext = 0;
     bool m_reauthOnly = false;
     // Also guards m_out while a recycled OUT channel is swapped, against abort().
@@ -149,14 +162,15 @@ private:
     std::atomic<bool> m_rpc{false};
     rdg::Bytes m_outBody;
     bool m_transportRefused = false;
-    // The virtual connection and the gateway's calls, used on the connection thread.
+    // The virtual connection and the gateway's calls, used on the connection thread. A close
+    // from another thread still sends its last requests: the counters they move are atomic.
     struct RPCState {
         rpch::Uuid connectionCookie{};
         rpch::Uuid outCookie{};
         rpch::Uuid inCookie{};
         rpch::Uuid associationGroup{};
         bool connected = false;  // CONN/C2 has come
-        uint32_t nextCallId = 1;
+        std::atomic<uint32_t> nextCallId{1};
         uint16_t maxTransmit = rpch::kMaxFragment;
         rpch::ContextHandle tunnel{};
         rpch::ContextHandle channel{};
@@ -167,7 +181,7 @@ private:
         // inbound proxy has taken, and the window it gives).
         uint32_t outReceived = 0;
         uint32_t outAcknowledged = 0;
-        uint64_t inSent = 0;
+        std::atomic<uint64_t> inSent{0};
         uint64_t inAcknowledged = 0;
         uint32_t inWindow = 0;
         // The NTLM context of the bind; once it is set, requests go sealed (under
@@ -179,6 +193,20 @@ private:
         rpch::Uuid successorCookie{};
         bool successorReady = false;
         uint32_t outRecycles = 0;
+        // The IN channel: the bytes it carried (its lifetime is m_inLifetime), a successor
+        // being set up (under m_reauthMutex) with its cookie and what it carried, whether the
+        // gateway answered for it and with which window, the predecessor kept until the next
+        // recycling (the gateway closes it), and how many times the IN channel was recycled.
+        std::atomic<uint64_t> inLifetimeSent{0};
+        bool inRecycling = false;
+        std::unique_ptr<Connection> successorIn;
+        rpch::Uuid successorInCookie{};
+        uint64_t successorInSent = 0;
+        bool successorInAnswered = false;
+        uint32_t successorInWindow = 0;
+        std::unique_ptr<Connection> retiredIn;
+        uint32_t inRecycles = 0;
     };
     RPCState m_rpcState;
+    uint32_t m_inLifetime = rpch::kChannelLifetime;
 };

@@ -71,7 +71,10 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
         if (!rpch::parseRTS(pdu.data(), pdu.size(), &rts))
             return KResultRDPProtocolError;
         if (rts.hasAck) {
-            // The inbound proxy took our bytes up to here and has this much room.
+            // The inbound proxy took our bytes up to here and has this much room; what it says
+            // of an IN channel that was recycled no longer counts.
+            if (rts.ackCookie != rpc.inCookie)
+                return KResultOK;
             rpc.inAcknowledged = std::max<uint64_t>(rpc.inAcknowledged, rts.bytesReceived);
             rpc.inWindow = rts.availableWindow;
             return KResultOK;
@@ -82,6 +85,13 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             return recycleOut();
         if (rpc.successorReady && (rts.flags & rpch::kRTSEndOfFile))
             return takeSuccessorOut();
+        if (rpc.inRecycling && !rpc.successorInAnswered && rts.flags == rpch::kRTSNone && rts.hasDestination &&
+            rts.destination == rpch::kDestinationClient && !rts.hasANCE) {
+            // The gateway has the successor IN channel (with a new inbound proxy's window).
+            rpc.successorInAnswered = true;
+            rpc.successorInWindow = rts.hasReceiveWindow ? rts.receiveWindow : 0;
+            return KResultOK;
+        }
         if (!rpc.connected) {
             m_controlPackets.push_back(pdu);
             return KResultOK;
@@ -212,6 +222,8 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
         length += (16 - stub.size() % 16) % 16 + rpch::kSecTrailerLength + rpch::kVerifierLength;
     if (length > rpc.maxTransmit)
         return KResultRDPProtocolError;
+    if (const KResult room = ensureInRoom(length); room != KResultOK)
+        return room;
     // Within the window the inbound proxy gives; its acknowledgements come on the OUT channel.
     while (rpc.inSent + length - rpc.inAcknowledged > rpc.inWindow) {
         if (m_aborted)
@@ -328,7 +340,8 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
         result = connectChannel(m_in.get(), "RPC_IN_DATA", deadline);
     if (result != KResultOK)
         return result;
-    if ((result = sendPacket(rpch::connB1(rpc.connectionCookie, rpc.inCookie, rpc.associationGroup))) != KResultOK)
+    if ((result = sendPacket(rpch::connB1(rpc.connectionCookie, rpc.inCookie, rpc.associationGroup, m_inLifetime))) !=
+        KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
 
     // CONN/A3, then CONN/C2 with the inbound proxy's window.

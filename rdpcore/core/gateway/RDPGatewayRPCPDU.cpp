@@ -248,12 +248,12 @@ Bytes connA1(const Uuid& connection, const Uuid& outChannel, uint32_t receiveWin
     return finish(out);
 }
 
-Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup) {
+Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup, uint32_t lifetime) {
     Bytes out = rts(kRTSNone, 6);
     putCommand32(&out, kCommandVersion, 1);
     putCookie(&out, kCommandCookie, connection);
     putCookie(&out, kCommandCookie, inChannel);
-    putCommand32(&out, kCommandChannelLifetime, kChannelLifetime);
+    putCommand32(&out, kCommandChannelLifetime, lifetime);
     putCommand32(&out, kCommandClientKeepalive, 300000);
     putCookie(&out, kCommandAssociationGroupId, associationGroup);
     return finish(out);
@@ -284,6 +284,21 @@ Bytes outR2A7(const Uuid& successor) {
     putCommand32(&out, kCommandDestination, kDestinationServer);
     putCookie(&out, kCommandCookie, successor);
     putCommand32(&out, kCommandVersion, 1);
+    return finish(out);
+}
+
+Bytes inR1A1(const Uuid& connection, const Uuid& predecessor, const Uuid& successor) {
+    Bytes out = rts(kRTSRecycleChannel, 4);
+    putCommand32(&out, kCommandVersion, 1);
+    putCookie(&out, kCommandCookie, connection);
+    putCookie(&out, kCommandCookie, predecessor);
+    putCookie(&out, kCommandCookie, successor);
+    return finish(out);
+}
+
+Bytes inR1A5(const Uuid& successor) {
+    Bytes out = rts(kRTSNone, 1);
+    putCookie(&out, kCommandCookie, successor);
     return finish(out);
 }
 

@@ -171,7 +171,9 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out);
 // flow-control acknowledgement of what came on the OUT channel (sent on the IN channel, for the
 // outbound proxy), and the ping that keeps an idle IN channel open.
 Bytes connA1(const Uuid& connection, const Uuid& outChannel, uint32_t receiveWindow);
-Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup);
+// CONN/B1 names the IN channel's lifetime, its content length.
+Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup,
+             uint32_t lifetime = kChannelLifetime);
 Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uuid& outChannel);
 Bytes ping();
 // The OUT channel's recycling, once the outbound proxy asks for it (OUT_R2/A2, the recycle
@@ -180,6 +182,12 @@ Bytes ping();
 // OUT_R2/B3 (end of file) and the successor carries on.
 Bytes outR2A3(const Uuid& connection, const Uuid& predecessor, const Uuid& successor, uint32_t receiveWindow);
 Bytes outR2A7(const Uuid& successor);
+// The IN channel's recycling, which the client starts as its channel's lifetime runs out:
+// IN_R1/A1 is the first PDU of the successor channel, naming the channel it follows; once the
+// gateway answers on the OUT channel (IN_R1/A4 or IN_R2/A4, the form depending on whether its
+// inbound proxy changes), IN_R1/A5 on the predecessor names the successor, which carries on.
+Bytes inR1A1(const Uuid& connection, const Uuid& predecessor, const Uuid& successor);
+Bytes inR1A5(const Uuid& successor);
 
 // ---- DCE/RPC.
 // The bind to the gateway interface (version 1.3) over NDR; with a token (the NTLM NEGOTIATE

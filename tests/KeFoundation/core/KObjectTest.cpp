@@ -144,8 +144,10 @@ TEST_F(ObjectModel, SmartPointerAssignmentRules) {
     KTestBase* raw = a.get();
     EXPECT_EQ(raw->retainCount(), 1);
 
-    // Self-assignment through every path keeps the only reference alive.
-    a = a;
+    // Self-assignment through every path keeps the only reference alive (through a second name, so
+    // that the compiler takes it as meant).
+    KSmartPtr<KTestBase>& same = a;
+    a = same;
     a = raw;
     a = KSmartPtr<KTestBase>(a);
     EXPECT_EQ(g_destroyed, 0);

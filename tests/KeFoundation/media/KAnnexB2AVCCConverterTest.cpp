@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,13 +193,17 @@ TEST(KRawVideoConverterTest, planarToRGBTable) {
         uint16_t rgb565;
     };
     const std::vector<Case> cases = {
+        // Studio-range black and white reach the ends of the RGB range.
         {16, 128, 128, 0x000000, 0x0000},
-        {235, 128, 128, 0xDBDBDB, uint16_t((219 >> 3) << 11 | (219 >> 2) << 5 | (219 >> 3))},
+        {235, 128, 128, 0xFFFFFF, 0xFFFF},
+        {126, 128, 128, 0x808080, uint16_t(16 << 11 | 32 << 5 | 16)},
+        {180, 128, 128, 0xBFBFBF, uint16_t(23 << 11 | 47 << 5 | 23)},
+        // Luma below black clamps to 0.
         {0, 128, 128, 0x000000, 0x0000},
-        // Red and blue saturate; green is (239 x 256 - 100 x 127 - 148 x 127) / 256 = 115.
-        {255, 255, 255, 0xFF73FF, uint16_t(31 << 11 | 28 << 5 | 31)},
-        // Negative green clamps to 0.
-        {16, 128, 255, 0x900000, uint16_t(18 << 11)},
+        // Red and blue saturate; green is 1.1643 x 239 - (0.39173 + 0.81290) x 127 = 125.
+        {255, 255, 255, 0xFF7DFF, uint16_t(31 << 11 | 31 << 5 | 31)},
+        // Negative green clamps to 0; red is 1.5958 x 127 = 203.
+        {16, 128, 255, 0xCB0000, uint16_t(25 << 11)},
     };
     KSmartPtr<KRawVideoConverter> converter = KRawVideoConverter::converter();
     for (const Case& c : cases) {
@@ -210,10 +215,50 @@ TEST(KRawVideoConverterTest, planarToRGBTable) {
         converter->planarToRGB565(planar, 2, 2, 0, 2, 4, 5, 1, rgb565);
         EXPECT_EQ(xrgb[3], c.xrgb) << int(c.y);
         EXPECT_EQ(xbgr[0], (c.xrgb & 0xFF) << 16 | (c.xrgb & 0xFF00) | (c.xrgb >> 16)) << int(c.y);
-        if (c.rgb565) {
-            EXPECT_EQ(rgb565[1], c.rgb565) << int(c.y);
+        EXPECT_EQ(rgb565[1], c.rgb565) << int(c.y);
+        EXPECT_EQ(KRawVideoConverter::studioRangeXRGB(c.y, c.u, c.v), c.xrgb) << int(c.y);
+    }
+}
+
+// The BT.601 colour bars, as 8-bit studio-range Y Cb Cr, come out as their full-range RGB colours
+// (within the rounding of the 8-bit Y Cb Cr values).
+TEST(KRawVideoConverterTest, colourBarsGiveTheirColours) {
+    struct Bar {
+        const char* name;
+        uint8_t y, u, v;
+        uint32_t rgb;
+    };
+    const std::vector<Bar> bars = {
+        {"white", 235, 128, 128, 0xFFFFFF}, {"yellow", 210, 16, 146, 0xFFFF00},   {"cyan", 170, 166, 16, 0x00FFFF},
+        {"green", 145, 54, 34, 0x00FF00},   {"magenta", 106, 202, 222, 0xFF00FF}, {"red", 81, 90, 240, 0xFF0000},
+        {"blue", 41, 240, 110, 0x0000FF},   {"black", 16, 128, 128, 0x000000},
+    };
+    KSmartPtr<KRawVideoConverter> converter = KRawVideoConverter::converter();
+    // One 16 x 2 picture, two columns per bar, each bar with its own chroma pair.
+    constexpr int32_t kWidth = 16;
+    std::vector<uint8_t> planar(kWidth * 2 + 2 * (kWidth / 2));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        for (int32_t r = 0; r < 2; ++r)
+            planar[size_t(r * kWidth) + 2 * i] = planar[size_t(r * kWidth) + 2 * i + 1] = bars[i].y;
+        planar[size_t(2 * kWidth) + i] = bars[i].u;
+        planar[size_t(2 * kWidth + kWidth / 2) + i] = bars[i].v;
+    }
+    std::vector<uint32_t> xrgb(kWidth * 2);
+    converter->planarToXRGB32(planar.data(), kWidth, 2, 0, kWidth, 2 * kWidth, 2 * kWidth + kWidth / 2, kWidth / 2,
+                              xrgb.data());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        for (size_t at : {2 * i, 2 * i + 1, size_t(kWidth) + 2 * i + 1}) {
+            for (int shift : {16, 8, 0}) {
+                const int got = int(xrgb[at] >> shift & 0xFF);
+                const int want = int(bars[i].rgb >> shift & 0xFF);
+                EXPECT_LE(std::abs(got - want), 1) << bars[i].name << " channel at bit " << shift;
+            }
         }
     }
+}
+
+TEST(KRawVideoConverterTest, inputTypesPairPlanarAnd2VUY) {
+    KSmartPtr<KRawVideoConverter> converter = KRawVideoConverter::converter();
     EXPECT_FALSE(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeNV12)));
     EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaType2VUY))->format(), kKMediaTypeYV12);
     EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeYV12))->format(), kKMediaType2VUY);

@@ -90,6 +90,67 @@ protected:
     rdpGdi* gdi = nullptr;
 };
 
+// Bitmap updates of changing sizes and depths, one after the other (each decoded into the buffer
+// the last one left): each paints its own pixels, inside its destination rectangle and the frame
+// buffer, and nothing else, whatever the larger ones before it held.
+TEST_F(CacheGdiSession, BitmapUpdatesPaintOnlyTheirRectanglesWhateverCameBefore) {
+    struct Row {
+        uint32_t left, top, right, bottom;  // destination, inclusive
+        uint32_t width, height, bpp;        // the bitmap
+        uint32_t seed;
+    };
+    const Row rows[] = {
+        {0, 0, 7, 5, 8, 6, 32, 0x10},      // whole
+        {20, 4, 21, 5, 2, 2, 32, 0x20},    // smaller than the one before
+        {30, 8, 32, 9, 6, 4, 32, 0x30},    // destination narrower and lower than the bitmap
+        {60, 28, 67, 33, 8, 6, 32, 0x40},  // beyond the frame buffer's right and bottom edges
+        {40, 10, 43, 12, 4, 3, 16, 0x50},  // 16 bits into the 32-bit frame buffer
+        {2, 20, 9, 25, 8, 6, 32, 0x60},    // as large as the first again
+    };
+    std::vector<uint32_t> expected(64 * 32, 0);
+    for (const Row& row : rows) {
+        const uint32_t bytes = (row.bpp + 7) / 8;
+        std::vector<uint8_t> wire(size_t(row.width) * row.height * bytes);
+        for (uint32_t y = 0; y < row.height; y++) {
+            for (uint32_t x = 0; x < row.width; x++) {
+                // Rows arrive bottom-up; 16-bit pixels are black or white, whose conversion is plain.
+                const uint32_t wireRow = row.height - 1 - y;
+                uint8_t* p = &wire[(size_t(wireRow) * row.width + x) * bytes];
+                uint32_t shown;
+                if (row.bpp == 16) {
+                    const uint16_t v = (x + y) % 2 ? 0xFFFF : 0x0000;
+                    std::memcpy(p, &v, 2);
+                    shown = v ? 0xFFFFFF : 0;
+                } else {
+                    const uint32_t v = (row.seed << 16) | (y << 8) | (x + 1);
+                    std::memcpy(p, &v, 4);
+                    shown = v & 0xFFFFFF;
+                }
+                const uint32_t fx = row.left + x, fy = row.top + y;
+                if (fx <= row.right && fy <= row.bottom && fx < 64 && fy < 32)
+                    expected[size_t(fy) * 64 + fx] = shown;
+            }
+        }
+        BITMAP_DATA data = {};
+        data.destLeft = row.left;
+        data.destTop = row.top;
+        data.destRight = row.right;
+        data.destBottom = row.bottom;
+        data.width = row.width;
+        data.height = row.height;
+        data.bitsPerPixel = row.bpp;
+        data.bitmapLength = uint32_t(wire.size());
+        data.bitmapDataStream = wire.data();
+        const BITMAP_UPDATE bitmapUpdate = {1, &data};
+        update.BitmapUpdate.call(&bitmapUpdate);
+        int64_t differing = 0;
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 64; x++)
+                differing += pixel(x, y) != expected[size_t(y) * 64 + x] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "after the bitmap at " << row.left << "," << row.top;
+    }
+}
+
 TEST_F(CacheGdiSession, ACachedBitmapIsCopiedToTheFrameBufferByMemBlt) {
     const uint32_t pixels[4] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
     cacheBitmap(1, 0x7FFF, pixels);

@@ -79,6 +79,9 @@ TEST(RDPGatewayRPCPDU, TheClientsRTSPDUsHaveTheirLayoutAndReadBack) {
         {"ping", rpch::ping(), 20, rpch::kRTSPing, 0},
         {"OUT_R2/A3", rpch::outR2A3(kCookieA, kCookieB, kCookieA, 0x10000), 96, rpch::kRTSRecycleChannel, 5},
         {"OUT_R2/A7", rpch::outR2A7(kCookieB), 56, rpch::kRTSOutChannel, 3},
+        {"IN_R1/A1", rpch::inR1A1(kCookieA, kCookieB, kCookieA), 88, rpch::kRTSRecycleChannel, 4},
+        {"IN_R1/A5", rpch::inR1A5(kCookieB), 40, rpch::kRTSNone, 1},
+        {"CONN/B1, short", rpch::connB1(kCookieA, kCookieB, kCookieA, 12288), 104, rpch::kRTSNone, 6},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.pdu.size(), c.length) << c.name;
@@ -127,6 +130,21 @@ TEST(RDPGatewayRPCPDU, TheClientsRTSPDUsHaveTheirLayoutAndReadBack) {
     EXPECT_TRUE(ready.hasDestination && ready.hasVersion);
     EXPECT_EQ(ready.destination, rpch::kDestinationServer);
     EXPECT_EQ(Bytes(a7.begin() + 32, a7.begin() + 48), Bytes(kCookieB.begin(), kCookieB.end()));
+    // A successor IN channel begins with the connection, the channel it follows and its own
+    // cookie; the predecessor's last PDU names the successor alone.
+    const Bytes in1 = cases[6].pdu;
+    EXPECT_EQ(get32(in1, 20), rpch::kCommandVersion);
+    EXPECT_EQ(get32(in1, 24), 1u);
+    for (const auto& [at, cookie] :
+         {std::make_pair(28, kCookieA), std::make_pair(48, kCookieB), std::make_pair(68, kCookieA)}) {
+        EXPECT_EQ(get32(in1, size_t(at)), rpch::kCommandCookie) << at;
+        EXPECT_EQ(Bytes(in1.begin() + at + 4, in1.begin() + at + 20), Bytes(cookie.begin(), cookie.end())) << at;
+    }
+    const Bytes in5 = cases[7].pdu;
+    EXPECT_EQ(get32(in5, 20), rpch::kCommandCookie);
+    EXPECT_EQ(Bytes(in5.begin() + 24, in5.begin() + 40), Bytes(kCookieB.begin(), kCookieB.end()));
+    // CONN/B1 names the IN channel's own lifetime.
+    EXPECT_EQ(get32(cases[8].pdu, 72), 12288u);
 }
 
 TEST(RDPGatewayRPCPDU, TheGatewaysRTSPDUsAreReadAndBrokenOnesRefused) {

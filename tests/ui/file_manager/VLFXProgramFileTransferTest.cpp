@@ -56,15 +56,20 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
     std::istringstream ids(found);
     unsigned long window = 0;
     ASSERT_TRUE(ids >> window);
-    shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
-                " key --clearmodifiers ctrl+w 2>/dev/null");
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            const std::string log = peer.logText();
-            return log.find("\neof") != std::string::npos || log.find("\nclose") != std::string::npos;
-        },
-        30000))
-        << peer.logText() << readWhole(program.folder + "/program.log");
+    // A program slowed down by a loaded machine may not have the focus yet when the key comes:
+    // the key is given again while the window stays.
+    auto ended = [&] {
+        const std::string log = peer.logText();
+        return log.find("\neof") != std::string::npos || log.find("\nclose") != std::string::npos;
+    };
+    for (int attempt = 0; attempt < 3 && !ended(); ++attempt) {
+        if (attempt > 0 && windowsTitled("File Transfer - ").empty())
+            break;
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
+                    " key --clearmodifiers ctrl+w 2>/dev/null");
+        pumpUntil(ended, 20000);
+    }
+    EXPECT_TRUE(pumpUntil(ended, 20000)) << peer.logText() << readWhole(program.folder + "/program.log");
     EXPECT_TRUE(pumpUntil([&] { return windowsTitled("File Transfer - ").empty(); }, 10000));
     // The program goes on, or ends normally; it never falls over the dropped session.
     pumpUntil([] { return false; }, 500);

@@ -1,7 +1,8 @@
 // The file manager window on the test display (openbox where it runs) against the file service of
 // the VUNE test peer: both panes, navigation by double click, sorting by a header click, and
 // copying, renaming, creating and deleting through buttons, keys and drops; a drop of another
-// session's window is refused. Local files open through xdg-open, a recording stand-in here.
+// session's window is refused; quick look of local files, of remote copies and of folders' sizes.
+// Local files open through xdg-open, a recording stand-in here.
 #include "file_manager/VLFXWindow.h"
 
 #include "../../vune/FileServiceTestSupport.h"
@@ -31,8 +32,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -296,4 +299,112 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     QImage picture = state.toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 5 + 1)), QColor(46, 160, 67));
+}
+
+TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingForLargeOnes) {
+    std::ofstream(m_root + "/remote/note.txt") << "a remote note";
+    std::ofstream(m_root + "/remote/large.bin") << std::string(2 * 1024 * 1024, 'L');
+    ::mkdir((m_root + "/remote/sized").c_str(), 0755);
+    std::ofstream(m_root + "/remote/sized/inner.bin") << std::string(3000, 'i');
+    std::ofstream(m_root + "/local/here.txt") << "a local file";
+    open();
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "note.txt"));
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "here.txt"));
+    auto openedLines = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(contents(m_root + "/opened"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    QPushButton* localLook = m_window->button(true, "quicklook");
+    QPushButton* remoteLook = m_window->button(false, "quicklook");
+    ASSERT_TRUE(localLook && remoteLook);
+    EXPECT_FALSE(localLook->icon().isNull());
+    EXPECT_EQ(remoteLook->toolTip().toStdString(), "Quick Look");
+    // Each sits beside its pane's transfer button, on the side facing the other pane.
+    EXPECT_GT(localLook->x(), m_window->button(true, "folder")->x());
+    EXPECT_LT(localLook->x(), m_window->button(true, "send")->x());
+    EXPECT_GT(remoteLook->x(), m_window->button(false, "receive")->x());
+    EXPECT_LT(remoteLook->x(), m_window->button(false, "trash")->x());
+    pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+    pumpUntil([] { return false; }, 150);
+    EXPECT_FALSE(localLook->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(remoteLook->isEnabled()) << "nothing selected";
+
+    // A local file opens where it is, by the button and by the Space key.
+    select(true, rowNamed(true, "here.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return localLook->isEnabled(); }));
+    localLook->click();
+    ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 1; }, 10000));
+    EXPECT_EQ(openedLines()[0], m_root + "/local/here.txt");
+    QTest::keyClick(m_window->table(true), Qt::Key_Space);
+    ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 2; }, 10000));
+    EXPECT_EQ(openedLines()[1], m_root + "/local/here.txt");
+    // A space typed into a name being edited stays in the name.
+    QTest::keyClick(m_window->table(true), Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (editor = m_window->table(true)->findChild<QLineEdit*>()) != nullptr; }));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "seen here.txt");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitForRow(true, "seen here.txt"));
+    EXPECT_TRUE(exists(m_root + "/local/seen here.txt"));
+    EXPECT_EQ(openedLines().size(), 2u);
+
+    // A small remote file is downloaded into the connection's private folder and opened there,
+    // without a question.
+    const std::string temp = KString::UTF8String(m_controller->tempFolder());
+    select(false, rowNamed(false, "note.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
+    // The answer waits for the next question, which only the large file below asks.
+    QString question;
+    answerNextQuestion("Cancel", &question);
+    remoteLook->click();
+    ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 3; }, 20000));
+    std::string copy = openedLines()[2];
+    EXPECT_EQ(copy.rfind(temp + "/", 0), 0u) << copy;
+    EXPECT_EQ(copy.substr(copy.size() - 9), "/note.txt");
+    EXPECT_EQ(contents(copy), "a remote note");
+    EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+
+    // More than 1 MiB asks first: "Cancel" downloads nothing, "Proceed" shows the copy.
+    select(false, rowNamed(false, "large.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
+    remoteLook->click();
+    EXPECT_EQ(question.toStdString(), "Remote Quick Look: You will transfer a large amount of data (2.0 MB).");
+    pumpUntil([] { return false; }, 500);
+    EXPECT_EQ(openedLines().size(), 3u);
+    select(false, rowNamed(false, "large.bin"));
+    answerNextQuestion("Proceed", &question);
+    remoteLook->click();
+    ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 4; }, 30000));
+    EXPECT_FALSE(question.isEmpty());
+    copy = openedLines()[3];
+    EXPECT_EQ(copy.rfind(temp + "/", 0), 0u) << copy;
+    EXPECT_EQ(contents(copy), std::string(2 * 1024 * 1024, 'L'));
+    EXPECT_FALSE(exists(m_root + "/local/large.bin")) << "a quick look leaves the local pane alone";
+    // Opening it by double click asks the same.
+    answerNextQuestion("Cancel", &question);
+    doubleClick(false, rowNamed(false, "large.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }));
+    EXPECT_EQ(question.toStdString(), "Open remote files: You will transfer a large amount of data (2.0 MB).");
+    pumpUntil([] { return false; }, 500);
+    EXPECT_EQ(openedLines().size(), 4u);
+
+    // A folder is not opened: its size is computed and shown in its row.
+    const int folder = rowNamed(false, "sized");
+    select(false, folder);
+    ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
+    remoteLook->click();
+    VLFXModel* remote = m_window->model(false);
+    auto sizeText = [&] {
+        return remote->data(remote->index(rowNamed(false, "sized"), 2), Qt::DisplayRole).toString();
+    };
+    EXPECT_TRUE(pumpUntil([&] { return !sizeText().isEmpty() && sizeText() != "..."; }, 20000))
+        << sizeText().toStdString();
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(openedLines().size(), 4u) << "a folder opens nothing";
 }

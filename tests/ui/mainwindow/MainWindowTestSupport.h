@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../KeFoundation/TemporaryDirectory.h"
+#include "../TestServerList.h"
 #include "../UITestEnvironment.h"
 #include "KKeychainMemory.h"
 #include "application/KAppSettings.h"
@@ -75,10 +76,7 @@ protected:
         ASSERT_TRUE(dir.valid());
         keychain = kNew<KKeychainMemory>();
         list = kNew<VLServerList>(keychain);
-        list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
+        uitest::startServerList(list, dir.kpath("data"));
         settings = KAppSettings::defaultSettings();
         for (const char* name :
              {"mac.mainWindowWidth", "mac.mainWindowHeight", "mac.scannerPanelWidth", "mac.mainWindowWasMaximized",

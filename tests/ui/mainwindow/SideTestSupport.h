@@ -2,6 +2,7 @@
 // and the server list view the main window's left column reads.
 #pragma once
 
+#include "../TestServerList.h"
 #include "KKeychainMemory.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
@@ -40,11 +41,7 @@ protected:
         ASSERT_TRUE(dir.valid());
         keychain = kNew<KKeychainMemory>();
         list = kNew<VLServerList>(keychain);
-        list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        // Nothing listens there: the shared cloud connection never leaves the machine.
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
+        uitest::startServerList(list, dir.kpath("data"));
         list->updateScanner(kNew<FakeNearbyScanner>(list, kstr("nearby-scanner")));
         view = kNew<VLServerListView>(list);
     }

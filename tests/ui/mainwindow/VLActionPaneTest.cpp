@@ -342,14 +342,8 @@ TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     VLServerPageController::setCloudPageAllowed(false);
 #endif
     TemporaryDirectory folder;
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
-    if (!list->isStarted()) {
-        list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
-    }
     KSmartPtr<KMutableArray> saved = KMutableArray::array();
     for (const char* name : {"Pane Office", "Pane Lab"}) {
         KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(

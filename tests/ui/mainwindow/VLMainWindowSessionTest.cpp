@@ -40,14 +40,8 @@ TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
     // The shared list over a folder of the test's own (the tests' helper names no data folder);
     // the dispatcher takes it as it is.
     TemporaryDirectory folder;
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
-    if (!list->isStarted()) {
-        list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
-    }
     dispatcher->start();
     ASSERT_TRUE(list->isStarted());
 

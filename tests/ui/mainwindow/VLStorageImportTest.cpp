@@ -20,10 +20,8 @@ protected:
     void signIn() {
         list->stop();
         list = kNew<VLServerList>(keychain);
-        list->setUp(dir.kpath("data"), VLServerStorageNames::defaultNames()->namesWithCloudID(kstr("acct-1")).get(),
-                    nullptr, nullptr, kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
+        uitest::startServerList(list, dir.kpath("data"),
+                                VLServerStorageNames::defaultNames()->namesWithCloudID(kstr("acct-1")).get());
     }
 
     std::vector<std::string> storedNames() {

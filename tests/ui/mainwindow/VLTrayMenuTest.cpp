@@ -100,14 +100,8 @@ TEST(VLTrayMenuWithHost, TheIconShowsInTheTrayAndItsMenuListsRecentConnections) 
     ASSERT_TRUE(pumpUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 15000)) << "no tray on the display";
 
     TemporaryDirectory folder;
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
-    if (!list->isStarted()) {
-        list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
-    }
     list->clearHistory();
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         kstr("connectionTypeVNC").get(), kstr("Recent box").get(), kstr("10.3.0.1").get(), nullptr);

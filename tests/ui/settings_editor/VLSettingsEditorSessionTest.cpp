@@ -5,6 +5,7 @@
 #include "../../support/TestSkips.h"
 #include "../../support/VNCSessionPeers.h"
 #include "../../vnc/VNCPeers.h"
+#include "../TestServerList.h"
 #include "../UITestEnvironment.h"
 #include "SettingsEditorDriver.h"
 #include "VLQtViewer.h"
@@ -31,8 +32,6 @@ using settingseditor::type;
 
 namespace {
 
-KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
-
 bool viewerShown(VLConnectionDispatcher* dispatcher, KString* serverUID) {
     KSmartPtr<VLConnection> record = dispatcher->connectionForServerUid(serverUID);
     KSmartPtr<VLQtViewer> viewer = record ? kQueryClass<VLQtViewer>(record->viewer()) : nullptr;
@@ -50,14 +49,8 @@ TEST(VLSettingsEditorSession, AVNCEntryMadeInTheEditorConnects) {
         kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher().get());
     ASSERT_NE(nullptr, dispatcher);
     TemporaryDirectory folder;
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
-    if (!list->isStarted()) {
-        list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                    kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-        list->setGSURL(kstr("http://127.0.0.1:9/"));
-        list->start();
-    }
     dispatcher->start();
 
     KSmartPtr<RFBServerSettings> entry =

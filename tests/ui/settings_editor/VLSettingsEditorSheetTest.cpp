@@ -2,6 +2,8 @@
 // editor's widgets, saved through the server list and read back; invalid values that keep Save
 // disabled; a cancelled run that leaves the stored entry alone.
 #include "settings_editor/VLSettingsEditorSheet.h"
+#include "../TestServerList.h"
+#include "shell/VLComboBoxDelegate.h"
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../UITestEnvironment.h"
@@ -51,14 +53,8 @@ class VLSettingsEditorSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
-        list = VLServerList::sharedServerList();
+        list = uitest::startedSharedServerList(folder.kpath("data"));
         ASSERT_NE(nullptr, list.get());
-        if (!list->isStarted()) {
-            list->setUp(folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
-                        kstr("com.kestal.velmoralinux"), kstr("vl-l"), kstr("1.0"));
-            list->setGSURL(kstr("http://127.0.0.1:9/"));
-            list->start();
-        }
     }
 
     static KSmartPtr<RFBServerSettings> newEntry(const char* type) {
@@ -275,6 +271,27 @@ TEST_F(VLSettingsEditorSheetTest, TunnelGatewayAndCloudEntries) {
         // None, separator, the stored server, separator, the edit entry.
         ASSERT_EQ(5, chooser->count());
         EXPECT_EQ(QStringLiteral("Edit SSH tunnels..."), chooser->itemText(4));
+        // The separators are drawn as lines by the grouped lists' own delegate: in the open list
+        // the separator row has a line across it and no text.
+        ASSERT_NE(nullptr, qobject_cast<VLComboBoxDelegate*>(chooser->itemDelegate()));
+        chooser->showPopup();
+        QAbstractItemView* rows = chooser->view();
+        ASSERT_TRUE(pumpUntil([&] { return rows->isVisible(); }));
+        QApplication::processEvents();
+        const QImage shown = rows->viewport()->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect separatorRow = rows->visualRect(chooser->model()->index(1, 0));
+        const QColor background(shown.pixel(static_cast<int>(2 * ratio), static_cast<int>(separatorRow.top() * ratio)));
+        int lineRows = 0;
+        for (int y = separatorRow.top(); y <= separatorRow.bottom(); ++y) {
+            int differing = 0;
+            for (int x = separatorRow.left() + 4; x < separatorRow.right() - 4; ++x)
+                differing +=
+                    QColor(shown.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio))) != background;
+            lineRows += differing > (separatorRow.width() - 8) / 2;
+        }
+        EXPECT_GE(lineRows, 1) << "a line across the separator row";
+        chooser->hidePopup();
         chooser->setCurrentIndex(2);
         QApplication::processEvents();
         KSmartPtr<VLCommonSettings> back = saveAndReread(sheet.get(), vnc);
@@ -468,6 +485,35 @@ TEST_F(VLSettingsEditorSheetTest, TheSectionListIsDrawnInItsColours) {
         EXPECT_TRUE(headerPicture) << "the page header shows the section's large picture";
         const QImage pane = tree->grab().toImage();
         EXPECT_EQ(QStringLiteral("#dadada"), QColor(pane.pixel(pane.width() - 1, pane.height() / 2)).name());
+        // Below the last row the pane shows its own background.
+        EXPECT_EQ(QStringLiteral("#f8f8f8"), QColor(pane.pixel(pane.width() / 2, pane.height() - 3)).name());
+        // The titles' ink: the darkest pixel of a row's text is the row's text colour (white on
+        // the selected row: its lightest pixel).
+        auto ink = [&](const QModelIndex& index, bool lightest) {
+            const QRect rect = tree->visualRect(index);
+            QColor found = lightest ? QColor(Qt::black) : QColor(Qt::white);
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = 24; x < rect.right(); ++x) {
+                    const QColor c(picture.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+                    if (lightest ? c.lightness() > found.lightness() : c.lightness() < found.lightness())
+                        found = c;
+                }
+            return found.name();
+        };
+        EXPECT_EQ(QStringLiteral("#ffffff"), ink(selected, true));
+        EXPECT_EQ(QStringLiteral("#505050"), ink(section, false));
+        // The group titles' smaller letters cover no pixel whole: their darkest is a little lighter.
+        const QColor groupInk(ink(group, false));
+        EXPECT_TRUE(groupInk.red() == groupInk.green() && groupInk.green() == groupInk.blue() &&
+                    groupInk.red() >= 0x70 && groupInk.red() <= 0x80)
+            << groupInk.name().toStdString();
+        // The page header's bottom line.
+        if (QWidget* header = sheet->editorView()->findChild<QWidget*>(QStringLiteral("headerWidget"))) {
+            const QImage top = header->grab().toImage();
+            EXPECT_EQ(QStringLiteral("#dadada"), QColor(top.pixel(top.width() / 2, top.height() - 1)).name());
+        } else {
+            ADD_FAILURE() << "no page header";
+        }
         // A click on the group row neither selects it nor changes the page.
         QWidget* page = sheet->editorView()->findChild<QStackedWidget*>()->currentWidget();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(group).center());

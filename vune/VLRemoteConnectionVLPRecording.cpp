@@ -1,0 +1,316 @@
+// Recording a VUNE session and playing a recording back as if it were live. A recording begun
+// while the session runs reopens every channel, so that the file starts with their openings; the
+// modules write their own channels' records. A played file's channel openings start the main
+// display's video and the sound on their recorded channels, its reconnect markers stop those
+// modules until the next openings, and its end is reported to the owner.
+#include "VLRemoteConnectionVLP.h"
+
+#include "VLPWire.h"
+
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNumber.h"
+#include "core/KThread.h"
+#include "entries/VLCommonSettings.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const char* kModule = "VLRemoteConnectionVLP";
+
+bool nameStartsWith(const uint8_t* name, uint64_t length, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return name && length >= n && std::memcmp(name, prefix, n) == 0;
+}
+
+}  // namespace
+
+// ---- Recording.
+
+KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!stream || m_stopped)
+        return KResultInvalidArguments;
+    if (m_playbackSource || (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0) {
+        // Only screen sessions have channels to record.
+        logMessage(kModule, this, 3, "nothing of this session is recorded");
+        return KResultNotImplemented;
+    }
+    if (m_recording) {
+        stopRecordingClock();
+        finishRecording();
+    }
+    m_recordingStarted = true;
+    m_recording = kNew<VLPRecording>(stream);
+    m_recordedDuration = 0;
+    if (m_state > stateConnecting && m_client) {
+        // The running channels are reopened on the thread, and record from their openings.
+        logMessage(kModule, this, 3, "recording starts, reconnecting");
+        m_recordingRestart = true;
+        m_condition->broadcast();
+    }
+    return KResultOK;
+}
+
+void VLRemoteConnectionVLP::stopRecording() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    stopRecordingClock();
+    m_recordingRestart = false;
+    if (!m_recording)
+        return;
+    logMessage(kModule, this, 3, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
+    finishRecording();
+}
+
+bool VLRemoteConnectionVLP::isRecording() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_recording != nullptr;
+}
+
+void VLRemoteConnectionVLP::writeRecordingHeader() {
+    if (!m_recording || !m_client)
+        return;
+    int32_t major = 0, minor = 0, patch = 0;
+    m_client->serverVersion(&major, &minor, &patch);
+    const KResult r = m_recording->writeHeader(major, minor, patch);
+    if (r < 0)
+        logMessage(kModule, this, 3, "recording header not written: %d", int(r));
+}
+
+void VLRemoteConnectionVLP::stopRecordingClock() {
+    if (m_recordingClockStart == 0)
+        return;
+    m_recordedDuration += monotonicTimeMicroseconds() - m_recordingClockStart;
+    m_recordingClockStart = 0;
+}
+
+void VLRemoteConnectionVLP::finishRecording() {
+    KSmartPtr<VLPRecording> recording = m_recording;
+    m_recording = nullptr;
+    if (!recording)
+        return;
+    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
+    VLCommonSettings* common =
+        m_settings ? kQueryClass<VLCommonSettings>(static_cast<MObject*>(m_settings.get())) : nullptr;
+    if (KSmartPtr<KString> machine = common ? common->agentMachineUID() : nullptr)
+        info->setObjectForKey(machine, KSTR("machineuid"));
+    if (recording->finish(info.get()) < 0)
+        logMessage(kModule, this, 1, "failed to finish recording!");
+}
+
+// ---- Playback.
+
+KResult VLRemoteConnectionVLP::startPlayback(KInputStream* stream) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!stream)
+        return KResultInvalidArguments;
+    if (m_stopped)
+        return KResultFail;
+    if (m_thread) {
+        // A running player starts again from the new stream; a live session plays nothing.
+        if (!m_playbackSource)
+            return KResultFail;
+        logMessage(kModule, this, 3, "restarting playback");
+        m_pendingPlaybackSource = stream;
+        if (m_transportSource)
+            m_transportSource->cancel();
+        m_condition->broadcast();
+        return KResultOK;
+    }
+    m_playbackSource = stream;
+    return KResultOK;
+}
+
+bool VLRemoteConnectionVLP::isPlayback() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_playbackSource != nullptr || m_pendingPlaybackSource != nullptr;
+}
+
+KResult VLRemoteConnectionVLP::setPlaybackSpeed(int32_t numerator, int32_t denominator) {
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (!m_playbackSource || !m_transportSource)
+            return -1;
+        if (numerator <= 0 || denominator <= 0)
+            return KResultInvalidArguments;
+        m_playbackNumerator = numerator;
+        m_playbackDenominator = denominator;
+        m_transportSource->setPlaybackSpeed(numerator, denominator);
+        sound = m_sound;
+    }
+    // The module's lock comes before this connection's.
+    if (sound)
+        sound->setPlaybackRate(numerator, denominator);
+    return KResultOK;
+}
+
+double VLRemoteConnectionVLP::playbackPosition() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_playbackSource && m_transportSource ? double(m_transportSource->playbackTime()) / 1e6 : 0.0;
+}
+
+double VLRemoteConnectionVLP::playbackDuration() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_playbackDuration;
+}
+
+bool VLRemoteConnectionVLP::isPlaying() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_playbackSource && m_transportSource && !m_transportSource->isPaused();
+}
+
+void VLRemoteConnectionVLP::pausePlayback() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_playbackSource && m_transportSource)
+        m_transportSource->pause();
+}
+
+void VLRemoteConnectionVLP::resumePlayback() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_playbackSource || !m_transportSource)
+        return;
+    m_transportSource->resume();
+    m_transportSource->signal();
+    m_condition->broadcast();
+}
+
+KResult VLRemoteConnectionVLP::connectPlayback() {
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    // The subscribers run on this connection's thread inside its read, with the mutex let go.
+    VLRemoteConnectionVLP* self = this;
+    source->addSubscriber(VLPC_RecordedChannelOpen,
+                          [self](uint8_t, uint64_t channel, const uint8_t* name, uint64_t length) {
+                              self->onRecordedChannelOpen(channel, name, length);
+                          });
+    source->addSubscriber(VLPC_RecordedChannelClose, [self](uint8_t, uint64_t channel, const uint8_t*, uint64_t) {
+        self->onRecordedChannelClose(channel);
+    });
+    source->addSubscriber(VLPC_ReconnectMarker,
+                          [self](uint8_t, uint64_t, const uint8_t*, uint64_t) { self->onRecordedReconnect(); });
+    source->addSubscriber(VLPC_RecordingEnd,
+                          [self](uint8_t, uint64_t, const uint8_t*, uint64_t) { self->onRecordedEnd(); });
+    int32_t version[3] = {0, 0, 0};
+    KSmartPtr<KDictionary> info;
+    const KResult r = source->openPlayback(m_playbackSource.get(), version, &info);
+    if (r < 0) {
+        logMessage(kModule, this, 3, "the recording does not open: %d", int(r));
+        return KResultVLPBadPlaybackFile;
+    }
+    logMessage(kModule, this, 3, "playing a recording of server version %d.%d.%d", int(version[0]), int(version[1]),
+               int(version[2]));
+    KSmartPtr<KNumber> duration = info ? info->objectOfClassForKey<KNumber>(KSTR("duration")) : nullptr;
+    m_playbackDuration = duration ? duration->doubleValue() / 1000.0 : 0.0;
+    KSmartPtr<KString> machine = info ? info->objectOfClassForKey<KString>(KSTR("machineuid")) : nullptr;
+    if (VLCommonSettings* common =
+            machine && m_settings ? kQueryClass<VLCommonSettings>(static_cast<MObject*>(m_settings.get())) : nullptr)
+        common->setAgentMachineUID(machine.get());
+    m_transportSource = source;
+    source->setPlaybackSpeed(m_playbackNumerator, m_playbackDenominator);
+    setState(stateClientStarted);
+    if (!m_preAuthNotified) {
+        // As a live session, the recording waits for the viewer before it plays.
+        m_preAuthNotified = true;
+        setState(stateWaitAuth);
+        source->pause();
+        performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
+    } else {
+        setState(stateWaitFirstFrame);
+    }
+    return KResultOK;
+}
+
+void VLRemoteConnectionVLP::onRecordedChannelOpen(uint64_t channel, const uint8_t* name, uint64_t length) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    if (m_stopped || !source || channel > uint64_t(INT64_MAX))
+        return;
+    if (nameStartsWith(name, length, "VIDEO")) {
+        if (m_mainVideo) {
+            logMessage(kModule, this, 3, "recorded open chan %d, further displays are not played", int(channel));
+            return;
+        }
+        m_playedVideoChannel = int64_t(channel);
+        openMainVideo(source.get(), nullptr, int64_t(channel));
+    } else if (nameStartsWith(name, length, "SOUND")) {
+        if (m_sound)
+            return;
+        m_playedSoundChannel = int64_t(channel);
+        openSound(source.get(), nullptr, int64_t(channel));
+        if (KSmartPtr<VLPSoundClient> sound = m_sound) {
+            const int64_t numerator = m_playbackNumerator, denominator = m_playbackDenominator;
+            m_mutex.unlock();
+            sound->setPlaybackRate(numerator, denominator);
+            m_mutex.lock();
+        }
+    }
+}
+
+void VLRemoteConnectionVLP::onRecordedChannelClose(uint64_t channel) {
+    KSmartPtr<VLPVideoClient> video;
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        logMessage(kModule, this, 3, "recorded close of channel %d", int(channel));
+        const bool isVideo = m_mainVideo && m_playedVideoChannel == int64_t(channel);
+        const bool isSound = m_sound && m_playedSoundChannel == int64_t(channel);
+        if (isVideo) {
+            logMessage(kModule, this, 3, "closing main video channel");
+            video = m_mainVideo;
+            m_mainVideo = nullptr;
+            m_playedVideoChannel = -1;
+        }
+        if (isSound) {
+            logMessage(kModule, this, 3, "closing main sound channel");
+            sound = m_sound;
+            m_sound = nullptr;
+            m_playedSoundChannel = -1;
+        }
+        if (!isVideo && !isSound)
+            logMessage(kModule, this, 3, "channel %d for close is not found", int(channel));
+    }
+    stopChannels(video.get(), nullptr, nullptr, sound.get());
+}
+
+void VLRemoteConnectionVLP::onRecordedReconnect() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    // The recorded session reconnected here: its modules stop, the picture stays as it was, and
+    // the next openings of the file start them again.
+    logMessage(kModule, this, 3, "recorded reconnect");
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<VLPSoundClient> sound = m_sound;
+    m_mainVideo = nullptr;
+    m_sound = nullptr;
+    m_playedVideoChannel = -1;
+    m_playedSoundChannel = -1;
+    if (!m_reconnecting) {
+        m_reconnecting = true;
+        ++m_reconnectCount;
+    }
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    m_mutex.unlock();
+    stopChannels(video.get(), nullptr, nullptr, sound.get());
+    frameBuffer->setComplete(false);
+    m_mutex.lock();
+    if (m_stopped)
+        return;
+    m_reconnectMessage = nullptr;
+    logMessage(kModule, this, 3, "will start reconnect CB");
+    performSelectorsWithObject(reconnectStartObservers, this);
+    setState(stateWaitFirstFrame);
+}
+
+void VLRemoteConnectionVLP::onRecordedEnd() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped)
+        return;
+    logMessage(kModule, this, 3, "recorded EOF");
+    performSelectorsWithObject(m_playbackEndedObservers, this);
+}
