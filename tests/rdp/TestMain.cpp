@@ -1,5 +1,6 @@
 #include "KeFoundationRegistry.h"
 #include "RDPRegistry.h"
+#include "core/KClassFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,5 +9,10 @@ int main(int argc, char** argv) {
     registerKeFoundationClasses();
     registerRDPClasses();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A session's thread may still be closing its TLS stream when the last test returns. It is
+    // joined here, as the program's own shut-down does: one that ended after OpenSSL's exit
+    // handlers had run would leave its thread state behind as a leak.
+    KClassFactory::shared()->terminate();
+    return result;
 }
