@@ -130,7 +130,16 @@ TEST_F(ProxyEditorPeersFixture, EveryProxyPassesTheCheckAndShowsItInItsLog) {
         const std::string logPath = peers->runDirectory + "/logs/" + entry.log;
         const size_t before = fileText(logPath).size();
         EXPECT_EQ(check(entry, value(entry.passwordKey), target.port), kValid) << entry.name;
-        const std::string added = fileText(logPath).substr(std::min(before, fileText(logPath).size()));
+        // Dante writes a connection's line when the connection has ended, which may be just
+        // after the check has its answer.
+        std::string added;
+        pumpUntil(
+            [&] {
+                const std::string text = fileText(logPath);
+                added = text.substr(std::min(before, text.size()));
+                return added.find(entry.logged(target.port)) != std::string::npos;
+            },
+            5000);
         EXPECT_NE(added.find(entry.logged(target.port)), std::string::npos) << entry.name << ": " << added;
         EXPECT_NE(added.find(std::to_string(target.port)), std::string::npos) << entry.name << ": " << added;
     }
