@@ -53,7 +53,9 @@ After the hello a synchronous client may ask for relays to TCP ports instead
 --fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
-  without a DH exchange before it).
+  without a DH exchange before it). With drop among them (commas combine faults) the running
+  session's connection is closed once RUN/drop exists, and the server reports a changed remote
+  session (its error -10118) once RUN/session-change exists.
 """
 
 import argparse
@@ -472,7 +474,14 @@ class Session:
 
     def drop_on_request(self):
         trigger = os.path.join(self.run, "drop")
+        change = os.path.join(self.run, "session-change")
         while True:
+            if os.path.exists(change):
+                # The remote session changed: the server says so with its error and keeps the
+                # connection, which the client leaves for a new one.
+                os.unlink(change)
+                log(self.run, "session-change")
+                self.send(101, zv(-10118) + counted(b"session changed"))
             if os.path.exists(trigger):
                 os.unlink(trigger)
                 log(self.run, "drop")

@@ -1080,6 +1080,29 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     expectNoSecretLogged();
 }
 
+// The server's report that the remote session changed reconnects at once on the same connection
+// (the peer can close channels, so the channels are opened again) and shows its message.
+TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const uint64_t before = session.connection->framesShown();
+    std::FILE* trigger = std::fopen((peer.runDirectory() + "/session-change").c_str(), "w");
+    ASSERT_TRUE(trigger);
+    std::fclose(trigger);
+    ASSERT_TRUE(peer.waitForLine("session-change", 10)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    EXPECT_EQ((std::vector<std::string>{"Changing session..."}),
+              session.recorder->get(session.recorder->reconnectMessages));
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    EXPECT_GT(session.connection->framesShown(), before);
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_EQ(1u, peerLines("connect")) << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // Failures that must not reconnect end the session with their error: a session whose entry does
 // not reconnect, and a reconnection whose token the server refuses (the user is not asked).
 TEST_F(VUNEReconnectTest, ADropWithoutReconnectionEndsTheSession) {
