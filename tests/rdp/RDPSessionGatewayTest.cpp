@@ -660,7 +660,11 @@ TEST(RDPSessionGateway, TheGatewaysTermsAndServiceMessagesReachTheOwner) {
             } else {
                 EXPECT_EQ(messages.size(), 1u) << what;
             }
-            EXPECT_EQ(front.lines(rpc ? "tsg message sent type=1" : "consent sent").size(), 1u) << front.logText();
+            // The front logs the consent once it has sent it, which may be just after the client
+            // has read it.
+            const char* sent = rpc ? "tsg message sent type=1" : "consent sent";
+            EXPECT_TRUE(front.waitForLine(sent, 10)) << front.logText();
+            EXPECT_EQ(front.lines(sent).size(), 1u) << front.logText();
             endSession(session);
         }
 }
