@@ -760,6 +760,9 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool isLocal = watched == m_localTable;
+        // A busy pane's table takes no keys, these neither.
+        if (table(isLocal)->isInactive())
+            return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (table(isLocal)->isPersistentEditorOpen(table(isLocal)->currentIndex()) ||
                 QApplication::focusWidget() != watched)

@@ -178,6 +178,19 @@ protected:
         }
         return -1;
     }
+    // A stop signal takes effect when the process's threads next run: until every one of them is
+    // stopped, one may still answer.
+    static bool allThreadsStopped(pid_t pid) {
+        const QString tasks = QString("/proc/%1/task").arg(pid);
+        const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads) {
+            std::string stat = contents((tasks + "/" + thread + "/stat").toStdString());
+            const size_t end = stat.rfind(')');
+            if (end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'T')
+                return false;
+        }
+        return !threads.isEmpty();
+    }
 
     FileServicePeer m_peer;
     std::string m_root, m_path;
@@ -582,10 +595,19 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     const pid_t peer = peerProcess();
     ASSERT_GT(peer, 0) << "the peer's process";
     ASSERT_EQ(::kill(peer, SIGSTOP), 0);
+    if (!pumpUntil([&] { return allThreadsStopped(peer); }, 5000)) {
+        ::kill(peer, SIGCONT);
+        FAIL() << "the peer did not stop";
+    }
     QTest::keyClick(remote, Qt::Key_R, Qt::ControlModifier);
     const bool busy = pumpUntil([&] { return !m_controller->isRemoteIdle(); });
+    const bool inactive = pumpUntil([&] { return remote->isInactive(); }, 2000);
     pumpUntil([] { return false; }, 100);
-    const bool inactive = remote->isInactive();
+    // What the peer and the pane were doing, should the checks below fail.
+    std::string peerState = contents("/proc/" + std::to_string(peer) + "/stat");
+    peerState = peerState.substr(0, peerState.find(' ', peerState.find(')') + 2));
+    const std::string diagnosis = "peer " + peerState + ", remote " + (m_controller->isRemoteIdle() ? "idle" : "busy") +
+                                  ", events:\n" + KString::UTF8String(m_controller->eventLogText());
     // Local rows dragged over the busy remote table are refused.
     QMimeData rows;
     rows.setData(kVLFXDragMimeType, QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier())) +
@@ -598,6 +620,8 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
         return enter.isAccepted();
     };
     const bool busyDragEnters = dragEnters();
+    // Neither do the table's own keys: Backspace does not leave the folder.
+    QTest::keyClick(remote, Qt::Key_Backspace);
     std::string busyItems = menuItems();
     std::string busyButtons = buttons(false);
     std::string localButtons = buttons(true);
@@ -610,8 +634,8 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
                                !remote->selectionModel()->isRowSelected(rowNamed(false, "sub"), QModelIndex());
     ::kill(peer, SIGCONT);
     ASSERT_TRUE(busy) << "the reload did not make the remote pane busy";
-    EXPECT_TRUE(inactive) << "a busy table takes no input";
-    EXPECT_EQ(busyItems, "1110000100") << "remote table focused, remote pane busy";
+    EXPECT_TRUE(inactive) << "a busy table takes no input; " << diagnosis;
+    EXPECT_EQ(busyItems, "1110000100") << "remote table focused, remote pane busy; " << diagnosis;
     EXPECT_EQ(busyButtons, "11100001");
     EXPECT_EQ(localButtons, "11111011") << "nothing is sent to a busy pane";
     EXPECT_FALSE(drops);
@@ -625,6 +649,7 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     EXPECT_EQ(remote->palette().color(QPalette::Active, QPalette::Text), text);
     EXPECT_TRUE(remote->acceptDrops());
     EXPECT_TRUE(dragEnters());
+    EXPECT_TRUE(m_controller->remotePath()) << "Backspace on the busy table left the folder";
     EXPECT_TRUE(editable(false));
     EXPECT_EQ(menuItems().substr(3, 3), "111") << "Reload, New folder and Delete are back";
 }
