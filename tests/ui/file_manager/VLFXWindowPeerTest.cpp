@@ -38,6 +38,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -76,6 +77,8 @@ protected:
         ::setenv("PATH", (m_root + "/bin:" + m_path).c_str(), 1);
     }
     void TearDown() override {
+        // A question that never came leaves no poll behind for the next test.
+        m_questions.reset();
         if (m_controller)
             m_controller->cleanup();
         m_controller = nullptr;
@@ -144,9 +147,11 @@ protected:
 
     // Answers the next message box with the button of that text; `asked` gets its title and
     // text.
-    static void answerNextQuestion(const char* button, QString* asked) {
+    void answerNextQuestion(const char* button, QString* asked) {
         asked->clear();
-        auto* poll = new QTimer(qApp);
+        if (!m_questions)
+            m_questions = std::make_unique<QObject>();
+        auto* poll = new QTimer(m_questions.get());
         QString wanted = QString::fromUtf8(button);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -192,6 +197,28 @@ protected:
         return !threads.isEmpty();
     }
 
+    // Waits until the window is active again after a question and the focused pane's item is on.
+    // The window manager does not always hand the activation back once a question is answered:
+    // the test then activates the window, as a user's click would.
+    bool itemReady(const char* name) {
+        auto* item = m_window->findChild<QAction*>(name);
+        if (!item)
+            return false;
+        if (!pumpUntil([&] { return QApplication::activeWindow() == m_window; }, 1000)) {
+            m_window->activateWindow();
+            QApplication::setActiveWindow(m_window);
+        }
+        return pumpUntil([&] { return QApplication::activeWindow() == m_window && item->isEnabled(); }, 5000);
+    }
+    std::string focusState() const {
+        return std::string("active window ") + (QApplication::activeWindow() == m_window ? "is" : "is not") +
+               " the file manager; focus in " +
+               (m_window->table(false)->hasFocus()  ? "the remote table"
+                : m_window->table(true)->hasFocus() ? "the local table"
+                                                    : "neither table");
+    }
+
+    std::unique_ptr<QObject> m_questions;
     FileServicePeer m_peer;
     std::string m_root, m_path;
     KSmartPtr<SocketFileClient> m_client;
@@ -288,6 +315,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
     select(false, rowNamed(false, "renamed.txt"));
+    ASSERT_TRUE(itemReady("deleteItem")) << focusState();
     answerNextQuestion("Delete", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
     ASSERT_TRUE(waitForRow(false, "renamed.txt", false));
