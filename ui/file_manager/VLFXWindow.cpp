@@ -80,14 +80,74 @@ bool parseDrag(const QByteArray& data, uint64_t* session, bool* isRemote, QSet<i
 // ---- The file table.
 
 VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
-    : QTableView(parent), m_isRemote(isRemote), m_controller(controller) {
-    setDragEnabled(true);
-    setAcceptDrops(true);
+    : QTableView(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
+    // Nothing is dragged or dropped before the window's first look at the controller's state.
+    setDragEnabled(false);
+    setAcceptDrops(false);
+}
+
+void VLFXTableView::setInactive(bool inactive) {
+    if (inactive == m_inactive)
+        return;
+    m_inactive = inactive;
+    setAttribute(Qt::WA_TransparentForMouseEvents, inactive);
+    if (!inactive) {
+        setPalette(m_normalPalette);
+        return;
+    }
+    QPalette dimmed = palette();
+    auto disabled = [&](QPalette::ColorRole role) { return dimmed.brush(QPalette::Disabled, role); };
+    dimmed.setColorGroup(QPalette::Active, disabled(QPalette::WindowText), disabled(QPalette::Button),
+                         disabled(QPalette::Light), disabled(QPalette::Dark), disabled(QPalette::Mid),
+                         disabled(QPalette::Text), disabled(QPalette::BrightText), disabled(QPalette::Base),
+                         disabled(QPalette::Window));
+    setPalette(dimmed);
+}
+
+void VLFXTableView::mousePressEvent(QMouseEvent* event) {
+    if (m_inactive) {
+        event->ignore();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_inactive) {
+        event->ignore();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void VLFXTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_inactive || event->button() == Qt::RightButton) {
+        event->ignore();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void VLFXTableView::keyPressEvent(QKeyEvent* event) {
+    if (m_inactive) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QStyleOptionViewItem VLFXTableView::viewOptions() const {
+    QStyleOptionViewItem options = QTableView::viewOptions();
+    if (m_inactive)
+        options.state &= ~QStyle::State_Enabled;
+    return options;
 }
 
 void VLFXTableView::startDrag(Qt::DropActions) {
+    if (!dragEnabled())
+        return;
     QList<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.append(index.row());
@@ -101,6 +161,9 @@ void VLFXTableView::startDrag(Qt::DropActions) {
 }
 
 bool VLFXTableView::accepts(const QMimeData* mime) const {
+    // A busy pane takes no drop.
+    if (!acceptDrops())
+        return false;
     if (mime->hasFormat(kVLFXDragMimeType)) {
         uint64_t session = 0;
         bool fromRemote = false;
@@ -134,7 +197,7 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
     }
     int row = indexAt(event->pos()).row();
     setDropRow(row);
-    if (m_isRemote && !m_controller->canDropOnRemoteRow(row) && !m_controller->canDropOnRemoteRow(-1)) {
+    if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
         event->ignore();
         return;
     }
@@ -274,36 +337,52 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     const char* itemComment = "[qt] File Manager - menu item";
     auto* bar = new QMenuBar(central);
     QMenu* file = bar->addMenu(klocalizeQString("File", itemComment));
-    auto add = [&](QMenu* menu, const char* text, const QKeySequence& keys, std::function<void()> handler) {
+    // The items act on the pane whose table has keyboard focus.
+    auto add = [&](QMenu* menu, const char* itemName, const char* text, const QKeySequence& keys,
+                   std::function<void()> handler) {
         QAction* action = menu->addAction(klocalizeQString(text, itemComment));
+        action->setObjectName(QString::fromLatin1(itemName));
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, std::move(handler));
         return action;
     };
-    add(file, "New folder", QKeySequence("Ctrl+Shift+N"),
-        [this] { createFolder(focusIsLocal(), klocalizeQString("New Folder", "[qt] File Manager - default name")); });
-    add(file, "Close window", QKeySequence("Ctrl+W"), [this] { close(); });
-    QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
-    add(actions, "Open", QKeySequence("Ctrl+O"), [this] {
-        bool local = focusIsLocal();
-        openRows(local, selectedRows(local));
+    auto forPane = [this](void (VLFXWindow::*handler)(bool)) {
+        return [this, handler] { forFocusedPane([this, handler](bool isLocal) { (this->*handler)(isLocal); }); };
+    };
+    auto forController = [this](void (MVLFXController::*local)(), void (MVLFXController::*remote)()) {
+        return [this, local, remote] {
+            forFocusedPane([this, local, remote](bool isLocal) { (m_controller->*(isLocal ? local : remote))(); });
+        };
+    };
+    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), [this] {
+        forFocusedPane([this](bool isLocal) {
+            createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
+        });
     });
-    add(actions, "Quick Look", QKeySequence(Qt::Key_Space), [this] { quickLookSelection(focusIsLocal()); });
-    add(actions, "Rename", QKeySequence(Qt::Key_F2), [this] { renameSelection(focusIsLocal()); });
-    add(actions, "Delete", QKeySequence(Qt::Key_Delete), [this] { deleteSelection(focusIsLocal()); });
-    add(actions, "Send selected", QKeySequence("Ctrl+Return"), [this] { sendSelection(focusIsLocal()); });
+    add(file, "closeWindowItem", "Close window", QKeySequence("Ctrl+W"), [this] { close(); });
+    QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
+    m_openItem = add(actions, "openItem", "Open", QKeySequence("Ctrl+O"),
+                     [this] { forFocusedPane([this](bool isLocal) { openRows(isLocal, selectedRows(isLocal)); }); });
+    m_quickLookItem = add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space),
+                          forPane(&VLFXWindow::quickLookSelection));
+    m_renameItem =
+        add(actions, "renameItem", "Rename", QKeySequence(Qt::Key_F2), forPane(&VLFXWindow::renameSelection));
+    m_deleteItem =
+        add(actions, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
+    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence("Ctrl+Return"),
+                     forPane(&VLFXWindow::sendSelection));
     QMenu* go = bar->addMenu(klocalizeQString("Go", itemComment));
-    add(go, "Back", QKeySequence("Ctrl+["),
-        [this] { focusIsLocal() ? m_controller->localBack() : m_controller->remoteBack(); });
-    add(go, "Enclosing folder", QKeySequence("Ctrl+Up"),
-        [this] { focusIsLocal() ? m_controller->localUp() : m_controller->remoteUp(); });
-    add(go, "Home", QKeySequence("Ctrl+Shift+H"),
-        [this] { focusIsLocal() ? m_controller->localHome() : m_controller->remoteHome(); });
-    add(go, "Reload", QKeySequence("Ctrl+R"),
-        [this] { focusIsLocal() ? m_controller->localReload() : m_controller->remoteReload(); });
+    m_backItem = add(go, "backItem", "Back", QKeySequence("Ctrl+["),
+                     forController(&MVLFXController::localBack, &MVLFXController::remoteBack));
+    m_upItem = add(go, "enclosingFolderItem", "Enclosing folder", QKeySequence("Ctrl+Up"),
+                   forController(&MVLFXController::localUp, &MVLFXController::remoteUp));
+    m_homeItem = add(go, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"),
+                     forController(&MVLFXController::localHome, &MVLFXController::remoteHome));
+    m_reloadItem = add(go, "reloadItem", "Reload", QKeySequence("Ctrl+R"),
+                       forController(&MVLFXController::localReload, &MVLFXController::remoteReload));
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
-    QAction* hidden =
-        add(view, "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] { m_controller->toggleShowHiddenFiles(); });
+    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
+                          [this] { m_controller->toggleShowHiddenFiles(); });
     hidden->setCheckable(true);
     vertical->setMenuBar(bar);
     setCentralWidget(central);
@@ -313,6 +392,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     setTabOrder(m_localTable, m_remoteTable);
     m_localTable->setFocus(Qt::OtherFocusReason);
     resize(900, 600);
+    refreshMenuItems();
 }
 
 VLFXWindow::~VLFXWindow() {
@@ -481,7 +561,24 @@ void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
     isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
 }
 
-bool VLFXWindow::focusIsLocal() const { return !m_remoteTable->hasFocus(); }
+bool VLFXWindow::focusedPane(bool* isLocal) const {
+    if (m_focusedPane == FocusedPane::None)
+        return false;
+    *isLocal = m_focusedPane == FocusedPane::Local;
+    return true;
+}
+
+void VLFXWindow::forFocusedPane(const std::function<void(bool)>& handler) {
+    bool isLocal = true;
+    if (focusedPane(&isLocal))
+        handler(isLocal);
+}
+
+bool VLFXWindow::isIdle(bool isLocal) const {
+    if (isLocal)
+        return !m_controller->isLocalAtDirLevel() || m_controller->localDirActionsEnabled();
+    return !m_controller->isRemoteAtDirLevel() || m_controller->remoteDirActionsEnabled();
+}
 
 QPushButton* VLFXWindow::button(bool isLocal, const char* name) const {
     return table(isLocal)->parentWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -595,7 +692,7 @@ void VLFXWindow::renameSelection(bool isLocal) {
     QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
     if (rows.size() != 1)
         return;
-    model(isLocal)->setEditable(true);
+    // Whether the name cell opens for editing is the model's: the pane's state decides it.
     table(isLocal)->edit(rows.front());
 }
 
@@ -649,9 +746,23 @@ void VLFXWindow::sendSelection(bool isLocal) {
 }
 
 bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        (watched == m_localTable || watched == m_remoteTable)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (event->type() == QEvent::FocusIn)
+            m_focusedPane = watched == m_localTable ? FocusedPane::Local : FocusedPane::Remote;
+        else if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            // An open menu, or the menu bar run from the keyboard, acts on the table it came from.
+            m_focusedPane = FocusedPane::None;
+        refreshMenuItems();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool isLocal = watched == m_localTable;
+        // A busy pane's table takes no keys, these neither.
+        if (table(isLocal)->isInactive())
+            return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (table(isLocal)->isPersistentEditorOpen(table(isLocal)->currentIndex()) ||
                 QApplication::focusWidget() != watched)
@@ -670,7 +781,6 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
 void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
     m_inHandler = true;
     VLFXModel* files = model(isLocal);
-    files->setEditable(false);
     files->setEntries(isLocal ? m_controller->localEntries() : m_controller->remoteEntries());
     QItemSelection rows;
     for (uint64_t i = 0; selection && i < selection->rangeCount(); ++i)
@@ -678,6 +788,8 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
             rows.select(files->index(static_cast<int>(row), 0), files->index(static_cast<int>(row), 3));
     table(isLocal)->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     QComboBox* selector = pathSelector(isLocal);
+    // The selector lists the location from the top level down, the current folder last; choosing
+    // an item (activated, not a change of the index) navigates there.
     selector->clear();
     KSmartPtr<KMutableArray> items =
         isLocal ? m_controller->localPathSelectorItems() : m_controller->remotePathSelectorItems();
@@ -728,29 +840,78 @@ void VLFXWindow::showTransferError(KString* text) {
 }
 
 void VLFXWindow::refreshControls() {
+    if (m_inHandler || !m_controller)
+        return;
+    m_inHandler = true;
+    refreshPane(true);
+    refreshPane(false);
+    refreshMenuItems();
+    m_inHandler = false;
+}
+
+void VLFXWindow::refreshPane(bool isLocal) {
     MVLFXController* c = m_controller;
+    const bool atDir = isLocal ? c->isLocalAtDirLevel() : c->isRemoteAtDirLevel();
+    const bool idle = isIdle(isLocal);
+    const bool send = isLocal ? c->localSendEnabled() : c->remoteSendEnabled();
+    const bool selection = isLocal ? c->localSelectionActionsEnabled() : c->remoteSelectionActionsEnabled();
+    const bool dirActions = isLocal ? c->localDirActionsEnabled() : c->remoteDirActionsEnabled();
     struct Rule {
-        bool isLocal;
         const char* name;
         bool enabled;
     };
+    // The remote Delete needs no selection: it stands with the folder's own actions.
     const Rule rules[] = {
-        {true, "back", c->canGoBackLocal()},
-        {true, "up", c->localUpEnabled()},
-        {true, "trash", c->localSelectionActionsEnabled()},
-        {true, "folder", c->localDirActionsEnabled()},
-        {true, "send", c->localSendEnabled()},
-        {true, "quicklook", c->localSelectionActionsEnabled()},
-        {false, "back", c->canGoBackRemote()},
-        {false, "up", c->isRemoteAtDirLevel()},
-        {false, "trash", c->remoteSelectionActionsEnabled()},
-        {false, "folder", c->remoteDirActionsEnabled()},
-        {false, "receive", c->remoteSendEnabled()},
-        {false, "quicklook", c->remoteSelectionActionsEnabled()},
+        {"home", atDir},
+        {"back", isLocal ? c->canGoBackLocal() : c->canGoBackRemote()},
+        {"up", atDir},
+        {"folder", dirActions},
+        {"quicklook", selection},
+        {isLocal ? "send" : "receive", send},
+        {"trash", isLocal ? selection : dirActions},
+        {"refresh", true},
     };
     for (const auto& rule : rules)
-        if (QPushButton* b = button(rule.isLocal, rule.name))
+        if (QPushButton* b = button(isLocal, rule.name))
             b->setEnabled(rule.enabled);
+
+    VLFXTableView* files = table(isLocal);
+    files->setInactive(!idle);
+    // Names are edited in place inside a folder; the remote pane's only while it is idle.
+    const int locations = pathSelector(isLocal)->count();
+    model(isLocal)->setEditable(isLocal ? locations != 1 : idle && locations > 1);
+    files->setDragEnabled(send);
+    files->setAcceptDrops(idle);
+    if (!isLocal)
+        files->setRequiresDropRow(!c->canDropOnRemoteRow(-1));
+}
+
+void VLFXWindow::refreshMenuItems() {
+    if (!m_controller)
+        return;
+    MVLFXController* c = m_controller;
+    bool isLocal = true;
+    const bool focused = focusedPane(&isLocal);
+    struct Rule {
+        QAction* item;
+        bool local;
+        bool remote;
+    };
+    const Rule rules[] = {
+        {m_backItem, c->canGoBackLocal(), c->canGoBackRemote()},
+        {m_upItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
+        {m_homeItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
+        {m_reloadItem, isIdle(true), isIdle(false)},
+        {m_newFolderItem, c->localDirActionsEnabled(), c->remoteDirActionsEnabled()},
+        {m_deleteItem, c->localSelectionActionsEnabled(), c->remoteDirActionsEnabled()},
+        {m_sendItem, c->localSendEnabled(), c->remoteSendEnabled()},
+        {m_renameItem, c->localUpEnabled(), c->isRemoteAtDirLevel()},
+        {m_openItem, c->localOpenEnabled(), c->remoteOpenEnabled()},
+        {m_quickLookItem, c->localSelectionActionsEnabled(), c->remoteSelectionActionsEnabled()},
+    };
+    for (const auto& rule : rules)
+        if (rule.item)
+            rule.item->setEnabled(focused && (isLocal ? rule.local : rule.remote));
 }
 
 void VLFXWindow::closeEvent(QCloseEvent* event) {

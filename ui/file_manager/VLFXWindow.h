@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <functional>
 #include <mutex>
 
 // Drag data between the two file tables of the windows of one session.
@@ -31,12 +32,24 @@ class VLFXTableView : public QTableView {
 public:
     VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent);
 
+    // A busy pane's table takes no mouse or key input and paints its rows disabled.
+    void setInactive(bool inactive);
+    bool isInactive() const { return m_inactive; }
+    // A drop is taken only over a row that takes it: the pane's folder itself takes none.
+    void setRequiresDropRow(bool required) { m_requiresDropRow = required; }
+    bool requiresDropRow() const { return m_requiresDropRow; }
+
 Q_SIGNALS:
     // Rows of the other pane of the same session dropped on `row` (-1: the folder itself).
     void dataDropped(int row, QSet<int> rows);
     void urlsDropped(int row, QList<QUrl> urls);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QStyleOptionViewItem viewOptions() const override;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -51,6 +64,9 @@ private:
 
     bool m_isRemote;
     MVLFXController* m_controller;
+    bool m_inactive = false;
+    bool m_requiresDropRow = false;
+    QPalette m_normalPalette;
 };
 
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
@@ -73,6 +89,8 @@ public:
     void setIcon(KData* png, int64_t cacheID, bool isLocal);
     void openPaths(KArray* paths);
     void showTransferError(KString* text);
+    // Enables the panes' controls and the menu items for the controller's state; the items follow
+    // the file table with keyboard focus and are all disabled while neither has it.
     void refreshControls();
 
     VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTable : m_remoteTable; }
@@ -104,7 +122,16 @@ protected:
 private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
     void sortRequested(bool isLocal, int column, bool ascending);
-    bool focusIsLocal() const;
+    // The pane whose table has keyboard focus; false when neither has it. The menu bar taking
+    // focus to be run from the keyboard leaves it with the table it took it from.
+    bool focusedPane(bool* isLocal) const;
+    // Runs the handler for the focused pane, or nothing while neither table has focus.
+    void forFocusedPane(const std::function<void(bool)>& handler);
+    void refreshPane(bool isLocal);
+    void refreshMenuItems();
+    // Whether a pane waits for a listing. The controller tells it only inside a folder, where it
+    // is the folder actions' state; at the shares level nothing is taken as running.
+    bool isIdle(bool isLocal) const;
     // Asks before a download of the large remote selection; true when there is none to ask about.
     bool confirmLargeTransfer(const QString& title);
     void dateItemTriggered(bool checked);
@@ -118,8 +145,20 @@ private:
     bool m_inHandler = false;
     bool m_listed = false;
     bool m_closed = false;
+    enum class FocusedPane { None, Local, Remote };
+    FocusedPane m_focusedPane = FocusedPane::None;
     QAction* m_dateCreatedItem = nullptr;
     QAction* m_dateModifiedItem = nullptr;
+    QAction* m_newFolderItem = nullptr;
+    QAction* m_openItem = nullptr;
+    QAction* m_quickLookItem = nullptr;
+    QAction* m_renameItem = nullptr;
+    QAction* m_deleteItem = nullptr;
+    QAction* m_sendItem = nullptr;
+    QAction* m_backItem = nullptr;
+    QAction* m_upItem = nullptr;
+    QAction* m_homeItem = nullptr;
+    QAction* m_reloadItem = nullptr;
     QComboBox* m_localPath = nullptr;
     QComboBox* m_remotePath = nullptr;
     VLFXTableView* m_localTable = nullptr;

@@ -1,8 +1,10 @@
 // The file manager window on the test display (openbox where it runs) against the file service of
 // the VUNE test peer: both panes, navigation by double click, sorting by a header click, and
 // copying, renaming, creating and deleting through buttons, keys and drops; a drop of another
-// session's window is refused; quick look of local files, of remote copies and of folders' sizes.
-// Local files open through xdg-open, a recording stand-in here.
+// session's window is refused; quick look of local files, of remote copies and of folders' sizes;
+// the tool buttons, the tables and the menu items following each pane's state and the table with
+// keyboard focus, also while a pane waits for the peer. Local files open through xdg-open, a
+// recording stand-in here.
 #include "file_manager/VLFXWindow.h"
 
 #include "../../vune/FileServiceTestSupport.h"
@@ -13,9 +15,12 @@
 #include "core/KNumber.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -23,6 +28,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +38,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,6 +77,8 @@ protected:
         ::setenv("PATH", (m_root + "/bin:" + m_path).c_str(), 1);
     }
     void TearDown() override {
+        // A question that never came leaves no poll behind for the next test.
+        m_questions.reset();
         if (m_controller)
             m_controller->cleanup();
         m_controller = nullptr;
@@ -138,9 +147,11 @@ protected:
 
     // Answers the next message box with the button of that text; `asked` gets its title and
     // text.
-    static void answerNextQuestion(const char* button, QString* asked) {
+    void answerNextQuestion(const char* button, QString* asked) {
         asked->clear();
-        auto* poll = new QTimer(qApp);
+        if (!m_questions)
+            m_questions = std::make_unique<QObject>();
+        auto* poll = new QTimer(m_questions.get());
         QString wanted = QString::fromUtf8(button);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -158,6 +169,56 @@ protected:
         poll->start(20);
     }
 
+    // The peer's process, found by its run folder, so that the test can hold its replies back.
+    pid_t peerProcess() const {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const int pid = entry.toInt(&number);
+            if (!number)
+                continue;
+            std::string command = contents("/proc/" + entry.toStdString() + "/cmdline");
+            if (command.find("vune_files.py") != std::string::npos &&
+                command.find(m_peer.runDirectory()) != std::string::npos)
+                return pid;
+        }
+        return -1;
+    }
+    // A stop signal takes effect when the process's threads next run: until every one of them is
+    // stopped, one may still answer.
+    static bool allThreadsStopped(pid_t pid) {
+        const QString tasks = QString("/proc/%1/task").arg(pid);
+        const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads) {
+            std::string stat = contents((tasks + "/" + thread + "/stat").toStdString());
+            const size_t end = stat.rfind(')');
+            if (end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'T')
+                return false;
+        }
+        return !threads.isEmpty();
+    }
+
+    // Waits until the window is active again after a question and the focused pane's item is on.
+    // The window manager does not always hand the activation back once a question is answered:
+    // the test then activates the window, as a user's click would.
+    bool itemReady(const char* name) {
+        auto* item = m_window->findChild<QAction*>(name);
+        if (!item)
+            return false;
+        if (!pumpUntil([&] { return QApplication::activeWindow() == m_window; }, 1000)) {
+            m_window->activateWindow();
+            QApplication::setActiveWindow(m_window);
+        }
+        return pumpUntil([&] { return QApplication::activeWindow() == m_window && item->isEnabled(); }, 5000);
+    }
+    std::string focusState() const {
+        return std::string("active window ") + (QApplication::activeWindow() == m_window ? "is" : "is not") +
+               " the file manager; focus in " +
+               (m_window->table(false)->hasFocus()  ? "the remote table"
+                : m_window->table(true)->hasFocus() ? "the local table"
+                                                    : "neither table");
+    }
+
+    std::unique_ptr<QObject> m_questions;
     FileServicePeer m_peer;
     std::string m_root, m_path;
     KSmartPtr<SocketFileClient> m_client;
@@ -254,6 +315,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
     select(false, rowNamed(false, "renamed.txt"));
+    ASSERT_TRUE(itemReady("deleteItem")) << focusState();
     answerNextQuestion("Delete", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
     ASSERT_TRUE(waitForRow(false, "renamed.txt", false));
@@ -407,4 +469,215 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
         << sizeText().toStdString();
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(openedLines().size(), 4u) << "a folder opens nothing";
+}
+
+namespace {
+// The menu items whose states follow the focused table, in the order of the expectations below.
+const char* const kPaneItems[] = {"backItem",   "enclosingFolderItem", "homeItem",   "reloadItem", "newFolderItem",
+                                  "deleteItem", "sendSelectedItem",    "renameItem", "openItem",   "quickLookItem"};
+// A pane's tool buttons, in the order of the expectations below ("send" is the remote "receive").
+const char* const kButtons[] = {"home", "back", "up", "folder", "quicklook", "send", "trash", "refresh"};
+
+std::string states(const std::vector<bool>& enabled) {
+    std::string text;
+    for (bool on : enabled)
+        text += on ? '1' : '0';
+    return text;
+}
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable) {
+    std::ofstream(m_root + "/remote/a.txt") << "a";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    std::ofstream(m_root + "/local/l.txt") << "l";
+    open();
+    VLFXTableView* local = m_window->table(true);
+    VLFXTableView* remote = m_window->table(false);
+    auto menuItems = [&] {
+        std::vector<bool> enabled;
+        for (const char* name : kPaneItems) {
+            auto* item = m_window->findChild<QAction*>(name);
+            EXPECT_TRUE(item) << name;
+            enabled.push_back(item && item->isEnabled());
+        }
+        return states(enabled);
+    };
+    auto buttons = [&](bool isLocal) {
+        std::vector<bool> enabled;
+        for (const char* name : kButtons) {
+            QPushButton* b = m_window->button(isLocal, !isLocal && std::string(name) == "send" ? "receive" : name);
+            EXPECT_TRUE(b) << name;
+            enabled.push_back(b && b->isEnabled());
+        }
+        return states(enabled);
+    };
+    auto settle = [&] {
+        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+        pumpUntil([] { return false; }, 150);
+    };
+    auto clickRow = [&](bool isLocal, int row) {
+        ASSERT_GE(row, 0);
+        VLFXTableView* table = m_window->table(isLocal);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(m_window->model(isLocal)->index(row, 1)).center());
+        pumpUntil([] { return false; }, 100);
+    };
+    auto editable = [&](bool isLocal) {
+        VLFXModel* model = m_window->model(isLocal);
+        return (model->flags(model->index(0, 1)) & Qt::ItemIsEditable) != 0;
+    };
+    QAction* close = m_window->findChild<QAction*>("closeWindowItem");
+    QAction* hidden = m_window->findChild<QAction*>("showHiddenFilesItem");
+    ASSERT_TRUE(close && hidden);
+
+    // Both panes at the shares level: only the remote pane's folder needs a row to take a drop,
+    // and no share is renamed in place.
+    settle();
+    EXPECT_TRUE(remote->requiresDropRow());
+    EXPECT_FALSE(local->requiresDropRow());
+    EXPECT_FALSE(editable(true));
+    EXPECT_FALSE(editable(false));
+    EXPECT_EQ(buttons(false), "00000001") << "only Reload at the shares level";
+
+    // The remote pane inside its share with a file selected, the local one at its shares.
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    settle();
+    clickRow(false, rowNamed(false, "a.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->remoteSelectionActionsEnabled(); }));
+    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(remote->hasFocus());
+    // Columns: Back, Enclosing folder, Home, Reload, New folder, Delete, Send selected, Rename,
+    // Open, Quick Look; Send needs the local pane in a folder too.
+    EXPECT_EQ(menuItems(), "1111110111") << "remote table focused";
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(hidden->isEnabled());
+    // Buttons: Home, Back, Directory up, Create folder, Quick Look, Send, Delete, Reload.
+    EXPECT_EQ(buttons(false), "11111011");
+    EXPECT_EQ(buttons(true), "00000001");
+    EXPECT_FALSE(remote->requiresDropRow());
+    EXPECT_TRUE(remote->acceptDrops());
+    EXPECT_FALSE(remote->dragEnabled()) << "nothing can be received into the shares";
+    EXPECT_TRUE(editable(false));
+    EXPECT_FALSE(editable(true));
+
+    // A click into the local shares moves the items to the local pane: only a share's Open and
+    // Reload.
+    clickRow(true, 0);
+    ASSERT_TRUE(local->hasFocus());
+    EXPECT_EQ(menuItems(), "0001000010") << "local table focused at its shares";
+    // An open menu acts on the table it was opened from.
+    QMenu* actions = nullptr;
+    for (QMenu* menu : m_window->findChildren<QMenu*>())
+        if (menu->title() == "Actions")
+            actions = menu;
+    ASSERT_TRUE(actions);
+    actions->popup(m_window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(pumpUntil([&] { return actions->isVisible(); }));
+    EXPECT_EQ(menuItems(), "0001000010") << "while the menu is open";
+    actions->hide();
+    pumpUntil([&] { return !actions->isVisible(); });
+    // So does the menu bar run from the keyboard (Alt), which takes the focus while it runs.
+    auto* bar = m_window->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    QTest::keyClick(local, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(pumpUntil([&] { return bar->hasFocus(); }, 2000)) << "Alt did not run the menu bar";
+    EXPECT_EQ(menuItems(), "0001000010") << "while the menu bar has the focus";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return local->hasFocus(); }, 2000));
+    // The local pane in its folder with a file selected; the remote selection emptied. The remote
+    // Delete stands with the folder's actions, without a selection.
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "l.txt"));
+    settle();
+    clickRow(true, rowNamed(true, "l.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->localSendEnabled(); }));
+    remote->selectionModel()->clearSelection();
+    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(local->hasFocus());
+    EXPECT_EQ(menuItems(), "1111111111") << "local table focused in its folder";
+    EXPECT_EQ(buttons(true), "11111111");
+    EXPECT_EQ(buttons(false), "11110011");
+    EXPECT_TRUE(local->dragEnabled());
+    EXPECT_TRUE(editable(true));
+    // Neither table focused: every item of the panes is off, closing and hidden files stay, and
+    // the keys do nothing (F2 opens no editor on the local selection).
+    local->clearFocus();
+    pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(menuItems(), "0000000000") << "neither table focused";
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(hidden->isEnabled());
+    QTest::keyClick(m_window, Qt::Key_F2);
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(local->findChild<QLineEdit*>(), nullptr);
+    remote->setFocus(Qt::TabFocusReason);
+    pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(menuItems(), "1111110100") << "remote table focused, nothing selected";
+
+    // The remote pane waits for a listing the peer holds back: its table takes no input and its
+    // folder's actions are off until the listing comes.
+    clickRow(false, rowNamed(false, "a.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->remoteOpenEnabled(); }));
+    pumpUntil([] { return false; }, 100);
+    const QColor text = remote->palette().color(QPalette::Active, QPalette::Text);
+    const pid_t peer = peerProcess();
+    ASSERT_GT(peer, 0) << "the peer's process";
+    ASSERT_EQ(::kill(peer, SIGSTOP), 0);
+    if (!pumpUntil([&] { return allThreadsStopped(peer); }, 5000)) {
+        ::kill(peer, SIGCONT);
+        FAIL() << "the peer did not stop";
+    }
+    QTest::keyClick(remote, Qt::Key_R, Qt::ControlModifier);
+    const bool busy = pumpUntil([&] { return !m_controller->isRemoteIdle(); });
+    const bool inactive = pumpUntil([&] { return remote->isInactive(); }, 2000);
+    pumpUntil([] { return false; }, 100);
+    // What the peer and the pane were doing, should the checks below fail.
+    std::string peerState = contents("/proc/" + std::to_string(peer) + "/stat");
+    peerState = peerState.substr(0, peerState.find(' ', peerState.find(')') + 2));
+    const std::string diagnosis = "peer " + peerState + ", remote " + (m_controller->isRemoteIdle() ? "idle" : "busy") +
+                                  ", events:\n" + KString::UTF8String(m_controller->eventLogText());
+    // Local rows dragged over the busy remote table are refused.
+    QMimeData rows;
+    rows.setData(kVLFXDragMimeType, QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier())) +
+                                        ";l;" + QByteArray::number(rowNamed(true, "l.txt")));
+    auto dragEnters = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &enter);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(remote->viewport(), &leave);
+        return enter.isAccepted();
+    };
+    const bool busyDragEnters = dragEnters();
+    // Neither do the table's own keys: Backspace does not leave the folder.
+    QTest::keyClick(remote, Qt::Key_Backspace);
+    std::string busyItems = menuItems();
+    std::string busyButtons = buttons(false);
+    std::string localButtons = buttons(true);
+    bool drops = remote->acceptDrops();
+    bool renames = editable(false);
+    QColor dimmed = remote->palette().color(QPalette::Active, QPalette::Text);
+    // A click on another row changes nothing while the pane is busy.
+    clickRow(false, rowNamed(false, "sub"));
+    const bool stillSelected = remote->selectionModel()->isRowSelected(rowNamed(false, "a.txt"), QModelIndex()) &&
+                               !remote->selectionModel()->isRowSelected(rowNamed(false, "sub"), QModelIndex());
+    ::kill(peer, SIGCONT);
+    ASSERT_TRUE(busy) << "the reload did not make the remote pane busy";
+    EXPECT_TRUE(inactive) << "a busy table takes no input; " << diagnosis;
+    EXPECT_EQ(busyItems, "1110000100") << "remote table focused, remote pane busy; " << diagnosis;
+    EXPECT_EQ(busyButtons, "11100001");
+    EXPECT_EQ(localButtons, "11111011") << "nothing is sent to a busy pane";
+    EXPECT_FALSE(drops);
+    EXPECT_FALSE(busyDragEnters);
+    EXPECT_FALSE(renames);
+    EXPECT_NE(dimmed, text) << "a busy table paints its rows disabled";
+    EXPECT_TRUE(stillSelected);
+    // The listing comes: the pane is itself again.
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && !remote->isInactive(); }, 10000));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(remote->palette().color(QPalette::Active, QPalette::Text), text);
+    EXPECT_TRUE(remote->acceptDrops());
+    EXPECT_TRUE(dragEnters());
+    EXPECT_TRUE(m_controller->remotePath()) << "Backspace on the busy table left the folder";
+    EXPECT_TRUE(editable(false));
+    EXPECT_EQ(menuItems().substr(3, 3), "111") << "Reload, New folder and Delete are back";
 }
