@@ -70,8 +70,8 @@ public:
     bool isRemoteAtDirLevel() override { return m_remote.path != nullptr; }
     bool canGoBackLocal() override { return m_local.history->count() > 0; }
     bool canGoBackRemote() override { return m_remote.history->count() > 0; }
-    bool isLocalIdle() { return !m_local.busy; }
-    bool isRemoteIdle() { return !m_remote.busy; }
+    bool isLocalIdle() override { return !m_local.busy; }
+    bool isRemoteIdle() override { return !m_remote.busy; }
     bool localDirActionsEnabled() override { return isLocalAtDirLevel() && isLocalIdle(); }
     bool remoteDirActionsEnabled() override { return isRemoteAtDirLevel() && isRemoteIdle(); }
     bool localSelectionActionsEnabled() override;
@@ -109,7 +109,7 @@ public:
     void localReload() override;
     void remoteReload() override;
     void toggleShowHiddenFiles() override;
-    bool showHiddenFiles() { return m_showHiddenFiles; }
+    bool showHiddenFiles() override { return m_showHiddenFiles; }
     KSmartPtr<KMutableArray> localPathSelectorItems() override;
     KSmartPtr<KMutableArray> remotePathSelectorItems() override;
     void selectLocalPathItem(uint64_t index) override;

@@ -35,6 +35,9 @@ public:
     virtual bool isRemoteAtDirLevel() = 0;
     virtual bool canGoBackLocal() = 0;
     virtual bool canGoBackRemote() = 0;
+    // A pane is busy while its listing or one of its operations is under way.
+    virtual bool isLocalIdle() = 0;
+    virtual bool isRemoteIdle() = 0;
     virtual bool localDirActionsEnabled() = 0;
     virtual bool remoteDirActionsEnabled() = 0;
     virtual bool localSelectionActionsEnabled() = 0;
@@ -65,6 +68,7 @@ public:
     virtual void remoteUp() = 0;
     virtual void localReload() = 0;
     virtual void remoteReload() = 0;
+    virtual bool showHiddenFiles() = 0;
     virtual void toggleShowHiddenFiles() = 0;
     virtual void selectLocalPathItem(uint64_t index) = 0;
     virtual void selectRemotePathItem(uint64_t index) = 0;

@@ -359,31 +359,37 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
             createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
         });
     });
-    add(file, "closeWindowItem", "Close window", QKeySequence("Ctrl+W"), [this] { close(); });
+    file->addSeparator();
+    add(file, "closeWindowItem", "Close window", QKeySequence(), [this] { close(); });
+    QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
+    m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), forPane(&VLFXWindow::renameSelection));
+    m_deleteItem =
+        add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
+    QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
+    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] {
+        if (!m_inHandler)
+            m_controller->toggleShowHiddenFiles();
+    });
+    hidden->setCheckable(true);
+    m_inHandler = true;
+    hidden->setChecked(m_controller->showHiddenFiles());
+    m_inHandler = false;
     QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
-    m_openItem = add(actions, "openItem", "Open", QKeySequence("Ctrl+O"),
+    m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return),
                      [this] { forFocusedPane([this](bool isLocal) { openRows(isLocal, selectedRows(isLocal)); }); });
     m_quickLookItem = add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space),
                           forPane(&VLFXWindow::quickLookSelection));
-    m_renameItem =
-        add(actions, "renameItem", "Rename", QKeySequence(Qt::Key_F2), forPane(&VLFXWindow::renameSelection));
-    m_deleteItem =
-        add(actions, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
-    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence("Ctrl+Return"),
-                     forPane(&VLFXWindow::sendSelection));
-    QMenu* go = bar->addMenu(klocalizeQString("Go", itemComment));
-    m_backItem = add(go, "backItem", "Back", QKeySequence("Ctrl+["),
+    actions->addSeparator();
+    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"),
                      forController(&MVLFXController::localBack, &MVLFXController::remoteBack));
-    m_upItem = add(go, "enclosingFolderItem", "Enclosing folder", QKeySequence("Ctrl+Up"),
+    m_upItem = add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"),
                    forController(&MVLFXController::localUp, &MVLFXController::remoteUp));
-    m_homeItem = add(go, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"),
+    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"),
                      forController(&MVLFXController::localHome, &MVLFXController::remoteHome));
-    m_reloadItem = add(go, "reloadItem", "Reload", QKeySequence("Ctrl+R"),
+    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"),
                        forController(&MVLFXController::localReload, &MVLFXController::remoteReload));
-    QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
-    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
-                          [this] { m_controller->toggleShowHiddenFiles(); });
-    hidden->setCheckable(true);
+    actions->addSeparator();
+    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), forPane(&VLFXWindow::sendSelection));
     vertical->setMenuBar(bar);
     setCentralWidget(central);
 
@@ -459,11 +465,13 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this, isLocal](int index) {
-        if (index < 0)
+    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this, isLocal, selector](int index) {
+        const int count = selector->count();
+        if (index < 0 || index >= count)
             return;
-        isLocal ? m_controller->selectLocalPathItem(static_cast<uint64_t>(index))
-                : m_controller->selectRemotePathItem(static_cast<uint64_t>(index));
+        // The selector shows the controller's list upside down.
+        const auto item = static_cast<uint64_t>(count - 1 - index);
+        isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
     });
     grid->addWidget(selector, 0, 3);
     button("refresh", isLocal ? "Reload" : "Update", 0, 4,
@@ -575,9 +583,7 @@ void VLFXWindow::forFocusedPane(const std::function<void(bool)>& handler) {
 }
 
 bool VLFXWindow::isIdle(bool isLocal) const {
-    if (isLocal)
-        return !m_controller->isLocalAtDirLevel() || m_controller->localDirActionsEnabled();
-    return !m_controller->isRemoteAtDirLevel() || m_controller->remoteDirActionsEnabled();
+    return isLocal ? m_controller->isLocalIdle() : m_controller->isRemoteIdle();
 }
 
 QPushButton* VLFXWindow::button(bool isLocal, const char* name) const {
@@ -757,6 +763,14 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
         refreshMenuItems();
         return QMainWindow::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::ShortcutOverride && (watched == m_localTable || watched == m_remoteTable)) {
+        // Return belongs to a name being edited in place, not to "Open".
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && QApplication::focusWidget() != watched) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool isLocal = watched == m_localTable;
@@ -781,25 +795,39 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
 void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
     m_inHandler = true;
     VLFXModel* files = model(isLocal);
+    VLFXTableView* view = table(isLocal);
+    QItemSelectionModel* selected = view->selectionModel();
     files->setEntries(isLocal ? m_controller->localEntries() : m_controller->remoteEntries());
-    QItemSelection rows;
+    // The rows asked for, the last one current and in view; without one that still exists, the
+    // first row is selected and the table shows its top.
+    QModelIndex last;
     for (uint64_t i = 0; selection && i < selection->rangeCount(); ++i)
-        for (uint64_t row = selection->ranges()[i].location; row < selection->ranges()[i].end(); ++row)
-            rows.select(files->index(static_cast<int>(row), 0), files->index(static_cast<int>(row), 3));
-    table(isLocal)->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+        for (uint64_t row = selection->ranges()[i].location; row < selection->ranges()[i].end(); ++row) {
+            last = files->index(static_cast<int>(row), 0);
+            if (last.isValid())
+                selected->select(last, QItemSelectionModel::Select | QItemSelectionModel::Current |
+                                           QItemSelectionModel::Rows);
+        }
+    if (last.isValid()) {
+        selected->setCurrentIndex(last, QItemSelectionModel::Current);
+        view->scrollTo(last, QAbstractItemView::EnsureVisible);
+    } else {
+        selected->select(files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->scrollToTop();
+    }
     QComboBox* selector = pathSelector(isLocal);
-    // The selector lists the location from the top level down, the current folder last; choosing
+    // The selector lists the current folder at the top and the top level at the bottom; choosing
     // an item (activated, not a change of the index) navigates there.
     selector->clear();
     KSmartPtr<KMutableArray> items =
         isLocal ? m_controller->localPathSelectorItems() : m_controller->remotePathSelectorItems();
     for (uint64_t i = 0; items && i < items->count(); ++i)
-        selector->addItem(qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
-    selector->setCurrentIndex(selector->count() - 1);
+        selector->insertItem(0, qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
+    selector->setCurrentIndex(0);
     m_inHandler = false;
     auto set = kNew<KMutableIndexSet>();
-    if (selection)
-        set->addIndexes(selection);
+    for (const QModelIndex& index : selected->selectedRows())
+        set->addIndex(static_cast<uint64_t>(index.row()));
     isLocal ? m_controller->setLocalSelection(set) : m_controller->setRemoteSelection(set);
     refreshControls();
 }

@@ -27,6 +27,8 @@ std::string windowsTitled(const std::string& prefix) {
 TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display: it closes the window";
     char pattern[] = "/tmp/vlfxprogram-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string root = pattern;
@@ -52,7 +54,7 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
         << readWhole(program.folder + "/program.log");
     EXPECT_EQ(peer.logText().find("name=VIDEO"), std::string::npos) << "a file-transfer session shows no screen";
 
-    // Closing the window with its key through the window system ends the session.
+    // Closing the window through the window manager (its close key) ends the session.
     std::istringstream ids(found);
     unsigned long window = 0;
     ASSERT_TRUE(ids >> window);
@@ -66,7 +68,7 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
         if (attempt > 0 && windowsTitled("File Transfer - ").empty())
             break;
         shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
-                    " key --clearmodifiers ctrl+w 2>/dev/null");
+                    " key --clearmodifiers alt+F4 2>/dev/null");
         pumpUntil(ended, 20000);
     }
     EXPECT_TRUE(pumpUntil(ended, 20000)) << peer.logText() << readWhole(program.folder + "/program.log");

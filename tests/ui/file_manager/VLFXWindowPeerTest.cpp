@@ -393,6 +393,10 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     EXPECT_LT(remoteLook->x(), m_window->button(false, "trash")->x());
     pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
     pumpUntil([] { return false; }, 150);
+    // A listing selects its first row; without a selection neither button is on.
+    m_window->table(true)->selectionModel()->clearSelection();
+    m_window->table(false)->selectionModel()->clearSelection();
+    pumpUntil([] { return false; }, 30);
     EXPECT_FALSE(localLook->isEnabled()) << "nothing selected";
     EXPECT_FALSE(remoteLook->isEnabled()) << "nothing selected";
 
@@ -680,4 +684,83 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     EXPECT_TRUE(m_controller->remotePath()) << "Backspace on the busy table left the folder";
     EXPECT_TRUE(editable(false));
     EXPECT_EQ(menuItems().substr(3, 3), "111") << "Reload, New folder and Delete are back";
+}
+
+namespace {
+
+// The menu bar as menus of "item (shortcut)" entries, "-" for a separator.
+std::vector<std::string> menuLayout(VLFXWindow* window) {
+    std::vector<std::string> menus;
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar)
+        return menus;
+    for (QAction* menuAction : bar->actions()) {
+        std::string text = menuAction->text().toStdString() + ":";
+        for (QAction* item : menuAction->menu()->actions())
+            text += item->isSeparator() ? " -"
+                                        : " " + item->objectName().toStdString() + " (" +
+                                              item->shortcut().toString().toStdString() + ")";
+        menus.push_back(text);
+    }
+    return menus;
+}
+
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsLayout) {
+    std::ofstream(m_root + "/remote/a.txt") << "a";
+    std::ofstream(m_root + "/remote/b.txt") << "b";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    std::ofstream(m_root + "/remote/sub/inner.txt") << "i";
+    open();
+
+    const std::vector<std::string> expected = {
+        "File: newFolderItem (Ctrl+Shift+N) - closeWindowItem ()",
+        "Edit: renameItem (F2) deleteItem (Del)",
+        "View: showHiddenFilesItem (Ctrl+Shift+.)",
+        "Actions: openItem (Return) quickLookItem (Space) - backItem (Alt+Left) enclosingFolderItem (Alt+Up) "
+        "homeItem (Ctrl+Shift+H) reloadItem (Ctrl+R) - sendSelectedItem ()",
+    };
+    EXPECT_EQ(menuLayout(m_window), expected);
+    auto* hidden = m_window->findChild<QAction*>("showHiddenFilesItem");
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->isChecked(), m_controller->showHiddenFiles());
+    EXPECT_FALSE(m_controller->showHiddenFiles()) << "setting the item's check toggled the controller";
+
+    // Nothing asked to be selected: the listing selects its first row.
+    QComboBox* selector = m_window->pathSelector(false);
+    VLFXTableView* remote = m_window->table(false);
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    pumpUntil([&] { return m_controller->isRemoteIdle(); });
+    // Return ("Open") on a folder goes into it.
+    select(false, rowNamed(false, "sub"));
+    QTest::keyClick(remote, Qt::Key_Return);
+    ASSERT_TRUE(waitForRow(false, "inner.txt")) << focusState();
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    pumpUntil([] { return false; }, 150);
+    const QModelIndexList rows = remote->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().row(), 0);
+    EXPECT_TRUE(m_controller->remoteSelectionActionsEnabled()) << "the controller was not told of the row";
+
+    // The current folder at the top, the controller's first item at the bottom.
+    KSmartPtr<KMutableArray> items = m_controller->remotePathSelectorItems();
+    ASSERT_TRUE(items);
+    ASSERT_GE(items->count(), 3U) << "shares, share, sub";
+    ASSERT_EQ(selector->count(), static_cast<int>(items->count()));
+    EXPECT_EQ(selector->currentIndex(), 0);
+    for (int i = 0; i < selector->count(); ++i)
+        EXPECT_EQ(selector->itemText(i).toStdString(),
+                  kQueryClass<KString>(items->objectPointerAtIndex(items->count() - 1 - i))->UTF8String())
+            << "position " << i;
+    // Picking the second lowest entry goes to the controller's item 1, the share: a.txt again.
+    Q_EMIT selector->activated(selector->count() - 2);
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    EXPECT_LT(rowNamed(false, "inner.txt"), 0);
+    // The lowest entry is the top level.
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    Q_EMIT selector->activated(selector->count() - 1);
+    ASSERT_TRUE(waitForRow(false, "a.txt", false));
+    EXPECT_EQ(selector->count(), 1);
 }
