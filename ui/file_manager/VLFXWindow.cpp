@@ -145,6 +145,14 @@ QStyleOptionViewItem VLFXTableView::viewOptions() const {
     return options;
 }
 
+QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    // A click on the empty space below the rows keeps the selection.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
 void VLFXTableView::startDrag(Qt::DropActions) {
     if (!dragEnabled())
         return;

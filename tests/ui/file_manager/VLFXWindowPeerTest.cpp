@@ -743,6 +743,11 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().row(), 0);
     EXPECT_TRUE(m_controller->remoteSelectionActionsEnabled()) << "the controller was not told of the row";
+    // A click on the empty space below the rows keeps the selection.
+    QTest::mouseClick(remote->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, remote->viewport()->height() - 5));
+    pumpUntil([] { return false; }, 100);
+    ASSERT_FALSE(remote->indexAt(QPoint(20, remote->viewport()->height() - 5)).isValid());
+    EXPECT_EQ(remote->selectionModel()->selectedRows().size(), 1) << "a click below the rows cleared the selection";
 
     // The current folder at the top, the controller's first item at the bottom.
     KSmartPtr<KMutableArray> items = m_controller->remotePathSelectorItems();
