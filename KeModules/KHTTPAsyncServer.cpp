@@ -7,6 +7,7 @@
 #include "KHTTPTLSContext.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
+#include "core/KResultPosix.h"
 #include "net/KServerSocket.h"
 #include "net/KSocket.h"
 
@@ -14,6 +15,7 @@
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace {
@@ -35,6 +37,45 @@ std::string jsonErrorBody(const std::string& text) {
         body.push_back(c);
     }
     return body + "\"}";
+}
+
+// A connection's socket is read, written and closed on the serving thread alone, so its bytes go
+// straight through its descriptor: the socket's own calls guard against a close from another
+// thread with a lock on either side of every call, which buys nothing here. Without a descriptor
+// (closed, or a socket of another kind) the socket's calls serve.
+KResult receiveBytes(KHTTPServerConnection* connection, int descriptor, char* buffer, uint64_t capacity,
+                     uint64_t* length) {
+    if (descriptor < 0)
+        return connection->socket()->receiveFrom(buffer, capacity, length, nullptr);
+    ssize_t received;
+    do
+        received = ::recv(descriptor, buffer, capacity, 0);
+    while (received < 0 && errno == EINTR);
+    if (received > 0) {
+        *length = static_cast<uint64_t>(received);
+        return KResultOK;
+    }
+    *length = 0;
+    if (received == 0)
+        return KResultEndOfStream;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? KResultNoData : resultFromErrno(errno);
+}
+
+KResult sendBytes(KHTTPServerConnection* connection, int descriptor, const char* bytes, uint64_t length,
+                  uint64_t* sent) {
+    if (descriptor < 0)
+        return connection->socket()->sendTo(bytes, length, sent, nullptr);
+    ssize_t count;
+    // A client that went away must give a result, not SIGPIPE, which would end the process.
+    do
+        count = ::send(descriptor, bytes, length, MSG_NOSIGNAL);
+    while (count < 0 && errno == EINTR);
+    if (count >= 0) {
+        *sent = static_cast<uint64_t>(count);
+        return count == 0 ? KResultEndOfStream : KResultOK;
+    }
+    *sent = 0;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? KResultInProgress : resultFromErrno(errno);
 }
 
 }  // namespace
@@ -146,6 +187,7 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
         KSmartPtr<KHTTPServerConnection> connection =
             kNew<KHTTPServerConnection>(socket, m_limits.parser, m_nextSerial++);
         connection->m_deadlineStart = monotonicSeconds();
+        connection->m_descriptor = socket->descriptor();
         if (m_tls) {
             connection->m_ssl = SSL_new(m_tls->context());
             connection->m_networkIn = BIO_new(BIO_s_mem());
@@ -178,7 +220,7 @@ void KHTTPAsyncServer::readable(KObject* source, uint32_t /*events*/) {
     const uint64_t cap = m_limits.parser.maxHeaderBytes + m_limits.parser.maxBodyBytes + sizeof buffer;
     for (;;) {
         uint64_t length = 0;
-        const KResult received = connection->m_socket->receiveFrom(buffer, sizeof buffer, &length, nullptr);
+        const KResult received = receiveBytes(connection, connection->m_descriptor, buffer, sizeof buffer, &length);
         if (received == KResultNoData)
             break;
         if (kFailed(received)) {
@@ -264,6 +306,12 @@ void KHTTPAsyncServer::processInput(KHTTPServerConnection* connection) {
         return;
     }
     KSmartPtr<KHTTPServerConnection> held = connection;
+    // A handler may add handlers or stop the server: the call works on its own hold of them.
+    if (m_requestHandlers.size() == 1) {
+        const KSmartPtr<KHTTPRequestHandler> handler = m_requestHandlers.front();
+        handler->perform(this, connection, request);
+        return;
+    }
     const std::vector<KSmartPtr<KHTTPRequestHandler>> handlers = m_requestHandlers;
     for (const auto& handler : handlers)
         handler->perform(this, connection, request);
@@ -275,7 +323,7 @@ void KHTTPAsyncServer::sendResponse(KHTTPServerConnection* connection, KHTTPResp
     connection->m_state = KHTTPServerConnection::Writing;
     connection->m_closeAfterWrite = !connection->m_keepAlive || m_stopped;
     connection->m_deadlineStart = monotonicSeconds();
-    queueOutput(connection, response->serialize(!connection->m_closeAfterWrite, !connection->m_headRequest));
+    queueResponse(connection, *response, !connection->m_closeAfterWrite, !connection->m_headRequest);
 }
 
 void KHTTPAsyncServer::answerAndClose(KHTTPServerConnection* connection, int32_t status, const std::string& text) {
@@ -286,7 +334,19 @@ void KHTTPAsyncServer::answerAndClose(KHTTPServerConnection* connection, int32_t
     connection->m_deadlineStart = monotonicSeconds();
     KHTTPResponse response(status, jsonErrorBody(text));
     response.header()->set("Content-Type", "application/json");
-    queueOutput(connection, response.serialize(false, true));
+    queueResponse(connection, response, false, true);
+}
+
+void KHTTPAsyncServer::queueResponse(KHTTPServerConnection* connection, const KHTTPResponse& response, bool keepAlive,
+                                     bool withBody) {
+    if (connection->m_ssl) {
+        queueOutput(connection, response.serialize(keepAlive, withBody));
+        return;
+    }
+    // Written straight into the connection's output, whose buffer is kept from answer to answer.
+    response.appendTo(connection->m_output, keepAlive, withBody);
+    // The answer's deadline was set from the clock just now; the write goes by the same reading.
+    flush(connection, connection->m_deadlineStart);
 }
 
 void KHTTPAsyncServer::queueOutput(KHTTPServerConnection* connection, const std::string& bytes) {
@@ -303,16 +363,22 @@ void KHTTPAsyncServer::queueOutput(KHTTPServerConnection* connection, const std:
     } else {
         connection->m_output.append(bytes);
     }
-    flush(connection);
+    flush(connection, connection->m_deadlineStart);
 }
 
-void KHTTPAsyncServer::flush(KHTTPServerConnection* connection) {
+void KHTTPAsyncServer::flush(KHTTPServerConnection* connection, double now) {
     KSmartPtr<KHTTPServerConnection> held = connection;
+    // One reading of the clock serves the whole call.
+    const auto clock = [&now] {
+        if (now < 0)
+            now = monotonicSeconds();
+        return now;
+    };
     while (connection->m_outputSent < connection->m_output.size()) {
         uint64_t sent = 0;
         const KResult result =
-            connection->m_socket->sendTo(connection->m_output.data() + connection->m_outputSent,
-                                         connection->m_output.size() - connection->m_outputSent, &sent, nullptr);
+            sendBytes(connection, connection->m_descriptor, connection->m_output.data() + connection->m_outputSent,
+                      connection->m_output.size() - connection->m_outputSent, &sent);
         if (result == KResultInProgress || (kSucceeded(result) && sent == 0)) {
             if (!connection->m_writeRegistered) {
                 connection->m_writeRegistered = true;
@@ -328,7 +394,7 @@ void KHTTPAsyncServer::flush(KHTTPServerConnection* connection) {
             return;
         }
         connection->m_outputSent += sent;
-        connection->m_deadlineStart = monotonicSeconds();
+        connection->m_deadlineStart = clock();
     }
     if (connection->m_writeRegistered) {
         connection->m_writeRegistered = false;
@@ -341,13 +407,13 @@ void KHTTPAsyncServer::flush(KHTTPServerConnection* connection) {
         return;
     if (connection->m_closeAfterWrite) {
         connection->m_state = KHTTPServerConnection::Lingering;
-        connection->m_deadlineStart = monotonicSeconds();
+        connection->m_deadlineStart = clock();
         if (::shutdown(connection->m_socket->descriptor(), SHUT_WR) != 0)
             closeConnection(connection);
         return;
     }
     connection->m_state = KHTTPServerConnection::Reading;
-    connection->m_deadlineStart = monotonicSeconds();
+    connection->m_deadlineStart = clock();
     // A pipelined request that came with the last one is taken now.
     processInput(connection);
 }
@@ -389,6 +455,8 @@ void KHTTPAsyncServer::closeConnection(KHTTPServerConnection* connection) {
             m_runLoop->removeSource(connection->m_socket, KRunLoopSourceWrite);
     }
     connection->m_writeRegistered = false;
+    // The number may be another connection's soon.
+    connection->m_descriptor = -1;
     m_connections.erase(connection->m_socket.get());
     connection->m_socket->close();
     connection->m_input.clear();

@@ -18,7 +18,7 @@
 #include "core/KSelector.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class KArray;
@@ -74,8 +74,10 @@ private:
     void sweep(KRunLoop* runLoop, int32_t timerId);
     void processInput(KHTTPServerConnection* connection);
     void answerAndClose(KHTTPServerConnection* connection, int32_t status, const std::string& text);
+    void queueResponse(KHTTPServerConnection* connection, const KHTTPResponse& response, bool keepAlive, bool withBody);
     void queueOutput(KHTTPServerConnection* connection, const std::string& bytes);
-    void flush(KHTTPServerConnection* connection);
+    // `now` is a monotonic reading of the clock taken by the caller; negative: read when needed.
+    void flush(KHTTPServerConnection* connection, double now = -1);
     // With TLS: the network bytes that came go to the library, the plain text it gives to the
     // input, what it has to send to the output. False when the connection is to be closed.
     bool decrypt(KHTTPServerConnection* connection, const char* bytes, uint64_t length);
@@ -92,7 +94,7 @@ private:
     std::vector<KSmartPtr<KHTTPRequestHandler>> m_requestHandlers;
     std::vector<KSmartPtr<KHTTPFailureHandler>> m_failureHandlers;
     // By socket, so a readiness report finds its connection.
-    std::map<KObject*, KSmartPtr<KHTTPServerConnection>> m_connections;
+    std::unordered_map<KObject*, KSmartPtr<KHTTPServerConnection>> m_connections;
     uint64_t m_nextSerial = 1;
     bool m_stopped = false;
 };

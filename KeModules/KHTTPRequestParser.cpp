@@ -8,6 +8,9 @@
 namespace {
 
 const uint64_t kMaxRequestLine = 8192;
+const std::string kHost = "Host";
+const std::string kContentLength = "Content-Length";
+const std::string kTransferEncoding = "Transfer-Encoding";
 
 // RFC 9110's tchar: the characters of a method or a field name.
 bool isTokenChar(unsigned char c) {
@@ -119,7 +122,12 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     const int32_t minorVersion = version[7] - '0';
 
     KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    // The fields the framing depends on are noted as they pass, so no second walk looks for them.
     uint64_t fieldCount = 0;
+    uint64_t hostCount = 0;
+    uint64_t lengthCount = 0;
+    bool transferEncoding = false;
+    std::string_view lengthText;
     size_t position = lineEnd + 2;
     while (position < headerEnd + 2) {
         const size_t end = buffer.find("\r\n", position);
@@ -141,23 +149,33 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         for (char c : value)
             if (!isFieldValueChar(static_cast<unsigned char>(c)))
                 return fail(400, "Malformed header field");
-        header->add(std::string(name), std::string(value));
+        const std::string fieldName(name);
+        if (khttpEqualsIgnoringCase(fieldName, kHost)) {
+            ++hostCount;
+        } else if (khttpEqualsIgnoringCase(fieldName, kContentLength)) {
+            if (++lengthCount == 1)
+                lengthText = value;
+        } else if (khttpEqualsIgnoringCase(fieldName, kTransferEncoding)) {
+            transferEncoding = true;
+        }
+        header->add(fieldName, std::string(value));
     }
-    if (minorVersion >= 1 && header->countOf("Host") != 1)
+    if (minorVersion >= 1 && hostCount != 1)
         return fail(400, "Missing or repeated Host");
-    if (header->find("Transfer-Encoding"))
+    if (transferEncoding)
         return fail(501, "Transfer-Encoding is not supported");
 
     uint64_t bodyLength = 0;
-    if (header->countOf("Content-Length") > 1)
+    if (lengthCount > 1)
         return fail(400, "Repeated Content-Length");
-    if (const std::string* length = header->find("Content-Length")) {
-        if (length->empty() || length->size() > 19)
+    if (lengthCount == 1) {
+        if (lengthText.empty() || lengthText.size() > 19)
             return fail(400, "Malformed Content-Length");
-        for (char c : *length)
+        for (char c : lengthText) {
             if (c < '0' || c > '9')
                 return fail(400, "Malformed Content-Length");
-        bodyLength = std::stoull(*length);
+            bodyLength = bodyLength * 10 + static_cast<uint64_t>(c - '0');
+        }
         if (bodyLength > m_limits.maxBodyBytes)
             return fail(413, "Request body too large");
     }

@@ -4,6 +4,17 @@
 #include "core/KData.h"
 #include "core/KString.h"
 
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+const std::string kContentLength = "Content-Length";
+const std::string kConnection = "Connection";
+const std::string kContentType = "Content-Type";
+
+}  // namespace
+
 KHTTPResponse::KHTTPResponse(int32_t status, std::string body)
     : m_status(status), m_header(kNew<KHTTPHeader>()), m_body(std::move(body)) {}
 
@@ -61,22 +72,52 @@ const char* KHTTPResponse::reasonPhrase(int32_t status) {
 }
 
 std::string KHTTPResponse::serialize(bool keepAlive, bool withBody) const {
-    std::string out = "HTTP/1.1 " + std::to_string(m_status) + " " + reasonPhrase(m_status) + "\r\n";
-    for (const auto& field : m_header->fields()) {
-        if (khttpEqualsIgnoringCase(field.first, "Content-Length") ||
-            khttpEqualsIgnoringCase(field.first, "Connection"))
+    std::string out;
+    appendTo(out, keepAlive, withBody);
+    return out;
+}
+
+void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) const {
+    static const std::string_view kDefaultType = "Content-Type: text/plain; charset=utf-8\r\n";
+    static const std::string_view kNoSniff = "X-Content-Type-Options: nosniff\r\n";
+    static const std::string_view kKeepAlive = "Connection: keep-alive\r\n\r\n";
+    static const std::string_view kClose = "Connection: close\r\n\r\n";
+    const std::string_view reason = reasonPhrase(m_status);
+    const KHTTPHeader::Fields& fields = m_header->fields();
+    // One reservation for the whole answer: the fixed lines, the fields, the numbers and the body.
+    size_t size = 64 + reason.size() + kDefaultType.size() + kNoSniff.size() + kKeepAlive.size();
+    for (const auto& field : fields)
+        size += field.first.size() + field.second.size() + 4;
+    if (withBody)
+        size += m_body.size();
+    out.reserve(out.size() + size);
+
+    char number[24];
+    out.append("HTTP/1.1 ", 9);
+    out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, m_status).ptr - number));
+    out.push_back(' ');
+    out.append(reason);
+    out.append("\r\n", 2);
+    bool typed = false;
+    for (const auto& field : fields) {
+        if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))
             continue;
-        out += field.first + ": " + field.second + "\r\n";
+        typed = typed || khttpEqualsIgnoringCase(field.first, kContentType);
+        out.append(field.first);
+        out.append(": ", 2);
+        out.append(field.second);
+        out.append("\r\n", 2);
     }
     // Bodies without a type of their own are plain text: a browser must never sniff them as HTML.
-    if (!m_header->find("Content-Type"))
-        out += "Content-Type: text/plain; charset=utf-8\r\n";
-    out += "X-Content-Type-Options: nosniff\r\n";
-    out += "Content-Length: " + std::to_string(m_body.size()) + "\r\n";
-    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    if (!typed)
+        out.append(kDefaultType);
+    out.append(kNoSniff);
+    out.append("Content-Length: ", 16);
+    out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, m_body.size()).ptr - number));
+    out.append("\r\n", 2);
+    out.append(keepAlive ? kKeepAlive : kClose);
     if (withBody)
-        out += m_body;
-    return out;
+        out.append(m_body);
 }
 
 KSmartPtr<KString> KHTTPResponse::description() {

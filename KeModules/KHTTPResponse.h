@@ -29,6 +29,8 @@ public:
     // The bytes on the wire: status line, the header with Content-Length and Connection set by
     // the server, the body (left out for HEAD).
     std::string serialize(bool keepAlive, bool withBody) const;
+    // The same bytes added to the end of `out`.
+    void appendTo(std::string& out, bool keepAlive, bool withBody) const;
 
     // The reason phrase of a status, "Unknown" for one this server never sends.
     static const char* reasonPhrase(int32_t status);

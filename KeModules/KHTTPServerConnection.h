@@ -45,6 +45,8 @@ private:
     friend class KHTTPAsyncServer;
 
     KSmartPtr<KSocket> m_socket;
+    // The socket's descriptor while the connection is open, read and written on directly.
+    int m_descriptor = -1;
     KHTTPRequestParser m_parser;
     const uint64_t m_serial;
     State m_state = Reading;

@@ -15,8 +15,11 @@ namespace httptest {
 
 class RawClient {
 public:
-    explicit RawClient(int port) {
+    // A small `receiveBuffer` (bytes, set before connecting) makes the server wait to write.
+    explicit RawClient(int port, int receiveBuffer = 0) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));

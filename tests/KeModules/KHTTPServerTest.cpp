@@ -30,12 +30,26 @@ using httptest::statusOf;
 
 namespace {
 
-// Answers every request with its method, target and body, so a test sees what the server read.
+// The answer to "/bytes/N": N bytes of a pattern that shows a lost or repeated piece.
+std::string patternBytes(size_t count) {
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>('a' + i % 23 + (i / 4096) % 3);
+    return bytes;
+}
+
+// Answers every request with its method, target and body, so a test sees what the server read;
+// "/bytes/N" is answered with N bytes of patternBytes.
 K_CLASS_STATICS(EchoHandler);
 class EchoHandler : public KInherits<KObject, EchoHandler_statics::typeNameVal> {
 public:
     void handle(KHTTPAsyncServer* server, KHTTPServerConnection* connection, KHTTPRequest* request) {
         ++requests;
+        if (request->target().compare(0, 7, "/bytes/") == 0) {
+            server->sendResponse(connection,
+                                 kNew<KHTTPResponse>(200, patternBytes(std::stoul(request->target().substr(7)))));
+            return;
+        }
         std::string text = request->methodText() + " " + request->target() + " " + request->bodyText();
         server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
     }
@@ -124,6 +138,17 @@ TEST(KHTTPRequestParserTest, ReadsRequestsAndRefusesWhatIsNotHTTP) {
          413},
         {"header over limit", "GET / HTTP/1.1\r\nHost: x\r\nA: " + big + "\r\n\r\n", KHTTPRequestParser::Failed, 431},
         {"header over limit, unfinished", "GET / HTTP/1.1\r\nHost: x\r\nA: " + big, KHTTPRequestParser::Failed, 431},
+        // Field names are read without regard to case, the ones that frame the message too.
+        {"names in any case", "PUT / HTTP/1.1\r\nhOST: x\r\ncontent-LENGTH: 2\r\n\r\nab", KHTTPRequestParser::Complete,
+         0},
+        {"two hosts in two cases", "GET / HTTP/1.1\r\nHost: a\r\nhost: b\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"two lengths in two cases", "PUT / HTTP/1.1\r\nHost: x\r\ncontent-length: 1\r\nCONTENT-LENGTH: 1\r\n\r\na",
+         KHTTPRequestParser::Failed, 400},
+        {"chunked in lower case", "PUT / HTTP/1.1\r\nHost: x\r\ntransfer-encoding: chunked\r\n\r\n",
+         KHTTPRequestParser::Failed, 501},
+        {"empty length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: \r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"largest length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 9999999999999999999\r\n\r\n",
+         KHTTPRequestParser::Failed, 413},
     };
     for (const Case& c : cases) {
         KHTTPParserLimits limits;
@@ -138,6 +163,87 @@ TEST(KHTTPRequestParserTest, ReadsRequestsAndRefusesWhatIsNotHTTP) {
             ASSERT_TRUE(request) << c.name;
             EXPECT_EQ(consumed, c.bytes.size()) << c.name;
         }
+    }
+}
+
+TEST(KHTTPRequestParserTest, KeepsTheFieldsAndTheBodyAsTheyCame) {
+    KHTTPRequestParser parser{KHTTPParserLimits()};
+    KSmartPtr<KHTTPRequest> request;
+    uint64_t consumed = 0;
+    const std::string bytes = "POST /a?b HTTP/1.1\r\nHost: h:1\r\nX-One:  first value \r\ncontent-length: 5\r\n"
+                              "x-one: second\r\n\r\nhelloGET / HTTP/1.1\r\n";
+    ASSERT_EQ(parser.parse(bytes, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_EQ(consumed, bytes.find("GET /"));
+    EXPECT_EQ(request->methodText(), "POST");
+    EXPECT_EQ(request->target(), "/a?b");
+    EXPECT_EQ(request->bodyText(), "hello");
+    const KHTTPHeader::Fields expected = {
+        {"Host", "h:1"}, {"X-One", "first value"}, {"content-length", "5"}, {"x-one", "second"}};
+    EXPECT_EQ(request->header()->fields(), expected);
+}
+
+TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
+    struct Case {
+        const char* name;
+        int32_t status;
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::string body;
+        bool keepAlive;
+        bool withBody;
+        std::string expected;
+    };
+    const std::string plain = "Content-Type: text/plain; charset=utf-8\r\n";
+    const std::string noSniff = "X-Content-Type-Options: nosniff\r\n";
+    const std::vector<Case> cases = {
+        {"plain text",
+         200,
+         {},
+         "hi",
+         true,
+         true,
+         "HTTP/1.1 200 OK\r\n" + plain + noSniff + "Content-Length: 2\r\nConnection: keep-alive\r\n\r\nhi"},
+        {"typed, closing",
+         404,
+         {{"content-type", "application/json"}, {"X-A", "b"}},
+         "{}",
+         false,
+         true,
+         "HTTP/1.1 404 Not Found\r\ncontent-type: application/json\r\nX-A: b\r\n" + noSniff +
+             "Content-Length: 2\r\nConnection: close\r\n\r\n{}"},
+        // The framing is the server's: a handler's own length or connection field is left out.
+        {"framing fields of the handler",
+         503,
+         {{"Content-Length", "99"}, {"connection", "upgrade"}},
+         "",
+         true,
+         true,
+         "HTTP/1.1 503 Service Unavailable\r\n" + plain + noSniff +
+             "Content-Length: 0\r\nConnection: keep-alive\r\n\r\n"},
+        {"head",
+         200,
+         {},
+         "body",
+         true,
+         false,
+         "HTTP/1.1 200 OK\r\n" + plain + noSniff + "Content-Length: 4\r\nConnection: keep-alive\r\n\r\n"},
+        {"unknown status",
+         299,
+         {},
+         std::string(1000, 'x'),
+         false,
+         true,
+         "HTTP/1.1 299 Unknown\r\n" + plain + noSniff + "Content-Length: 1000\r\nConnection: close\r\n\r\n" +
+             std::string(1000, 'x')},
+    };
+    for (const Case& c : cases) {
+        KHTTPResponse response(c.status, c.body);
+        for (const auto& field : c.fields)
+            response.header()->add(field.first, field.second);
+        EXPECT_EQ(response.serialize(c.keepAlive, c.withBody), c.expected) << c.name;
+        // Appended after what the output already holds, the bytes are the same.
+        std::string out = "pending";
+        response.appendTo(out, c.keepAlive, c.withBody);
+        EXPECT_EQ(out, "pending" + c.expected) << c.name;
     }
 }
 
@@ -201,6 +307,24 @@ TEST(KHTTPServerTest, AnswersKeepAliveAndPipelinedRequests) {
     EXPECT_EQ(bodyOf(last), "GET /three ");
     EXPECT_NE(last.find("Connection: close"), std::string::npos);
     EXPECT_TRUE(client.closedByPeer());
+}
+
+// An answer larger than the client takes at once waits for the socket to take more, goes out
+// whole and in order, and the connection then serves the next request.
+TEST(KHTTPServerTest, AnAnswerLargerThanTheSocketTakesGoesOutWhole) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port, 4096);
+    ASSERT_TRUE(client.connected());
+    const size_t size = 4u << 20;
+    ASSERT_TRUE(client.send("GET /bytes/" + std::to_string(size) + " HTTP/1.1\r\nHost: h\r\n\r\n"));
+    const std::string large = client.readResponse(60);
+    EXPECT_EQ(statusOf(large), 200);
+    const std::string body = bodyOf(large);
+    EXPECT_EQ(body.size(), size);
+    EXPECT_TRUE(body == patternBytes(size));
+    ASSERT_TRUE(client.send("GET /after HTTP/1.1\r\nHost: h\r\n\r\n"));
+    EXPECT_EQ(bodyOf(client.readResponse()), "GET /after ");
 }
 
 TEST(KHTTPServerTest, HostileRequestsGetAJSONErrorAndAClose) {
