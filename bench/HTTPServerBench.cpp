@@ -5,6 +5,9 @@
 // whole answer and sends the next on the same connection. Reported: requests per second, the
 // 99th percentile of the latency, wrong answers, lost connections and, for our server (which
 // runs in this process), the growth of the resident set between the first and the last second.
+// For the two servers of this process, also the serving thread's processor time per request
+// (user and system together): on a shared machine it moves less than the requests per second,
+// which follow the time the scheduler gives the thread.
 #include "KHTTPAsyncServer.h"
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
@@ -26,11 +29,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +218,20 @@ LoadResult drive(int port, double seconds, bool measureMemory) {
     return result;
 }
 
+// The processor time a thread has used, in seconds; negative when it cannot be read.
+double threadSeconds(std::thread& thread) {
+    clockid_t clock;
+    timespec time{};
+    if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &time) != 0)
+        return -1;
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+void reportServerTime(benchmark::State& state, const LoadResult& result, double before, double after) {
+    if (before >= 0 && after >= before && result.requests)
+        state.counters["server_cpu_us_per_request"] = (after - before) * 1e6 / double(result.requests);
+}
+
 void report(benchmark::State& state, const LoadResult& result) {
     state.counters["requests_per_s"] = double(result.requests) / result.seconds;
     state.counters["p99_ms"] = result.p99Milliseconds;
@@ -243,8 +262,14 @@ void BM_KeepAlive200_Velmora(benchmark::State& state) {
     server->startWithAddress(loop);
     std::thread serving([&loop] { loop->runUntilStopped(); });
     LoadResult result;
-    for (auto _ : state)
+    double before = -1;
+    double after = -1;
+    for (auto _ : state) {
+        before = threadSeconds(serving);
         result = drive(port, loadSeconds(), true);
+        after = threadSeconds(serving);
+    }
+    reportServerTime(state, result, before, after);
     loop->stop();
     serving.join();
     server->stop();
@@ -290,6 +315,7 @@ public:
     }
 
     int port() const { return m_port; }
+    std::thread& thread() { return m_thread; }
 
 private:
     void run() {
@@ -355,8 +381,14 @@ void BM_KeepAlive200_MinimalEpollServer(benchmark::State& state) {
         return;
     }
     LoadResult result;
-    for (auto _ : state)
+    double before = -1;
+    double after = -1;
+    for (auto _ : state) {
+        before = threadSeconds(server.thread());
         result = drive(server.port(), loadSeconds(), false);
+        after = threadSeconds(server.thread());
+    }
+    reportServerTime(state, result, before, after);
     server.stop();
     report(state, result);
 }
