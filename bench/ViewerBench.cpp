@@ -39,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,6 +49,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -866,6 +868,13 @@ BENCHMARK(BM_IdleSessionTigerVNC)->Unit(benchmark::kSecond)->Iterations(3)->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program it starts scans for nearby computers once its window is up: the whole benchmark
+    // (its X server, the VNC server, both viewers) runs in a network namespace of its own with
+    // only loopback, so that scan never reaches the machine's networks. Before any thread exists.
+    if (::unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) {
+        fprintf(stderr, "ViewerBench: no network namespace of its own (needs root): %s\n", std::strerror(errno));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     registerVNCClasses();
     registerUIClasses();

@@ -139,6 +139,10 @@ void VLServerList::start() {
                                              m_names->sshKeysFolder(), m_names->deviceSettingsFolder());
     connectStorage(m_dataFolder, m_names);
     loadInitial();
+    // The nearby scanner is made here but scans only once the dispatcher calls startScanners.
+    m_nearbyScanner = VLNetScanner::scannerWithType(KString::constantString("kNetScannerTypeUnified").get(), this);
+    if (m_nearbyScanner)
+        attachScanner(m_nearbyScanner.get());
     if (m_gsConnection) {
         m_cloudScanner = kNew<VLNetScannerInet>(this, m_gsConnection);
         m_cloudScanner->groupsObservers.add(this, &VLServerList::cloudScannerGrouped);

@@ -110,7 +110,10 @@ TEST_F(VLServerListMatchingTest, TheCloudListReplacesTheCloudComputersAndClearsT
     EXPECT_EQ(stale.get(), plain->scannedServerInfo().get());
     std::vector<std::string> told = recorder->with("servers ");
     std::sort(told.begin(), told.end());
-    EXPECT_EQ((std::vector<std::string>{"servers G1", "servers G2", "servers __allServers__"}), told);
+    // The nearby computers are matched with the new entries too.
+    EXPECT_EQ(
+        (std::vector<std::string>{"servers G1", "servers G2", "servers __allServers__", "servers __unifiedScanner__"}),
+        told);
     EXPECT_EQ((std::vector<std::string>{"cloudList 0"}), recorder->with("cloudList"));
 }
 

@@ -1,13 +1,15 @@
 // What the server list keeps through its storage: entries and groups across a restart, removal
 // with the references to removed SSH servers and credentials, the histories, thumbnails and the
-// cloud computers' sub-settings files.
+// cloud computers' sub-settings files; the nearby scanner that the start makes.
 #include "ServerListFixture.h"
 
 #include "application/KAppSettings.h"
 #include "core/KData.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonCredential.h"
+#include "entries/VLCommonSettings.h"
 #include "serverlist/VLNetScannerInet.h"
+#include "serverlist/VLNetScannerLocal.h"
 #include "serverlist/VLNetScannerStored.h"
 
 #include <sys/stat.h>
@@ -75,7 +77,10 @@ TEST_F(VLServerListStorageTest, RemovingAGroupRewritesTheEntriesThatCarryIt) {
     EXPECT_TRUE(list->groupScannerWithUID(str("G1")).isNull());
     std::vector<std::string> told = recorder->with("servers ");
     std::sort(told.begin(), told.end());
-    EXPECT_EQ((std::vector<std::string>{"servers G2", "servers G3", "servers __allServers__"}), told);
+    // The nearby computers are matched with the rewritten entries again.
+    EXPECT_EQ(
+        (std::vector<std::string>{"servers G2", "servers G3", "servers __allServers__", "servers __unifiedScanner__"}),
+        told);
     EXPECT_EQ("scanners", recorder->lines.front());
 
     open();
@@ -295,6 +300,48 @@ TEST_F(VLServerListStorageTest, BeforeStartThereAreNoScanners) {
     EXPECT_EQ(0u, fresh->allScanners()->count());
     fresh->addScanners(nullptr);
     fresh->stop();
+}
+
+// The start makes the nearby scanner beside the groups, tied to the list but idle: it scans only
+// once the dispatcher asks (after the main window exists).
+TEST_F(VLServerListStorageTest, StartMakesTheNearbyScannerIdle) {
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    ASSERT_TRUE(nearby);
+    EXPECT_TRUE(kQueryClass<VLNetScannerLocal>(nearby.get()));
+    EXPECT_EQ("kNetScannerTypeUnified", text(nearby->scannerType()));
+    EXPECT_EQ(1, nearby->group());
+    EXPECT_EQ("__unifiedScanner__", text(nearby->uid()));
+    EXPECT_EQ("Nearby Computers", text(nearby->title()));
+    EXPECT_EQ(list.get(), nearby->serverList());
+    EXPECT_FALSE(nearby->isScanning());
+    EXPECT_TRUE(nearby->frameworkScanner().isNull());
+
+    // Not one of the groups: last of all scanners, found by its UID, never in the group file.
+    KSmartPtr<KArray> groups = list->scanners();
+    for (uint64_t i = 0; groups && i < groups->count(); ++i)
+        EXPECT_NE(nearby.get(), groups->objectPointerAtIndex(i));
+    KSmartPtr<KMutableArray> all = list->allScanners();
+    ASSERT_GT(all->count(), 0u);
+    EXPECT_EQ(nearby.get(), all->objectPointerAtIndex(all->count() - 1));
+    EXPECT_EQ(nearby.get(), list->scannerWithUID(str("__unifiedScanner__")).get());
+    list->addScanners(arr({group("G1", "Work")}));
+    open();
+    EXPECT_EQ(2u, list->scanners()->count());
+    ASSERT_TRUE(list->nearbyScanner());
+
+    // The list hears what it finds: the found computer is matched, told and looked up by its UID.
+    nearby = list->nearbyScanner();
+    KSmartPtr<VLServerInfo> found17 = found("m-17", "connectionTypeVNC", 5900);
+    recorder->lines.clear();
+    nearby->serversObservers.notifyAll(nearby.get(), arr({found17}).get());
+    // A nearby scanner's computers also teach the connection options their addresses.
+    EXPECT_EQ((std::vector<std::string>{"servers __unifiedScanner__", "options"}), recorder->lines);
+    ASSERT_EQ(1u, nearby->foundServers()->count());
+    KSmartPtr<KArray> shown = nearby->servers();
+    ASSERT_TRUE(shown && shown->count() == 1u);
+    KSmartPtr<KString> uid = kQueryClass<VLCommonSettings>(shown->objectPointerAtIndex(0))->serverUid();
+    ASSERT_TRUE(uid);
+    EXPECT_EQ(shown->objectPointerAtIndex(0), list->nearbyServerWithUID(uid).get());
 }
 
 TEST_F(VLServerListStorageTest, AddingNoScannersTellsOnceAndSavesNothing) {
