@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDrag>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,12 +37,15 @@
 #include <utility>
 
 const char* const kVLFXDragMimeType = "application/vlfxdata";
+const char* const kVLFXDragSourceMimeType = "application/vlfxsource";
 
 // Outside any namespace, as the resource initialiser wants.
 static void initialiseToolButtonResources() { Q_INIT_RESOURCE(file_transfer); }
 
 namespace {
 const char* const kModule = "FXWindow";
+// The press position while no left press is held.
+const QPoint kNoPress(-1, -1);
 
 QString qtText(KString* text) {
     const char* bytes = KString::UTF8String(text);
@@ -50,34 +54,43 @@ QString qtText(KString* text) {
 
 KSmartPtr<KString> kText(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
 
-// The drag data: the session, the pane it comes from and its rows.
-QByteArray dragData(uint64_t session, bool isRemote, const QList<int>& rows) {
-    QByteArray data = QByteArray::number(static_cast<qulonglong>(session)) + ";" + (isRemote ? "r" : "l");
-    for (int row : rows)
-        data += ";" + QByteArray::number(row);
-    return data;
+// The drag's source: the session and the pane its rows belong to.
+QByteArray dragSource(uint64_t session, bool fromRemote) {
+    return QByteArray::number(static_cast<qulonglong>(session)) + (fromRemote ? ";r" : ";l");
 }
 
-bool parseDrag(const QByteArray& data, uint64_t* session, bool* isRemote, QSet<int>* rows) {
+bool parseDragSource(const QByteArray& data, uint64_t* session, bool* fromRemote) {
     QList<QByteArray> parts = data.split(';');
-    if (parts.size() < 2)
+    if (parts.size() != 2 || (parts[1] != "r" && parts[1] != "l"))
         return false;
     bool ok = false;
     *session = parts[0].toULongLong(&ok);
-    if (!ok || (parts[1] != "r" && parts[1] != "l"))
+    *fromRemote = parts[1] == "r";
+    return ok;
+}
+
+// The rows as a data stream of one set of row numbers.
+bool parseDragRows(const QByteArray& data, QSet<int>* rows) {
+    QDataStream in(data);
+    in >> *rows;
+    if (in.status() != QDataStream::Ok)
         return false;
-    *isRemote = parts[1] == "r";
-    for (int i = 2; i < parts.size(); ++i) {
-        int row = parts[i].toInt(&ok);
-        if (!ok || row < 0)
+    for (int row : *rows)
+        if (row < 0)
             return false;
-        rows->insert(row);
-    }
     return true;
 }
 }  // namespace
 
 // ---- The file table.
+
+void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const QSet<int>& rows) {
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << rows;
+    mime->setData(kVLFXDragMimeType, data);
+    mime->setData(kVLFXDragSourceMimeType, dragSource(session, fromRemote));
+}
 
 VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
     : QTableView(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
@@ -111,6 +124,8 @@ void VLFXTableView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    if (event->button() == Qt::LeftButton)
+        m_pressPosition = event->pos();
     QTableView::mousePressEvent(event);
 }
 
@@ -119,7 +134,27 @@ void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    m_pressPosition = kNoPress;
     QTableView::mouseReleaseEvent(event);
+}
+
+void VLFXTableView::mouseMoveEvent(QMouseEvent* event) {
+    // The table's only use of a move with the button held is a drag of its selected rows: no
+    // selection by dragging over rows, and the drag starts wherever the press was.
+    if (!(event->buttons() & Qt::LeftButton) || m_pressPosition == kNoPress)
+        return;
+    if ((event->pos() - m_pressPosition).manhattanLength() <= QApplication::startDragDistance() || !dragEnabled())
+        return;
+    QSet<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.insert(index.row());
+    if (rows.isEmpty())
+        return;
+    auto* mime = new QMimeData;
+    setVLFXDragData(mime, m_controller->sessionIdentifier(), m_isRemote, rows);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
 }
 
 void VLFXTableView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -153,21 +188,6 @@ QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModel
     return QTableView::selectionCommand(index, event);
 }
 
-void VLFXTableView::startDrag(Qt::DropActions) {
-    if (!dragEnabled())
-        return;
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows.append(index.row());
-    if (rows.isEmpty())
-        return;
-    auto* mime = new QMimeData;
-    mime->setData(kVLFXDragMimeType, dragData(m_controller->sessionIdentifier(), m_isRemote, rows));
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction);
-}
-
 bool VLFXTableView::accepts(const QMimeData* mime) const {
     // A busy pane takes no drop.
     if (!acceptDrops())
@@ -176,7 +196,8 @@ bool VLFXTableView::accepts(const QMimeData* mime) const {
         uint64_t session = 0;
         bool fromRemote = false;
         QSet<int> rows;
-        if (!parseDrag(mime->data(kVLFXDragMimeType), &session, &fromRemote, &rows))
+        if (!parseDragSource(mime->data(kVLFXDragSourceMimeType), &session, &fromRemote) ||
+            !parseDragRows(mime->data(kVLFXDragMimeType), &rows))
             return false;
         // A drag of another session's window names rows and paths of that session only.
         return session == m_controller->sessionIdentifier() && fromRemote != m_isRemote;
@@ -232,10 +253,8 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (event->mimeData()->hasFormat(kVLFXDragMimeType)) {
-        uint64_t session = 0;
-        bool fromRemote = false;
         QSet<int> rows;
-        parseDrag(event->mimeData()->data(kVLFXDragMimeType), &session, &fromRemote, &rows);
+        parseDragRows(event->mimeData()->data(kVLFXDragMimeType), &rows);
         Q_EMIT dataDropped(row, rows);
     } else {
         Q_EMIT urlsDropped(row, event->mimeData()->urls());
@@ -473,14 +492,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this, isLocal, selector](int index) {
-        const int count = selector->count();
-        if (index < 0 || index >= count)
-            return;
-        // The selector shows the controller's list upside down.
-        const auto item = static_cast<uint64_t>(count - 1 - index);
-        isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
-    });
+    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
     grid->addWidget(selector, 0, 3);
     button("refresh", isLocal ? "Reload" : "Update", 0, 4,
            [c, isLocal] { isLocal ? c->localReload() : c->remoteReload(); });
@@ -568,6 +581,20 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             m_controller->sendDroppedPaths(paths, row);
     });
     return pane;
+}
+
+void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
+    // The window's own refills of the selector change its index too: they go nowhere.
+    if (m_inHandler || !m_controller)
+        return;
+    const int count = pathSelector(isLocal)->count();
+    if (index < 0 || index >= count)
+        return;
+    m_inHandler = true;
+    // The selector shows the controller's list upside down.
+    const auto item = static_cast<uint64_t>(count - 1 - index);
+    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
+    m_inHandler = false;
 }
 
 void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
@@ -823,15 +850,6 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
         selected->select(files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view->scrollToTop();
     }
-    QComboBox* selector = pathSelector(isLocal);
-    // The selector lists the current folder at the top and the top level at the bottom; choosing
-    // an item (activated, not a change of the index) navigates there.
-    selector->clear();
-    KSmartPtr<KMutableArray> items =
-        isLocal ? m_controller->localPathSelectorItems() : m_controller->remotePathSelectorItems();
-    for (uint64_t i = 0; items && i < items->count(); ++i)
-        selector->insertItem(0, qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
-    selector->setCurrentIndex(0);
     m_inHandler = false;
     auto set = kNew<KMutableIndexSet>();
     for (const QModelIndex& index : selected->selectedRows())
@@ -887,6 +905,14 @@ void VLFXWindow::refreshControls() {
 
 void VLFXWindow::refreshPane(bool isLocal) {
     MVLFXController* c = m_controller;
+    // The selector lists the current location at the top and the top level at the bottom; the
+    // refill's index changes navigate nowhere, as the handler guard is set.
+    QComboBox* selector = pathSelector(isLocal);
+    selector->clear();
+    KSmartPtr<KMutableArray> items = isLocal ? c->localPathSelectorItems() : c->remotePathSelectorItems();
+    for (uint64_t i = 0; items && i < items->count(); ++i)
+        selector->insertItem(0, qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
+    selector->setCurrentIndex(0);
     const bool atDir = isLocal ? c->isLocalAtDirLevel() : c->isRemoteAtDirLevel();
     const bool idle = isIdle(isLocal);
     const bool send = isLocal ? c->localSendEnabled() : c->remoteSendEnabled();

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -24,8 +25,12 @@
 #include <functional>
 #include <mutex>
 
-// Drag data between the two file tables of the windows of one session.
+// Drag data between the two file tables of one session's window: the rows of the source table
+// as a data stream of one set of row numbers, and beside them the session and the pane they
+// belong to, so that a table takes only rows of its own session's other pane.
 extern const char* const kVLFXDragMimeType;
+extern const char* const kVLFXDragSourceMimeType;
+void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const QSet<int>& rows);
 
 class VLFXTableView : public QTableView {
     Q_OBJECT
@@ -48,10 +53,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A move with the left button held further than the drag distance from the press drags the
+    // selected rows out, when the pane may send.
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QStyleOptionViewItem viewOptions() const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
-    void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -68,6 +75,8 @@ private:
     bool m_inactive = false;
     bool m_requiresDropRow = false;
     QPalette m_normalPalette;
+    // Where the left button went down in the viewport; (-1, -1) once it is up.
+    QPoint m_pressPosition{0, 0};
 };
 
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
@@ -122,6 +131,8 @@ protected:
 
 private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
+    // A new position picked in a pane's path selector goes to that location.
+    void pathSelectorIndexChanged(bool isLocal, int index);
     void sortRequested(bool isLocal, int column, bool ascending);
     // The pane whose table has keyboard focus; false when neither has it. The menu bar taking
     // focus to be run from the keyboard leaves it with the table it took it from.

@@ -3,10 +3,12 @@
 // copying, renaming, creating and deleting through buttons, keys and drops; a drop of another
 // session's window is refused; quick look of local files, of remote copies and of folders' sizes;
 // the tool buttons, the tables and the menu items following each pane's state and the table with
-// keyboard focus, also while a pane waits for the peer. Local files open through xdg-open, a
+// keyboard focus, also while a pane waits for the peer; real drags of the file table with the
+// mouse (xdotool) and real picks in the path selector. Local files open through xdg-open, a
 // recording stand-in here.
 #include "file_manager/VLFXWindow.h"
 
+#include "../../support/TestSkips.h"
 #include "../../vune/FileServiceTestSupport.h"
 #include "../UITestEnvironment.h"
 #include "VLFXController.h"
@@ -15,14 +17,19 @@
 #include "core/KNumber.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -35,9 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -323,9 +332,9 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
 
     // Drops onto the local table: the remote rows of this session are received; a drag of
     // another session's window is refused.
-    auto dropOn = [&](bool isLocal, const QByteArray& payload) {
+    auto dropOn = [&](bool isLocal, uint64_t session, bool fromRemote, int row) {
         QMimeData mime;
-        mime.setData(kVLFXDragMimeType, payload);
+        setVLFXDragData(&mime, session, fromRemote, {row});
         VLFXTableView* table = m_window->table(isLocal);
         QPoint point(10, table->viewport()->height() - 5);
         QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -335,13 +344,13 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
         QApplication::sendEvent(table->viewport(), &drop);
         return accepted && drop.isAccepted();
     };
-    QByteArray row = QByteArray::number(rowNamed(false, "big.bin"));
-    QByteArray session = QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier()));
-    EXPECT_FALSE(dropOn(true, session + "1;r;" + row)) << "another session's rows are refused";
+    const int row = rowNamed(false, "big.bin");
+    const uint64_t session = m_controller->sessionIdentifier();
+    EXPECT_FALSE(dropOn(true, session + 1, true, row)) << "another session's rows are refused";
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/local/big.bin"));
-    EXPECT_FALSE(dropOn(true, session + ";l;0")) << "rows of the same pane are refused";
-    EXPECT_TRUE(dropOn(true, session + ";r;" + row));
+    EXPECT_FALSE(dropOn(true, session, false, 0)) << "rows of the same pane are refused";
+    EXPECT_TRUE(dropOn(true, session, true, row));
     ASSERT_TRUE(waitForRow(true, "big.bin"));
     EXPECT_EQ(contents(m_root + "/local/big.bin"), std::string(5000, 'b'));
 
@@ -642,8 +651,7 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
                                   ", events:\n" + KString::UTF8String(m_controller->eventLogText());
     // Local rows dragged over the busy remote table are refused.
     QMimeData rows;
-    rows.setData(kVLFXDragMimeType, QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier())) +
-                                        ";l;" + QByteArray::number(rowNamed(true, "l.txt")));
+    setVLFXDragData(&rows, m_controller->sessionIdentifier(), false, {rowNamed(true, "l.txt")});
     auto dragEnters = [&] {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(remote->viewport(), &enter);
@@ -760,12 +768,312 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
                   kQueryClass<KString>(items->objectPointerAtIndex(items->count() - 1 - i))->UTF8String())
             << "position " << i;
     // Picking the second lowest entry goes to the controller's item 1, the share: a.txt again.
-    Q_EMIT selector->activated(selector->count() - 2);
+    selector->setCurrentIndex(selector->count() - 2);
     ASSERT_TRUE(waitForRow(false, "a.txt"));
     EXPECT_LT(rowNamed(false, "inner.txt"), 0);
     // The lowest entry is the top level.
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
-    Q_EMIT selector->activated(selector->count() - 1);
+    selector->setCurrentIndex(selector->count() - 1);
     ASSERT_TRUE(waitForRow(false, "a.txt", false));
     EXPECT_EQ(selector->count(), 1);
+}
+
+namespace {
+
+bool xdo(const std::string& arguments) {
+    return std::system(("DISPLAY='" + testDisplay() + "' xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+std::string at(const QPoint& point) { return std::to_string(point.x()) + " " + std::to_string(point.y()); }
+
+// What the real mouse brings to a table's viewport: presses, the last move with a button held
+// and the last drag position.
+class MouseWatch : public QObject {
+public:
+    explicit MouseWatch(QWidget* viewport) : m_viewport(viewport) { viewport->installEventFilter(this); }
+    ~MouseWatch() override {
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
+    }
+    void reset() {
+        presses = 0;
+        lastMove = lastDragMove = QPoint(-1000, -1000);
+    }
+    int presses = 0;
+    QPoint lastMove{-1000, -1000};
+    QPoint lastDragMove{-1000, -1000};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            presses++;
+        else if (event->type() == QEvent::MouseMove)
+            lastMove = static_cast<QMouseEvent*>(event)->pos();
+        else if (event->type() == QEvent::DragMove)
+            lastDragMove = static_cast<QDragMoveEvent*>(event)->pos();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_viewport;
+};
+
+// Runs each step from the event loop until it answers true, then the next; the steps go on in a
+// drag's own event loop. Past the time limit the button is let go and a running drag cancelled,
+// so that a failed step cannot leave the test in a drag. Returns how many steps were done.
+size_t runSteps(const std::vector<std::function<bool()>>& steps, int milliseconds = 20000) {
+    size_t next = 0;
+    bool expired = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (expired)
+            return;
+        if (elapsed.elapsed() > milliseconds) {
+            expired = true;
+            xdo("mouseup 1");
+            QDrag::cancel();
+            return;
+        }
+        while (next < steps.size() && steps[next]())
+            ++next;
+    });
+    timer.start(10);
+    pumpUntil([&] { return next == steps.size() || expired; }, milliseconds + 10000);
+    return next;
+}
+
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWentDown) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "the drag needs the window manager";
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        std::ofstream(m_root + "/local/" + name) << name;
+    ::mkdir((m_root + "/remote/into").c_str(), 0755);
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "d.txt"));
+    VLFXTableView* local = m_window->table(true);
+    VLFXTableView* remote = m_window->table(false);
+    MouseWatch localMouse(local->viewport());
+    MouseWatch remoteMouse(remote->viewport());
+    const int distance = QApplication::startDragDistance();
+    auto cell = [&](bool isLocal, const char* name) {
+        return m_window->table(isLocal)
+            ->visualRect(m_window->model(isLocal)->index(rowNamed(isLocal, name), 1))
+            .center();
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : local->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        std::string names;
+        for (int row : rows)
+            names += (names.empty() ? "" : ",") + m_window->model(true)
+                                                      ->data(m_window->model(true)->index(row, 1), Qt::DisplayRole)
+                                                      .toString()
+                                                      .toStdString();
+        return names;
+    };
+    // A drag the table started since the steps began: the window system may keep the drag
+    // objects of finished drags a while.
+    QList<QDrag*> earlierDrags;
+    auto dragging = [&] {
+        for (QDrag* drag : local->findChildren<QDrag*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!earlierDrags.contains(drag))
+                return true;
+        return false;
+    };
+    // The real mouse: to the press point, the button down there, then each move of the held
+    // button in the local viewport (waiting until the table has it), then over the target.
+    auto steps = [&](const std::function<QPoint()>& press, const std::vector<QPoint>& moves,
+                     const std::function<bool()>& afterMoves, const std::function<QPoint()>& target) {
+        auto from = std::make_shared<QPoint>();
+        std::vector<std::function<bool()>> list = {
+            [&, from, press] {
+                localMouse.reset();
+                remoteMouse.reset();
+                earlierDrags = local->findChildren<QDrag*>(QString(), Qt::FindDirectChildrenOnly);
+                *from = press();
+                return xdo("mousemove " + at(local->viewport()->mapToGlobal(*from)));
+            },
+            [&, from] { return QCursor::pos() == local->viewport()->mapToGlobal(*from); },
+            [] { return xdo("mousedown 1"); },
+            [&] { return localMouse.presses == 1; },
+        };
+        for (const QPoint& move : moves) {
+            list.push_back(
+                [&, from, move] { return xdo("mousemove " + at(local->viewport()->mapToGlobal(*from + move))); });
+            list.push_back([&, from, move] { return localMouse.lastMove == *from + move; });
+        }
+        list.push_back(afterMoves);
+        if (target) {
+            auto to = std::make_shared<QPoint>();
+            list.push_back([&, to, target] {
+                *to = target();
+                return xdo("mousemove " + at(remote->viewport()->mapToGlobal(*to)));
+            });
+            list.push_back([&, to] { return remoteMouse.lastDragMove == *to; });
+        }
+        list.push_back([] { return xdo("mouseup 1"); });
+        return list;
+    };
+    auto settle = [&] {
+        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+        pumpUntil([] { return false; }, 150);
+    };
+
+    // The remote pane shows its shares, which take no files: the local table drags nothing, and
+    // a move of the held button over further rows selects none of them.
+    select(true, rowNamed(true, "a.txt"));
+    ASSERT_FALSE(local->dragEnabled());
+    bool draggedWhileDisabled = true;
+    auto list = steps([&] { return cell(true, "c.txt"); }, {QPoint(0, 10), QPoint(0, 25)},
+                      [&] {
+                          draggedWhileDisabled = dragging();
+                          return true;
+                      },
+                      nullptr);
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_FALSE(draggedWhileDisabled);
+    EXPECT_EQ(selected(), "c.txt") << "the press selects its row, the move over d.txt adds nothing";
+
+    // Into the share: now local rows can be sent. A press on a row that is not selected selects
+    // it alone; a move of exactly the drag distance starts nothing, one pixel more starts the
+    // drag of that row, which lands in the remote folder it is dropped on.
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "into"));
+    ASSERT_TRUE(pumpUntil([&] { return local->dragEnabled(); }, 10000));
+    settle();
+    select(true, rowNamed(true, "a.txt"));
+    bool draggedAtTheDistance = true;
+    bool draggedBeyond = false;
+    std::string draggedRows;
+    list = steps([&] { return cell(true, "d.txt"); }, {QPoint(distance, 0)},
+                 [&] {
+                     draggedAtTheDistance = dragging();
+                     return true;
+                 },
+                 nullptr);
+    // The last step lets the button go: the same steps once more, with the pixel more and a
+    // target, after it.
+    list.pop_back();
+    list.push_back([&] { return xdo("mousemove " + at(QCursor::pos() + QPoint(1, 0))); });
+    list.push_back([&] { return dragging(); });
+    list.push_back([&] {
+        draggedBeyond = true;
+        draggedRows = selected();
+        return true;
+    });
+    auto into = std::make_shared<QPoint>();
+    list.push_back([&, into] {
+        *into = cell(false, "into");
+        return xdo("mousemove " + at(remote->viewport()->mapToGlobal(*into)));
+    });
+    list.push_back([&, into] { return remoteMouse.lastDragMove == *into; });
+    list.push_back([] { return xdo("mouseup 1"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_FALSE(draggedAtTheDistance) << "a move of exactly " << distance << " pixels started a drag";
+    EXPECT_TRUE(draggedBeyond);
+    EXPECT_EQ(draggedRows, "d.txt");
+    ASSERT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/into/d.txt") == "d.txt"; }, 10000));
+    EXPECT_FALSE(exists(m_root + "/remote/into/a.txt"));
+    EXPECT_FALSE(exists(m_root + "/remote/d.txt"));
+
+    // A press on one of several selected rows drags them all; dropped on a remote file's row
+    // they go into the remote folder itself.
+    settle();
+    select(true, rowNamed(true, "a.txt"));
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    draggedRows.clear();
+    list = steps([&] { return cell(true, "b.txt"); }, {QPoint(distance + 1, 0)},
+                 [&] {
+                     draggedRows = dragging() ? selected() : "no drag";
+                     return true;
+                 },
+                 [&] { return cell(false, "there.txt"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_EQ(draggedRows, "a.txt,b.txt");
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/a.txt") && exists(m_root + "/remote/b.txt"); }, 10000));
+    EXPECT_FALSE(exists(m_root + "/remote/into/a.txt"));
+
+    // A press on the empty space below the rows keeps the selection and drags it from there.
+    settle();
+    select(true, rowNamed(true, "c.txt"));
+    draggedRows.clear();
+    list = steps([&] { return QPoint(20, local->viewport()->height() - 10); }, {QPoint(0, -(distance + 1))},
+                 [&] {
+                     draggedRows = dragging() ? selected() : "no drag";
+                     return true;
+                 },
+                 [&] { return cell(false, "into"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_EQ(draggedRows, "c.txt");
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/into/c.txt"); }, 10000));
+}
+
+TEST_F(VLFXWindowPeerTest, ThePathSelectorGoesWhereItsIndexChangesToAndItsRefillsGoNowhere) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    ::mkdir((m_root + "/remote/sub/deeper").c_str(), 0755);
+    std::ofstream(m_root + "/remote/sub/deeper/inner.txt") << "i";
+    open();
+    VLFXTableView* remote = m_window->table(false);
+    QComboBox* selector = m_window->pathSelector(false);
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "sub"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    doubleClick(false, rowNamed(false, "sub"));
+    ASSERT_TRUE(waitForRow(false, "deeper"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    pumpUntil([] { return false; }, 150);
+    ASSERT_EQ(selector->count(), 3) << "sub at the top, then the share, then the shares";
+    ASSERT_EQ(selector->currentIndex(), 0);
+    int listings = 0;
+    QObject::connect(m_window->model(false), &QAbstractItemModel::modelReset, [&] { listings++; });
+    // A pick in the selector's list, with the real mouse.
+    auto pick = [&](int position) {
+        selector->showPopup();
+        QAbstractItemView* view = selector->view();
+        if (!pumpUntil([&] { return view->isVisible(); }))
+            return false;
+        QPoint point = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(position, 0)).center());
+        // A list just opened lets a click through only after the double-click time: the click
+        // comes again while the list stays.
+        for (int attempt = 0; attempt < 20 && view->isVisible(); ++attempt)
+            if (!xdo("mousemove " + at(point) + " click 1") || pumpUntil([&] { return !view->isVisible(); }, 250))
+                break;
+        return !view->isVisible();
+    };
+
+    // The window's refills, and a pick of the folder already shown, go nowhere: the one listing
+    // that comes is the reload's asked for after them.
+    m_window->refreshControls();
+    m_window->refreshControls();
+    ASSERT_TRUE(pick(0));
+    EXPECT_EQ(selector->count(), 3);
+    m_controller->remoteReload();
+    ASSERT_TRUE(pumpUntil([&] { return listings >= 1 && m_controller->isRemoteIdle(); }, 10000));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(listings, 1);
+    EXPECT_GE(rowNamed(false, "deeper"), 0);
+
+    // Picking a lower entry goes to the controller's item of that depth: the second lowest is
+    // item 1, the share; the lowest the shares.
+    ASSERT_TRUE(pick(1));
+    ASSERT_TRUE(waitForRow(false, "deeper", false));
+    EXPECT_GE(rowNamed(false, "sub"), 0) << "position 1 of 3 is item 1, the share";
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && selector->count() == 2; }));
+    EXPECT_EQ(selector->currentIndex(), 0);
+    ASSERT_TRUE(pick(1));
+    ASSERT_TRUE(waitForRow(false, "sub", false));
+    ASSERT_TRUE(pumpUntil([&] { return selector->count() == 1; }));
+    EXPECT_EQ(remote->model()->rowCount(), 1) << "the shares";
 }
