@@ -6,6 +6,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "file_manager/VLFXItemDelegates.h"
+#include "requesters/VLStringRequester.h"
 #include "shell/VLHeaderProxyStyle.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
@@ -324,11 +325,11 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, [this] { m_tasksModel->clearHover(); });
     taskLayout->addWidget(m_taskTable);
     auto* taskButtons = new QHBoxLayout();
-    auto* clearFinished = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
-    clearFinished->setObjectName("clearFinishedButton");
-    clearFinished->setFocusPolicy(Qt::NoFocus);
-    connect(clearFinished, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
-    taskButtons->addWidget(clearFinished);
+    m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
+    m_clearFinishedButton->setObjectName("clearFinishedButton");
+    m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
+    taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
     tabs->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
@@ -381,11 +382,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
             forFocusedPane([this, local, remote](bool isLocal) { (m_controller->*(isLocal ? local : remote))(); });
         };
     };
-    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), [this] {
-        forFocusedPane([this](bool isLocal) {
-            createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
-        });
-    });
+    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"),
+                          [this] { forFocusedPane([this](bool isLocal) { askForFolder(isLocal); }); });
     file->addSeparator();
     add(file, "closeWindowItem", "Close window", QKeySequence(), [this] { close(); });
     QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
@@ -498,9 +496,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     button("refresh", isLocal ? "Reload" : "Update", 0, 4,
            [c, isLocal] { isLocal ? c->localReload() : c->remoteReload(); });
     button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
-    button("folder", "Create Folder", 1, isLocal ? 1 : 4, [this, isLocal] {
-        createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
-    });
+    button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
+           [this, isLocal] { askForFolder(isLocal); });
     button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
     // Each pane's quick look sits beside its transfer button, on the side facing the other pane.
     QPushButton* look =
@@ -640,6 +637,26 @@ void VLFXWindow::createFolder(bool isLocal, const QString& name) {
     if (!(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
         return;
     isLocal ? m_controller->localCreateDir(kText(name)) : m_controller->remoteCreateDir(kText(name));
+}
+
+void VLFXWindow::askForFolder(bool isLocal) {
+    if (m_inHandler || !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+        return;
+    logAction(kModule, this, isLocal ? "local create dir." : "remote create dir.");
+    auto* requester = new VLStringRequester(this);
+    requester->setLabelText(isLocal
+                                ? klocalizeQString("New local directory name:", "[qt] File Manager - dialog label")
+                                : klocalizeQString("New remote directory name:", "[Qt] File Manager - dialog label"));
+    requester->setOkButtonText(klocalizeQString("Create", isLocal ? "[qt] File Manager - dialog button label"
+                                                                  : "[Qt] File Manager - dialog button label"));
+    // No name of blanks only, and none with blanks around it.
+    requester->setAllowsEmpty(false);
+    requester->setTrimsText(true);
+    const bool accepted = requester->exec() == QDialog::Accepted;
+    const QString name = requester->text();
+    requester->deleteLater();
+    if (accepted)
+        createFolder(isLocal, name);
 }
 
 void VLFXWindow::deleteSelection(bool isLocal) {
@@ -870,10 +887,15 @@ void VLFXWindow::updateEvents() {
 
 void VLFXWindow::updateTasks() {
     m_tasksModel->setTasks(m_controller->visibleTasks());
-    m_taskTable->setColumnWidth(0, 30);
-    m_taskTable->setColumnWidth(1, 300);
-    m_taskTable->setColumnWidth(3, 30);
-    m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The first list sets the columns; later ones keep what the user made of them.
+    if (m_taskColumnsPending) {
+        m_taskColumnsPending = false;
+        m_taskTable->setColumnWidth(0, 30);
+        m_taskTable->setColumnWidth(1, 300);
+        m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_taskTable->setColumnWidth(3, 30);
+    }
+    m_clearFinishedButton->setEnabled(m_tasksModel->rowCount() > 0);
 }
 
 void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLocal)->addIcon(png, cacheID); }

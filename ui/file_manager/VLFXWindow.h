@@ -113,6 +113,8 @@ public:
     KSmartPtr<KArray> selectedRows(bool isLocal) const;
     // Actions of the menus and keys, for either pane (the focused table's for the menus).
     void createFolder(bool isLocal, const QString& name);
+    // Asks for the new folder's name, then creates it.
+    void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
     void sendSelection(bool isLocal);
@@ -179,6 +181,8 @@ private:
     VLFXModel* m_remoteModel = nullptr;
     VLFXTaskTableView* m_taskTable = nullptr;
     VLFXTasksModel* m_tasksModel = nullptr;
+    QPushButton* m_clearFinishedButton = nullptr;
+    bool m_taskColumnsPending = true;
     QTableView* m_eventsTable = nullptr;
     VLFXEventsModel* m_eventsModel = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
+#include "requesters/VLStringRequester.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,6 +24,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -247,6 +249,9 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     std::ofstream(m_root + "/local/up.txt") << "from the local side";
     open();
     EXPECT_TRUE(m_window->windowTitle().startsWith("File Transfer"));
+    auto* clearFinished = m_window->findChild<QPushButton*>("clearFinishedButton");
+    ASSERT_TRUE(clearFinished);
+    EXPECT_FALSE(clearFinished->isEnabled()) << "no task to clear";
     // The Window menu's entry brings a minimised window back.
     m_window->showMinimized();
     pumpUntil([&] { return m_window->isMinimized(); }, 2000);
@@ -301,11 +306,32 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     ASSERT_TRUE(waitForRow(false, "up.txt"));
     EXPECT_EQ(contents(m_root + "/remote/up.txt"), "from the local side");
 
-    // A new folder with its key, a rename with F2, a delete with the Delete key.
+    // A new folder with its key: its name is asked for, "Create" stays off for blanks only and
+    // the blanks around a name are left out. Then a rename with F2, a delete with the Delete key.
     m_window->table(false)->setFocus();
+    std::string asked;
+    bool blanksTaken = true;
+    QTimer namePoll;
+    QObject::connect(&namePoll, &QTimer::timeout, [&] {
+        auto* requester = qobject_cast<VLStringRequester*>(QApplication::activeModalWidget());
+        if (!requester)
+            return;
+        namePoll.stop();
+        for (QLabel* label : requester->findChildren<QLabel*>())
+            asked += label->text().toStdString();
+        asked += " / " + requester->okButton()->text().toStdString();
+        QTest::keyClicks(requester->lineEdit(), "   ");
+        blanksTaken = requester->okButton()->isEnabled();
+        QTest::keyClicks(requester->lineEdit(), "Made Here  ");
+        requester->okButton()->click();
+    });
+    namePoll.start(20);
     QTest::keyClick(m_window->table(false), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(waitForRow(false, "New Folder"));
-    EXPECT_TRUE(exists(m_root + "/remote/New Folder"));
+    namePoll.stop();
+    EXPECT_EQ(asked, "New remote directory name: / Create");
+    EXPECT_FALSE(blanksTaken);
+    ASSERT_TRUE(waitForRow(false, "Made Here"));
+    EXPECT_TRUE(exists(m_root + "/remote/Made Here"));
     select(false, rowNamed(false, "small.txt"));
     QTest::keyClick(m_window->table(false), Qt::Key_F2);
     QLineEdit* editor = nullptr;
@@ -370,6 +396,17 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     QImage picture = state.toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 5 + 1)), QColor(46, 160, 67));
+
+    // "Clear finished" empties the list of finished transfers and is off again; the columns keep
+    // the width the user gave them.
+    EXPECT_TRUE(clearFinished->isEnabled());
+    auto* tasks = m_window->findChild<VLFXTaskTableView*>();
+    ASSERT_TRUE(tasks);
+    tasks->setColumnWidth(1, 123);
+    clearFinished->click();
+    ASSERT_TRUE(pumpUntil([&] { return m_window->tasksModel()->rowCount() == 0; }));
+    EXPECT_FALSE(clearFinished->isEnabled());
+    EXPECT_EQ(tasks->columnWidth(1), 123);
 }
 
 TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingForLargeOnes) {
