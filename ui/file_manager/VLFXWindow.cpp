@@ -1,6 +1,7 @@
 #include "file_manager/VLFXWindow.h"
 
 #include "application/KAppSettings.h"
+#include "application/KDeviceInfo.h"
 #include "core/KIndexSet.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -31,6 +32,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyle>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -451,8 +454,24 @@ void VLFXWindow::bringToFront() {
     activateWindow();
 }
 
+void VLFXWindow::setInitialColumns(bool isLocal) {
+    bool& pending = isLocal ? m_localColumnsPending : m_remoteColumnsPending;
+    if (!pending)
+        return;
+    pending = false;
+    VLFXTableView* view = table(isLocal);
+    view->setColumnWidth(0, 20);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    view->setColumnWidth(2, 70);
+    view->setColumnWidth(3, 120);
+    view->setColumnWidth(1, view->viewport()->width() - 210 -
+                                QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
 void VLFXWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    setInitialColumns(true);
+    setInitialColumns(false);
     m_closed = false;
     setListed(true);
 }
@@ -461,10 +480,36 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* pane = new QWidget(parent);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(isLocal ? klocalizeQString("Local computer", "[qt] File Manager - pane title")
-                                     : qtText(m_controller->serverName()),
-                             pane);
-    layout->addWidget(title);
+    // The header: the computer's picture, its name and the side.
+    auto* header = new QHBoxLayout();
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(10);
+    auto* picture = new QLabel(pane);
+    picture->setObjectName("paneHeaderPicture");
+    QPixmap computer =
+        pixmapNamed(QStringLiteral("computer"), QStringLiteral(":/images/new_design/file_transfer/"), false);
+    const qreal ratio = computer.devicePixelRatio() > 0 ? computer.devicePixelRatio() : 1.0;
+    picture->setPixmap(computer);
+    picture->setFixedSize(qRound(computer.width() / ratio), qRound(computer.height() / ratio));
+    header->addWidget(picture);
+    QString computerName;
+    if (isLocal) {
+        KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
+        computerName = device ? qtText(device->machineName()) : QString();
+        if (computerName.isEmpty())
+            computerName = QSysInfo::machineHostName();
+    } else {
+        computerName = qtText(m_controller->serverName());
+    }
+    const char* labelComment = "[qt] File Transfer - label";
+    auto* title =
+        new QLabel(computerName + " (" + klocalizeQString(isLocal ? "local" : "remote", labelComment) + ")", pane);
+    title->setObjectName("paneHeaderName");
+    auto* titleColumn = new QVBoxLayout();
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->addWidget(title, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    header->addLayout(titleColumn);
+    layout->addLayout(header);
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
@@ -532,8 +577,6 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* files = new VLFXModel(!isLocal, table);
     table->setModel(files);
     table->setSortingEnabled(true);
-    table->setColumnWidth(0, 24);
-    table->setColumnWidth(1, 200);
     table->installEventFilter(this);
     layout->addWidget(table);
     (isLocal ? m_localPath : m_remotePath) = selector;
@@ -867,6 +910,10 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
         selected->select(files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view->scrollToTop();
     }
+    // The first listing sets the columns so that they fill the pane; later ones keep what the
+    // user made of them. The pane has its width only once the window is shown.
+    if (isVisible())
+        setInitialColumns(isLocal);
     m_inHandler = false;
     auto set = kNew<KMutableIndexSet>();
     for (const QModelIndex& index : selected->selectedRows())

@@ -141,6 +141,8 @@ private:
     bool focusedPane(bool* isLocal) const;
     // Runs the handler for the focused pane, or nothing while neither table has focus.
     void forFocusedPane(const std::function<void(bool)>& handler);
+    // The file table's column widths, set once: the name takes what the others leave.
+    void setInitialColumns(bool isLocal);
     void refreshPane(bool isLocal);
     void refreshMenuItems();
     // Whether a pane waits for a listing. The controller tells it only inside a folder, where it
@@ -183,6 +185,8 @@ private:
     VLFXTasksModel* m_tasksModel = nullptr;
     QPushButton* m_clearFinishedButton = nullptr;
     bool m_taskColumnsPending = true;
+    bool m_localColumnsPending = true;
+    bool m_remoteColumnsPending = true;
     QTableView* m_eventsTable = nullptr;
     VLFXEventsModel* m_eventsModel = nullptr;
 };

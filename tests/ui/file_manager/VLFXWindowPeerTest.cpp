@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -767,6 +768,31 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
         "homeItem (Ctrl+Shift+H) reloadItem (Ctrl+R) - sendSelectedItem ()",
     };
     EXPECT_EQ(menuLayout(m_window), expected);
+    // Each pane's header shows the computer's picture, its name and the side; the first
+    // listing's columns fill the pane, and later listings keep the widths the user gave them.
+    for (bool isLocal : {true, false}) {
+        QWidget* pane = m_window->table(isLocal)->parentWidget();
+        auto* name = pane->findChild<QLabel*>("paneHeaderName");
+        auto* picture = pane->findChild<QLabel*>("paneHeaderPicture");
+        ASSERT_TRUE(name && picture);
+        const QString server = QString::fromUtf8(KString::UTF8String(m_controller->serverName()));
+        if (isLocal)
+            EXPECT_TRUE(name->text().endsWith(" (local)") && name->text().size() > 8) << name->text().toStdString();
+        else
+            EXPECT_EQ(name->text(), server + " (remote)");
+        const QPixmap computer = picture->pixmap(Qt::ReturnByValue);
+        ASSERT_FALSE(computer.isNull());
+        EXPECT_EQ(picture->size(), computer.size() / computer.devicePixelRatio());
+        VLFXTableView* table = m_window->table(isLocal);
+        EXPECT_EQ(table->columnWidth(0), 20);
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(table->columnWidth(2), 70);
+        EXPECT_EQ(table->columnWidth(3), 120);
+        EXPECT_EQ(table->columnWidth(1),
+                  table->viewport()->width() - 210 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+            << "isLocal " << isLocal;
+    }
+    m_window->table(false)->setColumnWidth(2, 90);
     auto* hidden = m_window->findChild<QAction*>("showHiddenFilesItem");
     ASSERT_TRUE(hidden);
     EXPECT_EQ(hidden->isChecked(), m_controller->showHiddenFiles());
@@ -794,6 +820,7 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
     ASSERT_FALSE(remote->indexAt(QPoint(20, remote->viewport()->height() - 5)).isValid());
     EXPECT_EQ(remote->selectionModel()->selectedRows().size(), 1) << "a click below the rows cleared the selection";
 
+    EXPECT_EQ(remote->columnWidth(2), 90) << "a later listing set the columns again";
     // The current folder at the top, the controller's first item at the bottom.
     KSmartPtr<KMutableArray> items = m_controller->remotePathSelectorItems();
     ASSERT_TRUE(items);
