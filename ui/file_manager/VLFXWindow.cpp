@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDataStream>
 #include <QDrag>
 #include <QGridLayout>
@@ -219,6 +220,7 @@ void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
         return;
     }
+    m_dragHovering = true;
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
@@ -228,8 +230,11 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
+    m_dragHovering = true;
     int row = indexAt(event->pos()).row();
     setDropRow(row);
+    // Near an edge the table scrolls on under the drag.
+    startAutoScroll();
     if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
         event->ignore();
         return;
@@ -239,11 +244,21 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_dragHovering = false;
     setDropRow(-1);
     QTableView::dragLeaveEvent(event);
 }
 
+void VLFXTableView::verticalScrollbarValueChanged(int value) {
+    // Scrolled under a resting drag: the folder under the pointer is another one now.
+    if (m_dragHovering)
+        setDropRow(indexAt(viewport()->mapFromGlobal(QCursor::pos())).row());
+    QTableView::verticalScrollbarValueChanged(value);
+}
+
 void VLFXTableView::dropEvent(QDropEvent* event) {
+    m_dragHovering = false;
+    stopAutoScroll();
     setDropRow(-1);
     if (!accepts(event->mimeData())) {
         event->ignore();

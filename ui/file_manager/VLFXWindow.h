@@ -64,6 +64,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+protected Q_SLOTS:
+    void verticalScrollbarValueChanged(int value) override;
+
 private:
     // Whether the drag may land here: from the other pane of this session, or files from
     // outside onto the remote pane. Drags of another session are refused.
@@ -77,6 +80,8 @@ private:
     QPalette m_normalPalette;
     // Where the left button went down in the viewport; (-1, -1) once it is up.
     QPoint m_pressPosition{0, 0};
+    // A drag this table takes is over it.
+    bool m_dragHovering = false;
 };
 
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {

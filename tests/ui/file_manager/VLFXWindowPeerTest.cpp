@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -1140,4 +1141,63 @@ TEST_F(VLFXWindowPeerTest, ThePathSelectorGoesWhereItsIndexChangesToAndItsRefill
     ASSERT_TRUE(waitForRow(false, "sub", false));
     ASSERT_TRUE(pumpUntil([&] { return selector->count() == 1; }));
     EXPECT_EQ(remote->model()->rowCount(), 1) << "the shares";
+}
+
+TEST_F(VLFXWindowPeerTest, ADragRestingAtATablesEdgeScrollsItAndMarksTheRowNowUnderThePointer) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "the drag needs the window manager";
+    for (int i = 0; i < 80; ++i)
+        ::mkdir((m_root + "/local/folder" + std::to_string(100 + i)).c_str(), 0755);
+    std::ofstream(m_root + "/remote/x.txt") << "x";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "folder179"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "x.txt"));
+    VLFXTableView* local = m_window->table(true);
+    VLFXTableView* remote = m_window->table(false);
+    ASSERT_TRUE(pumpUntil([&] { return remote->dragEnabled() && m_controller->isLocalIdle(); }, 10000));
+    select(false, rowNamed(false, "x.txt"));
+    MouseWatch localMouse(local->viewport());
+    MouseWatch remoteMouse(remote->viewport());
+    QScrollBar* scroll = local->verticalScrollBar();
+    ASSERT_EQ(scroll->value(), 0);
+    const QPoint from = remote->visualRect(m_window->model(false)->index(rowNamed(false, "x.txt"), 1)).center();
+    // Low in the local table, inside its scrolling margin.
+    const QPoint edge(60, local->viewport()->height() - 6);
+    const int rowAtFirst = local->indexAt(edge).row();
+    int scrolledTo = 0;
+    int marked = -2;
+    int underPointer = -3;
+    const std::vector<std::function<bool()>> list = {
+        [&] { return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from))); },
+        [&] { return QCursor::pos() == remote->viewport()->mapToGlobal(from); },
+        [] { return xdo("mousedown 1"); },
+        [&] { return remoteMouse.presses == 1; },
+        [&] { return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from + QPoint(0, 30)))); },
+        [&] { return remote->findChild<QDrag*>() != nullptr; },
+        [&] { return xdo("mousemove " + at(local->viewport()->mapToGlobal(edge))); },
+        [&] { return localMouse.lastDragMove == edge; },
+        // The pointer rests; the table scrolls on by itself.
+        [&] { return scroll->value() > 3 * local->verticalHeader()->defaultSectionSize(); },
+        [&] {
+            scrolledTo = scroll->value();
+            marked = m_window->model(true)->dropTargetRow();
+            underPointer = local->indexAt(edge).row();
+            return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from)));
+        },
+        // Leaving the local table takes the mark away.
+        [&] { return m_window->model(true)->dropTargetRow() == -1; },
+        [] { return xdo("mouseup 1"); },
+    };
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_NE(underPointer, rowAtFirst);
+    EXPECT_EQ(marked, underPointer) << "the mark stayed on row " << marked << " while row " << underPointer
+                                    << " came under the pointer";
+    // Dropped back onto its own table: nothing is sent.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(exists(m_root + "/local/x.txt"));
 }
