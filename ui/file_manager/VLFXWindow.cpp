@@ -965,8 +965,12 @@ void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLo
 void VLFXWindow::openPaths(KArray* paths) {
     for (uint64_t i = 0; paths && i < paths->count(); ++i) {
         auto* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
-        if (path)
-            QProcess::startDetached("xdg-open", {qtText(path)});
+        if (!path)
+            continue;
+        // The path is the opener's one argument, whatever it holds; the window does not wait.
+        const bool started = QProcess::startDetached("xdg-open", {qtText(path)});
+        logMessage(kModule, this, 3, "Exec command: xdg-open %K\n    command result: %d", static_cast<KObject*>(path),
+                   started ? 0 : -1);
     }
 }
 
@@ -1061,12 +1065,24 @@ void VLFXWindow::refreshMenuItems() {
 }
 
 void VLFXWindow::closeEvent(QCloseEvent* event) {
+    logMessage(kModule, this, 3, "close event.");
     if (m_confirmsClose && m_controller && !m_controller->canCloseQuietly()) {
-        QMessageBox::StandardButton answer =
-            QMessageBox::question(this, windowTitle(),
-                                  klocalizeQString("A file transfer is in progress. Close the window and stop it?",
-                                                   "[qt] File Manager - close question"));
-        if (answer != QMessageBox::Yes) {
+        // A running transfer ends with the session: only "Close" lets the window go.
+        const char* buttonComment = "[qt] File Transfer - alert button";
+        KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+        const int32_t choice =
+            helper ? helper->showMessageBox(
+                         kText(klocalizeQString("A file transfer is in progress",
+                                                "[qt] File Transfer - message box title"))
+                             .get(),
+                         kText(klocalizeQString("Are you sure you want to end this session? If you end the session "
+                                                "now, the current file transfers will be cancelled.",
+                                                "[qt] File Transfer - message box text"))
+                             .get(),
+                         kText(klocalizeQString("Close", buttonComment)).get(),
+                         kText(klocalizeQString("Do not close", buttonComment)).get(), nullptr, VLMessageBoxIconNone)
+                   : 1;
+        if (choice != 0) {
             event->ignore();
             return;
         }

@@ -66,6 +66,13 @@ public:
     void onStarted(MVLPFileClient*) { started++; }
 };
 
+K_CLASS_STATICS(WindowTestClosed);
+class WindowTestClosed : public KInherits<KObject, WindowTestClosed_statics::typeNameVal> {
+public:
+    int closed = 0;
+    void onClosed(MVLFXController*) { closed++; }
+};
+
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -166,7 +173,8 @@ protected:
             m_questions = std::make_unique<QObject>();
         auto* poll = new QTimer(m_questions.get());
         QString wanted = QString::fromUtf8(button);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked] {
+        auto shown = std::make_shared<QElapsedTimer>();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked, shown] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -178,6 +186,15 @@ protected:
                     b->click();
                     return;
                 }
+            // A box without that button is shut after a while, so that the test goes on to fail.
+            if (!shown->isValid())
+                shown->start();
+            else if (shown->elapsed() > 5000) {
+                poll->stop();
+                poll->deleteLater();
+                *asked += " (no button \"" + wanted + "\")";
+                box->reject();
+            }
         });
         poll->start(20);
     }
@@ -1200,4 +1217,55 @@ TEST_F(VLFXWindowPeerTest, ADragRestingAtATablesEdgeScrollsItAndMarksTheRowNowUn
     // Dropped back onto its own table: nothing is sent.
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/local/x.txt"));
+}
+
+TEST_F(VLFXWindowPeerTest, ClosingWhileATransferRunsAsksAndOnlyCloseEndsTheSession) {
+    {
+        std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'z');
+        for (int i = 0; i < 128; ++i)
+            big << block;
+    }
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    auto watch = kNew<WindowTestClosed>();
+    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "big.bin"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    select(true, rowNamed(true, "big.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+    const pid_t peer = peerProcess();
+    ASSERT_GT(peer, 0);
+    // The peer is held while the transfer runs, so that it stays running.
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{peer};
+    m_window->button(true, "send")->click();
+    // Held once the file's data flows; the transfer's next progress report shows it copying.
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
+    ::kill(peer, SIGSTOP);
+    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
+        << "the transfer ended before the peer was held";
+
+    // "Do not close" keeps the window and the session.
+    QString asked;
+    answerNextQuestion("Do not close", &asked);
+    m_window->close();
+    EXPECT_EQ(asked.toStdString(),
+              "A file transfer is in progress: Are you sure you want to end this session? If you end the session now, "
+              "the current file transfers will be cancelled.");
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 0);
+    EXPECT_TRUE(m_window->wantsToCancelTermination());
+    // "Close" closes it and ends the session once.
+    answerNextQuestion("Close", &asked);
+    m_window->close();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 1);
+    EXPECT_FALSE(m_window->wantsToCancelTermination());
 }
