@@ -98,7 +98,7 @@ void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const Q
 }
 
 VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
-    : QTableView(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
+    : VLTableViewWithProperTab(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     // Nothing is dragged or dropped before the window's first look at the controller's state.
@@ -131,7 +131,7 @@ void VLFXTableView::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::LeftButton)
         m_pressPosition = event->pos();
-    QTableView::mousePressEvent(event);
+    VLTableViewWithProperTab::mousePressEvent(event);
 }
 
 void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
@@ -140,7 +140,7 @@ void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_pressPosition = kNoPress;
-    QTableView::mouseReleaseEvent(event);
+    VLTableViewWithProperTab::mouseReleaseEvent(event);
 }
 
 void VLFXTableView::mouseMoveEvent(QMouseEvent* event) {
@@ -167,7 +167,7 @@ void VLFXTableView::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::mouseDoubleClickEvent(event);
+    VLTableViewWithProperTab::mouseDoubleClickEvent(event);
 }
 
 void VLFXTableView::keyPressEvent(QKeyEvent* event) {
@@ -175,11 +175,19 @@ void VLFXTableView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::keyPressEvent(event);
+    VLTableViewWithProperTab::keyPressEvent(event);
+}
+
+void VLFXTableView::keyReleaseEvent(QKeyEvent* event) {
+    if (m_inactive) {
+        event->ignore();
+        return;
+    }
+    VLTableViewWithProperTab::keyReleaseEvent(event);
 }
 
 QStyleOptionViewItem VLFXTableView::viewOptions() const {
-    QStyleOptionViewItem options = QTableView::viewOptions();
+    QStyleOptionViewItem options = VLTableViewWithProperTab::viewOptions();
     if (m_inactive)
         options.state &= ~QStyle::State_Enabled;
     return options;
@@ -190,7 +198,7 @@ QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModel
     // A click on the empty space below the rows keeps the selection.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    return QTableView::selectionCommand(index, event);
+    return VLTableViewWithProperTab::selectionCommand(index, event);
 }
 
 bool VLFXTableView::accepts(const QMimeData* mime) const {
@@ -246,14 +254,14 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
 void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     m_dragHovering = false;
     setDropRow(-1);
-    QTableView::dragLeaveEvent(event);
+    VLTableViewWithProperTab::dragLeaveEvent(event);
 }
 
 void VLFXTableView::verticalScrollbarValueChanged(int value) {
     // Scrolled under a resting drag: the folder under the pointer is another one now.
     if (m_dragHovering)
         setDropRow(indexAt(viewport()->mapFromGlobal(QCursor::pos())).row());
-    QTableView::verticalScrollbarValueChanged(value);
+    VLTableViewWithProperTab::verticalScrollbarValueChanged(value);
 }
 
 void VLFXTableView::dropEvent(QDropEvent* event) {
@@ -439,6 +447,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_localTable->sortByColumn(1, Qt::AscendingOrder);
     m_remoteTable->sortByColumn(1, Qt::AscendingOrder);
     setTabOrder(m_localTable, m_remoteTable);
+    setTabOrder(m_remoteTable, m_localTable);
     m_localTable->setFocus(Qt::OtherFocusReason);
     resize(900, 600);
     refreshMenuItems();

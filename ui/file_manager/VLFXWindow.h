@@ -10,6 +10,7 @@
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
 #include "shell/AppMainWnd.h"
+#include "shell/VLTableViewWithProperTab.h"
 #include "shell/VLWindowMenuItem.h"
 
 #include <QAction>
@@ -32,7 +33,8 @@ extern const char* const kVLFXDragMimeType;
 extern const char* const kVLFXDragSourceMimeType;
 void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const QSet<int>& rows);
 
-class VLFXTableView : public QTableView {
+// Tab and Shift+Tab leave the table for the other pane's.
+class VLFXTableView : public VLTableViewWithProperTab {
     Q_OBJECT
 public:
     VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent);
@@ -57,6 +59,7 @@ protected:
     // selected rows out, when the pane may send.
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     QStyleOptionViewItem viewOptions() const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;

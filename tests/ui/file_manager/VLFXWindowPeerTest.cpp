@@ -811,6 +811,21 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
             << "isLocal " << isLocal;
     }
     m_window->table(false)->setColumnWidth(2, 90);
+    // Tab and Shift+Tab go from one pane's table to the other's and back, not between cells.
+    {
+        VLFXTableView* localTable = m_window->table(true);
+        VLFXTableView* remoteTable = m_window->table(false);
+        localTable->setFocus();
+        ASSERT_TRUE(pumpUntil([&] { return localTable->hasFocus(); }));
+        const QModelIndex current = localTable->currentIndex();
+        QTest::keyClick(localTable, Qt::Key_Tab);
+        EXPECT_TRUE(pumpUntil([&] { return remoteTable->hasFocus(); })) << focusState();
+        QTest::keyClick(remoteTable, Qt::Key_Tab);
+        EXPECT_TRUE(pumpUntil([&] { return localTable->hasFocus(); })) << focusState();
+        QTest::keyClick(localTable, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(pumpUntil([&] { return remoteTable->hasFocus(); })) << focusState();
+        EXPECT_EQ(localTable->currentIndex(), current);
+    }
     auto* hidden = m_window->findChild<QAction*>("showHiddenFilesItem");
     ASSERT_TRUE(hidden);
     EXPECT_EQ(hidden->isChecked(), m_controller->showHiddenFiles());
