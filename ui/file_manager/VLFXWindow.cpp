@@ -333,6 +333,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_taskTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_taskTable->setShowGrid(false);
     m_taskTable->setTextElideMode(Qt::ElideMiddle);
+    m_taskTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_taskTable->verticalHeader()->hide();
     m_taskTable->verticalHeader()->setDefaultSectionSize(20);
     m_taskTable->horizontalHeader()->hide();
@@ -369,6 +371,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_eventsTable->setShowGrid(false);
     m_eventsTable->setTextElideMode(Qt::ElideMiddle);
+    m_eventsTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_eventsTable->verticalHeader()->hide();
     m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
     m_eventsTable->horizontalHeader()->hide();
@@ -592,6 +596,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             });
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setItemDelegate(new VLFXItemDelegate(table));
     // The icon column's header shows no sort arrow.
     auto* style = new VLHeaderProxyStyle(nullptr);

@@ -810,6 +810,14 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
                   table->viewport()->width() - 210 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent))
             << "isLocal " << isLocal;
     }
+    // Every list of the window scrolls by pixels.
+    for (QAbstractItemView* list : m_window->findChildren<QAbstractItemView*>()) {
+        if (!list->inherits("QTableView"))
+            continue;
+        EXPECT_TRUE(list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel &&
+                    list->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+            << list->metaObject()->className() << " " << list->objectName().toStdString();
+    }
     m_window->table(false)->setColumnWidth(2, 90);
     // Tab and Shift+Tab go from one pane's table to the other's and back, not between cells.
     {
