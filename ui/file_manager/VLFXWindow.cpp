@@ -1,11 +1,13 @@
 #include "file_manager/VLFXWindow.h"
 
 #include "application/KAppSettings.h"
+#include "application/KDeviceInfo.h"
 #include "core/KIndexSet.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "file_manager/VLFXItemDelegates.h"
+#include "requesters/VLStringRequester.h"
 #include "shell/VLHeaderProxyStyle.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDataStream>
 #include <QDrag>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +33,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyle>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,12 +42,15 @@
 #include <utility>
 
 const char* const kVLFXDragMimeType = "application/vlfxdata";
+const char* const kVLFXDragSourceMimeType = "application/vlfxsource";
 
 // Outside any namespace, as the resource initialiser wants.
 static void initialiseToolButtonResources() { Q_INIT_RESOURCE(file_transfer); }
 
 namespace {
 const char* const kModule = "FXWindow";
+// The press position while no left press is held.
+const QPoint kNoPress(-1, -1);
 
 QString qtText(KString* text) {
     const char* bytes = KString::UTF8String(text);
@@ -50,37 +59,46 @@ QString qtText(KString* text) {
 
 KSmartPtr<KString> kText(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
 
-// The drag data: the session, the pane it comes from and its rows.
-QByteArray dragData(uint64_t session, bool isRemote, const QList<int>& rows) {
-    QByteArray data = QByteArray::number(static_cast<qulonglong>(session)) + ";" + (isRemote ? "r" : "l");
-    for (int row : rows)
-        data += ";" + QByteArray::number(row);
-    return data;
+// The drag's source: the session and the pane its rows belong to.
+QByteArray dragSource(uint64_t session, bool fromRemote) {
+    return QByteArray::number(static_cast<qulonglong>(session)) + (fromRemote ? ";r" : ";l");
 }
 
-bool parseDrag(const QByteArray& data, uint64_t* session, bool* isRemote, QSet<int>* rows) {
+bool parseDragSource(const QByteArray& data, uint64_t* session, bool* fromRemote) {
     QList<QByteArray> parts = data.split(';');
-    if (parts.size() < 2)
+    if (parts.size() != 2 || (parts[1] != "r" && parts[1] != "l"))
         return false;
     bool ok = false;
     *session = parts[0].toULongLong(&ok);
-    if (!ok || (parts[1] != "r" && parts[1] != "l"))
+    *fromRemote = parts[1] == "r";
+    return ok;
+}
+
+// The rows as a data stream of one set of row numbers.
+bool parseDragRows(const QByteArray& data, QSet<int>* rows) {
+    QDataStream in(data);
+    in >> *rows;
+    if (in.status() != QDataStream::Ok)
         return false;
-    *isRemote = parts[1] == "r";
-    for (int i = 2; i < parts.size(); ++i) {
-        int row = parts[i].toInt(&ok);
-        if (!ok || row < 0)
+    for (int row : *rows)
+        if (row < 0)
             return false;
-        rows->insert(row);
-    }
     return true;
 }
 }  // namespace
 
 // ---- The file table.
 
+void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const QSet<int>& rows) {
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << rows;
+    mime->setData(kVLFXDragMimeType, data);
+    mime->setData(kVLFXDragSourceMimeType, dragSource(session, fromRemote));
+}
+
 VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
-    : QTableView(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
+    : VLTableViewWithProperTab(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     // Nothing is dragged or dropped before the window's first look at the controller's state.
@@ -111,7 +129,9 @@ void VLFXTableView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_pressPosition = event->pos();
+    VLTableViewWithProperTab::mousePressEvent(event);
 }
 
 void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
@@ -119,7 +139,27 @@ void VLFXTableView::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::mouseReleaseEvent(event);
+    m_pressPosition = kNoPress;
+    VLTableViewWithProperTab::mouseReleaseEvent(event);
+}
+
+void VLFXTableView::mouseMoveEvent(QMouseEvent* event) {
+    // The table's only use of a move with the button held is a drag of its selected rows: no
+    // selection by dragging over rows, and the drag starts wherever the press was.
+    if (!(event->buttons() & Qt::LeftButton) || m_pressPosition == kNoPress)
+        return;
+    if ((event->pos() - m_pressPosition).manhattanLength() <= QApplication::startDragDistance() || !dragEnabled())
+        return;
+    QSet<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.insert(index.row());
+    if (rows.isEmpty())
+        return;
+    auto* mime = new QMimeData;
+    setVLFXDragData(mime, m_controller->sessionIdentifier(), m_isRemote, rows);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
 }
 
 void VLFXTableView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -127,7 +167,7 @@ void VLFXTableView::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::mouseDoubleClickEvent(event);
+    VLTableViewWithProperTab::mouseDoubleClickEvent(event);
 }
 
 void VLFXTableView::keyPressEvent(QKeyEvent* event) {
@@ -135,11 +175,19 @@ void VLFXTableView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QTableView::keyPressEvent(event);
+    VLTableViewWithProperTab::keyPressEvent(event);
+}
+
+void VLFXTableView::keyReleaseEvent(QKeyEvent* event) {
+    if (m_inactive) {
+        event->ignore();
+        return;
+    }
+    VLTableViewWithProperTab::keyReleaseEvent(event);
 }
 
 QStyleOptionViewItem VLFXTableView::viewOptions() const {
-    QStyleOptionViewItem options = QTableView::viewOptions();
+    QStyleOptionViewItem options = VLTableViewWithProperTab::viewOptions();
     if (m_inactive)
         options.state &= ~QStyle::State_Enabled;
     return options;
@@ -150,22 +198,7 @@ QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModel
     // A click on the empty space below the rows keeps the selection.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    return QTableView::selectionCommand(index, event);
-}
-
-void VLFXTableView::startDrag(Qt::DropActions) {
-    if (!dragEnabled())
-        return;
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows.append(index.row());
-    if (rows.isEmpty())
-        return;
-    auto* mime = new QMimeData;
-    mime->setData(kVLFXDragMimeType, dragData(m_controller->sessionIdentifier(), m_isRemote, rows));
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction);
+    return VLTableViewWithProperTab::selectionCommand(index, event);
 }
 
 bool VLFXTableView::accepts(const QMimeData* mime) const {
@@ -176,7 +209,8 @@ bool VLFXTableView::accepts(const QMimeData* mime) const {
         uint64_t session = 0;
         bool fromRemote = false;
         QSet<int> rows;
-        if (!parseDrag(mime->data(kVLFXDragMimeType), &session, &fromRemote, &rows))
+        if (!parseDragSource(mime->data(kVLFXDragSourceMimeType), &session, &fromRemote) ||
+            !parseDragRows(mime->data(kVLFXDragMimeType), &rows))
             return false;
         // A drag of another session's window names rows and paths of that session only.
         return session == m_controller->sessionIdentifier() && fromRemote != m_isRemote;
@@ -194,6 +228,7 @@ void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
         return;
     }
+    m_dragHovering = true;
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
@@ -203,8 +238,11 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
+    m_dragHovering = true;
     int row = indexAt(event->pos()).row();
     setDropRow(row);
+    // Near an edge the table scrolls on under the drag.
+    startAutoScroll();
     if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
         event->ignore();
         return;
@@ -214,11 +252,21 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_dragHovering = false;
     setDropRow(-1);
-    QTableView::dragLeaveEvent(event);
+    VLTableViewWithProperTab::dragLeaveEvent(event);
+}
+
+void VLFXTableView::verticalScrollbarValueChanged(int value) {
+    // Scrolled under a resting drag: the folder under the pointer is another one now.
+    if (m_dragHovering)
+        setDropRow(indexAt(viewport()->mapFromGlobal(QCursor::pos())).row());
+    VLTableViewWithProperTab::verticalScrollbarValueChanged(value);
 }
 
 void VLFXTableView::dropEvent(QDropEvent* event) {
+    m_dragHovering = false;
+    stopAutoScroll();
     setDropRow(-1);
     if (!accepts(event->mimeData())) {
         event->ignore();
@@ -232,10 +280,8 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (event->mimeData()->hasFormat(kVLFXDragMimeType)) {
-        uint64_t session = 0;
-        bool fromRemote = false;
         QSet<int> rows;
-        parseDrag(event->mimeData()->data(kVLFXDragMimeType), &session, &fromRemote, &rows);
+        parseDragRows(event->mimeData()->data(kVLFXDragMimeType), &rows);
         Q_EMIT dataDropped(row, rows);
     } else {
         Q_EMIT urlsDropped(row, event->mimeData()->urls());
@@ -287,6 +333,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_taskTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_taskTable->setShowGrid(false);
     m_taskTable->setTextElideMode(Qt::ElideMiddle);
+    m_taskTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_taskTable->verticalHeader()->hide();
     m_taskTable->verticalHeader()->setDefaultSectionSize(20);
     m_taskTable->horizontalHeader()->hide();
@@ -305,11 +353,11 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, [this] { m_tasksModel->clearHover(); });
     taskLayout->addWidget(m_taskTable);
     auto* taskButtons = new QHBoxLayout();
-    auto* clearFinished = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
-    clearFinished->setObjectName("clearFinishedButton");
-    clearFinished->setFocusPolicy(Qt::NoFocus);
-    connect(clearFinished, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
-    taskButtons->addWidget(clearFinished);
+    m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
+    m_clearFinishedButton->setObjectName("clearFinishedButton");
+    m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
+    taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
     tabs->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
@@ -323,6 +371,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_eventsTable->setShowGrid(false);
     m_eventsTable->setTextElideMode(Qt::ElideMiddle);
+    m_eventsTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_eventsTable->verticalHeader()->hide();
     m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
     m_eventsTable->horizontalHeader()->hide();
@@ -362,11 +412,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
             forFocusedPane([this, local, remote](bool isLocal) { (m_controller->*(isLocal ? local : remote))(); });
         };
     };
-    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), [this] {
-        forFocusedPane([this](bool isLocal) {
-            createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
-        });
-    });
+    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"),
+                          [this] { forFocusedPane([this](bool isLocal) { askForFolder(isLocal); }); });
     file->addSeparator();
     add(file, "closeWindowItem", "Close window", QKeySequence(), [this] { close(); });
     QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
@@ -404,6 +451,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_localTable->sortByColumn(1, Qt::AscendingOrder);
     m_remoteTable->sortByColumn(1, Qt::AscendingOrder);
     setTabOrder(m_localTable, m_remoteTable);
+    setTabOrder(m_remoteTable, m_localTable);
     m_localTable->setFocus(Qt::OtherFocusReason);
     resize(900, 600);
     refreshMenuItems();
@@ -434,8 +482,24 @@ void VLFXWindow::bringToFront() {
     activateWindow();
 }
 
+void VLFXWindow::setInitialColumns(bool isLocal) {
+    bool& pending = isLocal ? m_localColumnsPending : m_remoteColumnsPending;
+    if (!pending)
+        return;
+    pending = false;
+    VLFXTableView* view = table(isLocal);
+    view->setColumnWidth(0, 20);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    view->setColumnWidth(2, 70);
+    view->setColumnWidth(3, 120);
+    view->setColumnWidth(1, view->viewport()->width() - 210 -
+                                QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
 void VLFXWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    setInitialColumns(true);
+    setInitialColumns(false);
     m_closed = false;
     setListed(true);
 }
@@ -444,10 +508,36 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* pane = new QWidget(parent);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(isLocal ? klocalizeQString("Local computer", "[qt] File Manager - pane title")
-                                     : qtText(m_controller->serverName()),
-                             pane);
-    layout->addWidget(title);
+    // The header: the computer's picture, its name and the side.
+    auto* header = new QHBoxLayout();
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(10);
+    auto* picture = new QLabel(pane);
+    picture->setObjectName("paneHeaderPicture");
+    QPixmap computer =
+        pixmapNamed(QStringLiteral("computer"), QStringLiteral(":/images/new_design/file_transfer/"), false);
+    const qreal ratio = computer.devicePixelRatio() > 0 ? computer.devicePixelRatio() : 1.0;
+    picture->setPixmap(computer);
+    picture->setFixedSize(qRound(computer.width() / ratio), qRound(computer.height() / ratio));
+    header->addWidget(picture);
+    QString computerName;
+    if (isLocal) {
+        KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
+        computerName = device ? qtText(device->machineName()) : QString();
+        if (computerName.isEmpty())
+            computerName = QSysInfo::machineHostName();
+    } else {
+        computerName = qtText(m_controller->serverName());
+    }
+    const char* labelComment = "[qt] File Transfer - label";
+    auto* title =
+        new QLabel(computerName + " (" + klocalizeQString(isLocal ? "local" : "remote", labelComment) + ")", pane);
+    title->setObjectName("paneHeaderName");
+    auto* titleColumn = new QVBoxLayout();
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->addWidget(title, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    header->addLayout(titleColumn);
+    layout->addLayout(header);
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
@@ -473,21 +563,14 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this, isLocal, selector](int index) {
-        const int count = selector->count();
-        if (index < 0 || index >= count)
-            return;
-        // The selector shows the controller's list upside down.
-        const auto item = static_cast<uint64_t>(count - 1 - index);
-        isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
-    });
+    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
     grid->addWidget(selector, 0, 3);
     button("refresh", isLocal ? "Reload" : "Update", 0, 4,
            [c, isLocal] { isLocal ? c->localReload() : c->remoteReload(); });
     button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
-    button("folder", "Create Folder", 1, isLocal ? 1 : 4, [this, isLocal] {
-        createFolder(isLocal, klocalizeQString("New Folder", "[qt] File Manager - default name"));
-    });
+    button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
+           [this, isLocal] { askForFolder(isLocal); });
     button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
     // Each pane's quick look sits beside its transfer button, on the side facing the other pane.
     QPushButton* look =
@@ -513,6 +596,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             });
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setItemDelegate(new VLFXItemDelegate(table));
     // The icon column's header shows no sort arrow.
     auto* style = new VLHeaderProxyStyle(nullptr);
@@ -522,8 +607,6 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* files = new VLFXModel(!isLocal, table);
     table->setModel(files);
     table->setSortingEnabled(true);
-    table->setColumnWidth(0, 24);
-    table->setColumnWidth(1, 200);
     table->installEventFilter(this);
     layout->addWidget(table);
     (isLocal ? m_localPath : m_remotePath) = selector;
@@ -570,6 +653,20 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     return pane;
 }
 
+void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
+    // The window's own refills of the selector change its index too: they go nowhere.
+    if (m_inHandler || !m_controller)
+        return;
+    const int count = pathSelector(isLocal)->count();
+    if (index < 0 || index >= count)
+        return;
+    m_inHandler = true;
+    // The selector shows the controller's list upside down.
+    const auto item = static_cast<uint64_t>(count - 1 - index);
+    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
+    m_inHandler = false;
+}
+
 void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
     const char* key = column == 2   ? "size"
                       : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
@@ -613,6 +710,26 @@ void VLFXWindow::createFolder(bool isLocal, const QString& name) {
     if (!(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
         return;
     isLocal ? m_controller->localCreateDir(kText(name)) : m_controller->remoteCreateDir(kText(name));
+}
+
+void VLFXWindow::askForFolder(bool isLocal) {
+    if (m_inHandler || !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+        return;
+    logAction(kModule, this, isLocal ? "local create dir." : "remote create dir.");
+    auto* requester = new VLStringRequester(this);
+    requester->setLabelText(isLocal
+                                ? klocalizeQString("New local directory name:", "[qt] File Manager - dialog label")
+                                : klocalizeQString("New remote directory name:", "[Qt] File Manager - dialog label"));
+    requester->setOkButtonText(klocalizeQString("Create", isLocal ? "[qt] File Manager - dialog button label"
+                                                                  : "[Qt] File Manager - dialog button label"));
+    // No name of blanks only, and none with blanks around it.
+    requester->setAllowsEmpty(false);
+    requester->setTrimsText(true);
+    const bool accepted = requester->exec() == QDialog::Accepted;
+    const QString name = requester->text();
+    requester->deleteLater();
+    if (accepted)
+        createFolder(isLocal, name);
 }
 
 void VLFXWindow::deleteSelection(bool isLocal) {
@@ -823,15 +940,10 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
         selected->select(files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view->scrollToTop();
     }
-    QComboBox* selector = pathSelector(isLocal);
-    // The selector lists the current folder at the top and the top level at the bottom; choosing
-    // an item (activated, not a change of the index) navigates there.
-    selector->clear();
-    KSmartPtr<KMutableArray> items =
-        isLocal ? m_controller->localPathSelectorItems() : m_controller->remotePathSelectorItems();
-    for (uint64_t i = 0; items && i < items->count(); ++i)
-        selector->insertItem(0, qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
-    selector->setCurrentIndex(0);
+    // The first listing sets the columns so that they fill the pane; later ones keep what the
+    // user made of them. The pane has its width only once the window is shown.
+    if (isVisible())
+        setInitialColumns(isLocal);
     m_inHandler = false;
     auto set = kNew<KMutableIndexSet>();
     for (const QModelIndex& index : selected->selectedRows())
@@ -852,10 +964,15 @@ void VLFXWindow::updateEvents() {
 
 void VLFXWindow::updateTasks() {
     m_tasksModel->setTasks(m_controller->visibleTasks());
-    m_taskTable->setColumnWidth(0, 30);
-    m_taskTable->setColumnWidth(1, 300);
-    m_taskTable->setColumnWidth(3, 30);
-    m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The first list sets the columns; later ones keep what the user made of them.
+    if (m_taskColumnsPending) {
+        m_taskColumnsPending = false;
+        m_taskTable->setColumnWidth(0, 30);
+        m_taskTable->setColumnWidth(1, 300);
+        m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_taskTable->setColumnWidth(3, 30);
+    }
+    m_clearFinishedButton->setEnabled(m_tasksModel->rowCount() > 0);
 }
 
 void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLocal)->addIcon(png, cacheID); }
@@ -863,8 +980,12 @@ void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLo
 void VLFXWindow::openPaths(KArray* paths) {
     for (uint64_t i = 0; paths && i < paths->count(); ++i) {
         auto* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
-        if (path)
-            QProcess::startDetached("xdg-open", {qtText(path)});
+        if (!path)
+            continue;
+        // The path is the opener's one argument, whatever it holds; the window does not wait.
+        const bool started = QProcess::startDetached("xdg-open", {qtText(path)});
+        logMessage(kModule, this, 3, "Exec command: xdg-open %K\n    command result: %d", static_cast<KObject*>(path),
+                   started ? 0 : -1);
     }
 }
 
@@ -887,6 +1008,14 @@ void VLFXWindow::refreshControls() {
 
 void VLFXWindow::refreshPane(bool isLocal) {
     MVLFXController* c = m_controller;
+    // The selector lists the current location at the top and the top level at the bottom; the
+    // refill's index changes navigate nowhere, as the handler guard is set.
+    QComboBox* selector = pathSelector(isLocal);
+    selector->clear();
+    KSmartPtr<KMutableArray> items = isLocal ? c->localPathSelectorItems() : c->remotePathSelectorItems();
+    for (uint64_t i = 0; items && i < items->count(); ++i)
+        selector->insertItem(0, qtText(kQueryClass<KString>(items->objectPointerAtIndex(i))));
+    selector->setCurrentIndex(0);
     const bool atDir = isLocal ? c->isLocalAtDirLevel() : c->isRemoteAtDirLevel();
     const bool idle = isIdle(isLocal);
     const bool send = isLocal ? c->localSendEnabled() : c->remoteSendEnabled();
@@ -951,12 +1080,24 @@ void VLFXWindow::refreshMenuItems() {
 }
 
 void VLFXWindow::closeEvent(QCloseEvent* event) {
+    logMessage(kModule, this, 3, "close event.");
     if (m_confirmsClose && m_controller && !m_controller->canCloseQuietly()) {
-        QMessageBox::StandardButton answer =
-            QMessageBox::question(this, windowTitle(),
-                                  klocalizeQString("A file transfer is in progress. Close the window and stop it?",
-                                                   "[qt] File Manager - close question"));
-        if (answer != QMessageBox::Yes) {
+        // A running transfer ends with the session: only "Close" lets the window go.
+        const char* buttonComment = "[qt] File Transfer - alert button";
+        KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+        const int32_t choice =
+            helper ? helper->showMessageBox(
+                         kText(klocalizeQString("A file transfer is in progress",
+                                                "[qt] File Transfer - message box title"))
+                             .get(),
+                         kText(klocalizeQString("Are you sure you want to end this session? If you end the session "
+                                                "now, the current file transfers will be cancelled.",
+                                                "[qt] File Transfer - message box text"))
+                             .get(),
+                         kText(klocalizeQString("Close", buttonComment)).get(),
+                         kText(klocalizeQString("Do not close", buttonComment)).get(), nullptr, VLMessageBoxIconNone)
+                   : 1;
+        if (choice != 0) {
             event->ignore();
             return;
         }

@@ -10,11 +10,13 @@
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
 #include "shell/AppMainWnd.h"
+#include "shell/VLTableViewWithProperTab.h"
 #include "shell/VLWindowMenuItem.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -24,10 +26,15 @@
 #include <functional>
 #include <mutex>
 
-// Drag data between the two file tables of the windows of one session.
+// Drag data between the two file tables of one session's window: the rows of the source table
+// as a data stream of one set of row numbers, and beside them the session and the pane they
+// belong to, so that a table takes only rows of its own session's other pane.
 extern const char* const kVLFXDragMimeType;
+extern const char* const kVLFXDragSourceMimeType;
+void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const QSet<int>& rows);
 
-class VLFXTableView : public QTableView {
+// Tab and Shift+Tab leave the table for the other pane's.
+class VLFXTableView : public VLTableViewWithProperTab {
     Q_OBJECT
 public:
     VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent);
@@ -48,14 +55,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A move with the left button held further than the drag distance from the press drags the
+    // selected rows out, when the pane may send.
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     QStyleOptionViewItem viewOptions() const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
-    void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+protected Q_SLOTS:
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     // Whether the drag may land here: from the other pane of this session, or files from
@@ -68,6 +81,10 @@ private:
     bool m_inactive = false;
     bool m_requiresDropRow = false;
     QPalette m_normalPalette;
+    // Where the left button went down in the viewport; (-1, -1) once it is up.
+    QPoint m_pressPosition{0, 0};
+    // A drag this table takes is over it.
+    bool m_dragHovering = false;
 };
 
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
@@ -104,6 +121,8 @@ public:
     KSmartPtr<KArray> selectedRows(bool isLocal) const;
     // Actions of the menus and keys, for either pane (the focused table's for the menus).
     void createFolder(bool isLocal, const QString& name);
+    // Asks for the new folder's name, then creates it.
+    void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
     void sendSelection(bool isLocal);
@@ -122,12 +141,16 @@ protected:
 
 private:
     QWidget* buildPane(bool isLocal, QWidget* parent);
+    // A new position picked in a pane's path selector goes to that location.
+    void pathSelectorIndexChanged(bool isLocal, int index);
     void sortRequested(bool isLocal, int column, bool ascending);
     // The pane whose table has keyboard focus; false when neither has it. The menu bar taking
     // focus to be run from the keyboard leaves it with the table it took it from.
     bool focusedPane(bool* isLocal) const;
     // Runs the handler for the focused pane, or nothing while neither table has focus.
     void forFocusedPane(const std::function<void(bool)>& handler);
+    // The file table's column widths, set once: the name takes what the others leave.
+    void setInitialColumns(bool isLocal);
     void refreshPane(bool isLocal);
     void refreshMenuItems();
     // Whether a pane waits for a listing. The controller tells it only inside a folder, where it
@@ -168,6 +191,10 @@ private:
     VLFXModel* m_remoteModel = nullptr;
     VLFXTaskTableView* m_taskTable = nullptr;
     VLFXTasksModel* m_tasksModel = nullptr;
+    QPushButton* m_clearFinishedButton = nullptr;
+    bool m_taskColumnsPending = true;
+    bool m_localColumnsPending = true;
+    bool m_remoteColumnsPending = true;
     QTableView* m_eventsTable = nullptr;
     VLFXEventsModel* m_eventsModel = nullptr;
 };

@@ -3,26 +3,37 @@
 // copying, renaming, creating and deleting through buttons, keys and drops; a drop of another
 // session's window is refused; quick look of local files, of remote copies and of folders' sizes;
 // the tool buttons, the tables and the menu items following each pane's state and the table with
-// keyboard focus, also while a pane waits for the peer. Local files open through xdg-open, a
+// keyboard focus, also while a pane waits for the peer; real drags of the file table with the
+// mouse (xdotool) and real picks in the path selector. Local files open through xdg-open, a
 // recording stand-in here.
 #include "file_manager/VLFXWindow.h"
 
+#include "../../support/TestSkips.h"
 #include "../../vune/FileServiceTestSupport.h"
 #include "../UITestEnvironment.h"
 #include "VLFXController.h"
 
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
+#include "requesters/VLStringRequester.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -35,9 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,6 +64,13 @@ class WindowTestStart : public KInherits<KObject, WindowTestStart_statics::typeN
 public:
     std::atomic<int> started{0};
     void onStarted(MVLPFileClient*) { started++; }
+};
+
+K_CLASS_STATICS(WindowTestClosed);
+class WindowTestClosed : public KInherits<KObject, WindowTestClosed_statics::typeNameVal> {
+public:
+    int closed = 0;
+    void onClosed(MVLFXController*) { closed++; }
 };
 
 std::string contents(const std::string& path) {
@@ -153,7 +173,8 @@ protected:
             m_questions = std::make_unique<QObject>();
         auto* poll = new QTimer(m_questions.get());
         QString wanted = QString::fromUtf8(button);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked] {
+        auto shown = std::make_shared<QElapsedTimer>();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, wanted, asked, shown] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -165,6 +186,15 @@ protected:
                     b->click();
                     return;
                 }
+            // A box without that button is shut after a while, so that the test goes on to fail.
+            if (!shown->isValid())
+                shown->start();
+            else if (shown->elapsed() > 5000) {
+                poll->stop();
+                poll->deleteLater();
+                *asked += " (no button \"" + wanted + "\")";
+                box->reject();
+            }
         });
         poll->start(20);
     }
@@ -238,6 +268,9 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     std::ofstream(m_root + "/local/up.txt") << "from the local side";
     open();
     EXPECT_TRUE(m_window->windowTitle().startsWith("File Transfer"));
+    auto* clearFinished = m_window->findChild<QPushButton*>("clearFinishedButton");
+    ASSERT_TRUE(clearFinished);
+    EXPECT_FALSE(clearFinished->isEnabled()) << "no task to clear";
     // The Window menu's entry brings a minimised window back.
     m_window->showMinimized();
     pumpUntil([&] { return m_window->isMinimized(); }, 2000);
@@ -292,11 +325,32 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     ASSERT_TRUE(waitForRow(false, "up.txt"));
     EXPECT_EQ(contents(m_root + "/remote/up.txt"), "from the local side");
 
-    // A new folder with its key, a rename with F2, a delete with the Delete key.
+    // A new folder with its key: its name is asked for, "Create" stays off for blanks only and
+    // the blanks around a name are left out. Then a rename with F2, a delete with the Delete key.
     m_window->table(false)->setFocus();
+    std::string asked;
+    bool blanksTaken = true;
+    QTimer namePoll;
+    QObject::connect(&namePoll, &QTimer::timeout, [&] {
+        auto* requester = qobject_cast<VLStringRequester*>(QApplication::activeModalWidget());
+        if (!requester)
+            return;
+        namePoll.stop();
+        for (QLabel* label : requester->findChildren<QLabel*>())
+            asked += label->text().toStdString();
+        asked += " / " + requester->okButton()->text().toStdString();
+        QTest::keyClicks(requester->lineEdit(), "   ");
+        blanksTaken = requester->okButton()->isEnabled();
+        QTest::keyClicks(requester->lineEdit(), "Made Here  ");
+        requester->okButton()->click();
+    });
+    namePoll.start(20);
     QTest::keyClick(m_window->table(false), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(waitForRow(false, "New Folder"));
-    EXPECT_TRUE(exists(m_root + "/remote/New Folder"));
+    namePoll.stop();
+    EXPECT_EQ(asked, "New remote directory name: / Create");
+    EXPECT_FALSE(blanksTaken);
+    ASSERT_TRUE(waitForRow(false, "Made Here"));
+    EXPECT_TRUE(exists(m_root + "/remote/Made Here"));
     select(false, rowNamed(false, "small.txt"));
     QTest::keyClick(m_window->table(false), Qt::Key_F2);
     QLineEdit* editor = nullptr;
@@ -323,9 +377,9 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
 
     // Drops onto the local table: the remote rows of this session are received; a drag of
     // another session's window is refused.
-    auto dropOn = [&](bool isLocal, const QByteArray& payload) {
+    auto dropOn = [&](bool isLocal, uint64_t session, bool fromRemote, int row) {
         QMimeData mime;
-        mime.setData(kVLFXDragMimeType, payload);
+        setVLFXDragData(&mime, session, fromRemote, {row});
         VLFXTableView* table = m_window->table(isLocal);
         QPoint point(10, table->viewport()->height() - 5);
         QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -335,13 +389,13 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
         QApplication::sendEvent(table->viewport(), &drop);
         return accepted && drop.isAccepted();
     };
-    QByteArray row = QByteArray::number(rowNamed(false, "big.bin"));
-    QByteArray session = QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier()));
-    EXPECT_FALSE(dropOn(true, session + "1;r;" + row)) << "another session's rows are refused";
+    const int row = rowNamed(false, "big.bin");
+    const uint64_t session = m_controller->sessionIdentifier();
+    EXPECT_FALSE(dropOn(true, session + 1, true, row)) << "another session's rows are refused";
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/local/big.bin"));
-    EXPECT_FALSE(dropOn(true, session + ";l;0")) << "rows of the same pane are refused";
-    EXPECT_TRUE(dropOn(true, session + ";r;" + row));
+    EXPECT_FALSE(dropOn(true, session, false, 0)) << "rows of the same pane are refused";
+    EXPECT_TRUE(dropOn(true, session, true, row));
     ASSERT_TRUE(waitForRow(true, "big.bin"));
     EXPECT_EQ(contents(m_root + "/local/big.bin"), std::string(5000, 'b'));
 
@@ -361,6 +415,17 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     QImage picture = state.toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 5 + 1)), QColor(46, 160, 67));
+
+    // "Clear finished" empties the list of finished transfers and is off again; the columns keep
+    // the width the user gave them.
+    EXPECT_TRUE(clearFinished->isEnabled());
+    auto* tasks = m_window->findChild<VLFXTaskTableView*>();
+    ASSERT_TRUE(tasks);
+    tasks->setColumnWidth(1, 123);
+    clearFinished->click();
+    ASSERT_TRUE(pumpUntil([&] { return m_window->tasksModel()->rowCount() == 0; }));
+    EXPECT_FALSE(clearFinished->isEnabled());
+    EXPECT_EQ(tasks->columnWidth(1), 123);
 }
 
 TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingForLargeOnes) {
@@ -642,8 +707,7 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
                                   ", events:\n" + KString::UTF8String(m_controller->eventLogText());
     // Local rows dragged over the busy remote table are refused.
     QMimeData rows;
-    rows.setData(kVLFXDragMimeType, QByteArray::number(static_cast<qulonglong>(m_controller->sessionIdentifier())) +
-                                        ";l;" + QByteArray::number(rowNamed(true, "l.txt")));
+    setVLFXDragData(&rows, m_controller->sessionIdentifier(), false, {rowNamed(true, "l.txt")});
     auto dragEnters = [&] {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(remote->viewport(), &enter);
@@ -722,6 +786,54 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
         "homeItem (Ctrl+Shift+H) reloadItem (Ctrl+R) - sendSelectedItem ()",
     };
     EXPECT_EQ(menuLayout(m_window), expected);
+    // Each pane's header shows the computer's picture, its name and the side; the first
+    // listing's columns fill the pane, and later listings keep the widths the user gave them.
+    for (bool isLocal : {true, false}) {
+        QWidget* pane = m_window->table(isLocal)->parentWidget();
+        auto* name = pane->findChild<QLabel*>("paneHeaderName");
+        auto* picture = pane->findChild<QLabel*>("paneHeaderPicture");
+        ASSERT_TRUE(name && picture);
+        const QString server = QString::fromUtf8(KString::UTF8String(m_controller->serverName()));
+        if (isLocal)
+            EXPECT_TRUE(name->text().endsWith(" (local)") && name->text().size() > 8) << name->text().toStdString();
+        else
+            EXPECT_EQ(name->text(), server + " (remote)");
+        const QPixmap computer = picture->pixmap(Qt::ReturnByValue);
+        ASSERT_FALSE(computer.isNull());
+        EXPECT_EQ(picture->size(), computer.size() / computer.devicePixelRatio());
+        VLFXTableView* table = m_window->table(isLocal);
+        EXPECT_EQ(table->columnWidth(0), 20);
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(table->columnWidth(2), 70);
+        EXPECT_EQ(table->columnWidth(3), 120);
+        EXPECT_EQ(table->columnWidth(1),
+                  table->viewport()->width() - 210 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+            << "isLocal " << isLocal;
+    }
+    // Every list of the window scrolls by pixels.
+    for (QAbstractItemView* list : m_window->findChildren<QAbstractItemView*>()) {
+        if (!list->inherits("QTableView"))
+            continue;
+        EXPECT_TRUE(list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel &&
+                    list->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+            << list->metaObject()->className() << " " << list->objectName().toStdString();
+    }
+    m_window->table(false)->setColumnWidth(2, 90);
+    // Tab and Shift+Tab go from one pane's table to the other's and back, not between cells.
+    {
+        VLFXTableView* localTable = m_window->table(true);
+        VLFXTableView* remoteTable = m_window->table(false);
+        localTable->setFocus();
+        ASSERT_TRUE(pumpUntil([&] { return localTable->hasFocus(); }));
+        const QModelIndex current = localTable->currentIndex();
+        QTest::keyClick(localTable, Qt::Key_Tab);
+        EXPECT_TRUE(pumpUntil([&] { return remoteTable->hasFocus(); })) << focusState();
+        QTest::keyClick(remoteTable, Qt::Key_Tab);
+        EXPECT_TRUE(pumpUntil([&] { return localTable->hasFocus(); })) << focusState();
+        QTest::keyClick(localTable, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(pumpUntil([&] { return remoteTable->hasFocus(); })) << focusState();
+        EXPECT_EQ(localTable->currentIndex(), current);
+    }
     auto* hidden = m_window->findChild<QAction*>("showHiddenFilesItem");
     ASSERT_TRUE(hidden);
     EXPECT_EQ(hidden->isChecked(), m_controller->showHiddenFiles());
@@ -749,6 +861,7 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
     ASSERT_FALSE(remote->indexAt(QPoint(20, remote->viewport()->height() - 5)).isValid());
     EXPECT_EQ(remote->selectionModel()->selectedRows().size(), 1) << "a click below the rows cleared the selection";
 
+    EXPECT_EQ(remote->columnWidth(2), 90) << "a later listing set the columns again";
     // The current folder at the top, the controller's first item at the bottom.
     KSmartPtr<KMutableArray> items = m_controller->remotePathSelectorItems();
     ASSERT_TRUE(items);
@@ -760,12 +873,422 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
                   kQueryClass<KString>(items->objectPointerAtIndex(items->count() - 1 - i))->UTF8String())
             << "position " << i;
     // Picking the second lowest entry goes to the controller's item 1, the share: a.txt again.
-    Q_EMIT selector->activated(selector->count() - 2);
+    selector->setCurrentIndex(selector->count() - 2);
     ASSERT_TRUE(waitForRow(false, "a.txt"));
     EXPECT_LT(rowNamed(false, "inner.txt"), 0);
     // The lowest entry is the top level.
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
-    Q_EMIT selector->activated(selector->count() - 1);
+    selector->setCurrentIndex(selector->count() - 1);
     ASSERT_TRUE(waitForRow(false, "a.txt", false));
     EXPECT_EQ(selector->count(), 1);
+}
+
+namespace {
+
+bool xdo(const std::string& arguments) {
+    return std::system(("DISPLAY='" + testDisplay() + "' xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+std::string at(const QPoint& point) { return std::to_string(point.x()) + " " + std::to_string(point.y()); }
+
+// What the real mouse brings to a table's viewport: presses, the last move with a button held
+// and the last drag position.
+class MouseWatch : public QObject {
+public:
+    explicit MouseWatch(QWidget* viewport) : m_viewport(viewport) { viewport->installEventFilter(this); }
+    ~MouseWatch() override {
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
+    }
+    void reset() {
+        presses = 0;
+        lastMove = lastDragMove = QPoint(-1000, -1000);
+    }
+    int presses = 0;
+    QPoint lastMove{-1000, -1000};
+    QPoint lastDragMove{-1000, -1000};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            presses++;
+        else if (event->type() == QEvent::MouseMove)
+            lastMove = static_cast<QMouseEvent*>(event)->pos();
+        else if (event->type() == QEvent::DragMove)
+            lastDragMove = static_cast<QDragMoveEvent*>(event)->pos();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_viewport;
+};
+
+// Runs each step from the event loop until it answers true, then the next; the steps go on in a
+// drag's own event loop. Past the time limit the button is let go and a running drag cancelled,
+// so that a failed step cannot leave the test in a drag. Returns how many steps were done.
+size_t runSteps(const std::vector<std::function<bool()>>& steps, int milliseconds = 20000) {
+    size_t next = 0;
+    bool expired = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (expired)
+            return;
+        if (elapsed.elapsed() > milliseconds) {
+            expired = true;
+            xdo("mouseup 1");
+            QDrag::cancel();
+            return;
+        }
+        while (next < steps.size() && steps[next]())
+            ++next;
+    });
+    timer.start(10);
+    pumpUntil([&] { return next == steps.size() || expired; }, milliseconds + 10000);
+    return next;
+}
+
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWentDown) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "the drag needs the window manager";
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        std::ofstream(m_root + "/local/" + name) << name;
+    ::mkdir((m_root + "/remote/into").c_str(), 0755);
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "d.txt"));
+    VLFXTableView* local = m_window->table(true);
+    VLFXTableView* remote = m_window->table(false);
+    MouseWatch localMouse(local->viewport());
+    MouseWatch remoteMouse(remote->viewport());
+    const int distance = QApplication::startDragDistance();
+    auto cell = [&](bool isLocal, const char* name) {
+        return m_window->table(isLocal)
+            ->visualRect(m_window->model(isLocal)->index(rowNamed(isLocal, name), 1))
+            .center();
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : local->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        std::string names;
+        for (int row : rows)
+            names += (names.empty() ? "" : ",") + m_window->model(true)
+                                                      ->data(m_window->model(true)->index(row, 1), Qt::DisplayRole)
+                                                      .toString()
+                                                      .toStdString();
+        return names;
+    };
+    // A drag the table started since the steps began: the window system may keep the drag
+    // objects of finished drags a while.
+    QList<QDrag*> earlierDrags;
+    auto dragging = [&] {
+        for (QDrag* drag : local->findChildren<QDrag*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!earlierDrags.contains(drag))
+                return true;
+        return false;
+    };
+    // The real mouse: to the press point, the button down there, then each move of the held
+    // button in the local viewport (waiting until the table has it), then over the target.
+    auto steps = [&](const std::function<QPoint()>& press, const std::vector<QPoint>& moves,
+                     const std::function<bool()>& afterMoves, const std::function<QPoint()>& target) {
+        auto from = std::make_shared<QPoint>();
+        std::vector<std::function<bool()>> list = {
+            [&, from, press] {
+                localMouse.reset();
+                remoteMouse.reset();
+                earlierDrags = local->findChildren<QDrag*>(QString(), Qt::FindDirectChildrenOnly);
+                *from = press();
+                return xdo("mousemove " + at(local->viewport()->mapToGlobal(*from)));
+            },
+            [&, from] { return QCursor::pos() == local->viewport()->mapToGlobal(*from); },
+            [] { return xdo("mousedown 1"); },
+            [&] { return localMouse.presses == 1; },
+        };
+        for (const QPoint& move : moves) {
+            list.push_back(
+                [&, from, move] { return xdo("mousemove " + at(local->viewport()->mapToGlobal(*from + move))); });
+            list.push_back([&, from, move] { return localMouse.lastMove == *from + move; });
+        }
+        list.push_back(afterMoves);
+        if (target) {
+            auto to = std::make_shared<QPoint>();
+            list.push_back([&, to, target] {
+                *to = target();
+                return xdo("mousemove " + at(remote->viewport()->mapToGlobal(*to)));
+            });
+            list.push_back([&, to] { return remoteMouse.lastDragMove == *to; });
+        }
+        list.push_back([] { return xdo("mouseup 1"); });
+        return list;
+    };
+    auto settle = [&] {
+        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+        pumpUntil([] { return false; }, 150);
+    };
+
+    // The remote pane shows its shares, which take no files: the local table drags nothing, and
+    // a move of the held button over further rows selects none of them.
+    select(true, rowNamed(true, "a.txt"));
+    ASSERT_FALSE(local->dragEnabled());
+    bool draggedWhileDisabled = true;
+    auto list = steps([&] { return cell(true, "c.txt"); }, {QPoint(0, 10), QPoint(0, 25)},
+                      [&] {
+                          draggedWhileDisabled = dragging();
+                          return true;
+                      },
+                      nullptr);
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_FALSE(draggedWhileDisabled);
+    EXPECT_EQ(selected(), "c.txt") << "the press selects its row, the move over d.txt adds nothing";
+
+    // Into the share: now local rows can be sent. A press on a row that is not selected selects
+    // it alone; a move of exactly the drag distance starts nothing, one pixel more starts the
+    // drag of that row, which lands in the remote folder it is dropped on.
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "into"));
+    ASSERT_TRUE(pumpUntil([&] { return local->dragEnabled(); }, 10000));
+    settle();
+    select(true, rowNamed(true, "a.txt"));
+    bool draggedAtTheDistance = true;
+    bool draggedBeyond = false;
+    std::string draggedRows;
+    list = steps([&] { return cell(true, "d.txt"); }, {QPoint(distance, 0)},
+                 [&] {
+                     draggedAtTheDistance = dragging();
+                     return true;
+                 },
+                 nullptr);
+    // The last step lets the button go: the same steps once more, with the pixel more and a
+    // target, after it.
+    list.pop_back();
+    list.push_back([&] { return xdo("mousemove " + at(QCursor::pos() + QPoint(1, 0))); });
+    list.push_back([&] { return dragging(); });
+    list.push_back([&] {
+        draggedBeyond = true;
+        draggedRows = selected();
+        return true;
+    });
+    auto into = std::make_shared<QPoint>();
+    list.push_back([&, into] {
+        *into = cell(false, "into");
+        return xdo("mousemove " + at(remote->viewport()->mapToGlobal(*into)));
+    });
+    list.push_back([&, into] { return remoteMouse.lastDragMove == *into; });
+    list.push_back([] { return xdo("mouseup 1"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_FALSE(draggedAtTheDistance) << "a move of exactly " << distance << " pixels started a drag";
+    EXPECT_TRUE(draggedBeyond);
+    EXPECT_EQ(draggedRows, "d.txt");
+    ASSERT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/into/d.txt") == "d.txt"; }, 10000));
+    EXPECT_FALSE(exists(m_root + "/remote/into/a.txt"));
+    EXPECT_FALSE(exists(m_root + "/remote/d.txt"));
+
+    // A press on one of several selected rows drags them all; dropped on a remote file's row
+    // they go into the remote folder itself.
+    settle();
+    select(true, rowNamed(true, "a.txt"));
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    draggedRows.clear();
+    list = steps([&] { return cell(true, "b.txt"); }, {QPoint(distance + 1, 0)},
+                 [&] {
+                     draggedRows = dragging() ? selected() : "no drag";
+                     return true;
+                 },
+                 [&] { return cell(false, "there.txt"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_EQ(draggedRows, "a.txt,b.txt");
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/a.txt") && exists(m_root + "/remote/b.txt"); }, 10000));
+    EXPECT_FALSE(exists(m_root + "/remote/into/a.txt"));
+
+    // A press on the empty space below the rows keeps the selection and drags it from there.
+    settle();
+    select(true, rowNamed(true, "c.txt"));
+    draggedRows.clear();
+    list = steps([&] { return QPoint(20, local->viewport()->height() - 10); }, {QPoint(0, -(distance + 1))},
+                 [&] {
+                     draggedRows = dragging() ? selected() : "no drag";
+                     return true;
+                 },
+                 [&] { return cell(false, "into"); });
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_EQ(draggedRows, "c.txt");
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/into/c.txt"); }, 10000));
+}
+
+TEST_F(VLFXWindowPeerTest, ThePathSelectorGoesWhereItsIndexChangesToAndItsRefillsGoNowhere) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    ::mkdir((m_root + "/remote/sub/deeper").c_str(), 0755);
+    std::ofstream(m_root + "/remote/sub/deeper/inner.txt") << "i";
+    open();
+    VLFXTableView* remote = m_window->table(false);
+    QComboBox* selector = m_window->pathSelector(false);
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "sub"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    doubleClick(false, rowNamed(false, "sub"));
+    ASSERT_TRUE(waitForRow(false, "deeper"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    pumpUntil([] { return false; }, 150);
+    ASSERT_EQ(selector->count(), 3) << "sub at the top, then the share, then the shares";
+    ASSERT_EQ(selector->currentIndex(), 0);
+    int listings = 0;
+    QObject::connect(m_window->model(false), &QAbstractItemModel::modelReset, [&] { listings++; });
+    // A pick in the selector's list, with the real mouse.
+    auto pick = [&](int position) {
+        selector->showPopup();
+        QAbstractItemView* view = selector->view();
+        if (!pumpUntil([&] { return view->isVisible(); }))
+            return false;
+        QPoint point = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(position, 0)).center());
+        // A list just opened lets a click through only after the double-click time: the click
+        // comes again while the list stays.
+        for (int attempt = 0; attempt < 20 && view->isVisible(); ++attempt)
+            if (!xdo("mousemove " + at(point) + " click 1") || pumpUntil([&] { return !view->isVisible(); }, 250))
+                break;
+        return !view->isVisible();
+    };
+
+    // The window's refills, and a pick of the folder already shown, go nowhere: the one listing
+    // that comes is the reload's asked for after them.
+    m_window->refreshControls();
+    m_window->refreshControls();
+    ASSERT_TRUE(pick(0));
+    EXPECT_EQ(selector->count(), 3);
+    m_controller->remoteReload();
+    ASSERT_TRUE(pumpUntil([&] { return listings >= 1 && m_controller->isRemoteIdle(); }, 10000));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(listings, 1);
+    EXPECT_GE(rowNamed(false, "deeper"), 0);
+
+    // Picking a lower entry goes to the controller's item of that depth: the second lowest is
+    // item 1, the share; the lowest the shares.
+    ASSERT_TRUE(pick(1));
+    ASSERT_TRUE(waitForRow(false, "deeper", false));
+    EXPECT_GE(rowNamed(false, "sub"), 0) << "position 1 of 3 is item 1, the share";
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && selector->count() == 2; }));
+    EXPECT_EQ(selector->currentIndex(), 0);
+    ASSERT_TRUE(pick(1));
+    ASSERT_TRUE(waitForRow(false, "sub", false));
+    ASSERT_TRUE(pumpUntil([&] { return selector->count() == 1; }));
+    EXPECT_EQ(remote->model()->rowCount(), 1) << "the shares";
+}
+
+TEST_F(VLFXWindowPeerTest, ADragRestingAtATablesEdgeScrollsItAndMarksTheRowNowUnderThePointer) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "the drag needs the window manager";
+    for (int i = 0; i < 80; ++i)
+        ::mkdir((m_root + "/local/folder" + std::to_string(100 + i)).c_str(), 0755);
+    std::ofstream(m_root + "/remote/x.txt") << "x";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "folder179"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "x.txt"));
+    VLFXTableView* local = m_window->table(true);
+    VLFXTableView* remote = m_window->table(false);
+    ASSERT_TRUE(pumpUntil([&] { return remote->dragEnabled() && m_controller->isLocalIdle(); }, 10000));
+    select(false, rowNamed(false, "x.txt"));
+    MouseWatch localMouse(local->viewport());
+    MouseWatch remoteMouse(remote->viewport());
+    QScrollBar* scroll = local->verticalScrollBar();
+    ASSERT_EQ(scroll->value(), 0);
+    const QPoint from = remote->visualRect(m_window->model(false)->index(rowNamed(false, "x.txt"), 1)).center();
+    // Low in the local table, inside its scrolling margin.
+    const QPoint edge(60, local->viewport()->height() - 6);
+    const int rowAtFirst = local->indexAt(edge).row();
+    int scrolledTo = 0;
+    int marked = -2;
+    int underPointer = -3;
+    const std::vector<std::function<bool()>> list = {
+        [&] { return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from))); },
+        [&] { return QCursor::pos() == remote->viewport()->mapToGlobal(from); },
+        [] { return xdo("mousedown 1"); },
+        [&] { return remoteMouse.presses == 1; },
+        [&] { return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from + QPoint(0, 30)))); },
+        [&] { return remote->findChild<QDrag*>() != nullptr; },
+        [&] { return xdo("mousemove " + at(local->viewport()->mapToGlobal(edge))); },
+        [&] { return localMouse.lastDragMove == edge; },
+        // The pointer rests; the table scrolls on by itself.
+        [&] { return scroll->value() > 3 * local->verticalHeader()->defaultSectionSize(); },
+        [&] {
+            scrolledTo = scroll->value();
+            marked = m_window->model(true)->dropTargetRow();
+            underPointer = local->indexAt(edge).row();
+            return xdo("mousemove " + at(remote->viewport()->mapToGlobal(from)));
+        },
+        // Leaving the local table takes the mark away.
+        [&] { return m_window->model(true)->dropTargetRow() == -1; },
+        [] { return xdo("mouseup 1"); },
+    };
+    ASSERT_EQ(runSteps(list), list.size());
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_NE(underPointer, rowAtFirst);
+    EXPECT_EQ(marked, underPointer) << "the mark stayed on row " << marked << " while row " << underPointer
+                                    << " came under the pointer";
+    // Dropped back onto its own table: nothing is sent.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(exists(m_root + "/local/x.txt"));
+}
+
+TEST_F(VLFXWindowPeerTest, ClosingWhileATransferRunsAsksAndOnlyCloseEndsTheSession) {
+    {
+        std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'z');
+        for (int i = 0; i < 128; ++i)
+            big << block;
+    }
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    auto watch = kNew<WindowTestClosed>();
+    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "big.bin"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    select(true, rowNamed(true, "big.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+    const pid_t peer = peerProcess();
+    ASSERT_GT(peer, 0);
+    // The peer is held while the transfer runs, so that it stays running.
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{peer};
+    m_window->button(true, "send")->click();
+    // Held once the file's data flows; the transfer's next progress report shows it copying.
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
+    ::kill(peer, SIGSTOP);
+    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
+        << "the transfer ended before the peer was held";
+
+    // "Do not close" keeps the window and the session.
+    QString asked;
+    answerNextQuestion("Do not close", &asked);
+    m_window->close();
+    EXPECT_EQ(asked.toStdString(),
+              "A file transfer is in progress: Are you sure you want to end this session? If you end the session now, "
+              "the current file transfers will be cancelled.");
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 0);
+    EXPECT_TRUE(m_window->wantsToCancelTermination());
+    // "Close" closes it and ends the session once.
+    answerNextQuestion("Close", &asked);
+    m_window->close();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 1);
+    EXPECT_FALSE(m_window->wantsToCancelTermination());
 }
