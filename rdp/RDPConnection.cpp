@@ -1259,6 +1259,14 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     if (m_cancelled || !instance)
         return false;
     logMessage(kModule, this, 3, "postconnect");
+    // A reactivation (Deactivate All, then a new Demand Active) ends in post-connect again within
+    // the same attempt: the session is set up already and a new desktop size has come through
+    // DesktopResize. Setting it up again would open its channels twice and report a second
+    // authenticated session, for which the owner would make a second viewer.
+    if (m_sessionActive) {
+        logMessage(kModule, this, 3, "session reactivated");
+        return true;
+    }
     rdpUpdate* update = instance->update();
     update->BeginPaint.clear();
     update->EndPaint.clear();

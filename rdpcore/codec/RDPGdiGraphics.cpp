@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -242,8 +243,13 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         } else if (srcLength < size) {
             decoded = false;
         } else {
-            // Bitmap data arrives bottom-up.
+            // Bitmap data arrives bottom-up. Its 32-bit pixels are blue, green, red, unused, as
+            // the planar codec's are before it orders them for a frame buffer with red first:
+            // they are ordered the same way here, which a plain copy at 32 bits does not do.
             image_flip_bpp(src, data, int(w), int(h), int(depth));
+            if (depth == 32 && gdi->clrconv && gdi->clrconv->invert)
+                for (uint64_t i = 0; i < uint64_t(w) * h; i++)
+                    std::swap(data[4 * i], data[4 * i + 2]);
         }
         break;
     }

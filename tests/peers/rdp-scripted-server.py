@@ -436,11 +436,15 @@ class Connection:
 
     # Reads one MCS Send Data Request's user data on any channel; logs and answers on the way
     # what it understands outside of the connection sequence (input, finalisation, ...).
-    def read_mcs(self, deadline):
+    def read_mcs(self, deadline, fast_returns=False):
+        # Fast-path input is handled (and logged) here; with fast_returns the call then returns
+        # ("fast",), so that a step waiting for input sees it at once.
         while True:
             kind, pdu = self.read_pdu(deadline)
             if kind == "fast":
                 self.on_fast_path(pdu)
+                if fast_returns:
+                    return ("fast",)
                 continue
             r = Reader(pdu, "X.224 data")
             if r.take(3) != b"\x02\xF0\x80":
@@ -1009,7 +1013,9 @@ class Server:
 
     def read_one(self, deadline):
         conn = self.conn
-        got = conn.read_mcs(deadline)
+        got = conn.read_mcs(deadline, fast_returns=True)
+        if got[0] == "fast":
+            return
         if got[0] == "mcs":
             raise ProtocolError("MCS PDU %d in the session" % got[1])
         channel, data = got

@@ -1,0 +1,111 @@
+// The display of a session against the tests' scripted RDP server: uncompressed bitmap updates
+// (bottom-up rows, in bands of a few rows a PDU) in the connection's frame buffer the right way
+// up, and a server-side resize (Deactivate All, then a Demand Active with another desktop size)
+// giving a frame buffer of the new size with the picture drawn after it.
+#include "RDPScriptedServer.h"
+#include "RDPTestSupport.h"
+#include "XrdpScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+using namespace rdptest;
+using namespace xrdpscreen;
+
+namespace {
+
+// The frame buffer at `width` x `height`, rows above (height + 1) / 2 in `top` and the others in
+// `bottom`, as the scripted server's bitmap step draws them; the first differing pixel in `why`.
+bool showsTwoColours(RFBFramebuffer* frameBuffer, int width, int height, uint32_t top, uint32_t bottom,
+                     std::string* why) {
+    Picture shown;
+    if (!readFrameBuffer(frameBuffer, &shown)) {
+        *why = "no frame buffer";
+        return false;
+    }
+    if (shown.width != width || shown.height != height) {
+        *why = "size " + std::to_string(shown.width) + "x" + std::to_string(shown.height);
+        return false;
+    }
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const uint32_t expected = y < (height + 1) / 2 ? top : bottom;
+            if (shown.at(x, y) != expected) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%d, %d) is %06X, not %06X", x, y, unsigned(shown.at(x, y)),
+                              unsigned(expected));
+                *why = text;
+                return false;
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
+TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesktop) {
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 640, "height": 480},
+                          {"step": "bitmap", "width": 640, "height": 480, "color": "#ff0000",
+                           "bottom-color": "#0000ff"},
+                          {"step": "wait-for", "prefix": "input key", "count": 1, "timeout": 30},
+                          {"step": "reactivate", "width": 800, "height": 560},
+                          {"step": "bitmap", "width": 800, "height": 560, "bpp": 16, "color": "#ffff00",
+                           "bottom-color": "#00ffff"},
+                          {"step": "wait", "seconds": 30}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "tester");
+    setText(entry.get(), "rdp.password", "secret");
+    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
+    entry->setIntForKey(640, KSTR("rdp.desktopWidth"));
+    entry->setIntForKey(480, KSTR("rdp.desktopHeight"));
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+    ASSERT_TRUE(connection);
+    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
+    ASSERT_NE(rdp, nullptr);
+    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
+    observer->observe(rdp);
+    observer->observeCertificates(rdp);
+    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
+    ASSERT_EQ(rdp->start(), KResultOK);
+    struct Ending {
+        RDPConnection* rdp;
+        ~Ending() {
+            rdp->cancel();
+            EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << "the connection thread did not end";
+        }
+    } ending{rdp};
+
+    // 640 by 480 at 32 bits: bands of six rows, each sent bottom row first; red above blue
+    // also shows the red and blue bytes of each pixel in their places.
+    std::string why;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            return frameBuffer && showsTwoColours(frameBuffer.get(), 640, 480, 0xFF0000, 0x0000FF, &why);
+        },
+        30))
+        << why << "\n"
+        << logOf(server);
+
+    // A key makes the server reactivate the session at 800 by 560 and draw it at 16 bits, in
+    // colours whose 5- and 6-bit channels widen to what was asked.
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
+    ASSERT_TRUE(server.waitForLines("active", 2, 30)) << logOf(server) << server.diagnostics();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            return frameBuffer && showsTwoColours(frameBuffer.get(), 800, 560, 0xFFFF00, 0x00FFFF, &why);
+        },
+        30))
+        << why << "\n"
+        << logOf(server);
+    EXPECT_EQ(rdp->desktopSize().width, 800);
+    EXPECT_EQ(rdp->desktopSize().height, 560);
+    EXPECT_TRUE(observer->finishedList().empty());
+}
