@@ -7,9 +7,10 @@
 //   server's own screen shows it, from the same key press; the same for TigerVNC's viewer, run
 //   as the baseline. Both viewers ask for 32-bit pixels and ZRLE; means, medians and 95th
 //   percentiles are reported.
-// - A live session's cost: the server plays a moving picture over the whole screen for 20 s; the
-//   viewer's CPU time (this process, less the thread that draws on the server) and its
-//   proportional memory (PSS) at the end, beside the server's own CPU time.
+// - A live session's cost: the server animates an area of its screen (a moving picture or
+//   scrolling text) at a rate it holds; the viewer's CPU time (this process, less the threads of
+//   the benchmark) per frame its window showed, its proportional memory (PSS), the server's frame
+//   rate and CPU time; the same for TigerVNC's viewer in its own process.
 // - Start-up and an idle session: the program and TigerVNC's viewer, each its own process (see
 //   below).
 #include "AppRegistry.h"
@@ -222,55 +223,100 @@ private:
     std::atomic<int> m_presses{0};
 };
 
-// The X client that plays a moving picture over the server's whole screen: a noisy gradient
-// twice the screen's width, kept in a pixmap of the server, shown from a moving offset 25 times a
-// second, so that every frame is new to the encoder.
-class MovingPicture {
+// The X client that animates a part of the server's screen `rate` times a second, each frame
+// drawn and synchronised with the server before the next one is due:
+// - a moving picture: a noisy gradient twice the area's width, kept in a pixmap of the server and
+//   shown from an offset that moves 24 pixels a frame, so that every frame is new to the encoder;
+// - scrolling text: a terminal's text area that moves up one line of 18 rows a frame (a copy
+//   within the window, which the server can send as a copy) and gets a new line of dark
+//   "glyphs" on white at its bottom.
+// The area's top left 16 x 16 pixels are a marker that takes the next of eight colours with
+// every frame, so that a watcher can count the frames a viewer's screen has shown.
+class ServerAnimation {
 public:
-    explicit MovingPicture(const std::string& name) {
+    static const int kLeft = 100, kTop = 100, kLine = 18;
+    ServerAnimation(const std::string& name, bool text, int width, int height, int rate)
+        : m_text(text), m_width(width), m_height(height), m_rate(rate) {
         m_display = XOpenDisplay(name.c_str());
         if (!m_display)
             return;
         const int screen = DefaultScreen(m_display);
-        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, kWidth, kHeight, 0, 0, 0);
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0xFFFFFF;
+        m_window =
+            XCreateWindow(m_display, DefaultRootWindow(m_display), kLeft, kTop, unsigned(width), unsigned(height), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(m_display, m_window);
         m_gc = XCreateGC(m_display, m_window, 0, nullptr);
-        m_pixmap = XCreatePixmap(m_display, m_window, kWidth * 2, kHeight, unsigned(DefaultDepth(m_display, screen)));
-        std::vector<uint32_t> pixels(size_t(kWidth) * 2 * kHeight);
-        uint32_t noise = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth * 2; ++x) {
-                noise = noise * 1103515245u + 12345u;
-                const uint32_t grain = (noise >> 16) & 0x1F;
-                const uint32_t r = uint32_t(x * 255 / (kWidth * 2)) ^ grain, g = uint32_t(y * 255 / kHeight),
-                               b = uint32_t((x + y) & 0xFF) ^ grain;
-                pixels[size_t(y) * size_t(kWidth) * 2 + size_t(x)] = r << 16 | g << 8 | b;
-            }
-        XImage* image = XCreateImage(m_display, DefaultVisual(m_display, screen), 24, ZPixmap, 0,
-                                     reinterpret_cast<char*>(pixels.data()), kWidth * 2, kHeight, 32, 0);
-        XPutImage(m_display, m_pixmap, m_gc, image, 0, 0, 0, 0, kWidth * 2, kHeight);
-        image->data = nullptr;
-        XDestroyImage(image);
+        if (!text) {
+            m_pixmap = XCreatePixmap(m_display, m_window, unsigned(width) * 2, unsigned(height),
+                                     unsigned(DefaultDepth(m_display, screen)));
+            std::vector<uint32_t> pixels(size_t(width) * 2 * size_t(height));
+            uint32_t noise = 12345;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width * 2; ++x) {
+                    noise = noise * 1103515245u + 12345u;
+                    const uint32_t grain = (noise >> 16) & 0x1F;
+                    const uint32_t r = uint32_t(x * 255 / (width * 2)) ^ grain, g = uint32_t(y * 255 / height),
+                                   b = uint32_t((x + y) & 0xFF) ^ grain;
+                    pixels[size_t(y) * size_t(width) * 2 + size_t(x)] = r << 16 | g << 8 | b;
+                }
+            XImage* image =
+                XCreateImage(m_display, DefaultVisual(m_display, screen), 24, ZPixmap, 0,
+                             reinterpret_cast<char*>(pixels.data()), unsigned(width) * 2, unsigned(height), 32, 0);
+            XPutImage(m_display, m_pixmap, m_gc, image, 0, 0, 0, 0, unsigned(width) * 2, unsigned(height));
+            image->data = nullptr;
+            XDestroyImage(image);
+        } else {
+            XSetForeground(m_display, m_gc, 0xFFFFFF);
+            XFillRectangle(m_display, m_window, m_gc, 0, 0, unsigned(width), unsigned(height));
+        }
         XSync(m_display, False);
     }
-    ~MovingPicture() {
+    ~ServerAnimation() {
         stop();
         if (m_display)
             XCloseDisplay(m_display);
     }
-    MovingPicture(const MovingPicture&) = delete;
-    MovingPicture& operator=(const MovingPicture&) = delete;
+    ServerAnimation(const ServerAnimation&) = delete;
+    ServerAnimation& operator=(const ServerAnimation&) = delete;
 
     bool ready() const { return m_display != nullptr; }
+    static long markerColour(int frame) {
+        static const long kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000};
+        return kColours[frame % 8];
+    }
+    // The marker's centre on the desktop.
+    static int markerX() { return kLeft + 8; }
+    static int markerY() { return kTop + 8; }
+    // Draws the first frame only, so that a viewer can be seen to show the area.
+    void drawFirst() {
+        drawFrame(0);
+        XSync(m_display, False);
+    }
     void start() {
+        m_stop = false;
+        m_frames = 0;
+        m_late = 0;
         m_thread = std::thread([this] {
             struct timespec started;
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
-            for (int frame = 0; !m_stop; ++frame) {
-                XCopyArea(m_display, m_pixmap, m_window, m_gc, (frame * 24) % kWidth, 0, kWidth, kHeight, 0, 0);
+            const double period = 1.0 / m_rate;
+            double due = now();
+            for (int frame = 1; !m_stop; ++frame) {
+                drawFrame(frame);
                 XSync(m_display, False);
                 ++m_frames;
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                due += period;
+                const double left = due - now();
+                if (left > 0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+                else {
+                    // Behind: the server did not take the frame in its time; start the next period now.
+                    ++m_late;
+                    due = now();
+                }
             }
             struct timespec ended;
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
@@ -283,16 +329,94 @@ public:
             m_thread.join();
     }
     int frames() const { return m_frames; }
+    // Frames the server's X side did not take within their period.
+    int late() const { return m_late; }
     double cpuSeconds() const { return m_cpu; }
 
 private:
+    void drawFrame(int frame) {
+        if (!m_text) {
+            XCopyArea(m_display, m_pixmap, m_window, m_gc, (frame * 24) % m_width, 0, unsigned(m_width),
+                      unsigned(m_height), 0, 0);
+        } else {
+            XCopyArea(m_display, m_window, m_window, m_gc, 0, kLine, unsigned(m_width), unsigned(m_height - kLine), 0,
+                      0);
+            XSetForeground(m_display, m_gc, 0xFFFFFF);
+            XFillRectangle(m_display, m_window, m_gc, 0, m_height - kLine, unsigned(m_width), kLine);
+            XSetForeground(m_display, m_gc, 0x202020);
+            std::vector<XRectangle> glyphs;
+            uint32_t noise = uint32_t(frame) * 2654435761u;
+            for (int column = 24; column + 9 < m_width; column += 10) {
+                noise = noise * 1103515245u + 12345u;
+                if ((noise >> 16) % 7 == 0)
+                    continue;  // a space
+                glyphs.push_back(XRectangle{short(column), short(m_height - kLine + 3), 7, 12});
+            }
+            XFillRectangles(m_display, m_window, m_gc, glyphs.data(), int(glyphs.size()));
+        }
+        XSetForeground(m_display, m_gc, static_cast<unsigned long>(markerColour(frame)));
+        XFillRectangle(m_display, m_window, m_gc, 0, 0, 16, 16);
+    }
+
+    bool m_text;
+    int m_width, m_height, m_rate;
     Display* m_display = nullptr;
     Window m_window = 0;
     Pixmap m_pixmap = 0;
     GC m_gc = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_frames{0};
+    std::atomic<int> m_frames{0}, m_late{0};
+    double m_cpu = 0;
+};
+
+// Counts, on a thread and display connection of its own, the frames of a ServerAnimation that a
+// window (the root window with 0) of the viewer's display shows: every change of the marker to
+// another of its colours.
+class FrameCounter {
+public:
+    FrameCounter(const std::string& displayName, unsigned long window) {
+        m_thread = std::thread([this, displayName, window] {
+            struct timespec started;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
+            if (Display* display = XOpenDisplay(displayName.c_str())) {
+                // What the screen shows at the start is no new frame.
+                long last = pixelAt(display, window, ServerAnimation::markerX(), ServerAnimation::markerY());
+                while (!m_stop) {
+                    const long pixel = pixelAt(display, window, ServerAnimation::markerX(), ServerAnimation::markerY());
+                    if (pixel != last) {
+                        for (int colour = 0; colour < 8; ++colour)
+                            if (pixel == ServerAnimation::markerColour(colour)) {
+                                ++m_shown;
+                                break;
+                            }
+                        last = pixel;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                XCloseDisplay(display);
+            }
+            struct timespec ended;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
+            m_cpu = double(ended.tv_sec - started.tv_sec) + double(ended.tv_nsec - started.tv_nsec) / 1e9;
+        });
+    }
+    ~FrameCounter() { stop(); }
+    FrameCounter(const FrameCounter&) = delete;
+    FrameCounter& operator=(const FrameCounter&) = delete;
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int shown() const { return m_shown; }
+    // This thread's CPU time, known once stopped.
+    double cpuSeconds() const { return m_cpu; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_shown{0};
     double m_cpu = 0;
 };
 
@@ -539,36 +663,166 @@ double processCPUSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_LiveSessionMovingPicture(benchmark::State& state) {
+// ---- A live session's cost beside TigerVNC's: the server animates an area of its screen (a
+// moving picture or scrolling text) at a rate it can hold, for kLiveSeconds; each viewer's CPU
+// time over that while, the frames the server drew and those the viewer's screen showed (so the
+// rate the server held for that viewer), and the CPU time per frame shown. Arguments: text (0: a
+// moving picture, 1: scrolling text), the area's width and height, and the frames a second asked.
+
+const double kLiveSeconds = 10;
+
+struct LiveRun {
+    double viewerCPU = 0, serverCPU = 0, seconds = 0;
+    int played = 0, late = 0, shown = 0;
+};
+
+void reportLive(benchmark::State& state, const LiveRun& run) {
+    state.counters["server_fps"] = run.played / run.seconds;
+    state.counters["server_late_frames"] = run.late;
+    state.counters["shown_fps"] = run.shown / run.seconds;
+    state.counters["viewer_cpu_pct"] = run.viewerCPU / run.seconds * 100;
+    state.counters["viewer_cpu_ms_per_frame"] = run.shown > 0 ? run.viewerCPU * 1000 / run.shown : 0;
+    state.counters["server_cpu_pct"] = run.serverCPU / run.seconds * 100;
+}
+
+std::unique_ptr<ServerAnimation> makeAnimation(benchmark::State& state, Stage& stage) {
+    auto animation =
+        std::make_unique<ServerAnimation>(stage.server.values["TIGERVNC_NONE_DISPLAY"], state.range(0) != 0,
+                                          int(state.range(1)), int(state.range(2)), int(state.range(3)));
+    if (animation->ready())
+        animation->drawFirst();
+    return animation;
+}
+
+void BM_LiveSession(benchmark::State& state) {
     Stage& stage = *gStage;
     if (!stage.failure.empty()) {
         state.SkipWithError(stage.failure.c_str());
         return;
     }
-    MovingPicture picture(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
-    if (!picture.ready() || !openSession(stage)) {
+    std::unique_ptr<ServerAnimation> animation = makeAnimation(state, stage);
+    Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
+    if (!animation->ready() || !viewerDisplay || !openSession(stage)) {
+        if (viewerDisplay)
+            XCloseDisplay(viewerDisplay);
         state.SkipWithError("no session, see the server's start.log");
         return;
     }
-    const double seconds = 20.0;
+    VLQtViewerWindow* window = stage.viewer->windows().front();
+    const unsigned long windowId = window->winId();
+    const bool shown = pumpUntil(
+        [&] {
+            return pixelAt(viewerDisplay, windowId, ServerAnimation::markerX(), ServerAnimation::markerY()) ==
+                   ServerAnimation::markerColour(0);
+        },
+        20000);
+    XCloseDisplay(viewerDisplay);
+    if (!shown) {
+        closeSession(stage);
+        state.SkipWithError("the viewer did not show the server's area");
+        return;
+    }
+    pump(500);
     for (auto _ : state) {
+        LiveRun run;
+        FrameCounter counter(stage.viewerDisplayName, windowId);
         const double viewerBefore = processCPUSeconds();
         const double serverBefore = stage.server.cpuSeconds();
-        picture.start();
-        pump(int(seconds * 1000));
-        picture.stop();
-        const double viewerCPU = processCPUSeconds() - viewerBefore - picture.cpuSeconds();
-        const double serverCPU = stage.server.cpuSeconds() - serverBefore;
-        state.counters["viewer_cpu_s"] = viewerCPU;
-        state.counters["viewer_cpu_pct"] = viewerCPU / seconds * 100;
+        const double started = now();
+        const uint64_t askedBefore = window->framesAsked(), partialBefore = window->partialPresents();
+        animation->start();
+        pump(int(kLiveSeconds * 1000));
+        animation->stop();
+        // The last frame's way to the screen.
+        pump(200);
+        counter.stop();
+        run.seconds = now() - started;
+        run.viewerCPU = processCPUSeconds() - viewerBefore - animation->cpuSeconds() - counter.cpuSeconds();
+        run.serverCPU = stage.server.cpuSeconds() - serverBefore;
+        run.played = animation->frames();
+        run.late = animation->late();
+        run.shown = counter.shown();
+        reportLive(state, run);
         state.counters["viewer_pss_MiB"] = pssKilobytes() / 1024;
-        state.counters["server_cpu_s"] = serverCPU;
-        state.counters["server_cpu_pct"] = serverCPU / seconds * 100;
-        state.counters["frames_played"] = picture.frames();
+        state.counters["frames_drawn"] = double(window->framesAsked() - askedBefore);
+        state.counters["partial_presents"] = double(window->partialPresents() - partialBefore);
     }
     closeSession(stage);
 }
-BENCHMARK(BM_LiveSessionMovingPicture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The baseline: TigerVNC's viewer full screen on the same Xvfb against the same server, asked for
+// what the viewer asks for (as for the key presses); its own process's CPU time from /proc.
+void BM_LiveSessionTigerVNC(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    std::unique_ptr<ServerAnimation> animation = makeAnimation(state, stage);
+    Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
+    std::string program = "xtigervncviewer", fullScreen = "-FullScreen", security = "-SecurityTypes", none = "None",
+                log = "-Log", quiet = "*:stderr:0", autoSelect = "-AutoSelect=0", fullColour = "-FullColor=1",
+                encoding = "-PreferredEncoding", zrle = "ZRLE",
+                address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
+    std::vector<char*> argv = {&program[0],    &fullScreen[0], &security[0], &none[0], &log[0],     &quiet[0],
+                               &autoSelect[0], &fullColour[0], &encoding[0], &zrle[0], &address[0], nullptr};
+    pid_t viewer = -1;
+    if (!animation->ready() || !viewerDisplay ||
+        posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        if (viewerDisplay)
+            XCloseDisplay(viewerDisplay);
+        state.SkipWithError("xtigervncviewer (tigervnc-viewer) did not start");
+        return;
+    }
+    const bool shown = pumpUntil(
+        [&] {
+            return pixelAt(viewerDisplay, 0, ServerAnimation::markerX(), ServerAnimation::markerY()) ==
+                   ServerAnimation::markerColour(0);
+        },
+        20000);
+    XCloseDisplay(viewerDisplay);
+    const auto stopViewer = [&] {
+        ::kill(viewer, SIGTERM);
+        ::waitpid(viewer, nullptr, 0);
+    };
+    if (!shown) {
+        stopViewer();
+        state.SkipWithError("TigerVNC's viewer showed no picture");
+        return;
+    }
+    pump(500);
+    for (auto _ : state) {
+        LiveRun run;
+        FrameCounter counter(stage.viewerDisplayName, 0);
+        const double viewerBefore = processCPUSeconds(viewer);
+        const double serverBefore = stage.server.cpuSeconds();
+        const double started = now();
+        animation->start();
+        pump(int(kLiveSeconds * 1000));
+        animation->stop();
+        pump(200);
+        counter.stop();
+        run.seconds = now() - started;
+        run.viewerCPU = processCPUSeconds(viewer) - viewerBefore;
+        run.serverCPU = stage.server.cpuSeconds() - serverBefore;
+        run.played = animation->frames();
+        run.late = animation->late();
+        run.shown = counter.shown();
+        reportLive(state, run);
+    }
+    stopViewer();
+}
+
+// The moving picture on a 640 x 360 area at 25 frames a second and on most of the screen at 4
+// (what the server holds under load), and scrolling text on a terminal-sized area at 25.
+void liveSessionArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"text", "width", "height", "fps"})
+        ->Args({0, 640, 360, 25})
+        ->Args({0, kWidth - 200, kHeight - 200, 4})
+        ->Args({1, 1200, 900, 25});
+}
+BENCHMARK(BM_LiveSession)->Apply(liveSessionArguments)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LiveSessionTigerVNC)->Apply(liveSessionArguments)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // ---- Start-up and the weight of a whole program: the program (`velmora URL`) and TigerVNC's
 // viewer, each started as its own process on the viewer's display while the server's screen

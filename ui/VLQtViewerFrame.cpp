@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -269,6 +270,20 @@ void VLQtViewerFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_viewer)
         QTimer::singleShot(0, this, [viewer = KSmartPtr<VLQtViewer>(m_viewer)] { viewer->windowClosedByUser(); });
+}
+
+void VLQtViewerFrame::keyPressEvent(QKeyEvent* event) {
+    if (m_session && m_session->isExposed())
+        QCoreApplication::sendEvent(m_session, event);
+    else
+        AppMainWnd::keyPressEvent(event);
+}
+
+void VLQtViewerFrame::keyReleaseEvent(QKeyEvent* event) {
+    if (m_session && m_session->isExposed())
+        QCoreApplication::sendEvent(m_session, event);
+    else
+        AppMainWnd::keyReleaseEvent(event);
 }
 
 void VLQtViewerFrame::changeEvent(QEvent* event) {

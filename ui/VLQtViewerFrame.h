@@ -56,6 +56,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Keys that reach the frame itself (the window manager gave the keyboard to the frame, not to
+    // the session's window inside it) are the session's.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QAction* addKeyAction(QWidget* owner, const QString& title, const std::string& key, bool checkable);

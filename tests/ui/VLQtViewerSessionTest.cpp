@@ -490,6 +490,17 @@ TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer)
     EXPECT_TRUE(typedArrives("r", XK_r, 10000)) << "keys did not come back with the focus";
 }
 
+// A key the frame itself gets (the window manager gives the keyboard to the frame, not to the
+// session's window inside it) reaches the server too.
+TEST_P(VLQtViewerOnServer, KeysGivenToTheFrameReachTheSession) {
+    ServerKeyWindow keys(m_serverDisplay, kServerWindowColour);
+    ASSERT_NE(keys.window, 0u);
+    activate();
+    std::vector<unsigned long> seen;
+    EXPECT_EQ(std::system(xdotool("key --window " + std::to_string(frame()->winId()) + " q").c_str()), 0);
+    EXPECT_TRUE(keys.waitForPress(XK_q, 10000, seen)) << seen.size() << " keys seen";
+}
+
 // A server whose screen changes size: the session area takes the new size and shows it exactly.
 // Xvnc's screen can change size (RandR); x11vnc's Xvfb keeps its one size.
 class VLQtViewerOnResizableServer : public VLQtViewerOnServer {};
@@ -1114,5 +1125,70 @@ TEST_P(VLQtViewerOnServer, ClosingTheWindowEndsTheSessionAndHandsOverItsSize) {
         << "the class factory still holds objects";
 }
 
+namespace {
+
+// Xlib names one of its event types as Qt names its own.
+#pragma push_macro("Expose")
+#undef Expose
+const QEvent::Type kQtExposeEvent = QEvent::Expose;
+#pragma pop_macro("Expose")
+
+// Every size a session window has had when it was resized or exposed, from its making on.
+class SessionWindowSizes : public QObject {
+public:
+    std::vector<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* window = dynamic_cast<VLQtViewerWindow*>(watched)) {
+            if (event->type() == QEvent::Resize)
+                sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+            else if (event->type() == kQtExposeEvent && window->isExposed())
+                sizes.push_back(window->size());
+        }
+        return false;
+    }
+};
+
+class VLQtViewerOpening : public ::testing::TestWithParam<ServerRow> {};
+
+}  // namespace
+
+// The session window opens at the size of the server's screen (800 x 600, where an entry with no
+// stored size would give 1024 x 768): it is never shown or resized at another size, so that the
+// first picture is drawn once, at its size.
+TEST_P(VLQtViewerOpening, TheWindowOpensAtTheSizeOfTheServersScreen) {
+    if (!viewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+    const std::string serverDisplay = viewerPeers().value(GetParam().displayKey);
+    SessionWindowSizes sizes;
+    qApp->installEventFilter(&sizes);
+    KSmartPtr<VLConnectionDispatcher> dispatcher;
+    KSmartPtr<VLConnection> record;
+    KSmartPtr<VLQtViewer> viewer;
+    openShownViewer(losslessEntry(viewerPeers().port(GetParam().portKey)), kSessionWait, dispatcher, record, viewer);
+    if (viewer && !viewer->windows().empty()) {
+        std::string difference = "not compared";
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                difference = compareSessionAreaWithServer(viewer->windows().front(), serverDisplay);
+                return difference.empty();
+            },
+            20000))
+            << difference;
+        const QSize content = viewer->frames().front()->contentSize();
+        EXPECT_EQ(content, QSize(800, 600)) << content.width() << "x" << content.height();
+    } else {
+        ADD_FAILURE() << "no session window";
+    }
+    qApp->removeEventFilter(&sizes);
+    closeShownViewer(dispatcher, record, viewer);
+    ASSERT_FALSE(sizes.sizes.empty()) << "the window was never exposed";
+    for (const QSize& size : sizes.sizes)
+        EXPECT_EQ(size, QSize(800, 600)) << "the window was " << size.width() << "x" << size.height()
+                                         << " on its way to the first picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOpening, ::testing::ValuesIn(kServers), serverName);
 INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnServer, ::testing::ValuesIn(kServers), serverName);
 INSTANTIATE_TEST_SUITE_P(Servers, VLQtViewerOnResizableServer, ::testing::Values(kServers[0]), serverName);
