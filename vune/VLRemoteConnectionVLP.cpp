@@ -910,24 +910,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             // The clipboard's alerts go to the renderers that show the displays.
             self->m_displayInfoSeen = true;
             self->attachClipboardToRenderer();
-            KIntRect physical = info.physicalRect;
-            KIntRect logical = info.logicalRect;
-            for (uint64_t i = 0; info.displays && i < info.displays->count(); ++i) {
-                VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(info.displays->objectAtIndex(i).get());
-                if (display && display->displayID() == info.mainDisplayID) {
-                    physical = display->physicalRect();
-                    logical = display->logicalRect();
-                }
-            }
-            logMessage(kModule, nullptr, 3, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
-                       int(physical.x), int(physical.y), int(physical.width), int(physical.height), int(logical.x),
-                       int(logical.y), int(logical.width), int(logical.height), int(info.hasCustom));
-            if (physical.width <= 0 || physical.height <= 0) {
-                logMessage(kModule, nullptr, 3, "bad display info, failing");
-                return;
-            }
-            module->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, physical.width, physical.height,
-                               KIntRect{0, 0, logical.width, logical.height}, 1);
+            self->onDisplayInfo(module, frameBuffer.get(), info);
         });
     video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
@@ -1092,8 +1075,6 @@ void VLRemoteConnectionVLP::resume() {
     m_condition->broadcast();
 }
 
-void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings*) {}
-
 KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_settings)
@@ -1241,6 +1222,27 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
             display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
         display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()),
                                  KSTR("kRemoteConnectionVLPVideoFPS"));
+        const VLPVideoClient::StreamStatistics figures = video->streamStatistics();
+        // The delays arrive in microseconds and are shown in milliseconds.
+        const auto milliseconds = [&](int64_t microseconds, const char* key) {
+            display->setObjectForKey(KNumber::numberWithLongLong(microseconds / 1000), KSTR(key));
+        };
+        milliseconds(figures.captureDelay, "kRemoteConnectionVLPVideoCaptureDelay");
+        milliseconds(figures.encodingDelay, "kRemoteConnectionVLPVideoEncodingDelay");
+        milliseconds(figures.bufferDelay, "kRemoteConnectionVLPVideoBufferDelay");
+        milliseconds(figures.decodingDelay, "kRemoteConnectionVLPVideoDecodingDelay");
+        if (figures.hasQuality)
+            display->setObjectForKey(KNumber::numberWithDouble(figures.quality), KSTR("kRemoteConnectionVLPVideoQuality"));
+        if (figures.hasRate)
+            display->setObjectForKey(KNumber::numberWithLongLong(figures.rate), KSTR("kRemoteConnectionVLPVideoRate"));
+        if (figures.encoderName)
+            display->setObjectForKey(figures.encoderName, KSTR("kRemoteConnectionVLPVideoEncoderName"));
+        display->setObjectForKey(KNumber::numberWithLongLong(figures.encoderFrameDelay),
+                                 KSTR("kRemoteConnectionVLPVideoEncoderFrameDelay"));
+        if (figures.inputName)
+            display->setObjectForKey(figures.inputName, KSTR("kRemoteConnectionVLPVideoInName"));
+        if (figures.debugInfo)
+            display->setObjectForKey(figures.debugInfo, KSTR("kRemoteConnectionVLPVideoEncoderDebugInfo"));
         const KIntSize size = m_mainFrameBuffer->size();
         display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
         display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));

@@ -200,6 +200,23 @@ private:
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
+    // ---- Displays (VLRemoteConnectionVLPDisplays.cpp).
+    struct VideoTarget {
+        uint32_t displayID = 0;
+        int64_t index = 0;
+        KIntRect physical{0, 0, 0, 0};
+        KIntRect logical{0, 0, 0, 0};
+        int64_t quality = 0;
+    };
+    // The main video module's display information (on its worker, the module's lock held).
+    void onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer, const VLPVideoClient::DisplayInfo& info);
+    // With the mutex held: the display list, the displays' mode ids and a valid active display
+    // into the entry; the display the main video shows. False without usable display information.
+    void publishDisplayModes();
+    bool mainVideoTarget(VideoTarget* target);
+    // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
+    // balanced, 2 sharp.
+    static int64_t qualityLevel(RFBServerSettings* settings);
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
@@ -263,6 +280,9 @@ private:
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
     std::atomic<bool> m_displayInfoSeen{false};
+    // The main video module's last display information.
+    VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
+    bool m_hasDisplayInfo = false;
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
