@@ -298,7 +298,8 @@ void BM_KeyPressToScreen(benchmark::State& state) {
     KeyClient client(serverDisplayName);
     Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
     Display* serverDisplay = XOpenDisplay(serverDisplayName.c_str());
-    if (!client.ready() || !viewerDisplay || !serverDisplay || !openVNCSession(stage.server.port(), stage.dispatcher, stage.viewer)) {
+    if (!client.ready() || !viewerDisplay || !serverDisplay ||
+        !openVNCSession(stage.server.port(), stage.dispatcher, stage.viewer)) {
         state.SkipWithError("no session, see the server's start.log");
         return;
     }

@@ -963,7 +963,21 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
     // Both run on the transport's reader with the module's lock held: they only set a flag.
     VLRemoteConnectionVLP* self = this;
-    input->startedObservers.push_back([self](VLPInputClient*) { self->m_inputReady = true; });
+    input->startedObservers.push_back([self](VLPInputClient* module) {
+        // The display the main video shows, when it was chosen before the channel started.
+        self->m_inputStarted = module;
+        int64_t display = -1;
+        {
+            KLocker<KRecursiveMutex> lock(self->m_mutex);
+            if (self->m_shownDisplayID >= 0 && self->m_displayToldTo != module) {
+                self->m_displayToldTo = module;
+                display = self->m_shownDisplayID;
+            }
+        }
+        if (display >= 0)
+            module->sendSetDisplay(uint32_t(display));
+        self->m_inputReady = true;
+    });
     input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "input failed, continuing (%d, %s)", int(code), text ? text : "");
         self->m_inputReady = true;
@@ -1100,6 +1114,21 @@ KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t keysym, bool down, uint16_t
     return input->sendKeyEvent(int32_t(keysym), down, VLPInputMessages::timestampNow());
 }
 
+KResult VLRemoteConnectionVLP::sendTabletPoint(const VLPTabletPoint& point) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    return input ? input->sendTabletPoint(point) : KResultFail;
+}
+
+KResult VLRemoteConnectionVLP::sendTabletProximity(const VLPTabletProximity& proximity) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    return input ? input->sendTabletProximity(proximity) : KResultFail;
+}
+
+bool VLRemoteConnectionVLP::supportsTabletPoint() {
+    KSmartPtr<VLPInputClient> input = inputClient();
+    return input && input->supportsTabletPoint();
+}
+
 KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) {
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
@@ -1232,7 +1261,8 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
         milliseconds(figures.bufferDelay, "kRemoteConnectionVLPVideoBufferDelay");
         milliseconds(figures.decodingDelay, "kRemoteConnectionVLPVideoDecodingDelay");
         if (figures.hasQuality)
-            display->setObjectForKey(KNumber::numberWithDouble(figures.quality), KSTR("kRemoteConnectionVLPVideoQuality"));
+            display->setObjectForKey(KNumber::numberWithDouble(figures.quality),
+                                     KSTR("kRemoteConnectionVLPVideoQuality"));
         if (figures.hasRate)
             display->setObjectForKey(KNumber::numberWithLongLong(figures.rate), KSTR("kRemoteConnectionVLPVideoRate"));
         if (figures.encoderName)

@@ -92,6 +92,12 @@ public:
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
+    // Pen input for the remote desktop, in its coordinates: -1 before the session shows its first
+    // frame or without an input channel, else the input channel's result. supportsTabletPoint:
+    // the input channel has started and the server takes pen points.
+    KResult sendTabletPoint(const VLPTabletPoint& point);
+    KResult sendTabletProximity(const VLPTabletProximity& proximity);
+    bool supportsTabletPoint();
     KSmartPtr<KObject> lastError() override;
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.
@@ -286,6 +292,11 @@ private:
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
+    // The display the main video shows (-1 before one is chosen), the input module that has
+    // been told it (under the mutex), and the input module whose channel started last.
+    int64_t m_shownDisplayID = -1;
+    VLPInputClient* m_displayToldTo = nullptr;
+    std::atomic<VLPInputClient*> m_inputStarted{nullptr};
     KSmartPtr<VLPFileClient> m_files;
     bool m_filesReady = false;
     // The last pointer position sent, for the motion of the next one.

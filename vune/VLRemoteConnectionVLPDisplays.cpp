@@ -73,9 +73,8 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     // All displays: the main one is what the main video shows (further displays open no channel
     // of their own yet). One display: that display, the first when the list lacks it.
-    const int32_t wanted = active == kAllDisplaysMerged || active == kAllDisplaysWindowed
-                               ? m_displayInfo.mainDisplayID
-                               : active;
+    const int32_t wanted =
+        active == kAllDisplaysMerged || active == kAllDisplaysWindowed ? m_displayInfo.mainDisplayID : active;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
     VLDisplayInfo* chosen = nullptr;
     int64_t index = 0;
@@ -136,7 +135,13 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         if (m_state >= stateWaitFirstFrame)
             performSelectorsWithObject(settingsObservers, this);
-        input = m_input;
+        // The input channel is told the display once: here when it has started, else when it
+        // starts.
+        m_shownDisplayID = target.displayID;
+        if (m_input && m_inputStarted == m_input.get() && m_displayToldTo != m_input.get()) {
+            m_displayToldTo = m_input.get();
+            input = m_input;
+        }
     }
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     module->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
@@ -166,8 +171,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
         }
         const int64_t quality = qualityLevel(fresh.get());
         if (quality != qualityLevel(m_vlpSettings.get())) {
-            m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(),
-                                          KSTR("vlp.qualityLevel"));
+            m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
             restart = true;
         }
         if (!restart)
@@ -181,12 +185,16 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             !mainVideoTarget(&target))
             return;
         video = m_mainVideo;
-        input = m_input;
         frameBuffer = m_mainFrameBuffer;
+        m_shownDisplayID = target.displayID;
+        if (m_input && m_inputStarted == m_input.get()) {
+            m_displayToldTo = m_input.get();
+            input = m_input;
+        }
         // Another display of another size: the viewer is told the new desktop size.
         const KIntRect desktop{0, 0, target.logical.width, target.logical.height};
-        if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
-                           m_renderer->desktopRect().height != desktop.height)) {
+        if (m_renderer &&
+            (m_renderer->desktopRect().width != desktop.width || m_renderer->desktopRect().height != desktop.height)) {
             m_renderer->setDesktopRect(desktop);
             sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
         }

@@ -433,8 +433,8 @@ TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
         const char* disableHardware;  // "vlp.disableH264HWDec"; null: no entry
         const char* decoder;
     };
-    for (const Case& c : {Case{nullptr, "stand-in hardware H.264"}, Case{"0", "stand-in hardware H.264"},
-                          Case{"1", "OpenH264"}}) {
+    for (const Case& c :
+         {Case{nullptr, "stand-in hardware H.264"}, Case{"0", "stand-in hardware H.264"}, Case{"1", "OpenH264"}}) {
         SCOPED_TRACE(c.disableHardware ? std::string("disable hardware ") + c.disableHardware : "no entry");
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
         KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();

@@ -636,10 +636,12 @@ TEST_F(VUNEPeerTest, TheConnectionInformationShowsTheVideoFiguresOfTheLastFrame)
             { std::ofstream(peer.runDirectory() + "/video-next") << "next"; }
             ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 20)) << peer.logText();
             // The figures are taken once the frame has been processed, after it was shown.
-            waitUntil([&] {
-                KSmartPtr<KDictionary> display = videoFigures();
-                return display && display->objectForKey(KSTR("kRemoteConnectionVLPVideoEncoderName"));
-            }, 10);
+            waitUntil(
+                [&] {
+                    KSmartPtr<KDictionary> display = videoFigures();
+                    return display && display->objectForKey(KSTR("kRemoteConnectionVLPVideoEncoderName"));
+                },
+                10);
         }
         KSmartPtr<KDictionary> display = videoFigures();
         ASSERT_TRUE(display);
@@ -771,8 +773,11 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         return;
     KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
-    // Before a session shows its first frame, input goes nowhere.
+    // Before a session shows its first frame, input goes nowhere; pen input says so.
     EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendTabletPoint(VLPTabletPoint()), -1);
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendTabletProximity(VLPTabletProximity()), -1);
+    EXPECT_FALSE(kNew<VLRemoteConnectionVLP>()->supportsTabletPoint());
     startSession(session, entry.get());
     ASSERT_TRUE(
         waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
@@ -782,6 +787,7 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     KSmartPtr<VLPInputClient> input = session.connection->inputClient();
     ASSERT_TRUE(input);
     EXPECT_TRUE(input->supportsTabletPoint());
+    EXPECT_TRUE(session.connection->supportsTabletPoint());
     EXPECT_TRUE(input->supportsMessage14());
     EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
 
@@ -822,6 +828,18 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
              return input->sendTabletProximity(proximity);
          },
          "input-pen-proximity entering=1 mask=153 kind=2"},
+        // The connection's own pen operations, as the viewer uses them.
+        {[&] {
+             VLPTabletPoint point;
+             point.x = 40;
+             point.y = 41;
+             point.pointerKind = 2;
+             point.pressure = 0.25;
+             return c->sendTabletPoint(point);
+         },
+         "input-pen-point x=40 y=41 mask=189 kind=2 down=0 buttons=0 pressure=0.25"},
+        {[&] { return c->sendTabletProximity(VLPTabletProximity()); },
+         "input-pen-proximity entering=0 mask=153 kind=1"},
     };
     size_t sent = 0;
     for (const Row& row : rows) {
@@ -832,14 +850,16 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         EXPECT_TRUE(peer.waitForLine(row.line, 10)) << peer.logText();
         ++sent;
     }
-    // Nothing else went out: one line per message, in order.
+    // Nothing else went out: one line per message, in order, after the display the main video
+    // shows, which the channel is told once it has started.
     std::vector<std::string> inputs;
     for (const std::string& line : peer.lines("input-"))
         if (line != "input-caps")
             inputs.push_back(line);
-    EXPECT_EQ(inputs.size(), sent);
-    if (inputs.size() > 3) {
-        EXPECT_EQ(inputs[3], "input-key keysym=0xffe1 down=0");
+    EXPECT_EQ(inputs.size(), sent + 1);
+    if (inputs.size() > 4) {
+        EXPECT_EQ(inputs[0], "input-display id=1");
+        EXPECT_EQ(inputs[4], "input-key keysym=0xffe1 down=0");
     }
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
