@@ -961,19 +961,12 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         return;
     logMessage(kModule, this, 3, "Starting input");
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
-    // Both run on the transport's reader with the module's lock held: they only set a flag.
+    // Both run on the transport's reader with the module's lock held: they take no lock of this
+    // connection's.
     VLRemoteConnectionVLP* self = this;
     input->startedObservers.push_back([self](VLPInputClient* module) {
         // The display the main video shows, when it was chosen before the channel started.
-        self->m_inputStarted = module;
-        int64_t display = -1;
-        {
-            KLocker<KRecursiveMutex> lock(self->m_mutex);
-            if (self->m_shownDisplayID >= 0 && self->m_displayToldTo != module) {
-                self->m_displayToldTo = module;
-                display = self->m_shownDisplayID;
-            }
-        }
+        const int64_t display = self->displayToTell(module, module, -1);
         if (display >= 0)
             module->sendSetDisplay(uint32_t(display));
         self->m_inputReady = true;

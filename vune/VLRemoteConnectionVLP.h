@@ -37,6 +37,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class KData;
 class VLRemoteConnector;
@@ -223,6 +224,10 @@ private:
     // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
     // balanced, 2 sharp.
     static int64_t qualityLevel(RFBServerSettings* settings);
+    // The display the input module must be told (-1: none, or told already), with `started` the
+    // input module whose channel has just started (else null) and `shown` the display the main
+    // video now shows (else -1). Each input module is told each display once.
+    int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
@@ -292,11 +297,14 @@ private:
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
-    // The display the main video shows (-1 before one is chosen), the input module that has
-    // been told it (under the mutex), and the input module whose channel started last.
+    // Under their own lock, taken after any module's and never while another is taken: the
+    // display the main video shows (-1 before one is chosen), the input module whose channel
+    // started last, and the one told which display, with the display it was told.
+    std::mutex m_displayTellLock;
     int64_t m_shownDisplayID = -1;
+    VLPInputClient* m_inputStarted = nullptr;
     VLPInputClient* m_displayToldTo = nullptr;
-    std::atomic<VLPInputClient*> m_inputStarted{nullptr};
+    int64_t m_displayToldID = -1;
     KSmartPtr<VLPFileClient> m_files;
     bool m_filesReady = false;
     // The last pointer position sent, for the motion of the next one.

@@ -135,19 +135,29 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         if (m_state >= stateWaitFirstFrame)
             performSelectorsWithObject(settingsObservers, this);
-        // The input channel is told the display once: here when it has started, else when it
-        // starts.
-        m_shownDisplayID = target.displayID;
-        if (m_input && m_inputStarted == m_input.get() && m_displayToldTo != m_input.get()) {
-            m_displayToldTo = m_input.get();
-            input = m_input;
-        }
+        input = m_input;
     }
+    // The input channel is told the display: here when it has started, else when it starts.
+    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     module->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
                        KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
-    if (input)
-        input->sendSetDisplay(target.displayID);
+    if (input && tell >= 0)
+        input->sendSetDisplay(uint32_t(tell));
+}
+
+int64_t VLRemoteConnectionVLP::displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown) {
+    std::lock_guard<std::mutex> lock(m_displayTellLock);
+    if (started)
+        m_inputStarted = started;
+    if (shown >= 0)
+        m_shownDisplayID = shown;
+    if (!input || input != m_inputStarted || m_shownDisplayID < 0 ||
+        (m_displayToldTo == input && m_displayToldID == m_shownDisplayID))
+        return -1;
+    m_displayToldTo = input;
+    m_displayToldID = m_shownDisplayID;
+    return m_shownDisplayID;
 }
 
 void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
@@ -186,11 +196,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             return;
         video = m_mainVideo;
         frameBuffer = m_mainFrameBuffer;
-        m_shownDisplayID = target.displayID;
-        if (m_input && m_inputStarted == m_input.get()) {
-            m_displayToldTo = m_input.get();
-            input = m_input;
-        }
+        input = m_input;
         // Another display of another size: the viewer is told the new desktop size.
         const KIntRect desktop{0, 0, target.logical.width, target.logical.height};
         if (m_renderer &&
@@ -199,10 +205,11 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
         }
     }
+    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     // The module's lock comes before this connection's: it is called with the mutex let go.
     video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
-    if (input)
-        input->sendSetDisplay(target.displayID);
+    if (input && tell >= 0)
+        input->sendSetDisplay(uint32_t(tell));
 }
