@@ -14,7 +14,6 @@
 // - Start-up and an idle session: the program and TigerVNC's viewer, each its own process (see
 //   below).
 #include "AppRegistry.h"
-#include "PeersEnv.h"
 #include "UIRegistry.h"
 #include "VLQtViewer.h"
 #include "VNCRegistry.h"
@@ -66,100 +65,18 @@
 #include <vector>
 
 // Xlib's macros last.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ViewerBenchSupport.h"
 
 extern char** environ;
 
 namespace {
 
+using namespace viewerbench;
+
 const char* const kGeometry = "1920x1080";
 const int kWidth = 1920, kHeight = 1080;
 // The rectangle the key client fills, on the server's screen and (at 100%) in the viewer.
 const int kProbeX = 100, kProbeY = 100;
-
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-// Runs the event loop for that long, sleeping while there is nothing to do: the CPU time of a
-// session is the viewer's, not that of a loop polling for events.
-void pump(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-// User and system time of a process so far, in seconds; negative when it cannot be read.
-double processCPUSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field && index <= 15; ++index)
-        if (index == 14 || index == 15)
-            ticks += std::atof(field.c_str());
-    return ticks / double(::sysconf(_SC_CLK_TCK));
-}
-
-// The TigerVNC server of the peer scripts, in a run folder of its own.
-struct Server {
-    std::string folder;
-    std::map<std::string, std::string> values;
-    pid_t pid = 0;
-
-    bool start() {
-        char pattern[] = "/tmp/velmora-viewerbench-XXXXXX";
-        if (!::mkdtemp(pattern))
-            return false;
-        folder = pattern;
-        const std::string command =
-            std::string("PEERS_GEOMETRY=") + kGeometry +
-            " TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + std::to_string(21000 + ::getpid() % 500 * 8) +
-            " timeout 120 " + VELMORA_PEERS_DEFAULT "/start-vnc-tigervnc.sh '" + folder + "' >'" + folder +
-            "/start.log' 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return false;
-        values = readPeersEnv(folder);
-        long recorded = 0;
-        std::ifstream(folder + "/pids/tigervnc-none.pid") >> recorded;
-        pid = pid_t(recorded);
-        return pid > 0 && !values["TIGERVNC_NONE_PORT"].empty();
-    }
-    void stop() {
-        if (folder.empty())
-            return;
-        std::system(("timeout 30 " VELMORA_PEERS_DEFAULT "/stop.sh '" + folder + "' >/dev/null 2>&1").c_str());
-        std::system(("rm -rf '" + folder + "'").c_str());
-        folder.clear();
-    }
-    // User and system time of the server process, in seconds.
-    double cpuSeconds() const { return std::max(processCPUSeconds(pid), 0.0); }
-};
-
-// One pixel of a window (the root window with 0), 0x00RRGGBB; -1 when it cannot be read.
-long pixelAt(Display* display, unsigned long window, int x, int y) {
-    XImage* image =
-        XGetImage(display, window ? Window(window) : DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return -1;
-    const long pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return pixel;
-}
 
 // The X client on the server's display: a window that has the keyboard focus and fills its
 // rectangle with the next colour on every key press.
@@ -423,53 +340,13 @@ private:
 struct Stage {
     std::unique_ptr<XvfbServer> viewerDisplay;
     std::string viewerDisplayName;
-    Server server;
+    TigerVNCServer server;
     KSmartPtr<VLConnectionDispatcher> dispatcher;
     KSmartPtr<VLQtViewer> viewer;
     std::string failure;
 };
 
 Stage* gStage = nullptr;
-
-// Opens a session with the pixel format and encoding both viewers are asked for (32 bits a
-// pixel, ZRLE first, then what the viewer adds), and waits for the viewer's window.
-bool openSession(Stage& stage) {
-    stage.dispatcher = kNew<VLConnectionDispatcher>();
-    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVNC"), KSTR("bench"), KSTR("127.0.0.1"), nullptr);
-    entry->setPort(std::atoi(stage.server.values["TIGERVNC_NONE_PORT"].c_str()));
-    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(entry);
-    if (!vnc)
-        return false;
-    vnc->setPreferredBpp(KNumber::numberWithInt(32));
-    KSmartPtr<KMutableArray> pair = KMutableArray::array();
-    pair->addObject(KSTR("ZRLE"));
-    pair->addObject(KNumber::numberWithBool(true).get());
-    vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
-    KSmartPtr<VLConnection> record = stage.dispatcher->openConnection(entry, 0);
-    if (!record)
-        return false;
-    if (!pumpUntil(
-            [&] {
-                VLQtViewer* viewer = kQueryClass<VLQtViewer>(record->viewer());
-                return viewer && !viewer->windows().empty() && viewer->windows().front()->isExposed();
-            },
-            60000))
-        return false;
-    stage.viewer = kQueryClass<VLQtViewer>(record->viewer());
-    pump(1000);
-    return true;
-}
-
-void closeSession(Stage& stage) {
-    if (stage.viewer)
-        stage.viewer->close();
-    stage.viewer = nullptr;
-    if (stage.dispatcher)
-        stage.dispatcher->terminate();
-    stage.dispatcher = nullptr;
-    pump(500);
-}
 
 // With a window, the key is sent to it; with 0, it is typed through XTEST into whatever has the
 // keyboard.
@@ -484,32 +361,6 @@ pid_t spawnXdotool(const std::string& display, unsigned long window) {
     if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     return pid;
-}
-
-// The value below which that share of the sorted samples lies (nearest rank); 0 without any.
-double percentile(std::vector<double> samples, double share) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const size_t rank = size_t(std::ceil(share * double(samples.size())));
-    return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
-}
-
-// Polls on a thread of its own while this one runs its event loop undisturbed: the viewer of
-// this process draws as it would without a benchmark, like the other viewer in its own process.
-// The displays the poll reads are used by no other thread meanwhile.
-bool watchUntil(const std::function<bool()>& done, int milliseconds) {
-    QEventLoop loop;
-    std::atomic<bool> met{false};
-    std::thread watcher([&] {
-        const double until = now() + milliseconds / 1000.0;
-        while (!(met = done()) && now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec();
-    watcher.join();
-    return met;
 }
 
 // Presses a key for every iteration (into keyWindow, or through XTEST with 0) and times it until
@@ -553,12 +404,6 @@ void measureKeyPresses(benchmark::State& state, KeyClient& client, const std::st
         differences.push_back((viewerSeen - serverSeen) * 1000);
         pump(50);
     }
-    const auto mean = [](const std::vector<double>& samples) {
-        double total = 0;
-        for (double sample : samples)
-            total += sample;
-        return samples.empty() ? 0 : total / double(samples.size());
-    };
     state.counters["viewer_ms"] = mean(viewerTimes);
     state.counters["viewer_p50_ms"] = percentile(viewerTimes, 0.5);
     state.counters["viewer_p95_ms"] = percentile(viewerTimes, 0.95);
@@ -579,7 +424,8 @@ void BM_KeyPressToScreen(benchmark::State& state) {
     KeyClient client(serverDisplayName);
     Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
     Display* serverDisplay = XOpenDisplay(serverDisplayName.c_str());
-    if (!client.ready() || !viewerDisplay || !serverDisplay || !openSession(stage)) {
+    if (!client.ready() || !viewerDisplay || !serverDisplay ||
+        !openVNCSession(stage.server.port(), stage.dispatcher, stage.viewer)) {
         state.SkipWithError("no session, see the server's start.log");
         return;
     }
@@ -591,7 +437,7 @@ void BM_KeyPressToScreen(benchmark::State& state) {
 
     measureKeyPresses(state, client, stage.viewerDisplayName, viewerDisplay, serverDisplay, windowId, windowId);
     state.counters["partial_presents"] = double(window->partialPresents());
-    closeSession(stage);
+    closeViewerSession(stage.dispatcher, stage.viewer);
     XCloseDisplay(viewerDisplay);
     XCloseDisplay(serverDisplay);
 }
@@ -702,7 +548,7 @@ void BM_LiveSession(benchmark::State& state) {
     }
     std::unique_ptr<ServerAnimation> animation = makeAnimation(state, stage);
     Display* viewerDisplay = XOpenDisplay(stage.viewerDisplayName.c_str());
-    if (!animation->ready() || !viewerDisplay || !openSession(stage)) {
+    if (!animation->ready() || !viewerDisplay || !openVNCSession(stage.server.port(), stage.dispatcher, stage.viewer)) {
         if (viewerDisplay)
             XCloseDisplay(viewerDisplay);
         state.SkipWithError("no session, see the server's start.log");
@@ -747,7 +593,7 @@ void BM_LiveSession(benchmark::State& state) {
         state.counters["frames_drawn"] = double(window->framesAsked() - askedBefore);
         state.counters["partial_presents"] = double(window->partialPresents() - partialBefore);
     }
-    closeSession(stage);
+    closeViewerSession(stage.dispatcher, stage.viewer);
 }
 
 // The baseline: TigerVNC's viewer full screen on the same Xvfb against the same server, asked for
@@ -954,9 +800,9 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
         result.threads = procField(pid, "status", "Threads:");
         result.ok = true;
         if (idleSeconds > 0) {
-            const double cpuBefore = processCPUSeconds(pid), wallBefore = now();
+            const double cpuBefore = viewerbench::processCPUSeconds(pid), wallBefore = now();
             std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-            const double cpuAfter = processCPUSeconds(pid), wallAfter = now();
+            const double cpuAfter = viewerbench::processCPUSeconds(pid), wallAfter = now();
             result.ok = cpuBefore >= 0 && cpuAfter >= 0;
             result.idlePercent = (cpuAfter - cpuBefore) / (wallAfter - wallBefore) * 100;
         }
@@ -1153,7 +999,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     registerAppResources();
     installQtRunLoopHooks();
-    if (!stage.server.start())
+    if (!stage.server.start(kGeometry))
         stage.failure = "TigerVNC did not start, see " + stage.server.folder + "/start.log";
     benchmark::RunSpecifiedBenchmarks();
     stage.server.stop();

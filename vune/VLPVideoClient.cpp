@@ -8,6 +8,7 @@
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "media/MH264DecoderParams.h"
+#include "media/MHardwareCodecParams.h"
 
 #include <chrono>
 
@@ -191,7 +192,11 @@ void VLPVideoClient::workerMain() {
         MObject* m = static_cast<MObject*>(object);
         KResult failure = KResultOK;
         if (auto* frame = kQueryClass<VLPVideoMessageFrameData>(m)) {
+            const int64_t taken = monotonicMicroseconds();
+            m_decodingDelay = 0;
             failure = framePath(frame, item.arrival, lock);
+            if (!m_stopped)
+                recordStatistics(frame, item.arrival, taken);
         } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
             failure = mediaTypePath(media, lock);
         } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
@@ -332,7 +337,9 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
     if (m_mediaType)
         sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
     lock.unlock();
+    const int64_t decodeStart = monotonicMicroseconds();
     KResult r = decoder->pushSample(sample.get());
+    m_decodingDelay = monotonicMicroseconds() - decodeStart;
     lock.lock();
     if (m_stopped)
         return KResultOK;
@@ -375,12 +382,15 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
     if (m_mediaType)
         sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
     lock.unlock();
+    const int64_t decodeStart = monotonicMicroseconds();
     KResult r = decoder->pushSample(sample.get());
     std::vector<KSmartPtr<KMediaSample>> pictures;
     if (r >= 0)
         while (KSmartPtr<KMediaSample> picture = decoder->pullSample())
             pictures.push_back(picture);
+    const int64_t decoded = monotonicMicroseconds() - decodeStart;
     lock.lock();
+    m_decodingDelay = decoded;
     if (m_stopped)
         return KResultOK;
     if (r < 0) {
@@ -564,6 +574,38 @@ KSmartPtr<KString> VLPVideoClient::decoderName() {
     return m_decoder ? m_decoder->codecName() : nullptr;
 }
 
+void VLPVideoClient::recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken) {
+    if (!frame->sample)
+        return;
+    StreamStatistics& figures = m_statistics;
+    figures.captureDelay = frame->captureDelay;
+    figures.encodingDelay = frame->encodingDelay;
+    figures.auxValue = frame->auxValue;
+    figures.bufferDelay = taken - arrival;
+    figures.decodingDelay = m_decodingDelay;
+    figures.hasQuality = frame->hasQuality;
+    figures.quality = frame->quality;
+    figures.hasRate = frame->hasRate;
+    figures.rate = frame->rate;
+    figures.encoderName = frame->encoderName;
+    figures.encoderFrameDelay = frame->encoderFrameDelay;
+    figures.inputName = frame->inputName;
+    figures.receiveTime = arrival;
+    figures.debugInfo = nullptr;
+    figures.orientation = 1;
+    if (KSmartPtr<KMutableDictionary> attachment = frame->sample->attachment()) {
+        figures.debugInfo = kQueryClass<KString>(attachment->objectForKey(KSTR("debugInfo")));
+        if (KSmartPtr<KNumber> orientation = kQueryClass<KNumber>(attachment->objectForKey(KSTR("ori"))))
+            figures.orientation = orientation->intValue();
+    }
+    figures.framesPerSecond = m_framesPerSecond;
+}
+
+VLPVideoClient::StreamStatistics VLPVideoClient::streamStatistics() {
+    Lock lock(m_moduleMutex);
+    return m_statistics;
+}
+
 double VLPVideoClient::framesPerSecond() {
     Lock lock(m_moduleMutex);
     return m_framesPerSecond;
@@ -636,15 +678,31 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 }
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
-    KSmartPtr<KVideoDecoder> chosen;
+    const bool noHardwareH264 = settingIsOn("vlp.disableH264HWDec");
+    logMessage(kModule, this, 3, "disableHWH264 %d", int(noHardwareH264));
+    // A hardware decoder that takes the type wins over any software one; among decoders of one
+    // kind the last in the factory's order is taken.
+    KSmartPtr<KVideoDecoder> hardware;
+    KSmartPtr<KVideoDecoder> software;
     KClassFactory* factory = KClassFactory::shared();
     const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
     for (int32_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
-        KVideoDecoder* decoder = object ? kQueryClass<KVideoDecoder>(static_cast<MObject*>(object.get())) : nullptr;
-        if (decoder && decoder->setInputType(type) >= 0)
-            chosen = decoder;
+        MObject* interfaces = static_cast<MObject*>(object.get());
+        KVideoDecoder* decoder = object ? kQueryClass<KVideoDecoder>(interfaces) : nullptr;
+        if (!decoder)
+            continue;
+        MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(interfaces);
+        const bool isHardware = params && params->isHardwareAccelerated();
+        if (isHardware && noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) {
+            logMessage(kModule, this, 3, "Skipping hw decoder %s, explicitly disabled", object->className());
+            continue;
+        }
+        if (decoder->setInputType(type) < 0)
+            continue;
+        (isHardware ? hardware : software) = decoder;
     }
+    KSmartPtr<KVideoDecoder> chosen = hardware ? hardware : software;
     if (chosen) {
         KSmartPtr<KString> name = chosen->name();
         logMessage(kModule, this, 3, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");

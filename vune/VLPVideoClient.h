@@ -94,6 +94,28 @@ public:
     std::vector<int64_t> serverFeatures();
     KSmartPtr<KString> decoderName();
     double framesPerSecond();
+    // The last processed frame's figures: the server's (delays in microseconds, quality, rate,
+    // encoder and input names, the sample's "debugInfo" and "ori" attachments) and the client's
+    // (microseconds from its arrival until the worker took it, and spent decoding it).
+    struct StreamStatistics {
+        int64_t captureDelay = 0;
+        int64_t encodingDelay = 0;
+        int64_t auxValue = 0;
+        int64_t bufferDelay = 0;
+        int64_t decodingDelay = 0;
+        bool hasQuality = false;
+        double quality = 0;
+        bool hasRate = false;
+        int64_t rate = 0;
+        KSmartPtr<KString> encoderName;
+        int64_t encoderFrameDelay = 0;
+        KSmartPtr<KString> inputName;
+        KSmartPtr<KString> debugInfo;
+        int64_t receiveTime = 0;
+        int32_t orientation = 1;
+        double framesPerSecond = 0;
+    };
+    StreamStatistics streamStatistics();
     uint64_t framesDecoded();
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
@@ -124,6 +146,8 @@ private:
     // The retries of a stream no decoder takes: true when the start video went out again.
     bool streamFallback(KMediaType* type);
     void countFrame();
+    // The snapshot of a frame the worker took at `taken` and has processed.
+    void recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken);
 
     const bool m_isAdditionalDisplay;
     KSmartPtr<VLPRecording> m_recording;
@@ -164,4 +188,7 @@ private:
     int64_t m_rateUpdateTime = 0;
     double m_framesPerSecond = 0;
     uint64_t m_framesDecoded = 0;
+    // Microseconds the current frame spent in its decoder (set by the frame paths).
+    int64_t m_decodingDelay = 0;
+    StreamStatistics m_statistics;
 };

@@ -910,24 +910,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             // The clipboard's alerts go to the renderers that show the displays.
             self->m_displayInfoSeen = true;
             self->attachClipboardToRenderer();
-            KIntRect physical = info.physicalRect;
-            KIntRect logical = info.logicalRect;
-            for (uint64_t i = 0; info.displays && i < info.displays->count(); ++i) {
-                VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(info.displays->objectAtIndex(i).get());
-                if (display && display->displayID() == info.mainDisplayID) {
-                    physical = display->physicalRect();
-                    logical = display->logicalRect();
-                }
-            }
-            logMessage(kModule, nullptr, 3, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
-                       int(physical.x), int(physical.y), int(physical.width), int(physical.height), int(logical.x),
-                       int(logical.y), int(logical.width), int(logical.height), int(info.hasCustom));
-            if (physical.width <= 0 || physical.height <= 0) {
-                logMessage(kModule, nullptr, 3, "bad display info, failing");
-                return;
-            }
-            module->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, physical.width, physical.height,
-                               KIntRect{0, 0, logical.width, logical.height}, 1);
+            self->onDisplayInfo(module, frameBuffer.get(), info);
         });
     video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
@@ -978,9 +961,16 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         return;
     logMessage(kModule, this, 3, "Starting input");
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
-    // Both run on the transport's reader with the module's lock held: they only set a flag.
+    // Both run on the transport's reader with the module's lock held: they take no lock of this
+    // connection's.
     VLRemoteConnectionVLP* self = this;
-    input->startedObservers.push_back([self](VLPInputClient*) { self->m_inputReady = true; });
+    input->startedObservers.push_back([self](VLPInputClient* module) {
+        // The display the main video shows, when it was chosen before the channel started.
+        const int64_t display = self->displayToTell(module, module, -1);
+        if (display >= 0)
+            module->sendSetDisplay(uint32_t(display));
+        self->m_inputReady = true;
+    });
     input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, 3, "input failed, continuing (%d, %s)", int(code), text ? text : "");
         self->m_inputReady = true;
@@ -1092,8 +1082,6 @@ void VLRemoteConnectionVLP::resume() {
     m_condition->broadcast();
 }
 
-void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings*) {}
-
 KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::settings() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_settings)
@@ -1117,6 +1105,21 @@ KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t keysym, bool down, uint16_t
         return KResultOK;
     logMessage(kModule, this, 3, "sending key event <REDACTED> is down %d", int(down));
     return input->sendKeyEvent(int32_t(keysym), down, VLPInputMessages::timestampNow());
+}
+
+KResult VLRemoteConnectionVLP::sendTabletPoint(const VLPTabletPoint& point) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    return input ? input->sendTabletPoint(point) : KResultFail;
+}
+
+KResult VLRemoteConnectionVLP::sendTabletProximity(const VLPTabletProximity& proximity) {
+    KSmartPtr<VLPInputClient> input = inputForSending();
+    return input ? input->sendTabletProximity(proximity) : KResultFail;
+}
+
+bool VLRemoteConnectionVLP::supportsTabletPoint() {
+    KSmartPtr<VLPInputClient> input = inputClient();
+    return input && input->supportsTabletPoint();
 }
 
 KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move) {
@@ -1241,6 +1244,28 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
             display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
         display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()),
                                  KSTR("kRemoteConnectionVLPVideoFPS"));
+        const VLPVideoClient::StreamStatistics figures = video->streamStatistics();
+        // The delays arrive in microseconds and are shown in milliseconds.
+        const auto milliseconds = [&](int64_t microseconds, const char* key) {
+            display->setObjectForKey(KNumber::numberWithLongLong(microseconds / 1000), KSTR(key));
+        };
+        milliseconds(figures.captureDelay, "kRemoteConnectionVLPVideoCaptureDelay");
+        milliseconds(figures.encodingDelay, "kRemoteConnectionVLPVideoEncodingDelay");
+        milliseconds(figures.bufferDelay, "kRemoteConnectionVLPVideoBufferDelay");
+        milliseconds(figures.decodingDelay, "kRemoteConnectionVLPVideoDecodingDelay");
+        if (figures.hasQuality)
+            display->setObjectForKey(KNumber::numberWithDouble(figures.quality),
+                                     KSTR("kRemoteConnectionVLPVideoQuality"));
+        if (figures.hasRate)
+            display->setObjectForKey(KNumber::numberWithLongLong(figures.rate), KSTR("kRemoteConnectionVLPVideoRate"));
+        if (figures.encoderName)
+            display->setObjectForKey(figures.encoderName, KSTR("kRemoteConnectionVLPVideoEncoderName"));
+        display->setObjectForKey(KNumber::numberWithLongLong(figures.encoderFrameDelay),
+                                 KSTR("kRemoteConnectionVLPVideoEncoderFrameDelay"));
+        if (figures.inputName)
+            display->setObjectForKey(figures.inputName, KSTR("kRemoteConnectionVLPVideoInName"));
+        if (figures.debugInfo)
+            display->setObjectForKey(figures.debugInfo, KSTR("kRemoteConnectionVLPVideoEncoderDebugInfo"));
         const KIntSize size = m_mainFrameBuffer->size();
         display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
         display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));

@@ -37,6 +37,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class KData;
 class VLRemoteConnector;
@@ -92,6 +93,12 @@ public:
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
+    // Pen input for the remote desktop, in its coordinates: -1 before the session shows its first
+    // frame or without an input channel, else the input channel's result. supportsTabletPoint:
+    // the input channel has started and the server takes pen points.
+    KResult sendTabletPoint(const VLPTabletPoint& point);
+    KResult sendTabletProximity(const VLPTabletProximity& proximity);
+    bool supportsTabletPoint();
     KSmartPtr<KObject> lastError() override;
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.
@@ -200,6 +207,27 @@ private:
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
+    // ---- Displays (VLRemoteConnectionVLPDisplays.cpp).
+    struct VideoTarget {
+        uint32_t displayID = 0;
+        int64_t index = 0;
+        KIntRect physical{0, 0, 0, 0};
+        KIntRect logical{0, 0, 0, 0};
+        int64_t quality = 0;
+    };
+    // The main video module's display information (on its worker, the module's lock held).
+    void onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer, const VLPVideoClient::DisplayInfo& info);
+    // With the mutex held: the display list, the displays' mode ids and a valid active display
+    // into the entry; the display the main video shows. False without usable display information.
+    void publishDisplayModes();
+    bool mainVideoTarget(VideoTarget* target);
+    // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
+    // balanced, 2 sharp.
+    static int64_t qualityLevel(RFBServerSettings* settings);
+    // The display the input module must be told (-1: none, or told already), with `started` the
+    // input module whose channel has just started (else null) and `shown` the display the main
+    // video now shows (else -1). Each input module is told each display once.
+    int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
@@ -263,9 +291,20 @@ private:
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
     std::atomic<bool> m_displayInfoSeen{false};
+    // The main video module's last display information.
+    VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
+    bool m_hasDisplayInfo = false;
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
+    // Under their own lock, taken after any module's and never while another is taken: the
+    // display the main video shows (-1 before one is chosen), the input module whose channel
+    // started last, and the one told which display, with the display it was told.
+    std::mutex m_displayTellLock;
+    int64_t m_shownDisplayID = -1;
+    VLPInputClient* m_inputStarted = nullptr;
+    VLPInputClient* m_displayToldTo = nullptr;
+    int64_t m_displayToldID = -1;
     KSmartPtr<VLPFileClient> m_files;
     bool m_filesReady = false;
     // The last pointer position sent, for the motion of the next one.

@@ -30,6 +30,13 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
   RUN/video-expected.rgb is the picture as meant, RUN/video-h264-N.rgb ffmpeg's own decoding of
   picture N.
 
+--video-displays N (1): the display information lists N displays of --video-size side by side
+  (ids 1 to N, 1 the main one; with more than one, each has two modes, the second of half the
+  size, and display n's current mode is 1 for odd n, 2 for even n).
+
+--video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
+  hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
+
 --kudp-bridge PATH: also listen on KUDP (RUN/kudp-port), through tests/tools/vunekudpbridge.cpp,
   which hands each KUDP connection to this script over loopback TCP ("kudp" in the log).
 --bridge-listen: take bridged KUDP sessions on the loopback port in RUN/bridge-port, from a
@@ -461,7 +468,9 @@ class Session:
                     w, h = (int(v) for v in self.opts.video_size.split("x"))
                     self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h,
                                                                      self.opts.video_format,
-                                                                     self.opts.video_codec)
+                                                                     self.opts.video_codec,
+                                                                     self.opts.video_fills,
+                                                                     self.opts.video_displays)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
                 log(self.run, "channel-close channel=%d" % channel)
@@ -597,6 +606,8 @@ def main():
     p.add_argument("--video-size", default="68x44")
     p.add_argument("--video-format", type=int, default=414)
     p.add_argument("--video-codec", default="kvs")  # kvs or h264
+    p.add_argument("--video-fills", action="store_true")  # whole-screen fills on RUN/video-fill
+    p.add_argument("--video-displays", type=int, default=1)  # displays of --video-size side by side
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

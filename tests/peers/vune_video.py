@@ -55,6 +55,11 @@ def rec_bytes(field, b):
     return _key(field, 3) + _varint(len(b) << 1) + b
 
 
+def rec_string(field, text):
+    data = text.encode("utf-8")
+    return _key(field, 4) + _varint(len(data) << 1) + data
+
+
 def rec_nested(field, body):
     return _key(field, 6) + _varint(len(body) << 1) + body
 
@@ -344,6 +349,28 @@ def first_frame(width, height, q=2):
     return bits.data(), pic
 
 
+def fill_frame(width, height, colour):
+    """A KVS frame that paints the whole picture in one colour: the first tile filled, the rest of
+    its row repeating the tile on the left, every further row repeating the one above."""
+    bits = Bits()
+    bits.put(0, 1)
+    bits.put(1, 1)
+    bits.put(1, 1)
+    bits.put(2, 6)
+    columns, rows = (width + 7) // 8, (height + 7) // 8
+    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (0, 6)):
+        bits.put(field, n)
+    bits.put(2, 4)
+    for shift in (16, 8, 0):
+        bits.put(colour >> shift & 0xFF, 8)
+    for _ in range(columns - 1):
+        bits.put(5, 4)
+    for _ in range(columns * (rows - 1)):
+        bits.put(6, 4)
+    bits.put(2, 2)
+    return bits.data()
+
+
 def colour_frame(width, height):
     """A KVS frame that fills every tile with one colour that depends on its place."""
     bits = Bits()
@@ -433,8 +460,11 @@ def write_atomically(path, data):
 
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
-    def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs"):
+    def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
+                 displays=1):
         self.session = session
+        self.displays = displays
+        self.fills = fills
         self.channel = channel
         self.run = run
         self.log = log
@@ -470,13 +500,23 @@ class VideoChannel:
             codecs = ",".join(str(v) for _, v in fields.get(1, []))
             self.log(self.run, "video-client-info codecs=%s" % codecs)
             w, h = self.width, self.height
-            rect = rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w) + rec_int(3, h)
-            size = rec_int(0, w) + rec_int(1, h)
-            mode = rec_int(0, 1) + rec_nested(1, size) + rec_nested(2, size) + rec_double(3, 1.0) + \
-                rec_double(4, 60.0)
-            display = rec_int(0, 1) + rec_nested(1, rect) + rec_nested(2, rect) + rec_int(3, 1) + rec_nested(4, mode)
-            self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, rect) + rec_nested(3, rect) +
-                      rec_nested(4, display) + rec_int(5, 0) + rec_int(6, 0))
+            displays = b""
+            for n in range(self.displays):
+                # Side by side, display n + 1 at n screen widths; the second of each display's
+                # two modes is half its size; odd displays are in mode 1, even ones in mode 2.
+                rect = rec_int(0, n * w) + rec_int(1, 0) + rec_int(2, w) + rec_int(3, h)
+                modes = b""
+                for mode_id, (mw, mh) in ((1, (w, h)), (2, (w // 2, h // 2))):
+                    size = rec_int(0, mw) + rec_int(1, mh)
+                    modes += rec_nested(4, rec_int(0, mode_id) + rec_nested(1, size) + rec_nested(2, size) +
+                                        rec_double(3, 1.0) + rec_double(4, 60.0))
+                    if self.displays == 1:
+                        break
+                displays += rec_nested(4, rec_int(0, n + 1) + rec_nested(1, rect) + rec_nested(2, rect) +
+                                       rec_int(3, 1 + n % 2 if self.displays > 1 else 1) + modes)
+            desktop = rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays) + rec_int(3, h)
+            self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop) +
+                      displays + rec_int(5, 0) + rec_int(6, 0))
         elif mtype == 4:
             display = fields[1][0][1]
             size = parse_record(fields[3][0][1])
@@ -509,6 +549,8 @@ class VideoChannel:
             self.log(self.run, "video-frame n=%d" % self.frames)
             VideoChannel.latest = self
             threading.Thread(target=self.second_kvs_frame, daemon=True).start()
+            if self.fills:
+                threading.Thread(target=self.fill_on_request, daemon=True).start()
         elif mtype == 8:
             if self.codec == "h264":
                 self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
@@ -516,10 +558,16 @@ class VideoChannel:
         else:
             self.log(self.run, "video-message type=%d" % mtype)
 
-    def send_frame(self, data, timestamp):
+    # The sender's figures of the second KVS frame: capture and encoding delays (microseconds),
+    # quality, encoder, the encoder's frame delay, capture input, rate and a further value.
+    STATISTICS = (rec_int(5, 4200) + rec_int(6, 7300) + rec_double(7, 0.75) + rec_string(8, "peer-kvs") +
+                  rec_int(9, 2) + rec_string(10, "peer-screen") + rec_int(11, 30) + rec_int(12, 9))
+
+    def send_frame(self, data, timestamp, statistics=b""):
         sample = rec_int(0, 8) + rec_double(1, timestamp) + rec_bytes(3, data)
         self.frames += 1
-        self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
+        self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1) +
+                  statistics)
         self.log(self.run, "video-frame n=%d" % self.frames)
 
     def send_h264_picture(self, n):
@@ -548,11 +596,34 @@ class VideoChannel:
                 except OSError:
                     return
                 try:
-                    self.send_frame(colour_frame(self.width, self.height), 2.5)
+                    self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
                 except OSError:
                     pass
                 return
             time.sleep(0.05)
+
+    def fill_on_request(self):
+        """With --video-fills: each time RUN/video-fill appears, holding a colour as six hex digits,
+        a KVS frame that paints the whole screen in it, logged with the monotonic time (seconds,
+        CLOCK_MONOTONIC) just before it went to the socket: "video-fill colour=RRGGBB sent=..".
+        For the benchmark of the time from the send to the viewer's screen."""
+        trigger = os.path.join(self.run, "video-fill")
+        while self.session.channels.get(self.channel) is self and VideoChannel.latest is self:
+            try:
+                with open(trigger) as f:
+                    text = f.read().strip()
+                os.unlink(trigger)
+            except OSError:
+                time.sleep(0.002)
+                continue
+            colour = int(text, 16) & 0xFFFFFF
+            data = fill_frame(self.width, self.height, colour)
+            sent = time.monotonic()
+            try:
+                self.send_frame(data, 3.0 + self.frames)
+            except OSError:
+                return
+            self.log(self.run, "video-fill colour=%06x sent=%.6f" % (colour, sent))
 
     def second_h264_picture(self):
         trigger = os.path.join(self.run, "video-next")

@@ -17,6 +17,7 @@
 #include "ScriptPeer.h"
 #include "TestPaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         std::string fileRoot;       // the folder the "FILE" channel serves; no file service when empty
         std::string videoCodec;     // "h264": H.264 is offered and sent when the client asks for it
         std::string soundCodec;     // "opus": the tone goes as Opus packets; PCM when empty
+        int videoDisplays = 1;      // displays of videoSize side by side in the display information
+        bool videoFills = false;    // a KVS screen is painted in one colour on each request (fill())
         bool kudp = false;          // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;  // take KUDP sessions that the test bridges itself (bridgePort())
         std::string streamKey;      // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
@@ -55,6 +58,19 @@ public:
     }
 
     VUNEPeer() : ScriptPeer("the VUNE peer", "peer.err") {}
+
+    // Asks a peer started with `videoFills` to paint its whole screen in that colour (0xRRGGBB);
+    // it logs "video-fill colour=rrggbb sent=S", S its CLOCK_MONOTONIC seconds at the send.
+    bool fill(unsigned long colour) const {
+        char text[8];
+        std::snprintf(text, sizeof text, "%06lx", colour & 0xFFFFFFul);
+        const std::string path = runDirectory() + "/video-fill";
+        std::FILE* file = std::fopen((path + ".tmp").c_str(), "w");
+        if (!file)
+            return false;
+        const bool written = std::fputs(text, file) >= 0;
+        return std::fclose(file) == 0 && written && std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
+    }
 
     // Starts the peer and waits up to `timeout` seconds until it listens. False, with failure()
     // saying why, when it does not.
@@ -120,6 +136,12 @@ public:
         if (!options.videoCodec.empty()) {
             words.push_back("--video-codec");
             words.push_back(options.videoCodec);
+        }
+        if (options.videoFills)
+            words.push_back("--video-fills");
+        if (options.videoDisplays != 1) {
+            words.push_back("--video-displays");
+            words.push_back(std::to_string(options.videoDisplays));
         }
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.

@@ -10,13 +10,17 @@
 #include "TestSkips.h"
 
 #include "connection/MVLPVideoLayer.h"
+#include "core/KClassFactory.h"
 #include "core/KMutableData.h"
 #include "entries/RFBServerSettings.h"
 #include "imaging/KBitmap.h"
+#include "media/KOpenH264Decoder.h"
+#include "media/MHardwareCodecParams.h"
 #include "streams/KDataOutputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -382,6 +386,99 @@ TEST(VLPVideoClient, AnH264StreamIsDecodedIntoTheVideoLayer) {
     EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
     EXPECT_EQ(8100, start->survey.h264MaxMacroblocks);
     module->stop();
+}
+
+K_CLASS_STATICS(StandInHardwareH264);
+
+// A hardware H.264 decoder as the video module sees one (there is no GPU here): it says it is
+// hardware-accelerated, decodes with openh264, and takes streams only while a test enables it,
+// so that the other tests of this program keep the decoders they know.
+class StandInHardwareH264
+    : public KInheritsImplements1<KOpenH264Decoder, MHardwareCodecParams, StandInHardwareH264_statics::typeNameVal> {
+public:
+    static std::atomic<bool>& enabled() {
+        static std::atomic<bool> on{false};
+        return on;
+    }
+    KSmartPtr<KString> name() override { return KSTR("stand-in hardware H.264"); }
+    KResult setInputType(KMediaType* type) override {
+        return enabled() ? KOpenH264Decoder::setInputType(type) : KResultFail;
+    }
+    bool isHardwareAccelerated() override { return true; }
+    KResult setHardwareAccelerated(bool) override { return KResultOK; }
+    KResult getHardwareCodecInfo() override { return KResultOK; }
+    bool isHardwareAvailable() override { return true; }
+};
+
+// A hardware decoder that takes the stream wins over the software one, wherever the factory
+// lists it (here before openh264, which the last-accepting rule alone would take), unless the
+// entry turns hardware H.264 decoding off; either way the stream is decoded into the layer.
+TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
+    registerVUNEClasses();
+    const std::vector<std::string> units = h264Units(64, 48, 2);
+    if (units.size() != 2)
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    static bool registered = false;
+    if (!registered) {
+        KClassFactory::shared()->registerCreatorForInterface(StandInHardwareH264_statics::typeNameVal,
+                                                             KVideoDecoder_statics::typeNameVal,
+                                                             kCreateObject<StandInHardwareH264>, 0);
+        registered = true;
+    }
+    struct Enabled {
+        Enabled() { StandInHardwareH264::enabled() = true; }
+        ~Enabled() { StandInHardwareH264::enabled() = false; }
+    } enabled;
+    struct Case {
+        const char* disableHardware;  // "vlp.disableH264HWDec"; null: no entry
+        const char* decoder;
+    };
+    for (const Case& c :
+         {Case{nullptr, "stand-in hardware H.264"}, Case{"0", "stand-in hardware H.264"}, Case{"1", "OpenH264"}}) {
+        SCOPED_TRACE(c.disableHardware ? std::string("disable hardware ") + c.disableHardware : "no entry");
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+        module->setVideoLayer(layer.get());
+        if (c.disableHardware) {
+            KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+                KSTR("connectionTypeVLP"), KSTR("Test"), KSTR("127.0.0.1"), nullptr);
+            entry->setBoolForKey(c.disableHardware[0] == '1', KSTR("vlp.disableH264HWDec"));
+            module->setSettings(entry.get());
+        }
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+        Events events;
+        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
+        });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+        module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+            events.add("frame " + std::to_string(m->framesDecoded()));
+            m->resumeWorker();
+        });
+        module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
+            events.add("error " + std::to_string(code) + " " + (text ? text : ""));
+        });
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        deliver(module.get(), displayInfo().get());
+        deliver(module.get(), mediaType(kKMediaTypeH264, 64, 48).get());
+        for (size_t i = 0; i < units.size(); ++i) {
+            KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+            frame->sample =
+                KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
+                                              units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
+            deliver(module.get(), frame.get());
+        }
+        ASSERT_TRUE(events.waitFor("frame 2")) << (events.seen.empty() ? "" : events.seen.back());
+        KSmartPtr<KString> name = module->decoderName();
+        ASSERT_TRUE(name);
+        EXPECT_STREQ(c.decoder, name->UTF8String());
+        {
+            std::lock_guard<std::mutex> lock(layer->mutex);
+            EXPECT_EQ(2u, layer->pictures.size());
+        }
+        module->stop();
+    }
 }
 
 // A stream that no decoder takes is retried as the server expects: HEVC (419) goes again without

@@ -583,6 +583,151 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     endSession(session);
 }
 
+// The main display's video figures in the connection information follow the last frame: the
+// first frame carries no sender figures (delays 0, no quality, rate, encoder or input), the
+// second the peer's (microseconds shown as whole milliseconds); the client's own delays, decoder,
+// rate and size are there for both.
+TEST_F(VUNEPeerTest, TheConnectionInformationShowsTheVideoFiguresOfTheLastFrame) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText();
+    session.connection->continueWithInit();
+    const auto videoFigures = [&] {
+        KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+        return KSmartPtr<KDictionary>(
+            info ? kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get())
+                 : nullptr);
+    };
+    struct Figure {
+        const char* key;
+        std::string first, second;  // as text; empty: the key is absent
+    };
+    const Figure figures[] = {
+        {"kRemoteConnectionVLPVideoCaptureDelay", "0", "4"},
+        {"kRemoteConnectionVLPVideoEncodingDelay", "0", "7"},
+        {"kRemoteConnectionVLPVideoQuality", "", "0.75"},
+        {"kRemoteConnectionVLPVideoRate", "", "30"},
+        {"kRemoteConnectionVLPVideoEncoderName", "", "peer-kvs"},
+        {"kRemoteConnectionVLPVideoEncoderFrameDelay", "0", "2"},
+        {"kRemoteConnectionVLPVideoInName", "", "peer-screen"},
+        {"kRemoteConnectionVLPVideoEncoderDebugInfo", "", ""},
+        {"kRemoteConnectionPhysWidth", "68", "68"},
+        {"kRemoteConnectionPhysHeight", "44", "44"},
+    };
+    const auto text = [](KObject* value) -> std::string {
+        if (KString* string = kQueryClass<KString>(value))
+            return textOf(string);
+        if (KNumber* number = kQueryClass<KNumber>(value)) {
+            std::ostringstream out;
+            out << number->doubleValue();
+            return out.str();
+        }
+        return value ? "?" : "";
+    };
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 2) {
+            const uint64_t before = session.connection->framesShown();
+            { std::ofstream(peer.runDirectory() + "/video-next") << "next"; }
+            ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 20)) << peer.logText();
+            // The figures are taken once the frame has been processed, after it was shown.
+            waitUntil(
+                [&] {
+                    KSmartPtr<KDictionary> display = videoFigures();
+                    return display && display->objectForKey(KSTR("kRemoteConnectionVLPVideoEncoderName"));
+                },
+                10);
+        }
+        KSmartPtr<KDictionary> display = videoFigures();
+        ASSERT_TRUE(display);
+        for (const Figure& figure : figures)
+            EXPECT_EQ(frame == 1 ? figure.first : figure.second, text(display->objectForKey(KSTR(figure.key)).get()))
+                << figure.key;
+        for (const char* key : {"kRemoteConnectionVLPVideoBufferDelay", "kRemoteConnectionVLPVideoDecodingDelay"}) {
+            KSmartPtr<KNumber> delay = display->numberForKey(KSTR(key));
+            ASSERT_TRUE(delay) << key;
+            EXPECT_GE(delay->longLongValue(), 0) << key;
+            EXPECT_LT(delay->longLongValue(), 20000) << key;
+        }
+        EXPECT_TRUE(display->stringForKey(KSTR("kRemoteConnectionVLPVideoDecoderName")));
+        EXPECT_TRUE(display->numberForKey(KSTR("kRemoteConnectionVLPVideoFPS")));
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
+// A desktop of two displays: the entry gets the display list the viewer offers (all displays in
+// one view, one window each, then both displays with their modes and sizes) and each display's
+// current mode; an active display the desktop lacks becomes "all displays", which shows the main
+// display; choosing the other display while the session plays starts its video and tells the
+// input channel.
+TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(7);
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=64 height=40", 10)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+
+    KSmartPtr<VLPSettings> shown(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(0xFFFFFFFFu, shown->activeDisplayID()) << "display 7 is not on the desktop";
+    KSmartPtr<KArray> list = shown->displayList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(4u, list->count());
+    struct Expected {
+        int id, width, height, modes;
+    };
+    const Expected expected[] = {{-1, 128, 40, -1}, {-2, 128, 40, -1}, {1, 64, 40, 2}, {2, 64, 40, 2}};
+    for (uint64_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("display list entry " + std::to_string(i));
+        KDictionary* display = kQueryClass<KDictionary>(list->objectPointerAtIndex(i));
+        ASSERT_TRUE(display);
+        KSmartPtr<KNumber> id = display->numberForKey(KSTR("displayId"));
+        ASSERT_TRUE(id);
+        EXPECT_EQ(expected[i].id, id->intValue());
+        EXPECT_EQ(expected[i].width, display->intForKey(KSTR("width")));
+        EXPECT_EQ(expected[i].height, display->intForKey(KSTR("height")));
+        KSmartPtr<KArray> modes(kQueryClass<KArray>(display->objectForKey(KSTR("modes"))));
+        EXPECT_EQ(expected[i].modes, modes ? int(modes->count()) : -1);
+    }
+    ASSERT_TRUE(shown->displayModeID(0) && shown->displayModeID(1));
+    EXPECT_EQ(1u, shown->displayModeID(0)->unsignedIntValue());
+    EXPECT_EQ(2u, shown->displayModeID(1)->unsignedIntValue());
+
+    ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20)) << peer.logText();
+    const uint64_t framesBefore = session.connection->framesShown();
+    shown->setActiveDisplayID(2);
+    session.connection->applyLiveSettings(shown.get());
+    EXPECT_TRUE(peer.waitForLine("video-start display=2 width=64 height=40", 10)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("input-display id=2", 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > framesBefore; }, 20));
+    KSmartPtr<VLPSettings> after(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(2u, after->activeDisplayID());
+    // The same settings again change nothing: no further start.
+    session.connection->applyLiveSettings(after.get());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    const std::string log = peer.logText();
+    size_t starts = 0;
+    for (size_t at = log.find("video-start "); at != std::string::npos; at = log.find("video-start ", at + 1))
+        ++starts;
+    EXPECT_EQ(2u, starts) << log;
+}
+
 // An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
 // packets' own encryption, the channels and the first frame all travel in KUDP packets.
 TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
@@ -628,8 +773,11 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         return;
     KSmartPtr<VLPSettings> entry = passwordEntry();
     Session session;
-    // Before a session shows its first frame, input goes nowhere.
+    // Before a session shows its first frame, input goes nowhere; pen input says so.
     EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendTabletPoint(VLPTabletPoint()), -1);
+    EXPECT_EQ(kNew<VLRemoteConnectionVLP>()->sendTabletProximity(VLPTabletProximity()), -1);
+    EXPECT_FALSE(kNew<VLRemoteConnectionVLP>()->supportsTabletPoint());
     startSession(session, entry.get());
     ASSERT_TRUE(
         waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
@@ -639,6 +787,7 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     KSmartPtr<VLPInputClient> input = session.connection->inputClient();
     ASSERT_TRUE(input);
     EXPECT_TRUE(input->supportsTabletPoint());
+    EXPECT_TRUE(session.connection->supportsTabletPoint());
     EXPECT_TRUE(input->supportsMessage14());
     EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
 
@@ -679,6 +828,18 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
              return input->sendTabletProximity(proximity);
          },
          "input-pen-proximity entering=1 mask=153 kind=2"},
+        // The connection's own pen operations, as the viewer uses them.
+        {[&] {
+             VLPTabletPoint point;
+             point.x = 40;
+             point.y = 41;
+             point.pointerKind = 2;
+             point.pressure = 0.25;
+             return c->sendTabletPoint(point);
+         },
+         "input-pen-point x=40 y=41 mask=189 kind=2 down=0 buttons=0 pressure=0.25"},
+        {[&] { return c->sendTabletProximity(VLPTabletProximity()); },
+         "input-pen-proximity entering=0 mask=153 kind=1"},
     };
     size_t sent = 0;
     for (const Row& row : rows) {
@@ -689,14 +850,16 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         EXPECT_TRUE(peer.waitForLine(row.line, 10)) << peer.logText();
         ++sent;
     }
-    // Nothing else went out: one line per message, in order.
+    // Nothing else went out: one line per message, in order, after the display the main video
+    // shows, which the channel is told once it has started.
     std::vector<std::string> inputs;
     for (const std::string& line : peer.lines("input-"))
         if (line != "input-caps")
             inputs.push_back(line);
-    EXPECT_EQ(inputs.size(), sent);
-    if (inputs.size() > 3) {
-        EXPECT_EQ(inputs[3], "input-key keysym=0xffe1 down=0");
+    EXPECT_EQ(inputs.size(), sent + 1);
+    if (inputs.size() > 4) {
+        EXPECT_EQ(inputs[0], "input-display id=1");
+        EXPECT_EQ(inputs[4], "input-key keysym=0xffe1 down=0");
     }
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);

@@ -1,0 +1,216 @@
+// What the viewer benchmarks share: the event loop pumped for a time or until a condition, a
+// watch of the screen from a thread of its own, single pixels read back with X grabs,
+// percentiles, the TigerVNC server of the peer scripts and a viewer session over the dispatcher
+// with its window shown. Only for benchmarks that run an application and a private Xvfb.
+#pragma once
+
+#include "PeersEnv.h"
+#include "VLQtViewer.h"
+#include "core/KArray.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "dispatcher/VLConnection.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib's macros last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#ifndef VELMORA_PEERS_DEFAULT
+#error "the benchmark's target defines VELMORA_PEERS_DEFAULT, the peer scripts' folder"
+#endif
+
+namespace viewerbench {
+
+// Seconds of the monotonic clock (CLOCK_MONOTONIC, as the peers' time.monotonic()).
+inline double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the event loop for that long, sleeping while there is nothing to do: the CPU time of a
+// session is the viewer's, not that of a loop polling for events.
+inline void pump(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// User and system time of a process so far, in seconds; negative when it cannot be read.
+inline double processCPUSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index)
+        if (index == 14 || index == 15)
+            ticks += std::atof(field.c_str());
+    return ticks / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The TigerVNC server of the peer scripts, in a run folder of its own, of that geometry
+// ("1920x1080").
+struct TigerVNCServer {
+    std::string folder;
+    std::map<std::string, std::string> values;
+    pid_t pid = 0;
+
+    bool start(const std::string& geometry) {
+        char pattern[] = "/tmp/velmora-viewerbench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return false;
+        folder = pattern;
+        const std::string command =
+            "PEERS_GEOMETRY=" + geometry +
+            " TIGERVNC_PROFILES=none TIGERVNC_PORT_BASE=" + std::to_string(21000 + ::getpid() % 500 * 8) +
+            " timeout 120 " VELMORA_PEERS_DEFAULT "/start-vnc-tigervnc.sh '" + folder + "' >'" + folder +
+            "/start.log' 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return false;
+        values = readPeersEnv(folder);
+        long recorded = 0;
+        std::ifstream(folder + "/pids/tigervnc-none.pid") >> recorded;
+        pid = pid_t(recorded);
+        return pid > 0 && !values["TIGERVNC_NONE_PORT"].empty();
+    }
+    void stop() {
+        if (folder.empty())
+            return;
+        std::system(("timeout 30 " VELMORA_PEERS_DEFAULT "/stop.sh '" + folder + "' >/dev/null 2>&1").c_str());
+        std::system(("rm -rf '" + folder + "'").c_str());
+        folder.clear();
+    }
+    int port() { return std::atoi(values["TIGERVNC_NONE_PORT"].c_str()); }
+    std::string display() { return values["TIGERVNC_NONE_DISPLAY"]; }
+    // User and system time of the server process, in seconds.
+    double cpuSeconds() const { return std::max(processCPUSeconds(pid), 0.0); }
+};
+
+// One pixel of a window (the root window with 0), 0x00RRGGBB; -1 when it cannot be read.
+inline long pixelAt(Display* display, unsigned long window, int x, int y) {
+    XImage* image =
+        XGetImage(display, window ? Window(window) : DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const long pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// The value below which that share of the sorted samples lies (nearest rank); 0 without any.
+inline double percentile(std::vector<double> samples, double share) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const size_t rank = size_t(std::ceil(share * double(samples.size())));
+    return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+inline double mean(const std::vector<double>& samples) {
+    double total = 0;
+    for (double sample : samples)
+        total += sample;
+    return samples.empty() ? 0 : total / double(samples.size());
+}
+
+// Polls on a thread of its own while this one runs its event loop undisturbed: the viewer of
+// this process draws as it would without a benchmark, like another viewer in its own process.
+// The displays the poll reads are used by no other thread meanwhile.
+inline bool watchUntil(const std::function<bool()>& done, int milliseconds) {
+    QEventLoop loop;
+    std::atomic<bool> met{false};
+    std::thread watcher([&] {
+        const double until = now() + milliseconds / 1000.0;
+        while (!(met = done()) && now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    watcher.join();
+    return met;
+}
+
+// Opens a session of that entry over a new dispatcher and waits for the viewer's window to be
+// exposed, then lets the session settle for a second.
+inline bool openViewerSession(RFBServerSettings* entry, KSmartPtr<VLConnectionDispatcher>& dispatcher,
+                              KSmartPtr<VLQtViewer>& viewer) {
+    dispatcher = kNew<VLConnectionDispatcher>();
+    KSmartPtr<VLConnection> record = dispatcher->openConnection(entry, 0);
+    if (!record)
+        return false;
+    if (!pumpUntil(
+            [&] {
+                VLQtViewer* shown = kQueryClass<VLQtViewer>(record->viewer());
+                return shown && !shown->windows().empty() && shown->windows().front()->isExposed();
+            },
+            60000))
+        return false;
+    viewer = kQueryClass<VLQtViewer>(record->viewer());
+    pump(1000);
+    return true;
+}
+
+// A VNC session to 127.0.0.1:port with the pixel format and encoding both viewers of the VNC
+// benchmarks are asked for (32 bits a pixel, ZRLE first, then what the viewer adds).
+inline bool openVNCSession(int port, KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLQtViewer>& viewer) {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("bench"), KSTR("127.0.0.1"), nullptr);
+    entry->setPort(port);
+    KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(entry);
+    if (!vnc)
+        return false;
+    vnc->setPreferredBpp(KNumber::numberWithInt(32));
+    KSmartPtr<KMutableArray> pair = KMutableArray::array();
+    pair->addObject(KSTR("ZRLE"));
+    pair->addObject(KNumber::numberWithBool(true).get());
+    vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
+    return openViewerSession(entry.get(), dispatcher, viewer);
+}
+
+inline void closeViewerSession(KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLQtViewer>& viewer) {
+    if (viewer)
+        viewer->close();
+    viewer = nullptr;
+    if (dispatcher)
+        dispatcher->terminate();
+    dispatcher = nullptr;
+    pump(500);
+}
+
+}  // namespace viewerbench
