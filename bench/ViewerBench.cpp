@@ -564,7 +564,7 @@ void BM_LiveSession(benchmark::State& state) {
         20000);
     XCloseDisplay(viewerDisplay);
     if (!shown) {
-        closeSession(stage);
+        closeViewerSession(stage.dispatcher, stage.viewer);
         state.SkipWithError("the viewer did not show the server's area");
         return;
     }
@@ -640,7 +640,7 @@ void BM_LiveSessionTigerVNC(benchmark::State& state) {
     for (auto _ : state) {
         LiveRun run;
         FrameCounter counter(stage.viewerDisplayName, 0);
-        const double viewerBefore = processCPUSeconds(viewer);
+        const double viewerBefore = viewerbench::processCPUSeconds(viewer);
         const double serverBefore = stage.server.cpuSeconds();
         const double started = now();
         animation->start();
@@ -649,7 +649,7 @@ void BM_LiveSessionTigerVNC(benchmark::State& state) {
         pump(200);
         counter.stop();
         run.seconds = now() - started;
-        run.viewerCPU = processCPUSeconds(viewer) - viewerBefore;
+        run.viewerCPU = viewerbench::processCPUSeconds(viewer) - viewerBefore;
         run.serverCPU = stage.server.cpuSeconds() - serverBefore;
         run.played = animation->frames();
         run.late = animation->late();
