@@ -1,13 +1,22 @@
-// An X server of the tests' own: Xvfb on a display number it picks itself (-displayfd), so that it
-// never meets another program's server, started with a bounded wait and stopped with its owner
-// (and with the test process, should that crash). -noreset: a server that resets when its last
-// client leaves would forget every layout set by setxkbmap.
+// An X server of the tests' own: Xvfb on a display number no other server of the machine has,
+// started with a bounded wait and stopped with its owner (and with the test process, should that
+// crash). -noreset: a server that resets when its last client leaves would forget every layout set
+// by setxkbmap.
+//
+// The number is not left to Xvfb (-displayfd alone): it takes the first number whose abstract
+// socket is free, and a test process in a network namespace of its own (support/netns-run.sh) has
+// abstract sockets of its own, so every such process would get display 0, and servers of one
+// number compile their keymaps into the same file (a start then fails with "Failed to compile
+// keymap", or a layout set by setxkbmap comes from another server). So the number is taken here,
+// from 100 up, each under a lock file of the machine's held for the server's life.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +32,12 @@ public:
 
     // False, with the reason, when Xvfb did not take clients within the wait.
     bool start(std::string* why, const char* screen = "1024x768x24") {
+        const int displayNumber = takeNumber();
+        if (displayNumber < 0) {
+            *why = "no free X display number";
+            return false;
+        }
+        const std::string name = ":" + std::to_string(displayNumber);
         // Made before the fork: the child of a threaded process may only make async-signal-safe
         // calls until it execs.
         const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -40,8 +55,8 @@ public:
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
             ::dup2(devnull, 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", numberFd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                     "-noreset", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", numberFd.c_str(), "-screen", "0", screen, "-nolisten",
+                     "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(devnull);
@@ -81,12 +96,38 @@ public:
             ::waitpid(m_pid, &status, 0);
             m_pid = -1;
         }
+        if (m_numberLock >= 0) {
+            ::close(m_numberLock);
+            m_numberLock = -1;
+        }
     }
 
     // Empty until the server started.
     const std::string& display() const { return m_display; }
 
 private:
+    // The first number from 100 whose lock this process takes and that no other X server shows
+    // (its lock file or socket in /tmp); -1 when none is left.
+    int takeNumber() {
+        for (int number = 100; number < 1000; ++number) {
+            const std::string n = std::to_string(number);
+            struct stat info;
+            if (::stat(("/tmp/.X" + n + "-lock").c_str(), &info) == 0 ||
+                ::stat(("/tmp/.X11-unix/X" + n).c_str(), &info) == 0)
+                continue;
+            const int fd = ::open(("/tmp/velmora-xvfb-" + n + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                m_numberLock = fd;
+                return number;
+            }
+            ::close(fd);
+        }
+        return -1;
+    }
+
+    int m_numberLock = -1;
     pid_t m_pid = -1;
     std::string m_display;
 };
