@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
@@ -255,6 +254,11 @@ void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     m_dragHovering = false;
     setDropRow(-1);
     VLTableViewWithProperTab::dragLeaveEvent(event);
+}
+
+void VLFXTableView::leaveEvent(QEvent* event) {
+    setDropRow(-1);
+    QWidget::leaveEvent(event);
 }
 
 void VLFXTableView::verticalScrollbarValueChanged(int value) {
@@ -501,6 +505,9 @@ void VLFXWindow::showEvent(QShowEvent* event) {
     setInitialColumns(true);
     setInitialColumns(false);
     m_closed = false;
+    // A closed window shown again watches its tables' focus and keys again.
+    m_localTable->installEventFilter(this);
+    m_remoteTable->installEventFilter(this);
     setListed(true);
 }
 
@@ -643,6 +650,9 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
     });
     connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
+        // A busy remote pane, or one without a folder to take them, takes no files.
+        if (!m_controller || !m_controller->canDropOnRemoteRow(row))
+            return;
         auto paths = KMutableArray::array();
         for (const QUrl& url : urls)
             if (url.isLocalFile())
@@ -821,9 +831,10 @@ void VLFXWindow::renameSelection(bool isLocal) {
     if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
-    if (rows.size() != 1)
+    if (rows.isEmpty() || !rows.front().isValid())
         return;
-    // Whether the name cell opens for editing is the model's: the pane's state decides it.
+    // The first selected row's name; whether the cell opens for editing is the model's: the
+    // pane's state decides it.
     table(isLocal)->edit(rows.front());
 }
 
@@ -990,9 +1001,12 @@ void VLFXWindow::openPaths(KArray* paths) {
 }
 
 void VLFXWindow::showTransferError(KString* text) {
-    QMessageBox::critical(this, klocalizeQString("File transfer error", "[qt] File Manager - error title"),
-                          qtText(text));
-    m_confirmsClose = false;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (helper)
+        helper->showMessageBox(
+            kText(klocalizeQString("File transfer error", "[qt] File Transfer - message box title")).get(), text,
+            kText(klocalizeQString("OK", "")).get(), nullptr, nullptr, VLMessageBoxIconCritical);
+    // The session is over: the window closes as the user's close would.
     close();
 }
 
@@ -1104,6 +1118,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_closed = true;
+    m_localTable->removeEventFilter(this);
+    m_remoteTable->removeEventFilter(this);
     setListed(false);
     if (m_confirmsClose && m_controller) {
         m_confirmsClose = false;

@@ -60,6 +60,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The pointer left the table: no row stays marked as the drop's target.
+    void leaveEvent(QEvent* event) override;
     QStyleOptionViewItem viewOptions() const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
