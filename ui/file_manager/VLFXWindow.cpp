@@ -601,6 +601,20 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             [this, table](const QPoint& pos) {
                 QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, table->horizontalHeader()->mapToGlobal(pos));
             });
+    if (isLocal) {
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
+            if (!m_controller || !table->indexAt(pos).isValid())
+                return;
+            auto* menu = new QMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* reveal =
+                menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
+            reveal->setObjectName("revealItem");
+            connect(reveal, &QAction::triggered, this, [this] { revealLocalSelection(); });
+            menu->popup(QCursor::pos());
+        });
+    }
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -836,6 +850,15 @@ void VLFXWindow::renameSelection(bool isLocal) {
     // The first selected row's name; whether the cell opens for editing is the model's: the
     // pane's state decides it.
     table(isLocal)->edit(rows.front());
+}
+
+void VLFXWindow::revealLocalSelection() {
+    if (m_inHandler || !m_controller)
+        return;
+    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
 }
 
 bool VLFXWindow::confirmLargeTransfer(const QString& title) {

@@ -127,6 +127,8 @@ public:
     void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
+    // "Open in Explorer": the desktop's file manager shows the one selected local row.
+    void revealLocalSelection();
     void sendSelection(bool isLocal);
     // Opens the rows, or shows them without leaving the window (quick look); a remote open or
     // quick look of more than 1 MiB of files asks first.

@@ -16,6 +16,7 @@
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
 #include "requesters/VLStringRequester.h"
+#include "shell/VLPlatformHelperLinux.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -1362,4 +1363,52 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     ASSERT_TRUE(pumpUntil([&] { return (editor = local->findChild<QLineEdit*>()) != nullptr; }));
     EXPECT_EQ(editor->text().toStdString(), "a.txt");
     QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSelectedRow) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/local/b.txt") << "b";
+    open();
+    VLPlatformHelperLinux::setOpenerPaths({m_root + "/bin/xdg-open"});
+    struct Restore {
+        ~Restore() { VLPlatformHelperLinux::setOpenerPaths({"/usr/bin/xdg-open", "/bin/xdg-open"}); }
+    } restore;
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "b.txt"));
+    VLFXTableView* local = m_window->table(true);
+    auto shownItem = [&]() -> QAction* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                if (auto* item = menu->findChild<QAction*>("revealItem"))
+                    return item;
+        return nullptr;
+    };
+    auto menuOver = [&](const QPoint& pos) {
+        Q_EMIT local->customContextMenuRequested(pos);
+        QAction* item = nullptr;
+        pumpUntil([&] { return (item = shownItem()) != nullptr; }, 1000);
+        return item;
+    };
+    // Over empty space no menu shows.
+    EXPECT_EQ(menuOver(QPoint(10, local->viewport()->height() - 5)), nullptr);
+    // Two rows selected: the item reveals nothing.
+    const QPoint overA = local->visualRect(m_window->model(true)->index(rowNamed(true, "a.txt"), 1)).center();
+    select(true, rowNamed(true, "a.txt"));
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QAction* item = menuOver(overA);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Open in Explorer");
+    item->trigger();
+    qobject_cast<QMenu*>(item->parent())->close();
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(exists(m_root + "/opened"));
+    // One row: the desktop's file manager is asked to show it.
+    select(true, rowNamed(true, "a.txt"));
+    item = menuOver(overA);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    qobject_cast<QMenu*>(item->parent())->close();
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
+    EXPECT_NE(contents(m_root + "/opened").find("a.txt"), std::string::npos);
 }
