@@ -140,7 +140,7 @@ public:
     void remoteOpen(KArray* rows) override;
     void localQuickLook(KArray* rows) override;
     void remoteQuickLook(KArray* rows) override;
-    void localReveal(uint64_t row);
+    void localReveal(uint64_t row) override;
     void requestIcon(uint64_t row, bool isLocal) override;
     // The warning before a remote open or quick look of more than 1 MiB of files; else null.
     KSmartPtr<KString> largeTransferText() override;

@@ -94,4 +94,6 @@ public:
     // The warning before a remote open or quick look of more than 1 MiB of files; else null.
     virtual KSmartPtr<KString> largeTransferText() = 0;
     virtual void requestIcon(uint64_t row, bool isLocal) = 0;
+    // The desktop's file manager shows the local row's file or folder.
+    virtual void localReveal(uint64_t row) = 0;
 };

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
@@ -255,6 +254,11 @@ void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     m_dragHovering = false;
     setDropRow(-1);
     VLTableViewWithProperTab::dragLeaveEvent(event);
+}
+
+void VLFXTableView::leaveEvent(QEvent* event) {
+    setDropRow(-1);
+    QWidget::leaveEvent(event);
 }
 
 void VLFXTableView::verticalScrollbarValueChanged(int value) {
@@ -501,6 +505,9 @@ void VLFXWindow::showEvent(QShowEvent* event) {
     setInitialColumns(true);
     setInitialColumns(false);
     m_closed = false;
+    // A closed window shown again watches its tables' focus and keys again.
+    m_localTable->installEventFilter(this);
+    m_remoteTable->installEventFilter(this);
     setListed(true);
 }
 
@@ -594,6 +601,20 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             [this, table](const QPoint& pos) {
                 QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, table->horizontalHeader()->mapToGlobal(pos));
             });
+    if (isLocal) {
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
+            if (!m_controller || !table->indexAt(pos).isValid())
+                return;
+            auto* menu = new QMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* reveal =
+                menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
+            reveal->setObjectName("revealItem");
+            connect(reveal, &QAction::triggered, this, [this] { revealLocalSelection(); });
+            menu->popup(QCursor::pos());
+        });
+    }
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -643,6 +664,9 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
     });
     connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
+        // A busy remote pane, or one without a folder to take them, takes no files.
+        if (!m_controller || !m_controller->canDropOnRemoteRow(row))
+            return;
         auto paths = KMutableArray::array();
         for (const QUrl& url : urls)
             if (url.isLocalFile())
@@ -821,10 +845,20 @@ void VLFXWindow::renameSelection(bool isLocal) {
     if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
+    if (rows.isEmpty() || !rows.front().isValid())
+        return;
+    // The first selected row's name; whether the cell opens for editing is the model's: the
+    // pane's state decides it.
+    table(isLocal)->edit(rows.front());
+}
+
+void VLFXWindow::revealLocalSelection() {
+    if (m_inHandler || !m_controller)
+        return;
+    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return;
-    // Whether the name cell opens for editing is the model's: the pane's state decides it.
-    table(isLocal)->edit(rows.front());
+    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
 }
 
 bool VLFXWindow::confirmLargeTransfer(const QString& title) {
@@ -990,9 +1024,12 @@ void VLFXWindow::openPaths(KArray* paths) {
 }
 
 void VLFXWindow::showTransferError(KString* text) {
-    QMessageBox::critical(this, klocalizeQString("File transfer error", "[qt] File Manager - error title"),
-                          qtText(text));
-    m_confirmsClose = false;
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (helper)
+        helper->showMessageBox(
+            kText(klocalizeQString("File transfer error", "[qt] File Transfer - message box title")).get(), text,
+            kText(klocalizeQString("OK", "")).get(), nullptr, nullptr, VLMessageBoxIconCritical);
+    // The session is over: the window closes as the user's close would.
     close();
 }
 
@@ -1104,6 +1141,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_closed = true;
+    m_localTable->removeEventFilter(this);
+    m_remoteTable->removeEventFilter(this);
     setListed(false);
     if (m_confirmsClose && m_controller) {
         m_confirmsClose = false;

@@ -60,6 +60,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The pointer left the table: no row stays marked as the drop's target.
+    void leaveEvent(QEvent* event) override;
     QStyleOptionViewItem viewOptions() const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -125,6 +127,8 @@ public:
     void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
+    // "Open in Explorer": the desktop's file manager shows the one selected local row.
+    void revealLocalSelection();
     void sendSelection(bool isLocal);
     // Opens the rows, or shows them without leaving the window (quick look); a remote open or
     // quick look of more than 1 MiB of files asks first.

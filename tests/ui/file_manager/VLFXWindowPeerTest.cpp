@@ -16,6 +16,7 @@
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"
 #include "requesters/VLStringRequester.h"
+#include "shell/VLPlatformHelperLinux.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,6 +37,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -1291,4 +1293,122 @@ TEST_F(VLFXWindowPeerTest, ClosingWhileATransferRunsAsksAndOnlyCloseEndsTheSessi
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(watch->closed, 1);
     EXPECT_FALSE(m_window->wantsToCancelTermination());
+}
+
+TEST_F(VLFXWindowPeerTest, ATransferErrorIsShownThenTheWindowClosesAsTheUsersCloseWould) {
+    open();
+    auto watch = kNew<WindowTestClosed>();
+    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
+    QString asked;
+    answerNextQuestion("OK", &asked);
+    m_windows->showErrorAndClose(KSTR("Failed to get the shares list."));
+    EXPECT_EQ(asked.toStdString(), "File transfer error: Failed to get the shares list.");
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 1) << "the session ends as when the user closes the window";
+}
+
+TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/local/b.txt") << "b";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    open();
+    VLFXTableView* remote = m_window->table(false);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_root + "/local/a.txt"))});
+    auto dropFiles = [&] {
+        const QPoint empty(10, remote->viewport()->height() - 5);
+        QDragEnterEvent enter(empty, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &enter);
+        QDropEvent drop(empty, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &drop);
+    };
+    // Among the shares there is no folder to take them: nothing is sent.
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    dropFiles();
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_window->tasksModel()->rowCount(), 0);
+    // Inside a folder they go into it.
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && remote->acceptDrops(); }));
+    dropFiles();
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    EXPECT_EQ(contents(m_root + "/remote/a.txt"), "a");
+
+    // A folder marked under a drag is no longer marked once the pointer leaves the table.
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    const int sub = rowNamed(false, "sub");
+    ASSERT_GE(sub, 0);
+    const QPoint over = remote->visualRect(m_window->model(false)->index(sub, 1)).center();
+    QDragEnterEvent enter(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(remote->viewport(), &enter);
+    QDragMoveEvent move(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(remote->viewport(), &move);
+    EXPECT_EQ(m_window->model(false)->dropTargetRow(), sub);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(remote, &leave);
+    EXPECT_EQ(m_window->model(false)->dropTargetRow(), -1);
+
+    // F2 with two rows selected edits the first one's name.
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "b.txt"));
+    select(true, rowNamed(true, "a.txt"));
+    VLFXTableView* local = m_window->table(true);
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(itemReady("renameItem"));
+    QTest::keyClick(local, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (editor = local->findChild<QLineEdit*>()) != nullptr; }));
+    EXPECT_EQ(editor->text().toStdString(), "a.txt");
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSelectedRow) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/local/b.txt") << "b";
+    open();
+    VLPlatformHelperLinux::setOpenerPaths({m_root + "/bin/xdg-open"});
+    struct Restore {
+        ~Restore() { VLPlatformHelperLinux::setOpenerPaths({"/usr/bin/xdg-open", "/bin/xdg-open"}); }
+    } restore;
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "b.txt"));
+    VLFXTableView* local = m_window->table(true);
+    auto shownItem = [&]() -> QAction* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                if (auto* item = menu->findChild<QAction*>("revealItem"))
+                    return item;
+        return nullptr;
+    };
+    auto menuOver = [&](const QPoint& pos) {
+        Q_EMIT local->customContextMenuRequested(pos);
+        QAction* item = nullptr;
+        pumpUntil([&] { return (item = shownItem()) != nullptr; }, 1000);
+        return item;
+    };
+    // Over empty space no menu shows.
+    EXPECT_EQ(menuOver(QPoint(10, local->viewport()->height() - 5)), nullptr);
+    // Two rows selected: the item reveals nothing.
+    const QPoint overA = local->visualRect(m_window->model(true)->index(rowNamed(true, "a.txt"), 1)).center();
+    select(true, rowNamed(true, "a.txt"));
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QAction* item = menuOver(overA);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Open in Explorer");
+    item->trigger();
+    qobject_cast<QMenu*>(item->parent())->close();
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(exists(m_root + "/opened"));
+    // One row: the desktop's file manager is asked to show it.
+    select(true, rowNamed(true, "a.txt"));
+    item = menuOver(overA);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    qobject_cast<QMenu*>(item->parent())->close();
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
+    EXPECT_NE(contents(m_root + "/opened").find("a.txt"), std::string::npos);
 }
