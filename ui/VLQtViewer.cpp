@@ -463,13 +463,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     renderer->pointerMovedHandlers.push_back(kSelector(this, &VLQtViewer::sendPointer));
     renderer->pointerButtonHandlers.push_back(kSelector(this, &VLQtViewer::sendButton));
     renderer->verticalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendWheel));
-    // The window opens at the desktop's size when it is known, so that the first picture is drawn
-    // once at its size and not first into a window of the stored size that is then resized. The
-    // session's first renderer learns the desktop only with its first layer, after the viewer is
-    // made; the holder knows it from the server's first message.
-    KIntRect desktop = renderer->desktopRect();
-    if ((desktop.width <= 0 || desktop.height <= 0) && m_holder && m_frames.empty())
-        desktop = m_holder->desktopRect();
+    const KIntRect desktop = renderer->desktopRect();
     const KIntSize size = desktop.width > 0 && desktop.height > 0
                               ? KIntSize{desktop.width, desktop.height}
                               : storedContentSize(m_serverConnection ? m_serverConnection->settings() : nullptr);
