@@ -282,7 +282,9 @@ KResult VLPlatformHelperLinux::revealInFileManager(KString* filePath, KString* f
     if (folderPath && m_fileManager->fileExistsAtPath(folderPath, &isFolder))
         chosen = folderPath;
     else if (m_fileManager->fileExistsAtPath(filePath, &isFolder))
-        chosen = filePath->lastPathComponent();
+        // The folder that holds it: the file's bare name would be opened relative to wherever the
+        // program was started.
+        chosen = filePath->stringByDeletingLastPathComponent();
     if (!chosen || chosen->length() == 0)
         return KResultFail;
     return openURL(chosen.get(), false);

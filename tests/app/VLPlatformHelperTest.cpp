@@ -101,6 +101,17 @@ TEST(PlatformHelperURLs, OpensWithTheFirstOpenerThatStartsAndRefusesNull) {
     for (int i = 0; i < 200 && readFile(record).empty(); ++i)
         usleep(10000);
     EXPECT_EQ(readFile(record), opener + "|" + folder.path("") + "|kept\n");
+    // With no folder (the file manager window's reveal) an existing file opens the folder that
+    // holds it, not its bare name.
+    unlink(record.c_str());
+    ASSERT_TRUE(folder.write("shown.txt", "x"));
+    helper->revealInFileManager(ks(folder.path("shown.txt").c_str()).get(), nullptr);
+    for (int i = 0; i < 200 && readFile(record).empty(); ++i)
+        usleep(10000);
+    std::string holder = folder.path("");
+    while (holder.size() > 1 && holder.back() == '/')
+        holder.pop_back();
+    EXPECT_EQ(readFile(record), opener + "|" + holder + "|kept\n");
     VLPlatformHelperLinux::setOpenerPaths({"/usr/bin/xdg-open", "/bin/xdg-open"});
     unsetenv("VELMORA_OPENER_TEST");
 }

@@ -660,7 +660,13 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         std::sort(sorted.begin(), sorted.end());
         for (int r : sorted)
             list->addObject(KNumber::numberWithLongLong(r));
+        if (!m_controller)
+            return;
         // Rows of the other pane: onto the remote table they are sent, onto the local received.
+        // Onto a folder's row (the table gives -1 for the pane's own folder) only while sending is
+        // possible.
+        if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
+            return;
         isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
     });
     connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
