@@ -6,6 +6,8 @@
 #include "NetworkNamespaces.h"
 #include "TestPaths.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,3 +56,25 @@ private:
     std::string m_run;
     std::string m_namespace;
 };
+
+// The receiving namespace's peer found by name as well: multicast routed there and
+// velmora-peer.local. announced over zeroconf from its address (the announcer's output in
+// `announcerLog`, its pid in `announcerPid` for the test to stop it), and the sending namespace
+// giving up on addresses where no computer is after one neighbour solicitation. Fails fatally
+// when a step does not succeed (call it under ASSERT_NO_FATAL_FAILURE).
+inline void announceNearbyPeer(const NetworkNamespaces& namespaces, const std::string& scripts,
+                               const std::string& announcerLog, const std::string& announcerPid) {
+    ASSERT_EQ(
+        std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
+        0);
+    ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + scripts +
+                           "/zeroconf-announce.py " + namespaces.receiverAddress + " velmora-peer.local. >'" +
+                           announcerLog + "' 2>&1 & echo $! >'" + announcerPid + "'")
+                              .c_str()),
+              0);
+    ASSERT_EQ(
+        std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
+                     ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")
+                        .c_str()),
+        0);
+}
