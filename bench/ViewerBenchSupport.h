@@ -1,7 +1,8 @@
-// What the viewer benchmarks share: the event loop pumped for a time or until a condition, a
-// watch of the screen from a thread of its own, single pixels read back with X grabs,
-// percentiles, the TigerVNC server of the peer scripts and a viewer session over the dispatcher
-// with its window shown. Only for benchmarks that run an application and a private Xvfb.
+// What the viewer benchmarks share: the viewer's private Xvfb and the program's application
+// started, the event loop pumped for a time or until a condition, a watch of the screen from a
+// thread of its own, single pixels read back with X grabs, a thread's CPU time, percentiles, the
+// TigerVNC server of the peer scripts and a viewer session over the dispatcher with its window
+// shown. Only for benchmarks that run an application and a private Xvfb.
 #pragma once
 
 #include "PeersEnv.h"
