@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class DiscoveryPeers {
 public:
@@ -56,6 +58,19 @@ private:
     std::string m_run;
     std::string m_namespace;
 };
+
+// Which of `tools`, then of what announces the peer by name (nmbd, python3 with its zeroconf
+// module), is not installed, as the reason to skip; "" when all are.
+inline std::string missingNamingTool(std::initializer_list<const char*> tools = {}) {
+    std::vector<const char*> all(tools);
+    all.insert(all.end(), {"nmbd", "/usr/bin/python3"});
+    for (const char* tool : all)
+        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string(tool) + " is not installed";
+    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
+        return "python3-zeroconf is not installed";
+    return "";
+}
 
 // The receiving namespace's peer found by name as well: multicast routed there and
 // velmora-peer.local. announced over zeroconf from its address (the announcer's output in

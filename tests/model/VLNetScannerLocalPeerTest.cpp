@@ -64,11 +64,9 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
         SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
-    for (const char* tool : {"nmbd", "/usr/bin/python3"})
-        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
-            SKIP_OR_FAIL_IN_CI() << tool << " is not installed";
-    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
-        SKIP_OR_FAIL_IN_CI() << "python3-zeroconf is not installed";
+    const std::string missing = missingNamingTool();
+    if (!missing.empty())
+        SKIP_OR_FAIL_IN_CI() << missing;
     DiscoveryPeers peers(namespaces);
     if (!peers.ready)
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
