@@ -248,24 +248,9 @@ int main(int argc, char** argv) {
     registerUIClasses();
     Stage stage;
     gStage = &stage;
-    stage.viewerDisplay = std::make_unique<XvfbServer>();
-    std::string why;
-    if (!stage.viewerDisplay->start(&why, "1920x1080x24")) {
-        std::fprintf(stderr, "VUNELatencyBench: %s\n", why.c_str());
+    if (!startViewerDisplay("VUNELatencyBench", stage.viewerDisplay, stage.viewerDisplayName))
         return 1;
-    }
-    stage.viewerDisplayName = stage.viewerDisplay->display();
-    setenv("DISPLAY", stage.viewerDisplayName.c_str(), 1);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    limitSoftwareRasterizerThreads();
-    unsetenv("QT_QPA_PLATFORM");
-    static int qtArgc = 3;
-    static char name[] = "VUNELatencyBench", platform[] = "-platform", xcb[] = "xcb";
-    static char* qtArgv[] = {name, platform, xcb, nullptr};
-    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    registerAppResources();
-    installQtRunLoopHooks();
+    KSmartPtr<VLQApplication> application = makeViewerApplication("VUNELatencyBench");
     stage.vuneOptions.videoSize = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     stage.vuneOptions.videoFills = true;
     if (!stage.vnc.start(kGeometry))

@@ -217,8 +217,7 @@ public:
         m_frames = 0;
         m_late = 0;
         m_thread = std::thread([this] {
-            struct timespec started;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
+            const double started = threadCPUSeconds();
             const double period = 1.0 / m_rate;
             double due = now();
             for (int frame = 1; !m_stop; ++frame) {
@@ -235,9 +234,7 @@ public:
                     due = now();
                 }
             }
-            struct timespec ended;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
-            m_cpu = double(ended.tv_sec - started.tv_sec) + double(ended.tv_nsec - started.tv_nsec) / 1e9;
+            m_cpu = threadCPUSeconds() - started;
         });
     }
     void stop() {
@@ -294,8 +291,7 @@ class FrameCounter {
 public:
     FrameCounter(const std::string& displayName, unsigned long window) {
         m_thread = std::thread([this, displayName, window] {
-            struct timespec started;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
+            const double started = threadCPUSeconds();
             if (Display* display = XOpenDisplay(displayName.c_str())) {
                 // What the screen shows at the start is no new frame.
                 long last = pixelAt(display, window, ServerAnimation::markerX(), ServerAnimation::markerY());
@@ -313,9 +309,7 @@ public:
                 }
                 XCloseDisplay(display);
             }
-            struct timespec ended;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
-            m_cpu = double(ended.tv_sec - started.tv_sec) + double(ended.tv_nsec - started.tv_nsec) / 1e9;
+            m_cpu = threadCPUSeconds() - started;
         });
     }
     ~FrameCounter() { stop(); }
@@ -980,25 +974,9 @@ int main(int argc, char** argv) {
     registerUIClasses();
     Stage stage;
     gStage = &stage;
-    stage.viewerDisplay = std::make_unique<XvfbServer>();
-    std::string why;
-    if (!stage.viewerDisplay->start(&why, "1920x1080x24")) {
-        fprintf(stderr, "ViewerBench: %s\n", why.c_str());
+    if (!startViewerDisplay("ViewerBench", stage.viewerDisplay, stage.viewerDisplayName))
         return 1;
-    }
-    stage.viewerDisplayName = stage.viewerDisplay->display();
-    setenv("DISPLAY", stage.viewerDisplayName.c_str(), 1);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    // The viewer draws here with the software rasteriser's threads set as the program sets them.
-    limitSoftwareRasterizerThreads();
-    unsetenv("QT_QPA_PLATFORM");
-    static int qtArgc = 3;
-    static char name[] = "ViewerBench", platform[] = "-platform", xcb[] = "xcb";
-    static char* qtArgv[] = {name, platform, xcb, nullptr};
-    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    registerAppResources();
-    installQtRunLoopHooks();
+    KSmartPtr<VLQApplication> application = makeViewerApplication("ViewerBench");
     if (!stage.server.start(kGeometry))
         stage.failure = "TigerVNC did not start, see " + stage.server.folder + "/start.log";
     benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,13 @@
-// What the viewer benchmarks share: the event loop pumped for a time or until a condition, a
-// watch of the screen from a thread of its own, single pixels read back with X grabs,
-// percentiles, the TigerVNC server of the peer scripts and a viewer session over the dispatcher
-// with its window shown. Only for benchmarks that run an application and a private Xvfb.
+// What the viewer benchmarks share: the viewer's private Xvfb and the program's application
+// started, the event loop pumped for a time or until a condition, a watch of the screen from a
+// thread of its own, single pixels read back with X grabs, a thread's CPU time, percentiles, the
+// TigerVNC server of the peer scripts and a viewer session over the dispatcher with its window
+// shown. Only for benchmarks that run an application and a private Xvfb.
 #pragma once
 
 #include "PeersEnv.h"
 #include "VLQtViewer.h"
+#include "XvfbServer.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -13,6 +15,11 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "shell/VLAppEntry.h"
+#include "shell/VLQApplication.h"
+#include "system/KQtRunLoop.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,10 +32,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +52,45 @@
 #endif
 
 namespace viewerbench {
+
+// Starts the viewer's private 1920 x 1080 Xvfb into `display` and makes it this process's
+// DISPLAY, drawn by Mesa's software rasteriser with its threads set as the program sets them.
+// Says why on stderr, after `program`, when the display does not start.
+inline bool startViewerDisplay(const char* program, std::unique_ptr<XvfbServer>& display, std::string& displayName) {
+    display = std::make_unique<XvfbServer>();
+    std::string why;
+    if (!display->start(&why, "1920x1080x24")) {
+        std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+        return false;
+    }
+    displayName = display->display();
+    setenv("DISPLAY", displayName.c_str(), 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    limitSoftwareRasterizerThreads();
+    return true;
+}
+
+// The program's application, named `program`, on Qt's XCB platform as the program runs it: open
+// with no window shown, with the program's resources and the run loop's hooks. Once a process.
+inline KSmartPtr<VLQApplication> makeViewerApplication(const char* program) {
+    unsetenv("QT_QPA_PLATFORM");
+    static std::string name = program;
+    static int qtArgc = 3;
+    static char platform[] = "-platform", xcb[] = "xcb";
+    static char* qtArgv[] = {&name[0], platform, xcb, nullptr};
+    KSmartPtr<VLQApplication> application = kNew<VLQApplicationLinux>(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerAppResources();
+    installQtRunLoopHooks();
+    return application;
+}
+
+// This thread's CPU time in seconds.
+inline double threadCPUSeconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Seconds of the monotonic clock (CLOCK_MONOTONIC, as the peers' time.monotonic()).
 inline double now() {

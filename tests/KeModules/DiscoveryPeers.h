@@ -6,10 +6,14 @@
 #include "NetworkNamespaces.h"
 #include "TestPaths.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class DiscoveryPeers {
 public:
@@ -54,3 +58,38 @@ private:
     std::string m_run;
     std::string m_namespace;
 };
+
+// Which of `tools`, then of what announces the peer by name (nmbd, python3 with its zeroconf
+// module), is not installed, as the reason to skip; "" when all are.
+inline std::string missingNamingTool(std::initializer_list<const char*> tools = {}) {
+    std::vector<const char*> all(tools);
+    all.insert(all.end(), {"nmbd", "/usr/bin/python3"});
+    for (const char* tool : all)
+        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string(tool) + " is not installed";
+    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
+        return "python3-zeroconf is not installed";
+    return "";
+}
+
+// The receiving namespace's peer found by name as well: multicast routed there and
+// velmora-peer.local. announced over zeroconf from its address (the announcer's output in
+// `announcerLog`, its pid in `announcerPid` for the test to stop it), and the sending namespace
+// giving up on addresses where no computer is after one neighbour solicitation. Fails fatally
+// when a step does not succeed (call it under ASSERT_NO_FATAL_FAILURE).
+inline void announceNearbyPeer(const NetworkNamespaces& namespaces, const std::string& scripts,
+                               const std::string& announcerLog, const std::string& announcerPid) {
+    ASSERT_EQ(
+        std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
+        0);
+    ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + scripts +
+                           "/zeroconf-announce.py " + namespaces.receiverAddress + " velmora-peer.local. >'" +
+                           announcerLog + "' 2>&1 & echo $! >'" + announcerPid + "'")
+                              .c_str()),
+              0);
+    ASSERT_EQ(
+        std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
+                     ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")
+                        .c_str()),
+        0);
+}

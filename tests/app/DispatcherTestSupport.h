@@ -18,6 +18,7 @@
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLViewerStandIn.h"
 #include "entries/RFBSettings.h"
+#include "shell/VLPlatformHelper.h"
 
 #include "AppTestEnvironment.h"
 
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -370,6 +372,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    // The shared platform helper, which lives while someone holds it, its folders set below the
+    // (private) home when it has none yet; null when there is none.
+    static KSmartPtr<VLPlatformHelper> sharedHelperWithFolders() {
+        KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+        if (helper && !helper->dataFolderPath()) {
+            const std::string data = std::string(getenv("HOME")) + "/.config/velmora";
+            helper->setFolders(KSTR("velmora"), KString::stringWithUTF8String(data.c_str()), nullptr);
+        }
+        return helper;
     }
 
     KSmartPtr<VLConnection> onlyRecord() {

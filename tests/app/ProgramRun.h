@@ -1,5 +1,6 @@
 // Runs the program's executable as a child with an environment of the test's choosing, its
-// standard output and error going to one file, and waits for it with a bound.
+// standard output and error going to one file, and waits for it with a bound; and reads the first
+// line a shell command prints.
 #pragma once
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,3 +88,17 @@ private:
     bool m_done = false;
     int m_status = -1;
 };
+
+// The first line a shell command prints, "" when it prints none.
+inline std::string firstLineOf(const std::string& command) {
+    std::string line;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (fgets(buffer, sizeof buffer, out))
+            line = buffer;
+        pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}

@@ -133,20 +133,6 @@ std::vector<std::string> linesOf(const std::string& path) {
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-// The first line a command prints, "" when it prints none.
-std::string firstLineOf(const std::string& command) {
-    std::string line;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (fgets(buffer, sizeof buffer, out))
-            line = buffer;
-        pclose(out);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
-
 // Whether pointer image l (premultiplied ARGB, as the X server gives it) shows image r: laid
 // over each other at their hot spots, every pixel of l has the opacity of its pixel of r (none
 // outside r) and the wholly opaque ones its colour, within the depth's steps. The colours of

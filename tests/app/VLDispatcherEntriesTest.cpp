@@ -38,12 +38,8 @@ protected:
         KLogger::sharedLogger()->addOutput(m_log);
         // The start sets the shared server list up in the data folder below the (private) home.
         // The shared helper lives while someone holds it: the test holds it with its folders.
-        m_helper = VLPlatformHelper::sharedHelper();
+        m_helper = sharedHelperWithFolders();
         ASSERT_TRUE(m_helper);
-        if (!m_helper->dataFolderPath()) {
-            const std::string data = std::string(getenv("HOME")) + "/.config/velmora";
-            m_helper->setFolders(KSTR("velmora"), str(data), nullptr);
-        }
         m_dispatcher->start();
         m_list = VLServerList::sharedServerList();
         ASSERT_TRUE(m_list && m_list->isStarted());

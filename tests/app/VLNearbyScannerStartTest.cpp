@@ -73,12 +73,8 @@ protected:
         DispatcherTestBase::SetUp();
         m_log = kNew<LogRecorder>();
         KLogger::sharedLogger()->addOutput(m_log);
-        m_helper = VLPlatformHelper::sharedHelper();
+        m_helper = sharedHelperWithFolders();
         ASSERT_TRUE(m_helper);
-        if (!m_helper->dataFolderPath()) {
-            const std::string data = std::string(getenv("HOME")) + "/.config/velmora";
-            m_helper->setFolders(KSTR("velmora"), KString::stringWithUTF8String(data.c_str()), nullptr);
-        }
     }
     void TearDown() override {
         m_list = nullptr;
@@ -131,11 +127,9 @@ TEST(NearbyProgramTest, FindsThePeerAndTheHTTPInterfaceListsIt) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
         SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
-    for (const char* tool : {"curl", "nmbd", "/usr/bin/python3"})
-        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
-            SKIP_OR_FAIL_IN_CI() << tool << " is not installed";
-    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
-        SKIP_OR_FAIL_IN_CI() << "python3-zeroconf is not installed";
+    const std::string missing = missingNamingTool({"curl"});
+    if (!missing.empty())
+        SKIP_OR_FAIL_IN_CI() << missing;
     DiscoveryPeers peers(namespaces);
     if (!peers.ready)
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
@@ -171,20 +165,8 @@ TEST(NearbyProgramTest, FindsThePeerAndTheHTTPInterfaceListsIt) {
                      ".log' 2>&1")
                         .c_str()) != 0)
         SKIP_OR_FAIL_IN_CI() << "nmbd did not start, see " << names << ".log";
-    ASSERT_EQ(
-        std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
-        0);
-    ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + testpaths::peersDirectory() +
-                           "/zeroconf-announce.py " + namespaces.receiverAddress + " velmora-peer.local. >'" +
-                           folder.path("zeroconf.log") + "' 2>&1 & echo $! >'" + announcer + "'")
-                              .c_str()),
-              0);
-    // Addresses where no computer is give up after one neighbour solicitation.
-    ASSERT_EQ(
-        std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
-                     ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")
-                        .c_str()),
-        0);
+    ASSERT_NO_FATAL_FAILURE(
+        announceNearbyPeer(namespaces, testpaths::peersDirectory(), folder.path("zeroconf.log"), announcer));
 
     // The program's settings: the HTTP interface on the scanning namespace's loopback, with a
     // password (taken into the program's keychain at its start).

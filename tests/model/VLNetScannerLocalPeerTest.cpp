@@ -64,11 +64,9 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
         SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
-    for (const char* tool : {"nmbd", "/usr/bin/python3"})
-        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
-            SKIP_OR_FAIL_IN_CI() << tool << " is not installed";
-    if (std::system("/usr/bin/python3 -c 'import zeroconf' 2>/dev/null") != 0)
-        SKIP_OR_FAIL_IN_CI() << "python3-zeroconf is not installed";
+    const std::string missing = missingNamingTool();
+    if (!missing.empty())
+        SKIP_OR_FAIL_IN_CI() << missing;
     DiscoveryPeers peers(namespaces);
     if (!peers.ready)
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
@@ -87,20 +85,7 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
                      " VELMORAPEER " + namespaces.receiverLink + " >" + run + ".nmbd.log 2>&1")
                         .c_str()) != 0)
         SKIP_OR_FAIL_IN_CI() << "nmbd did not start, see " << run << ".nmbd.log";
-    ASSERT_EQ(
-        std::system(("ip -n " + namespaces.receiver + " route add 224.0.0.0/4 dev " + namespaces.receiverLink).c_str()),
-        0);
-    ASSERT_EQ(std::system(("ip netns exec " + namespaces.receiver + " /usr/bin/python3 " + scripts +
-                           "/zeroconf-announce.py " + namespaces.receiverAddress + " velmora-peer.local. >" + run +
-                           ".zeroconf.log 2>&1 & echo $! >" + run + ".zeroconf.pid")
-                              .c_str()),
-              0);
-    // Addresses where no computer is give up after one neighbour solicitation.
-    ASSERT_EQ(
-        std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
-                     ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")
-                        .c_str()),
-        0);
+    ASSERT_NO_FATAL_FAILURE(announceNearbyPeer(namespaces, scripts, run + ".zeroconf.log", run + ".zeroconf.pid"));
 
     KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
     KSmartPtr<KObject> savedUseLAN = app->objectForKey(KSTR("kNetScannerUnifiedUseLAN"));

@@ -260,26 +260,32 @@ def photo(x, y):
     return (int(128 + 100 * math.sin(x * 0.21)), (x * 7 + y * 3) & 0xFF, int(128 + 90 * math.cos(y * 0.17 + x * 0.05)))
 
 
-def first_frame(width, height, q=2):
-    """A KVS frame over the whole picture that uses every tile type, and the picture."""
-    pic = Picture(width, height)
-    bits = Bits()
+def _frame_header(bits, q):
+    """A KVS frame's header: the default tables, quant factor `q`, the cache invalidated."""
     bits.put(0, 1)  # default tables
     bits.put(1, 1)  # quant factor
     bits.put(1, 1)  # invalidate cache
     bits.put(q, 6)
+
+
+def _rect_header(bits, width, height, last_position=0):
+    """The header of a rectangle over the whole `width` x `height` picture, its tiles after it;
+    `last_position`: the last coefficient position its DCT tiles carry."""
+    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (last_position, 6)):
+        bits.put(field, n)
+
+
+def first_frame(width, height, q=2):
+    """A KVS frame over the whole picture that uses every tile type, and the picture."""
+    pic = Picture(width, height)
+    bits = Bits()
+    _frame_header(bits, q)
     columns, rows = (width + 7) // 8, (height + 7) // 8
     # First the whole picture black, so that skipped and undrawn tiles are known.
-    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (0, 6)):
-        bits.put(field, n)
+    _rect_header(bits, width, height)
     for _ in range(columns * rows):
         bits.put(0, 4)
-    bits.put(0, 2)
-    bits.put(0, 13)
-    bits.put(0, 13)
-    bits.put(width, 16)
-    bits.put(height, 16)
-    bits.put(63, 6)  # 64 positions per DCT tile
+    _rect_header(bits, width, height, 63)  # 64 positions per DCT tile
     mask = [0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81]
     skip = 0
     cached = []
@@ -353,13 +359,9 @@ def fill_frame(width, height, colour):
     """A KVS frame that paints the whole picture in one colour: the first tile filled, the rest of
     its row repeating the tile on the left, every further row repeating the one above."""
     bits = Bits()
-    bits.put(0, 1)
-    bits.put(1, 1)
-    bits.put(1, 1)
-    bits.put(2, 6)
+    _frame_header(bits, 2)
     columns, rows = (width + 7) // 8, (height + 7) // 8
-    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (0, 6)):
-        bits.put(field, n)
+    _rect_header(bits, width, height)
     bits.put(2, 4)
     for shift in (16, 8, 0):
         bits.put(colour >> shift & 0xFF, 8)
@@ -374,13 +376,9 @@ def fill_frame(width, height, colour):
 def colour_frame(width, height):
     """A KVS frame that fills every tile with one colour that depends on its place."""
     bits = Bits()
-    bits.put(0, 1)
-    bits.put(1, 1)
-    bits.put(1, 1)
-    bits.put(2, 6)
+    _frame_header(bits, 2)
     columns, rows = (width + 7) // 8, (height + 7) // 8
-    for field, n in ((0, 2), (0, 13), (0, 13), (width, 16), (height, 16), (0, 6)):
-        bits.put(field, n)
+    _rect_header(bits, width, height)
     for ty in range(rows):
         for tx in range(columns):
             bits.put(2, 4)

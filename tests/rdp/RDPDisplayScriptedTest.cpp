@@ -60,25 +60,12 @@ TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesk
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
     setText(entry.get(), "rdp.username", "tester");
     setText(entry.get(), "rdp.password", "secret");
-    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
-    entry->setIntForKey(640, KSTR("rdp.desktopWidth"));
-    entry->setIntForKey(480, KSTR("rdp.desktopHeight"));
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_NE(rdp, nullptr);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
-    struct Ending {
-        RDPConnection* rdp;
-        ~Ending() {
-            rdp->cancel();
-            EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << "the connection thread did not end";
-        }
-    } ending{rdp};
+    setCustomDesktopSize(entry.get(), 640, 480);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    RecordingObserver* observer = session.observer.get();
+    SessionEnding ending{rdp};
 
     // 640 by 480 at 32 bits: bands of six rows, each sent bottom row first; red above blue
     // also shows the red and blue bytes of each pixel in their places.

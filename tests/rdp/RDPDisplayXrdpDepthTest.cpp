@@ -76,27 +76,13 @@ TEST_P(RDPDisplayXrdpDepth, TheFrameBufferShowsTheSessionsPicture) {
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", peer.port("XRDP_TLS_PORT"));
     setText(entry.get(), "rdp.username", peer.value("PEER_USER").c_str());
     setText(entry.get(), "rdp.password", peer.value("PEER_PASSWORD").c_str());
-    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
-    entry->setIntForKey(kWidth, KSTR("rdp.desktopWidth"));
-    entry->setIntForKey(kHeight, KSTR("rdp.desktopHeight"));
+    setCustomDesktopSize(entry.get(), kWidth, kHeight);
     entry->setIntForKey(depth, KSTR("rdp.colorDepth"));
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_NE(rdp, nullptr);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
-    // The connection ends before its observer, however the test ends.
-    struct Ending {
-        RDPConnection* rdp;
-        ~Ending() {
-            rdp->cancel();
-            EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << "the connection thread did not end";
-        }
-    } ending{rdp};
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    RecordingObserver* observer = session.observer.get();
+    SessionEnding ending{rdp};
     ASSERT_TRUE(waitUntil([&] { return observer->firstFrames.load() >= 1 || rdp->isFinished(); }, 30))
         << "no first frame";
     KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();

@@ -16,18 +16,11 @@ TEST(RDPDisplayXrdp, TheFrameBufferShowsTheDesktopAndThePointerArrives) {
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", peer.port("XRDP_TLS_PORT"));
     setText(entry.get(), "rdp.username", peer.value("PEER_USER").c_str());
     setText(entry.get(), "rdp.password", peer.value("PEER_PASSWORD").c_str());
-    setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
-    entry->setIntForKey(640, KSTR("rdp.desktopWidth"));
-    entry->setIntForKey(480, KSTR("rdp.desktopHeight"));
-    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
-    ASSERT_TRUE(connection);
-    RDPConnection* rdp = kQueryClass<RDPConnection>(connection);
-    ASSERT_NE(rdp, nullptr);
-    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
-    observer->observe(rdp);
-    observer->observeCertificates(rdp);
-    observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
-    ASSERT_EQ(rdp->start(), KResultOK);
+    setCustomDesktopSize(entry.get(), 640, 480);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    RecordingObserver* observer = session.observer.get();
 
     EXPECT_TRUE(waitUntil([&] { return observer->firstFrames.load() >= 1 || rdp->isFinished(); }, 30))
         << "no first frame";

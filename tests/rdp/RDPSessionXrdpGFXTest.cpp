@@ -17,13 +17,7 @@ TEST(RDPSessionXrdpGFX, AServerWithoutThePipelineIsDrawnByTheRenderer) {
     ObservedSession session;
     ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
     RDPConnection* rdp = session.rdp;
-    struct Ending {
-        RDPConnection* rdp;
-        ~Ending() {
-            rdp->cancel();
-            EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << "the connection thread did not end";
-        }
-    } ending{rdp};
+    SessionEnding ending{rdp};
     ASSERT_TRUE(waitUntil([&] { return session.observer->firstFrames.load() >= 1 || rdp->isFinished(); }, 30))
         << "no first frame";
     EXPECT_FALSE(rdp->isFinished());

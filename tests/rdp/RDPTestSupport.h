@@ -218,4 +218,21 @@ inline void startObservedSession(ObservedSession* session, RDPSettings* entry) {
     ASSERT_EQ(session->rdp->start(), KResultOK);
 }
 
+// Asks `entry` for a desktop of `width` x `height`.
+inline void setCustomDesktopSize(RDPSettings* entry, int width, int height) {
+    setText(entry, "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
+    entry->setIntForKey(width, KSTR("rdp.desktopWidth"));
+    entry->setIntForKey(height, KSTR("rdp.desktopHeight"));
+}
+
+// Cancels a started connection and waits for its thread when it goes out of scope, so that the
+// connection ends before its observer however the test ends.
+struct SessionEnding {
+    RDPConnection* rdp;
+    ~SessionEnding() {
+        rdp->cancel();
+        EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << "the connection thread did not end";
+    }
+};
+
 }  // namespace rdptest

@@ -40,20 +40,6 @@ namespace {
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-// The first line a command prints, "" when it prints none.
-std::string firstLineOf(const std::string& command) {
-    std::string line;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (fgets(buffer, sizeof buffer, out))
-            line = buffer;
-        pclose(out);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
-
 std::string failurePath(const std::string& what) {
     return "/tmp/velmora-viewer-" + std::to_string(getpid()) + "-" + what + ".ppm";
 }
@@ -148,10 +134,10 @@ protected:
     }
 
     // Until the viewer shows the screen of the xrdp session (90 s at most), the Return key
-    // pressed every two seconds for the certificate question (or `keys` typed every six): the session's display found in xrdp's session log,
-    // both screens grabbed and compared within `tolerance` a channel. The count of differing
-    // pixels (-1: the remote picture is nowhere on the screen); the last grabs in `local` and
-    // `remote`, written to files when they differ.
+    // pressed every two seconds for the certificate question (or `keys` typed every six): the
+    // session's display found in xrdp's session log, both screens grabbed and compared within
+    // `tolerance` a channel. The count of differing pixels (-1: the remote picture is nowhere on
+    // the screen); the last grabs in `local` and `remote`, written to files when they differ.
     int64_t showsRemoteScreen(ProgramRun* program, int width, int tolerance, std::string* display, Picture* local,
                               Picture* remote, std::string* why, const std::string& keys = std::string()) {
         int64_t differing = -1;
@@ -325,7 +311,8 @@ TEST_P(RDPViewerXrdpFileDepth, TheViewerShowsTheSessionAtTheFilesDepth) {
                              " xdotool key Return >/dev/null 2>&1";
     std::string remoteDisplay;
     Picture local, remote;
-    const int64_t differing = showsRemoteScreen(&program, width, tolerance, &remoteDisplay, &local, &remote, &why, keys);
+    const int64_t differing =
+        showsRemoteScreen(&program, width, tolerance, &remoteDisplay, &local, &remote, &why, keys);
     ASSERT_FALSE(remoteDisplay.empty()) << "xrdp opened no session\n" << program.output().substr(0, 20000);
     EXPECT_EQ(differing, 0) << "the viewer does not show the remote screen at " << depth << " bits (-1: nowhere); "
                             << why;

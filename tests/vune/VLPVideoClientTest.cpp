@@ -158,6 +158,40 @@ KSmartPtr<VLPVideoMessageDisplayInfo> displayInfo() {
     return info;
 }
 
+// Has `module` start the video into `frameBuffer` at 64 x 48 on the display information and go on
+// after each media type and frame, noting each decoded frame ("frame N") and error ("error CODE
+// TEXT") in `events`.
+void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
+    module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->newFrameObservers.push_back([&events](VLPVideoClient* m) {
+        events.add("frame " + std::to_string(m->framesDecoded()));
+        m->resumeWorker();
+    });
+    module->addErrorSubscriber([&events](VLPClientModule*, KResult code, const char* text) {
+        events.add("error " + std::to_string(code) + " " + (text ? text : ""));
+    });
+}
+
+// A server's 64 x 48 H.264 stream of `units` as `module` meets it: the server and display
+// information, the media type, then a frame for each unit, each asking for its acknowledgement
+// when `ackRequested`.
+void deliverH264Stream(VLPVideoClient* module, const std::vector<std::string>& units, bool ackRequested) {
+    deliver(module, kNew<VLPVideoMessageServerInfo>().get());
+    deliver(module, displayInfo().get());
+    deliver(module, mediaType(kKMediaTypeH264, 64, 48).get());
+    for (size_t i = 0; i < units.size(); ++i) {
+        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+        frame->sample =
+            KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
+                                          units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
+        frame->ackRequested = ackRequested;
+        deliver(module, frame.get());
+    }
+}
+
 TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     registerVUNEClasses();
     KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
@@ -341,28 +375,8 @@ TEST(VLPVideoClient, AnH264StreamIsDecodedIntoTheVideoLayer) {
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
     Events events;
-    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
-    });
-    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
-    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
-        events.add("frame " + std::to_string(m->framesDecoded()));
-        m->resumeWorker();
-    });
-    module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
-        events.add("error " + std::to_string(code) + " " + (text ? text : ""));
-    });
-    deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
-    deliver(module.get(), displayInfo().get());
-    deliver(module.get(), mediaType(kKMediaTypeH264, 64, 48).get());
-    for (size_t i = 0; i < units.size(); ++i) {
-        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
-        frame->sample =
-            KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
-                                          units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
-        frame->ackRequested = true;
-        deliver(module.get(), frame.get());
-    }
+    followDecodedFrames(module.get(), frameBuffer.get(), events);
+    deliverH264Stream(module.get(), units, true);
     ASSERT_TRUE(events.waitFor("frame 3")) << (events.seen.empty() ? "" : events.seen.back());
     EXPECT_TRUE(module->showsVideo());
     {
@@ -448,27 +462,8 @@ TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
         Events events;
-        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
-        });
-        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
-        module->newFrameObservers.push_back([&](VLPVideoClient* m) {
-            events.add("frame " + std::to_string(m->framesDecoded()));
-            m->resumeWorker();
-        });
-        module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
-            events.add("error " + std::to_string(code) + " " + (text ? text : ""));
-        });
-        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
-        deliver(module.get(), displayInfo().get());
-        deliver(module.get(), mediaType(kKMediaTypeH264, 64, 48).get());
-        for (size_t i = 0; i < units.size(); ++i) {
-            KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
-            frame->sample =
-                KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
-                                              units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
-            deliver(module.get(), frame.get());
-        }
+        followDecodedFrames(module.get(), frameBuffer.get(), events);
+        deliverH264Stream(module.get(), units, false);
         ASSERT_TRUE(events.waitFor("frame 2")) << (events.seen.empty() ? "" : events.seen.back());
         KSmartPtr<KString> name = module->decoderName();
         ASSERT_TRUE(name);
