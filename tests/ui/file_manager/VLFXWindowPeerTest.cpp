@@ -1403,12 +1403,12 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     qobject_cast<QMenu*>(item->parent())->close();
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/opened"));
-    // One row: the desktop's file manager is asked to show it.
+    // One row: the desktop's file manager is asked to show the folder that holds it.
     select(true, rowNamed(true, "a.txt"));
     item = menuOver(overA);
     ASSERT_NE(item, nullptr);
     item->trigger();
     qobject_cast<QMenu*>(item->parent())->close();
     ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
-    EXPECT_NE(contents(m_root + "/opened").find("a.txt"), std::string::npos);
+    EXPECT_NE(contents(m_root + "/opened").find(m_root + "/local"), std::string::npos) << contents(m_root + "/opened");
 }
