@@ -26,8 +26,12 @@ bool KNetScannerServiceRFB::checkReply() {
     // NOLINTNEXTLINE(cert-err34-c): the count of converted numbers is the check itself.
     int converted = std::sscanf(text, "RFB %3u.%3u\n", &first, &second);
     // %u also takes a sign ("RFB 003.-08" would read as a huge minor): each number starts with a digit.
-    const char* dot = std::strchr(text + 4, '.');
-    if (converted >= 1 && !std::isdigit(static_cast<unsigned char>(text[4])))
+    // The blank of the format matches any white space, none included ("RFB-2.0" reads -2).
+    const char* first_digit = text + 3;
+    while (*first_digit && std::isspace(static_cast<unsigned char>(*first_digit)))
+        ++first_digit;
+    const char* dot = std::strchr(first_digit, '.');
+    if (converted >= 1 && !std::isdigit(static_cast<unsigned char>(*first_digit)))
         converted = 0;
     if (converted >= 2 && (!dot || !std::isdigit(static_cast<unsigned char>(dot[1]))))
         converted = 1;

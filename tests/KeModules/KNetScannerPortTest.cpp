@@ -33,6 +33,7 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
         {"RFB that stops after 11 bytes", KNetScannerProtoRFB, "RFB 003.008", false, false},
         {"RFB without the dot", KNetScannerProtoRFB, "RFB 003 008\n", false, false, 3, 0},
         {"RFB with a signed minor", KNetScannerProtoRFB, "RFB 003.-08\n", false, false, 3, 0},
+        {"RFB with a signed major and no blank", KNetScannerProtoRFB, "RFB-2.0-Op 0", false, false},
         {"SSH banner", KNetScannerProtoSSH, "SSH-2.0-Test\r\n", false, true},
         {"SSH that is not SSH", KNetScannerProtoSSH, "HTTP/1.0 400\r\n", false, false},
         {"accepts and closes", KNetScannerProtoSSH, "", true, false},
