@@ -110,6 +110,18 @@ public:
     bool activatedOnce = false;
     uint64_t updatesReceived = 0;
 
+    // Input given while the server reactivates the session (from its Deactivate All until the
+    // new activation is finished): a client sends no input while deactivated, and this input goes
+    // out in its order once the session is active again. Bounded: beyond the limit further input
+    // is dropped.
+    struct HeldInput {
+        std::vector<uint8_t> fast;
+        uint16_t slowType = 0;
+        uint8_t slow[6] = {};
+    };
+    static constexpr size_t kHeldInputLimit = 1024;
+    std::vector<HeldInput> heldInput;
+
     ~Impl() {
         parser.reset();
         if (bulkReady)
@@ -227,8 +239,23 @@ public:
     // One slow-path or fast-path input event. `fast`: the fast-path event; `slow`: the
     // slow-path message type and its 6 bytes.
     KResult sendInput(const std::vector<uint8_t>& fast, uint16_t slowType, const uint8_t slow[6]) {
+        if (activatedOnce && (phase == kCapabilities || phase == kFinalizing)) {
+            // Reactivating: the session goes on, the input waits for it.
+            if (heldInput.size() < kHeldInputLimit) {
+                HeldInput held;
+                held.fast = fast;
+                held.slowType = slowType;
+                std::memcpy(held.slow, slow, sizeof held.slow);
+                heldInput.push_back(std::move(held));
+            }
+            return KResultOK;
+        }
         if (phase != kActive)
-            return KResultRDPNotConnected;  // between activations: nothing is lost for the session
+            return KResultRDPNotConnected;
+        return sendInputNow(fast, slowType, slow);
+    }
+
+    KResult sendInputNow(const std::vector<uint8_t>& fast, uint16_t slowType, const uint8_t slow[6]) {
         if (useFastPathInput)
             return sendFastPathInput(fast.data(), fast.size(), 1);
         KSmartPtr<wStream> s = wStream::initWithCapacity(16);
@@ -304,6 +331,7 @@ public:
     KResult processStaticChannel(uint16_t channelId, const uint8_t* data, size_t length);
     KResult unwrapSecurity(uint8_t* data, size_t length, uint16_t* flags, size_t* offset, size_t* payloadLength);
     KResult finishActivation();
+    KResult sendHeldInput();
 };
 
 // ---- Connection sequence
@@ -641,7 +669,7 @@ KResult rdpInstance::Impl::finishActivation() {
         return fail(KResultFail, "the client could not set up the session");
     }
     activatedOnce = true;
-    return KResultOK;
+    return sendHeldInput();
 }
 
 // ---- Receiving
@@ -861,6 +889,17 @@ KResult rdpInstance::Impl::processDemandActive(const uint8_t* data, size_t lengt
         return result;
     const uint8_t fontList[] = {0, 0, 0, 0, 3, 0, 0x32, 0};
     return sendData(kPDUType2FontList, fontList, sizeof fontList);
+}
+
+KResult rdpInstance::Impl::sendHeldInput() {
+    std::vector<HeldInput> held;
+    held.swap(heldInput);
+    for (const HeldInput& input : held) {
+        const KResult result = sendInputNow(input.fast, input.slowType, input.slow);
+        if (result != KResultOK)
+            return result;
+    }
+    return KResultOK;
 }
 
 KResult rdpInstance::Impl::processData(const uint8_t* data, size_t length) {

@@ -1297,6 +1297,11 @@ class Server:
         conn.height = int(step.get("height", conn.height))
         conn.depth = int(step.get("depth", conn.depth))
         self.log.line("sent reactivate", width=conn.width, height=conn.height)
+        # "pause": seconds between the Deactivate All and the new Demand Active, for which the
+        # session stays deactivated (what the client sends meanwhile is read and logged).
+        pause = float(step.get("pause", 0))
+        if pause > 0:
+            self.read_for(pause)
         try:
             self.activate(conn, time.monotonic() + 30)
         except WaitOver:

@@ -1,7 +1,8 @@
 // The display of a session against the tests' scripted RDP server: uncompressed bitmap updates
 // (bottom-up rows, in bands of a few rows a PDU) in the connection's frame buffer the right way
 // up, and a server-side resize (Deactivate All, then a Demand Active with another desktop size)
-// giving a frame buffer of the new size with the picture drawn after it.
+// giving a frame buffer of the new size with the picture drawn after it, input given while the
+// session is deactivated waiting for the new activation without ending the session.
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "XrdpScreen.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace rdptest;
 using namespace xrdpscreen;
@@ -95,4 +97,67 @@ TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesk
     EXPECT_EQ(rdp->desktopSize().width, 800);
     EXPECT_EQ(rdp->desktopSize().height, 560);
     EXPECT_TRUE(observer->finishedList().empty());
+}
+
+// Input that comes while the server has the session deactivated (after Deactivate All, before the
+// new Demand Active) is not sent then, and it does not end the session: it reaches the server
+// once the client has confirmed the new activation, and the session goes on at the new size.
+TEST(RDPDisplayScripted, InputDuringAReactivationWaitsForItAndKeepsTheSession) {
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 640, "height": 480},
+                          {"step": "bitmap", "width": 640, "height": 480, "color": "#ff0000",
+                           "bottom-color": "#0000ff"},
+                          {"step": "wait-for", "prefix": "input key", "count": 1, "timeout": 30},
+                          {"step": "reactivate", "width": 800, "height": 560, "pause": 2},
+                          {"step": "bitmap", "width": 800, "height": 560, "color": "#00c000",
+                           "bottom-color": "#ffff00"},
+                          {"step": "wait", "seconds": 30}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "tester");
+    setText(entry.get(), "rdp.password", "secret");
+    setCustomDesktopSize(entry.get(), 640, 480);
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    RecordingObserver* observer = session.observer.get();
+    SessionEnding ending{rdp};
+
+    std::string why;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            return frameBuffer && showsTwoColours(frameBuffer.get(), 640, 480, 0xFF0000, 0x0000FF, &why);
+        },
+        30))
+        << why << "\n"
+        << logOf(server);
+
+    // The key's press makes the server deactivate the session; its release and a pointer move
+    // are queued while the session waits for the new Demand Active.
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    ASSERT_TRUE(server.waitForLines("sent reactivate", 1, 30)) << logOf(server);
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
+    EXPECT_EQ(rdp->sendPointerEvent(0, 10, 20, true), KResultOK);
+    ASSERT_TRUE(server.waitForLines("active", 2, 30)) << logOf(server) << server.diagnostics();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            return frameBuffer && showsTwoColours(frameBuffer.get(), 800, 560, 0x00C000, 0xFFFF00, &why);
+        },
+        30))
+        << why << "\n"
+        << logOf(server);
+
+    // Nothing of it was lost: the release and the move follow the press, in their order.
+    ASSERT_TRUE(server.waitForLines("input mouse x=10 y=20", 1, 30)) << logOf(server);
+    const std::vector<std::string> input = server.lines("input ");
+    std::vector<std::string> sent;
+    for (const std::string& line : input)
+        if (line.rfind("input key", 0) == 0 || line.rfind("input mouse", 0) == 0)
+            sent.push_back(line.rfind("input key", 0) == 0
+                               ? RDPScriptedServer::field(line, "sc") + "/" + RDPScriptedServer::field(line, "down")
+                               : line.substr(0, line.find(" flags")));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0x1e/1", "0x1e/0", "input mouse x=10 y=20"})) << logOf(server);
+    EXPECT_TRUE(observer->finishedList().empty()) << logOf(server);
 }

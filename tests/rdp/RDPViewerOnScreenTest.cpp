@@ -331,12 +331,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, RDPViewerXrdpFileDepth, ::testing::Values(24, 1
                          });
 
 TEST_F(RDPViewerOnScreen, AServerResizeShowsTheNewDesktopAtItsSize) {
-#ifdef __SANITIZE_THREAD__
-    // Under the thread checker's timing the program closes the connection right after the second
-    // activation (seen in every run there, once in about ten elsewhere); the cause is not found yet,
-    // and the connection-level test of the same reactivation (RDPDisplayScripted) runs there.
-    GTEST_SKIP() << "the program drops the session after a reactivation under the thread checker (not found yet)";
-#endif
     if (!haveTools({"/usr/bin/xwd", "/usr/bin/xdotool"}))
         return;
     // The first desktop red over blue; the F2 key typed into the viewer makes the server

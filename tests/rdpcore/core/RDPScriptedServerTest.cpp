@@ -381,10 +381,21 @@ TEST(RDPScriptedServerTest, DeactivationAndANewDemandActiveReactivate) {
     for (int i = 0; i < 100 && server.received().size() < 5; ++i)
         client.pump(0.05, [] { return false; });
     EXPECT_EQ(server.received().size(), 5u);
-    // Input waits for the reactivation to finish.
-    EXPECT_LT(client.instance->input_send_keyboard_event_ex(true, 0x1E), 0);
+    // Input waits for the reactivation to finish: taken, not sent yet, and no session error.
+    EXPECT_EQ(client.instance->input_send_keyboard_event_ex(true, 0x1E), 0);
+    EXPECT_EQ(server.received().size(), 5u);
+    EXPECT_EQ(client.instance->lastError(), 0);
     server.send(indication(1003, shareData(0x28, cat({le16(0), le16(0), le16(3), le16(4)}))));
     EXPECT_TRUE(client.pump(5, [&] { return client.ops->postConnects == 2; })) << client.error();
+    // Then it goes out: the key down in a slow-path input PDU.
+    for (int i = 0; i < 100 && server.received().size() < 6; ++i)
+        client.pump(0.05, [] { return false; });
+    const std::vector<Bytes> sent = server.received();
+    ASSERT_EQ(sent.size(), 6u);
+    ASSERT_EQ(sent[5].size(), 14u + 18 + 16);
+    EXPECT_EQ(sent[5][28], 0x1C);
+    EXPECT_EQ(Bytes(sent[5].end() - 8, sent[5].end()), cat({le16(4), le16(0x4000), le16(0x1E), le16(0)}));
+    EXPECT_EQ(client.instance->lastError(), 0);
     client.instance->disconnect(true);
 }
 
