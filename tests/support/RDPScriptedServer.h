@@ -77,9 +77,11 @@
 //   {"step": "heartbeat", "period": 5, "count1": 3, "count2": 6}
 //                                      a Heartbeat PDU on the message channel (the client must
 //                                      have asked for one).
-//   {"step": "reactivate", "width": 800, "height": 600, "depth": 32}
+//   {"step": "reactivate", "width": 800, "height": 600, "depth": 32, "pause": 0.5}
 //       Deactivate All, then a new Demand Active, and waits for the client's Confirm Active and
-//       finalisation as on connecting.
+//       finalisation as on connecting. "pause" (seconds, default none) keeps the session
+//       deactivated that long before the Demand Active; what the client sends meanwhile is read
+//       and logged.
 //   {"step": "hostile", "kind": K}
 //       K: "truncated-share-data" (a share data PDU cut inside its header),
 //       "overlong-fast-path" (a fast-path update whose size runs past its PDU),
