@@ -433,11 +433,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto* eventButtons = new QHBoxLayout();
     auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
     copy->setFocusPolicy(Qt::NoFocus);
-    connect(copy, &QPushButton::clicked, this,
-            [this] {
-                if (m_controller)
-                    QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
-            });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
+    });
     eventButtons->addWidget(copy);
     eventButtons->addStretch();
     eventLayout->addLayout(eventButtons);
@@ -599,7 +598,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
         auto* b = new VLPushButtonWithCenteredIcon(pane);
         b->setObjectName(QString::fromLatin1(name));
-        b->setCenteredIcon(iconNamed(QString::fromLatin1(name), QStringLiteral(":/images/new_design/file_transfer/"), false));
+        b->setCenteredIcon(
+            iconNamed(QString::fromLatin1(name), QStringLiteral(":/images/new_design/file_transfer/"), false));
         b->setIconSize(QSize(17, 17));
         b->setFixedWidth(25);
         b->setToolTip(klocalizeQString(tooltip, tip));
@@ -819,7 +819,8 @@ void VLFXWindow::askForFolder(bool isLocal) {
 }
 
 void VLFXWindow::deleteSelection(bool isLocal) {
-    if (!m_controller || !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     logAction(kModule, this, isLocal ? "local delete." : "remote delete.");
     QList<int> selected;
@@ -907,7 +908,8 @@ void VLFXWindow::applyDateColumn() {
 }
 
 void VLFXWindow::renameSelection(bool isLocal) {
-    if (!m_controller || !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
     if (rows.isEmpty() || !rows.front().isValid())
@@ -956,7 +958,8 @@ void VLFXWindow::openRows(bool isLocal, KArray* rows) {
 }
 
 void VLFXWindow::quickLookSelection(bool isLocal) {
-    if (!m_controller || !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     KSmartPtr<KArray> rows = selectedRows(isLocal);
     if (rows->count() == 0)

@@ -1485,7 +1485,8 @@ TEST_F(VLFXWindowPeerTest, ToolButtonsShowTheirPicturesGreyedWhileDisabledAndThe
         ASSERT_FALSE(near(drawn, greyed, 20)) << "the disabled picture looks like the normal one";
         const QColor at = shown.pixelColor(origin + inside);
         EXPECT_TRUE(near(at, button->isEnabled() ? drawn : greyed))
-            << colourName(at) << " where the picture has " << colourName(drawn) << " and its disabled form " << colourName(greyed);
+            << colourName(at) << " where the picture has " << colourName(drawn) << " and its disabled form "
+            << colourName(greyed);
     }
 
     for (bool isLocal : {true, false}) {
@@ -1539,7 +1540,9 @@ TEST_F(VLFXWindowPeerTest, AFolderUnderADragIsMarkedAndOutlinedAsTheDropsTarget)
         const QRect cell = remote->visualRect(model->index(row, 1));
         return QPoint(cell.right() - 4, cell.center().y());
     };
-    auto edgePoint = [&](int row) { return QPoint(remote->visualRect(model->index(row, 1)).center().x(), rowRect(row).top()); };
+    auto edgePoint = [&](int row) {
+        return QPoint(remote->visualRect(model->index(row, 1)).center().x(), rowRect(row).top());
+    };
     auto shown = [&] {
         remote->viewport()->repaint();
         return remote->viewport()->grab().toImage();
@@ -1571,8 +1574,8 @@ TEST_F(VLFXWindowPeerTest, AFolderUnderADragIsMarkedAndOutlinedAsTheDropsTarget)
         return move.isAccepted();
     };
     {
-        QDragEnterEvent enter(remote->visualRect(model->index(sub, 1)).center(), Qt::CopyAction, &files,
-                              Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(remote->visualRect(model->index(sub, 1)).center(), Qt::CopyAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(remote->viewport(), &enter);
         ASSERT_TRUE(enter.isAccepted());
     }
