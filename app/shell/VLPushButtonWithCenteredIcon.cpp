@@ -16,8 +16,10 @@ void VLPushButtonWithCenteredIcon::paintEvent(QPaintEvent* event) {
     const double ratio = applicationDevicePixelRatio();
     const QSize size = iconSize();
     const QSize pixels(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+    // A disabled button shows its icon's disabled picture, as Qt's own buttons do.
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     QPixmap pixmap =
-        m_icon.pixmap(pixels, QIcon::Normal, QIcon::Off).scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_icon.pixmap(pixels, mode, QIcon::Off).scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(ratio);
     QStyleOption option;
     option.initFrom(this);

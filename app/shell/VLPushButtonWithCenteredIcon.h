@@ -1,5 +1,5 @@
 // A push button that paints its own icon in its middle, sharp on high-density screens, at the
-// button's icon size.
+// button's icon size; a disabled button paints the icon's disabled picture.
 #pragma once
 
 #include <QIcon>

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 VLManualAnimationClock* manualClock(VLSpinner& spinner) {
@@ -144,6 +146,34 @@ TEST(CenteredIconButton, PaintsTheIconInTheMiddle) {
     EXPECT_EQ(with.pixelColor(37, 27), QColor(Qt::blue));
     EXPECT_EQ(with.pixelColor(21, 20), QColor(Qt::white));
     EXPECT_EQ(with.pixelColor(38, 20), QColor(Qt::white));
+}
+
+// A disabled button shows the icon's disabled picture, grey where the enabled one is blue, and
+// an icon with a picture of its own for the disabled mode shows that one.
+TEST(CenteredIconButton, ADisabledButtonPaintsTheDisabledPictureOfItsIcon) {
+    VLPushButtonWithCenteredIcon button;
+    button.resize(60, 40);
+    button.setIconSize(QSize(16, 16));
+    button.setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; }"));
+    button.setCenteredIcon(solidIcon(Qt::blue));
+    const QColor enabled = button.grab().toImage().pixelColor(30, 20);
+    EXPECT_EQ(enabled, QColor(Qt::blue));
+    button.setEnabled(false);
+    const QColor disabled = button.grab().toImage().pixelColor(30, 20);
+    EXPECT_NE(disabled, QColor(Qt::blue));
+    EXPECT_LE(std::abs(disabled.red() - disabled.blue()), 8) << "not grey: " << disabled.name().toStdString();
+    EXPECT_LE(std::abs(disabled.green() - disabled.blue()), 8) << "not grey: " << disabled.name().toStdString();
+    // The frame outside the icon is the button's own painting in both states.
+    EXPECT_EQ(button.grab().toImage().pixelColor(4, 20), QColor(Qt::white));
+
+    QIcon twoPictures = solidIcon(Qt::blue);
+    QPixmap red(20, 20);
+    red.fill(Qt::red);
+    twoPictures.addPixmap(red, QIcon::Disabled);
+    button.setCenteredIcon(twoPictures);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 20), QColor(Qt::red));
+    button.setEnabled(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 20), QColor(Qt::blue));
 }
 
 }  // namespace

@@ -30,9 +30,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -98,7 +100,7 @@ void setVLFXDragData(QMimeData* mime, uint64_t session, bool fromRemote, const Q
 
 VLFXTableView::VLFXTableView(bool isRemote, MVLFXController* controller, QWidget* parent)
     : VLTableViewWithProperTab(parent), m_isRemote(isRemote), m_controller(controller), m_normalPalette(palette()) {
-    setDropIndicatorShown(false);
+    setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     // Nothing is dragged or dropped before the window's first look at the controller's state.
     setDragEnabled(false);
@@ -147,7 +149,8 @@ void VLFXTableView::mouseMoveEvent(QMouseEvent* event) {
     // selection by dragging over rows, and the drag starts wherever the press was.
     if (!(event->buttons() & Qt::LeftButton) || m_pressPosition == kNoPress)
         return;
-    if ((event->pos() - m_pressPosition).manhattanLength() <= QApplication::startDragDistance() || !dragEnabled())
+    if ((event->pos() - m_pressPosition).manhattanLength() <= QApplication::startDragDistance() || !dragEnabled() ||
+        !m_controller)
         return;
     QSet<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
@@ -201,8 +204,8 @@ QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModel
 }
 
 bool VLFXTableView::accepts(const QMimeData* mime) const {
-    // A busy pane takes no drop.
-    if (!acceptDrops())
+    // A busy pane takes no drop, nor a window whose file manager is gone.
+    if (!acceptDrops() || !m_controller)
         return false;
     if (mime->hasFormat(kVLFXDragMimeType)) {
         uint64_t session = 0;
@@ -220,6 +223,36 @@ bool VLFXTableView::accepts(const QMimeData* mime) const {
 void VLFXTableView::setDropRow(int row) {
     if (auto* files = qobject_cast<VLFXModel*>(model()))
         files->setDropTargetRow(row);
+}
+
+int VLFXTableView::folderRow(int row) const {
+    // A drop over a folder's row goes into that folder; elsewhere into the pane's own folder.
+    auto* files = qobject_cast<VLFXModel*>(model());
+    KSmartPtr<KDictionary> target = files && row >= 0 ? files->entryAtRow(row) : nullptr;
+    return target && target->boolForKey(KSTR("isDir")) ? row : -1;
+}
+
+void VLFXTableView::setDropIndicatorRow(int row) {
+    if (row == m_dropIndicatorRow)
+        return;
+    m_dropIndicatorRow = row;
+    viewport()->update();
+}
+
+void VLFXTableView::paintEvent(QPaintEvent* event) {
+    VLTableViewWithProperTab::paintEvent(event);
+    if (!showDropIndicator() || m_dropIndicatorRow < 0 || !model() || m_dropIndicatorRow >= model()->rowCount())
+        return;
+    const int last = model()->columnCount() - 1;
+    const QRect first = visualRect(model()->index(m_dropIndicatorRow, 0));
+    const QRect end = visualRect(model()->index(m_dropIndicatorRow, last));
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = QRect(first.topLeft(), end.bottomRight()).intersected(viewport()->rect()).adjusted(0, 0, -1, -1);
+    if (!option.rect.isValid())
+        return;
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemDrop, &option, &painter, this);
 }
 
 void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
@@ -243,9 +276,11 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
     // Near an edge the table scrolls on under the drag.
     startAutoScroll();
     if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
+        setDropIndicatorRow(-1);
         event->ignore();
         return;
     }
+    setDropIndicatorRow(folderRow(row));
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
@@ -253,18 +288,24 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
 void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     m_dragHovering = false;
     setDropRow(-1);
+    setDropIndicatorRow(-1);
     VLTableViewWithProperTab::dragLeaveEvent(event);
 }
 
 void VLFXTableView::leaveEvent(QEvent* event) {
     setDropRow(-1);
+    setDropIndicatorRow(-1);
     QWidget::leaveEvent(event);
 }
 
 void VLFXTableView::verticalScrollbarValueChanged(int value) {
     // Scrolled under a resting drag: the folder under the pointer is another one now.
-    if (m_dragHovering)
-        setDropRow(indexAt(viewport()->mapFromGlobal(QCursor::pos())).row());
+    if (m_dragHovering) {
+        const int row = indexAt(viewport()->mapFromGlobal(QCursor::pos())).row();
+        setDropRow(row);
+        const bool taken = !m_requiresDropRow || (row >= 0 && m_controller && m_controller->canDropOnRemoteRow(row));
+        setDropIndicatorRow(taken ? folderRow(row) : -1);
+    }
     VLTableViewWithProperTab::verticalScrollbarValueChanged(value);
 }
 
@@ -272,6 +313,7 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
     m_dragHovering = false;
     stopAutoScroll();
     setDropRow(-1);
+    setDropIndicatorRow(-1);
     if (!accepts(event->mimeData())) {
         event->ignore();
         return;
@@ -360,7 +402,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
     m_clearFinishedButton->setObjectName("clearFinishedButton");
     m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] { m_controller->clearFinishedTasks(); });
+    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            m_controller->clearFinishedTasks();
+    });
     taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
@@ -388,8 +433,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto* eventButtons = new QHBoxLayout();
     auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
     copy->setFocusPolicy(Qt::NoFocus);
-    connect(copy, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(qtText(m_controller->eventLogText())); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
+    });
     eventButtons->addWidget(copy);
     eventButtons->addStretch();
     eventLayout->addLayout(eventButtons);
@@ -426,7 +473,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
         add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
     QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] {
-        if (!m_inHandler)
+        if (!m_inHandler && m_controller)
             m_controller->toggleShowHiddenFiles();
     });
     hidden->setCheckable(true);
@@ -549,15 +596,16 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
     auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
-        auto* b = new QPushButton(pane);
+        auto* b = new VLPushButtonWithCenteredIcon(pane);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(iconNamed(QString::fromLatin1(name), QStringLiteral(":/images/new_design/file_transfer/"), false));
+        b->setCenteredIcon(
+            iconNamed(QString::fromLatin1(name), QStringLiteral(":/images/new_design/file_transfer/"), false));
         b->setIconSize(QSize(17, 17));
         b->setFixedWidth(25);
         b->setToolTip(klocalizeQString(tooltip, tip));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, slot] {
-            if (!m_inHandler)
+            if (!m_inHandler && m_controller)
                 slot();
         });
         grid->addWidget(b, row, column);
@@ -580,7 +628,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
            [this, isLocal] { askForFolder(isLocal); });
     button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
     // Each pane's quick look sits beside its transfer button, on the side facing the other pane.
-    QPushButton* look =
+    VLPushButtonWithCenteredIcon* look =
         button("quicklook", "Quick Look", 1, isLocal ? 3 : 1, [this, isLocal] { quickLookSelection(isLocal); });
     if (isLocal)
         grid->setAlignment(look, Qt::AlignRight);
@@ -638,13 +686,18 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             [this, isLocal](int column, bool ascending) { sortRequested(isLocal, column, ascending); });
     connect(files, &VLFXModel::iconRequested, this, [this, isLocal](quint64 row) {
         // Asked while painting: the request goes after it.
-        QTimer::singleShot(0, this, [this, isLocal, row] { m_controller->requestIcon(row, isLocal); });
+        QTimer::singleShot(0, this, [this, isLocal, row] {
+            if (m_controller)
+                m_controller->requestIcon(row, isLocal);
+        });
     });
     connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
+        if (!m_controller)
+            return;
         isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
     });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
-        if (m_inHandler)
+        if (m_inHandler || !m_controller)
             return;
         auto rows = kNew<KMutableIndexSet>();
         for (const QModelIndex& index : this->table(isLocal)->selectionModel()->selectedRows())
@@ -698,6 +751,8 @@ void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
 }
 
 void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
+    if (!m_controller)
+        return;
     const char* key = column == 2   ? "size"
                       : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
                                     : "name";
@@ -713,7 +768,7 @@ bool VLFXWindow::focusedPane(bool* isLocal) const {
 
 void VLFXWindow::forFocusedPane(const std::function<void(bool)>& handler) {
     bool isLocal = true;
-    if (focusedPane(&isLocal))
+    if (m_controller && focusedPane(&isLocal))
         handler(isLocal);
 }
 
@@ -721,8 +776,8 @@ bool VLFXWindow::isIdle(bool isLocal) const {
     return isLocal ? m_controller->isLocalIdle() : m_controller->isRemoteIdle();
 }
 
-QPushButton* VLFXWindow::button(bool isLocal, const char* name) const {
-    return table(isLocal)->parentWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
+VLPushButtonWithCenteredIcon* VLFXWindow::button(bool isLocal, const char* name) const {
+    return table(isLocal)->parentWidget()->findChild<VLPushButtonWithCenteredIcon*>(QString::fromLatin1(name));
 }
 
 KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
@@ -737,13 +792,14 @@ KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
 }
 
 void VLFXWindow::createFolder(bool isLocal, const QString& name) {
-    if (!(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+    if (!m_controller || !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
         return;
     isLocal ? m_controller->localCreateDir(kText(name)) : m_controller->remoteCreateDir(kText(name));
 }
 
 void VLFXWindow::askForFolder(bool isLocal) {
-    if (m_inHandler || !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+    if (m_inHandler || !m_controller ||
+        !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
         return;
     logAction(kModule, this, isLocal ? "local create dir." : "remote create dir.");
     auto* requester = new VLStringRequester(this);
@@ -763,7 +819,8 @@ void VLFXWindow::askForFolder(bool isLocal) {
 }
 
 void VLFXWindow::deleteSelection(bool isLocal) {
-    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     logAction(kModule, this, isLocal ? "local delete." : "remote delete.");
     QList<int> selected;
@@ -815,6 +872,9 @@ void VLFXWindow::deleteSelection(bool isLocal) {
         logAction(kModule, this, isLocal ? "local delete declined by user." : "remote delete declined by user.");
         return;
     }
+    // The window may have closed while the question was open.
+    if (!m_controller)
+        return;
     logAction(kModule, this, isLocal ? "local delete approved by user." : "remote delete approved by user.");
     KSmartPtr<KArray> rows = selectedRows(isLocal);
     isLocal ? m_controller->localDelete(rows) : m_controller->remoteDelete(rows);
@@ -848,7 +908,8 @@ void VLFXWindow::applyDateColumn() {
 }
 
 void VLFXWindow::renameSelection(bool isLocal) {
-    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     QModelIndexList rows = table(isLocal)->selectionModel()->selectedRows(1);
     if (rows.isEmpty() || !rows.front().isValid())
@@ -868,17 +929,22 @@ void VLFXWindow::revealLocalSelection() {
 }
 
 bool VLFXWindow::confirmLargeTransfer(const QString& title) {
+    if (!m_controller)
+        return false;
     KSmartPtr<KString> warning = m_controller->largeTransferText();
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     if (!warning || !helper)
         return true;
-    return helper->showMessageBox(kText(title).get(), warning.get(),
-                                  kText(klocalizeQString("Proceed", "[Qt] File Manager - button")).get(),
-                                  kText(klocalizeQString("Cancel", "")).get(), nullptr, VLMessageBoxIconWarning) == 0;
+    const bool proceed =
+        helper->showMessageBox(kText(title).get(), warning.get(),
+                               kText(klocalizeQString("Proceed", "[Qt] File Manager - button")).get(),
+                               kText(klocalizeQString("Cancel", "")).get(), nullptr, VLMessageBoxIconWarning) == 0;
+    // The window may have closed while the question was open.
+    return proceed && m_controller;
 }
 
 void VLFXWindow::openRows(bool isLocal, KArray* rows) {
-    if (!rows || rows->count() == 0)
+    if (!m_controller || !rows || rows->count() == 0)
         return;
     if (isLocal) {
         m_controller->localOpen(rows);
@@ -892,7 +958,8 @@ void VLFXWindow::openRows(bool isLocal, KArray* rows) {
 }
 
 void VLFXWindow::quickLookSelection(bool isLocal) {
-    if (!(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
+    if (!m_controller ||
+        !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
     KSmartPtr<KArray> rows = selectedRows(isLocal);
     if (rows->count() == 0)
@@ -910,7 +977,7 @@ void VLFXWindow::quickLookSelection(bool isLocal) {
 }
 
 void VLFXWindow::sendSelection(bool isLocal) {
-    if (!(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
+    if (!m_controller || !(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
         return;
     KSmartPtr<KArray> rows = selectedRows(isLocal);
     isLocal ? m_controller->localSend(rows, -1) : m_controller->remoteSend(rows, -1);
@@ -949,7 +1016,7 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
             openRows(isLocal, selectedRows(isLocal));
             return true;
         }
-        if (key->key() == Qt::Key_Backspace) {
+        if (key->key() == Qt::Key_Backspace && m_controller) {
             isLocal ? m_controller->localUp() : m_controller->remoteUp();
             return true;
         }
@@ -958,6 +1025,8 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
+    if (!m_controller)
+        return;
     m_inHandler = true;
     VLFXModel* files = model(isLocal);
     VLFXTableView* view = table(isLocal);
@@ -992,9 +1061,14 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
     refreshControls();
 }
 
-void VLFXWindow::rowChanged(bool isLocal, uint64_t row) { model(isLocal)->rowChanged(row); }
+void VLFXWindow::rowChanged(bool isLocal, uint64_t row) {
+    if (m_controller)
+        model(isLocal)->rowChanged(row);
+}
 
 void VLFXWindow::updateEvents() {
+    if (!m_controller)
+        return;
     QScrollBar* bar = m_eventsTable->verticalScrollBar();
     bool atEnd = bar->value() == bar->maximum();
     m_eventsModel->setEvents(m_controller->events());
@@ -1003,6 +1077,8 @@ void VLFXWindow::updateEvents() {
 }
 
 void VLFXWindow::updateTasks() {
+    if (!m_controller)
+        return;
     m_tasksModel->setTasks(m_controller->visibleTasks());
     // The first list sets the columns; later ones keep what the user made of them.
     if (m_taskColumnsPending) {
@@ -1015,9 +1091,14 @@ void VLFXWindow::updateTasks() {
     m_clearFinishedButton->setEnabled(m_tasksModel->rowCount() > 0);
 }
 
-void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) { model(isLocal)->addIcon(png, cacheID); }
+void VLFXWindow::setIcon(KData* png, int64_t cacheID, bool isLocal) {
+    if (m_controller)
+        model(isLocal)->addIcon(png, cacheID);
+}
 
 void VLFXWindow::openPaths(KArray* paths) {
+    if (!m_controller)
+        return;
     for (uint64_t i = 0; paths && i < paths->count(); ++i) {
         auto* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
         if (!path)
@@ -1030,6 +1111,8 @@ void VLFXWindow::openPaths(KArray* paths) {
 }
 
 void VLFXWindow::showTransferError(KString* text) {
+    if (!m_controller)
+        return;
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     if (helper)
         helper->showMessageBox(
@@ -1150,9 +1233,17 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
     m_localTable->removeEventFilter(this);
     m_remoteTable->removeEventFilter(this);
     setListed(false);
-    if (m_confirmsClose && m_controller) {
-        m_confirmsClose = false;
-        m_controller->windowClosedByUser();
+    if (m_controller) {
+        if (m_confirmsClose) {
+            m_confirmsClose = false;
+            m_controller->windowClosedByUser();
+        }
+        // The window is done with the file manager: its handlers and the updates still on their
+        // way do nothing from here on.
+        m_localTable->clearController();
+        m_remoteTable->clearController();
+        m_controller = nullptr;
+        m_controllerObject = nullptr;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
 #include "shell/AppMainWnd.h"
+#include "shell/VLPushButtonWithCenteredIcon.h"
 #include "shell/VLTableViewWithProperTab.h"
 #include "shell/VLWindowMenuItem.h"
 
@@ -45,6 +46,10 @@ public:
     // A drop is taken only over a row that takes it: the pane's folder itself takes none.
     void setRequiresDropRow(bool required) { m_requiresDropRow = required; }
     bool requiresDropRow() const { return m_requiresDropRow; }
+    // The window's file manager is gone: the table starts no drag and takes no drop.
+    void clearController() { m_controller = nullptr; }
+    // The folder row outlined as the target of the drag over the table; -1 for none.
+    int dropIndicatorRow() const { return m_dropIndicatorRow; }
 
 Q_SIGNALS:
     // Rows of the other pane of the same session dropped on `row` (-1: the folder itself).
@@ -68,6 +73,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The drop indicator: an outline around the folder row that would take the drop.
+    void paintEvent(QPaintEvent* event) override;
 
 protected Q_SLOTS:
     void verticalScrollbarValueChanged(int value) override;
@@ -77,6 +84,9 @@ private:
     // outside onto the remote pane. Drags of another session are refused.
     bool accepts(const QMimeData* mime) const;
     void setDropRow(int row);
+    // `row` when it is a folder's row, which a drop over it goes into; else -1.
+    int folderRow(int row) const;
+    void setDropIndicatorRow(int row);
 
     bool m_isRemote;
     MVLFXController* m_controller;
@@ -87,6 +97,7 @@ private:
     QPoint m_pressPosition{0, 0};
     // A drag this table takes is over it.
     bool m_dragHovering = false;
+    int m_dropIndicatorRow = -1;
 };
 
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
@@ -116,7 +127,9 @@ public:
     VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTable : m_remoteTable; }
     VLFXModel* model(bool isLocal) const { return isLocal ? m_localModel : m_remoteModel; }
     QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPath : m_remotePath; }
-    QPushButton* button(bool isLocal, const char* name) const;
+    VLPushButtonWithCenteredIcon* button(bool isLocal, const char* name) const;
+    // Whether the window still holds its file manager: a close releases it.
+    bool hasController() const { return m_controller != nullptr; }
     VLFXTasksModel* tasksModel() const { return m_tasksModel; }
     VLFXEventsModel* eventsModel() const { return m_eventsModel; }
     // The selected rows of a pane, as the file manager takes them.

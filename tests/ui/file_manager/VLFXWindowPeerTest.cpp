@@ -17,6 +17,7 @@
 #include "core/KNumber.h"
 #include "requesters/VLStringRequester.h"
 #include "shell/VLPlatformHelperLinux.h"
+#include "shell/VLTheme.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -32,9 +33,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -250,6 +254,28 @@ protected:
                                                     : "neither table");
     }
 
+    // Holds the peer's process stopped until `go` or its end.
+    struct PeerHold {
+        pid_t pid;
+        bool held = true;
+        void go() {
+            if (held)
+                ::kill(pid, SIGCONT);
+            held = false;
+        }
+        ~PeerHold() { go(); }
+    };
+    bool remoteListingHas(const char* wanted) {
+        KSmartPtr<KMutableArray> entries = m_controller->remoteEntries();
+        for (uint64_t i = 0; entries && i < entries->count(); ++i) {
+            auto* entry = kQueryClass<KDictionary>(entries->objectPointerAtIndex(i));
+            auto* entryName = entry ? kQueryClass<KString>(entry->objectForKey(KSTR("name")).get()) : nullptr;
+            if (entryName && std::string(KString::UTF8String(entryName)) == wanted)
+                return true;
+        }
+        return false;
+    }
+
     std::unique_ptr<QObject> m_questions;
     FileServicePeer m_peer;
     std::string m_root, m_path;
@@ -317,8 +343,8 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     EXPECT_TRUE(settings->boolForKey(KSTR("ftShowMDate")));
     EXPECT_FALSE(m_window->model(false)->showsCreationDate());
     // The tool buttons show their pictures.
-    EXPECT_FALSE(m_window->button(true, "home")->icon().isNull());
-    EXPECT_FALSE(m_window->button(false, "receive")->icon().isNull());
+    EXPECT_FALSE(m_window->button(true, "home")->centeredIcon().isNull());
+    EXPECT_FALSE(m_window->button(false, "receive")->centeredIcon().isNull());
 
     // Send with the button.
     select(true, rowNamed(true, "up.txt"));
@@ -448,10 +474,10 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
             lines.push_back(line);
         return lines;
     };
-    QPushButton* localLook = m_window->button(true, "quicklook");
-    QPushButton* remoteLook = m_window->button(false, "quicklook");
+    VLPushButtonWithCenteredIcon* localLook = m_window->button(true, "quicklook");
+    VLPushButtonWithCenteredIcon* remoteLook = m_window->button(false, "quicklook");
     ASSERT_TRUE(localLook && remoteLook);
-    EXPECT_FALSE(localLook->icon().isNull());
+    EXPECT_FALSE(localLook->centeredIcon().isNull());
     EXPECT_EQ(remoteLook->toolTip().toStdString(), "Quick Look");
     // Each sits beside its pane's transfer button, on the side facing the other pane.
     EXPECT_GT(localLook->x(), m_window->button(true, "folder")->x());
@@ -1411,4 +1437,269 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     qobject_cast<QMenu*>(item->parent())->close();
     ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
     EXPECT_NE(contents(m_root + "/opened").find(m_root + "/local"), std::string::npos) << contents(m_root + "/opened");
+}
+
+namespace {
+
+// A point of the icon's drawing at the given size that covers its pixel fully, or (-1, -1).
+QPoint opaquePoint(const QIcon& icon, const QSize& size) {
+    const QImage image = icon.pixmap(size, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 2) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+std::string colourName(const QColor& colour) { return colour.name().toStdString(); }
+
+}  // namespace
+
+// An enabled tool button shows its picture as drawn, a disabled one the picture's disabled form,
+// both in the middle of the button; the panes' headers show the computer's picture at its size.
+TEST_F(VLFXWindowPeerTest, ToolButtonsShowTheirPicturesGreyedWhileDisabledAndTheHeadersTheComputer) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); }));
+    pumpUntil([] { return false; }, 150);
+    VLPushButtonWithCenteredIcon* enabled = m_window->button(false, "refresh");
+    VLPushButtonWithCenteredIcon* disabled = m_window->button(true, "back");
+    ASSERT_TRUE(enabled && disabled);
+    ASSERT_TRUE(enabled->isEnabled());
+    ASSERT_FALSE(disabled->isEnabled()) << "a new window has no way back";
+    for (VLPushButtonWithCenteredIcon* button : {enabled, disabled}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QSize size = button->iconSize();
+        EXPECT_EQ(size, QSize(17, 17));
+        const QIcon icon = button->centeredIcon();
+        const QPoint inside = opaquePoint(icon, size);
+        ASSERT_GE(inside.x(), 0);
+        const QImage shown = button->grab().toImage();
+        const QPoint origin((button->width() - size.width()) / 2, (button->height() - size.height()) / 2);
+        const QColor drawn = icon.pixmap(size, QIcon::Normal).toImage().pixelColor(inside);
+        const QColor greyed = icon.pixmap(size, QIcon::Disabled).toImage().pixelColor(inside);
+        ASSERT_FALSE(near(drawn, greyed, 20)) << "the disabled picture looks like the normal one";
+        const QColor at = shown.pixelColor(origin + inside);
+        EXPECT_TRUE(near(at, button->isEnabled() ? drawn : greyed))
+            << colourName(at) << " where the picture has " << colourName(drawn) << " and its disabled form "
+            << colourName(greyed);
+    }
+
+    for (bool isLocal : {true, false}) {
+        auto* header = m_window->table(isLocal)->parentWidget()->findChild<QLabel*>("paneHeaderPicture");
+        ASSERT_TRUE(header);
+        const QImage computer =
+            pixmapNamed(QStringLiteral("computer"), QStringLiteral(":/images/new_design/file_transfer/"), false)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(computer.isNull());
+        EXPECT_EQ(header->size(), computer.size() / computer.devicePixelRatio());
+        const QImage shown = header->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), computer.size());
+        int opaque = 0;
+        int differing = 0;
+        for (int y = 0; y < computer.height(); ++y)
+            for (int x = 0; x < computer.width(); ++x)
+                if (qAlpha(computer.pixel(x, y)) == 255) {
+                    ++opaque;
+                    differing += !near(shown.pixelColor(x, y), computer.pixelColor(x, y));
+                }
+        EXPECT_GT(opaque, computer.width() * computer.height() / 4);
+        EXPECT_EQ(differing, 0) << "of " << opaque << " pixels of the picture";
+    }
+}
+
+// The folder under a drag is drawn selected in the inactive colours and outlined as the drop's
+// target; a file's row, which passes the drop to the pane's folder, is neither.
+TEST_F(VLFXWindowPeerTest, AFolderUnderADragIsMarkedAndOutlinedAsTheDropsTarget) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    ::mkdir((m_root + "/remote/sub").c_str(), 0755);
+    open();
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    VLFXTableView* remote = m_window->table(false);
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && remote->acceptDrops(); }));
+    EXPECT_TRUE(remote->showDropIndicator());
+    pumpUntil([] { return false; }, 150);
+    remote->selectionModel()->clearSelection();
+    const int sub = rowNamed(false, "sub");
+    const int file = rowNamed(false, "there.txt");
+    ASSERT_GE(sub, 0);
+    ASSERT_GE(file, 0);
+    VLFXModel* model = m_window->model(false);
+    auto rowRect = [&](int row) {
+        return remote->visualRect(model->index(row, 0)).united(remote->visualRect(model->index(row, 3)));
+    };
+    // Inside the name cell, right of the name; and on the row's top edge.
+    auto cellPoint = [&](int row) {
+        const QRect cell = remote->visualRect(model->index(row, 1));
+        return QPoint(cell.right() - 4, cell.center().y());
+    };
+    auto edgePoint = [&](int row) {
+        return QPoint(remote->visualRect(model->index(row, 1)).center().x(), rowRect(row).top());
+    };
+    auto shown = [&] {
+        remote->viewport()->repaint();
+        return remote->viewport()->grab().toImage();
+    };
+    // What the style draws as a drop indicator's line.
+    QImage sample(20, 10, QImage::Format_ARGB32);
+    sample.fill(Qt::white);
+    {
+        QPainter painter(&sample);
+        QStyleOption option;
+        option.initFrom(remote);
+        option.rect = QRect(0, 0, 20, 10);
+        remote->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemDrop, &option, &painter, remote);
+    }
+    const QColor line = sample.pixelColor(10, 0);
+    ASSERT_NE(line, QColor(Qt::white)) << "the style draws no drop indicator";
+    const QColor mark = remote->palette().color(QPalette::Inactive, QPalette::Highlight);
+
+    const QImage before = shown();
+    ASSERT_FALSE(near(before.pixelColor(cellPoint(sub)), mark, 8));
+    ASSERT_FALSE(near(before.pixelColor(edgePoint(sub)), line, 8));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_root + "/local/a.txt"))});
+    auto dragTo = [&](int row) {
+        const QPoint over = remote->visualRect(model->index(row, 1)).center();
+        QDragMoveEvent move(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &move);
+        return move.isAccepted();
+    };
+    {
+        QDragEnterEvent enter(remote->visualRect(model->index(sub, 1)).center(), Qt::CopyAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+    }
+    ASSERT_TRUE(dragTo(sub));
+    EXPECT_EQ(remote->dropIndicatorRow(), sub);
+    QImage during = shown();
+    EXPECT_TRUE(near(during.pixelColor(cellPoint(sub)), mark, 8))
+        << colourName(during.pixelColor(cellPoint(sub))) << " in the folder's row, not " << colourName(mark);
+    EXPECT_TRUE(near(during.pixelColor(edgePoint(sub)), line, 8)) << colourName(during.pixelColor(edgePoint(sub)));
+    EXPECT_EQ(during.pixelColor(cellPoint(file)), before.pixelColor(cellPoint(file)));
+
+    // Over the file the drop goes to the pane's folder: no row is marked or outlined.
+    ASSERT_TRUE(dragTo(file));
+    EXPECT_EQ(remote->dropIndicatorRow(), -1);
+    during = shown();
+    EXPECT_EQ(during.pixelColor(cellPoint(file)), before.pixelColor(cellPoint(file)));
+    EXPECT_EQ(during.pixelColor(edgePoint(file)), before.pixelColor(edgePoint(file)));
+    EXPECT_EQ(during.pixelColor(cellPoint(sub)), before.pixelColor(cellPoint(sub)));
+    EXPECT_EQ(during.pixelColor(edgePoint(sub)), before.pixelColor(edgePoint(sub)));
+
+    // Back over the folder, then away: the table looks as before.
+    ASSERT_TRUE(dragTo(sub));
+    EXPECT_TRUE(near(shown().pixelColor(edgePoint(sub)), line, 8));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(remote->viewport(), &leave);
+    EXPECT_EQ(remote->dropIndicatorRow(), -1);
+    const QImage after = shown();
+    EXPECT_EQ(after.pixelColor(cellPoint(sub)), before.pixelColor(cellPoint(sub)));
+    EXPECT_EQ(after.pixelColor(edgePoint(sub)), before.pixelColor(edgePoint(sub)));
+}
+
+// A close releases the file manager: a listing that was on its way then reaches a window that
+// shows it no more and asks nothing more of the file manager.
+TEST_F(VLFXWindowPeerTest, AClosedWindowLetsGoOfTheFileManagerAndIgnoresAListingOnItsWay) {
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    auto watch = kNew<WindowTestClosed>();
+    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    pumpUntil([] { return false; }, 150);
+    const pid_t peer = peerProcess();
+    ASSERT_GT(peer, 0);
+    PeerHold hold{peer};
+    ::kill(peer, SIGSTOP);
+    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
+    // The reload is answered only once the peer goes on, and then lists a new file.
+    m_window->button(false, "refresh")->click();
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->isRemoteIdle(); }, 5000));
+    std::ofstream(m_root + "/remote/new.txt") << "n";
+    const int rowsAtClose = m_window->model(false)->rowCount();
+    ASSERT_TRUE(m_window->hasController());
+    m_window->close();
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 1);
+    EXPECT_FALSE(m_window->hasController());
+
+    hold.go();
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && remoteListingHas("new.txt"); }, 10000))
+        << "the file manager never had the new listing";
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_window->model(false)->rowCount(), rowsAtClose);
+    EXPECT_EQ(rowNamed(false, "new.txt"), -1);
+    // Its controls and items ask the file manager for nothing.
+    m_window->button(false, "refresh")->click();
+    m_window->findChild<QAction*>("reloadItem")->trigger();
+    m_window->refreshControls();
+    EXPECT_TRUE(m_controller->isRemoteIdle());
+    // Closing it again, as the window controller does at the end, is quiet.
+    m_windows->closeWindow();
+    EXPECT_EQ(watch->closed, 1);
+}
+
+// The same for a transfer's progress: the closed window's task list is not refilled and its event
+// log not lengthened while the transfer goes on to its end. (The list's rows read the tasks
+// themselves, so their texts do follow the tasks.)
+TEST_F(VLFXWindowPeerTest, AClosedWindowIgnoresTheProgressOfATransferThatGoesOn) {
+    {
+        std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'z');
+        for (int i = 0; i < 64; ++i)
+            big << block;
+    }
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    auto watch = kNew<WindowTestClosed>();
+    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "big.bin"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    select(true, rowNamed(true, "big.bin"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+    const pid_t peer = peerProcess();
+    ASSERT_GT(peer, 0);
+    PeerHold hold{peer};
+    m_window->button(true, "send")->click();
+    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
+    ::kill(peer, SIGSTOP);
+    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
+        << "the transfer ended before the peer was held";
+    pumpUntil([] { return false; }, 150);
+
+    const int eventsAtClose = m_window->eventsModel()->rowCount();
+    ASSERT_EQ(static_cast<uint64_t>(eventsAtClose), m_controller->events()->count());
+    QString asked;
+    answerNextQuestion("Close", &asked);
+    m_window->close();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(watch->closed, 1);
+    EXPECT_FALSE(m_window->hasController());
+    EXPECT_FALSE(m_window->wantsToCancelTermination());
+
+    QSignalSpy taskRefills(m_window->tasksModel(), &QAbstractItemModel::modelReset);
+    hold.go();
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->canCloseQuietly(); }, 60000)) << "the transfer never ended";
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->events()->count() > uint64_t(eventsAtClose); }, 10000))
+        << "the file manager logged nothing of the transfer's end";
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(taskRefills.count(), 0);
+    EXPECT_EQ(m_window->eventsModel()->rowCount(), eventsAtClose);
+    m_windows->closeWindow();
+    EXPECT_EQ(watch->closed, 1);
 }
