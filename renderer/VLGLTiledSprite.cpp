@@ -145,7 +145,8 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
         return false;
     // Blue-first tiles copied to the frame buffer are plain row copies for Mesa's software
     // rasteriser, which shades every pixel of a textured draw.
-    if (scaleX > 0 && scaleY > 0 && copyTilesToFrameBuffer(viewport, int64_t(std::round(left)), int64_t(std::round(bottom))))
+    if (scaleX > 0 && scaleY > 0 &&
+        copyTilesToFrameBuffer(viewport, int64_t(std::round(left)), int64_t(std::round(bottom))))
         return true;
     KMatrix exact = mvp;
     exact.m[0] = (scaleX > 0 ? 2.0f : -2.0f) / float(sideX);
@@ -181,8 +182,9 @@ bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t 
     for (int64_t i = 0; i < columns * rows; ++i) {
         auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
         const KIntRect cell = cellOf(i);
-        if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() || texture->target() != GL_TEXTURE_2D ||
-            texture->sizeInPixels().width != cell.width || texture->sizeInPixels().height != cell.height)
+        if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() ||
+            texture->target() != GL_TEXTURE_2D || texture->sizeInPixels().width != cell.width ||
+            texture->sizeInPixels().height != cell.height)
             return false;
     }
     // Where the copies may land: the viewport, cut to the scissor box when the scissor is on.
@@ -226,8 +228,8 @@ bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t 
         // The texture's first row is the cell's top row: the copy turns it over.
         const int64_t sx0 = cx0 - x0, sx1 = cx1 - x0;
         const int64_t sy0 = y1 - cy1, sy1 = y1 - cy0;
-        glBlitFramebuffer(GLint(sx0), GLint(sy0), GLint(sx1), GLint(sy1), GLint(cx0), GLint(cy1), GLint(cx1), GLint(cy0),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(GLint(sx0), GLint(sy0), GLint(sx1), GLint(sy1), GLint(cx0), GLint(cy1), GLint(cx1),
+                          GLint(cy0), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));

@@ -266,8 +266,8 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
         for (int64_t y = 0; y < 240; ++y)
             for (int64_t x = 0; x < 320; ++x) {
                 const int64_t up = 239 - y;
-                const bool inClip = x >= damage.x && x < damage.x + damage.width && up >= damage.y &&
-                                    up < damage.y + damage.height;
+                const bool inClip =
+                    x >= damage.x && x < damage.x + damage.width && up >= damage.y && up < damage.y + damage.height;
                 const uint32_t got = back[size_t(y * 320 + x)] | 0xFF000000u;
                 if (inClip)
                     wrongInside += got != (wanted[size_t(y * 320 + x)] | 0xFF000000u);
