@@ -46,12 +46,24 @@ void clearErrors() {
 // reading give the same colours either way.
 bool storesBlueFirst(int32_t format) { return format == KGLTextureFormatRGBA && !contextIsES(); }
 
-// Red-first pixels to blue-first ones (green and alpha stay).
+// Red-first pixels to blue-first ones (green and alpha stay), four at a time in a vector the
+// compiler maps to the machine's registers.
 void swapRedAndBlue(uint8_t* destination, const uint8_t* source, int64_t pixels) {
-    for (int64_t i = 0; i < pixels; ++i) {
+    using Pixels = uint32_t __attribute__((vector_size(16)));
+    const auto swapped = [](auto value) {
+        return (value & 0xFF00FF00u) | ((value >> 16) & 0xFFu) | ((value & 0xFFu) << 16);
+    };
+    int64_t i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        Pixels value;
+        std::memcpy(&value, source + i * 4, sizeof value);
+        value = swapped(value);
+        std::memcpy(destination + i * 4, &value, sizeof value);
+    }
+    for (; i < pixels; ++i) {
         uint32_t value = 0;
         std::memcpy(&value, source + i * 4, 4);
-        value = (value & 0xFF00FF00u) | ((value >> 16) & 0xFFu) | ((value & 0xFFu) << 16);
+        value = swapped(value);
         std::memcpy(destination + i * 4, &value, 4);
     }
 }
