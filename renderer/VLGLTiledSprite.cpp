@@ -3,6 +3,7 @@
 #include "VLGLOpenGLShaderCreator.h"
 #include "VLGLRectBox.h"
 
+#include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLEffect.h"
@@ -142,6 +143,11 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
         sideY *= 2;
     if (sideX > 8192 || sideY > 8192)
         return false;
+    // Blue-first tiles copied to the frame buffer are plain row copies for Mesa's software
+    // rasteriser, which shades every pixel of a textured draw.
+    if (scaleX > 0 && scaleY > 0 &&
+        copyTilesToFrameBuffer(viewport, int64_t(std::round(left)), int64_t(std::round(bottom))))
+        return true;
     KMatrix exact = mvp;
     exact.m[0] = (scaleX > 0 ? 2.0f : -2.0f) / float(sideX);
     exact.m[5] = (scaleY > 0 ? 2.0f : -2.0f) / float(sideY);
@@ -154,6 +160,83 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     grid().draw(copy, exact, alphaNonatomic());
     state->setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return true;
+}
+
+bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom) {
+    KGLTileGrid& tiles = grid();
+    KLocker<KRecursiveMutex> lock(tiles.mutex());
+    const int64_t columns = tiles.columns(), rows = tiles.rows();
+    const int64_t tileWidth = tiles.tileSize.width, tileHeight = tiles.tileSize.height;
+    const int64_t width = m_areaSize.width, height = m_areaSize.height;
+    if (columns <= 0 || rows <= 0 || tileWidth <= 0 || tileHeight <= 0 || width <= 0 || height <= 0)
+        return false;
+    // Cells from the bottom band up, as the grid numbers its tiles; the last column and the
+    // bottom band take what is left of the area.
+    const int64_t lastWidth = width - (columns - 1) * tileWidth;
+    const int64_t bottomHeight = height - (rows - 1) * tileHeight;
+    const auto cellOf = [&](int64_t index) {
+        const int64_t r = index / columns, c = index % columns;
+        return KIntRect{c * tileWidth, r == 0 ? 0 : bottomHeight + (r - 1) * tileHeight,
+                        c == columns - 1 ? lastWidth : tileWidth, r == 0 ? bottomHeight : tileHeight};
+    };
+    for (int64_t i = 0; i < columns * rows; ++i) {
+        auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
+        const KIntRect cell = cellOf(i);
+        if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() ||
+            texture->target() != GL_TEXTURE_2D || texture->sizeInPixels().width != cell.width ||
+            texture->sizeInPixels().height != cell.height)
+            return false;
+    }
+    // Where the copies may land: the viewport, cut to the scissor box when the scissor is on.
+    int64_t clipLeft = viewport[0], clipBottom = viewport[1];
+    int64_t clipRight = int64_t(viewport[0]) + viewport[2], clipTop = int64_t(viewport[1]) + viewport[3];
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        clipLeft = std::max<int64_t>(clipLeft, box[0]);
+        clipBottom = std::max<int64_t>(clipBottom, box[1]);
+        clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
+        clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
+    }
+    GLint readBinding = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    GLuint source = 0;
+    glGenFramebuffers(1, &source);
+    if (source == 0)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    // The copies are cut here; a scissored copy would be shaded.
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    bool copied = true;
+    for (int64_t i = 0; i < columns * rows && copied; ++i) {
+        auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
+        const KIntRect cell = cellOf(i);
+        // The cell in window pixels (y up).
+        const int64_t x0 = viewport[0] + left + cell.x, y0 = viewport[1] + bottom + cell.y;
+        const int64_t x1 = x0 + cell.width, y1 = y0 + cell.height;
+        const int64_t cx0 = std::max(x0, clipLeft), cx1 = std::min(x1, clipRight);
+        const int64_t cy0 = std::max(y0, clipBottom), cy1 = std::min(y1, clipTop);
+        if (cx0 >= cx1 || cy0 >= cy1)
+            continue;
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->textureName(), 0);
+        if (i == 0 && glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            copied = false;
+            break;
+        }
+        // The texture's first row is the cell's top row: the copy turns it over.
+        const int64_t sx0 = cx0 - x0, sx1 = cx1 - x0;
+        const int64_t sy0 = y1 - cy1, sy1 = y1 - cy0;
+        glBlitFramebuffer(GLint(sx0), GLint(sy0), GLint(sx1), GLint(sy1), GLint(cx0), GLint(cy1), GLint(cx1),
+                          GLint(cy0), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
+    glDeleteFramebuffers(1, &source);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return copied;
 }
 
 KMatrix VLGLTiledSprite::tileMatrix(KGLRenderInfo* info, KIntSize area) {

@@ -84,6 +84,10 @@ private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
     // where they do not (the tiled sprite draws them then).
     bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);
+    // Copies the tiles into the drawn frame buffer, the area's bottom left at (left, bottom) of
+    // the viewport, within the viewport and the scissor box; false where a tile is not a
+    // blue-first OpenGL texture of its cell's size, or the copy cannot be set up (nothing drawn).
+    bool copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom);
     // Uploads the changed rectangle (area pixels, y from the top) into the tiles it touches, each
     // only its changed part, straight from the bitmap's rows; false where a tile cannot take a
     // part (another back end, a bottom-up bitmap): whole tiles are uploaded then.

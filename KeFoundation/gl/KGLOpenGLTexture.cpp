@@ -40,6 +40,34 @@ void clearErrors() {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
 }
 
+// Desktop GL keeps 8-bit RGBA pictures in blue-first storage, the order of a window's pixels
+// with Mesa (and most drivers): a copy of the texture to the window is then a plain copy of rows
+// for Mesa's software rasteriser, where red-first storage has every pixel shaded. Sampling and
+// reading give the same colours either way.
+bool storesBlueFirst(int32_t format) { return format == KGLTextureFormatRGBA && !contextIsES(); }
+
+// Red-first pixels to blue-first ones (green and alpha stay), four at a time in a vector the
+// compiler maps to the machine's registers.
+void swapRedAndBlue(uint8_t* destination, const uint8_t* source, int64_t pixels) {
+    using Pixels = uint32_t __attribute__((vector_size(16)));
+    const auto swapped = [](auto value) {
+        return (value & 0xFF00FF00u) | ((value >> 16) & 0xFFu) | ((value & 0xFFu) << 16);
+    };
+    int64_t i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        Pixels value;
+        std::memcpy(&value, source + i * 4, sizeof value);
+        value = swapped(value);
+        std::memcpy(destination + i * 4, &value, sizeof value);
+    }
+    for (; i < pixels; ++i) {
+        uint32_t value = 0;
+        std::memcpy(&value, source + i * 4, 4);
+        value = swapped(value);
+        std::memcpy(destination + i * 4, &value, 4);
+    }
+}
+
 // The largest of 4, 2 and 1 that divides the row distance.
 int alignmentForStride(int64_t stride) { return stride % 4 == 0 ? 4 : stride % 2 == 0 ? 2 : 1; }
 
@@ -129,6 +157,19 @@ const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, i
     mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
     const bool rowLength = rowLengthSupported();
     const int64_t tight = width * bpp;
+    if (storesBlueFirst(format)) {
+        // Reordered into the scratch rows, top row first; the rows stay for the next part.
+        m_scratch.resize(size_t(tight * height));
+        const uint8_t* source = static_cast<const uint8_t*>(pixels);
+        for (int64_t i = 0; i < height; ++i) {
+            const uint8_t* row = flipped ? source + (height - 1 - i) * bytesPerRow : source + i * bytesPerRow;
+            swapRedAndBlue(m_scratch.data() + i * tight, row, width);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (rowLength)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(width));
+        return m_scratch.data();
+    }
     // Top-down rows go to GL in place when GL can step over the bitmap's row distance.
     const bool inPlace = !flipped && bytesPerRow >= tight && bytesPerRow % bpp == 0 &&
                          (rowLength || bytesPerRow == ((tight + bpp - 1) / bpp) * bpp);
@@ -168,9 +209,13 @@ KResult KGLOpenGLTexture::imageFromPixels(uint32_t target, const void* pixels, K
     int32_t bpp = 1;
     mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
     const void* data = pixels ? prepareUnpack(pixels, size.width, size.height, format, bytesPerRow, flipped) : nullptr;
+    const bool blueFirst = storesBlueFirst(format);
+    if (blueFirst)
+        glFormat = GL_BGRA_EXT;
     clearErrors();
     glTexImage2D(target, 0, GLint(internalFormat), GLsizei(size.width), GLsizei(size.height), 0, glFormat, type, data);
     const GLenum error = glGetError();
+    m_blueFirst = error == GL_NO_ERROR && (blueFirst || format == KGLTextureFormatBGRA);
     if (pixels)
         resetUnpack();
     if (error != GL_NO_ERROR) {
@@ -267,6 +312,8 @@ KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect&
         return KResultFail;
     glBindTexture(GL_TEXTURE_2D, m_textureName);
     const void* data = prepareUnpack(pixels, rect.width, rect.height, format, bytesPerRow, flipped);
+    if (storesBlueFirst(format))
+        glFormat = GL_BGRA_EXT;
     // Replaces only this part of the existing storage.
     glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height), glFormat,
                     type, data);

@@ -64,6 +64,9 @@ public:
     KIntSize sizeInPixels() const override { return m_size; }
     KIntSize size() const { return m_size; }
     int32_t internalFormat() const { return m_internalFormat; }
+    // Whether the storage was made from blue-first 8-bit rows (so the driver keeps it blue first,
+    // the order of a window's pixels): desktop GL stores red-first pictures that way too.
+    bool storedBlueFirst() const { return m_hasStorage && m_blueFirst; }
     // The bytes that the last bottom-up upload repacked its rows into (freed after whole uploads).
     size_t scratchSize() const { return m_scratch.size(); }
 
@@ -88,6 +91,7 @@ private:
     int32_t m_appliedFilteringMode = 0;
     bool m_allocatedEmpty = false;
     bool m_hasStorage = false;
+    bool m_blueFirst = false;
     KIntSize m_size{0, 0};
     int32_t m_internalFormat = 0;
 };

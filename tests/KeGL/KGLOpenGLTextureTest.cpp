@@ -66,7 +66,8 @@ protected:
 TEST_P(KGLOpenGLTextures, DirtyRectangleOfALargerBitmapLandsExactly) {
     constexpr int kW = 100;
     constexpr int kH = 60;
-    const KIntRect rects[] = {{13, 7, 40, 25}, {0, 0, 1, 1}, {99, 59, 1, 1}, {0, 20, 100, 3}, {60, 0, 40, 60}};
+    const KIntRect rects[] = {{13, 7, 40, 25}, {0, 0, 1, 1},    {99, 59, 1, 1},
+                              {0, 20, 100, 3}, {60, 0, 40, 60}, {5, 3, 7, 2}};
     for (bool flipped : {false, true}) {
         for (int padding : {0, 12}) {
             KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
@@ -108,6 +109,33 @@ TEST_P(KGLOpenGLTextures, WholeUploadsStoreThePictureTopRowFirst) {
     ASSERT_EQ(small->uploadPixels(pixels565, KIntSize{5, 3}, KGLTextureFormatRGB565, 10, false), 0);
     ASSERT_EQ(small->updatePixelsInRect(pixels565, KIntRect{0, 0, 5, 3}, KGLTextureFormatRGB565, 10, true), 0);
     EXPECT_EQ(small->scratchSize(), 6u * 2u * 3u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Desktop GL keeps red-first pictures blue first, the window's order; what is read back is the
+// picture either way, for rows of any width (four pixels at a time and the rest).
+TEST_P(KGLOpenGLTextures, RedFirstPicturesAreStoredBlueFirstOnDesktopGL) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    const bool desktop = std::strncmp(version, "OpenGL ES", 9) != 0;
+    constexpr int kW = 9, kH = 3;
+    std::vector<uint32_t> pixels(size_t(kW * kH));
+    for (int i = 0; i < kW * kH; ++i)
+        pixels[size_t(i)] = rgba(uint8_t(i * 9), uint8_t(i * 5 + 1), uint8_t(255 - i * 7), uint8_t(i * 3));
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(texture->uploadPixels(pixels.data(), KIntSize{kW, kH}, KGLTextureFormatRGBA, kW * 4, false), 0);
+    EXPECT_EQ(texture->storedBlueFirst(), desktop);
+    EXPECT_EQ(firstDifference(readTexture(texture), pixels, kW), "");
+    // A part of five pixels a row from a wider bitmap.
+    std::vector<uint32_t> part(size_t(kW * 2));
+    for (int i = 0; i < kW * 2; ++i)
+        part[size_t(i)] = rgba(uint8_t(200 - i), uint8_t(i * 11), uint8_t(i * 13), 255);
+    ASSERT_EQ(texture->updatePixelsInRect(part.data(), KIntRect{3, 1, 5, 2}, KGLTextureFormatRGBA, kW * 4, false), 0);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 3; x < 8; ++x)
+            pixels[size_t(y * kW + x)] = part[size_t((y - 1) * kW + x - 3)];
+    EXPECT_EQ(firstDifference(readTexture(texture), pixels, kW), "");
+    EXPECT_EQ(texture->storedBlueFirst(), desktop);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -209,6 +209,76 @@ TEST(VLGLRendererWindow, ChangesAcrossTileSeamsAreDrawnPixelForPixel) {
     }
 }
 
+// One to one, the tiles reach the window pixel for pixel (copied where they are stored blue
+// first, drawn otherwise; red-first pictures as the VNC client keeps them and blue-first ones),
+// cut at the view's edge, and within the clip of a frame over a kept back buffer, which leaves
+// the rest of that buffer as it was.
+TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheClip) {
+    REQUIRE_DISPLAY();
+    for (const int32_t format : {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32)}) {
+        SCOPED_TRACE(format == RFBClient::formatRGBA32 ? "red first" : "blue first");
+        RendererTestWindow window(320, 240, kRendererActualSize | kRendererNotObserving);
+        ASSERT_EQ(window.surface.failure(), "");
+        // Wider and taller than the view: the parts beyond it are cut.
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(format);
+        frameBuffer->setPhysicalSize(400, 300);
+        fill(frameBuffer, 0, 0, 400, 300, 5);
+        frameBuffer->setComplete(true);
+        KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+        layer->setFrame(KIntRect{0, 0, 400, 300});
+        window.renderer->setDesktopRect(KIntRect{0, 0, 400, 300});
+        window.renderer->addLayer(layer);
+        const auto shownPart = [&] {
+            const std::vector<uint32_t> all = frameBufferPixels(frameBuffer);
+            std::vector<uint32_t> part(size_t(320 * 240));
+            for (int64_t y = 0; y < 240; ++y)
+                for (int64_t x = 0; x < 320; ++x)
+                    part[size_t(y * 320 + x)] = all[size_t(y * 400 + x)];
+            return part;
+        };
+        ASSERT_EQ(drawUntilShown(window.renderer, window.surface, shownPart(), 320, 240), "");
+        // Until the scene rests (its layout and first frames done).
+        for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+            window.surface.context()->swapBuffers();
+
+        // A frame of new content alone over a kept back buffer, painted over first: only the
+        // changed rectangle (and its one-pixel margin) is drawn again.
+        fill(frameBuffer, 200, 100, 30, 20, 11);
+        window.renderer->setBackBufferKept(true);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(window.renderer->renderFrame());
+        window.renderer->setBackBufferKept(false);
+        glFinish();
+        KIntRect damage;
+        ASSERT_TRUE(window.renderer->frameDamage(&damage));
+        // Window pixels, y up: the change covers rows 240 - 120 to 240 - 100.
+        EXPECT_LE(damage.x, 200);
+        EXPECT_GE(damage.x + damage.width, 230);
+        EXPECT_LE(damage.y, 120);
+        EXPECT_GE(damage.y + damage.height, 140);
+        const std::vector<uint32_t> back = readFrameBuffer(320, 240);
+        const std::vector<uint32_t> wanted = shownPart();
+        const uint32_t magenta = rgba(255, 0, 255);
+        int wrongInside = 0, drawnOutside = 0;
+        for (int64_t y = 0; y < 240; ++y)
+            for (int64_t x = 0; x < 320; ++x) {
+                const int64_t up = 239 - y;
+                const bool inClip =
+                    x >= damage.x && x < damage.x + damage.width && up >= damage.y && up < damage.y + damage.height;
+                const uint32_t got = back[size_t(y * 320 + x)] | 0xFF000000u;
+                if (inClip)
+                    wrongInside += got != (wanted[size_t(y * 320 + x)] | 0xFF000000u);
+                else
+                    drawnOutside += got != magenta;
+            }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(drawnOutside, 0);
+    }
+}
+
 // A writer changes the frame buffer while the renderer uploads it: once the writer stops, the
 // window equals the frame buffer (no change lost between taking the dirty area and emptying it).
 TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
