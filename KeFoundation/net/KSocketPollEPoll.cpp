@@ -124,7 +124,8 @@ KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_
     const bool requestedAwake = m_wakeRequested.exchange(false, std::memory_order_seq_cst);
     if (requestedAwake)
         timeout = 0;
-    const Clock::time_point slept = Clock::now();
+    // Only a wait that may sleep is timed; the run loop's look after every busy turn is not.
+    const Clock::time_point slept = mayBlock ? Clock::now() : Clock::time_point();
     struct epoll_event events[kMaximumItems];
     const int ready = epoll_wait(epoll, events, static_cast<int>(std::min(maximum, kMaximumItems)), timeout);
     const int error = errno;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/socket.h>
@@ -498,6 +500,114 @@ TEST_F(KRunLoopTest, KindsOfOneDescriptorCombineAndSeparate) {
 
     loop->removeSource(source, KRunLoopSourceRead);
     loop->removeSource(source, KRunLoopSourceWrite);
+}
+
+// Hundreds of registrations, taken away in a scattered order and some made again: every event
+// reaches the handler registered for its own source and kind, and none reaches a removed one.
+TEST_F(KRunLoopTest, ManySourcesKeepTheirHandlersThroughScatteredRemovals) {
+    constexpr int kPairs = 150;
+    std::vector<std::unique_ptr<SocketPair>> pairs;
+    std::vector<KSmartPtr<DescriptorSource>> sources;
+    std::map<KObject*, int> indexOf;
+    for (int i = 0; i < kPairs; ++i) {
+        pairs.push_back(std::make_unique<SocketPair>());
+        ASSERT_GE(pairs.back()->fds[0], 0);
+        sources.push_back(kNew<DescriptorSource>(pairs.back()->fds[0]));
+        indexOf[sources.back().get()] = i;
+    }
+    KSmartPtr<KRunLoop> loop = KIOLoop::ioLoop();
+    KSmartPtr<LoopProbe> probe = kNew<LoopProbe>();
+    // The loop runs on this thread, so the counts need no lock.
+    std::vector<int> reads(kPairs, 0);
+    std::vector<int> writes(kPairs, 0);
+    int strangers = 0;
+    probe->onSource = [&](KObject* object, uint32_t bits) {
+        const auto found = indexOf.find(object);
+        if (found == indexOf.end()) {
+            strangers++;
+            return;
+        }
+        const int i = found->second;
+        if (bits & KRunLoopEventRead) {
+            reads[i]++;
+            char buffer[16];
+            while (read(pairs[i]->fds[0], buffer, sizeof buffer) > 0) {}
+        }
+        if (bits & KRunLoopEventWrite)
+            writes[i]++;
+    };
+    auto handler = kSelector(probe.get(), &LoopProbe::sourceEvent);
+    auto registered = [](int i) { return i % 3 == 1; };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 500 && !done(); ++turn)
+            loop->runForTimeInterval(0.01);
+        return done();
+    };
+
+    for (int i = 0; i < kPairs; ++i)
+        ASSERT_EQ(loop->addSource(sources[i], handler, KRunLoopSourceRead, nullptr), 0);
+    // Watching writability too, then not, leaves the reading registrations as they were.
+    for (int i = 0; i < kPairs; i += 2)
+        ASSERT_EQ(loop->addSource(sources[i], handler, KRunLoopSourceWrite, nullptr), 0);
+    ASSERT_TRUE(runUntil([&] {
+        for (int i = 0; i < kPairs; i += 2)
+            if (writes[i] == 0)
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < kPairs; i += 2)
+        ASSERT_EQ(loop->removeSource(sources[i], KRunLoopSourceWrite), 0);
+    // 37 and 150 share no factor, so this visits every source once, in no order of addresses.
+    for (int step = 0; step < kPairs; ++step) {
+        const int i = (step * 37) % kPairs;
+        if (!registered(i)) {
+            ASSERT_EQ(loop->removeSource(sources[i], KRunLoopSourceRead), 0);
+        }
+    }
+    EXPECT_EQ(loop->sourceCount(), uint64_t(kPairs / 3));
+
+    std::fill(writes.begin(), writes.end(), 0);
+    for (int i = 0; i < kPairs; ++i)
+        ASSERT_EQ(write(pairs[i]->fds[1], "x", 1), 1);
+    EXPECT_TRUE(runUntil([&] {
+        for (int i = 0; i < kPairs; ++i)
+            if (registered(i) && reads[i] == 0)
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < kPairs; ++i) {
+        if (!registered(i)) {
+            EXPECT_EQ(reads[i], 0) << "source " << i << " was removed";
+            EXPECT_EQ(sources[i]->retainCount(), 1) << "source " << i;
+        }
+        EXPECT_EQ(writes[i], 0) << "source " << i;
+    }
+    EXPECT_EQ(strangers, 0);
+
+    // Registered again, the removed ones are heard again; the rest stay quiet without data.
+    std::fill(reads.begin(), reads.end(), 0);
+    for (int i = 0; i < kPairs; ++i) {
+        if (!registered(i)) {
+            ASSERT_EQ(loop->addSource(sources[i], handler, KRunLoopSourceRead, nullptr), 0);
+        }
+    }
+    EXPECT_EQ(loop->sourceCount(), uint64_t(kPairs));
+    EXPECT_TRUE(runUntil([&] {
+        for (int i = 0; i < kPairs; ++i)
+            if (!registered(i) && reads[i] == 0)
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < kPairs; ++i) {
+        if (registered(i)) {
+            EXPECT_EQ(reads[i], 0) << "source " << i << " had nothing to read";
+        }
+    }
+    for (int i = 0; i < kPairs; ++i)
+        ASSERT_EQ(loop->removeSource(sources[i], KRunLoopSourceRead), 0);
+    EXPECT_EQ(loop->sourceCount(), 0u);
+    for (int i = 0; i < kPairs; ++i)
+        EXPECT_EQ(sources[i]->retainCount(), 1) << "source " << i;
 }
 
 TEST_F(KRunLoopTest, ReadingStopsOnceTheReadKindIsRemoved) {
