@@ -30,6 +30,7 @@
 #include "connection/MVLPlaybackControl.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLTabletEvents.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
@@ -47,7 +48,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
                                   MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations,
-                                  MVLRecordingControl, MVLPlaybackControl> {
+                                  MVLRecordingControl, MVLPlaybackControl, MVLTabletEvents> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -93,12 +94,12 @@ public:
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
-    // Pen input for the remote desktop, in its coordinates: -1 before the session shows its first
-    // frame or without an input channel, else the input channel's result. supportsTabletPoint:
-    // the input channel has started and the server takes pen points.
-    KResult sendTabletPoint(const VLPTabletPoint& point);
-    KResult sendTabletProximity(const VLPTabletProximity& proximity);
-    bool supportsTabletPoint();
+    // MVLTabletEvents: pen input for the remote desktop, in its coordinates: -1 before the
+    // session shows its first frame or without an input channel, else the input channel's
+    // result. supportsTabletPoint: the input channel has started and the server takes pen points.
+    KResult sendTabletPoint(const VLPTabletPoint& point) override;
+    KResult sendTabletProximity(const VLPTabletProximity& proximity) override;
+    bool supportsTabletPoint() override;
     KSmartPtr<KObject> lastError() override;
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.

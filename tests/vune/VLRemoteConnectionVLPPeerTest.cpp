@@ -17,6 +17,7 @@
 #include "VLPRecording.h"
 #include "VLRemoteConnectionVLP.h"
 #include "connection/MVLFileDownloadUI.h"
+#include "connection/MVLTabletEvents.h"
 #include "core/KRunLoop.h"
 
 #include "connection/MVLFileManagerConnection.h"
@@ -792,6 +793,10 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
 
     VLRemoteConnectionVLP* c = session.connection.get();
+    // The viewer reaches the pen operations through the connection's interface.
+    MVLTabletEvents* tablet = kQueryClass<MVLTabletEvents>(static_cast<KObject*>(c));
+    ASSERT_EQ(tablet, static_cast<MVLTabletEvents*>(c));
+    EXPECT_TRUE(tablet->supportsTabletPoint());
     struct Row {
         std::function<KResult()> send;
         const char* line;
@@ -840,6 +845,30 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
          "input-pen-point x=40 y=41 mask=189 kind=2 down=0 buttons=0 pressure=0.25"},
         {[&] { return c->sendTabletProximity(VLPTabletProximity()); },
          "input-pen-proximity entering=0 mask=153 kind=1"},
+        {[&] {
+             VLTabletPoint point;
+             point.x = 7;
+             point.y = 8;
+             point.tiltX = 0.5;
+             point.tiltY = -0.25;
+             point.rotation = 0.75;
+             point.globalX = -3;
+             point.globalY = 900;
+             return tablet->sendTabletPoint(point);
+         },
+         "input-pen-point x=7 y=8 mask=189 kind=1 down=0 buttons=0 pressure=0 tag=16 tilt=0.5,-0.25 rotation=0.75 "
+         "global=-3,900 timed=0"},
+        {[&] {
+             VLTabletProximity proximity;
+             proximity.entering = true;
+             proximity.x = 5;
+             proximity.y = 6;
+             proximity.globalX = 105;
+             proximity.globalY = 106;
+             proximity.tiltX = 0.5;
+             return tablet->sendTabletProximity(proximity);
+         },
+         "input-pen-proximity entering=1 mask=153 kind=1 x=5 y=6 global=105,106 tilt=0.5,0"},
     };
     size_t sent = 0;
     for (const Row& row : rows) {
