@@ -709,10 +709,14 @@ TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) 
     EXPECT_EQ(2u, shown->displayModeID(1)->unsignedIntValue());
 
     ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20)) << peer.logText();
+    // All displays shown: display 2 has a channel of its own; the choice of display 2 alone
+    // closes it and starts the main channel's video for display 2.
+    ASSERT_TRUE(peer.waitForLine("video-start display=2 width=64 height=40", 10)) << peer.logText();
     const uint64_t framesBefore = session.connection->framesShown();
     shown->setActiveDisplayID(2);
     session.connection->applyLiveSettings(shown.get());
-    EXPECT_TRUE(peer.waitForLine("video-start display=2 width=64 height=40", 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peer.lines("video-start display=2 ").size() == 2; }, 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return session.connection->furtherDisplayIDs().empty(); }, 10));
     EXPECT_TRUE(peer.waitForLine("input-display id=2", 10)) << peer.logText();
     EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > framesBefore; }, 20));
     KSmartPtr<VLPSettings> after(kQueryClass<VLPSettings>(session.connection->settings()));
@@ -726,7 +730,90 @@ TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) 
     size_t starts = 0;
     for (size_t at = log.find("video-start "); at != std::string::npos; at = log.find("video-start ", at + 1))
         ++starts;
-    EXPECT_EQ(2u, starts) << log;
+    EXPECT_EQ(3u, starts) << log;
+}
+
+// The peer's log lines with the prefix, after the first `skip` lines of the log.
+std::vector<std::string> linesAfter(const VUNEPeer& peer, size_t skip, const std::string& prefix) {
+    const std::vector<std::string> all = peer.lines();
+    std::vector<std::string> found;
+    for (size_t i = skip; i < all.size(); ++i)
+        if (all[i].compare(0, prefix.size(), prefix) == 0)
+            found.push_back(all[i]);
+    return found;
+}
+
+// The peer's channel of each video-start line of a display.
+std::vector<int> startChannels(const VUNEPeer& peer, size_t skip, int display) {
+    std::vector<int> channels;
+    for (const std::string& line : linesAfter(peer, skip, "video-start display=" + std::to_string(display) + " ")) {
+        const size_t at = line.find(" channel=");
+        channels.push_back(at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 9));
+    }
+    return channels;
+}
+
+// Shown all at once, in one view or in one window each, every display but the main one gets a
+// video channel of its own (the client information says it serves an additional display), its
+// display's video starts there, and its frames are decoded into its own frame buffer.
+TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (const uint32_t active : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE("active display " + std::to_string(int32_t(active)));
+        const size_t skip = peer.lines().size();
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        entry->setActiveDisplayID(active);
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        ASSERT_TRUE(
+            waitUntil([&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
+            << peer.logText();
+        ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 20)) << peer.logText();
+        EXPECT_EQ(session.connection->furtherDisplayIDs(), std::vector<uint32_t>{2});
+        const std::vector<int> main = startChannels(peer, skip, 1), further = startChannels(peer, skip, 2);
+        ASSERT_EQ(main.size(), 1u) << peer.logText();
+        ASSERT_EQ(further.size(), 1u) << peer.logText();
+        EXPECT_NE(main[0], further[0]);
+        // Only the further display's channel says it serves an additional display.
+        const std::vector<std::string> infos = linesAfter(peer, skip, "video-client-info ");
+        ASSERT_EQ(infos.size(), 2u) << peer.logText();
+        for (const std::string& info : infos) {
+            const bool additional = info.find(" channel=" + std::to_string(further[0])) != std::string::npos;
+            EXPECT_EQ(additional, info.find(" options=4 ") != std::string::npos) << info;
+        }
+        // The peer paints the same picture on each channel: both frame buffers show it.
+        KSmartPtr<RFBFramebuffer> mainBuffer = session.connection->mainFrameBuffer();
+        KSmartPtr<RFBFramebuffer> furtherBuffer = session.connection->furtherDisplayFrameBuffer(2);
+        ASSERT_TRUE(furtherBuffer);
+        EXPECT_FALSE(session.connection->furtherDisplayFrameBuffer(1));
+        {
+            std::unique_lock<KRecursiveMutex> mainLock(mainBuffer->mutex());
+            std::unique_lock<KRecursiveMutex> furtherLock(furtherBuffer->mutex());
+            ASSERT_EQ(64, furtherBuffer->size().width);
+            ASSERT_EQ(40, furtherBuffer->size().height);
+            int differ = 0, lit = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const uint8_t* a = mainBuffer->bitmap()->rowPointer(y) + 4 * x;
+                    const uint8_t* b = furtherBuffer->bitmap()->rowPointer(y) + 4 * x;
+                    differ += std::memcmp(a, b, 3) != 0;
+                    lit += (b[0] | b[1] | b[2]) != 0;
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(lit, 64 * 40 / 4);
+        }
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        endSession(session);
+        EXPECT_TRUE(session.connection->furtherDisplayIDs().empty());
+    }
 }
 
 // An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
