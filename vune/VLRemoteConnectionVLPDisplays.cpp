@@ -319,10 +319,6 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                     self->onFurtherFrame(held);
                 module->resumeWorker();
             });
-            display->video->addErrorSubscriber(
-                [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
-            if (display->layer)
-                display->video->setFrameBufferLayer(display->layer.get());
             made.push_back(display);
         }
     }
@@ -331,7 +327,13 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
     // The modules' locks and the transport's come before this connection's.
     m_mutex.unlock();
     stopFurtherDisplays(old);
+    VLRemoteConnectionVLP* self = this;
     for (const std::shared_ptr<FurtherDisplay>& display : made) {
+        // These take the module's lock, which never comes after this connection's.
+        display->video->addErrorSubscriber(
+            [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
+        if (display->layer)
+            display->video->setFrameBufferLayer(display->layer.get());
         logMessage(kModule, this, 3, "starting video client for display %x", unsigned(display->displayID));
         display->video->startWithTransport(source.get(), destination.get(), settings.get());
     }

@@ -258,8 +258,15 @@ TEST_F(ViewerTablet, ProximityToldToTheApplicationGoesOutFromTheWindowUnderThePo
     if (IsSkipped())
         return;
     const QPointF at = viewOf({60, 70});
-    movePointerInto(session()->winId(), int(at.x()), int(at.y()));
-    ASSERT_TRUE(pumpUntil([&] { return session()->mapFromGlobal(QCursor::pos()) == at.toPoint(); }, 10000))
+    // Warped again until it is there: the window may still move while it settles.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (session()->mapFromGlobal(QCursor::pos()) == at.toPoint())
+                return true;
+            movePointerInto(session()->winId(), int(at.x()), int(at.y()));
+            return false;
+        },
+        10000))
         << session()->mapFromGlobal(QCursor::pos()).x() << "," << session()->mapFromGlobal(QCursor::pos()).y();
     const QPoint global = session()->mapToGlobal(at.toPoint());
     for (QEvent::Type type : {QEvent::TabletEnterProximity, QEvent::TabletLeaveProximity}) {
