@@ -173,11 +173,28 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     KSmartPtr<VLPVideoClient> video;
     KSmartPtr<VLPInputClient> input;
     KSmartPtr<RFBFramebuffer> frameBuffer;
+    // Displays switched to another mode: (display id, mode id), asked of the main video module.
+    std::vector<std::pair<uint32_t, uint32_t>> modeSwitches;
+    KSmartPtr<VLPVideoClient> modeVideo;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         logMessage(kModule, this, 3, "applyLiveSettings.");
         if (m_stopped || !m_vlpSettings)
             return;
+        // A display's mode id that the user changed, for the displays of the desktop.
+        for (uint64_t i = 0;
+             m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count() && i < 10; ++i) {
+            VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+            KSmartPtr<KNumber> current = m_vlpSettings->displayModeID(int32_t(i));
+            KSmartPtr<KNumber> wanted = fresh->displayModeID(int32_t(i));
+            if (!display || !current || !wanted || current->unsignedIntValue() == wanted->unsignedIntValue())
+                continue;
+            logMessage(kModule, this, 3, "Setting new display mode: %x -> %x", unsigned(current->unsignedIntValue()),
+                       unsigned(wanted->unsignedIntValue()));
+            m_vlpSettings->setDisplayModeID(int32_t(i), wanted->unsignedIntValue());
+            modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
+        }
+        modeVideo = modeSwitches.empty() ? nullptr : m_mainVideo;
         bool restart = false;
         const uint32_t active = fresh->activeDisplayID();
         if (active != m_vlpSettings->activeDisplayID()) {
@@ -189,36 +206,45 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
             restart = true;
         }
-        if (!restart)
-            return;
-        if (m_hasDisplayInfo) {
-            publishDisplayModes();
-            planFurtherDisplays();
-        }
-        performSelectorsWithObject(settingsObservers, this);
-        // Only a playing session's video is started again; before its first frame the display
-        // information starts it with what is stored now.
-        if (m_state <= stateWaitFirstFrame || m_reconnecting || m_playbackSource || !m_mainVideo ||
-            !mainVideoTarget(&target))
-            return;
-        video = m_mainVideo;
-        frameBuffer = m_mainFrameBuffer;
-        input = m_input;
-        // Another display of another size: the viewer is told the new desktop size. All
-        // displays at once show the whole desktop, the main one where it lies.
-        const KIntRect desktop =
-            m_allDisplays ? m_displayInfo.logicalRect : KIntRect{0, 0, target.logical.width, target.logical.height};
-        if (m_renderer)
-            m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
-        if (m_mainLayer)
-            m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
-                                                : KIntRect{0, 0, target.logical.width, target.logical.height});
-        if (m_renderer &&
-            (m_renderer->desktopRect().width != desktop.width || m_renderer->desktopRect().height != desktop.height)) {
-            m_renderer->setDesktopRect(desktop);
-            sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
+        if (!restart) {
+            if (!modeSwitches.empty())
+                performSelectorsWithObject(settingsObservers, this);
+        } else {
+            if (m_hasDisplayInfo) {
+                publishDisplayModes();
+                planFurtherDisplays();
+            }
+            performSelectorsWithObject(settingsObservers, this);
+            // Only a playing session's video is started again; before its first frame the display
+            // information starts it with what is stored now.
+            if (m_state > stateWaitFirstFrame && !m_reconnecting && !m_playbackSource && m_mainVideo &&
+                mainVideoTarget(&target)) {
+                video = m_mainVideo;
+                frameBuffer = m_mainFrameBuffer;
+                input = m_input;
+                // Another display of another size: the viewer is told the new desktop size. All
+                // displays at once show the whole desktop, the main one where it lies.
+                const KIntRect desktop = m_allDisplays ? m_displayInfo.logicalRect
+                                                       : KIntRect{0, 0, target.logical.width, target.logical.height};
+                if (m_renderer)
+                    m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
+                if (m_mainLayer)
+                    m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
+                                                        : KIntRect{0, 0, target.logical.width, target.logical.height});
+                if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
+                                   m_renderer->desktopRect().height != desktop.height)) {
+                    m_renderer->setDesktopRect(desktop);
+                    sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
+                }
+            }
         }
     }
+    // The module's lock comes before this connection's: it is called with the mutex let go.
+    for (const std::pair<uint32_t, uint32_t>& change : modeSwitches)
+        if (modeVideo)
+            modeVideo->setDisplayMode(change.first, change.second);
+    if (!video)
+        return;
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     // The module's lock comes before this connection's: it is called with the mutex let go.

@@ -9,7 +9,7 @@ cached block, a cache count and a skip run. It writes RUN/video-expected.rgb: th
 the peer means it (width x height RGB bytes, row by row), and RUN/video-dct.txt: the tiles whose
 pixels are DCT-coded (lossy: "column row" per line). Log lines: video-hello version=..,
 video-client-info codecs=.. options=.. channel=.., video-start display=.. width=.. height=.. channel=..,
-video-frame n=..,
+video-frame n=.., video-display-mode display=.. mode=.. channel=..,
 video-ack timestamp=...
 """
 
@@ -555,6 +555,10 @@ class VideoChannel:
             if self.codec == "h264":
                 self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
             self.log(self.run, "video-ack timestamp=%g" % fields[1][0][1])
+        elif mtype == 30:
+            self.log(self.run, "video-display-mode display=%d mode=%d channel=%d" % (
+                fields.get(1, [(0, -1)])[0][1] & 0xFFFFFFFF, fields.get(2, [(0, -1)])[0][1] & 0xFFFFFFFF,
+                self.channel))
         else:
             self.log(self.run, "video-message type=%d" % mtype)
 

@@ -733,6 +733,43 @@ TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) 
     EXPECT_EQ(3u, starts) << log;
 }
 
+// A display's mode chosen while the session plays is asked of the server on the main video
+// channel, for that display, once.
+TEST_F(VUNEPeerTest, ADisplayModeChosenDuringTheSessionIsAskedOfTheServer) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(1);
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    KSmartPtr<VLPSettings> shown(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->displayModeID(1));
+    EXPECT_EQ(2u, shown->displayModeID(1)->unsignedIntValue());
+    shown->setDisplayModeID(1, 1);
+    session.connection->applyLiveSettings(shown.get());
+    std::string line;
+    ASSERT_TRUE(peer.waitForLine("video-display-mode ", 10, &line)) << peer.logText();
+    const std::vector<std::string> starts = peer.lines("video-start display=1 ");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(line, "video-display-mode display=2 mode=1" + starts[0].substr(starts[0].find(" channel=")));
+    KSmartPtr<VLPSettings> after(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(after && after->displayModeID(1));
+    EXPECT_EQ(1u, after->displayModeID(1)->unsignedIntValue());
+    // The same choice again asks nothing, and the video did not start again.
+    session.connection->applyLiveSettings(after.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20));
+    endSession(session);
+    EXPECT_EQ(peer.lines("video-display-mode ").size(), 1u) << peer.logText();
+    EXPECT_EQ(peer.lines("video-start ").size(), 1u) << peer.logText();
+}
+
 // The peer's log lines with the prefix, after the first `skip` lines of the log.
 std::vector<std::string> linesAfter(const VUNEPeer& peer, size_t skip, const std::string& prefix) {
     const std::vector<std::string> all = peer.lines();
