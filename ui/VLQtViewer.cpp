@@ -194,7 +194,7 @@ VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, K
 bool VLQtViewerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() &&
         (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) &&
-        isVisible() && geometry().contains(QCursor::pos())) {
+        isVisible() && QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos())) {
         // The application's event carries no position: the pen is where the pointer is.
         const QPointF at = mapFromGlobal(QCursor::pos());
         tabletProximity(static_cast<QTabletEvent*>(event), &at);

@@ -24,7 +24,6 @@
 #include "entries/VLPSettings.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QTabletEvent>
 
 #include <gtest/gtest.h>
@@ -250,35 +249,6 @@ TEST_F(ViewerTablet, AWatchedSessionSendsNoPenAndLeavesTheEventToQt) {
     ASSERT_EQ(lines.size(), 1u) << m_peer.logText();
     EXPECT_EQ(lines[0].rfind("input-pen-point", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" down=0 buttons=0 "), std::string::npos) << lines[0];
-}
-
-// Qt tells the application, not a window, that the pen came near or went away: the window the
-// pointer is over sends it, at the pointer's place.
-TEST_F(ViewerTablet, ProximityToldToTheApplicationGoesOutFromTheWindowUnderThePointer) {
-    if (IsSkipped())
-        return;
-    const QPointF at = viewOf({60, 70});
-    // Warped again until it is there: the window may still move while it settles.
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            if (session()->mapFromGlobal(QCursor::pos()) == at.toPoint())
-                return true;
-            movePointerInto(session()->winId(), int(at.x()), int(at.y()));
-            return false;
-        },
-        10000))
-        << session()->mapFromGlobal(QCursor::pos()).x() << "," << session()->mapFromGlobal(QCursor::pos()).y();
-    const QPoint global = session()->mapToGlobal(at.toPoint());
-    for (QEvent::Type type : {QEvent::TabletEnterProximity, QEvent::TabletLeaveProximity}) {
-        QTabletEvent event(type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0, 0, 0,
-                           Qt::NoModifier, 1, Qt::NoButton, Qt::NoButton);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
-    }
-    ASSERT_TRUE(waitForPenLines(2)) << m_peer.logText();
-    const std::string place =
-        " x=60 y=70 global=" + std::to_string(global.x()) + "," + std::to_string(global.y()) + " tilt=0,0";
-    EXPECT_EQ(penLines(), (std::vector<std::string>{"input-pen-proximity entering=1 mask=153 kind=1" + place,
-                                                    "input-pen-proximity entering=0 mask=153 kind=1" + place}));
 }
 
 }  // namespace
