@@ -11,6 +11,7 @@
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "connection/MVLScreenLocking.h"
+#include "connection/MVLTabletEvents.h"
 #include "connection/MVLViewResize.h"
 #include "connection/MVLWindowOperations.h"
 #include "connection/VLRemoteConnection.h"
@@ -23,6 +24,7 @@
 #include "keyboard/VLKeyMapper.h"
 
 #include "core/KArray.h"
+#include "core/KDate.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
@@ -30,6 +32,7 @@
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageEncoder.h"
+#include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
 #include "system/KLocalize.h"
 
@@ -40,6 +43,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -73,6 +77,49 @@ int32_t rendererButton(Qt::MouseButton button) {
 }
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
+
+// The pen's place on the local screen, rounded half away from zero.
+int32_t screenCoordinate(double value) { return int32_t(std::lround(value)); }
+
+uint16_t penKind(const QTabletEvent& event) { return event.pointerType() == QTabletEvent::Eraser ? 2 : 1; }
+
+// A pen move, press or release as the scene's tablet record: the position in window
+// coordinates (the renderer turns it into the remote desktop's), tilt in degrees / 60, rotation
+// in degrees / 360. The barrel buttons, whichever Qt reports, are the second button.
+KGLTabletPointRecord tabletPointRecord(const QTabletEvent& event) {
+    KGLTabletPointRecord record;
+    record.time = KDate::timeIntervalSinceReferenceDate();
+    record.x = event.posF().x();
+    record.y = event.posF().y();
+    record.deviceID = 16;
+    record.vendorID = 189;
+    record.pointerKind = penKind(event);
+    const Qt::MouseButtons buttons = event.buttons();
+    record.tipDown = (buttons & Qt::LeftButton) ? 1 : 0;
+    record.buttons =
+        uint16_t(((buttons & Qt::LeftButton) ? 1 : 0) | ((buttons & (Qt::MiddleButton | Qt::RightButton)) ? 2 : 0));
+    record.tiltX = event.xTilt() / 60.0;
+    record.tiltY = event.yTilt() / 60.0;
+    record.pressure = event.pressure();
+    record.rotation = event.rotation() / 360.0;
+    record.globalX = screenCoordinate(event.globalPosF().x());
+    record.globalY = screenCoordinate(event.globalPosF().y());
+    return record;
+}
+
+KGLTabletProximityRecord tabletProximityRecord(const QTabletEvent& event) {
+    KGLTabletProximityRecord record;
+    record.entering = event.type() == QEvent::TabletEnterProximity ? 1 : 0;
+    record.deviceID = 153;
+    record.pointerKind = penKind(event);
+    record.x = event.posF().x();
+    record.y = event.posF().y();
+    record.globalX = screenCoordinate(event.globalPosF().x());
+    record.globalY = screenCoordinate(event.globalPosF().y());
+    record.tiltX = double(float(event.xTilt()) / 60.0f);
+    record.tiltY = double(float(event.yTilt()) / 60.0f);
+    return record;
+}
 
 std::string keyText(KString* key) { return key ? KString::UTF8String(key) : std::string(); }
 
@@ -140,6 +187,19 @@ VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, K
     m_timer = new QTimer(this);
     m_timer->setInterval(kFrameTickMilliseconds);
     QObject::connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool VLQtViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) &&
+        isVisible() && QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos())) {
+        // The application's event carries no position: the pen is where the pointer is.
+        const QPointF at = mapFromGlobal(QCursor::pos());
+        tabletProximity(static_cast<QTabletEvent*>(event), &at);
+    }
+    return QWindow::eventFilter(watched, event);
 }
 
 VLQtViewerWindow::~VLQtViewerWindow() {
@@ -338,6 +398,39 @@ void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
 
+// The pen is sent as a pen while the session takes pen input; otherwise the event is left to Qt,
+// which turns it into mouse events.
+void VLQtViewerWindow::tabletEvent(QTabletEvent* event) {
+    stayAwake();
+    if (m_rendererReleased || !m_viewer->tabletEventsTaken()) {
+        event->ignore();
+        return;
+    }
+    KSmartPtr<KGLTabletPointEvent> pen = KGLTabletPointEvent::eventWithTabletEvent(tabletPointRecord(*event));
+    // The scene takes its events at scene points.
+    pen->setLocation(m_renderer->convertPointFromView(pen->record.x, pen->record.y));
+    m_renderer->processEvent(pen.get());
+    event->accept();
+}
+
+void VLQtViewerWindow::tabletProximity(QTabletEvent* event, const QPointF* at) {
+    stayAwake();
+    if (m_rendererReleased || !m_viewer->tabletEventsTaken())
+        return;
+    KSmartPtr<KGLTabletProximityEvent> pen =
+        KGLTabletProximityEvent::eventWithTabletEvent(tabletProximityRecord(*event));
+    if (at) {
+        pen->record.x = at->x();
+        pen->record.y = at->y();
+        const QPoint global = mapToGlobal(at->toPoint());
+        pen->record.globalX = global.x();
+        pen->record.globalY = global.y();
+    }
+    pen->setLocation(m_renderer->convertPointFromView(pen->record.x, pen->record.y));
+    m_renderer->processEvent(pen.get());
+    event->accept();
+}
+
 void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
     stayAwake();
     // One notch is 120 eighths of a degree; the renderer counts notches.
@@ -361,6 +454,10 @@ void VLQtViewerWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool VLQtViewerWindow::event(QEvent* event) {
+    if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
+        tabletProximity(static_cast<QTabletEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::Close) {
         // The viewer decides: it closes every window of the session and ends the connection.
         event->ignore();
@@ -463,6 +560,8 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     renderer->pointerMovedHandlers.push_back(kSelector(this, &VLQtViewer::sendPointer));
     renderer->pointerButtonHandlers.push_back(kSelector(this, &VLQtViewer::sendButton));
     renderer->verticalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendWheel));
+    renderer->tabletPointHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletPoint));
+    renderer->tabletProximityHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletProximity));
     const KIntRect desktop = renderer->desktopRect();
     const KIntSize size = desktop.width > 0 && desktop.height > 0
                               ? KIntSize{desktop.width, desktop.height}
@@ -811,6 +910,8 @@ void VLQtViewer::releaseSession() {
             removeWithTarget(renderer->pointerMovedHandlers, this);
             removeWithTarget(renderer->pointerButtonHandlers, this);
             removeWithTarget(renderer->verticalWheelHandlers, this);
+            removeWithTarget(renderer->tabletPointHandlers, this);
+            removeWithTarget(renderer->tabletProximityHandlers, this);
         }
     if (m_statusTimer)
         m_statusTimer->stop();
@@ -942,6 +1043,63 @@ void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
         m_serverConnection->sendPointerEvent(uint8_t(m_buttonMask | wheel), x, y, false, false);
         m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
     }
+}
+
+MVLTabletEvents* VLQtViewer::tabletConnection() {
+    VLRemoteConnection* remote = controlledConnection();
+    return remote ? kQueryClass<MVLTabletEvents>(static_cast<KObject*>(remote)) : nullptr;
+}
+
+bool VLQtViewer::tabletEventsTaken() {
+    MVLTabletEvents* tablet = tabletConnection();
+    return tablet && tablet->supportsTabletPoint();
+}
+
+// The renderer has put the remote desktop's position into the event's record.
+void VLQtViewer::sendTabletPoint(KGLTabletPointEvent* event) {
+    MVLTabletEvents* tablet = tabletConnection();
+    if (!tablet || !event)
+        return;
+    const KGLTabletPointRecord& record = event->record;
+    VLTabletPoint point;
+    point.timestamp = record.time;
+    point.x = record.x;
+    point.y = record.y;
+    point.pointTag = uint64_t(record.deviceID);
+    point.presentMask = uint32_t(record.vendorID);
+    point.pointerKind = record.pointerKind;
+    point.primaryDown = record.tipDown != 0;
+    point.buttonMask = record.buttons;
+    point.tiltX = record.tiltX;
+    point.tiltY = record.tiltY;
+    point.pressure = record.pressure;
+    point.rotation = record.rotation;
+    point.globalX = record.globalX;
+    point.globalY = record.globalY;
+    const KResult result = tablet->sendTabletPoint(point);
+    if (result < 0)
+        logMessage(kModule, this, 2, "tablet point not sent: %d.", int(result));
+}
+
+void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
+    MVLTabletEvents* tablet = tabletConnection();
+    if (!tablet || !event)
+        return;
+    const KGLTabletProximityRecord& record = event->record;
+    VLTabletProximity proximity;
+    proximity.timestamp = record.time;
+    proximity.entering = record.entering != 0;
+    proximity.presentMask = uint32_t(record.deviceID);
+    proximity.pointerKind = record.pointerKind;
+    proximity.x = record.x;
+    proximity.y = record.y;
+    proximity.globalX = record.globalX;
+    proximity.globalY = record.globalY;
+    proximity.tiltX = record.tiltX;
+    proximity.tiltY = record.tiltY;
+    const KResult result = tablet->sendTabletProximity(proximity);
+    if (result < 0)
+        logMessage(kModule, this, 2, "tablet proximity not sent: %d.", int(result));
 }
 
 void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {

@@ -21,9 +21,14 @@
 
 class KDictionary;
 class KGLOpenGLQtContext;
+class KGLTabletPointEvent;
+class KGLTabletProximityEvent;
+class MVLTabletEvents;
 class QCursor;
 class QTimer;
 class QKeyEvent;
+class QPointF;
+class QTabletEvent;
 class VLQtViewerFrame;
 class VLQtViewerKeyboard;
 class VLQtViewerFrameWake;
@@ -72,12 +77,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpContext();
+    // The pen entering or leaving the tablet's range: Qt tells the application, whose filter
+    // hands it to the window the pointer is over, at the pointer's place (at).
+    void tabletProximity(QTabletEvent* event, const QPointF* at = nullptr);
     void applyGeometry();
     void keepFixedZoom();
     // The timer's tick: a frame only when one may have something to draw.
@@ -181,6 +191,11 @@ public:
     void sendPointer(int64_t x, int64_t y);
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
     void sendWheel(int64_t x, int64_t y, double delta);
+    // Pen records, in remote-desktop coordinates, while the session is live and in control.
+    void sendTabletPoint(KGLTabletPointEvent* event);
+    void sendTabletProximity(KGLTabletProximityEvent* event);
+    // Whether the session takes pen input now: the connection offers it and the server takes it.
+    bool tabletEventsTaken();
     // A key of a window, through the keyboard's state and mode; sendKey sends one keysym.
     void keyEvent(QKeyEvent* event, bool pressed);
     void sendKey(uint32_t keysym, bool pressed);
@@ -217,6 +232,7 @@ private:
     void applyZoom(double scale);
     void applyZoomToFrame(VLQtViewerFrame* frame);
     VLRemoteConnection* controlledConnection();
+    MVLTabletEvents* tabletConnection();
     void sendNamedShortcut(const char* name);
     void setScreenLocked(bool locked);
     void setKeyboardMode(KObject* argument);

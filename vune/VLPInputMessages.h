@@ -4,6 +4,7 @@
 // input capabilities and reports input errors. Timestamps are seconds since 2001-01-01 UTC.
 #pragma once
 
+#include "connection/MVLTabletEvents.h"
 #include "core/KObject.h"
 #include "core/KString.h"
 #include "serialization/MDataCoding.h"
@@ -109,44 +110,10 @@ public:
     VLP_INPUT_MESSAGE_CODING
 };
 
-// A pen point, as the viewer fills it: fields 9 to 19 go out by their bits in presentMask.
-struct VLPTabletPoint {
-    double timestamp = 0;
-    double x = 0;
-    double y = 0;
-    uint64_t pointTag = 16;
-    uint32_t presentMask = 189;
-    uint16_t pointerKind = 1;  // 2 for an eraser
-    bool primaryDown = false;
-    uint16_t buttonMask = 0;
-    double tiltX = 0;
-    double tiltY = 0;
-    double pressure = 0;
-    int16_t optionalShort = 0;
-    double rotation = 0;
-    int32_t globalX = 0;
-    int32_t globalY = 0;
-    int32_t optionalInt = 0;
-    int16_t optionalShorts[3] = {0, 0, 0};
-};
-
-// A pen entering or leaving proximity: fields 6 to 18 go out by their bits in presentMask.
-struct VLPTabletProximity {
-    double timestamp = 0;
-    bool entering = false;
-    uint64_t proximityTag = 0;
-    uint32_t presentMask = 153;
-    uint16_t pointerKind = 1;
-    double x = 0;
-    double y = 0;
-    int32_t globalX = 0;
-    int32_t globalY = 0;
-    double tiltX = 0;
-    double tiltY = 0;
-    uint16_t optionalShorts[5] = {0, 0, 0, 0, 0};
-    uint32_t optionalWord = 0;
-    uint64_t optionalLong = 0;
-};
+// The pen records are the connection interface's: the viewer fills them, the messages carry
+// them as they stand.
+using VLPTabletPoint = VLTabletPoint;
+using VLPTabletProximity = VLTabletProximity;
 
 VLP_INPUT_MESSAGE(VLPInputMessageTabletPoint) {
 public:

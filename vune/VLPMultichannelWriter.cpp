@@ -26,9 +26,9 @@ KResult VLPMultichannelDest::write(const void* bytes, uint64_t length) {
         const uint8_t* p = static_cast<const uint8_t*>(bytes);
         m_queued.insert(m_queued.end(), p, p + length);
         writer = m_writer;
+        m_wakes += writer ? 1 : 0;
     }
-    if (writer)
-        writer->wake();
+    wakeWriter(writer);
     return KResultOK;
 }
 
@@ -39,10 +39,27 @@ KResult VLPMultichannelDest::writeRaw(const void* bytes, uint64_t length) {
         const uint8_t* p = static_cast<const uint8_t*>(bytes);
         m_raw.insert(m_raw.end(), p, p + length);
         writer = m_writer;
+        m_wakes += writer ? 1 : 0;
     }
-    if (writer)
-        writer->wake();
+    wakeWriter(writer);
     return KResultOK;
+}
+
+// The writer is woken without this stream's lock (the writer takes its own lock first, then the
+// streams'); detachWriter waits for such a wake before the writer goes.
+void VLPMultichannelDest::wakeWriter(VLPMultichannelWriter* writer) {
+    if (!writer)
+        return;
+    writer->wake();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (--m_wakes == 0)
+        m_wakesDone.notify_all();
+}
+
+void VLPMultichannelDest::detachWriter() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_writer = nullptr;
+    m_wakesDone.wait(lock, [this] { return m_wakes == 0; });
 }
 
 void VLPMultichannelDest::cancel() {
@@ -101,7 +118,12 @@ VLPMultichannelWriter::VLPMultichannelWriter(KOutputStream* output)
       m_workPending(false),
       m_cancelled(false) {}
 
-VLPMultichannelWriter::~VLPMultichannelWriter() { logMessage(kModule, this, 3, "dtor"); }
+VLPMultichannelWriter::~VLPMultichannelWriter() {
+    // Its streams may outlive it (a channel module keeps its own): they wake it no more.
+    for (const KSmartPtr<VLPMultichannelDest>& stream : m_streams)
+        stream->detachWriter();
+    logMessage(kModule, this, 3, "dtor");
+}
 
 void VLPMultichannelWriter::startThread() {
     Lock lock(m_mutex);

@@ -49,12 +49,18 @@ private:
     friend class VLPMultichannelWriter;
     // Up to `limit` queued (or raw) bytes, taken from the front.
     uint64_t take(bool raw, uint64_t limit, std::vector<uint8_t>* out);
+    void wakeWriter(VLPMultichannelWriter* writer);
+    // The writer goes: no write wakes it from now on, and none still does when this returns.
+    void detachWriter();
 
     std::mutex m_mutex;
     std::condition_variable m_space;
     std::deque<uint8_t> m_queued;
     std::deque<uint8_t> m_raw;
     VLPMultichannelWriter* m_writer;
+    // Writes that are waking the writer now.
+    int m_wakes = 0;
+    std::condition_variable m_wakesDone;
     const uint64_t m_channel;
     int32_t m_priority;
     bool m_cancelled;

@@ -217,6 +217,7 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
     KSmartPtr<VLPVideoClient> video;
+    std::vector<KSmartPtr<VLPVideoClient>> further;
     KSmartPtr<VLPInputClient> input;
     KSmartPtr<VLPFileClient> files;
     {
@@ -245,11 +246,14 @@ void VLRemoteConnectionVLP::cancel() {
         m_clipboard = nullptr;
         sound = m_sound;
         m_sound = nullptr;
+        further = takeFurtherDisplays();
+        m_furtherChanged = false;
         m_clipboardUsable = false;
         removeAllObservers();
         m_condition->broadcast();
     }
     stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+    stopFurtherDisplays(further);
     if (files)
         files->stop();
     if (connector)
@@ -306,9 +310,12 @@ void VLRemoteConnectionVLP::endSession() {
     m_mainVideo = nullptr;
     m_input = nullptr;
     m_inputReady = false;
+    const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
+    m_furtherChanged = false;
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
     stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+    stopFurtherDisplays(further);
     if (files)
         files->stop();
     cancelSession(source.get(), destination.get(), client.get());
@@ -329,6 +336,9 @@ void VLRemoteConnectionVLP::threadMain() {
             waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
         if (m_stopped || m_errorReported)
             break;
+        // Further displays' channels open here, not on the video worker that learnt of them.
+        if (m_furtherChanged && !m_reconnecting && !m_pendingError)
+            openFurtherDisplays();
         if (m_pendingPlaybackSource) {
             m_playbackSource = m_pendingPlaybackSource;
             m_pendingPlaybackSource = nullptr;
@@ -482,8 +492,11 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         m_input = nullptr;
         m_clipboard = nullptr;
         m_sound = nullptr;
+        const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
+        m_furtherChanged = false;
         m_mutex.unlock();
         stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+        stopFurtherDisplays(further);
         m_mutex.lock();
     } else {
         logMessage(kModule, this, 3, "forced reconnect");
@@ -1020,11 +1033,17 @@ void VLRemoteConnectionVLP::showMainLayer() {
         return;
     m_shownAsVideo = shown == m_mainVideoLayer.get();
     const KIntSize size = m_mainFrameBuffer->size();
-    m_renderer->setDesktopRect(KIntRect{0, 0, size.width, size.height});
+    // All displays at once: the whole desktop, one view or one window per display, the main
+    // display where it lies.
+    m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
+    m_renderer->setDesktopRect(m_allDisplays ? m_displayInfo.logicalRect : KIntRect{0, 0, size.width, size.height});
+    if (m_allDisplays)
+        shown->setFrame(m_mainDisplayRect);
     if (hidden)
         m_renderer->removeLayer(hidden);
     m_renderer->removeLayer(shown);
     m_renderer->addLayer(shown);
+    showFurtherLayers();
 }
 
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {

@@ -30,6 +30,7 @@
 #include "connection/MVLPlaybackControl.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLTabletEvents.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
@@ -37,7 +38,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 class KData;
 class VLRemoteConnector;
@@ -47,7 +50,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
                                   MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations,
-                                  MVLRecordingControl, MVLPlaybackControl> {
+                                  MVLRecordingControl, MVLPlaybackControl, MVLTabletEvents> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -93,12 +96,12 @@ public:
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
-    // Pen input for the remote desktop, in its coordinates: -1 before the session shows its first
-    // frame or without an input channel, else the input channel's result. supportsTabletPoint:
-    // the input channel has started and the server takes pen points.
-    KResult sendTabletPoint(const VLPTabletPoint& point);
-    KResult sendTabletProximity(const VLPTabletProximity& proximity);
-    bool supportsTabletPoint();
+    // MVLTabletEvents: pen input for the remote desktop, in its coordinates: -1 before the
+    // session shows its first frame or without an input channel, else the input channel's
+    // result. supportsTabletPoint: the input channel has started and the server takes pen points.
+    KResult sendTabletPoint(const VLPTabletPoint& point) override;
+    KResult sendTabletProximity(const VLPTabletProximity& proximity) override;
+    bool supportsTabletPoint() override;
     KSmartPtr<KObject> lastError() override;
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.
@@ -154,6 +157,12 @@ public:
     // The main display's picture and the frames decoded into it so far.
     KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
     uint64_t framesShown() const { return m_framesShown; }
+    // The further displays open now (all displays shown, the desktop has more than one): their
+    // ids, and the frame buffer of one of them (null when it is not open).
+    std::vector<uint32_t> furtherDisplayIDs();
+    KSmartPtr<RFBFramebuffer> furtherDisplayFrameBuffer(uint32_t displayID);
+    // The frames the further displays showed, all together.
+    uint64_t furtherFramesShown() const { return m_furtherFramesShown; }
     // The input channel has started, or failed (the session then goes on without input).
     bool isInputReady() const { return m_inputReady; }
     // The session's input module, or null.
@@ -224,6 +233,35 @@ private:
     // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
     // balanced, 2 sharp.
     static int64_t qualityLevel(RFBServerSettings* settings);
+    // A further remote display, shown beside the main one while the entry shows all displays
+    // (in one view or one window each): its own video channel, frame buffer and layer.
+    struct FurtherDisplay {
+        uint32_t displayID = 0;
+        int64_t index = 0;
+        KIntRect physical{0, 0, 0, 0};
+        KIntRect logical{0, 0, 0, 0};
+        KSmartPtr<VLPVideoClient> video;
+        KSmartPtr<RFBFramebuffer> frameBuffer;
+        KSmartPtr<VLPLayer> layer;
+        bool framed = false;  // its first frame arrived
+        bool added = false;   // its layer is in the renderer
+    };
+    // With the mutex held, after new display information or a new choice of display: which
+    // further displays the view needs. The connection's thread opens them (openFurtherDisplays):
+    // a video module's start takes the transport's lock, which must not come after a module's.
+    void planFurtherDisplays();
+    // On the connection's thread with the mutex held (let go while modules start and stop).
+    void openFurtherDisplays();
+    // With the mutex held: the further displays are dropped (their layers leave the renderer);
+    // the caller stops the modules with the mutex let go (stopFurtherDisplays).
+    std::vector<KSmartPtr<VLPVideoClient>> takeFurtherDisplays();
+    static void stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules);
+    // A further display's module (on its worker, its lock held).
+    void onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module);
+    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display);
+    void onFurtherVideoFailed(KResult code, const char* text);
+    // With the mutex held: the layers of further displays with a frame go into the renderer.
+    void showFurtherLayers();
     // The display the input module must be told (-1: none, or told already), with `started` the
     // input module whose channel has just started (else null) and `shown` the display the main
     // video now shows (else -1). Each input module is told each display once.
@@ -294,6 +332,15 @@ private:
     // The main video module's last display information.
     VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
     bool m_hasDisplayInfo = false;
+    std::vector<std::shared_ptr<FurtherDisplay>> m_furtherDisplays;
+    std::vector<FurtherDisplay> m_wantedFurther;
+    bool m_furtherChanged = false;
+    // All displays are shown (with further displays open): where the main one lies on the
+    // desktop, and whether they share one view.
+    bool m_allDisplays = false;
+    bool m_allDisplaysMerged = true;
+    KIntRect m_mainDisplayRect{0, 0, 0, 0};
+    std::atomic<uint64_t> m_furtherFramesShown{0};
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};

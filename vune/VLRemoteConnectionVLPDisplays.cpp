@@ -2,14 +2,18 @@
 // kept, published into the entry as the display list the viewer offers (all displays in one
 // view, one window per display, then each display with its modes), and the main video is
 // started for the display the entry chooses; a live change of that choice starts it again.
+// While all displays are shown, every further display gets a video channel, a frame buffer and a
+// layer of its own, placed where it lies on the desktop.
 #include "VLDisplayInfo.h"
 #include "VLRemoteConnectionVLP.h"
 
+#include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,8 +75,8 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     if (!m_hasDisplayInfo)
         return false;
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
-    // All displays: the main one is what the main video shows (further displays open no channel
-    // of their own yet). One display: that display, the first when the list lacks it.
+    // All displays: the main one is what the main video shows (the further displays have
+    // channels of their own). One display: that display, the first when the list lacks it.
     const int32_t wanted =
         active == kAllDisplaysMerged || active == kAllDisplaysWindowed ? m_displayInfo.mainDisplayID : active;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
@@ -129,6 +133,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         m_displayInfo = info;
         m_hasDisplayInfo = true;
         publishDisplayModes();
+        planFurtherDisplays();
         if (!mainVideoTarget(&target)) {
             logMessage(kModule, this, 3, "bad display info, failing");
             return;
@@ -168,11 +173,28 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     KSmartPtr<VLPVideoClient> video;
     KSmartPtr<VLPInputClient> input;
     KSmartPtr<RFBFramebuffer> frameBuffer;
+    // Displays switched to another mode: (display id, mode id), asked of the main video module.
+    std::vector<std::pair<uint32_t, uint32_t>> modeSwitches;
+    KSmartPtr<VLPVideoClient> modeVideo;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         logMessage(kModule, this, 3, "applyLiveSettings.");
         if (m_stopped || !m_vlpSettings)
             return;
+        // A display's mode id that the user changed, for the displays of the desktop.
+        for (uint64_t i = 0;
+             m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count() && i < 10; ++i) {
+            VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+            KSmartPtr<KNumber> current = m_vlpSettings->displayModeID(int32_t(i));
+            KSmartPtr<KNumber> wanted = fresh->displayModeID(int32_t(i));
+            if (!display || !current || !wanted || current->unsignedIntValue() == wanted->unsignedIntValue())
+                continue;
+            logMessage(kModule, this, 3, "Setting new display mode: %x -> %x", unsigned(current->unsignedIntValue()),
+                       unsigned(wanted->unsignedIntValue()));
+            m_vlpSettings->setDisplayModeID(int32_t(i), wanted->unsignedIntValue());
+            modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
+        }
+        modeVideo = modeSwitches.empty() ? nullptr : m_mainVideo;
         bool restart = false;
         const uint32_t active = fresh->activeDisplayID();
         if (active != m_vlpSettings->activeDisplayID()) {
@@ -184,27 +206,45 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
             restart = true;
         }
-        if (!restart)
-            return;
-        if (m_hasDisplayInfo)
-            publishDisplayModes();
-        performSelectorsWithObject(settingsObservers, this);
-        // Only a playing session's video is started again; before its first frame the display
-        // information starts it with what is stored now.
-        if (m_state <= stateWaitFirstFrame || m_reconnecting || m_playbackSource || !m_mainVideo ||
-            !mainVideoTarget(&target))
-            return;
-        video = m_mainVideo;
-        frameBuffer = m_mainFrameBuffer;
-        input = m_input;
-        // Another display of another size: the viewer is told the new desktop size.
-        const KIntRect desktop{0, 0, target.logical.width, target.logical.height};
-        if (m_renderer &&
-            (m_renderer->desktopRect().width != desktop.width || m_renderer->desktopRect().height != desktop.height)) {
-            m_renderer->setDesktopRect(desktop);
-            sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
+        if (!restart) {
+            if (!modeSwitches.empty())
+                performSelectorsWithObject(settingsObservers, this);
+        } else {
+            if (m_hasDisplayInfo) {
+                publishDisplayModes();
+                planFurtherDisplays();
+            }
+            performSelectorsWithObject(settingsObservers, this);
+            // Only a playing session's video is started again; before its first frame the display
+            // information starts it with what is stored now.
+            if (m_state > stateWaitFirstFrame && !m_reconnecting && !m_playbackSource && m_mainVideo &&
+                mainVideoTarget(&target)) {
+                video = m_mainVideo;
+                frameBuffer = m_mainFrameBuffer;
+                input = m_input;
+                // Another display of another size: the viewer is told the new desktop size. All
+                // displays at once show the whole desktop, the main one where it lies.
+                const KIntRect desktop = m_allDisplays ? m_displayInfo.logicalRect
+                                                       : KIntRect{0, 0, target.logical.width, target.logical.height};
+                if (m_renderer)
+                    m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
+                if (m_mainLayer)
+                    m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
+                                                        : KIntRect{0, 0, target.logical.width, target.logical.height});
+                if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
+                                   m_renderer->desktopRect().height != desktop.height)) {
+                    m_renderer->setDesktopRect(desktop);
+                    sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
+                }
+            }
         }
     }
+    // The module's lock comes before this connection's: it is called with the mutex let go.
+    for (const std::pair<uint32_t, uint32_t>& change : modeSwitches)
+        if (modeVideo)
+            modeVideo->setDisplayMode(change.first, change.second);
+    if (!video)
+        return;
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     // The module's lock comes before this connection's: it is called with the mutex let go.
@@ -212,4 +252,192 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
     if (input && tell >= 0)
         input->sendSetDisplay(uint32_t(tell));
+}
+
+// ---- Further displays.
+
+void VLRemoteConnectionVLP::planFurtherDisplays() {
+    std::vector<FurtherDisplay> wanted;
+    const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
+    KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
+    const bool all = m_hasDisplayInfo && !m_playbackSource &&
+                     (active == kAllDisplaysMerged || active == kAllDisplaysWindowed) && displays &&
+                     displays->count() >= 2;
+    bool mainFound = false;
+    KIntRect mainRect{0, 0, 0, 0};
+    for (uint64_t i = 0; all && i < displays->count(); ++i) {
+        VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(displays->objectPointerAtIndex(i));
+        if (!display)
+            continue;
+        if (display->displayID() == m_displayInfo.mainDisplayID) {
+            mainFound = true;
+            mainRect = display->logicalRect();
+            continue;
+        }
+        FurtherDisplay further;
+        further.displayID = uint32_t(display->displayID());
+        further.index = int64_t(i);
+        further.physical = display->physicalRect();
+        further.logical = display->logicalRect();
+        if (further.physical.width > 0 && further.physical.height > 0)
+            wanted.push_back(further);
+    }
+    if (!mainFound)
+        wanted.clear();
+    m_allDisplays = !wanted.empty();
+    m_allDisplaysMerged = active != kAllDisplaysWindowed;
+    m_mainDisplayRect = mainRect;
+    m_wantedFurther = wanted;
+    m_furtherChanged = true;
+    if (m_condition)
+        m_condition->broadcast();
+}
+
+std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplays() {
+    std::vector<KSmartPtr<VLPVideoClient>> modules;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
+        if (display->added && m_renderer && display->layer)
+            m_renderer->removeLayer(display->layer.get());
+        if (display->video)
+            modules.push_back(display->video);
+    }
+    m_furtherDisplays.clear();
+    return modules;
+}
+
+void VLRemoteConnectionVLP::stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules) {
+    for (const KSmartPtr<VLPVideoClient>& module : modules) {
+        logMessage(kModule, module.get(), 3, "stopping additional display client %p", static_cast<void*>(module.get()));
+        module->stop();
+    }
+}
+
+void VLRemoteConnectionVLP::openFurtherDisplays() {
+    if (!m_furtherChanged)
+        return;
+    m_furtherChanged = false;
+    std::vector<KSmartPtr<VLPVideoClient>> old = takeFurtherDisplays();
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    std::vector<std::shared_ptr<FurtherDisplay>> made;
+    if (!m_stopped && source && destination) {
+        KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
+        VLRemoteConnectionVLP* self = this;
+        for (const FurtherDisplay& wanted : m_wantedFurther) {
+            auto display = std::make_shared<FurtherDisplay>(wanted);
+            display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+            display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+            if (factory)
+                display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+            display->video = kNew<VLPVideoClient>(true, m_recording.get());
+            logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
+            // The module holds its observers, and the observers only a weak hold on the display.
+            std::weak_ptr<FurtherDisplay> weak = display;
+            display->video->displayInfoObservers.push_back(
+                [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
+                    if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                        self->onFurtherDisplayInfo(held, module);
+                });
+            display->video->mediaTypeObservers.push_back(
+                [](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+            display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
+                if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                    self->onFurtherFrame(held);
+                module->resumeWorker();
+            });
+            made.push_back(display);
+        }
+    }
+    m_furtherDisplays = made;
+    KSmartPtr<RFBServerSettings> settings = m_settings;
+    // The modules' locks and the transport's come before this connection's.
+    m_mutex.unlock();
+    stopFurtherDisplays(old);
+    VLRemoteConnectionVLP* self = this;
+    for (const std::shared_ptr<FurtherDisplay>& display : made) {
+        // These take the module's lock, which never comes after this connection's.
+        display->video->addErrorSubscriber(
+            [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
+        if (display->layer)
+            display->video->setFrameBufferLayer(display->layer.get());
+        logMessage(kModule, this, 3, "starting video client for display %x", unsigned(display->displayID));
+        display->video->startWithTransport(source.get(), destination.get(), settings.get());
+    }
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display,
+                                                 VLPVideoClient* module) {
+    int64_t quality = 0;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped ||
+            std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+            return;
+        logMessage(kModule, this, 3, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
+        display->framed = false;
+        quality = qualityLevel(m_vlpSettings.get());
+    }
+    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(display->physical.width),
+               int(display->physical.height), int(display->displayID));
+    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, display->physical.width,
+                       display->physical.height, KIntRect{0, 0, display->logical.width, display->logical.height},
+                       quality);
+}
+
+void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display) {
+    // The frame buffer's lock is not taken under this connection's (viewers take it first).
+    display->frameBuffer->setComplete(true);
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+        return;
+    if (!display->framed)
+        logMessage(kModule, this, 3, "didReceiveNewFrame for display %x", unsigned(display->displayID));
+    display->framed = true;
+    ++m_furtherFramesShown;
+    showFurtherLayers();
+}
+
+void VLRemoteConnectionVLP::onFurtherVideoFailed(KResult code, const char* text) {
+    logMessage(kModule, nullptr, 3, "additional display video failed: %d, %s", int(code),
+               text ? text : "(no description)");
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || m_errorReported || m_pendingError)
+        return;
+    if (text)
+        m_lastError = KString::stringWithUTF8String(text);
+    m_pendingError = true;
+    m_pendingErrorCode = code;
+    m_condition->broadcast();
+}
+
+void VLRemoteConnectionVLP::showFurtherLayers() {
+    if (!m_renderer || !m_firstFrameShown || !m_allDisplays)
+        return;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
+        if (!display->framed || !display->layer)
+            continue;
+        // On the desktop where the display lies, in the desktop's points.
+        display->layer->setFrame(display->logical);
+        if (!display->added) {
+            m_renderer->addLayer(display->layer.get());
+            display->added = true;
+        }
+    }
+}
+
+std::vector<uint32_t> VLRemoteConnectionVLP::furtherDisplayIDs() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    std::vector<uint32_t> ids;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        ids.push_back(display->displayID);
+    return ids;
+}
+
+KSmartPtr<RFBFramebuffer> VLRemoteConnectionVLP::furtherDisplayFrameBuffer(uint32_t displayID) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->displayID == displayID)
+            return display->frameBuffer;
+    return nullptr;
 }

@@ -6,8 +6,10 @@ allowed. Every input message the client sends is written to the log, one line ea
 input-caps, input-mouse x=.. y=.. buttons=.. move=.. dx=.. dy=..,
 input-key keysym=.. down=.., input-text text=.. (the text as hexadecimal UTF-8),
 input-wheel x=.. y=.. dx=.. dy=.. flag=.., input-display id=.., input-shortcut name=..,
-input-pen-point x=.. y=.. mask=.. kind=.. down=.. buttons=.. pressure=..,
-input-pen-proximity entering=.. mask=.. kind=.., input-unknown type=...
+input-pen-point x=.. y=.. mask=.. kind=.. down=.. buttons=.. pressure=.. tag=.. tilt=..,..
+rotation=.. global=..,.. timed=.. (1 when the point carries a time),
+input-pen-proximity entering=.. mask=.. kind=.. x=.. y=.. global=..,.. tilt=..,..,
+input-unknown type=...
 """
 
 from vune_video import _key, _read_varint, _varint, _zz, parse_record, rec_int
@@ -80,10 +82,14 @@ class InputChannel:
         elif t == 9:
             log("input-shortcut name=%s" % _value(f, 1, b"").decode("utf-8", "replace"))
         elif t == 12:
-            log("input-pen-point x=%s y=%s mask=%d kind=%d down=%d buttons=%d pressure=%s" % (
-                _real(_value(f, 1)), _real(_value(f, 2)), _value(f, 5), _value(f, 6), _value(f, 7), _value(f, 8),
-                _real(_value(f, 11, 0.0))))
+            log("input-pen-point x=%s y=%s mask=%d kind=%d down=%d buttons=%d pressure=%s tag=%d tilt=%s,%s "
+                "rotation=%s global=%d,%d timed=%d" % (
+                    _real(_value(f, 1)), _real(_value(f, 2)), _value(f, 5), _value(f, 6), _value(f, 7), _value(f, 8),
+                    _real(_value(f, 11, 0.0)), _value(f, 4), _real(_value(f, 9, 0.0)), _real(_value(f, 10, 0.0)),
+                    _real(_value(f, 13, 0.0)), _value(f, 14, 0), _value(f, 15, 0), int(_value(f, 3, 0.0) > 0)))
         elif t == 13:
-            log("input-pen-proximity entering=%d mask=%d kind=%d" % (_value(f, 1), _value(f, 4), _value(f, 5)))
+            log("input-pen-proximity entering=%d mask=%d kind=%d x=%s y=%s global=%d,%d tilt=%s,%s" % (
+                _value(f, 1), _value(f, 4), _value(f, 5), _real(_value(f, 6, 0.0)), _real(_value(f, 7, 0.0)),
+                _value(f, 8, 0), _value(f, 9, 0), _real(_value(f, 10, 0.0)), _real(_value(f, 11, 0.0))))
         else:
             log("input-unknown type=%d" % t)

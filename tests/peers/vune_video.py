@@ -8,7 +8,8 @@ one and two colours, repeats of the left and upper tile, fresh DCT tiles, a refi
 cached block, a cache count and a skip run. It writes RUN/video-expected.rgb: the picture as
 the peer means it (width x height RGB bytes, row by row), and RUN/video-dct.txt: the tiles whose
 pixels are DCT-coded (lossy: "column row" per line). Log lines: video-hello version=..,
-video-client-info codecs=.., video-start display=.. width=.. height=.., video-frame n=..,
+video-client-info codecs=.. options=.. channel=.., video-start display=.. width=.. height=.. channel=..,
+video-frame n=.., video-display-mode display=.. mode=.. channel=..,
 video-ack timestamp=...
 """
 
@@ -496,7 +497,8 @@ class VideoChannel:
             self.send(rec_int(0, 1) + rec_int(1, 1) + codecs + rec_int(3, 1))
         elif mtype == 2:
             codecs = ",".join(str(v) for _, v in fields.get(1, []))
-            self.log(self.run, "video-client-info codecs=%s" % codecs)
+            options = ",".join(str(v) for _, v in fields.get(6, []))
+            self.log(self.run, "video-client-info codecs=%s options=%s channel=%d" % (codecs, options, self.channel))
             w, h = self.width, self.height
             displays = b""
             for n in range(self.displays):
@@ -518,8 +520,8 @@ class VideoChannel:
         elif mtype == 4:
             display = fields[1][0][1]
             size = parse_record(fields[3][0][1])
-            self.log(self.run, "video-start display=%d width=%d height=%d" %
-                     (display, size[0][0][1], size[1][0][1]))
+            self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
+                     (display, size[0][0][1], size[1][0][1], self.channel))
             offered = [v for _, v in fields.get(5, [])]
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
             if self.codec == "h264" and 2 in offered:
@@ -553,6 +555,10 @@ class VideoChannel:
             if self.codec == "h264":
                 self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
             self.log(self.run, "video-ack timestamp=%g" % fields[1][0][1])
+        elif mtype == 30:
+            self.log(self.run, "video-display-mode display=%d mode=%d channel=%d" % (
+                fields.get(1, [(0, -1)])[0][1] & 0xFFFFFFFF, fields.get(2, [(0, -1)])[0][1] & 0xFFFFFFFF,
+                self.channel))
         else:
             self.log(self.run, "video-message type=%d" % mtype)
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -151,6 +152,37 @@ TEST(VLPMultichannelWriter, ChannelBytesGoOutInChunksOfAtMost65536) {
     EXPECT_EQ(sizes, (std::vector<uint64_t>{65536, 65536, 65536, 3392}));
     writer->cancel();
     EXPECT_EQ(channel->write("x", 1), KResultCancelled);
+}
+
+// A channel module keeps its stream after the session let go of the writer (its thread may hold
+// the last reference): writes from other threads while and after the writer goes touch it no
+// more (the address and thread checkers saw a wake of a freed writer before).
+TEST(VLPMultichannelWriter, AStreamOutlivingItsWriterNoLongerWakesIt) {
+    KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
+    KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());
+    KSmartPtr<VLPMultichannelDest> channel = writer->channelStream(4);
+    std::atomic<bool> writing{true};
+    std::atomic<uint64_t> written{0};
+    std::thread writes([&] {
+        while (writing) {
+            channel->write("y", 1);
+            ++written;
+        }
+    });
+    // Writes go on before, while and after the writer goes.
+    const auto writtenPast = [&](uint64_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (written < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return written >= count;
+    };
+    EXPECT_TRUE(writtenPast(1000));
+    writer = nullptr;
+    EXPECT_TRUE(writtenPast(written + 1000));
+    writing = false;
+    writes.join();
+    EXPECT_EQ(channel->write("z", 1), KResultOK);
+    EXPECT_GT(channel->bufferedLength(), 0u);
 }
 
 TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {

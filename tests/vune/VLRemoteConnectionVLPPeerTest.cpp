@@ -17,6 +17,7 @@
 #include "VLPRecording.h"
 #include "VLRemoteConnectionVLP.h"
 #include "connection/MVLFileDownloadUI.h"
+#include "connection/MVLTabletEvents.h"
 #include "core/KRunLoop.h"
 
 #include "connection/MVLFileManagerConnection.h"
@@ -708,10 +709,14 @@ TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) 
     EXPECT_EQ(2u, shown->displayModeID(1)->unsignedIntValue());
 
     ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20)) << peer.logText();
+    // All displays shown: display 2 has a channel of its own; the choice of display 2 alone
+    // closes it and starts the main channel's video for display 2.
+    ASSERT_TRUE(peer.waitForLine("video-start display=2 width=64 height=40", 10)) << peer.logText();
     const uint64_t framesBefore = session.connection->framesShown();
     shown->setActiveDisplayID(2);
     session.connection->applyLiveSettings(shown.get());
-    EXPECT_TRUE(peer.waitForLine("video-start display=2 width=64 height=40", 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peer.lines("video-start display=2 ").size() == 2; }, 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return session.connection->furtherDisplayIDs().empty(); }, 10));
     EXPECT_TRUE(peer.waitForLine("input-display id=2", 10)) << peer.logText();
     EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > framesBefore; }, 20));
     KSmartPtr<VLPSettings> after(kQueryClass<VLPSettings>(session.connection->settings()));
@@ -725,7 +730,127 @@ TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) 
     size_t starts = 0;
     for (size_t at = log.find("video-start "); at != std::string::npos; at = log.find("video-start ", at + 1))
         ++starts;
-    EXPECT_EQ(2u, starts) << log;
+    EXPECT_EQ(3u, starts) << log;
+}
+
+// A display's mode chosen while the session plays is asked of the server on the main video
+// channel, for that display, once.
+TEST_F(VUNEPeerTest, ADisplayModeChosenDuringTheSessionIsAskedOfTheServer) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(1);
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    KSmartPtr<VLPSettings> shown(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->displayModeID(1));
+    EXPECT_EQ(2u, shown->displayModeID(1)->unsignedIntValue());
+    shown->setDisplayModeID(1, 1);
+    session.connection->applyLiveSettings(shown.get());
+    std::string line;
+    ASSERT_TRUE(peer.waitForLine("video-display-mode ", 10, &line)) << peer.logText();
+    const std::vector<std::string> starts = peer.lines("video-start display=1 ");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(line, "video-display-mode display=2 mode=1" + starts[0].substr(starts[0].find(" channel=")));
+    KSmartPtr<VLPSettings> after(kQueryClass<VLPSettings>(session.connection->settings()));
+    ASSERT_TRUE(after && after->displayModeID(1));
+    EXPECT_EQ(1u, after->displayModeID(1)->unsignedIntValue());
+    // The same choice again asks nothing, and the video did not start again.
+    session.connection->applyLiveSettings(after.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20));
+    endSession(session);
+    EXPECT_EQ(peer.lines("video-display-mode ").size(), 1u) << peer.logText();
+    EXPECT_EQ(peer.lines("video-start ").size(), 1u) << peer.logText();
+}
+
+// The peer's log lines with the prefix, after the first `skip` lines of the log.
+std::vector<std::string> linesAfter(const VUNEPeer& peer, size_t skip, const std::string& prefix) {
+    const std::vector<std::string> all = peer.lines();
+    std::vector<std::string> found;
+    for (size_t i = skip; i < all.size(); ++i)
+        if (all[i].compare(0, prefix.size(), prefix) == 0)
+            found.push_back(all[i]);
+    return found;
+}
+
+// The peer's channel of each video-start line of a display.
+std::vector<int> startChannels(const VUNEPeer& peer, size_t skip, int display) {
+    std::vector<int> channels;
+    for (const std::string& line : linesAfter(peer, skip, "video-start display=" + std::to_string(display) + " ")) {
+        const size_t at = line.find(" channel=");
+        channels.push_back(at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 9));
+    }
+    return channels;
+}
+
+// Shown all at once, in one view or in one window each, every display but the main one gets a
+// video channel of its own (the client information says it serves an additional display), its
+// display's video starts there, and its frames are decoded into its own frame buffer.
+TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (const uint32_t active : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE("active display " + std::to_string(int32_t(active)));
+        const size_t skip = peer.lines().size();
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        entry->setActiveDisplayID(active);
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        ASSERT_TRUE(
+            waitUntil([&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
+            << peer.logText();
+        ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 20)) << peer.logText();
+        EXPECT_EQ(session.connection->furtherDisplayIDs(), std::vector<uint32_t>{2});
+        const std::vector<int> main = startChannels(peer, skip, 1), further = startChannels(peer, skip, 2);
+        ASSERT_EQ(main.size(), 1u) << peer.logText();
+        ASSERT_EQ(further.size(), 1u) << peer.logText();
+        EXPECT_NE(main[0], further[0]);
+        // Only the further display's channel says it serves an additional display.
+        const std::vector<std::string> infos = linesAfter(peer, skip, "video-client-info ");
+        ASSERT_EQ(infos.size(), 2u) << peer.logText();
+        for (const std::string& info : infos) {
+            const bool additional = info.find(" channel=" + std::to_string(further[0])) != std::string::npos;
+            EXPECT_EQ(additional, info.find(" options=4 ") != std::string::npos) << info;
+        }
+        // The peer paints the same picture on each channel: both frame buffers show it.
+        KSmartPtr<RFBFramebuffer> mainBuffer = session.connection->mainFrameBuffer();
+        KSmartPtr<RFBFramebuffer> furtherBuffer = session.connection->furtherDisplayFrameBuffer(2);
+        ASSERT_TRUE(furtherBuffer);
+        EXPECT_FALSE(session.connection->furtherDisplayFrameBuffer(1));
+        {
+            std::unique_lock<KRecursiveMutex> mainLock(mainBuffer->mutex());
+            std::unique_lock<KRecursiveMutex> furtherLock(furtherBuffer->mutex());
+            ASSERT_EQ(64, furtherBuffer->size().width);
+            ASSERT_EQ(40, furtherBuffer->size().height);
+            int differ = 0, lit = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const uint8_t* a = mainBuffer->bitmap()->rowPointer(y) + 4 * x;
+                    const uint8_t* b = furtherBuffer->bitmap()->rowPointer(y) + 4 * x;
+                    differ += std::memcmp(a, b, 3) != 0;
+                    lit += (b[0] | b[1] | b[2]) != 0;
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(lit, 64 * 40 / 4);
+        }
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        endSession(session);
+        EXPECT_TRUE(session.connection->furtherDisplayIDs().empty());
+    }
 }
 
 // An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
@@ -792,6 +917,10 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
 
     VLRemoteConnectionVLP* c = session.connection.get();
+    // The viewer reaches the pen operations through the connection's interface.
+    MVLTabletEvents* tablet = kQueryClass<MVLTabletEvents>(static_cast<KObject*>(c));
+    ASSERT_EQ(tablet, static_cast<MVLTabletEvents*>(c));
+    EXPECT_TRUE(tablet->supportsTabletPoint());
     struct Row {
         std::function<KResult()> send;
         const char* line;
@@ -840,6 +969,30 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
          "input-pen-point x=40 y=41 mask=189 kind=2 down=0 buttons=0 pressure=0.25"},
         {[&] { return c->sendTabletProximity(VLPTabletProximity()); },
          "input-pen-proximity entering=0 mask=153 kind=1"},
+        {[&] {
+             VLTabletPoint point;
+             point.x = 7;
+             point.y = 8;
+             point.tiltX = 0.5;
+             point.tiltY = -0.25;
+             point.rotation = 0.75;
+             point.globalX = -3;
+             point.globalY = 900;
+             return tablet->sendTabletPoint(point);
+         },
+         "input-pen-point x=7 y=8 mask=189 kind=1 down=0 buttons=0 pressure=0 tag=16 tilt=0.5,-0.25 rotation=0.75 "
+         "global=-3,900 timed=0"},
+        {[&] {
+             VLTabletProximity proximity;
+             proximity.entering = true;
+             proximity.x = 5;
+             proximity.y = 6;
+             proximity.globalX = 105;
+             proximity.globalY = 106;
+             proximity.tiltX = 0.5;
+             return tablet->sendTabletProximity(proximity);
+         },
+         "input-pen-proximity entering=1 mask=153 kind=1 x=5 y=6 global=105,106 tilt=0.5,0"},
     };
     size_t sent = 0;
     for (const Row& row : rows) {
