@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-bool khttpEqualsIgnoringCase(const std::string& a, const std::string& b) {
+bool khttpEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -21,14 +21,14 @@ bool khttpEqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-const std::string* KHTTPHeader::find(const std::string& field) const {
+const std::string* KHTTPHeader::find(std::string_view field) const {
     for (const auto& entry : m_fields)
         if (khttpEqualsIgnoringCase(entry.first, field))
             return &entry.second;
     return nullptr;
 }
 
-size_t KHTTPHeader::countOf(const std::string& field) const {
+size_t KHTTPHeader::countOf(std::string_view field) const {
     return static_cast<size_t>(std::count_if(m_fields.begin(), m_fields.end(), [&field](const auto& entry) {
         return khttpEqualsIgnoringCase(entry.first, field);
     }));
