@@ -124,7 +124,11 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         return fail(505, "Unsupported HTTP version");
     const int32_t minorVersion = version[7] - '0';
 
-    KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    // A request of the connection's that its handlers let go of is filled again, with its buffers.
+    KHTTPRequest* const previous = request->get();
+    const bool refill = previous && previous->retainCount() == 1 && previous->header()->retainCount() == 1;
+    KSmartPtr<KHTTPHeader> header = refill ? KSmartPtr<KHTTPHeader>(previous->header()) : kNew<KHTTPHeader>();
+    header->m_fields.clear();
     // One line end per field: the list is made its size at once rather than grown field by field.
     const size_t lineCount = static_cast<size_t>(std::count(whole.begin() + long(lineEnd) + 2, whole.begin() + long(headerEnd) + 2, '\n'));
     header->m_fields.reserve(lineCount < m_limits.maxHeaderFields ? lineCount : m_limits.maxHeaderFields);
@@ -189,8 +193,11 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     if (buffer.size() - bodyStart < bodyLength)
         return NeedMore;
 
-    *request = kNew<KHTTPRequest>(std::string(method), std::string(target), minorVersion, header,
-                                  buffer.substr(bodyStart, bodyLength));
+    if (refill)
+        previous->refill(method, target, minorVersion, whole.substr(bodyStart, bodyLength));
+    else
+        *request = kNew<KHTTPRequest>(std::string(method), std::string(target), minorVersion, header,
+                                      buffer.substr(bodyStart, bodyLength));
     *consumed = bodyStart + bodyLength;
     return Complete;
 }

@@ -50,10 +50,27 @@ public:
                                  kNew<KHTTPResponse>(200, patternBytes(std::stoul(request->target().substr(7)))));
             return;
         }
+        // "/keep..." requests are held on to; "/kept" tells what the held ones say now.
+        if (request->target() == "/kept") {
+            std::string text;
+            for (const auto& kept : m_kept) {
+                const std::string* marker = kept->header()->find("X-Marker");
+                text += kept->methodText() + " " + kept->target() + " " + kept->bodyText() + " " +
+                        (marker ? *marker : std::string("-")) + ";";
+            }
+            server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
+            return;
+        }
+        if (request->target().compare(0, 5, "/keep") == 0)
+            m_kept.emplace_back(request);
         std::string text = request->methodText() + " " + request->target() + " " + request->bodyText();
         server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
     }
     std::atomic<int> requests{0};
+
+private:
+    // Touched on the serving thread only.
+    std::vector<KSmartPtr<KHTTPRequest>> m_kept;
 };
 
 // A server on 127.0.0.1 at a port of the kernel's choosing, served on a thread of its own.
@@ -182,6 +199,49 @@ TEST(KHTTPRequestParserTest, KeepsTheFieldsAndTheBodyAsTheyCame) {
     EXPECT_EQ(request->header()->fields(), expected);
 }
 
+// A request nobody else holds is read into again; one that is held, or whose header is, stays
+// as it was and a new one is made.
+TEST(KHTTPRequestParserTest, RefillsOnlyARequestNobodyElseHolds) {
+    KHTTPRequestParser parser{KHTTPParserLimits()};
+    KSmartPtr<KHTTPRequest> request;
+    uint64_t consumed = 0;
+    const std::string first = "PUT /first HTTP/1.1\r\nHost: a\r\nX-Marker: one\r\nContent-Length: 5\r\n"
+                              "X-Extra: e\r\n\r\nhello";
+    const std::string second = "GET /second HTTP/1.0\r\nHOST: b\r\n\r\n";
+    ASSERT_EQ(parser.parse(first, &request, &consumed), KHTTPRequestParser::Complete);
+    KHTTPRequest* const firstObject = request.get();
+
+    // Unshared: the same object, holding the second request and nothing of the first.
+    ASSERT_EQ(parser.parse(second, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_EQ(request.get(), firstObject);
+    EXPECT_EQ(consumed, second.size());
+    EXPECT_EQ(request->methodText(), "GET");
+    EXPECT_EQ(request->target(), "/second");
+    EXPECT_EQ(request->minorVersion(), 0);
+    EXPECT_EQ(request->bodyText(), "");
+    EXPECT_FALSE(request->body());
+    EXPECT_EQ(request->header()->fields(), (KHTTPHeader::Fields{{"HOST", "b"}}));
+    EXPECT_FALSE(request->wantsKeepAlive());
+
+    // Held by a caller, then its header alone: each time a new request, the held one unchanged.
+    KSmartPtr<KHTTPRequest> keptRequest = request;
+    ASSERT_EQ(parser.parse(first, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_NE(request.get(), keptRequest.get());
+    EXPECT_EQ(keptRequest->target(), "/second");
+    EXPECT_EQ(keptRequest->header()->fields(), (KHTTPHeader::Fields{{"HOST", "b"}}));
+    EXPECT_EQ(request->target(), "/first");
+    EXPECT_EQ(request->bodyText(), "hello");
+
+    KSmartPtr<KHTTPHeader> keptHeader = request->header();
+    KHTTPRequest* const headerOwner = request.get();
+    ASSERT_EQ(parser.parse(second, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_NE(request.get(), headerOwner);
+    EXPECT_NE(request->header(), keptHeader.get());
+    EXPECT_EQ(keptHeader->countOf("x-marker"), 1u);
+    EXPECT_EQ(keptHeader->fields().size(), 4u);
+    EXPECT_EQ(request->target(), "/second");
+}
+
 TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
     struct Case {
         const char* name;
@@ -307,6 +367,37 @@ TEST(KHTTPServerTest, AnswersKeepAliveAndPipelinedRequests) {
     EXPECT_EQ(bodyOf(last), "GET /three ");
     EXPECT_NE(last.find("Connection: close"), std::string::npos);
     EXPECT_TRUE(client.closedByPeer());
+}
+
+// Requests on one connection reuse what their handlers let go of, never what a handler kept.
+TEST(KHTTPServerTest, RequestsAHandlerKeepsStayAsTheyCame) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port);
+    ASSERT_TRUE(client.connected());
+    const char* const requests[] = {
+        "PUT /keep1 HTTP/1.1\r\nHost: h\r\nX-Marker: m1\r\nContent-Length: 3\r\n\r\nabc",
+        "GET /other HTTP/1.1\r\nHost: h\r\nX-Marker: overwritten\r\n\r\n",
+        "GET /keep2 HTTP/1.1\r\nHost: h\r\n\r\n",
+        "POST /other HTTP/1.1\r\nHost: h\r\nContent-Length: 4\r\n\r\nzzzz",
+        "POST /again HTTP/1.1\r\nHost: h\r\nX-Marker: late\r\nContent-Length: 2\r\n\r\nqq",
+    };
+    const char* const answers[] = {"PUT /keep1 abc", "GET /other ", "GET /keep2 ", "POST /other zzzz",
+                                   "POST /again qq"};
+    // One at a time, then all pipelined in one write.
+    for (size_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(client.send(requests[i]));
+        EXPECT_EQ(bodyOf(client.readResponse()), answers[i]) << i;
+    }
+    std::string all;
+    for (const char* request : requests)
+        all += request;
+    ASSERT_TRUE(client.send(all));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bodyOf(client.readResponse()), answers[i]) << "pipelined " << i;
+    ASSERT_TRUE(client.send("GET /kept HTTP/1.1\r\nHost: h\r\n\r\n"));
+    const std::string kept = "PUT /keep1 abc m1;GET /keep2  -;";
+    EXPECT_EQ(bodyOf(client.readResponse()), kept + kept);
 }
 
 // An answer larger than the client takes at once waits for the socket to take more, goes out
