@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -306,7 +307,7 @@ void KHTTPAsyncServer::processInput(KHTTPServerConnection* connection) {
     }
     connection->m_input.erase(0, consumed);
     connection->m_keepAlive = request->wantsKeepAlive();
-    connection->m_headRequest = request->methodText() == "HEAD";
+    connection->m_headRequest = std::string_view(request->methodText()) == std::string_view("HEAD");
     connection->m_state = KHTTPServerConnection::AwaitingResponse;
     KSmartPtr<KHTTPServerConnection> held = connection;
     if (m_requestHandlers.empty()) {
