@@ -130,7 +130,8 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     KSmartPtr<KHTTPHeader> header = refill ? KSmartPtr<KHTTPHeader>(previous->header()) : kNew<KHTTPHeader>();
     header->m_fields.clear();
     // One line end per field: the list is made its size at once rather than grown field by field.
-    const size_t lineCount = static_cast<size_t>(std::count(whole.begin() + long(lineEnd) + 2, whole.begin() + long(headerEnd) + 2, '\n'));
+    const size_t lineCount =
+        static_cast<size_t>(std::count(whole.begin() + long(lineEnd) + 2, whole.begin() + long(headerEnd) + 2, '\n'));
     header->m_fields.reserve(lineCount < m_limits.maxHeaderFields ? lineCount : m_limits.maxHeaderFields);
     // The fields the framing depends on are noted as they pass, so no second walk looks for them.
     uint64_t fieldCount = 0;

@@ -103,7 +103,8 @@ void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) co
     // The whole answer is measured first and written in place: one growth of `out` at most and
     // no append calls for the short pieces.
     const std::string_view connection = keepAlive ? kKeepAlive : kClose;
-    size_t size = 9 + statusLength + 1 + reason.size() + 2 + kNoSniff.size() + 16 + lengthLength + 2 + connection.size();
+    size_t size =
+        9 + statusLength + 1 + reason.size() + 2 + kNoSniff.size() + 16 + lengthLength + 2 + connection.size();
     bool typed = false;
     for (const auto& field : fields) {
         if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))

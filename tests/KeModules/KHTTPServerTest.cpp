@@ -369,6 +369,34 @@ TEST(KHTTPServerTest, AnswersKeepAliveAndPipelinedRequests) {
     EXPECT_TRUE(client.closedByPeer());
 }
 
+// HEAD is answered with the header GET would get and no body; a method that only starts with
+// those letters is not HEAD.
+TEST(KHTTPServerTest, HeadGetsTheHeaderWithoutTheBody) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send("HEAD /x HTTP/1.1\r\nHost: h\r\n\r\nHEADS /y HTTP/1.1\r\nHost: h\r\n\r\n"
+                            "HEAD /z HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"));
+    const std::string all = client.readUntilClosed();
+    const size_t firstEnd = all.find("\r\n\r\n");
+    ASSERT_NE(firstEnd, std::string::npos);
+    const std::string first = all.substr(0, firstEnd + 4);
+    EXPECT_NE(first.find("Content-Length: 8\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("Connection: keep-alive\r\n"), std::string::npos) << first;
+    // Straight after the first header: the second answer, with its body.
+    const std::string rest = all.substr(firstEnd + 4);
+    ASSERT_EQ(rest.compare(0, 15, "HTTP/1.1 200 OK"), 0) << rest;
+    const size_t secondEnd = rest.find("\r\n\r\n");
+    ASSERT_NE(secondEnd, std::string::npos);
+    EXPECT_EQ(rest.compare(secondEnd + 4, 9, "HEADS /y "), 0) << rest;
+    const std::string last = rest.substr(secondEnd + 4 + 9);
+    EXPECT_EQ(last.compare(0, 15, "HTTP/1.1 200 OK"), 0) << last;
+    EXPECT_NE(last.find("Content-Length: 8\r\nConnection: close\r\n\r\n"), std::string::npos) << last;
+    EXPECT_EQ(last.substr(last.size() - 4), "\r\n\r\n") << last;
+    EXPECT_TRUE(client.closedByPeer());
+}
+
 // Requests on one connection reuse what their handlers let go of, never what a handler kept.
 TEST(KHTTPServerTest, RequestsAHandlerKeepsStayAsTheyCame) {
     ServedHTTP served(smallLimits());
