@@ -4,6 +4,8 @@
 #include "crypto/KBase64.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 bool khttpEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -34,14 +36,24 @@ size_t KHTTPHeader::countOf(std::string_view field) const {
     }));
 }
 
-void KHTTPHeader::set(const std::string& field, const std::string& value) {
+void KHTTPHeader::set(std::string_view field, std::string_view value) {
+    if (!find(field)) {
+        // Built in place from the caller's bytes: no string made on the way.
+        add(field, value);
+        return;
+    }
+    // The value may be one of the fields about to be removed: it is copied first.
+    std::string kept(value);
     remove(field);
-    m_fields.emplace_back(field, value);
+    m_fields.emplace_back(std::string(field), std::move(kept));
 }
 
-void KHTTPHeader::add(const std::string& field, const std::string& value) { m_fields.emplace_back(field, value); }
+void KHTTPHeader::add(std::string_view field, std::string_view value) {
+    m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.data(), field.size()),
+                          std::forward_as_tuple(value.data(), value.size()));
+}
 
-void KHTTPHeader::remove(const std::string& field) {
+void KHTTPHeader::remove(std::string_view field) {
     m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
                                   [&field](const auto& entry) { return khttpEqualsIgnoringCase(entry.first, field); }),
                    m_fields.end());

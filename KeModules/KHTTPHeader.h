@@ -37,9 +37,9 @@ public:
     const std::string* find(std::string_view field) const;
     // How many fields carry that name.
     size_t countOf(std::string_view field) const;
-    void set(const std::string& field, const std::string& value);
-    void add(const std::string& field, const std::string& value);
-    void remove(const std::string& field);
+    void set(std::string_view field, std::string_view value);
+    void add(std::string_view field, std::string_view value);
+    void remove(std::string_view field);
     const Fields& fields() const { return m_fields; }
 
 private:

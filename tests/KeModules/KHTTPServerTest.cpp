@@ -242,6 +242,35 @@ TEST(KHTTPRequestParserTest, RefillsOnlyARequestNobodyElseHolds) {
     EXPECT_EQ(request->target(), "/second");
 }
 
+// set replaces every field of the name by one at the end, add appends, remove takes them all;
+// a value taken from the header itself survives its own replacement.
+TEST(KHTTPHeaderTest, SetAddAndRemoveKeepTheOrderAndTheirOwnValues) {
+    KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    header->set("A", "1");
+    header->add("B", "a value longer than a short string holds");
+    header->add("a", "2");
+    header->set("C", "3");
+    EXPECT_EQ(
+        header->fields(),
+        (KHTTPHeader::Fields{{"A", "1"}, {"B", "a value longer than a short string holds"}, {"a", "2"}, {"C", "3"}}));
+    header->set("a", "4");
+    EXPECT_EQ(header->fields(),
+              (KHTTPHeader::Fields{{"B", "a value longer than a short string holds"}, {"C", "3"}, {"a", "4"}}));
+    // The value read from the field being replaced, and from another one while the list grows.
+    header->set("B", *header->find("b"));
+    for (int i = 0; i < 8; ++i)
+        header->add("D" + std::to_string(i), *header->find("B"));
+    EXPECT_EQ(header->countOf("b"), 1u);
+    EXPECT_EQ(*header->find("B"), "a value longer than a short string holds");
+    EXPECT_EQ(*header->find("d7"), "a value longer than a short string holds");
+    EXPECT_EQ(header->fields()[2].first, "B");
+    header->remove("D3");
+    header->remove("c");
+    EXPECT_EQ(header->fields().size(), 9u);
+    EXPECT_FALSE(header->find("C"));
+    EXPECT_FALSE(header->find("d3"));
+}
+
 TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
     struct Case {
         const char* name;
