@@ -17,12 +17,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string_view>
+#include <utility>
 
 namespace {
 
 const char* const kModule = "HTTPServer";
 // How long a closing connection drains what its client still sends.
 const double kLingerSeconds = 2;
+// The largest body capacity a connection keeps with its spare request.
+const size_t kSpareBodyBytes = 65536;
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -288,33 +292,39 @@ void KHTTPAsyncServer::takeLibraryOutput(KHTTPServerConnection* connection) {
 void KHTTPAsyncServer::processInput(KHTTPServerConnection* connection) {
     if (connection->m_state != KHTTPServerConnection::Reading || connection->m_input.empty())
         return;
-    KSmartPtr<KHTTPRequest> request;
+    // The last request is read into again when its handlers kept no hold of it (a handler
+    // that answers later keeps one, and then a new request is made).
+    KSmartPtr<KHTTPRequest> request = std::move(connection->m_spareRequest);
     uint64_t consumed = 0;
     const KHTTPRequestParser::Status status = connection->m_parser.parse(connection->m_input, &request, &consumed);
-    if (status == KHTTPRequestParser::NeedMore)
+    if (status == KHTTPRequestParser::NeedMore) {
+        connection->m_spareRequest = std::move(request);
         return;
+    }
     if (status == KHTTPRequestParser::Failed) {
         answerAndClose(connection, connection->m_parser.errorStatus(), connection->m_parser.errorText());
         return;
     }
     connection->m_input.erase(0, consumed);
     connection->m_keepAlive = request->wantsKeepAlive();
-    connection->m_headRequest = request->methodText() == "HEAD";
+    connection->m_headRequest = std::string_view(request->methodText()) == std::string_view("HEAD");
     connection->m_state = KHTTPServerConnection::AwaitingResponse;
+    KSmartPtr<KHTTPServerConnection> held = connection;
     if (m_requestHandlers.empty()) {
         sendResponse(connection, kNew<KHTTPResponse>(404, jsonErrorBody("Not found")));
-        return;
-    }
-    KSmartPtr<KHTTPServerConnection> held = connection;
-    // A handler may add handlers or stop the server: the call works on its own hold of them.
-    if (m_requestHandlers.size() == 1) {
+    } else if (m_requestHandlers.size() == 1) {
+        // A handler may add handlers or stop the server: the call works on its own hold of them.
         const KSmartPtr<KHTTPRequestHandler> handler = m_requestHandlers.front();
         handler->perform(this, connection, request);
-        return;
+    } else {
+        const std::vector<KSmartPtr<KHTTPRequestHandler>> handlers = m_requestHandlers;
+        for (const auto& handler : handlers)
+            handler->perform(this, connection, request);
     }
-    const std::vector<KSmartPtr<KHTTPRequestHandler>> handlers = m_requestHandlers;
-    for (const auto& handler : handlers)
-        handler->perform(this, connection, request);
+    // A large body is not kept for the life of an idle connection.
+    if (connection->m_state != KHTTPServerConnection::Closed && !connection->m_spareRequest &&
+        request->bodyText().capacity() <= kSpareBodyBytes)
+        connection->m_spareRequest = std::move(request);
 }
 
 void KHTTPAsyncServer::sendResponse(KHTTPServerConnection* connection, KHTTPResponse* response) {
@@ -461,4 +471,5 @@ void KHTTPAsyncServer::closeConnection(KHTTPServerConnection* connection) {
     connection->m_socket->close();
     connection->m_input.clear();
     connection->m_output.clear();
+    connection->m_spareRequest = nullptr;
 }

@@ -4,44 +4,56 @@
 #include "crypto/KBase64.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
-bool khttpEqualsIgnoringCase(const std::string& a, const std::string& b) {
+bool khttpEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        // Names mostly come in the case they are looked for in: the same byte costs one test.
+        if (x == y)
+            continue;
+        const unsigned char lower = static_cast<unsigned char>(x | 0x20);
+        if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z')
             return false;
     }
     return true;
 }
 
-const std::string* KHTTPHeader::find(const std::string& field) const {
+const std::string* KHTTPHeader::find(std::string_view field) const {
     for (const auto& entry : m_fields)
         if (khttpEqualsIgnoringCase(entry.first, field))
             return &entry.second;
     return nullptr;
 }
 
-size_t KHTTPHeader::countOf(const std::string& field) const {
+size_t KHTTPHeader::countOf(std::string_view field) const {
     return static_cast<size_t>(std::count_if(m_fields.begin(), m_fields.end(), [&field](const auto& entry) {
         return khttpEqualsIgnoringCase(entry.first, field);
     }));
 }
 
-void KHTTPHeader::set(const std::string& field, const std::string& value) {
+void KHTTPHeader::set(std::string_view field, std::string_view value) {
+    if (!find(field)) {
+        // Built in place from the caller's bytes: no string made on the way.
+        add(field, value);
+        return;
+    }
+    // The value may be one of the fields about to be removed: it is copied first.
+    std::string kept(value);
     remove(field);
-    m_fields.emplace_back(field, value);
+    m_fields.emplace_back(std::string(field), std::move(kept));
 }
 
-void KHTTPHeader::add(const std::string& field, const std::string& value) { m_fields.emplace_back(field, value); }
+void KHTTPHeader::add(std::string_view field, std::string_view value) {
+    m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.data(), field.size()),
+                          std::forward_as_tuple(value.data(), value.size()));
+}
 
-void KHTTPHeader::remove(const std::string& field) {
+void KHTTPHeader::remove(std::string_view field) {
     m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
                                   [&field](const auto& entry) { return khttpEqualsIgnoringCase(entry.first, field); }),
                    m_fields.end());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,17 +34,20 @@ public:
     void setBasicAuthorization(KString* user, KString* password);
 
     // The same on bytes, for the server's own use.
-    const std::string* find(const std::string& field) const;
+    const std::string* find(std::string_view field) const;
     // How many fields carry that name.
-    size_t countOf(const std::string& field) const;
-    void set(const std::string& field, const std::string& value);
-    void add(const std::string& field, const std::string& value);
-    void remove(const std::string& field);
+    size_t countOf(std::string_view field) const;
+    void set(std::string_view field, std::string_view value);
+    void add(std::string_view field, std::string_view value);
+    void remove(std::string_view field);
     const Fields& fields() const { return m_fields; }
 
 private:
+    // The parser adds the fields it read straight from its buffer.
+    friend class KHTTPRequestParser;
+
     Fields m_fields;
 };
 
 // ASCII comparison without regard to case, as HTTP compares field names and tokens.
-bool khttpEqualsIgnoringCase(const std::string& a, const std::string& b);
+bool khttpEqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -47,6 +47,14 @@ KHTTPRequest::KHTTPRequest(std::string method, std::string target, int32_t minor
       m_header(std::move(header)),
       m_body(std::move(body)) {}
 
+void KHTTPRequest::refill(std::string_view method, std::string_view target, int32_t minorVersion,
+                          std::string_view body) {
+    m_method.assign(method.data(), method.size());
+    m_target.assign(target.data(), target.size());
+    m_minorVersion = minorVersion;
+    m_body.assign(body.data(), body.size());
+}
+
 KSmartPtr<KString> KHTTPRequest::url() { return KString::stringWithStdString(m_target, KStringEncodingUTF8); }
 
 KSmartPtr<KString> KHTTPRequest::method() { return KString::stringWithStdString(m_method, KStringEncodingUTF8); }

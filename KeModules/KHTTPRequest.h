@@ -4,6 +4,7 @@
 #include "core/KObject.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,11 +47,15 @@ public:
     bool wantsKeepAlive() const;
 
 private:
-    const std::string m_method;
-    const std::string m_target;
-    const int32_t m_minorVersion;
+    // The parser fills a request again that nobody else holds any more, keeping its buffers.
+    friend class KHTTPRequestParser;
+    void refill(std::string_view method, std::string_view target, int32_t minorVersion, std::string_view body);
+
+    std::string m_method;
+    std::string m_target;
+    int32_t m_minorVersion;
     const KSmartPtr<KHTTPHeader> m_header;
-    const std::string m_body;
+    std::string m_body;
 };
 
 // Compares without an early exit, so the time taken does not tell where the texts differ.

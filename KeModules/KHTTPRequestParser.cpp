@@ -3,14 +3,17 @@
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
 
+#include <algorithm>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 const uint64_t kMaxRequestLine = 8192;
-const std::string kHost = "Host";
-const std::string kContentLength = "Content-Length";
-const std::string kTransferEncoding = "Transfer-Encoding";
+const std::string_view kHost = "Host";
+const std::string_view kContentLength = "Content-Length";
+const std::string_view kTransferEncoding = "Transfer-Encoding";
 
 // RFC 9110's tchar: the characters of a method or a field name.
 bool isTokenChar(unsigned char c) {
@@ -121,7 +124,15 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         return fail(505, "Unsupported HTTP version");
     const int32_t minorVersion = version[7] - '0';
 
-    KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    // A request of the connection's that its handlers let go of is filled again, with its buffers.
+    KHTTPRequest* const previous = request->get();
+    const bool refill = previous && previous->retainCount() == 1 && previous->header()->retainCount() == 1;
+    KSmartPtr<KHTTPHeader> header = refill ? KSmartPtr<KHTTPHeader>(previous->header()) : kNew<KHTTPHeader>();
+    header->m_fields.clear();
+    // One line end per field: the list is made its size at once rather than grown field by field.
+    const size_t lineCount =
+        static_cast<size_t>(std::count(whole.begin() + long(lineEnd) + 2, whole.begin() + long(headerEnd) + 2, '\n'));
+    header->m_fields.reserve(lineCount < m_limits.maxHeaderFields ? lineCount : m_limits.maxHeaderFields);
     // The fields the framing depends on are noted as they pass, so no second walk looks for them.
     uint64_t fieldCount = 0;
     uint64_t hostCount = 0;
@@ -149,16 +160,16 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         for (char c : value)
             if (!isFieldValueChar(static_cast<unsigned char>(c)))
                 return fail(400, "Malformed header field");
-        const std::string fieldName(name);
-        if (khttpEqualsIgnoringCase(fieldName, kHost)) {
+        if (khttpEqualsIgnoringCase(name, kHost)) {
             ++hostCount;
-        } else if (khttpEqualsIgnoringCase(fieldName, kContentLength)) {
+        } else if (khttpEqualsIgnoringCase(name, kContentLength)) {
             if (++lengthCount == 1)
                 lengthText = value;
-        } else if (khttpEqualsIgnoringCase(fieldName, kTransferEncoding)) {
+        } else if (khttpEqualsIgnoringCase(name, kTransferEncoding)) {
             transferEncoding = true;
         }
-        header->add(fieldName, std::string(value));
+        header->m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(name.data(), name.size()),
+                                      std::forward_as_tuple(value.data(), value.size()));
     }
     if (minorVersion >= 1 && hostCount != 1)
         return fail(400, "Missing or repeated Host");
@@ -183,8 +194,11 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     if (buffer.size() - bodyStart < bodyLength)
         return NeedMore;
 
-    *request = kNew<KHTTPRequest>(std::string(method), std::string(target), minorVersion, header,
-                                  buffer.substr(bodyStart, bodyLength));
+    if (refill)
+        previous->refill(method, target, minorVersion, whole.substr(bodyStart, bodyLength));
+    else
+        *request = kNew<KHTTPRequest>(std::string(method), std::string(target), minorVersion, header,
+                                      buffer.substr(bodyStart, bodyLength));
     *consumed = bodyStart + bodyLength;
     return Complete;
 }

@@ -26,6 +26,9 @@ public:
     // Looks at the bytes buffered from the start of a request. Complete: `request` is set and
     // `consumed` bytes belong to it (the rest starts the next one). Failed: `errorStatus` and
     // `errorText` say what to answer before the connection is closed; a failure is final.
+    // A request already in `request` that nobody else holds (nor its header) is filled again
+    // rather than a new one made, and means nothing until Complete; one held elsewhere is
+    // replaced on Complete and never changed.
     Status parse(const std::string& buffer, KSmartPtr<KHTTPRequest>* request, uint64_t* consumed);
 
     int32_t errorStatus() const { return m_errorStatus; }

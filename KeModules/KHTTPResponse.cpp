@@ -5,13 +5,14 @@
 #include "core/KString.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace {
 
-const std::string kContentLength = "Content-Length";
-const std::string kConnection = "Connection";
-const std::string kContentType = "Content-Type";
+const std::string_view kContentLength = "Content-Length";
+const std::string_view kConnection = "Connection";
+const std::string_view kContentType = "Content-Type";
 
 }  // namespace
 
@@ -77,6 +78,15 @@ std::string KHTTPResponse::serialize(bool keepAlive, bool withBody) const {
     return out;
 }
 
+namespace {
+
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+}  // namespace
+
 void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) const {
     static const std::string_view kDefaultType = "Content-Type: text/plain; charset=utf-8\r\n";
     static const std::string_view kNoSniff = "X-Content-Type-Options: nosniff\r\n";
@@ -84,40 +94,55 @@ void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) co
     static const std::string_view kClose = "Connection: close\r\n\r\n";
     const std::string_view reason = reasonPhrase(m_status);
     const KHTTPHeader::Fields& fields = m_header->fields();
-    // One reservation for the whole answer: the fixed lines, the fields, the numbers and the body.
-    size_t size = 64 + reason.size() + kDefaultType.size() + kNoSniff.size() + kKeepAlive.size();
-    for (const auto& field : fields)
-        size += field.first.size() + field.second.size() + 4;
-    if (withBody)
-        size += m_body.size();
-    out.reserve(out.size() + size);
-
-    char number[24];
-    out.append("HTTP/1.1 ", 9);
-    out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, m_status).ptr - number));
-    out.push_back(' ');
-    out.append(reason);
-    out.append("\r\n", 2);
+    char status[16];
+    const size_t statusLength =
+        static_cast<size_t>(std::to_chars(status, status + sizeof status, m_status).ptr - status);
+    char length[24];
+    const size_t lengthLength =
+        static_cast<size_t>(std::to_chars(length, length + sizeof length, m_body.size()).ptr - length);
+    // The whole answer is measured first and written in place: one growth of `out` at most and
+    // no append calls for the short pieces.
+    const std::string_view connection = keepAlive ? kKeepAlive : kClose;
+    size_t size =
+        9 + statusLength + 1 + reason.size() + 2 + kNoSniff.size() + 16 + lengthLength + 2 + connection.size();
     bool typed = false;
     for (const auto& field : fields) {
         if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))
             continue;
         typed = typed || khttpEqualsIgnoringCase(field.first, kContentType);
-        out.append(field.first);
-        out.append(": ", 2);
-        out.append(field.second);
-        out.append("\r\n", 2);
+        size += field.first.size() + field.second.size() + 4;
     }
     // Bodies without a type of their own are plain text: a browser must never sniff them as HTML.
     if (!typed)
-        out.append(kDefaultType);
-    out.append(kNoSniff);
-    out.append("Content-Length: ", 16);
-    out.append(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, m_body.size()).ptr - number));
-    out.append("\r\n", 2);
-    out.append(keepAlive ? kKeepAlive : kClose);
+        size += kDefaultType.size();
     if (withBody)
-        out.append(m_body);
+        size += m_body.size();
+    const size_t offset = out.size();
+    out.resize(offset + size);
+    char* at = &out[offset];
+
+    at = put(at, "HTTP/1.1 ");
+    at = put(at, std::string_view(status, statusLength));
+    *at++ = ' ';
+    at = put(at, reason);
+    at = put(at, "\r\n");
+    for (const auto& field : fields) {
+        if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))
+            continue;
+        at = put(at, field.first);
+        at = put(at, ": ");
+        at = put(at, field.second);
+        at = put(at, "\r\n");
+    }
+    if (!typed)
+        at = put(at, kDefaultType);
+    at = put(at, kNoSniff);
+    at = put(at, "Content-Length: ");
+    at = put(at, std::string_view(length, lengthLength));
+    at = put(at, "\r\n");
+    at = put(at, connection);
+    if (withBody)
+        put(at, m_body);
 }
 
 KSmartPtr<KString> KHTTPResponse::description() {

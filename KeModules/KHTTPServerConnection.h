@@ -2,6 +2,7 @@
 // response being written. Owned by the server; everything runs on the server's run loop.
 #pragma once
 
+#include "KHTTPRequest.h"
 #include "KHTTPRequestParser.h"
 #include "core/KObject.h"
 
@@ -51,6 +52,8 @@ private:
     const uint64_t m_serial;
     State m_state = Reading;
     std::string m_input;
+    // The last request, once its handlers let go of it: the next one is read into it.
+    KSmartPtr<KHTTPRequest> m_spareRequest;
     std::string m_output;
     uint64_t m_outputSent = 0;
     // What the client asked for and whether the answer leaves the connection open.

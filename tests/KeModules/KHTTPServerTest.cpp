@@ -50,10 +50,27 @@ public:
                                  kNew<KHTTPResponse>(200, patternBytes(std::stoul(request->target().substr(7)))));
             return;
         }
+        // "/keep..." requests are held on to; "/kept" tells what the held ones say now.
+        if (request->target() == "/kept") {
+            std::string text;
+            for (const auto& kept : m_kept) {
+                const std::string* marker = kept->header()->find("X-Marker");
+                text += kept->methodText() + " " + kept->target() + " " + kept->bodyText() + " " +
+                        (marker ? *marker : std::string("-")) + ";";
+            }
+            server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
+            return;
+        }
+        if (request->target().compare(0, 5, "/keep") == 0)
+            m_kept.emplace_back(request);
         std::string text = request->methodText() + " " + request->target() + " " + request->bodyText();
         server->sendResponse(connection, kNew<KHTTPResponse>(200, text));
     }
     std::atomic<int> requests{0};
+
+private:
+    // Touched on the serving thread only.
+    std::vector<KSmartPtr<KHTTPRequest>> m_kept;
 };
 
 // A server on 127.0.0.1 at a port of the kernel's choosing, served on a thread of its own.
@@ -182,6 +199,78 @@ TEST(KHTTPRequestParserTest, KeepsTheFieldsAndTheBodyAsTheyCame) {
     EXPECT_EQ(request->header()->fields(), expected);
 }
 
+// A request nobody else holds is read into again; one that is held, or whose header is, stays
+// as it was and a new one is made.
+TEST(KHTTPRequestParserTest, RefillsOnlyARequestNobodyElseHolds) {
+    KHTTPRequestParser parser{KHTTPParserLimits()};
+    KSmartPtr<KHTTPRequest> request;
+    uint64_t consumed = 0;
+    const std::string first = "PUT /first HTTP/1.1\r\nHost: a\r\nX-Marker: one\r\nContent-Length: 5\r\n"
+                              "X-Extra: e\r\n\r\nhello";
+    const std::string second = "GET /second HTTP/1.0\r\nHOST: b\r\n\r\n";
+    ASSERT_EQ(parser.parse(first, &request, &consumed), KHTTPRequestParser::Complete);
+    KHTTPRequest* const firstObject = request.get();
+
+    // Unshared: the same object, holding the second request and nothing of the first.
+    ASSERT_EQ(parser.parse(second, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_EQ(request.get(), firstObject);
+    EXPECT_EQ(consumed, second.size());
+    EXPECT_EQ(request->methodText(), "GET");
+    EXPECT_EQ(request->target(), "/second");
+    EXPECT_EQ(request->minorVersion(), 0);
+    EXPECT_EQ(request->bodyText(), "");
+    EXPECT_FALSE(request->body());
+    EXPECT_EQ(request->header()->fields(), (KHTTPHeader::Fields{{"HOST", "b"}}));
+    EXPECT_FALSE(request->wantsKeepAlive());
+
+    // Held by a caller, then its header alone: each time a new request, the held one unchanged.
+    KSmartPtr<KHTTPRequest> keptRequest = request;
+    ASSERT_EQ(parser.parse(first, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_NE(request.get(), keptRequest.get());
+    EXPECT_EQ(keptRequest->target(), "/second");
+    EXPECT_EQ(keptRequest->header()->fields(), (KHTTPHeader::Fields{{"HOST", "b"}}));
+    EXPECT_EQ(request->target(), "/first");
+    EXPECT_EQ(request->bodyText(), "hello");
+
+    KSmartPtr<KHTTPHeader> keptHeader = request->header();
+    KHTTPRequest* const headerOwner = request.get();
+    ASSERT_EQ(parser.parse(second, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_NE(request.get(), headerOwner);
+    EXPECT_NE(request->header(), keptHeader.get());
+    EXPECT_EQ(keptHeader->countOf("x-marker"), 1u);
+    EXPECT_EQ(keptHeader->fields().size(), 4u);
+    EXPECT_EQ(request->target(), "/second");
+}
+
+// set replaces every field of the name by one at the end, add appends, remove takes them all;
+// a value taken from the header itself survives its own replacement.
+TEST(KHTTPHeaderTest, SetAddAndRemoveKeepTheOrderAndTheirOwnValues) {
+    KSmartPtr<KHTTPHeader> header = kNew<KHTTPHeader>();
+    header->set("A", "1");
+    header->add("B", "a value longer than a short string holds");
+    header->add("a", "2");
+    header->set("C", "3");
+    EXPECT_EQ(
+        header->fields(),
+        (KHTTPHeader::Fields{{"A", "1"}, {"B", "a value longer than a short string holds"}, {"a", "2"}, {"C", "3"}}));
+    header->set("a", "4");
+    EXPECT_EQ(header->fields(),
+              (KHTTPHeader::Fields{{"B", "a value longer than a short string holds"}, {"C", "3"}, {"a", "4"}}));
+    // The value read from the field being replaced, and from another one while the list grows.
+    header->set("B", *header->find("b"));
+    for (int i = 0; i < 8; ++i)
+        header->add("D" + std::to_string(i), *header->find("B"));
+    EXPECT_EQ(header->countOf("b"), 1u);
+    EXPECT_EQ(*header->find("B"), "a value longer than a short string holds");
+    EXPECT_EQ(*header->find("d7"), "a value longer than a short string holds");
+    EXPECT_EQ(header->fields()[2].first, "B");
+    header->remove("D3");
+    header->remove("c");
+    EXPECT_EQ(header->fields().size(), 9u);
+    EXPECT_FALSE(header->find("C"));
+    EXPECT_FALSE(header->find("d3"));
+}
+
 TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
     struct Case {
         const char* name;
@@ -307,6 +396,65 @@ TEST(KHTTPServerTest, AnswersKeepAliveAndPipelinedRequests) {
     EXPECT_EQ(bodyOf(last), "GET /three ");
     EXPECT_NE(last.find("Connection: close"), std::string::npos);
     EXPECT_TRUE(client.closedByPeer());
+}
+
+// HEAD is answered with the header GET would get and no body; a method that only starts with
+// those letters is not HEAD.
+TEST(KHTTPServerTest, HeadGetsTheHeaderWithoutTheBody) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send("HEAD /x HTTP/1.1\r\nHost: h\r\n\r\nHEADS /y HTTP/1.1\r\nHost: h\r\n\r\n"
+                            "HEAD /z HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"));
+    const std::string all = client.readUntilClosed();
+    const size_t firstEnd = all.find("\r\n\r\n");
+    ASSERT_NE(firstEnd, std::string::npos);
+    const std::string first = all.substr(0, firstEnd + 4);
+    EXPECT_NE(first.find("Content-Length: 8\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("Connection: keep-alive\r\n"), std::string::npos) << first;
+    // Straight after the first header: the second answer, with its body.
+    const std::string rest = all.substr(firstEnd + 4);
+    ASSERT_EQ(rest.compare(0, 15, "HTTP/1.1 200 OK"), 0) << rest;
+    const size_t secondEnd = rest.find("\r\n\r\n");
+    ASSERT_NE(secondEnd, std::string::npos);
+    EXPECT_EQ(rest.compare(secondEnd + 4, 9, "HEADS /y "), 0) << rest;
+    const std::string last = rest.substr(secondEnd + 4 + 9);
+    EXPECT_EQ(last.compare(0, 15, "HTTP/1.1 200 OK"), 0) << last;
+    EXPECT_NE(last.find("Content-Length: 8\r\nConnection: close\r\n\r\n"), std::string::npos) << last;
+    EXPECT_EQ(last.substr(last.size() - 4), "\r\n\r\n") << last;
+    EXPECT_TRUE(client.closedByPeer());
+}
+
+// Requests on one connection reuse what their handlers let go of, never what a handler kept.
+TEST(KHTTPServerTest, RequestsAHandlerKeepsStayAsTheyCame) {
+    ServedHTTP served(smallLimits());
+    ASSERT_GT(served.port, 0);
+    RawClient client(served.port);
+    ASSERT_TRUE(client.connected());
+    const char* const requests[] = {
+        "PUT /keep1 HTTP/1.1\r\nHost: h\r\nX-Marker: m1\r\nContent-Length: 3\r\n\r\nabc",
+        "GET /other HTTP/1.1\r\nHost: h\r\nX-Marker: overwritten\r\n\r\n",
+        "GET /keep2 HTTP/1.1\r\nHost: h\r\n\r\n",
+        "POST /other HTTP/1.1\r\nHost: h\r\nContent-Length: 4\r\n\r\nzzzz",
+        "POST /again HTTP/1.1\r\nHost: h\r\nX-Marker: late\r\nContent-Length: 2\r\n\r\nqq",
+    };
+    const char* const answers[] = {"PUT /keep1 abc", "GET /other ", "GET /keep2 ", "POST /other zzzz",
+                                   "POST /again qq"};
+    // One at a time, then all pipelined in one write.
+    for (size_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(client.send(requests[i]));
+        EXPECT_EQ(bodyOf(client.readResponse()), answers[i]) << i;
+    }
+    std::string all;
+    for (const char* request : requests)
+        all += request;
+    ASSERT_TRUE(client.send(all));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bodyOf(client.readResponse()), answers[i]) << "pipelined " << i;
+    ASSERT_TRUE(client.send("GET /kept HTTP/1.1\r\nHost: h\r\n\r\n"));
+    const std::string kept = "PUT /keep1 abc m1;GET /keep2  -;";
+    EXPECT_EQ(bodyOf(client.readResponse()), kept + kept);
 }
 
 // An answer larger than the client takes at once waits for the socket to take more, goes out
