@@ -46,6 +46,26 @@ bool showsTwoColours(RFBFramebuffer* frameBuffer, int width, int height, uint32_
     return true;
 }
 
+// The scripted server's entry: its test login and a 640 x 480 desktop.
+KSmartPtr<RDPSettings> scriptedEntry(int port) {
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", port);
+    setText(entry.get(), "rdp.username", "tester");
+    setText(entry.get(), "rdp.password", "secret");
+    setCustomDesktopSize(entry.get(), 640, 480);
+    return entry;
+}
+
+// Whether the connection's frame buffer comes to show `top` over `bottom` at `width` x `height`
+// within 30 seconds; the last difference seen in `why`.
+bool showsTwoColoursSoon(RDPConnection* rdp, int width, int height, uint32_t top, uint32_t bottom, std::string* why) {
+    return waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            return frameBuffer && showsTwoColours(frameBuffer.get(), width, height, top, bottom, why);
+        },
+        30);
+}
+
 }  // namespace
 
 TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesktop) {
@@ -59,10 +79,7 @@ TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesk
                            "bottom-color": "#00ffff"},
                           {"step": "wait", "seconds": 30}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
-    setText(entry.get(), "rdp.username", "tester");
-    setText(entry.get(), "rdp.password", "secret");
-    setCustomDesktopSize(entry.get(), 640, 480);
+    KSmartPtr<RDPSettings> entry = scriptedEntry(server.port());
     ObservedSession session;
     ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
     RDPConnection* rdp = session.rdp;
@@ -72,28 +89,14 @@ TEST(RDPDisplayScripted, BitmapsShowTheRightWayUpAndAServerResizeGivesTheNewDesk
     // 640 by 480 at 32 bits: bands of six rows, each sent bottom row first; red above blue
     // also shows the red and blue bytes of each pixel in their places.
     std::string why;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
-            return frameBuffer && showsTwoColours(frameBuffer.get(), 640, 480, 0xFF0000, 0x0000FF, &why);
-        },
-        30))
-        << why << "\n"
-        << logOf(server);
+    EXPECT_TRUE(showsTwoColoursSoon(rdp, 640, 480, 0xFF0000, 0x0000FF, &why)) << why << "\n" << logOf(server);
 
     // A key makes the server reactivate the session at 800 by 560 and draw it at 16 bits, in
     // colours whose 5- and 6-bit channels widen to what was asked.
     EXPECT_EQ(rdp->sendKeyEvent(0x61, true, 0, 0), KResultOK);
     EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
     ASSERT_TRUE(server.waitForLines("active", 2, 30)) << logOf(server) << server.diagnostics();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
-            return frameBuffer && showsTwoColours(frameBuffer.get(), 800, 560, 0xFFFF00, 0x00FFFF, &why);
-        },
-        30))
-        << why << "\n"
-        << logOf(server);
+    EXPECT_TRUE(showsTwoColoursSoon(rdp, 800, 560, 0xFFFF00, 0x00FFFF, &why)) << why << "\n" << logOf(server);
     EXPECT_EQ(rdp->desktopSize().width, 800);
     EXPECT_EQ(rdp->desktopSize().height, 560);
     EXPECT_TRUE(observer->finishedList().empty());
@@ -113,10 +116,7 @@ TEST(RDPDisplayScripted, InputDuringAReactivationWaitsForItAndKeepsTheSession) {
                            "bottom-color": "#ffff00"},
                           {"step": "wait", "seconds": 30}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
-    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
-    setText(entry.get(), "rdp.username", "tester");
-    setText(entry.get(), "rdp.password", "secret");
-    setCustomDesktopSize(entry.get(), 640, 480);
+    KSmartPtr<RDPSettings> entry = scriptedEntry(server.port());
     ObservedSession session;
     ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
     RDPConnection* rdp = session.rdp;
@@ -124,14 +124,7 @@ TEST(RDPDisplayScripted, InputDuringAReactivationWaitsForItAndKeepsTheSession) {
     SessionEnding ending{rdp};
 
     std::string why;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
-            return frameBuffer && showsTwoColours(frameBuffer.get(), 640, 480, 0xFF0000, 0x0000FF, &why);
-        },
-        30))
-        << why << "\n"
-        << logOf(server);
+    ASSERT_TRUE(showsTwoColoursSoon(rdp, 640, 480, 0xFF0000, 0x0000FF, &why)) << why << "\n" << logOf(server);
 
     // The key's press makes the server deactivate the session; its release and a pointer move
     // are queued while the session waits for the new Demand Active.
@@ -140,14 +133,7 @@ TEST(RDPDisplayScripted, InputDuringAReactivationWaitsForItAndKeepsTheSession) {
     EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
     EXPECT_EQ(rdp->sendPointerEvent(0, 10, 20, true), KResultOK);
     ASSERT_TRUE(server.waitForLines("active", 2, 30)) << logOf(server) << server.diagnostics();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
-            return frameBuffer && showsTwoColours(frameBuffer.get(), 800, 560, 0x00C000, 0xFFFF00, &why);
-        },
-        30))
-        << why << "\n"
-        << logOf(server);
+    EXPECT_TRUE(showsTwoColoursSoon(rdp, 800, 560, 0x00C000, 0xFFFF00, &why)) << why << "\n" << logOf(server);
 
     // Nothing of it was lost: the release and the move follow the press, in their order.
     ASSERT_TRUE(server.waitForLines("input mouse x=10 y=20", 1, 30)) << logOf(server);

@@ -276,6 +276,38 @@ protected:
         return false;
     }
 
+    // Opens the window on a local file of `mebibytes` MiB and sends it to the remote folder, with
+    // `watch` counting the window's closes. The peer is held (by `hold`) once the file's data
+    // flows, so that the transfer stays running; its next progress report shows it copying.
+    void startAHeldTransfer(int mebibytes, KSmartPtr<WindowTestClosed>* watch, PeerHold* hold) {
+        {
+            std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
+            const std::string block(1 << 20, 'z');
+            for (int i = 0; i < mebibytes; ++i)
+                big << block;
+        }
+        std::ofstream(m_root + "/remote/there.txt") << "t";
+        open();
+        *watch = kNew<WindowTestClosed>();
+        m_controller->addClosedSelector(kSelector(watch->get(), &WindowTestClosed::onClosed).get());
+        m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+        ASSERT_TRUE(waitForRow(true, "big.bin"));
+        doubleClick(false, 0);
+        ASSERT_TRUE(waitForRow(false, "there.txt"));
+        select(true, rowNamed(true, "big.bin"));
+        ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+        const pid_t peer = peerProcess();
+        ASSERT_GT(peer, 0);
+        hold->pid = peer;
+        hold->held = true;
+        m_window->button(true, "send")->click();
+        ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
+        ::kill(peer, SIGSTOP);
+        pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
+        ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
+            << "the transfer ended before the peer was held";
+    }
+
     std::unique_ptr<QObject> m_questions;
     FileServicePeer m_peer;
     std::string m_root, m_path;
@@ -1271,36 +1303,9 @@ TEST_F(VLFXWindowPeerTest, ADragRestingAtATablesEdgeScrollsItAndMarksTheRowNowUn
 }
 
 TEST_F(VLFXWindowPeerTest, ClosingWhileATransferRunsAsksAndOnlyCloseEndsTheSession) {
-    {
-        std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
-        const std::string block(1 << 20, 'z');
-        for (int i = 0; i < 128; ++i)
-            big << block;
-    }
-    std::ofstream(m_root + "/remote/there.txt") << "t";
-    open();
-    auto watch = kNew<WindowTestClosed>();
-    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
-    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
-    ASSERT_TRUE(waitForRow(true, "big.bin"));
-    doubleClick(false, 0);
-    ASSERT_TRUE(waitForRow(false, "there.txt"));
-    select(true, rowNamed(true, "big.bin"));
-    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
-    const pid_t peer = peerProcess();
-    ASSERT_GT(peer, 0);
-    // The peer is held while the transfer runs, so that it stays running.
-    struct Resume {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume{peer};
-    m_window->button(true, "send")->click();
-    // Held once the file's data flows; the transfer's next progress report shows it copying.
-    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
-    ::kill(peer, SIGSTOP);
-    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
-    ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
-        << "the transfer ended before the peer was held";
+    KSmartPtr<WindowTestClosed> watch;
+    PeerHold resume{0, false};
+    ASSERT_NO_FATAL_FAILURE(startAHeldTransfer(128, &watch, &resume));
 
     // "Do not close" keeps the window and the session.
     QString asked;
@@ -1654,31 +1659,9 @@ TEST_F(VLFXWindowPeerTest, AClosedWindowLetsGoOfTheFileManagerAndIgnoresAListing
 // log not lengthened while the transfer goes on to its end. (The list's rows read the tasks
 // themselves, so their texts do follow the tasks.)
 TEST_F(VLFXWindowPeerTest, AClosedWindowIgnoresTheProgressOfATransferThatGoesOn) {
-    {
-        std::ofstream big(m_root + "/local/big.bin", std::ios::binary);
-        const std::string block(1 << 20, 'z');
-        for (int i = 0; i < 64; ++i)
-            big << block;
-    }
-    std::ofstream(m_root + "/remote/there.txt") << "t";
-    open();
-    auto watch = kNew<WindowTestClosed>();
-    m_controller->addClosedSelector(kSelector(watch.get(), &WindowTestClosed::onClosed).get());
-    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
-    ASSERT_TRUE(waitForRow(true, "big.bin"));
-    doubleClick(false, 0);
-    ASSERT_TRUE(waitForRow(false, "there.txt"));
-    select(true, rowNamed(true, "big.bin"));
-    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
-    const pid_t peer = peerProcess();
-    ASSERT_GT(peer, 0);
-    PeerHold hold{peer};
-    m_window->button(true, "send")->click();
-    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/remote/big.bin"); }, 10000));
-    ::kill(peer, SIGSTOP);
-    pumpUntil([&] { return allThreadsStopped(peer); }, 5000);
-    ASSERT_TRUE(pumpUntil([&] { return !m_controller->canCloseQuietly(); }, 5000))
-        << "the transfer ended before the peer was held";
+    KSmartPtr<WindowTestClosed> watch;
+    PeerHold hold{0, false};
+    ASSERT_NO_FATAL_FAILURE(startAHeldTransfer(64, &watch, &hold));
     pumpUntil([] { return false; }, 150);
 
     const int eventsAtClose = m_window->eventsModel()->rowCount();
