@@ -573,84 +573,9 @@ void KIOLoop::cancelPerformSelectorsWithTarget(const KObject* target) {
 // Sources
 
 KIOLoop::NativeEntry* KIOLoop::findNative(MRunLoopSourceNative* source, uint32_t kind) {
-    return m_nativeIndex[kind == KRunLoopSourceWrite ? 1 : 0].find(source);
-}
-
-// Fibonacci hashing: the multiplication spreads the pointer's bits, which are aligned and close
-// together for objects allocated one after another, and the top bits pick the slot.
-size_t KIOLoop::NativeIndex::home(const MRunLoopSourceNative* source) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(source) * 0x9E3779B97F4A7C15ull) >> m_shift);
-}
-
-KIOLoop::NativeEntry* KIOLoop::NativeIndex::find(const MRunLoopSourceNative* source) const {
-    if (m_count == 0)
-        return nullptr;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = home(source);; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.source == source)
-            return slot.entry;
-        if (!slot.source)
-            return nullptr;
-    }
-}
-
-void KIOLoop::NativeIndex::set(const MRunLoopSourceNative* source, NativeEntry* entry) {
-    // At most three quarters full, so that every probe ends at an empty slot soon.
-    if ((m_count + 1) * 4 > m_slots.size() * 3)
-        grow();
-    const size_t mask = m_slots.size() - 1;
-    size_t i = home(source);
-    while (m_slots[i].source && m_slots[i].source != source)
-        i = (i + 1) & mask;
-    if (!m_slots[i].source)
-        m_count++;
-    m_slots[i].source = source;
-    m_slots[i].entry = entry;
-}
-
-void KIOLoop::NativeIndex::erase(const MRunLoopSourceNative* source) {
-    if (m_count == 0)
-        return;
-    const size_t mask = m_slots.size() - 1;
-    size_t hole = home(source);
-    while (m_slots[hole].source != source) {
-        if (!m_slots[hole].source)
-            return;
-        hole = (hole + 1) & mask;
-    }
-    // Later slots of the same run move back into the hole when their probe passes over it, so
-    // that no search stops early at the emptied slot.
-    for (size_t next = (hole + 1) & mask; m_slots[next].source; next = (next + 1) & mask) {
-        const size_t wanted = home(m_slots[next].source);
-        // The distance from the slot's home to where it is, against the one to the hole.
-        if (((next - wanted) & mask) >= ((next - hole) & mask)) {
-            m_slots[hole] = m_slots[next];
-            hole = next;
-        }
-    }
-    m_slots[hole] = Slot();
-    m_count--;
-}
-
-void KIOLoop::NativeIndex::clear() {
-    m_slots.clear();
-    m_count = 0;
-    m_shift = 64;
-}
-
-void KIOLoop::NativeIndex::grow() {
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    const size_t size = old.empty() ? 16 : old.size() * 2;
-    m_slots.assign(size, Slot());
-    m_shift = 64;
-    for (size_t n = size; n > 1; n >>= 1)
-        m_shift--;
-    m_count = 0;
-    for (const Slot& slot : old)
-        if (slot.source)
-            set(slot.source, slot.entry);
+    const auto& index = m_nativeIndex[kind == KRunLoopSourceWrite ? 1 : 0];
+    const auto found = index.find(source);
+    return found == index.end() ? nullptr : found->second;
 }
 
 KIOLoop::PollEntry* KIOLoop::findPoll(MRunLoopSourcePoll* source, uint32_t kind) {
@@ -690,7 +615,7 @@ KResult KIOLoop::addSource(KObject* source, KRunLoopSourceHandler* handler, uint
         entry->handler = handler;
         entry->kind = stored;
         entry->tag = tag;
-        m_nativeIndex[stored == KRunLoopSourceWrite ? 1 : 0].set(native, entry);
+        m_nativeIndex[stored == KRunLoopSourceWrite ? 1 : 0][native] = entry;
         return KResultOK;
     }
     if (MRunLoopSourcePoll* poll = kQueryClass<MRunLoopSourcePoll>(source)) {

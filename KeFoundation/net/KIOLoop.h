@@ -10,9 +10,8 @@
 #include "core/KRecursiveMutex.h"
 #include "core/KRunLoop.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <unordered_map>
 
 class KMutableArray;
 class KSocketAddressResolver;
@@ -72,29 +71,6 @@ private:
 
     class Graveyard;
 
-    // The native entries by source: open addressing over a power-of-two table with linear
-    // probing, so that finding the entry of an event touches one cache line as a rule, where a
-    // node-based map touches its bucket array and then a node elsewhere in memory.
-    class NativeIndex {
-    public:
-        NativeEntry* find(const MRunLoopSourceNative* source) const;
-        void set(const MRunLoopSourceNative* source, NativeEntry* entry);
-        void erase(const MRunLoopSourceNative* source);
-        void clear();
-
-    private:
-        struct Slot {
-            const MRunLoopSourceNative* source = nullptr;
-            NativeEntry* entry = nullptr;
-        };
-        size_t home(const MRunLoopSourceNative* source) const;
-        void grow();
-
-        std::vector<Slot> m_slots;
-        size_t m_count = 0;
-        unsigned m_shift = 64;
-    };
-
     void dispatchNative(MRunLoopSourceNative* source, uint32_t kind, uint32_t extraBits);
     void dispatchNativeEvent(MRunLoopSourceNative* source, uint32_t bits);
     // Answers whether any poll source is registered.
@@ -121,7 +97,7 @@ private:
     List<NativeEntry> m_nativeSources;
     // The entries of m_nativeSources by source, one map for reading and one for writing: a loop
     // with hundreds of sockets finds the entry of every event without walking the list.
-    NativeIndex m_nativeIndex[2];
+    std::unordered_map<const MRunLoopSourceNative*, NativeEntry*> m_nativeIndex[2];
     List<PollEntry> m_pollSources;
     List<TimerEntry> m_timers;
     int64_t m_nextTimerId;
