@@ -5,6 +5,8 @@
 // around top-level windows, activation, full screen.
 #pragma once
 
+#include "ChildStop.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -82,8 +84,7 @@ public:
 
     void stop() {
         if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+            stopChild(m_pid);
             m_pid = -1;
         }
         if (!m_folder.empty()) {

@@ -11,6 +11,8 @@
 // from 100 up, each under a lock file of the machine's held for the server's life.
 #pragma once
 
+#include "ChildStop.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -91,9 +93,7 @@ public:
 
     void stop() {
         if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
+            stopChild(m_pid);
             m_pid = -1;
         }
         if (m_numberLock >= 0) {
