@@ -52,7 +52,11 @@ void KHTTPRequest::refill(std::string_view method, std::string_view target, int3
     m_method.assign(method.data(), method.size());
     m_target.assign(target.data(), target.size());
     m_minorVersion = minorVersion;
-    m_body.assign(body.data(), body.size());
+    // Most requests have no body: clearing costs less than assigning nothing.
+    if (body.empty())
+        m_body.clear();
+    else
+        m_body.assign(body.data(), body.size());
 }
 
 KSmartPtr<KString> KHTTPRequest::url() { return KString::stringWithStdString(m_target, KStringEncodingUTF8); }

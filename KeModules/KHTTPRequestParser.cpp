@@ -4,6 +4,7 @@
 #include "KHTTPRequest.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -15,49 +16,92 @@ const std::string_view kHost = "Host";
 const std::string_view kContentLength = "Content-Length";
 const std::string_view kTransferEncoding = "Transfer-Encoding";
 
-// RFC 9110's tchar: the characters of a method or a field name.
-bool isTokenChar(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return true;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return true;
-    switch (c) {
-    case '!':
-    case '#':
-    case '$':
-    case '%':
-    case '&':
-    case '\'':
-    case '*':
-    case '+':
-    case '-':
-    case '.':
-    case '^':
-    case '_':
-    case '`':
-    case '|':
-    case '~':
-        return true;
-    default:
-        return false;
-    }
-}
+// What each byte may be, as a table: one look-up per byte.
+enum : unsigned char {
+    // RFC 9110's tchar: the characters of a method or a field name.
+    kToken = 1,
+    // Visible ASCII without blanks: what an origin-form target may hold.
+    kTarget = 2,
+    // Field values: visible characters, blanks and tabs, and bytes of UTF-8 or Latin-1 text;
+    // never a control character, so a value cannot carry a line end of its own into a response.
+    kFieldValue = 4,
+};
 
-bool isToken(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!isTokenChar(static_cast<unsigned char>(c)))
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            if (c > 0x20 && c < 0x7f)
+                of[c] |= kTarget;
+            if (c == '\t' || (c >= 0x20 && c != 0x7f))
+                of[c] |= kFieldValue;
+        }
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] |= kToken;
+        for (int c = 'a'; c <= 'z'; ++c) {
+            of[c] |= kToken;
+            of[c - 'a' + 'A'] |= kToken;
+        }
+        for (const char c : std::string_view("!#$%&'*+-.^_`|~"))
+            of[static_cast<unsigned char>(c)] |= kToken;
+    }
+};
+constexpr CharClasses kCharClasses;
+
+// True when every byte of the text is of that class.
+bool allOf(std::string_view text, unsigned char charClass) {
+    for (const char c : text)
+        if (!(kCharClasses.of[static_cast<unsigned char>(c)] & charClass))
             return false;
     return true;
 }
 
-// Visible ASCII without blanks: what an origin-form target may hold.
-bool isTargetChar(unsigned char c) { return c > 0x20 && c < 0x7f; }
+bool isToken(std::string_view text) { return !text.empty() && allOf(text, kToken); }
 
-// Field values: visible characters, blanks and tabs, and bytes of UTF-8 or Latin-1 text; never
-// a control character, so a value cannot carry a line end of its own into a response.
-bool isFieldValueChar(unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7f); }
+// The first "\r\n" at or after `from`, or npos. Found by its line feed, which is rarer than the
+// carriage return a search for the pair's first byte stops at.
+size_t findLineEnd(std::string_view text, size_t from) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin + (from < text.size() ? from + 1 : text.size());
+    while (at < end) {
+        const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (!feed)
+            break;
+        if (feed[-1] == '\r')
+            return static_cast<size_t>(feed - 1 - begin);
+        at = feed + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Where a request's lines end, found in one walk over its line feeds from `start`: the first
+// "\r\n" (the request line's end), the first "\r\n\r\n" (the header's end) and how many line
+// feeds lie between the two.
+struct HeaderScan {
+    size_t lineEnd = std::string_view::npos;
+    size_t headerEnd = std::string_view::npos;
+    size_t fieldLines = 0;
+};
+
+HeaderScan scanHeader(std::string_view text, size_t start) {
+    HeaderScan scan;
+    size_t at = start;
+    for (;;) {
+        const size_t end = findLineEnd(text, at);
+        if (end == std::string_view::npos)
+            return scan;
+        if (scan.lineEnd == std::string_view::npos)
+            scan.lineEnd = end;
+        else
+            ++scan.fieldLines;
+        if (end + 3 < text.size() && text[end + 2] == '\r' && text[end + 3] == '\n') {
+            scan.headerEnd = end;
+            return scan;
+        }
+        at = end + 2;
+    }
+}
 
 std::string_view trimmed(std::string_view text) {
     size_t start = 0;
@@ -85,11 +129,13 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     size_t start = 0;
     while (start + 1 < buffer.size() && buffer[start] == '\r' && buffer[start + 1] == '\n' && start < 8)
         start += 2;
-    const size_t headerEnd = buffer.find("\r\n\r\n", start);
+    const std::string_view whole(buffer);
+    const HeaderScan scan = scanHeader(whole, start);
+    const size_t headerEnd = scan.headerEnd;
     // The request line has a bound of its own within the header's, so a long target is told
     // apart from a large header.
     const uint64_t maxLine = m_limits.maxHeaderBytes < kMaxRequestLine ? m_limits.maxHeaderBytes : kMaxRequestLine;
-    const size_t lineEnd = buffer.find("\r\n", start);
+    const size_t lineEnd = scan.lineEnd;
     if ((lineEnd == std::string::npos ? buffer.size() : lineEnd) - start > maxLine)
         return fail(414, "Request line too long");
     if (headerEnd == std::string::npos) {
@@ -102,7 +148,6 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
 
     // Request line: method SP target SP HTTP/1.x. The lines are read in place; only what the
     // request keeps is copied.
-    const std::string_view whole(buffer);
     const std::string_view line = whole.substr(start, lineEnd - start);
     const size_t firstSpace = line.find(' ');
     const size_t lastSpace = line.rfind(' ');
@@ -115,9 +160,8 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         return fail(400, "Malformed method");
     if (target.empty() || target[0] != '/')
         return fail(400, "Malformed request target");
-    for (char c : target)
-        if (!isTargetChar(static_cast<unsigned char>(c)))
-            return fail(400, "Malformed request target");
+    if (!allOf(target, kTarget))
+        return fail(400, "Malformed request target");
     if (version.size() != 8 || version.compare(0, 7, "HTTP/1.") != 0)
         return fail(version.compare(0, 5, "HTTP/") == 0 ? 505 : 400, "Unsupported HTTP version");
     if (version[7] != '0' && version[7] != '1')
@@ -130,8 +174,7 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     KSmartPtr<KHTTPHeader> header = refill ? KSmartPtr<KHTTPHeader>(previous->header()) : kNew<KHTTPHeader>();
     header->m_fields.clear();
     // One line end per field: the list is made its size at once rather than grown field by field.
-    const size_t lineCount =
-        static_cast<size_t>(std::count(whole.begin() + long(lineEnd) + 2, whole.begin() + long(headerEnd) + 2, '\n'));
+    const size_t lineCount = scan.fieldLines;
     header->m_fields.reserve(lineCount < m_limits.maxHeaderFields ? lineCount : m_limits.maxHeaderFields);
     // The fields the framing depends on are noted as they pass, so no second walk looks for them.
     uint64_t fieldCount = 0;
@@ -141,7 +184,7 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
     std::string_view lengthText;
     size_t position = lineEnd + 2;
     while (position < headerEnd + 2) {
-        const size_t end = buffer.find("\r\n", position);
+        const size_t end = findLineEnd(whole, position);
         const std::string_view fieldLine = whole.substr(position, end - position);
         position = end + 2;
         if (++fieldCount > m_limits.maxHeaderFields)
@@ -157,9 +200,8 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         if (!isToken(name))
             return fail(400, "Malformed header field");
         const std::string_view value = trimmed(fieldLine.substr(colon + 1));
-        for (char c : value)
-            if (!isFieldValueChar(static_cast<unsigned char>(c)))
-                return fail(400, "Malformed header field");
+        if (!allOf(value, kFieldValue))
+            return fail(400, "Malformed header field");
         if (khttpEqualsIgnoringCase(name, kHost)) {
             ++hostCount;
         } else if (khttpEqualsIgnoringCase(name, kContentLength)) {

@@ -17,7 +17,17 @@ const std::string_view kContentType = "Content-Type";
 }  // namespace
 
 KHTTPResponse::KHTTPResponse(int32_t status, std::string body)
-    : m_status(status), m_header(kNew<KHTTPHeader>()), m_body(std::move(body)) {}
+    : m_status(status), m_header(this), m_body(std::move(body)) {}
+
+void KHTTPResponse::deleteThis() {
+    // The last hold on the header ends both; until then the header keeps the memory.
+    m_header.release();
+}
+
+void KHTTPResponse::OwnHeader::deleteThis() {
+    // The response let go of its header in its own end, so nobody holds either now.
+    static_cast<MObject*>(m_owner)->MObject::deleteThis();
+}
 
 KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithData(KString* body) { return responseWithDataStatus(body, 200); }
 
@@ -85,61 +95,78 @@ char* put(char* at, std::string_view text) {
     return at + text.size();
 }
 
+// "HTTP/1.1 <status> <reason>\r\n": the common ones as they stand, others written into `scratch`
+// (64 bytes hold every one).
+std::string_view statusLine(int32_t status, char* scratch) {
+    switch (status) {
+    case 200:
+        return "HTTP/1.1 200 OK\r\n";
+    case 404:
+        return "HTTP/1.1 404 Not Found\r\n";
+    default:
+        break;
+    }
+    char* at = put(scratch, "HTTP/1.1 ");
+    at = std::to_chars(at, scratch + 20, status).ptr;
+    *at++ = ' ';
+    at = put(at, KHTTPResponse::reasonPhrase(status));
+    at = put(at, "\r\n");
+    return std::string_view(scratch, static_cast<size_t>(at - scratch));
+}
+
 }  // namespace
 
 void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) const {
-    static const std::string_view kDefaultType = "Content-Type: text/plain; charset=utf-8\r\n";
-    static const std::string_view kNoSniff = "X-Content-Type-Options: nosniff\r\n";
-    static const std::string_view kKeepAlive = "Connection: keep-alive\r\n\r\n";
-    static const std::string_view kClose = "Connection: close\r\n\r\n";
-    const std::string_view reason = reasonPhrase(m_status);
-    const KHTTPHeader::Fields& fields = m_header->fields();
-    char status[16];
-    const size_t statusLength =
-        static_cast<size_t>(std::to_chars(status, status + sizeof status, m_status).ptr - status);
+    // The fixed lines go out as whole pieces: an answer is a handful of copies.
+    // Bodies without a type of their own are plain text: a browser must never sniff them as HTML.
+    static constexpr std::string_view kUntypedTail = "Content-Type: text/plain; charset=utf-8\r\n"
+                                                     "X-Content-Type-Options: nosniff\r\n"
+                                                     "Content-Length: ";
+    static constexpr std::string_view kTypedTail = kUntypedTail.substr(kUntypedTail.find("X-Content"));
+    static constexpr std::string_view kKeepAlive = "\r\nConnection: keep-alive\r\n\r\n";
+    static constexpr std::string_view kClose = "\r\nConnection: close\r\n\r\n";
+    char scratch[64];
+    const std::string_view status = statusLine(m_status, scratch);
+    const KHTTPHeader::Fields& fields = m_header.fields();
     char length[24];
     const size_t lengthLength =
         static_cast<size_t>(std::to_chars(length, length + sizeof length, m_body.size()).ptr - length);
-    // The whole answer is measured first and written in place: one growth of `out` at most and
-    // no append calls for the short pieces.
+    // The whole answer is measured first and written in place: one growth of `out` at most.
+    // The server writes the framing fields itself; a handler's own are left out.
     const std::string_view connection = keepAlive ? kKeepAlive : kClose;
-    size_t size =
-        9 + statusLength + 1 + reason.size() + 2 + kNoSniff.size() + 16 + lengthLength + 2 + connection.size();
+    size_t size = status.size() + lengthLength + connection.size();
     bool typed = false;
+    bool framing = false;
     for (const auto& field : fields) {
-        if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))
+        if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection)) {
+            framing = true;
             continue;
+        }
         typed = typed || khttpEqualsIgnoringCase(field.first, kContentType);
         size += field.first.size() + field.second.size() + 4;
     }
-    // Bodies without a type of their own are plain text: a browser must never sniff them as HTML.
-    if (!typed)
-        size += kDefaultType.size();
+    const std::string_view tail = typed ? kTypedTail : kUntypedTail;
+    size += tail.size();
     if (withBody)
         size += m_body.size();
     const size_t offset = out.size();
     out.resize(offset + size);
     char* at = &out[offset];
 
-    at = put(at, "HTTP/1.1 ");
-    at = put(at, std::string_view(status, statusLength));
-    *at++ = ' ';
-    at = put(at, reason);
-    at = put(at, "\r\n");
+    at = put(at, status);
     for (const auto& field : fields) {
-        if (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection))
+        if (framing &&
+            (khttpEqualsIgnoringCase(field.first, kContentLength) || khttpEqualsIgnoringCase(field.first, kConnection)))
             continue;
         at = put(at, field.first);
-        at = put(at, ": ");
+        *at++ = ':';
+        *at++ = ' ';
         at = put(at, field.second);
-        at = put(at, "\r\n");
+        *at++ = '\r';
+        *at++ = '\n';
     }
-    if (!typed)
-        at = put(at, kDefaultType);
-    at = put(at, kNoSniff);
-    at = put(at, "Content-Length: ");
+    at = put(at, tail);
     at = put(at, std::string_view(length, lengthLength));
-    at = put(at, "\r\n");
     at = put(at, connection);
     if (withBody)
         put(at, m_body);
@@ -147,7 +174,7 @@ void KHTTPResponse::appendTo(std::string& out, bool keepAlive, bool withBody) co
 
 KSmartPtr<KString> KHTTPResponse::description() {
     std::string text = "<KHTTPResponse " + std::to_string(m_status);
-    for (const auto& field : m_header->fields()) {
+    for (const auto& field : m_header.fields()) {
         const bool secret = khttpEqualsIgnoringCase(field.first, "Set-Cookie") ||
                             khttpEqualsIgnoringCase(field.first, "Authorization") ||
                             khttpEqualsIgnoringCase(field.first, "Cookie");

@@ -166,6 +166,14 @@ TEST(KHTTPRequestParserTest, ReadsRequestsAndRefusesWhatIsNotHTTP) {
         {"empty length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: \r\n\r\n", KHTTPRequestParser::Failed, 400},
         {"largest length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 9999999999999999999\r\n\r\n",
          KHTTPRequestParser::Failed, 413},
+        // Lines end at "\r\n" alone: a bare line feed or carriage return is a byte of its line.
+        {"empty lines first", "\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n", KHTTPRequestParser::Complete, 0},
+        {"bare line feed in a value", "GET / HTTP/1.1\r\nHost: x\r\nA: b\nc\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"bare line feeds end nothing", "GET / HTTP/1.1\r\nHost: x\n\n\n", KHTTPRequestParser::NeedMore, 0},
+        {"carriage return before the end", "GET / HTTP/1.1\r\nHost: x\r\r\n\r\n", KHTTPRequestParser::Failed, 400},
+        {"end split after its first pair", "GET / HTTP/1.1\r\nHost: x\r\n\r", KHTTPRequestParser::NeedMore, 0},
+        {"long request line", "GET /" + big + " HTTP/1.1\r\nHost: x\r\n\r\n", KHTTPRequestParser::Failed, 414},
+        {"long request line, unfinished", "GET /" + big, KHTTPRequestParser::Failed, 414},
     };
     for (const Case& c : cases) {
         KHTTPParserLimits limits;
@@ -315,6 +323,23 @@ TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
          true,
          false,
          "HTTP/1.1 200 OK\r\n" + plain + noSniff + "Content-Length: 4\r\nConnection: keep-alive\r\n\r\n"},
+        // Fields after a framing one the server leaves out still go, in their order.
+        {"framing fields among others",
+         400,
+         {{"Connection", "close"}, {"Content-Type", "text/html"}, {"content-length", "1"}, {"X-B", "c"}},
+         "no",
+         true,
+         true,
+         "HTTP/1.1 400 Bad Request\r\nContent-Type: text/html\r\nX-B: c\r\n" + noSniff +
+             "Content-Length: 2\r\nConnection: keep-alive\r\n\r\nno"},
+        {"longest reason",
+         431,
+         {},
+         "",
+         false,
+         false,
+         "HTTP/1.1 431 Request Header Fields Too Large\r\n" + plain + noSniff +
+             "Content-Length: 0\r\nConnection: close\r\n\r\n"},
         {"unknown status",
          299,
          {},
@@ -334,6 +359,33 @@ TEST(KHTTPResponseTest, WritesTheStatusTheFieldsAndTheFraming) {
         response.appendTo(out, c.keepAlive, c.withBody);
         EXPECT_EQ(out, "pending" + c.expected) << c.name;
     }
+}
+
+// A response carries its header inside it: a header kept beyond its response still works, and
+// letting go of the two in either order ends both (the leak checker of sanitised builds sees it).
+TEST(KHTTPResponseTest, AHeaderKeptOutlivesItsResponse) {
+    const std::string longValue(100, 'v');
+    KSmartPtr<KHTTPHeader> kept;
+    {
+        KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, std::string(200, 'b'));
+        response->header()->set("X-Long", longValue);
+        kept = response->header();
+        EXPECT_STREQ(kept->className(), "KHTTPHeader");
+        EXPECT_EQ(kQueryClass<KHTTPHeader>(kept), kept.get());
+    }
+    EXPECT_EQ(kept->retainCount(), 1);
+    EXPECT_EQ(*kept->find("x-long"), longValue);
+    kept->add("X-More", std::string(100, 'w'));
+    EXPECT_EQ(kept->countOf("X-MORE"), 1u);
+    kept = nullptr;
+
+    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(404, std::string());
+    {
+        KSmartPtr<KHTTPHeader> brief = response->header();
+        brief->set("A", "b");
+    }
+    EXPECT_EQ(response->header()->retainCount(), 1);
+    EXPECT_NE(response->serialize(true, true).find("\r\nA: b\r\n"), std::string::npos);
 }
 
 TEST(KHTTPRequestParserTest, TooManyFieldsAreRefused) {
