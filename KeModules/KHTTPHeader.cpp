@@ -4,16 +4,20 @@
 #include "crypto/KBase64.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
 bool khttpEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
+    // Names mostly come in the case they are looked for in: then one comparison of the bytes
+    // answers.
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         const unsigned char x = static_cast<unsigned char>(a[i]);
         const unsigned char y = static_cast<unsigned char>(b[i]);
-        // Names mostly come in the case they are looked for in: the same byte costs one test.
         if (x == y)
             continue;
         const unsigned char lower = static_cast<unsigned char>(x | 0x20);

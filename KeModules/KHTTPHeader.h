@@ -43,8 +43,10 @@ public:
     const Fields& fields() const { return m_fields; }
 
 private:
-    // The parser adds the fields it read straight from its buffer.
+    // The parser adds the fields it read straight from its buffer; a response hands its list's
+    // storage on to the next one.
     friend class KHTTPRequestParser;
+    friend class KHTTPResponse;
 
     Fields m_fields;
 };

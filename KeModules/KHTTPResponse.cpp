@@ -13,11 +13,52 @@ namespace {
 const std::string_view kContentLength = "Content-Length";
 const std::string_view kConnection = "Connection";
 const std::string_view kContentType = "Content-Type";
+// The largest field list whose storage a thread keeps for its next response.
+const size_t kSpareFieldCapacity = 16;
+
+// What a thread keeps of the last response that ended on it: its memory and its field list
+// (emptied, its storage kept). A server answers on one thread, request after request, so its
+// next response takes both and allocates neither again.
+struct ThreadSpares {
+    void* block = nullptr;
+    KHTTPHeader::Fields fields;
+    ~ThreadSpares();
+};
+
+// Set once the thread's spares are gone: a response that ends after them, as the thread ends,
+// frees its memory the ordinary way.
+thread_local bool tSparesGone = false;
+thread_local ThreadSpares tSpares;
+
+ThreadSpares::~ThreadSpares() {
+    tSparesGone = true;
+    memoryFreeIfNotNull(block);
+}
 
 }  // namespace
 
 KHTTPResponse::KHTTPResponse(int32_t status, std::string body)
-    : m_status(status), m_header(this), m_body(std::move(body)) {}
+    : m_status(status), m_header(this), m_body(std::move(body)) {
+    if (!tSparesGone && tSpares.fields.capacity())
+        m_header.m_fields.swap(tSpares.fields);
+}
+
+void* KHTTPResponse::operator new(size_t size) {
+    if (size == sizeof(KHTTPResponse) && !tSparesGone && tSpares.block) {
+        void* block = tSpares.block;
+        tSpares.block = nullptr;
+        return block;
+    }
+    return memoryAllocate(size);
+}
+
+void KHTTPResponse::operator delete(void* block, size_t size) {
+    if (block && size == sizeof(KHTTPResponse) && !tSparesGone && !tSpares.block) {
+        tSpares.block = block;
+        return;
+    }
+    memoryFreeIfNotNull(block);
+}
 
 void KHTTPResponse::deleteThis() {
     // The last hold on the header ends both; until then the header keeps the memory.
@@ -26,7 +67,16 @@ void KHTTPResponse::deleteThis() {
 
 void KHTTPResponse::OwnHeader::deleteThis() {
     // The response let go of its header in its own end, so nobody holds either now.
-    static_cast<MObject*>(m_owner)->MObject::deleteThis();
+    m_owner->finish();
+}
+
+void KHTTPResponse::finish() {
+    KHTTPHeader::Fields& fields = m_header.m_fields;
+    if (!tSparesGone && fields.capacity() <= kSpareFieldCapacity && !tSpares.fields.capacity()) {
+        fields.clear();
+        tSpares.fields.swap(fields);
+    }
+    MObject::deleteThis();
 }
 
 KSmartPtr<KHTTPResponse> KHTTPResponse::responseWithData(KString* body) { return responseWithDataStatus(body, 200); }

@@ -43,6 +43,10 @@ public:
     // The memory goes once the response and its header are both let go.
     void deleteThis() override;
 
+    // A thread keeps the memory of the last response that ended there for the next one.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
 private:
     // The header lives inside the response, so that a response is one allocation. The response
     // holds it from its construction to its own end; whoever keeps the header beyond that keeps
@@ -55,6 +59,9 @@ private:
     private:
         KHTTPResponse* const m_owner;
     };
+
+    // The end of both: the field list's storage is kept for the thread's next response.
+    void finish();
 
     const int32_t m_status;
     OwnHeader m_header;
