@@ -388,6 +388,44 @@ TEST(KHTTPResponseTest, AHeaderKeptOutlivesItsResponse) {
     EXPECT_NE(response->serialize(true, true).find("\r\nA: b\r\n"), std::string::npos);
 }
 
+// A thread hands what its last response left on to the next one: whatever ended before, on this
+// thread or another, with few fields or many, a new response starts with no fields, and a header
+// still held keeps its own.
+TEST(KHTTPResponseTest, AResponseStartsEmptyWhateverEndedBefore) {
+    const std::string plain = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                              "X-Content-Type-Options: nosniff\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const auto withFields = [](int count) {
+        KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(500, std::string(100, 'x'));
+        for (int i = 0; i < count; ++i)
+            response->header()->add("X-" + std::to_string(i), std::string(40, char('a' + i % 26)));
+        return response;
+    };
+    for (const int count : {1, 3, 16, 40}) {
+        withFields(count) = nullptr;
+        EXPECT_EQ(kNew<KHTTPResponse>(200, std::string())->serialize(false, true), plain) << count;
+    }
+
+    KSmartPtr<KHTTPHeader> kept = withFields(3)->header();
+    KSmartPtr<KHTTPResponse> next = kNew<KHTTPResponse>(200, std::string());
+    EXPECT_TRUE(next->header()->fields().empty());
+    EXPECT_EQ(kept->fields().size(), 3u);
+    EXPECT_EQ(*kept->find("x-2"), std::string(40, 'c'));
+    kept = nullptr;
+    next = nullptr;
+
+    // Made here and ended on threads of their own, which end with what they kept.
+    for (int round = 0; round < 3; ++round) {
+        KSmartPtr<KHTTPResponse> travelling = withFields(5);
+        std::thread([&travelling] {
+            travelling = nullptr;
+            KSmartPtr<KHTTPResponse> there = kNew<KHTTPResponse>(200, std::string());
+            EXPECT_TRUE(there->header()->fields().empty());
+            there->header()->set("Content-Type", "application/json; charset=utf-8");
+        }).join();
+        EXPECT_EQ(kNew<KHTTPResponse>(200, std::string())->serialize(false, true), plain) << round;
+    }
+}
+
 TEST(KHTTPRequestParserTest, TooManyFieldsAreRefused) {
     std::string bytes = "GET / HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < 30; ++i)
