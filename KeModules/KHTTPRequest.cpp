@@ -49,8 +49,12 @@ KHTTPRequest::KHTTPRequest(std::string method, std::string target, int32_t minor
 
 void KHTTPRequest::refill(std::string_view method, std::string_view target, int32_t minorVersion,
                           std::string_view body) {
-    m_method.assign(method.data(), method.size());
-    m_target.assign(target.data(), target.size());
+    // A client on a kept connection mostly repeats its method and often its target: what is
+    // already there is kept rather than written again.
+    if (std::string_view(m_method) != method)
+        m_method.assign(method.data(), method.size());
+    if (std::string_view(m_target) != target)
+        m_target.assign(target.data(), target.size());
     m_minorVersion = minorVersion;
     // Most requests have no body: clearing costs less than assigning nothing.
     if (body.empty())

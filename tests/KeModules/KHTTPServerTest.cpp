@@ -248,6 +248,20 @@ TEST(KHTTPRequestParserTest, RefillsOnlyARequestNobodyElseHolds) {
     EXPECT_EQ(keptHeader->countOf("x-marker"), 1u);
     EXPECT_EQ(keptHeader->fields().size(), 4u);
     EXPECT_EQ(request->target(), "/second");
+
+    // Read into again with a target as long as the last one, then with the same request twice:
+    // each time what came.
+    const std::string sameLength = "PUT /third0 HTTP/1.1\r\nHost: c\r\nContent-Length: 1\r\n\r\nx";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(parser.parse(sameLength, &request, &consumed), KHTTPRequestParser::Complete);
+        EXPECT_EQ(request->methodText(), "PUT");
+        EXPECT_EQ(request->target(), "/third0");
+        EXPECT_EQ(request->bodyText(), "x");
+    }
+    ASSERT_EQ(parser.parse(second, &request, &consumed), KHTTPRequestParser::Complete);
+    EXPECT_EQ(request->methodText(), "GET");
+    EXPECT_EQ(request->target(), "/second");
+    EXPECT_EQ(request->bodyText(), "");
 }
 
 // set replaces every field of the name by one at the end, add appends, remove takes them all;
