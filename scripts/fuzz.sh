@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# fuzz.sh [seconds]: builds the fuzz targets with clang and runs each for a bounded time, as many
-# side by side as there are cores (VELMORA_JOBS caps them; at most 12, for memory). A target's own
-# extra flags stand in fuzz/flags.txt ("Name: flags").
+# fuzz.sh [seconds] [build-dir]: builds the fuzz targets with clang and runs each for a bounded time,
+# as many side by side as there are cores (VELMORA_JOBS caps them; at most 12, for memory). A
+# target's own extra flags stand in fuzz/flags.txt ("Name: flags").
+# Without a build folder the targets get one of their own, build-fuzz/. With one, they are built and
+# run there: the address build of scripts/test.sh --sanitize=address,undefined holds them already.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-20}
 "$top/scripts/install-deps.sh"
-dir="$top/build-fuzz"
-CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -n "${2:-}" ]; then
+  dir=$(cd "$2" && pwd)
+  [ -f "$dir/build.ninja" ] || { echo "fuzz.sh: $dir is no build folder" >&2; exit 2; }
+  grep -q '^VELMORA_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" || { echo "fuzz.sh: $dir builds no fuzz targets" >&2; exit 2; }
+  "$top/scripts/build.sh" "$dir"
+else
+  dir="$top/build-fuzz"
+  CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 jobs=${VELMORA_JOBS:-$(nproc)}
 [ "$jobs" -gt 12 ] && jobs=12
 

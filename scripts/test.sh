@@ -2,6 +2,9 @@
 # Installs what is needed, builds and runs the tests.
 #   test.sh                    plain build in build/
 #   test.sh --sanitize=LIST    build in build-<LIST>/ with -fsanitize=LIST (address,undefined or thread)
+# The address build is clang's and builds the fuzz targets too, so that scripts/fuzz.sh runs them from
+# it instead of compiling the program's libraries a fourth time (the libraries carry the fuzzers'
+# coverage instrumentation; the tests do not).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=""
@@ -18,7 +21,12 @@ done
 
 if [ -n "$sanitize" ]; then
   dir="$top/build-${sanitize//,/-}"
-  "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$sanitize" -DVELMORA_BENCH=OFF
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$sanitize" -DVELMORA_BENCH=OFF)
+  if [[ $sanitize == *address* ]]; then
+    export CC=clang CXX=clang++
+    args+=(-DVELMORA_FUZZ=ON)
+  fi
+  "$top/scripts/build.sh" "$dir" "${args[@]}"
   # The suppressions name what the system's own libraries do (tests/asan.supp, tests/lsan.supp).
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:suppressions=$top/tests/asan.supp
   export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp

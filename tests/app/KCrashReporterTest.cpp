@@ -3,6 +3,7 @@
 // HTTP listener on 127.0.0.1, and the crashed process ends with status 1. The reporter alone
 // ends with status 255, a fault in the reporter starts no second one, and the log tail leaves
 // without its secrets.
+#include "Sanitizers.h"
 #include "TestPaths.h"
 #include "shell/KCrashReporterLinux.h"
 
@@ -170,7 +171,7 @@ struct CrashCase {
 };
 
 TEST(KCrashReporter, ACrashInAnyThreadIsReportedWithEveryStackAndTheCrashedProcessExitsOne) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VELMORA_ASAN || VELMORA_TSAN
     // The sanitizers' runtimes take the fatal signals and the tracing of a process for their own
     // reports; the reporter is tested in the plain build.
     GTEST_SKIP() << "the crash reporter is not run under a sanitizer";
@@ -222,7 +223,7 @@ TEST(KCrashReporter, ACrashInAnyThreadIsReportedWithEveryStackAndTheCrashedProce
 }
 
 TEST(KCrashReporter, TheReporterAloneEndsWith255AndAFaultInItStartsNoOther) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VELMORA_ASAN || VELMORA_TSAN
     // The sanitizers' runtimes take the fatal signals and the tracing of a process for their own
     // reports; the reporter is tested in the plain build.
     GTEST_SKIP() << "the crash reporter is not run under a sanitizer";

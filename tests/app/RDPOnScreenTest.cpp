@@ -15,6 +15,7 @@
 #include "../support/WindowManager.h"
 #include "../support/XrdpPeer.h"
 #include "../support/XvfbServer.h"
+#include "Sanitizers.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -304,7 +305,7 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
 
     // The remote screen changes; each time the viewer follows within a second of the change.
     const std::string remoteEnv = "DISPLAY=" + remoteDisplay + " XAUTHORITY=" + authority;
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     // The thread checker slows every access several times over: there the test checks the
     // drawing's locking, and the second is the plain build's.
     const double limit = 10.0;

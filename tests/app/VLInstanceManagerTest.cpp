@@ -7,6 +7,7 @@
 #include "shell/VLMainWindowController.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "Sanitizers.h"
 
 #include <dirent.h>
 #include <grp.h>
@@ -222,7 +223,7 @@ int asNobody(const std::function<int()>& body) {
 }
 
 TEST_F(InstanceManagerTest, AnotherUsersConnectionIsRefused) {
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     // The other user is a forked child that runs test code before it ends; the thread checker
     // does not support a child of a threaded process doing more than exec.
     GTEST_SKIP() << "another user's connection is not tried under the thread checker (fork without exec)";

@@ -30,8 +30,8 @@ TEST(QApplicationWindows, CountsTheWindowsThatObject) {
         TestWindow calm(false), busy(true);
         EXPECT_TRUE(application->countWindowsCancellingTermination(&count));
         EXPECT_EQ(count, 1u);
-        // Removing a window that is not listed changes nothing.
-        TestWindow* stranger = reinterpret_cast<TestWindow*>(&count);
+        // Removing a window that is not listed changes nothing (the address is only compared).
+        AppMainWnd* stranger = reinterpret_cast<AppMainWnd*>(&count);
         application->removeWindow(stranger);
         EXPECT_TRUE(application->countWindowsCancellingTermination(nullptr));
     }

@@ -11,6 +11,7 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../app/ProgramRun.h"
 #include "RDPScriptedServer.h"
+#include "Sanitizers.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
 #include "WindowManager.h"
@@ -204,7 +205,7 @@ TEST_P(RDPViewerXrdpTyping, TextTypedIntoTheViewerShowsOnTheRemoteScreenAndInThe
     auto grabRemote = [&](Picture* picture) { return grabSessionDisplay(remoteDisplay, picture, &why); };
 
     const std::string remoteEnv = "DISPLAY=" + remoteDisplay + " XAUTHORITY='" + m_authority + "'";
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     // The thread checker slows every access several times over: there the test checks the
     // drawing's locking, and the second is the plain build's.
     const double limit = 10.0;

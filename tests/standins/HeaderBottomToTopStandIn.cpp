@@ -3,6 +3,10 @@
 // tests open it into the process to follow the view's path where the operation exists.
 #include <atomic>
 
+// Declared with the operation's own parameter types: the undefined-behaviour checker compares the
+// type of a function called through a pointer with the type it was defined with.
+class QHeaderView;
+
 namespace {
 
 std::atomic<int> gCalls{0};
@@ -13,7 +17,8 @@ std::atomic<bool> gFlag{false};
 
 // QHeaderView::setBottomToTop(bool), as the Itanium C++ ABI names it: the header is the first
 // argument.
-extern "C" __attribute__((visibility("default"))) void _ZN11QHeaderView14setBottomToTopEb(void* header, bool flag) {
+extern "C" __attribute__((visibility("default"))) void _ZN11QHeaderView14setBottomToTopEb(QHeaderView* header,
+                                                                                          bool flag) {
     gHeader = header;
     gFlag = flag;
     ++gCalls;

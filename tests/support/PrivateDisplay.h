@@ -2,6 +2,7 @@
 // application of the binary's kind on it, and says in gDisplayFailure whether the display is up.
 #pragma once
 
+#include "Sanitizers.h"
 #include "TestSkips.h"
 #include "XvfbServer.h"
 
@@ -49,7 +50,7 @@ int runTestsOnPrivateDisplay(const char* name, const char* screen) {
     const int result = RUN_ALL_TESTS();
     application.reset();
     server.reset();
-#ifdef __SANITIZE_ADDRESS__
+#if VELMORA_ASAN
     std::fflush(nullptr);
     ::_exit(result);
 #endif

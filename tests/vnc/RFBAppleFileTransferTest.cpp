@@ -8,6 +8,7 @@
 #include "RFBAppleFileTransferSession.h"
 #include "RFBNetworkDest.h"
 
+#include "Sanitizers.h"
 #include "core/KDictionary.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
@@ -300,19 +301,7 @@ bool fileMatchesPattern(const fs::path& path, uint64_t size) {
 
 // The large transfer: 100 MiB, a quarter of it under the sanitizers, which slow every byte's
 // copy tenfold.
-uint64_t largeSize() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return 25ull << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return 25ull << 20;
-#else
-    return 100ull << 20;
-#endif
-#else
-    return 100ull << 20;
-#endif
-}
+uint64_t largeSize() { return (VELMORA_ASAN || VELMORA_TSAN) ? 25ull << 20 : 100ull << 20; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The bitmap classes and the colour value.
 #include "imaging/KBitmap.h"
+#include "Sanitizers.h"
 #include "core/KClassFactory.h"
 #include "core/KString.h"
 #include "imaging/KBitmapGeneric.h"
@@ -85,7 +86,7 @@ TEST(KBitmap, ImpossibleResizeFailsAndLeavesAnEmptyBitmap) {
         EXPECT_EQ(b->bufferLength(), -1);
         EXPECT_NE(b->resizeWithBytesPerRow(c.w, c.h, 0), KResultOK);
     }
-#if !defined(__SANITIZE_ADDRESS__)  // its allocator ends the program on a refused allocation
+#if !VELMORA_ASAN  // its allocator ends the program on a refused allocation
     // An allocation the system refuses (more than the address space can hold).
     KSmartPtr<KBitmap> huge = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     EXPECT_EQ(huge->resize(int64_t(1) << 28, int64_t(1) << 28), KResultFail);

@@ -1,4 +1,5 @@
 #include "media/KMediaSample.h"
+#include "Sanitizers.h"
 #include "core/KData.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -82,7 +83,7 @@ TEST(KMediaSampleBuffer, SizesThatCannotBeHadFailWithoutTouchingTheBuffer) {
     // Past the largest power of two, and past the end of the length's range.
     EXPECT_LT(b->setLength(UINT64_MAX - 3), 0);
     EXPECT_LT(b->appendBytes(nullptr, UINT64_MAX), 0);
-#if !defined(__SANITIZE_ADDRESS__)  // its allocator ends the program on a refused allocation
+#if !VELMORA_ASAN  // its allocator ends the program on a refused allocation
     // Sizes the system refuses.
     EXPECT_LT(b->setLength(uint64_t(1) << 62), 0);
     KSmartPtr<KMediaSampleBuffer> exact = kNew<KMediaSampleBuffer>();

@@ -1,5 +1,6 @@
 #include "net/KIORelay.h"
 #include "../LoopbackPair.h"
+#include "Sanitizers.h"
 #include "core/KLog.h"
 #include "crypto/KSHA.h"
 #include "net/KIOLoop.h"
@@ -19,17 +20,7 @@ using loopback::TcpPair;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = VELMORA_ASAN || VELMORA_TSAN;
 
 // 1 GiB by default; sanitizers make every byte dearer, so they move less unless told otherwise.
 uint64_t bulkBytes() {

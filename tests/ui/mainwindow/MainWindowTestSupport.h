@@ -6,6 +6,7 @@
 #include "../TestServerList.h"
 #include "../UITestEnvironment.h"
 #include "KKeychainMemory.h"
+#include "Sanitizers.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KString.h"
@@ -69,7 +70,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerMainWindowClasses();
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
         // Chromium's threads inside the web engine are not instrumented for the thread checker.
         VLServerPageController::setCloudPageAllowed(false);
 #endif

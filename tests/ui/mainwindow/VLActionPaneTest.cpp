@@ -1,6 +1,7 @@
 // The action pane: the rows it builds from the selection's action data, what a press and release
 // on a row performs, its colours on the display, and the pane beside the main window's list.
 #include "MainWindowTestSupport.h"
+#include "Sanitizers.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLServerAction.h"
@@ -337,7 +338,7 @@ TEST_F(VLActionPaneWidget, ResizingGivesTheModelTheViewportsTextWidths) {
 // dispatcher's actions read.
 TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     registerMainWindowClasses();
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     // Chromium's threads inside the web engine are not instrumented for the thread checker.
     VLServerPageController::setCloudPageAllowed(false);
 #endif

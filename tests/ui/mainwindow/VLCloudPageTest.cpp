@@ -9,6 +9,7 @@
 #include "KHTTPServerConnection.h"
 #include "KHTTPTLSContext.h"
 #include "MainWindowTestSupport.h"
+#include "Sanitizers.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -270,7 +271,7 @@ public:
 class CloudPageWebTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
         // Qt WebEngine runs Chromium's browser threads inside the process, and Chromium and the
         // libraries it calls are not built with the thread checker, which then trips over their
         // descriptors and locks; the URL policy above is checked in every build.

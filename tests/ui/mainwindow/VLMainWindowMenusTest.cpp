@@ -3,6 +3,7 @@
 // cloud's hub windows.
 #include "MainWindowTestSupport.h"
 
+#include "Sanitizers.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLServerPageController.h"
@@ -207,7 +208,7 @@ TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
 // A hub page opens once per machine and action, in a window the Window menu lists until it is
 // closed; the stored cloud computer names it.
 TEST_F(VLMainWindowMenus, AHubPageOpensOnceInAWindowTheWindowMenuLists) {
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
 #endif
     if (!globalPolicyAllowsCloud())

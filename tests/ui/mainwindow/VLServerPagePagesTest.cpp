@@ -2,6 +2,7 @@
 // or a search without result, the Zezor Evizov page and the cloud page; the action pane stays only
 // where it has computers to act on or a filter to change.
 #include "MainWindowTestSupport.h"
+#include "Sanitizers.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLServerInfoConnection.h"
 #include "mainwindow/VLActionPaneController.h"
@@ -56,7 +57,7 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     EXPECT_EQ(page->quickConnectPage(), page->currentPage());
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(nullptr, page->cloudPage()) << "the web engine waits for the cloud item";
-#ifdef __SANITIZE_THREAD__
+#if VELMORA_TSAN
     return;  // no web engine under the thread checker
 #endif
     window->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__").get());
