@@ -242,9 +242,12 @@ private:
         KIntRect logical{0, 0, 0, 0};
         KSmartPtr<VLPVideoClient> video;
         KSmartPtr<RFBFramebuffer> frameBuffer;
+        // The frame buffer's layer, and the layer that shows decoded video pictures (H.264).
         KSmartPtr<VLPLayer> layer;
-        bool framed = false;  // its first frame arrived
-        bool added = false;   // its layer is in the renderer
+        KSmartPtr<VLPLayer> videoLayer;
+        bool framed = false;      // its first frame arrived
+        bool showsVideo = false;  // its stream is shown by the video layer
+        VLPLayer* added = nullptr;  // the one of its layers in the renderer
     };
     // With the mutex held, after new display information or a new choice of display: which
     // further displays the view needs. The connection's thread opens them (openFurtherDisplays):
@@ -258,7 +261,7 @@ private:
     static void stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules);
     // A further display's module (on its worker, its lock held).
     void onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module);
-    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display);
+    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo);
     void onFurtherVideoFailed(KResult code, const char* text);
     // With the mutex held: the layers of further displays with a frame go into the renderer.
     void showFurtherLayers();

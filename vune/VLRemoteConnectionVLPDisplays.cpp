@@ -296,8 +296,9 @@ void VLRemoteConnectionVLP::planFurtherDisplays() {
 std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplays() {
     std::vector<KSmartPtr<VLPVideoClient>> modules;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
-        if (display->added && m_renderer && display->layer)
-            m_renderer->removeLayer(display->layer.get());
+        if (display->added && m_renderer)
+            m_renderer->removeLayer(display->added);
+        display->added = nullptr;
         if (display->video)
             modules.push_back(display->video);
     }
@@ -327,8 +328,10 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
             auto display = std::make_shared<FurtherDisplay>(wanted);
             display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
             display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
-            if (factory)
+            if (factory) {
                 display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+                display->videoLayer = factory->videoLayer();
+            }
             display->video = kNew<VLPVideoClient>(true, m_recording.get());
             logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
             // The module holds its observers, and the observers only a weak hold on the display.
@@ -342,7 +345,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                 [](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
             display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
                 if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                    self->onFurtherFrame(held);
+                    self->onFurtherFrame(held, module->showsVideo());
                 module->resumeWorker();
             });
             made.push_back(display);
@@ -360,6 +363,8 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
             [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
         if (display->layer)
             display->video->setFrameBufferLayer(display->layer.get());
+        if (display->videoLayer)
+            display->video->setVideoLayer(display->videoLayer.get());
         logMessage(kModule, this, 3, "starting video client for display %x", unsigned(display->displayID));
         display->video->startWithTransport(source.get(), destination.get(), settings.get());
     }
@@ -385,7 +390,7 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
                        quality);
 }
 
-void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display) {
+void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     display->frameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -394,6 +399,7 @@ void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>
     if (!display->framed)
         logMessage(kModule, this, 3, "didReceiveNewFrame for display %x", unsigned(display->displayID));
     display->framed = true;
+    display->showsVideo = showsVideo;
     ++m_furtherFramesShown;
     showFurtherLayers();
 }
@@ -415,13 +421,18 @@ void VLRemoteConnectionVLP::showFurtherLayers() {
     if (!m_renderer || !m_firstFrameShown || !m_allDisplays)
         return;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
-        if (!display->framed || !display->layer)
+        // The stream's pictures are either decoded into the frame buffer or shown by the video
+        // layer; a new stream of the other kind puts its layer in the other's place.
+        VLPLayer* shown = display->showsVideo && display->videoLayer ? display->videoLayer.get() : display->layer.get();
+        if (!display->framed || !shown)
             continue;
         // On the desktop where the display lies, in the desktop's points.
-        display->layer->setFrame(display->logical);
-        if (!display->added) {
-            m_renderer->addLayer(display->layer.get());
-            display->added = true;
+        shown->setFrame(display->logical);
+        if (display->added != shown) {
+            if (display->added)
+                m_renderer->removeLayer(display->added);
+            m_renderer->addLayer(shown);
+            display->added = shown;
         }
     }
 }
