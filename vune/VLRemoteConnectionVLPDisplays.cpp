@@ -14,6 +14,7 @@
 #include "core/KString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -107,7 +108,109 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         target->logical = m_displayInfo.logicalRect;
     }
     target->quality = qualityLevel(m_vlpSettings.get());
-    return target->physical.width > 0 && target->physical.height > 0;
+    if (target->physical.width <= 0 || target->physical.height <= 0)
+        return false;
+    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"))) {
+        const KIntSize size = scaledVideoSize(target->physical.width, target->physical.height, target->logical.width,
+                                              serverScale(target->displayID), true);
+        target->physical.width = size.width;
+        target->physical.height = size.height;
+    }
+    logMessage(kModule, this, 3, "resulting physical %d:%d for main display", int(target->physical.width),
+               int(target->physical.height));
+    return true;
+}
+
+KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
+                                                double scale, bool mainDisplay) {
+    KIntSize size{int32_t(physicalWidth), int32_t(physicalHeight)};
+    if (physicalWidth <= 0 || physicalHeight <= 0)
+        return size;
+    // How far the view shrinks the display's pixels, with a fifth to spare.
+    const double factor = double(float(scale * double(logicalWidth) * 1.2 / double(physicalWidth)));
+    if (!(factor < 1.0) || factor <= 0)
+        return size;
+    if (mainDisplay) {
+        // An even width, the height in proportion.
+        const int64_t width = (int64_t(factor * double(physicalWidth)) + 1) & ~int64_t(1);
+        size.width = int32_t(width);
+        size.height = int32_t(physicalHeight * width / physicalWidth);
+    } else {
+        size.width = int32_t(factor * double(physicalWidth));
+        size.height = int32_t(factor * double(physicalHeight));
+    }
+    return size;
+}
+
+double VLRemoteConnectionVLP::serverScale(int64_t displayID) {
+    const auto found = m_serverScales.find(displayID);
+    return found == m_serverScales.end() ? 1.0 : found->second;
+}
+
+bool VLRemoteConnectionVLP::takeServerScale(int32_t displayID, double scale) {
+    logMessage(kModule, this, 3, "set server scale %f for display %d", scale, int(displayID));
+    const double current = serverScale(displayID);
+    if (current > scale && current - scale < 0.2) {
+        logMessage(kModule, this, 3, "little scale change %f for display %d, ignoring", current - scale,
+                   int(displayID));
+        return false;
+    }
+    if (std::fabs(scale - current) <= 1e-5)
+        return false;
+    m_serverScales[displayID] = scale;
+    return m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"));
+}
+
+KResult VLRemoteConnectionVLP::setServerScale(int32_t display, double scale) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnecting) {
+        logMessage(kModule, this, 3, "postponing set server scale %f", scale);
+        m_pendingScales[display] = scale;
+        return KResultOK;
+    }
+    if (takeServerScale(display, scale) && m_state > stateWaitFirstFrame && !m_stopped && !m_playbackSource)
+        restartScaledVideo();
+    return KResultOK;
+}
+
+KIntSize VLRemoteConnectionVLP::furtherVideoSize(const FurtherDisplay& display) {
+    KIntSize size{int32_t(display.physical.width), int32_t(display.physical.height)};
+    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")))
+        size = scaledVideoSize(display.physical.width, display.physical.height, display.logical.width,
+                               serverScale(display.displayID), false);
+    return size;
+}
+
+void VLRemoteConnectionVLP::restartScaledVideo() {
+    m_scaleRestart = false;
+    VideoTarget target;
+    if (!m_mainVideo || !mainVideoTarget(&target))
+        return;
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    struct Further {
+        std::shared_ptr<FurtherDisplay> display;
+        KIntSize size;
+    };
+    std::vector<Further> further;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->video)
+            further.push_back(Further{display, furtherVideoSize(*display)});
+    const int64_t quality = target.quality;
+    // The modules' locks come before this connection's.
+    m_mutex.unlock();
+    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
+                      KIntRect{0, 0, target.logical.width, target.logical.height}, quality);
+    for (const Further& each : further) {
+        const FurtherDisplay& display = *each.display;
+        logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(each.size.width),
+                   int(each.size.height), int(display.displayID));
+        display.video->startVideo(display.frameBuffer.get(), display.displayID, display.index, each.size.width,
+                                  each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height},
+                                  quality);
+    }
+    m_mutex.lock();
 }
 
 void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
@@ -374,6 +477,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
 void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display,
                                                  VLPVideoClient* module) {
     int64_t quality = 0;
+    KIntSize size{0, 0};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped ||
@@ -382,12 +486,12 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         logMessage(kModule, this, 3, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
         display->framed = false;
         quality = qualityLevel(m_vlpSettings.get());
+        size = furtherVideoSize(*display);
     }
-    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(display->physical.width),
-               int(display->physical.height), int(display->displayID));
-    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, display->physical.width,
-                       display->physical.height, KIntRect{0, 0, display->logical.width, display->logical.height},
-                       quality);
+    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
+               int(display->displayID));
+    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
+                       KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
 }
 
 void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
