@@ -237,6 +237,10 @@ void VLPVideoClient::workerMain() {
         } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
             for (const auto& observer : beepObservers)
                 observer(this);
+        } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
+            logMessage(kModule, this, 3, "recorded start video for display %x", unsigned(start->displayID));
+            for (const auto& observer : recordedStartVideoObservers)
+                observer(this, start->displayID);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
             logMessage(kModule, this, 3, "got lock screen status: locked %d avail %d", int(status->isLocked()),
                        int(status->available));

@@ -59,6 +59,8 @@ public:
     std::vector<std::function<void(VLPVideoClient*, bool, bool)>> lockScreenStatusObservers;
     std::vector<std::function<void(bool)>> stateChangeObservers;
     std::vector<std::function<void(VLPVideoClient*)>> beepObservers;
+    // A start of video read back from a recording (the client's, for that display id).
+    std::vector<std::function<void(VLPVideoClient*, uint32_t)>> recordedStartVideoObservers;
 
     VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording);
     ~VLPVideoClient() override;

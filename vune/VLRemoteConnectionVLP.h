@@ -254,6 +254,9 @@ private:
         // The frame buffer's layer, and the layer that shows decoded video pictures (H.264).
         KSmartPtr<VLPLayer> layer;
         KSmartPtr<VLPLayer> videoLayer;
+        // The recorded channel it plays (-1 live); a played display's id is known once its
+        // recorded start of video has been read.
+        int64_t recordedChannel = -1;
         bool framed = false;      // its first frame arrived
         bool showsVideo = false;  // its stream is shown by the video layer
         VLPLayer* added = nullptr;  // the one of its layers in the renderer
@@ -277,6 +280,13 @@ private:
     void restartScaledVideo();
     // The size a further display's video is asked for, with the mutex held.
     KIntSize furtherVideoSize(const FurtherDisplay& display);
+    // Playback, with the mutex held (let go while the module starts): a further display on a
+    // recorded video channel; its recorded start of video gives its id and place.
+    void openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel);
+    void onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID);
+    // With the mutex held: in playback, all displays are shown in one view once a further
+    // display's id is known.
+    void layOutPlayedDisplays();
     // A further display's module (on its worker, its lock held).
     void onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module);
     void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo);

@@ -360,6 +360,11 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
 // ---- Further displays.
 
 void VLRemoteConnectionVLP::planFurtherDisplays() {
+    if (m_playbackSource) {
+        // A recording's further displays come with its channels.
+        layOutPlayedDisplays();
+        return;
+    }
     std::vector<FurtherDisplay> wanted;
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
@@ -488,10 +493,97 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         quality = qualityLevel(m_vlpSettings.get());
         size = furtherVideoSize(*display);
     }
+    if (display->recordedChannel >= 0) {
+        // A played channel asks nothing: its recorded pictures go to the display's frame buffer.
+        module->setFrameBuffer(display->frameBuffer.get());
+        return;
+    }
     logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
                int(display->displayID));
     module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
                        KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
+}
+
+void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
+    auto display = std::make_shared<FurtherDisplay>();
+    display->recordedChannel = channel;
+    display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory()) {
+        display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+        display->videoLayer = factory->videoLayer();
+    }
+    display->video = kNew<VLPVideoClient>(true, nullptr);
+    logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
+    VLRemoteConnectionVLP* self = this;
+    std::weak_ptr<FurtherDisplay> weak = display;
+    display->video->displayInfoObservers.push_back(
+        [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
+            if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                self->onFurtherDisplayInfo(held, module);
+        });
+    display->video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+    display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onFurtherFrame(held, module->showsVideo());
+        module->resumeWorker();
+    });
+    display->video->recordedStartVideoObservers.push_back([self, weak](VLPVideoClient*, uint32_t displayID) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onPlayedStartVideo(held, displayID);
+    });
+    m_furtherDisplays.push_back(display);
+    KSmartPtr<RFBServerSettings> settings = m_settings;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPVideoClient> video = display->video;
+    // The module's lock and the transport's come before this connection's.
+    m_mutex.unlock();
+    video->addErrorSubscriber(
+        [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
+    if (display->layer)
+        video->setFrameBufferLayer(display->layer.get());
+    if (display->videoLayer)
+        video->setVideoLayer(display->videoLayer.get());
+    logMessage(kModule, this, 3, "starting recorded video chan %d for a further display", int(channel));
+    video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+        return;
+    logMessage(kModule, this, 3, "got recorded startvideo for display %x", unsigned(displayID));
+    display->displayID = displayID;
+    for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
+        VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+        if (info && uint32_t(info->displayID()) == displayID) {
+            display->index = int64_t(i);
+            display->physical = info->physicalRect();
+            display->logical = info->logicalRect();
+        }
+    }
+    layOutPlayedDisplays();
+    showMainLayer();
+}
+
+void VLRemoteConnectionVLP::layOutPlayedDisplays() {
+    bool known = false;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        known = known || display->logical.width > 0;
+    KIntRect mainRect{0, 0, 0, 0};
+    bool mainFound = false;
+    for (uint64_t i = 0; m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
+        VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+        if (info && info->displayID() == m_displayInfo.mainDisplayID) {
+            mainRect = info->logicalRect();
+            mainFound = true;
+        }
+    }
+    // A recording is played in one view.
+    m_allDisplays = known && mainFound;
+    m_allDisplaysMerged = true;
+    m_mainDisplayRect = mainRect;
 }
 
 void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {

@@ -1592,8 +1592,7 @@ TEST_F(VUNEReconnectTest, AServerGoneForGoodIsTriedTwentyTimesThenTheSessionEnds
 
 namespace {
 
-std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
-    KSmartPtr<RFBFramebuffer> fb = connection->mainFrameBuffer();
+std::vector<uint8_t> pictureOf(RFBFramebuffer* fb) {
     std::unique_lock<KRecursiveMutex> lock(fb->mutex());
     std::vector<uint8_t> pixels;
     if (!fb->bitmap())
@@ -1605,6 +1604,10 @@ std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
             pixels.insert(pixels.end(), row + 4 * x, row + 4 * x + 3);
     }
     return pixels;
+}
+
+std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
+    return pictureOf(connection->mainFrameBuffer().get());
 }
 
 void startPlayback(Session& session, VLPSettings* entry, const std::string& path) {
@@ -1713,6 +1716,71 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get()));
     EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
     endSession(played);
+}
+
+// A session recorded while all its displays are shown plays every display back: the further
+// display's recorded channel gets a video module of its own, the recorded start of its video
+// names the display, and its frame buffer shows the recorded picture.
+TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(0xFFFFFFFFu);
+    const std::string path = peer.runDirectory() + "/displays.vrec";
+    std::vector<uint8_t> recordedMain, recordedFurther;
+    {
+        Session live;
+        startSession(live, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        live.connection->continueWithInit();
+        MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
+        ASSERT_TRUE(control);
+        KSmartPtr<KOutputStream> output;
+        ASSERT_EQ(KResultOK,
+                  KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
+        const size_t skip = peer.lines().size();
+        ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
+        ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
+        // The further display's channel opens again after the reconnection, into the recording.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
+            << peer.logText();
+        // The reopened further display's first frame was decoded (its frame buffer is new).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                KSmartPtr<RFBFramebuffer> further = live.connection->furtherDisplayFrameBuffer(2);
+                return further && further->isComplete();
+            },
+            20))
+            << peer.logText();
+        recordedMain = pictureOf(live.connection.get());
+        recordedFurther = pictureOf(live.connection->furtherDisplayFrameBuffer(2).get());
+        control->stopRecording();
+        EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
+        endSession(live);
+    }
+    ASSERT_EQ(64u * 40u * 3u, recordedFurther.size());
+    ASSERT_EQ(recordedMain, recordedFurther) << "the peer paints one picture on both displays";
+
+    Session played;
+    startPlayback(played, entry.get(), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() >= 1; }, 30)) << programLog().text();
+    played.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return played.connection->furtherFramesShown() >= 1; }, 30)) << programLog().text();
+    ASSERT_TRUE(waitUntil([&] { return played.connection->furtherDisplayIDs() == std::vector<uint32_t>{2}; }, 20));
+    KSmartPtr<RFBFramebuffer> further = played.connection->furtherDisplayFrameBuffer(2);
+    ASSERT_TRUE(further);
+    EXPECT_EQ(recordedFurther, pictureOf(further.get())) << "the played further display differs from the recorded";
+    EXPECT_EQ(recordedMain, pictureOf(played.connection.get()));
+    ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
+    EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
+    endSession(played);
+    EXPECT_TRUE(played.connection->furtherDisplayIDs().empty());
 }
 
 // Files that are not recordings end their playback with the corrupted-file error; a recording
