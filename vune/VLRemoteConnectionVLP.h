@@ -297,6 +297,8 @@ private:
     // input module whose channel has just started (else null) and `shown` the display the main
     // video now shows (else -1). Each input module is told each display once.
     int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
+    // The application turned hardware video decoders off for its connections.
+    bool hardwareDecodingOff() const { return (m_options & VLRemoteConnectionOptionHardwareDecodersOff) != 0; }
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.

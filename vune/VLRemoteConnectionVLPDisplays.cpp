@@ -440,7 +440,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                 display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
                 display->videoLayer = factory->videoLayer();
             }
-            display->video = kNew<VLPVideoClient>(true, m_recording.get());
+            display->video = kNew<VLPVideoClient>(true, m_recording.get(), hardwareDecodingOff());
             logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
             // The module holds its observers, and the observers only a weak hold on the display.
             std::weak_ptr<FurtherDisplay> weak = display;
@@ -513,7 +513,7 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
         display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
         display->videoLayer = factory->videoLayer();
     }
-    display->video = kNew<VLPVideoClient>(true, nullptr);
+    display->video = kNew<VLPVideoClient>(true, nullptr, hardwareDecodingOff());
     logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
     VLRemoteConnectionVLP* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;

@@ -8,11 +8,13 @@
 #include "UITestEnvironment.h"
 #include "ViewerTestSupport.h"
 
+#include "../support/LogRecorder.h"
 #include "../support/TestSkips.h"
 #include "../support/VUNEPeer.h"
 #include "../support/VUNETestEntry.h"
 
 #include "VLGLRenderer.h"
+#include "application/KAppSettings.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
 #include "VLRemoteConnectionVLP.h"
@@ -55,9 +57,47 @@ double psnrAt(const std::vector<uint32_t>& grab, int width, int height, int left
     return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-9));
 }
 
+LogRecorder& programLog() {
+    static KSmartPtr<LogRecorder> log = [] {
+        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
+        KLogger::sharedLogger()->addOutput(recorder);
+        return recorder;
+    }();
+    return *log;
+}
+
+// How often the line occurs in the program's log since `from` (an offset in its text).
+size_t logCount(size_t from, const std::string& line) {
+    const std::string text = programLog().text();
+    size_t count = 0;
+    for (size_t at = text.find(line, from); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// The application's switch for hardware video decoders, on for the test and put back after it.
+struct HardwareDecodersOff {
+    KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+    bool had = settings && settings->hasKey(KSTR("disableHWDecoders"));
+    bool was = settings && settings->boolForKey(KSTR("disableHWDecoders"));
+    HardwareDecodersOff() {
+        if (settings)
+            settings->setBoolForKey(true, KSTR("disableHWDecoders"));
+    }
+    ~HardwareDecodersOff() {
+        if (settings && had)
+            settings->setBoolForKey(was, KSTR("disableHWDecoders"));
+        else if (settings)
+            settings->removeObjectForKey(KSTR("disableHWDecoders"));
+    }
+    HardwareDecodersOff(const HardwareDecodersOff&) = delete;
+    HardwareDecodersOff& operator=(const HardwareDecodersOff&) = delete;
+};
+
 class ViewerDisplaysVideo : public ::testing::Test {
 protected:
     void open(uint32_t active) {
+        m_logStart = programLog().text().size();
         if (std::system("ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264") != 0) {
             SKIP_OR_FAIL_IN_CI() << "ffmpeg with the x264 encoder is needed by the peer";
             return;
@@ -107,6 +147,7 @@ protected:
     KSmartPtr<VLRemoteConnectionVLP> m_connection;
     // ffmpeg's decodings of each display's first picture, and the further display's as meant.
     std::string m_first, m_further, m_furtherMeant;
+    size_t m_logStart = 0;
 };
 
 TEST_F(ViewerDisplaysVideo, AllDisplaysInOneViewShowTheFurtherDisplaysH264PictureWhereItLies) {
@@ -134,6 +175,8 @@ TEST_F(ViewerDisplaysVideo, AllDisplaysInOneViewShowTheFurtherDisplaysH264Pictur
         << m_peer.logText();
     // The further display shows its own picture, not the main display's.
     EXPECT_LT(wrong, 20);
+    // Each display's decoder was chosen with hardware decoders allowed.
+    EXPECT_EQ(logCount(m_logStart, "disableHWH264 0"), 2u);
     std::printf("further display, H.264: %.1f dB against ffmpeg's decoding, %.1f dB against the picture\n", further,
                 meant);
 }
@@ -169,6 +212,29 @@ TEST_F(ViewerDisplaysVideo, OneWindowForEachDisplayShowsTheFurtherDisplaysH264Pi
         << "further display " << further << " dB against ffmpeg's decoding\n"
         << m_peer.logText();
     EXPECT_LT(wrong, 20);
+}
+
+// The application's switch turns hardware decoders off for every display's video channel of
+// the connection it starts (the entry does not turn them off); the software decoder shows both.
+TEST_F(ViewerDisplaysVideo, TheApplicationsSwitchTurnsHardwareDecodingOffForEveryDisplay) {
+    HardwareDecodersOff off;
+    ASSERT_NO_FATAL_FAILURE(open(0xFFFFFFFFu));
+    if (IsSkipped())
+        return;
+    VLQtViewerWindow* session = m_viewer->frames().front()->session();
+    double further = 0;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> area = grabSessionArea(session, &w, &h);
+            further = psnrAt(area, w, h, kWidth, m_further);
+            return further > kBound;
+        },
+        30000))
+        << further << " dB\n"
+        << m_peer.logText();
+    EXPECT_EQ(logCount(m_logStart, "disableHWH264 1"), 2u) << programLog().text().substr(m_logStart);
+    EXPECT_EQ(logCount(m_logStart, "disableHWH264 0"), 0u);
 }
 
 }  // namespace
