@@ -1491,6 +1491,24 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     expectNoSecretLogged();
 }
 
+// A display's scale asked for while the session reconnects waits for the reconnection's end:
+// the new connection's video starts at the old size, then again at the scaled one.
+TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    ASSERT_TRUE(session.connection->isReconnecting());
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
+    // 68 x 44 at 0.6: 40.8, then 41 rounded down to an even 40; 44 * 40 / 68.
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=40 height=25") == 1; }, 20))
+        << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1 width=68 height=44")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // The server's report that the remote session changed reconnects at once on the same connection
 // (the peer can close channels, so the channels are opened again) and shows its message.
 TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage) {
