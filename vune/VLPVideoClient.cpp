@@ -42,7 +42,8 @@ private:
 };
 
 VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding)
-    : m_isAdditionalDisplay(isAdditionalDisplay), m_disableHardwareDecoding(disableHardwareDecoding),
+    : m_isAdditionalDisplay(isAdditionalDisplay),
+      m_disableHardwareDecoding(disableHardwareDecoding),
       m_recording(recording) {
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;

@@ -257,8 +257,8 @@ private:
         // The recorded channel it plays (-1 live); a played display's id is known once its
         // recorded start of video has been read.
         int64_t recordedChannel = -1;
-        bool framed = false;      // its first frame arrived
-        bool showsVideo = false;  // its stream is shown by the video layer
+        bool framed = false;        // its first frame arrived
+        bool showsVideo = false;    // its stream is shown by the video layer
         VLPLayer* added = nullptr;  // the one of its layers in the renderer
     };
     // With the mutex held, after new display information or a new choice of display: which

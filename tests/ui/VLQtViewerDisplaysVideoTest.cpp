@@ -14,10 +14,10 @@
 #include "../support/VUNETestEntry.h"
 
 #include "VLGLRenderer.h"
-#include "application/KAppSettings.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
 #include "VLRemoteConnectionVLP.h"
+#include "application/KAppSettings.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLServerConnection.h"
@@ -120,7 +120,8 @@ protected:
         // Both channels asked for H.264 and got their pictures.
         ASSERT_TRUE(pumpUntil(
             [&] {
-                return m_connection->furtherFramesShown() >= 2 && !m_peer.lines("video-h264 picture=1 units=2 display=2").empty();
+                return m_connection->furtherFramesShown() >= 2 &&
+                       !m_peer.lines("video-h264 picture=1 units=2 display=2").empty();
             },
             kSessionWait))
             << m_peer.logText();
@@ -170,8 +171,8 @@ TEST_F(ViewerDisplaysVideo, AllDisplaysInOneViewShowTheFurtherDisplaysH264Pictur
             return main > kBound && further > kBound && meant > kBound;
         },
         30000))
-        << "main display " << main << " dB, further display " << further << " dB against ffmpeg's decoding, "
-        << meant << " dB against the picture\n"
+        << "main display " << main << " dB, further display " << further << " dB against ffmpeg's decoding, " << meant
+        << " dB against the picture\n"
         << m_peer.logText();
     // The further display shows its own picture, not the main display's.
     EXPECT_LT(wrong, 20);

@@ -38,7 +38,8 @@ namespace {
 // The module with its channel stream going into memory.
 class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics::typeNameVal> {
 public:
-    explicit TestVideoClient(bool disableHardwareDecoding = false) : KInherits(false, nullptr, disableHardwareDecoding) {
+    explicit TestVideoClient(bool disableHardwareDecoding = false)
+        : KInherits(false, nullptr, disableHardwareDecoding) {
         written = KMutableData::mutableData();
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = KDataOutputStream::initWithData(written.get());
@@ -449,9 +450,8 @@ TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
         bool applicationOff;          // the application's switch
         const char* decoder;
     };
-    for (const Case& c : {Case{nullptr, false, "stand-in hardware H.264"},
-                          Case{"0", false, "stand-in hardware H.264"}, Case{"1", false, "OpenH264"},
-                          Case{nullptr, true, "OpenH264"}, Case{"0", true, "OpenH264"}}) {
+    for (const Case& c : {Case{nullptr, false, "stand-in hardware H.264"}, Case{"0", false, "stand-in hardware H.264"},
+                          Case{"1", false, "OpenH264"}, Case{nullptr, true, "OpenH264"}, Case{"0", true, "OpenH264"}}) {
         SCOPED_TRACE((c.disableHardware ? std::string("disable hardware ") + c.disableHardware : "no entry") +
                      (c.applicationOff ? ", hardware decoders off" : ""));
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>(c.applicationOff);

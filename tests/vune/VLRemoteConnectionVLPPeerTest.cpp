@@ -863,20 +863,21 @@ TEST(VUNEScalingTest, AScaleThatShrinksTheViewAsksForSmallerVideo) {
         bool main;
         int32_t wantWidth, wantHeight;
     } cases[] = {
-        {3840, 2160, 1920, 0.5, true, 1152, 648},   // factor 0.3
-        {3840, 2160, 1920, 0.5, false, 1152, 648},  // the same, cut
-        {64, 40, 64, 0.5, true, 38, 23},            // 38.4 -> 39, even 38; 40 * 38 / 64
-        {64, 40, 64, 0.5, false, 38, 24},           // 38.4, 24.0
-        {64, 40, 64, 1.0, true, 64, 40},            // factor 1.2: as it is
-        {2880, 1800, 1440, 1.0, false, 1728, 1080}, // factor 0.6
+        {3840, 2160, 1920, 0.5, true, 1152, 648},    // factor 0.3
+        {3840, 2160, 1920, 0.5, false, 1152, 648},   // the same, cut
+        {64, 40, 64, 0.5, true, 38, 23},             // 38.4 -> 39, even 38; 40 * 38 / 64
+        {64, 40, 64, 0.5, false, 38, 24},            // 38.4, 24.0
+        {64, 40, 64, 1.0, true, 64, 40},             // factor 1.2: as it is
+        {2880, 1800, 1440, 1.0, false, 1728, 1080},  // factor 0.6
         {2880, 1800, 1440, 1.0, true, 1728, 1080},
-        {1000, 600, 1000, 0.8, true, 960, 576},     // the float factor 0.96 gives 959, then 960
+        {1000, 600, 1000, 0.8, true, 960, 576},  // the float factor 0.96 gives 959, then 960
         {1000, 600, 1000, 0.8, false, 959, 575},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale) +
                      (c.main ? " main" : " further"));
-        const KIntSize size = VLRemoteConnectionVLP::scaledVideoSize(c.width, c.height, c.logicalWidth, c.scale, c.main);
+        const KIntSize size =
+            VLRemoteConnectionVLP::scaledVideoSize(c.width, c.height, c.logicalWidth, c.scale, c.main);
         EXPECT_EQ(c.wantWidth, size.width);
         EXPECT_EQ(c.wantHeight, size.height);
     }
@@ -1763,8 +1764,8 @@ TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
         ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
         ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
         // The further display's channel opens again after the reconnection, into the recording.
-        ASSERT_TRUE(waitUntil(
-            [&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
+        ASSERT_TRUE(
+            waitUntil([&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
             << peer.logText();
         // The reopened further display's first frame was decoded (its frame buffer is new).
         ASSERT_TRUE(waitUntil(
