@@ -41,8 +41,10 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording)
-    : m_isAdditionalDisplay(isAdditionalDisplay), m_recording(recording) {
+VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding)
+    : m_isAdditionalDisplay(isAdditionalDisplay),
+      m_disableHardwareDecoding(disableHardwareDecoding),
+      m_recording(recording) {
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
         m_cursorHotSpots[i][1] = -1;
@@ -237,6 +239,10 @@ void VLPVideoClient::workerMain() {
         } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
             for (const auto& observer : beepObservers)
                 observer(this);
+        } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
+            logMessage(kModule, this, 3, "recorded start video for display %x", unsigned(start->displayID));
+            for (const auto& observer : recordedStartVideoObservers)
+                observer(this, start->displayID);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
             logMessage(kModule, this, 3, "got lock screen status: locked %d avail %d", int(status->isLocked()),
                        int(status->available));
@@ -678,7 +684,7 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 }
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
-    const bool noHardwareH264 = settingIsOn("vlp.disableH264HWDec");
+    const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
     logMessage(kModule, this, 3, "disableHWH264 %d", int(noHardwareH264));
     // A hardware decoder that takes the type wins over any software one; among decoders of one
     // kind the last in the factory's order is taken.

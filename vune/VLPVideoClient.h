@@ -59,8 +59,12 @@ public:
     std::vector<std::function<void(VLPVideoClient*, bool, bool)>> lockScreenStatusObservers;
     std::vector<std::function<void(bool)>> stateChangeObservers;
     std::vector<std::function<void(VLPVideoClient*)>> beepObservers;
+    // A start of video read back from a recording (the client's, for that display id).
+    std::vector<std::function<void(VLPVideoClient*, uint32_t)>> recordedStartVideoObservers;
 
-    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording);
+    // `disableHardwareDecoding`: no hardware decoder is used, whatever the entry says (the
+    // application's switch).
+    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false);
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
@@ -150,6 +154,7 @@ private:
     void recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken);
 
     const bool m_isAdditionalDisplay;
+    const bool m_disableHardwareDecoding;
     KSmartPtr<VLPRecording> m_recording;
     bool m_stopped = false;
     // Set by the first stop, read without the lock: the destructor of a stopped module (the

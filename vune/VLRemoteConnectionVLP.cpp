@@ -339,6 +339,8 @@ void VLRemoteConnectionVLP::threadMain() {
         // Further displays' channels open here, not on the video worker that learnt of them.
         if (m_furtherChanged && !m_reconnecting && !m_pendingError)
             openFurtherDisplays();
+        if (m_scaleRestart && !m_reconnecting && !m_pendingError && !m_stopped)
+            restartScaledVideo();
         if (m_pendingPlaybackSource) {
             m_playbackSource = m_pendingPlaybackSource;
             m_pendingPlaybackSource = nullptr;
@@ -558,6 +560,15 @@ void VLRemoteConnectionVLP::finishReconnect() {
     m_reconnectMessage = nullptr;
     setState(statePlaying);
     performSelectorsWithObject(reconnectEndObservers, this);
+    // Scales asked for meanwhile; the thread starts the video again for them (this runs on the
+    // main video's worker, whose module lock is held).
+    const std::map<int64_t, double> pending = m_pendingScales;
+    m_pendingScales.clear();
+    for (const std::pair<const int64_t, double>& scale : pending)
+        if (takeServerScale(int32_t(scale.first), scale.second))
+            m_scaleRestart = true;
+    if (m_scaleRestart)
+        m_condition->broadcast();
 }
 
 KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
@@ -912,7 +923,7 @@ void VLRemoteConnectionVLP::openChannels() {
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
     logMessage(kModule, this, 3, "Starting video");
-    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get());
+    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff());
     logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.

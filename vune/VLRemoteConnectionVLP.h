@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,6 +104,10 @@ public:
     KResult sendTabletProximity(const VLPTabletProximity& proximity) override;
     bool supportsTabletPoint() override;
     KSmartPtr<KObject> lastError() override;
+    // The scale the viewer shows a display at (1.0 unless set): with "vlp.enableScaling" on, a
+    // display whose pixels the view shrinks is streamed smaller. A small step down (less than
+    // 0.2) is ignored; during a reconnection the scale waits for its end.
+    KResult setServerScale(int32_t display, double scale) override;
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.
     KSmartPtr<KDictionary> connectionInfo() override;
@@ -157,6 +162,10 @@ public:
     // The main display's picture and the frames decoded into it so far.
     KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
     uint64_t framesShown() const { return m_framesShown; }
+    // The size a display's video is asked for at `scale`, from its physical size and logical
+    // width, with scaling on: the main display's width is rounded to an even number.
+    static KIntSize scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth, double scale,
+                                    bool mainDisplay);
     // The further displays open now (all displays shown, the desktop has more than one): their
     // ids, and the frame buffer of one of them (null when it is not open).
     std::vector<uint32_t> furtherDisplayIDs();
@@ -242,9 +251,15 @@ private:
         KIntRect logical{0, 0, 0, 0};
         KSmartPtr<VLPVideoClient> video;
         KSmartPtr<RFBFramebuffer> frameBuffer;
+        // The frame buffer's layer, and the layer that shows decoded video pictures (H.264).
         KSmartPtr<VLPLayer> layer;
-        bool framed = false;  // its first frame arrived
-        bool added = false;   // its layer is in the renderer
+        KSmartPtr<VLPLayer> videoLayer;
+        // The recorded channel it plays (-1 live); a played display's id is known once its
+        // recorded start of video has been read.
+        int64_t recordedChannel = -1;
+        bool framed = false;        // its first frame arrived
+        bool showsVideo = false;    // its stream is shown by the video layer
+        VLPLayer* added = nullptr;  // the one of its layers in the renderer
     };
     // With the mutex held, after new display information or a new choice of display: which
     // further displays the view needs. The connection's thread opens them (openFurtherDisplays):
@@ -256,9 +271,25 @@ private:
     // the caller stops the modules with the mutex let go (stopFurtherDisplays).
     std::vector<KSmartPtr<VLPVideoClient>> takeFurtherDisplays();
     static void stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules);
+    // With the mutex held: the scale last applied to a display, 1.0 for none; a new one by the
+    // scale rule, true when the video must start again for it.
+    double serverScale(int64_t displayID);
+    bool takeServerScale(int32_t displayID, double scale);
+    // With the mutex held (let go while the modules start): the main and further displays'
+    // video start again at their sizes for the current scales.
+    void restartScaledVideo();
+    // The size a further display's video is asked for, with the mutex held.
+    KIntSize furtherVideoSize(const FurtherDisplay& display);
+    // Playback, with the mutex held (let go while the module starts): a further display on a
+    // recorded video channel; its recorded start of video gives its id and place.
+    void openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel);
+    void onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID);
+    // With the mutex held: in playback, all displays are shown in one view once a further
+    // display's id is known.
+    void layOutPlayedDisplays();
     // A further display's module (on its worker, its lock held).
     void onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module);
-    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display);
+    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo);
     void onFurtherVideoFailed(KResult code, const char* text);
     // With the mutex held: the layers of further displays with a frame go into the renderer.
     void showFurtherLayers();
@@ -266,6 +297,8 @@ private:
     // input module whose channel has just started (else null) and `shown` the display the main
     // video now shows (else -1). Each input module is told each display once.
     int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
+    // The application turned hardware video decoders off for its connections.
+    bool hardwareDecodingOff() const { return (m_options & VLRemoteConnectionOptionHardwareDecodersOff) != 0; }
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
@@ -341,6 +374,11 @@ private:
     bool m_allDisplaysMerged = true;
     KIntRect m_mainDisplayRect{0, 0, 0, 0};
     std::atomic<uint64_t> m_furtherFramesShown{0};
+    // Display id -> the scale last applied, and the scales asked for during a reconnection;
+    // the thread starts the video again at the new scale when the reconnection ends.
+    std::map<int64_t, double> m_serverScales;
+    std::map<int64_t, double> m_pendingScales;
+    bool m_scaleRestart = false;
     KSmartPtr<VLPSoundClient> m_sound;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};

@@ -14,6 +14,7 @@
 #include "core/KString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -107,7 +108,109 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         target->logical = m_displayInfo.logicalRect;
     }
     target->quality = qualityLevel(m_vlpSettings.get());
-    return target->physical.width > 0 && target->physical.height > 0;
+    if (target->physical.width <= 0 || target->physical.height <= 0)
+        return false;
+    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"))) {
+        const KIntSize size = scaledVideoSize(target->physical.width, target->physical.height, target->logical.width,
+                                              serverScale(target->displayID), true);
+        target->physical.width = size.width;
+        target->physical.height = size.height;
+    }
+    logMessage(kModule, this, 3, "resulting physical %d:%d for main display", int(target->physical.width),
+               int(target->physical.height));
+    return true;
+}
+
+KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
+                                                double scale, bool mainDisplay) {
+    KIntSize size{int32_t(physicalWidth), int32_t(physicalHeight)};
+    if (physicalWidth <= 0 || physicalHeight <= 0)
+        return size;
+    // How far the view shrinks the display's pixels, with a fifth to spare.
+    const double factor = double(float(scale * double(logicalWidth) * 1.2 / double(physicalWidth)));
+    if (!(factor < 1.0) || factor <= 0)
+        return size;
+    if (mainDisplay) {
+        // An even width, the height in proportion.
+        const int64_t width = (int64_t(factor * double(physicalWidth)) + 1) & ~int64_t(1);
+        size.width = int32_t(width);
+        size.height = int32_t(physicalHeight * width / physicalWidth);
+    } else {
+        size.width = int32_t(factor * double(physicalWidth));
+        size.height = int32_t(factor * double(physicalHeight));
+    }
+    return size;
+}
+
+double VLRemoteConnectionVLP::serverScale(int64_t displayID) {
+    const auto found = m_serverScales.find(displayID);
+    return found == m_serverScales.end() ? 1.0 : found->second;
+}
+
+bool VLRemoteConnectionVLP::takeServerScale(int32_t displayID, double scale) {
+    logMessage(kModule, this, 3, "set server scale %f for display %d", scale, int(displayID));
+    const double current = serverScale(displayID);
+    if (current > scale && current - scale < 0.2) {
+        logMessage(kModule, this, 3, "little scale change %f for display %d, ignoring", current - scale,
+                   int(displayID));
+        return false;
+    }
+    if (std::fabs(scale - current) <= 1e-5)
+        return false;
+    m_serverScales[displayID] = scale;
+    return m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"));
+}
+
+KResult VLRemoteConnectionVLP::setServerScale(int32_t display, double scale) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_reconnecting) {
+        logMessage(kModule, this, 3, "postponing set server scale %f", scale);
+        m_pendingScales[display] = scale;
+        return KResultOK;
+    }
+    if (takeServerScale(display, scale) && m_state > stateWaitFirstFrame && !m_stopped && !m_playbackSource)
+        restartScaledVideo();
+    return KResultOK;
+}
+
+KIntSize VLRemoteConnectionVLP::furtherVideoSize(const FurtherDisplay& display) {
+    KIntSize size{int32_t(display.physical.width), int32_t(display.physical.height)};
+    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")))
+        size = scaledVideoSize(display.physical.width, display.physical.height, display.logical.width,
+                               serverScale(display.displayID), false);
+    return size;
+}
+
+void VLRemoteConnectionVLP::restartScaledVideo() {
+    m_scaleRestart = false;
+    VideoTarget target;
+    if (!m_mainVideo || !mainVideoTarget(&target))
+        return;
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    struct Further {
+        std::shared_ptr<FurtherDisplay> display;
+        KIntSize size;
+    };
+    std::vector<Further> further;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->video)
+            further.push_back(Further{display, furtherVideoSize(*display)});
+    const int64_t quality = target.quality;
+    // The modules' locks come before this connection's.
+    m_mutex.unlock();
+    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
+                      KIntRect{0, 0, target.logical.width, target.logical.height}, quality);
+    for (const Further& each : further) {
+        const FurtherDisplay& display = *each.display;
+        logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(each.size.width),
+                   int(each.size.height), int(display.displayID));
+        display.video->startVideo(display.frameBuffer.get(), display.displayID, display.index, each.size.width,
+                                  each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height},
+                                  quality);
+    }
+    m_mutex.lock();
 }
 
 void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
@@ -257,6 +360,11 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
 // ---- Further displays.
 
 void VLRemoteConnectionVLP::planFurtherDisplays() {
+    if (m_playbackSource) {
+        // A recording's further displays come with its channels.
+        layOutPlayedDisplays();
+        return;
+    }
     std::vector<FurtherDisplay> wanted;
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
@@ -296,8 +404,9 @@ void VLRemoteConnectionVLP::planFurtherDisplays() {
 std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplays() {
     std::vector<KSmartPtr<VLPVideoClient>> modules;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
-        if (display->added && m_renderer && display->layer)
-            m_renderer->removeLayer(display->layer.get());
+        if (display->added && m_renderer)
+            m_renderer->removeLayer(display->added);
+        display->added = nullptr;
         if (display->video)
             modules.push_back(display->video);
     }
@@ -327,9 +436,11 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
             auto display = std::make_shared<FurtherDisplay>(wanted);
             display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
             display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
-            if (factory)
+            if (factory) {
                 display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
-            display->video = kNew<VLPVideoClient>(true, m_recording.get());
+                display->videoLayer = factory->videoLayer();
+            }
+            display->video = kNew<VLPVideoClient>(true, m_recording.get(), hardwareDecodingOff());
             logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
             // The module holds its observers, and the observers only a weak hold on the display.
             std::weak_ptr<FurtherDisplay> weak = display;
@@ -342,7 +453,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                 [](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
             display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
                 if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                    self->onFurtherFrame(held);
+                    self->onFurtherFrame(held, module->showsVideo());
                 module->resumeWorker();
             });
             made.push_back(display);
@@ -360,6 +471,8 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
             [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
         if (display->layer)
             display->video->setFrameBufferLayer(display->layer.get());
+        if (display->videoLayer)
+            display->video->setVideoLayer(display->videoLayer.get());
         logMessage(kModule, this, 3, "starting video client for display %x", unsigned(display->displayID));
         display->video->startWithTransport(source.get(), destination.get(), settings.get());
     }
@@ -369,6 +482,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
 void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display,
                                                  VLPVideoClient* module) {
     int64_t quality = 0;
+    KIntSize size{0, 0};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped ||
@@ -377,15 +491,102 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         logMessage(kModule, this, 3, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
         display->framed = false;
         quality = qualityLevel(m_vlpSettings.get());
+        size = furtherVideoSize(*display);
     }
-    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(display->physical.width),
-               int(display->physical.height), int(display->displayID));
-    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, display->physical.width,
-                       display->physical.height, KIntRect{0, 0, display->logical.width, display->logical.height},
-                       quality);
+    if (display->recordedChannel >= 0) {
+        // A played channel asks nothing: its recorded pictures go to the display's frame buffer.
+        module->setFrameBuffer(display->frameBuffer.get());
+        return;
+    }
+    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
+               int(display->displayID));
+    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
+                       KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
 }
 
-void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display) {
+void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
+    auto display = std::make_shared<FurtherDisplay>();
+    display->recordedChannel = channel;
+    display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory()) {
+        display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+        display->videoLayer = factory->videoLayer();
+    }
+    display->video = kNew<VLPVideoClient>(true, nullptr, hardwareDecodingOff());
+    logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
+    VLRemoteConnectionVLP* self = this;
+    std::weak_ptr<FurtherDisplay> weak = display;
+    display->video->displayInfoObservers.push_back(
+        [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
+            if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                self->onFurtherDisplayInfo(held, module);
+        });
+    display->video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+    display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onFurtherFrame(held, module->showsVideo());
+        module->resumeWorker();
+    });
+    display->video->recordedStartVideoObservers.push_back([self, weak](VLPVideoClient*, uint32_t displayID) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onPlayedStartVideo(held, displayID);
+    });
+    m_furtherDisplays.push_back(display);
+    KSmartPtr<RFBServerSettings> settings = m_settings;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPVideoClient> video = display->video;
+    // The module's lock and the transport's come before this connection's.
+    m_mutex.unlock();
+    video->addErrorSubscriber(
+        [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
+    if (display->layer)
+        video->setFrameBufferLayer(display->layer.get());
+    if (display->videoLayer)
+        video->setVideoLayer(display->videoLayer.get());
+    logMessage(kModule, this, 3, "starting recorded video chan %d for a further display", int(channel));
+    video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
+    m_mutex.lock();
+}
+
+void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+        return;
+    logMessage(kModule, this, 3, "got recorded startvideo for display %x", unsigned(displayID));
+    display->displayID = displayID;
+    for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
+        VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+        if (info && uint32_t(info->displayID()) == displayID) {
+            display->index = int64_t(i);
+            display->physical = info->physicalRect();
+            display->logical = info->logicalRect();
+        }
+    }
+    layOutPlayedDisplays();
+    showMainLayer();
+}
+
+void VLRemoteConnectionVLP::layOutPlayedDisplays() {
+    bool known = false;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        known = known || display->logical.width > 0;
+    KIntRect mainRect{0, 0, 0, 0};
+    bool mainFound = false;
+    for (uint64_t i = 0; m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
+        VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
+        if (info && info->displayID() == m_displayInfo.mainDisplayID) {
+            mainRect = info->logicalRect();
+            mainFound = true;
+        }
+    }
+    // A recording is played in one view.
+    m_allDisplays = known && mainFound;
+    m_allDisplaysMerged = true;
+    m_mainDisplayRect = mainRect;
+}
+
+void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     display->frameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -394,6 +595,7 @@ void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>
     if (!display->framed)
         logMessage(kModule, this, 3, "didReceiveNewFrame for display %x", unsigned(display->displayID));
     display->framed = true;
+    display->showsVideo = showsVideo;
     ++m_furtherFramesShown;
     showFurtherLayers();
 }
@@ -415,13 +617,18 @@ void VLRemoteConnectionVLP::showFurtherLayers() {
     if (!m_renderer || !m_firstFrameShown || !m_allDisplays)
         return;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
-        if (!display->framed || !display->layer)
+        // The stream's pictures are either decoded into the frame buffer or shown by the video
+        // layer; a new stream of the other kind puts its layer in the other's place.
+        VLPLayer* shown = display->showsVideo && display->videoLayer ? display->videoLayer.get() : display->layer.get();
+        if (!display->framed || !shown)
             continue;
         // On the desktop where the display lies, in the desktop's points.
-        display->layer->setFrame(display->logical);
-        if (!display->added) {
-            m_renderer->addLayer(display->layer.get());
-            display->added = true;
+        shown->setFrame(display->logical);
+        if (display->added != shown) {
+            if (display->added)
+                m_renderer->removeLayer(display->added);
+            m_renderer->addLayer(shown);
+            display->added = shown;
         }
     }
 }

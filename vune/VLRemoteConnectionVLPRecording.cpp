@@ -1,7 +1,7 @@
 // Recording a VUNE session and playing a recording back as if it were live. A recording begun
 // while the session runs reopens every channel, so that the file starts with their openings; the
 // modules write their own channels' records. A played file's channel openings start the main
-// display's video and the sound on their recorded channels, its reconnect markers stop those
+// display's video, the further displays' and the sound on their recorded channels, its reconnect markers stop those
 // modules until the next openings, and its end is reported to the owner.
 #include "VLRemoteConnectionVLP.h"
 
@@ -230,7 +230,8 @@ void VLRemoteConnectionVLP::onRecordedChannelOpen(uint64_t channel, const uint8_
         return;
     if (nameStartsWith(name, length, "VIDEO")) {
         if (m_mainVideo) {
-            logMessage(kModule, this, 3, "recorded open chan %d, further displays are not played", int(channel));
+            logMessage(kModule, this, 3, "recorded open chan %d, adding other display", int(channel));
+            openPlayedFurtherDisplay(source.get(), int64_t(channel));
             return;
         }
         m_playedVideoChannel = int64_t(channel);
@@ -257,6 +258,25 @@ void VLRemoteConnectionVLP::onRecordedChannelClose(uint64_t channel) {
         if (m_stopped)
             return;
         logMessage(kModule, this, 3, "recorded close of channel %d", int(channel));
+        for (auto it = m_furtherDisplays.begin(); it != m_furtherDisplays.end(); ++it) {
+            const std::shared_ptr<FurtherDisplay> display = *it;
+            if (display->recordedChannel != int64_t(channel))
+                continue;
+            logMessage(kModule, this, 3, "closing disp %x", unsigned(display->displayID));
+            if (display->added && m_renderer)
+                m_renderer->removeLayer(display->added);
+            display->added = nullptr;
+            m_furtherDisplays.erase(it);
+            layOutPlayedDisplays();
+            video = display->video;
+            break;
+        }
+        if (video) {
+            m_mutex.unlock();
+            stopFurtherDisplays({video});
+            m_mutex.lock();
+            return;
+        }
         const bool isVideo = m_mainVideo && m_playedVideoChannel == int64_t(channel);
         const bool isSound = m_sound && m_playedSoundChannel == int64_t(channel);
         if (isVideo) {
@@ -290,6 +310,8 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
     m_sound = nullptr;
     m_playedVideoChannel = -1;
     m_playedSoundChannel = -1;
+    const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
+    layOutPlayedDisplays();
     if (!m_reconnecting) {
         m_reconnecting = true;
         ++m_reconnectCount;
@@ -297,6 +319,7 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
     m_mutex.unlock();
     stopChannels(video.get(), nullptr, nullptr, sound.get());
+    stopFurtherDisplays(further);
     frameBuffer->setComplete(false);
     m_mutex.lock();
     if (m_stopped)

@@ -28,7 +28,8 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
   H.264 as well and, when the client asks for it, sends an H.264 stream (Annex B, made by
   ffmpeg's x264 encoder) of a first picture, and of a second one once RUN/video-next exists;
   RUN/video-expected.rgb is the picture as meant, RUN/video-h264-N.rgb ffmpeg's own decoding of
-  picture N.
+  picture N (of display 1; for every display D, RUN/video-expected-dD-N.rgb and
+  RUN/video-h264-dD-N.rgb, each display with a picture of its own).
 
 --video-displays N (1): the display information lists N displays of --video-size side by side
   (ids 1 to N, 1 the main one; with more than one, each has two modes, the second of half the

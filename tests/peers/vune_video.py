@@ -392,10 +392,19 @@ def colour_frame(width, height):
 # ---- H.264.
 
 
-def h264_picture(width, height, second):
+def h264_picture(width, height, second, display=1):
     """RGB bytes of picture 1 or 2: a smooth photo-like field with bars and blocks of flat
     colour; the second moves the blocks and inverts a band, so a viewer that keeps showing the
-    first is seen."""
+    first is seen. Displays other than the first get the field's colours turned and the
+    blocks moved, so that each display's picture is told from the others'."""
+    if display != 1:
+        base = h264_picture(width, height, second)
+        pic = bytearray(len(base))
+        pic[0::3], pic[1::3], pic[2::3] = base[2::3], base[0::3], base[1::3]
+        for y in range(height // 4, height // 4 + min(24, height // 2)):
+            for x in range(width // 2, min(width // 2 + 40, width)):
+                pic[3 * (y * width + x):3 * (y * width + x) + 3] = bytes((255, 200, 0))
+        return bytes(pic)
     pic = bytearray(width * height * 3)
     for y in range(height):
         g = int(128 + 90 * math.cos(y * 0.04))
@@ -472,6 +481,7 @@ class VideoChannel:
         self.pending = b""
         self.frames = 0
         self.codec = codec
+        self.display = 1  # the display whose video this channel carries
 
     def send(self, body):
         self.session.send_channel(self.channel, _varint(_zz(len(body))) + body)
@@ -519,6 +529,7 @@ class VideoChannel:
                       displays + rec_int(5, 0) + rec_int(6, 0))
         elif mtype == 4:
             display = fields[1][0][1]
+            self.display = display
             size = parse_record(fields[3][0][1])
             self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
                      (display, size[0][0][1], size[1][0][1], self.channel))
@@ -577,12 +588,15 @@ class VideoChannel:
     def send_h264_picture(self, n):
         """Picture n as two access units (a key frame and a refinement of it); the timestamps
         count the frames, so each acknowledgement names its frame."""
-        picture = h264_picture(self.width, self.height, n == 2)
+        picture = h264_picture(self.width, self.height, n == 2, self.display)
         stream, units = h264_encode([picture, picture], self.width, self.height)
-        write_atomically(os.path.join(self.run, "video-h264-%d.rgb" % n),
-                         h264_decode_last(stream, self.width, self.height))
-        write_atomically(os.path.join(self.run, "video-expected.rgb"), picture)
-        self.log(self.run, "video-h264 picture=%d units=%d" % (n, len(units)))
+        decoded = h264_decode_last(stream, self.width, self.height)
+        if self.display == 1:
+            write_atomically(os.path.join(self.run, "video-h264-%d.rgb" % n), decoded)
+            write_atomically(os.path.join(self.run, "video-expected.rgb"), picture)
+        write_atomically(os.path.join(self.run, "video-h264-d%d-%d.rgb" % (self.display, n)), decoded)
+        write_atomically(os.path.join(self.run, "video-expected-d%d-%d.rgb" % (self.display, n)), picture)
+        self.log(self.run, "video-h264 picture=%d units=%d display=%d" % (n, len(units), self.display))
         for unit in units:
             self.send_frame(unit, float(self.frames + 1))
 

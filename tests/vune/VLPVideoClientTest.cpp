@@ -38,7 +38,8 @@ namespace {
 // The module with its channel stream going into memory.
 class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics::typeNameVal> {
 public:
-    TestVideoClient() : KInherits(false, nullptr) {
+    explicit TestVideoClient(bool disableHardwareDecoding = false)
+        : KInherits(false, nullptr, disableHardwareDecoding) {
         written = KMutableData::mutableData();
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = KDataOutputStream::initWithData(written.get());
@@ -426,7 +427,8 @@ public:
 
 // A hardware decoder that takes the stream wins over the software one, wherever the factory
 // lists it (here before openh264, which the last-accepting rule alone would take), unless the
-// entry turns hardware H.264 decoding off; either way the stream is decoded into the layer.
+// entry turns hardware H.264 decoding off or the application turns hardware decoders off for
+// every connection (whatever the entry says); either way the stream is decoded into the layer.
 TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
     registerVUNEClasses();
     const std::vector<std::string> units = h264Units(64, 48, 2);
@@ -445,12 +447,14 @@ TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
     } enabled;
     struct Case {
         const char* disableHardware;  // "vlp.disableH264HWDec"; null: no entry
+        bool applicationOff;          // the application's switch
         const char* decoder;
     };
-    for (const Case& c :
-         {Case{nullptr, "stand-in hardware H.264"}, Case{"0", "stand-in hardware H.264"}, Case{"1", "OpenH264"}}) {
-        SCOPED_TRACE(c.disableHardware ? std::string("disable hardware ") + c.disableHardware : "no entry");
-        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    for (const Case& c : {Case{nullptr, false, "stand-in hardware H.264"}, Case{"0", false, "stand-in hardware H.264"},
+                          Case{"1", false, "OpenH264"}, Case{nullptr, true, "OpenH264"}, Case{"0", true, "OpenH264"}}) {
+        SCOPED_TRACE((c.disableHardware ? std::string("disable hardware ") + c.disableHardware : "no entry") +
+                     (c.applicationOff ? ", hardware decoders off" : ""));
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>(c.applicationOff);
         KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
         module->setVideoLayer(layer.get());
         if (c.disableHardware) {

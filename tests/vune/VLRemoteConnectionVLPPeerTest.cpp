@@ -853,6 +853,102 @@ TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
     }
 }
 
+// The size each display's video is asked for at a scale: shrunk when the view shows the
+// display's pixels smaller than 1.2 times its logical width allows, the main display's width
+// even, a further display's both sides cut.
+TEST(VUNEScalingTest, AScaleThatShrinksTheViewAsksForSmallerVideo) {
+    struct Case {
+        int64_t width, height, logicalWidth;
+        double scale;
+        bool main;
+        int32_t wantWidth, wantHeight;
+    } cases[] = {
+        {3840, 2160, 1920, 0.5, true, 1152, 648},    // factor 0.3
+        {3840, 2160, 1920, 0.5, false, 1152, 648},   // the same, cut
+        {64, 40, 64, 0.5, true, 38, 23},             // 38.4 -> 39, even 38; 40 * 38 / 64
+        {64, 40, 64, 0.5, false, 38, 24},            // 38.4, 24.0
+        {64, 40, 64, 1.0, true, 64, 40},             // factor 1.2: as it is
+        {2880, 1800, 1440, 1.0, false, 1728, 1080},  // factor 0.6
+        {2880, 1800, 1440, 1.0, true, 1728, 1080},
+        {1000, 600, 1000, 0.8, true, 960, 576},  // the float factor 0.96 gives 959, then 960
+        {1000, 600, 1000, 0.8, false, 959, 575},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale) +
+                     (c.main ? " main" : " further"));
+        const KIntSize size =
+            VLRemoteConnectionVLP::scaledVideoSize(c.width, c.height, c.logicalWidth, c.scale, c.main);
+        EXPECT_EQ(c.wantWidth, size.width);
+        EXPECT_EQ(c.wantHeight, size.height);
+    }
+}
+
+// With scaling on, a display's scale asked for while the session plays starts the video again
+// at the smaller size, the further display's on its own channel; a step down of less than 0.2 is
+// ignored, and with scaling off a scale changes no video.
+TEST_F(VUNEPeerTest, AServerScaleStreamsEachDisplayAtItsScaledSize) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (const bool scaling : {true, false}) {
+        SCOPED_TRACE(scaling ? "scaling on" : "scaling off");
+        const size_t skip = peer.lines().size();
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        entry->setActiveDisplayID(0xFFFFFFFFu);
+        entry->setBoolForKey(scaling, KSTR("vlp.enableScaling"));
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 20)) << peer.logText();
+        ASSERT_EQ(linesAfter(peer, skip, "video-start display=2 width=64 height=40").size(), 1u) << peer.logText();
+        ASSERT_EQ(linesAfter(peer, skip, "video-start display=1 width=64 height=40").size(), 1u) << peer.logText();
+
+        EXPECT_EQ(KResultOK, session.connection->setServerScale(2, 0.5));
+        if (scaling) {
+            EXPECT_TRUE(waitUntil(
+                [&] { return !linesAfter(peer, skip, "video-start display=2 width=38 height=24").empty(); }, 20))
+                << peer.logText();
+            ASSERT_TRUE(waitUntil([&] { return linesAfter(peer, skip, "video-start display=1 ").size() == 2; }, 20))
+                << peer.logText();
+            EXPECT_EQ(linesAfter(peer, skip, "video-start display=1 width=64 height=40").size(), 2u)
+                << "the main display's scale did not change";
+            // The main display's own scale: an even width.
+            EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
+            EXPECT_TRUE(waitUntil(
+                [&] { return !linesAfter(peer, skip, "video-start display=1 width=38 height=23").empty(); }, 20))
+                << peer.logText();
+        }
+        // Each change started both displays' video again.
+        const size_t starts = scaling ? 6 : 2;
+        EXPECT_TRUE(waitUntil([&] { return linesAfter(peer, skip, "video-start ").size() == starts; }, 20))
+            << peer.logText();
+        // 0.5 to 0.35 is a small step down; the same scale again changes nothing.
+        EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.35));
+        EXPECT_EQ(KResultOK, session.connection->setServerScale(2, 0.5));
+        // A step that would start the video, as a marker that the ones before it started none.
+        EXPECT_EQ(KResultOK, session.connection->setServerScale(2, 0.25));
+        if (scaling) {
+            EXPECT_TRUE(waitUntil(
+                [&] { return !linesAfter(peer, skip, "video-start display=2 width=19 height=12").empty(); }, 20))
+                << peer.logText();
+        }
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        // The video starts go out before setServerScale returns: once the peer has seen the
+        // connection end, it has logged them all.
+        endSession(session);
+        EXPECT_TRUE(waitUntil(
+            [&] { return !linesAfter(peer, skip, "eof").empty() || !linesAfter(peer, skip, "error what=").empty(); },
+            20))
+            << peer.logText();
+        EXPECT_EQ(linesAfter(peer, skip, "video-start ").size(), starts + (scaling ? 2 : 0)) << peer.logText();
+    }
+}
+
 // An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
 // packets' own encryption, the channels and the first frame all travel in KUDP packets.
 TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
@@ -1396,6 +1492,24 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     expectNoSecretLogged();
 }
 
+// A display's scale asked for while the session reconnects waits for the reconnection's end:
+// the new connection's video starts at the old size, then again at the scaled one.
+TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    ASSERT_TRUE(session.connection->isReconnecting());
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
+    // 68 x 44 at 0.6: 40.8, then 41 rounded down to an even 40; 44 * 40 / 68.
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=40 height=25") == 1; }, 20))
+        << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1 width=68 height=44")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // The server's report that the remote session changed reconnects at once on the same connection
 // (the peer can close channels, so the channels are opened again) and shows its message.
 TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage) {
@@ -1497,8 +1611,7 @@ TEST_F(VUNEReconnectTest, AServerGoneForGoodIsTriedTwentyTimesThenTheSessionEnds
 
 namespace {
 
-std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
-    KSmartPtr<RFBFramebuffer> fb = connection->mainFrameBuffer();
+std::vector<uint8_t> pictureOf(RFBFramebuffer* fb) {
     std::unique_lock<KRecursiveMutex> lock(fb->mutex());
     std::vector<uint8_t> pixels;
     if (!fb->bitmap())
@@ -1510,6 +1623,10 @@ std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
             pixels.insert(pixels.end(), row + 4 * x, row + 4 * x + 3);
     }
     return pixels;
+}
+
+std::vector<uint8_t> pictureOf(VLRemoteConnectionVLP* connection) {
+    return pictureOf(connection->mainFrameBuffer().get());
 }
 
 void startPlayback(Session& session, VLPSettings* entry, const std::string& path) {
@@ -1618,6 +1735,71 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get()));
     EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
     endSession(played);
+}
+
+// A session recorded while all its displays are shown plays every display back: the further
+// display's recorded channel gets a video module of its own, the recorded start of its video
+// names the display, and its frame buffer shows the recorded picture.
+TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(0xFFFFFFFFu);
+    const std::string path = peer.runDirectory() + "/displays.vrec";
+    std::vector<uint8_t> recordedMain, recordedFurther;
+    {
+        Session live;
+        startSession(live, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        live.connection->continueWithInit();
+        MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
+        ASSERT_TRUE(control);
+        KSmartPtr<KOutputStream> output;
+        ASSERT_EQ(KResultOK,
+                  KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
+        const size_t skip = peer.lines().size();
+        ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
+        ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
+        // The further display's channel opens again after the reconnection, into the recording.
+        ASSERT_TRUE(
+            waitUntil([&] { return !linesAfter(peer, skip, "video-start display=2 width=64 height=40").empty(); }, 20))
+            << peer.logText();
+        // The reopened further display's first frame was decoded (its frame buffer is new).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                KSmartPtr<RFBFramebuffer> further = live.connection->furtherDisplayFrameBuffer(2);
+                return further && further->isComplete();
+            },
+            20))
+            << peer.logText();
+        recordedMain = pictureOf(live.connection.get());
+        recordedFurther = pictureOf(live.connection->furtherDisplayFrameBuffer(2).get());
+        control->stopRecording();
+        EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
+        endSession(live);
+    }
+    ASSERT_EQ(64u * 40u * 3u, recordedFurther.size());
+    ASSERT_EQ(recordedMain, recordedFurther) << "the peer paints one picture on both displays";
+
+    Session played;
+    startPlayback(played, entry.get(), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() >= 1; }, 30)) << programLog().text();
+    played.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return played.connection->furtherFramesShown() >= 1; }, 30)) << programLog().text();
+    ASSERT_TRUE(waitUntil([&] { return played.connection->furtherDisplayIDs() == std::vector<uint32_t>{2}; }, 20));
+    KSmartPtr<RFBFramebuffer> further = played.connection->furtherDisplayFrameBuffer(2);
+    ASSERT_TRUE(further);
+    EXPECT_EQ(recordedFurther, pictureOf(further.get())) << "the played further display differs from the recorded";
+    EXPECT_EQ(recordedMain, pictureOf(played.connection.get()));
+    ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
+    EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
+    endSession(played);
+    EXPECT_TRUE(played.connection->furtherDisplayIDs().empty());
 }
 
 // Files that are not recordings end their playback with the corrupted-file error; a recording
