@@ -667,10 +667,14 @@ BENCHMARK(BM_LiveSessionTigerVNC)->Apply(liveSessionArguments)->Unit(benchmark::
 // ---- Start-up and the weight of a whole program: the program (`velmora URL`) and TigerVNC's
 // viewer, each started as its own process on the viewer's display while the server's screen
 // shows one solid colour. Times from the start of the process until its first top-level window
-// is mapped and until a mapped window's centre shows the server's colour; then, once the session
-// has settled, the process's PSS and thread count.
+// is mapped, until a window of at least kSessionWindowMinimum on each side is mapped (the program
+// may map a small progress panel before its session's window) and until a mapped window's centre
+// shows the server's colour; then, once the session has settled, the process's PSS and thread
+// count.
 
 const unsigned long kStartColour = 0x20C040;
+// Smaller windows (a progress panel) are not taken for the session's window.
+const int kSessionWindowMinimum = 400;
 
 // Fills the server's whole screen with kStartColour while it lives.
 class SolidScreen {
@@ -711,7 +715,7 @@ double procField(pid_t pid, const char* file, const char* field) {
 }
 
 struct StartUp {
-    double mappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, threads = 0;
+    double mappedMs = 0, sessionMappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, threads = 0;
     // Share of one core the process used while its session showed a still picture.
     double idlePercent = 0;
     bool ok = false;
@@ -764,8 +768,13 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect) {
+                const double at = (now() - started) * 1000;
                 if (result.mappedMs == 0)
-                    result.mappedMs = (now() - started) * 1000;
+                    result.mappedMs = at;
+                XWindowAttributes attributes;
+                if (result.sessionMappedMs == 0 && XGetWindowAttributes(display, event.xmap.window, &attributes) &&
+                    attributes.width >= kSessionWindowMinimum && attributes.height >= kSessionWindowMinimum)
+                    result.sessionMappedMs = at;
                 mapped.push_back(event.xmap.window);
             }
         }
@@ -812,7 +821,7 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
 }
 
 void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
-    std::vector<double> mappedTimes, firstFrames, pss, privateMemory, threads;
+    std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, threads;
     for (auto _ : state) {
         const StartUp each = start();
         if (!each.ok) {
@@ -821,12 +830,14 @@ void reportStartUps(benchmark::State& state, const std::function<StartUp()>& sta
         }
         state.SetIterationTime(each.firstFrameMs / 1000);
         mappedTimes.push_back(each.mappedMs);
+        sessionMappedTimes.push_back(each.sessionMappedMs);
         firstFrames.push_back(each.firstFrameMs);
         pss.push_back(each.pssMiB);
         privateMemory.push_back(each.privateMiB);
         threads.push_back(each.threads);
     }
     state.counters["mapped_p50_ms"] = percentile(mappedTimes, 0.5);
+    state.counters["session_window_mapped_p50_ms"] = percentile(sessionMappedTimes, 0.5);
     state.counters["first_frame_p50_ms"] = percentile(firstFrames, 0.5);
     state.counters["pss_p50_MiB"] = percentile(pss, 0.5);
     state.counters["private_p50_MiB"] = percentile(privateMemory, 0.5);

@@ -363,6 +363,28 @@ TEST(VLGLScrollRendererModes, EdgeAutoScrollMovesTheViewWhileThePointerRests) {
     EXPECT_EQ(scene.tree->edgeScrollVelocity().x, 0);
 }
 
+// A frame that scrolled at the edge asks for the next one, and the frames asked for carry the
+// view to the desktop's edge while the pointer rests, with nothing else asking; there the asking
+// stops.
+TEST(VLGLScrollRendererModes, AnEdgeScrollAsksForEveryNextFrameUntilTheDesktopsEdge) {
+    Scene scene(KRect{0, 0, 800, 600});
+    scene.tree->setEdgeScrollEnabled(true);
+    scene.tree->setPointerInside(true);
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{30, 300}), VLGLKeyPointerPosition);
+    scene.frame();
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 945);
+    EXPECT_TRUE(scene.manager->needsDisplay()) << "the frame that scrolled asked for no other";
+    int frames = 0;
+    while (scene.manager->needsDisplay() && frames < 200) {
+        scene.manager->layoutAndCommit();
+        scene.manager->renderFrame();
+        ++frames;
+    }
+    // 945 down to 400 (half the view: the desktop's left edge at the view's) at 15 a frame.
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 400);
+    EXPECT_LT(frames, 200) << "still asking at the desktop's edge";
+}
+
 TEST(VLGLScrollRendererModes, PanSpeedsAreCutBelowFiftyAndHeldToThreeThousand) {
     Scene scene;
     scene.tree->panBegan();
