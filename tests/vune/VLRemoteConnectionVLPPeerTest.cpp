@@ -894,6 +894,12 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
         EXPECT_EQ(c->sendXKeysym(keysym, typed.get(), true, 0), KResultOK);
         EXPECT_EQ(c->sendXKeysym(keysym, typed.get(), false, 0), KResultOK);
     };
+    // The server answers the client's new clipboard capabilities with its own, which tell the
+    // settings' observers once more; a later row waits for that.
+    int toldBefore = 0;
+    std::function<void()> answeredCaps = [&] {
+        EXPECT_TRUE(waitUntil([&] { return session.recorder->settingsChanges.load() >= toldBefore + 2; }, 10));
+    };
     auto setFlag = [](const char* key, bool on) {
         return [key, on](VLPSettings* s) { s->setBoolForKey(on, KString::stringWithUTF8String(key)); };
     };
@@ -970,7 +976,10 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
         {"clipboard sync off",
          [](VLPSettings* s) { s->setClipboardAutoSyncEnabled(false); },
          // Promises go out only while the clipboard syncs by itself: the call still succeeds.
-         [&] { EXPECT_EQ(c->sendClipboardTypes(c->newSessionClipboard().get()), KResultOK); },
+         [&] {
+             EXPECT_EQ(c->sendClipboardTypes(c->newSessionClipboard().get()), KResultOK);
+             answeredCaps();
+         },
          {"clipboard-client-caps autoSync=0"},
          false,
          true,
@@ -981,7 +990,7 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
          }},
         {"clipboard sync on",
          [](VLPSettings* s) { s->setClipboardAutoSyncEnabled(true); },
-         nullptr,
+         answeredCaps,
          {"clipboard-client-caps autoSync=1"},
          false,
          true,
@@ -1020,7 +1029,7 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const size_t skip = peer.lines().size();
-        const int told = session.recorder->settingsChanges.load();
+        const int told = toldBefore = session.recorder->settingsChanges.load();
         KSmartPtr<VLPSettings> changed(kQueryClass<VLPSettings>(c->settings()));
         ASSERT_TRUE(changed);
         row.change(changed.get());
